@@ -1,0 +1,131 @@
+#include "core/Accessors.h"
+
+#include "app/MPApplication.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace {
+MPApplication &app()
+{
+    return *MPApplication::instance();
+}
+} // namespace
+
+void MPBeep()
+{
+    QApplication::beep();
+}
+
+QString GetMiscString(MiscStrings::MiscStringId id)
+{
+    return app().getMiscString(id);
+}
+
+QString GetMenuString(MenuStrings::MenuStringId id)
+{
+    return app().getMenuString(id);
+}
+
+void ShowErrorMessage(ErrorStrings::ErrorStringId id)
+{
+    app().showErrorMessage(id);
+}
+
+QIcon GetMPIcon(MPIcons::IconId id)
+{
+    return app().getMPIcon(id);
+}
+
+void RemoveCurveFitLabel(int dataWindowId, int variable, int fitKind)
+{
+    app().removeCurveFitLabel(dataWindowId, variable, fitKind);
+}
+
+DataWindowSettings &GetDataWindowDefaults()
+{
+    return app().dataWindowDefaults();
+}
+
+const DataWindowSettings &GetConstDataWindowDefaults()
+{
+    return app().dataWindowDefaults();
+}
+
+NumberSettings &GetNumberSettings()
+{
+    return app().numberSettings();
+}
+
+const NumberSettings &GetConstNumberSettings()
+{
+    return app().numberSettings();
+}
+
+FileSettings &GetFileSettings()
+{
+    return app().fileSettings();
+}
+
+const FileSettings &GetConstFileSettings()
+{
+    return app().fileSettings();
+}
+
+QFont GetApplicationFont()
+{
+    return QApplication::font();
+}
+
+const QLocale &GetCLocale()
+{
+    static const QLocale c(QLocale::C);
+    return c;
+}
+
+const QLocale &GetSystemLocale()
+{
+    static const QLocale system = QLocale::system();
+    return system;
+}
+
+bool SplitKeyBoardModifiers(Qt::KeyboardModifiers state, Modifiers &m)
+{
+    m.shift = state.testFlag(Qt::ShiftModifier);
+    m.control = state.testFlag(Qt::ControlModifier);
+    m.meta = state.testFlag(Qt::MetaModifier);
+    m.alt = state.testFlag(Qt::AltModifier);
+    return m.shift || m.control || m.meta || m.alt;
+}
+
+bool GetAllKeyBoardModifiers(Modifiers &m)
+{
+    return SplitKeyBoardModifiers(QGuiApplication::keyboardModifiers(), m);
+}
+
+bool GetKeyBoardModifiers(bool &shift, bool &control, bool &meta, bool &alt)
+{
+    Modifiers m;
+    const bool any = GetAllKeyBoardModifiers(m);
+    shift = m.shift;
+    control = m.control;
+    meta = m.meta;
+    alt = m.alt;
+    return any;
+}
+
+bool QueryAllKeyBoardModifiers(Modifiers &m)
+{
+    return SplitKeyBoardModifiers(QGuiApplication::queryKeyboardModifiers(), m);
+}
+
+bool QueryKeyBoardModifiers(bool &shift, bool &control, bool &meta, bool &alt)
+{
+    Modifiers m;
+    const bool any = QueryAllKeyBoardModifiers(m);
+    shift = m.shift;
+    control = m.control;
+    meta = m.meta;
+    alt = m.alt;
+    return any;
+}
