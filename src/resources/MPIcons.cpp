@@ -1,5 +1,14 @@
 #include "resources/MPIcons.h"
 
+// The images (images.qrc) live in the static program library, where nothing
+// would refer to them and the linker would drop them. Registering them here,
+// before main() runs, keeps them in every program that has the icon table and
+// lets even the splash screen find its picture.
+int qInitResources_images();
+namespace {
+[[maybe_unused]] const int imagesRegistered = qInitResources_images();
+} // namespace
+
 namespace {
 // Resource path of every icon, in id order.
 const char *const iconPaths[] = {
