@@ -1,0 +1,57 @@
+#include "core/CellText.h"
+
+#include "app/NumberSettings.h"
+#include "core/Accessors.h"
+#include "core/DateTimeText.h"
+#include "core/NumberText.h"
+#include "core/RelativeTimeText.h"
+#include "data/NumberFormat.h"
+
+QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes type)
+{
+    const NumberSettings &ns = GetConstNumberSettings();
+    QString text;
+    switch (type) {
+    case MP::IntegerType:
+        text.reserve(16);
+        AppendInteger(text, value);
+        if (format.showThousands())
+            AddGroupSeparator(text);
+        break;
+    case MP::DateTimeType:
+        if (format.isRelativeTime())
+            text = DoubleToRelativeTime(value, format.getDigits(), format.getTimeFormat());
+        else
+            text = DoubleToTimeDate(value, 10, format.getDateFormat(), false);
+        break;
+    default:
+        text.reserve(32);
+        AppendFtoa(text, value, format.getDigits(), format.getDecimalFormat(), ns);
+        if (format.showThousands())
+            AddGroupSeparator(text);
+        break;
+    }
+    if (!format.showTrailingZeros())
+        RemoveTrailingZeros(text);
+    if (ns.decimalComma)
+        ExchangeCommaPeriod(text);
+    return text;
+}
+
+double MPStringToDouble(QString text, const NumberFormat &format, MP::DataTypes type)
+{
+    if (text.isEmpty())
+        return 0;
+    if (GetConstNumberSettings().decimalComma)
+        ExchangeCommaPeriod(text);
+    switch (type) {
+    case MP::IntegerType:
+        return smartAtol(text);
+    case MP::DateTimeType:
+        if (format.isRelativeTime())
+            return RelativeTimeToDouble(text, format.getTimeFormat());
+        return TimeDateToDouble(text, format.getDateFormat());
+    default:
+        return smartAtof(text);
+    }
+}

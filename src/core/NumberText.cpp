@@ -1,0 +1,593 @@
+#include "core/NumberText.h"
+
+#include "app/NumberSettings.h"
+#include "core/Accessors.h"
+
+#include <QLocale>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+// 5 x 10^-k: adding it rounds the k-th digit of a mantissa in 1..10.
+const double RoundingTable[17] = {5.0,  0.5,   0.05,  5e-3,  5e-4,  5e-5,  5e-6,  5e-7, 5e-8,
+                                  5e-9, 5e-10, 5e-11, 5e-12, 5e-13, 5e-14, 5e-15, 5e-16};
+
+// Digit counts beyond any double's worth are cut here so that the counting
+// below cannot overflow.
+constexpr int MaxFormatDigits = 1000;
+
+// Only the first 16 significant digits of a value are computed.
+constexpr int ComputedDigits = 16;
+
+inline bool isSettingsDigit(QChar c, const NumberSettings &ns)
+{
+    return c >= ns.zeroDigit && c <= ns.nineDigit;
+}
+
+inline int floorDiv3(int n)
+{
+    return n >= 0 ? n / 3 : -((-n + 2) / 3);
+}
+
+template <class Sink>
+void formatNumber(Sink &out, double value, int digits, int notation, const NumberSettings &ns)
+{
+    if (!std::isfinite(value))
+        value = NonFiniteStandIn;
+    if (digits > MaxFormatDigits)
+        digits = MaxFormatDigits;
+    else if (digits < -MaxFormatDigits)
+        digits = -MaxFormatDigits;
+
+    double m = value;
+    if (value < 0) { // -0 is not below zero and gets no sign
+        out.append(ns.minusSign);
+        m = -value;
+    }
+
+    int n = 0;
+    if (m > 0) {
+        while (m < 1) {
+            m *= 10;
+            --n;
+        }
+        while (m >= 10) {
+            m /= 10;
+            ++n;
+        }
+    }
+
+    int mode =
+        (notation >= ScientificNotation && notation <= EngineeringNotation) ? notation : GeneralNotation;
+    if (mode == FixedNotation && digits + n >= 20)
+        mode = GeneralNotation;
+
+    int c;
+    switch (mode) {
+    case ScientificNotation:
+        c = digits + 1;
+        break;
+    case FixedNotation:
+        c = digits + n + 1;
+        break;
+    case EngineeringNotation: {
+        const int d = digits < 1 ? 1 : digits;
+        const int r = n - 3 * floorDiv3(n);
+        c = d > r ? d : r + 1;
+        break;
+    }
+    default:
+        c = digits < 1 ? 1 : digits;
+        if (n >= c || n <= -5)
+            mode = ScientificNotation;
+        break;
+    }
+
+    if (c >= 0) {
+        m += RoundingTable[c < ComputedDigits ? c : ComputedDigits];
+        if (m >= 10) {
+            ++n;
+            if (mode != ScientificNotation)
+                ++c;
+            m = 1;
+        }
+    }
+
+    int p;
+    bool withExponent = false;
+    int exponent = n;
+    if (mode == ScientificNotation) {
+        p = 1;
+        withExponent = true;
+    } else if (mode == EngineeringNotation) {
+        exponent = 3 * floorDiv3(n);
+        p = n - exponent + 1;
+        withExponent = true;
+    } else if (n >= 0) {
+        p = n + 1;
+    } else {
+        out.append(ns.zeroDigit);
+        out.append(ns.decimalPoint);
+        const int zeros = c > 0 ? -n - 1 : digits;
+        for (int i = 0; i < zeros; ++i)
+            out.append(ns.zeroDigit);
+        p = 0;
+    }
+
+    const ushort zero = ns.zeroDigit.unicode();
+    for (int i = 0; i < c; ++i) {
+        if (i < ComputedDigits) {
+            int d = static_cast<int>(m);
+            // Rounding in the scaling can leave m a hair outside 0..10.
+            if (d > 9)
+                d = 9;
+            else if (d < 0)
+                d = 0;
+            out.append(QChar(static_cast<ushort>(zero + d)));
+            m = (m - d) * 10;
+        } else {
+            out.append(ns.zeroDigit);
+        }
+        if (i + 1 < c && p > 0 && --p == 0)
+            out.append(ns.decimalPoint);
+    }
+
+    if (withExponent) {
+        out.append(ns.exponentChar);
+        out.append(exponent >= 0 ? ns.plusSign : ns.minusSign);
+        const int a = exponent >= 0 ? exponent : -exponent;
+        if (a >= 100)
+            out.append(QChar(static_cast<ushort>(zero + (a / 100) % 10)));
+        out.append(QChar(static_cast<ushort>(zero + (a / 10) % 10)));
+        out.append(QChar(static_cast<ushort>(zero + a % 10)));
+    }
+}
+
+const QLocale &parsingLocale()
+{
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
+// The length validateDoubleString cuts a number text to.
+int validatedLength(const QChar *s, int len, const NumberSettings &ns)
+{
+    bool seenPoint = false;
+    for (int i = 0; i < len; ++i) {
+        if (s[i] == ns.decimalPoint) {
+            if (seenPoint) {
+                len = i;
+                break;
+            }
+            seenPoint = true;
+        }
+    }
+    for (int i = len - 1; i >= 0; --i) {
+        if (s[i].isDigit())
+            return i + 1;
+    }
+    return len;
+}
+
+double convertBuffer(const NumberTextBuffer &b, const NumberSettings &ns)
+{
+    const int len = validatedLength(b.constData(), b.size(), ns);
+    return CLocaleToDouble(QStringView(b.constData(), len));
+}
+
+// The character walk of checkAtof (floating) and checkAtol (integer).
+bool checkNumberText(const QString &input, bool floating)
+{
+    if (input.isEmpty())
+        return false;
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return false;
+    const NumberSettings &ns = GetConstNumberSettings();
+
+    bool error = false, point = false, sign = false, exponent = false, space = false, digitAfterSpace = false,
+         slash = false;
+    const int len = text.size();
+    for (int i = 0; i < len && !error; ++i) {
+        const QChar c = text.at(i);
+        if (isSettingsDigit(c, ns)) {
+            if (space)
+                digitAfterSpace = true;
+        } else if (c == ns.decimalPoint) {
+            if (!floating || point)
+                error = true;
+            point = true;
+        } else if (c == ns.minusSign || c == ns.plusSign) {
+            if (sign)
+                error = true;
+            sign = true;
+        } else if (c == ns.exponentChar || c == ns.upperExponentChar || c == ns.dayChar ||
+                   c == ns.upperDayChar) {
+            if (!floating || exponent)
+                error = true;
+            exponent = true;
+            sign = false;
+        } else if (c.isSpace()) {
+            space = true;
+        } else if (c == ns.groupSeparator || c == ns.currencySymbol) {
+            // allowed anywhere
+        } else if (c == ns.dateSeparator) {
+            if (!floating || slash)
+                error = true;
+            slash = true;
+            space = false;
+            digitAfterSpace = false;
+            while (i + 1 < len && text.at(i + 1).isSpace())
+                ++i;
+        } else {
+            error = true;
+        }
+    }
+    if (error || digitAfterSpace) {
+        MPBeep();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void AppendFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings)
+{
+    formatNumber(out, value, digits, notation, settings);
+}
+
+void AppendFtoa(NumberTextBuffer &out, double value, int digits, int notation, const NumberSettings &settings)
+{
+    formatNumber(out, value, digits, notation, settings);
+}
+
+QString myFtoa(double value, int digits, int notation)
+{
+    QString out;
+    out.reserve(32);
+    formatNumber(out, value, digits, notation, GetConstNumberSettings());
+    return out;
+}
+
+QString IntlFtoa(double value, int digits, int notation, bool keepTrailingZeros)
+{
+    QString out = myFtoa(value, digits, notation);
+    if (!keepTrailingZeros)
+        RemoveTrailingZeros(out);
+    if (GetConstNumberSettings().decimalComma)
+        ExchangeCommaPeriod(out);
+    return out;
+}
+
+void AddGroupSeparator(QString &text)
+{
+    const NumberSettings &ns = GetConstNumberSettings();
+    const int size = text.size();
+    int first = 0;
+    while (first < size && !isSettingsDigit(text.at(first), ns))
+        ++first;
+    if (first == size)
+        return;
+    int end = first;
+    while (end < size && isSettingsDigit(text.at(end), ns))
+        ++end;
+    const int separators = (end - first - 1) / 3;
+    if (separators == 0)
+        return;
+
+    text.resize(size + separators);
+    QChar *d = text.data();
+    std::memmove(d + end + separators, d + end, static_cast<size_t>(size - end) * sizeof(QChar));
+    int dst = end + separators - 1;
+    int fromEnd = 0;
+    for (int src = end - 1; src >= first; --src) {
+        d[dst--] = d[src];
+        if (++fromEnd % 3 == 0 && src > first)
+            d[dst--] = ns.groupSeparator;
+    }
+}
+
+void TrailingZeroRange(QStringView text, const NumberSettings &settings, int &start, int &end)
+{
+    const int size = static_cast<int>(text.size());
+    start = end = size;
+    if (!text.contains(settings.decimalPoint))
+        return;
+    for (int i = size - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (c == settings.exponentChar || c == settings.upperExponentChar) {
+            start = end = i;
+            break;
+        }
+    }
+    while (start > 0 && text.at(start - 1) == settings.zeroDigit)
+        --start;
+    if (start > 0 && text.at(start - 1) == settings.decimalPoint)
+        --start;
+}
+
+void RemoveTrailingZeros(QString &text)
+{
+    int start = 0, end = 0;
+    TrailingZeroRange(text, GetConstNumberSettings(), start, end);
+    if (start < end)
+        text.remove(start, end - start);
+}
+
+void ExchangeCommaPeriod(QString &text)
+{
+    const NumberSettings &ns = GetConstNumberSettings();
+    const QChar point = ns.decimalPoint;
+    const QChar group = ns.groupSeparator;
+    const int size = text.size();
+    const QChar *s = text.constData();
+    int i = 0;
+    while (i < size && s[i] != point && s[i] != group)
+        ++i;
+    if (i == size)
+        return;
+    QChar *d = text.data();
+    for (; i < size; ++i) {
+        if (d[i] == point)
+            d[i] = group;
+        else if (d[i] == group)
+            d[i] = point;
+    }
+}
+
+QString &validateDoubleString(QString &text, const NumberSettings &settings)
+{
+    text.truncate(validatedLength(text.constData(), text.size(), settings));
+    return text;
+}
+
+double CLocaleToDouble(QStringView text)
+{
+    return parsingLocale().toDouble(text);
+}
+
+double CLocaleToLong(QStringView text)
+{
+    return static_cast<double>(parsingLocale().toLongLong(text));
+}
+
+double FiniteOrStandIn(double value)
+{
+    return std::isfinite(value) ? value : NonFiniteStandIn;
+}
+
+int ClampToInt(double value)
+{
+    value = FiniteOrStandIn(value);
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void AppendInteger(QString &out, double value)
+{
+    const qint64 v = ClampToInt(value);
+    if (v < 0)
+        out.append(QLatin1Char('-'));
+    quint64 magnitude = static_cast<quint64>(v < 0 ? -v : v);
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0)
+        out.append(QLatin1Char(digits[--count]));
+}
+
+double IntlAtof(QString &text)
+{
+    const NumberSettings &ns = GetConstNumberSettings();
+    if (ns.decimalComma)
+        ExchangeCommaPeriod(text);
+    text.remove(ns.groupSeparator);
+    validateDoubleString(text, ns);
+    return FiniteOrStandIn(CLocaleToDouble(text));
+}
+
+double IntlAtof(const QString &text)
+{
+    const NumberSettings &ns = GetConstNumberSettings();
+    NumberTextBuffer b;
+    for (QChar c : text) {
+        if (ns.decimalComma) {
+            if (c == ns.decimalPoint)
+                c = ns.groupSeparator;
+            else if (c == ns.groupSeparator)
+                c = ns.decimalPoint;
+        }
+        if (c != ns.groupSeparator)
+            b.append(c);
+    }
+    return FiniteOrStandIn(convertBuffer(b, ns));
+}
+
+double smartAtof(const QString &text)
+{
+    const NumberSettings &ns = GetConstNumberSettings();
+    enum { Start = 0, WholeRead = 1, NumeratorRead = 3 };
+    NumberTextBuffer b;
+    int s = Start;
+    double w = 0;
+    double u = 0;
+    for (const QChar c : text) {
+        if (isSettingsDigit(c, ns) || c == ns.decimalPoint || c == ns.minusSign || c == ns.plusSign ||
+            c == ns.exponentChar || c == ns.upperExponentChar) {
+            b.append(c);
+        } else if (c == ns.dayChar || c == ns.upperDayChar) {
+            b.append(ns.exponentChar);
+        } else if (c == ns.groupSeparator || c == ns.currencySymbol) {
+            continue;
+        } else if (c == ns.dateSeparator) {
+            if (s == NumeratorRead)
+                continue;
+            u = s == WholeRead ? w : 0;
+            if (!b.isEmpty()) {
+                w = u;
+                u = convertBuffer(b, ns);
+            } else {
+                w = 0;
+            }
+            b.clear();
+            s = NumeratorRead;
+        } else if (s == Start && !b.isEmpty()) {
+            w = convertBuffer(b, ns);
+            b.clear();
+            s = WholeRead;
+        }
+    }
+
+    double result;
+    if (s == Start) {
+        result = b.isEmpty() ? 0 : convertBuffer(b, ns);
+    } else if (s == WholeRead || b.isEmpty()) {
+        result = w;
+    } else {
+        const double d = convertBuffer(b, ns);
+        if (d == 0) {
+            result = w;
+        } else {
+            // The sign of a mixed number belongs to all of it: -3 1/4 is -3.25.
+            const double fraction = u / d;
+            result = std::signbit(w) ? w - std::fabs(fraction) : w + fraction;
+        }
+    }
+    return FiniteOrStandIn(result);
+}
+
+double smartAtol(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const NumberSettings &ns = GetConstNumberSettings();
+    NumberTextBuffer b;
+    for (const QChar c : text) {
+        if (c == ns.decimalPoint)
+            break;
+        if (c != ns.groupSeparator && c != ns.currencySymbol)
+            b.append(c);
+    }
+    if (b.isEmpty())
+        return 0;
+    return CLocaleToLong(QStringView(b.constData(), b.size()));
+}
+
+bool checkAtof(QString text)
+{
+    return checkNumberText(text, true);
+}
+
+bool checkAtol(QString text)
+{
+    return checkNumberText(text, false);
+}
+
+bool CheckNumberFormat(QString text, MP::DataTypes type)
+{
+    if (GetConstNumberSettings().decimalComma)
+        ExchangeCommaPeriod(text);
+    switch (type) {
+    case MP::DateTimeType:
+        return false;
+    case MP::IntegerType:
+        return checkAtol(text);
+    default:
+        return checkAtof(text);
+    }
+}
+
+bool IsNumberValid(QString text, MP::DataTypes type)
+{
+    return CheckNumberFormat(text, type);
+}
+
+void AppendUnsigned(QString &out, quint32 value, int minDigits, const NumberSettings &settings)
+{
+    // A 32-bit value has at most ten digits.
+    char digits[10];
+    int own = 0;
+    for (quint32 v = value; v != 0; v /= 10)
+        digits[own++] = static_cast<char>(v % 10);
+    const int count = qMin(qMax(own, minDigits), 10);
+    const ushort zero = settings.zeroDigit.unicode();
+    for (int i = count - 1; i >= 0; --i)
+        out.append(QChar(static_cast<ushort>(zero + (i < own ? digits[i] : 0))));
+}
+
+QString mpui2a(unsigned int value, int minDigits)
+{
+    QString out;
+    out.reserve(10);
+    AppendUnsigned(out, value, minDigits, GetConstNumberSettings());
+    return out;
+}
+
+QString mpui2a(int value, int minDigits)
+{
+    return mpui2a(static_cast<unsigned int>(value), minDigits);
+}
+
+int DigitValue(QChar digit, const NumberSettings &settings)
+{
+    return isSettingsDigit(digit, settings) ? digit.unicode() - settings.zeroDigit.unicode()
+                                            : digit.digitValue();
+}
+
+double ReadDigitRun(QStringView text, int &position, int &count, const NumberSettings &settings)
+{
+    const int size = static_cast<int>(text.size());
+    // A position outside the text would read outside it.
+    int pos = qBound(0, position, size);
+    count = 0;
+    while (pos < size && !text.at(pos).isDigit())
+        ++pos;
+    double value = 0;
+    while (pos < size) {
+        const QChar c = text.at(pos);
+        if (!c.isDigit())
+            break;
+        value = value * 10 + DigitValue(c, settings);
+        ++pos;
+        ++count;
+    }
+    position = pos;
+    return value;
+}
+
+double mpa2d(const QString &text, int &position, int &count)
+{
+    if (text.isEmpty())
+        return 0;
+    return FiniteOrStandIn(ReadDigitRun(text, position, count, GetConstNumberSettings()));
+}
+
+int mpa2i(const QString &text, int &position, int &count)
+{
+    return ClampToInt(mpa2d(text, position, count));
+}
+
+void ExchangeLatin1Char(unsigned char *text, unsigned char from, unsigned char to)
+{
+    if (!text)
+        return;
+    for (; *text; ++text) {
+        if (*text == from)
+            *text = to;
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/MPDefs.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+
+class NumberSettings;
+
+// Numbers as text: the program's own formatter, the tolerant readers of typed
+// numbers, the validators of typed fields and the digit helpers of date text.
+// Every character written or recognised comes from the application's number
+// settings, read anew at each call.
+
+// Stands for infinities and not-a-number in text and in parse results.
+constexpr double NonFiniteStandIn = 1.79e308;
+
+// Notation codes of myFtoa and IntlFtoa; any other code behaves as General.
+enum NumberNotation {
+    ScientificNotation = 0,
+    FixedNotation = 1,
+    GeneralNotation = 2,
+    EngineeringNotation = 3
+};
+
+QString myFtoa(double value, int digits, int notation);
+QString IntlFtoa(double value, int digits, int notation, bool keepTrailingZeros);
+double IntlAtof(const QString &text);
+double IntlAtof(QString &text);
+double smartAtof(const QString &text);
+double smartAtol(const QString &text);
+QString &validateDoubleString(QString &text, const NumberSettings &settings);
+void AddGroupSeparator(QString &text);
+void RemoveTrailingZeros(QString &text);
+void ExchangeCommaPeriod(QString &text);
+bool checkAtof(QString text);
+bool checkAtol(QString text);
+bool CheckNumberFormat(QString text, MP::DataTypes type);
+bool IsNumberValid(QString text, MP::DataTypes type);
+QString mpui2a(unsigned int value, int minDigits);
+QString mpui2a(int value, int minDigits);
+int mpa2i(const QString &text, int &position, int &count);
+double mpa2d(const QString &text, int &position, int &count);
+void ExchangeLatin1Char(unsigned char *text, unsigned char from, unsigned char to);
+
+// Building blocks shared by the date, duration, cell and label texts, so that
+// a whole text is built in one string without temporary ones.
+using NumberTextBuffer = QVarLengthArray<QChar, 64>;
+void AppendFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings);
+void AppendFtoa(NumberTextBuffer &out, double value, int digits, int notation,
+                const NumberSettings &settings);
+// The characters [start, end) of text that RemoveTrailingZeros removes.
+void TrailingZeroRange(QStringView text, const NumberSettings &settings, int &start, int &end);
+// mpui2a's digits appended to out.
+void AppendUnsigned(QString &out, quint32 value, int minDigits, const NumberSettings &settings);
+// The value truncated toward zero into the 32-bit range and written in base
+// 10 as QString::number writes an int.
+void AppendInteger(QString &out, double value);
+// The value truncated toward zero into the 32-bit range, non-finite values
+// first taken as NonFiniteStandIn.
+int ClampToInt(double value);
+double FiniteOrStandIn(double value);
+// QString::toDouble and QString::toLong (base 10) of a view: the C locale,
+// surrounding white space allowed, group separators rejected, 0 for text
+// they reject (an overflowing exponent still gives an infinity).
+double CLocaleToDouble(QStringView text);
+double CLocaleToLong(QStringView text);
+// The value of a decimal digit: its distance from zeroDigit within the
+// settings' digits, and its own Unicode value for digits of other scripts.
+int DigitValue(QChar digit, const NumberSettings &settings);
+// Reads the digit run at or after position as mpa2i does, accumulating in a
+// double so that no run overflows; count receives the number of digits.
+double ReadDigitRun(QStringView text, int &position, int &count, const NumberSettings &settings);
