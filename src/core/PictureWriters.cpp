@@ -1,0 +1,240 @@
+#include "core/PictureWriters.h"
+
+#include "app/ImageSettings.h"
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/Geometry.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+const DataStreams &streams()
+{
+    return MPApplication::instance()->dataStreams();
+}
+
+// Qt's own picture data starts with this tag.
+const char PictureDataTag[] = "QPIC";
+
+// The picture's byte count must fit in what is left of the buffer; Qt would
+// otherwise allocate whatever count the bytes claim before reading them.
+bool pictureCountFits(const QByteArray &buffer, qint64 pos)
+{
+    const qint64 left = buffer.size() - pos;
+    if (left < 4)
+        return false;
+    const quint32 count = qFromBigEndian<quint32>(buffer.constData() + pos);
+    return count <= quint64(left - 4);
+}
+
+QByteArray encodeImage(const QImage &image, const QByteArray &format, QImageIOHandler::ImageOption option,
+                       int optionValue)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        MPBeep();
+        return bytes;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (writer.supportsOption(option)) {
+        if (option == QImageIOHandler::CompressionRatio)
+            writer.setCompression(optionValue);
+        else if (option == QImageIOHandler::Quality)
+            writer.setQuality(optionValue);
+    }
+    const bool written = writer.write(image);
+    buffer.close();
+    if (!written) {
+        // A partial file would reach the clipboard as a broken image.
+        MPBeep();
+        bytes.clear();
+    }
+    return bytes;
+}
+
+// QPicture replays scaled by the target's logical resolution over the one it
+// was recorded at (the screen's). Undone here, so that one recorded device
+// unit is one unit of the painter's coordinates on every target.
+void drawPictureUnscaled(QPainter &painter, const QPicture &picture)
+{
+    const QPaintDevice *device = painter.device();
+    painter.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                  double(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+}
+
+QImage renderPicture(const QPicture &picture, double resolution, int background)
+{
+    const QRect bounds = picture.boundingRect();
+    QImage image(bounds.width() + 1, bounds.height() + 1, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image; // too large to allocate
+    image.fill(background == TransparentBackground ? QColor(255, 255, 255, 0) : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.setClipping(true);
+    painter.setClipRect(QRect(0, 0, image.width(), image.height()), Qt::ReplaceClip);
+    painter.translate(-bounds.left(), -bounds.top());
+    drawPictureUnscaled(painter, picture);
+    painter.end();
+
+    const double dotsPerMeter = std::floor(resolution * 39.3700787402 + 0.5);
+    if (dotsPerMeter >= 1 && dotsPerMeter <= 1e9) {
+        image.setDotsPerMeterX(int(dotsPerMeter));
+        image.setDotsPerMeterY(int(dotsPerMeter));
+    }
+    return image;
+}
+} // namespace
+
+QByteArray writeQPictureToBuffer(const QPicture &picture)
+{
+    QByteArray bytes;
+    if (picture.isNull())
+        return bytes;
+    const DataStreams &ds = streams();
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(ds.streamVersion);
+    out << qint32(ds.signature) << ds.pictureMime << qint32(ds.streamVersion) << picture.boundingRect() << picture;
+    return bytes;
+}
+
+QPicture readQPictureFromBuffer(const QByteArray &buffer)
+{
+    const DataStreams &ds = streams();
+    QDataStream in(buffer);
+    qint32 signature = 0;
+    in >> signature;
+    if (in.status() != QDataStream::Ok || signature != qint32(ds.signature))
+        return QPicture();
+    QString kind;
+    in >> kind;
+    if (in.status() != QDataStream::Ok || kind != ds.pictureMime)
+        return QPicture();
+    qint32 version = 0;
+    in >> version;
+    if (in.status() != QDataStream::Ok || version < 1 || version > ds.maxStreamVersion)
+        return QPicture();
+    in.setVersion(version);
+
+    QRect bounds;
+    in >> bounds;
+    if (in.status() != QDataStream::Ok || !pictureCountFits(buffer, in.device()->pos()))
+        return QPicture();
+    QPicture picture;
+    in >> picture;
+    if (in.status() != QDataStream::Ok)
+        return QPicture();
+    if (picture.size() > 0
+        && (picture.size() < 4 || QByteArray::fromRawData(picture.data(), 4) != PictureDataTag))
+        return QPicture();
+    picture.setBoundingRect(bounds);
+    return picture;
+}
+
+QImage writePictureToQImage(const QPicture &picture, double resolution, int background)
+{
+    return renderPicture(picture, resolution, background);
+}
+
+QImage writePictureToQImage(const QPicture &picture, const ImageSettings &settings, int background)
+{
+    const QImage image = renderPicture(picture, settings.scalePercent * 72.0 / 100.0, background);
+    return settings.imageHasColor ? image : image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QByteArray writeQImageToTiff(const QImage &image, bool compress)
+{
+    return encodeImage(image, "tiff", QImageIOHandler::CompressionRatio, compress ? 1 : 0);
+}
+
+QByteArray writeQImageToWMB(const QImage &image)
+{
+    return encodeImage(image, "bmp", QImageIOHandler::ImageOption(-1), 0);
+}
+
+QByteArray writeQImageToJPEG(const QImage &image, int quality)
+{
+    return encodeImage(image, "jpg", QImageIOHandler::Quality, quality);
+}
+
+QByteArray writeQImageToPNG(const QImage &image)
+{
+    return encodeImage(image, "png", QImageIOHandler::ImageOption(-1), 0);
+}
+
+QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int background)
+{
+    return writeQImageToTiff(renderPicture(picture, resolution, background), true);
+}
+
+QByteArray writePictureAsPDF(const QPicture &picture, double resolution)
+{
+    QByteArray bytes;
+    const QRect bounds = picture.boundingRect();
+    // A page without area, or no resolution to measure it by, is no PDF.
+    if (!(resolution > 0) || !std::isfinite(resolution) || bounds.width() <= 0 || bounds.height() <= 0)
+        return bytes;
+    const QSizeF inches = getFrameUnits(QSizeF(bounds.width(), bounds.height()), resolution, false);
+    const QPageSize pageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch);
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setTitle(GetMiscString(MiscStrings::Misc865));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        writer.setPageSize(pageSize);
+        writer.setResolution(72);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            painter.scale(72.0 / resolution, 72.0 / resolution);
+            painter.translate(-bounds.left(), -bounds.top());
+            drawPictureUnscaled(painter, picture);
+            painter.end();
+        }
+    }
+    buffer.close();
+    return bytes;
+}
+
+QByteArray writePictureAsSVG(const QPicture &picture, double resolution)
+{
+    Q_UNUSED(resolution)
+    const QRect bounds = picture.boundingRect();
+    const int width = bounds.width() + 1;
+    const int height = bounds.height() + 1;
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(72);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    generator.setTitle(GetMiscString(MiscStrings::Misc865));
+    // One SVG unit per device unit, as on the 72-dpi macOS screen: a scale by
+    // this platform's screen resolution would push the drawing out of the view box.
+    QPainter painter;
+    if (painter.begin(&generator)) {
+        painter.translate(-bounds.left(), -bounds.top());
+        drawPictureUnscaled(painter, picture);
+        painter.end();
+    }
+    buffer.close();
+    return bytes;
+}

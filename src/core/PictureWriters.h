@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPicture>
+
+class ImageSettings;
+
+// Recorded pictures (in device units) turned into bytes: the program's own
+// buffered picture form of the clipboard, raster images, image files in
+// memory, a one-page PDF and an SVG document. Nothing here throws; callers
+// test for an empty result.
+
+// Background kinds of the raster renderers.
+enum PictureBackground { TransparentBackground = 1, WhiteBackground = 2 };
+
+// Signature, kind string, stream version, bounding rectangle and picture; an
+// empty array for a null picture.
+QByteArray writeQPictureToBuffer(const QPicture &picture);
+// The picture of the buffered form, or a null picture when the signature,
+// kind or stored stream version is not the program's or the bytes do not read
+// cleanly.
+QPicture readQPictureFromBuffer(const QByteArray &buffer);
+
+// A 32-bit premultiplied ARGB image one pixel larger than the bounding
+// rectangle in each direction, carrying the resolution (dots per inch).
+QImage writePictureToQImage(const QPicture &picture, double resolution, int background);
+// The same at the settings' resolution, greyscale when the settings say so.
+QImage writePictureToQImage(const QPicture &picture, const ImageSettings &settings, int background);
+
+// Image files in memory; empty for a null image, and empty (after a beep) when
+// Qt has no writer for the format or writing fails.
+QByteArray writeQImageToTiff(const QImage &image, bool compress);
+QByteArray writeQImageToWMB(const QImage &image);
+QByteArray writeQImageToJPEG(const QImage &image, int quality);
+QByteArray writeQImageToPNG(const QImage &image);
+// A compressed TIFF of the rendered picture.
+QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int background);
+
+// A PDF/A-1b page exactly the size of the picture recorded at resolution;
+// empty when the picture has no area or the resolution is not positive.
+QByteArray writePictureAsPDF(const QPicture &picture, double resolution);
+// An SVG document of the picture at one SVG unit per device unit.
+QByteArray writePictureAsSVG(const QPicture &picture, double resolution);

@@ -1,0 +1,385 @@
+#include "app/ImageSettings.h"
+#include "core/PictureWriters.h"
+#include "support/MPTestMain.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QtEndian>
+
+namespace {
+const QRect PictureBounds(20, 30, 100, 50);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+
+// A picture of 100 by 50 device units at (20, 30): red left half, blue right half.
+QPicture knownPicture()
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.fillRect(PictureBounds, Qt::blue);
+    painter.fillRect(QRect(20, 30, 50, 50), Qt::red);
+    painter.end();
+    picture.setBoundingRect(PictureBounds);
+    return picture;
+}
+
+// Where the fields of the buffered form start.
+int kindBytes()
+{
+    return 4 + 2 * QStringLiteral("marigoldPlot/qpicture").size();
+}
+const int SignatureSize = 4;
+int versionOffset()
+{
+    return SignatureSize + kindBytes();
+}
+int pictureCountOffset()
+{
+    return versionOffset() + 4 + 16;
+}
+
+void putInt32(QByteArray &bytes, int offset, quint32 value)
+{
+    qToBigEndian(value, bytes.data() + offset);
+}
+
+QImage decoded(const QByteArray &bytes, const QByteArray &expectedFormat)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    if (reader.format() != expectedFormat)
+        return QImage();
+    return reader.read();
+}
+
+// Red and blue halves, within a tolerance for lossy formats.
+bool showsKnownPicture(const QImage &image, int tolerance = 0)
+{
+    auto near = [tolerance](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+            && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+    };
+    return image.size() == QSize(101, 51) && near(image.pixel(10, 10), Red) && near(image.pixel(45, 45), Red)
+        && near(image.pixel(60, 10), Blue) && near(image.pixel(90, 40), Blue);
+}
+
+// The value of tag 259 (compression) in the first directory of a TIFF file.
+int tiffCompression(const QByteArray &tiff)
+{
+    if (tiff.size() < 8)
+        return -1;
+    const bool little = tiff.startsWith("II");
+    auto u16 = [&](int at) {
+        return little ? qFromLittleEndian<quint16>(tiff.constData() + at) : qFromBigEndian<quint16>(tiff.constData() + at);
+    };
+    auto u32 = [&](int at) {
+        return little ? qFromLittleEndian<quint32>(tiff.constData() + at) : qFromBigEndian<quint32>(tiff.constData() + at);
+    };
+    const int ifd = int(u32(4));
+    if (ifd + 2 > tiff.size())
+        return -1;
+    const int count = u16(ifd);
+    for (int i = 0; i < count; ++i) {
+        const int entry = ifd + 2 + 12 * i;
+        if (entry + 12 > tiff.size())
+            return -1;
+        if (u16(entry) == 259)
+            return u16(entry + 8);
+    }
+    return -1;
+}
+
+// The page boxes of a PDF.
+QVector<QRectF> mediaBoxes(const QByteArray &pdf)
+{
+    QVector<QRectF> boxes;
+    const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    auto it = box.globalMatch(QString::fromLatin1(pdf.constData(), pdf.size()));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        boxes.append(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return boxes;
+}
+
+// The move-to and line-to points of the compressed content streams of a PDF.
+QVector<QPointF> pathPoints(const QByteArray &pdf)
+{
+    QVector<QPointF> points;
+    const QRegularExpression operand(QStringLiteral("^(-?[\\d.]+) (-?[\\d.]+) [ml]$"),
+                                     QRegularExpression::MultilineOption);
+    for (int at = pdf.indexOf("/FlateDecode"); at >= 0; at = pdf.indexOf("/FlateDecode", at + 1)) {
+        int start = pdf.indexOf("stream\n", at);
+        const int end = pdf.indexOf("endstream", start);
+        if (start < 0 || end < 0)
+            break;
+        start += 7;
+        QByteArray packed = pdf.mid(start, end - start);
+        packed.prepend(QByteArray("\x00\x10\x00\x00", 4)); // qUncompress wants a size hint first
+        const QByteArray unpacked = qUncompress(packed);
+        const QString text = QString::fromLatin1(unpacked.constData(), unpacked.size());
+        auto it = operand.globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            points.append(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+        }
+    }
+    return points;
+}
+} // namespace
+
+class tst_PictureWriters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bufferedFormFields()
+    {
+        const QByteArray bytes = writeQPictureToBuffer(knownPicture());
+        QDataStream in(bytes);
+        in.setVersion(18);
+        qint32 signature = 0, version = 0;
+        QString kind;
+        QRect bounds;
+        in >> signature >> kind >> version >> bounds;
+        QCOMPARE(quint32(signature), 0xAB00EF00u);
+        QCOMPARE(kind, QStringLiteral("marigoldPlot/qpicture"));
+        QCOMPARE(version, 18);
+        QCOMPARE(bounds, PictureBounds);
+        quint32 count = 0;
+        in >> count;
+        QCOMPARE(int(count), bytes.size() - pictureCountOffset() - 4);
+        QCOMPARE(in.status(), QDataStream::Ok);
+    }
+
+    void bufferedFormRoundTrip()
+    {
+        const QPicture original = knownPicture();
+        const QPicture back = readQPictureFromBuffer(writeQPictureToBuffer(original));
+        QVERIFY(!back.isNull());
+        QCOMPARE(back.boundingRect(), PictureBounds);
+        const QImage image = writePictureToQImage(back, 72, WhiteBackground);
+        QVERIFY(showsKnownPicture(image));
+        QCOMPARE(image, writePictureToQImage(original, 72, WhiteBackground));
+    }
+
+    void nullPictureHasNoBufferedForm() { QVERIFY(writeQPictureToBuffer(QPicture()).isEmpty()); }
+
+    void storedStreamVersion_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("19, the maximum") << 19 << true;
+        QTest::newRow("17") << 17 << true;
+        QTest::newRow("20, above the maximum") << 20 << false;
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("-1") << -1 << false;
+    }
+
+    void storedStreamVersion()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, accepted);
+        QByteArray bytes = writeQPictureToBuffer(knownPicture());
+        putInt32(bytes, versionOffset(), quint32(version));
+        const QPicture picture = readQPictureFromBuffer(bytes);
+        QCOMPARE(!picture.isNull(), accepted);
+        if (accepted)
+            QVERIFY(showsKnownPicture(writePictureToQImage(picture, 72, WhiteBackground)));
+    }
+
+    void unrecognisedBuffers_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = writeQPictureToBuffer(knownPicture());
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("three bytes") << good.left(3);
+        QByteArray signature = good;
+        signature[0] = char(0x12);
+        QTest::newRow("other signature") << signature;
+        QByteArray kind = good;
+        kind[SignatureSize + 4 + 1] = 'M';
+        QTest::newRow("other kind") << kind;
+        QTest::newRow("cut after the kind") << good.left(versionOffset());
+        QTest::newRow("cut in the rectangle") << good.left(versionOffset() + 10);
+        QTest::newRow("cut in the picture") << good.left(good.size() - 10);
+        QByteArray huge = good;
+        putInt32(huge, pictureCountOffset(), 0x7FFFFFF0u);
+        QTest::newRow("picture count past the end") << huge;
+        QByteArray foreign = good;
+        foreign[pictureCountOffset() + 4] = 'X';
+        QTest::newRow("not picture data") << foreign;
+    }
+
+    void unrecognisedBuffers()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(readQPictureFromBuffer(bytes).isNull());
+    }
+
+    void rasterImageSizeResolutionAndBackground_data()
+    {
+        QTest::addColumn<double>("resolution");
+        QTest::addColumn<int>("background");
+        QTest::addColumn<int>("dotsPerMeter");
+        QTest::addColumn<QRgb>("outside");
+        QTest::newRow("72 dpi on white") << 72.0 << int(WhiteBackground) << 2835 << qRgba(255, 255, 255, 255);
+        QTest::newRow("300 dpi, transparent") << 300.0 << int(TransparentBackground) << 11811 << qRgba(0, 0, 0, 0);
+    }
+
+    void rasterImageSizeResolutionAndBackground()
+    {
+        QFETCH(double, resolution);
+        QFETCH(int, background);
+        QFETCH(int, dotsPerMeter);
+        QFETCH(QRgb, outside);
+        const QImage image = writePictureToQImage(knownPicture(), resolution, background);
+        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(showsKnownPicture(image));
+        QCOMPARE(image.dotsPerMeterX(), dotsPerMeter);
+        QCOMPARE(image.dotsPerMeterY(), dotsPerMeter);
+        // The extra column and row are not drawn on.
+        QCOMPARE(image.pixel(100, 25), outside);
+        QCOMPARE(image.pixel(50, 50), outside);
+        QCOMPARE(image.pixel(100, 50), outside);
+    }
+
+    void rasterImageFromSettings()
+    {
+        ImageSettings settings;
+        settings.scalePercent = 200;
+        QImage image = writePictureToQImage(knownPicture(), settings, WhiteBackground);
+        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(image.dotsPerMeterX(), 5669);
+        QVERIFY(showsKnownPicture(image));
+
+        settings.imageHasColor = false;
+        image = writePictureToQImage(knownPicture(), settings, WhiteBackground);
+        QCOMPARE(image.format(), QImage::Format_Grayscale8);
+        QCOMPARE(image.size(), QSize(101, 51));
+        const QRgb red = image.pixel(10, 10), blue = image.pixel(80, 10), white = image.pixel(100, 50);
+        QVERIFY(qIsGray(red) && qIsGray(blue) && red != blue);
+        QCOMPARE(white, qRgb(255, 255, 255));
+    }
+
+    void encodedImagesDecodeToThePicture()
+    {
+        const QImage image = writePictureToQImage(knownPicture(), 72, WhiteBackground);
+
+        const QImage png = decoded(writeQImageToPNG(image), "png");
+        QVERIFY(showsKnownPicture(png));
+        QCOMPARE(png.dotsPerMeterX(), 2835);
+        QCOMPARE(png.convertToFormat(QImage::Format_ARGB32_Premultiplied), image);
+
+        QVERIFY(showsKnownPicture(decoded(writeQImageToWMB(image), "bmp")));
+        QVERIFY(showsKnownPicture(decoded(writeQImageToTiff(image, false), "tiff")));
+        QVERIFY(showsKnownPicture(decoded(writeQImageToTiff(image, true), "tiff")));
+        QVERIFY(showsKnownPicture(decoded(writeQImageToJPEG(image, 90), "jpeg"), 40));
+    }
+
+    void jpegQualityIsPassedOn()
+    {
+        QImage noisy(200, 200, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < noisy.height(); ++y)
+            for (int x = 0; x < noisy.width(); ++x)
+                noisy.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
+        const QByteArray low = writeQImageToJPEG(noisy, 10);
+        const QByteArray high = writeQImageToJPEG(noisy, 95);
+        QVERIFY(!low.isEmpty());
+        QVERIFY(low.size() * 2 < high.size());
+    }
+
+    void tiffCompressionIsPassedOn()
+    {
+        const QImage image = writePictureToQImage(knownPicture(), 72, WhiteBackground);
+        const int none = 1, lzw = 5;
+        QCOMPARE(tiffCompression(writeQImageToTiff(image, false)), none);
+        QCOMPARE(tiffCompression(writeQImageToTiff(image, true)), lzw);
+        const QByteArray tiff = writeQPictureToTiff(knownPicture(), 72, TransparentBackground);
+        QCOMPARE(tiffCompression(tiff), lzw);
+        const QImage back = decoded(tiff, "tiff");
+        QVERIFY(showsKnownPicture(back));
+        QCOMPARE(qAlpha(back.pixel(100, 50)), 0);
+    }
+
+    void nullImagesGiveNoBytes()
+    {
+        QVERIFY(writeQImageToPNG(QImage()).isEmpty());
+        QVERIFY(writeQImageToWMB(QImage()).isEmpty());
+        QVERIFY(writeQImageToJPEG(QImage(), 50).isEmpty());
+        QVERIFY(writeQImageToTiff(QImage(), true).isEmpty());
+    }
+
+    void pdfPageIsThePicture_data()
+    {
+        QTest::addColumn<double>("resolution");
+        QTest::addColumn<QSizeF>("page");
+        QTest::newRow("72 dpi") << 72.0 << QSizeF(100, 50);
+        QTest::newRow("144 dpi") << 144.0 << QSizeF(50, 25);
+    }
+
+    void pdfPageIsThePicture()
+    {
+        QFETCH(double, resolution);
+        QFETCH(QSizeF, page);
+        const QByteArray pdf = writePictureAsPDF(knownPicture(), resolution);
+        QVERIFY(pdf.startsWith("%PDF-1.4"));
+        const QVector<QRectF> boxes = mediaBoxes(pdf);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0], QRectF(QPointF(0, 0), page));
+        // The title in the document information (UTF-16 with its byte order
+        // mark) and in the XMP metadata that PDF/A asks for.
+        const QString title = QStringLiteral("A Marigoldplot Plot");
+        QByteArray utf16("\xFE\xFF");
+        for (QChar c : title)
+            utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
+        QVERIFY(pdf.contains("/Title (" + utf16 + ")"));
+        QVERIFY(pdf.contains("<rdf:li xml:lang=\"x-default\">A Marigoldplot Plot</rdf:li>"));
+        QVERIFY(pdf.contains("pdfaid:part=\"1\" pdfaid:conformance=\"B\""));
+        // The drawing covers the page, its red half ending half-way across.
+        const QVector<QPointF> points = pathPoints(pdf);
+        QVERIFY(!points.isEmpty());
+        QPointF low = points[0], high = points[0];
+        bool halfWay = false;
+        for (const QPointF &p : points) {
+            low = QPointF(qMin(low.x(), p.x()), qMin(low.y(), p.y()));
+            high = QPointF(qMax(high.x(), p.x()), qMax(high.y(), p.y()));
+            halfWay = halfWay || qFuzzyCompare(p.x(), page.width() / 2);
+        }
+        QCOMPARE(QRectF(low, high), QRectF(QPointF(0, 0), page));
+        QVERIFY(halfWay);
+    }
+
+    void pdfNeedsAnAreaAndAResolution()
+    {
+        QVERIFY(writePictureAsPDF(QPicture(), 72).isEmpty());
+        QVERIFY(writePictureAsPDF(knownPicture(), 0).isEmpty());
+        QVERIFY(writePictureAsPDF(knownPicture(), -72).isEmpty());
+    }
+
+    void svgKeepsTheDrawingInItsViewBox()
+    {
+        const QByteArray svg = writePictureAsSVG(knownPicture(), 72);
+        QVERIFY(svg.contains("<title>A Marigoldplot Plot</title>"));
+        QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.viewBox(), QRect(0, 0, 101, 51));
+        QImage image(101, 51, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, 101, 51));
+        painter.end();
+        QVERIFY(showsKnownPicture(image));
+        // Drawn at one unit per device unit, nothing reaches the last column or row.
+        QCOMPARE(qAlpha(image.pixel(100, 25)), 0);
+        QCOMPARE(qAlpha(image.pixel(50, 50)), 0);
+    }
+};
+
+MP_TEST_MAIN(tst_PictureWriters)
+#include "tst_picturewriters.moc"
