@@ -34,16 +34,26 @@ void SetDefaultFileSettings(FileSettings &s)
     if (!desktop.isEmpty()) {
         s.desktopFolder = desktop;
         const QString exeDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        if (isMacOS()) {
-            s.applicationFolder = QFileInfo(exeDir + QLatin1String("../../..")).absoluteFilePath();
-            s.helpFolder = QFileInfo(exeDir + QLatin1String("../Resources/help/")).absolutePath();
-            s.manualPath =
-                QFileInfo(exeDir + QLatin1String("../../..") + GetMiscString(MiscStrings::Misc891)).absoluteFilePath();
-        } else {
+#if defined(Q_OS_MACOS)
+        // Inside the application bundle; the manual lies beside the bundle.
+        s.applicationFolder = QFileInfo(exeDir + QLatin1String("../../..")).absoluteFilePath();
+        s.helpFolder = QFileInfo(exeDir + QLatin1String("../Resources/help/")).absolutePath();
+        s.manualPath =
+            QFileInfo(exeDir + QLatin1String("../../..") + GetMiscString(MiscStrings::Misc891)).absoluteFilePath();
+#else
+        if (isWinOS()) {
             s.applicationFolder = QCoreApplication::applicationDirPath();
             s.helpFolder = QCoreApplication::applicationDirPath() + QLatin1String("/help");
             s.manualPath = QCoreApplication::applicationDirPath() + GetMiscString(MiscStrings::Misc891);
+        } else {
+            // The program's own data folder beside its executable's folder
+            // (<prefix>/bin and <prefix>/share/marigoldplot) holds the help and the manual.
+            const QString dataDir = QFileInfo(exeDir + QLatin1String("../share/marigoldplot")).absoluteFilePath();
+            s.applicationFolder = QCoreApplication::applicationDirPath();
+            s.helpFolder = dataDir + QLatin1String("/help");
+            s.manualPath = dataDir + GetMiscString(MiscStrings::Misc891);
         }
+#endif
         s.tutorialPage = s.helpFolder + GetMiscString(MiscStrings::Misc892);
     }
     const QString config = firstLocation(QStandardPaths::GenericConfigLocation);

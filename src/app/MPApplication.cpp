@@ -1,51 +1,120 @@
 #include "app/MPApplication.h"
 
 #include "app/DefaultColors.h"
+#include "app/MPProxyStyle.h"
+#include "app/MPSplash.h"
+#include "app/PlotLayoutDefaults.h"
+#include "app/ProgramPicture.h"
+#include "core/Accessors.h"
+#include "curvefit/GeneralFit.h"
+#include "docfiles/OpenDocuments.h"
+#include "formula/CalcEqnList.h"
+#include "formula/Calculator.h"
+#include "formula/CalculatorEqn.h"
+#include "plot/settings/DefaultPlotSettings.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plotscript/PlotScriptWindow.h"
+#include "prefs/PreferencesFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QSplashScreen>
+#include <QLocale>
+#include <QMenuBar>
 #include <QTimer>
 #include <QUndoGroup>
-
-MPApplication::MessageBoxHook MPApplication::messageBoxHook;
 
 MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     : QApplication(argc, argv), mode(startupMode)
 {
     setApplicationName(QStringLiteral("Marigoldplot"));
     setOrganizationName(QStringLiteral("Marigoldplot"));
-    if (mode == StartupMode::Full) {
-        splash = new QSplashScreen(QPixmap(QStringLiteral(":/app/resources/app/SplashScreen.png")),
-                                   Qt::WindowStaysOnTopHint);
+    const bool full = mode == StartupMode::Full;
+
+    // 1. Start-up state (the member initialisers clear the flags and the queue).
+    // 2. The splash, kept on top once shown.
+    if (full) {
+        QPixmap picture(QStringLiteral(":/app/resources/app/SplashScreen.png"));
+        // Without the compiled-in picture the drawn one keeps the splash visible.
+        if (picture.isNull())
+            picture = DrawProgramPicture(QSize(480, 240), PictureLayout::Splash);
+        splash = new MPSplash(picture, Qt::WindowStaysOnTopHint);
     }
+    // 3. The records default-construct as members.
+    // 4.
     setQuitOnLastWindowClosed(false);
+    // 5.
     init();
-    if (mode == StartupMode::Full) {
-        splash->show();
-        QTimer::singleShot(2500, splash, &QWidget::close);
-        showShellWindow();
+    if (!full)
+        return;
+
+    // 6.
+    splash->show();
+    QTimer::singleShot(2500, splash, &QWidget::close);
+
+    // 7. There is no multi-document frame on this platform.
+    connect(this, &MPApplication::windowActivation, this, &MPApplication::receiveWindowActivation);
+    connect(this, &QApplication::focusChanged, this, &MPApplication::updateMenus);
+
+    // 8.
+    do_showHideFormulaEntry(false);
+    do_showHideMacroCalc(false);
+    createNewLayoutWin(false);
+    addNewWindow(new PlotScriptWindow(nullptr), false);
+
+    // 9. and 10.
+    QString prefsPath;
+    if (startupFilePath(MiscStrings::Misc19, FileTypes::PreferencesFile, prefsPath)) {
+        if (OpenMPPreferencesFile(prefsPath, false))
+            QTimer::singleShot(1000, this, [this] { emit sendReadPreferencesError(); });
+    } else if (!prefsPath.isEmpty()) {
+        // 11. A first run: start from the built-in macros unless a macro file is there already.
+        QString macroPath;
+        if (!startupFilePath(MiscStrings::Misc15, FileTypes::MacroFile, macroPath) && !macroPath.isEmpty())
+            copyBuiltInMacroFile(getMiscString(MiscStrings::Misc893), macroPath);
     }
+
+    // 12.
+    openStartupFiles();
+
+    // 13.
+    QTimer::singleShot(1000, this, [this] { emit sendCreateFirstDataWindow(); });
+
+    // 14. The pasteboard converters are macOS plug-ins; this platform has none.
+    // 15. Only the Windows variant reads command-line documents here.
+
+    // 16.
+    appStarted = true;
+    if (openFilesPending)
+        QTimer::singleShot(300, this, [this] { receiveOpenFileEvent(false); });
 }
 
 MPApplication::~MPApplication()
 {
     removeEventFilter(this);
-    delete shellWindow;
-    delete splash;
+    delete menuBar;
     delete icons;
     delete cursors;
+    delete columnFormatPalette;
+    delete historyWindow;
+    delete macroCalculatorWindow;
+    delete formulaEntryWindow;
+    delete clipboardWindow;
+    delete layoutWindow;
+    delete plotScriptWindow;
+    delete splash;
 }
 
 void MPApplication::init()
 {
+    // 1.
+    menuBar = nullptr;
+    quitInProgress = false;
     abortChecking = false;
     abortRequested = false;
+    currentWindowType = NoWindowType;
 
+    // 2.
     menuStrings = new MenuStrings(this);
     miscStrings = new MiscStrings(this);
     errorStrings = new ErrorStrings(this);
@@ -53,33 +122,208 @@ void MPApplication::init()
     icons = new MPIcons();
     cursors = new MPCursors();
     undoGroupObject = new QUndoGroup(this);
+    calculator = new Calculator(this);
+    macroList = new CalcEqnList(this);
 
+    // 3.
+    qRegisterMetaType<CalculatorEqn>("CalculatorEqn");
+    qRegisterMetaTypeStreamOperators<CalculatorEqn>("CalculatorEqn");
+    qRegisterMetaType<CProgramData>("CProgramData");
+    qRegisterMetaTypeStreamOperators<CProgramData>("CProgramData");
+    qRegisterMetaType<GeneralFit>("GeneralFit");
+    qRegisterMetaTypeStreamOperators<GeneralFit>("GeneralFit");
+
+    // 4. and 5. The shortcut table and the command actions join with the menus.
+    menuActions.reserve(195);
+
+    // 6. The recent-font list joins with the font menus.
     SetDefaultFonts(defaultFontsRecord);
+
+    // 7.
+    fileMenuShiftDown = editMenuShiftDown = editMenuEditorFocus = false;
+    fileMenuFrontType = editMenuFrontType = NoWindowType;
+
+    // 8.
     SetDefaultDataWindowSettings(dataWindowSettings, defaultFontsRecord);
     SetDefaultMiscSettings(miscSettingsRecord, defaultFontsRecord);
     SetDefaultNumberSettings(numberSettingsRecord);
     SetDefaultFileSettings(fileSettingsRecord);
+    SetDefaultWindowPositions(windowPositions);
     SetDefaultColorValues(defaultColorTable);
+    SetDefaultPlotLayoutValues(plotLayoutValues);
+    SetDefaultPlotSettings(masterPlotSettings);
+    SetDefaultGeneralFitTable(generalFitTable);
     SetDefaultImageExportSettings(imageSettingsRecords[0], 3);
     SetDefaultImageExportSettings(imageSettingsRecords[1], 3);
 
+    // 9. paper sizes and recent files join here: both page set-ups Letter, portrait, no margins.
+    defaultToolAttributes = Attributes();
+    defaultToolArrowStyle = 0;
+
+    // 10.
+    showPlotPaperBoundary = true;
+    limitPlotSizeToPaperBoundary = false;
+    hidePlotOnArchive = false;
+    offerCloseAtPlotLimit = true;
+
+    // 11.
+    useMetricUnits = systemUsesMetric();
+
+    // 12. The text-import options join here with the text-codec list.
+
+    // 13. One parentless menu bar serves every window.
+    menuBar = new QMenuBar(nullptr);
+    if (isMacOS()) {
+        // A widget does not own its style; the application does, and outlives the menu bar.
+        auto *style = new MPProxyStyle;
+        style->setParent(this);
+        menuBar->setStyle(style);
+    }
+
+    // 14. The menus, shortcuts, general-fit submenu and popups join with the menus.
+
+    // 15.
+    setAutoLink(false);
+    plotNeedsRefresh = false;
+    plotResetIdent = true;
+
+    // 16. paper sizes and recent files join here: recent layouts keep at most 10 entries.
+
+    // 17.
     installEventFilter(this);
+
+    // 18.
+    connect(macroList, &CalcEqnList::runEqn, this, &MPApplication::Macros_RunAMacro);
+    connect(this, &MPApplication::doUpdateLayout, this, &MPApplication::receiveUpdateLayout);
+    connect(this, &MPApplication::sendOpenStartupFiles, this, &MPApplication::openStartupFiles, Qt::QueuedConnection);
+    connect(this, &MPApplication::sendCreateFirstDataWindow, this, &MPApplication::startFirstDataWindow,
+            Qt::QueuedConnection);
+    connect(this, &MPApplication::sendAppQuit, this, &MPApplication::receiveAppQuit, Qt::QueuedConnection);
+    connect(this, &MPApplication::sendReadPreferencesError, this, &MPApplication::receiveReadPreferencesError,
+            Qt::QueuedConnection);
+    connect(this, &MPApplication::sendAutoRefresh, this, &MPApplication::receiveAutoRefresh, Qt::QueuedConnection);
 }
 
-// Until the window registry and menus exist, a small shell window gives the
-// user something to see and a way to quit.
-void MPApplication::showShellWindow()
+bool MPApplication::systemUsesMetric()
 {
-    shellWindow = new QMainWindow;
-    shellWindow->setAttribute(Qt::WA_DeleteOnClose);
-    shellWindow->setWindowTitle(applicationName());
-    shellWindow->setWindowIcon(getMPIcon(MPIcons::ApplicationIcon));
-    auto *label = new QLabel(shellWindow);
-    label->setPixmap(QPixmap(QStringLiteral(":/app/resources/app/SplashScreen.png")));
-    label->setAlignment(Qt::AlignCenter);
-    shellWindow->setCentralWidget(label);
-    connect(shellWindow, &QObject::destroyed, this, &QCoreApplication::quit);
-    shellWindow->show();
+    return QLocale::system().measurementSystem() == QLocale::MetricSystem;
+}
+
+bool MPApplication::startupFilePath(MiscStrings::MiscStringId name, FileTypes::FileTypeId type, QString &path) const
+{
+    path.clear();
+    return fileSettingsRecord.ConvertPrefDirPath(addFileExtension(getMiscString(name), type), path);
+}
+
+bool MPApplication::copyBuiltInMacroFile(const QString &source, const QString &target)
+{
+    // The copy keeps the resource's read-only mode, so the permissions are set afterwards.
+    if (!QFile::copy(source, target))
+        return false;
+    return QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther);
+}
+
+void MPApplication::openStartupFiles()
+{
+    QString path;
+    // 1.
+    if (startupFilePath(MiscStrings::Misc15, FileTypes::MacroFile, path))
+        OpenMacroFile(path, false, true);
+
+    // 2.
+    LayoutWindow *layout = getLayoutWindow();
+    if (startupFilePath(MiscStrings::Misc18, FileTypes::LayoutFile, path)) {
+        bool flag = true;
+        MP::ErrorId error = MP::ReadError;
+        if (OpenLayoutFile(path, flag, error, false)) {
+            if (layout)
+                layout->setFilePath(path);
+        } else {
+            // paper sizes and recent files join here: the start-up layout leaves the recent layouts.
+        }
+    } else if (!path.isEmpty() && layout) {
+        layout->setFilePath(path);
+    }
+    // Either way the path is only known, not yet written: Save still asks first.
+
+    // 3.
+    if (startupFilePath(MiscStrings::Misc16, FileTypes::StyleFile, path))
+        OpenStyleFile(path, false, true);
+
+    // 4.
+    PlotScriptWindow *script = getPlotScriptWindow();
+    if (startupFilePath(MiscStrings::Misc17, FileTypes::PlotScriptFile, path)) {
+        bool flag = true;
+        if (OpenPlotScriptFile(path, flag, false) && script)
+            script->setFilePath(path);
+    } else if (!path.isEmpty() && script) {
+        script->setFilePath(path);
+    }
+
+    // 5.
+    if (windowPositions.formulaEntryVisible)
+        do_showHideFormulaEntry(true);
+    if (windowPositions.macroCalculatorVisible)
+        do_showHideMacroCalc(true);
+    if (windowPositions.plotScriptVisible && script)
+        script->showTheWindow();
+    if (windowPositions.layoutVisible && layout)
+        layout->showTheWindow();
+    if (windowPositions.clipboardVisible)
+        do_showHideClipboard(true);
+    if (windowPositions.historyVisible)
+        do_showHideHistory(true);
+}
+
+void MPApplication::startFirstDataWindow()
+{
+    if (findFrontWindowOfType(DataWindowType, false, false))
+        return;
+    if (embeddedStart)
+        return;
+    if (auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, false, false))) {
+        // A plot script's template alone does not count as a document.
+        PlotScriptWindow *script = getPlotScriptWindow();
+        if (!script || !script->testIsScriptPlot(plot->getWindowId()))
+            return;
+    }
+    createNewDataWindow(10, 100, true, true);
+}
+
+void MPApplication::receiveUpdateLayout()
+{
+    if (LayoutWindow *layout = getLayoutWindow())
+        layout->getPageWidget()->update();
+    layoutNeedsUpdate = false;
+}
+
+void MPApplication::setEnglishOrMetric(bool value)
+{
+    if (value == useMetricUnits)
+        return;
+    useMetricUnits = value;
+    emit unitSystemChanged();
+}
+
+void MPApplication::receiveAutoRefresh(int dWin_Id)
+{
+    callAutoRefresh(dWin_Id, false, false);
+}
+
+void MPApplication::setAutoLink(bool on)
+{
+    autoLink = on;
+    // Command 83 is "Auto Link" of the Plot menu.
+    if (QAction *action = getMenuItemAction(83))
+        action->setChecked(on);
+}
+
+void MPApplication::Macros_RunAMacro(int index)
+{
+    Q_UNUSED(index)
+    // Macros cannot run before the calculator exists.
+    notYetAction();
 }
 
 QString MPApplication::getMenuString(MenuStrings::MenuStringId id) const
@@ -95,32 +339,6 @@ QString MPApplication::getMiscString(MiscStrings::MiscStringId id) const
 QString MPApplication::getErrorString(ErrorStrings::ErrorStringId id) const
 {
     return errorStrings->getString(id);
-}
-
-void MPApplication::setMessageBoxHook(MessageBoxHook hook)
-{
-    messageBoxHook = std::move(hook);
-}
-
-int MPApplication::execMessageBox(QMessageBox &box)
-{
-    if (messageBoxHook)
-        return messageBoxHook(box);
-    return box.exec();
-}
-
-void MPApplication::showErrorMessage(ErrorStrings::ErrorStringId id)
-{
-    QMessageBox box;
-    box.setText(getErrorString(id));
-    execMessageBox(box);
-}
-
-void MPApplication::showErrorMessage1Arg(ErrorStrings::ErrorStringId id, const QString &arg)
-{
-    QMessageBox box;
-    box.setText(getErrorString(id).arg(arg));
-    execMessageBox(box);
 }
 
 QIcon MPApplication::getMPIcon(MPIcons::IconId id) const
@@ -165,15 +383,6 @@ QString MPApplication::replaceFileExtension(const QString &path, FileTypes::File
     return info.dir().filePath(info.completeBaseName() + getMiscString(MiscStrings::Misc166) + getFileExtension(id));
 }
 
-void MPApplication::removeCurveFitLabel(int dataWindowId, int variable, int fitKind)
-{
-    Q_UNUSED(dataWindowId)
-    Q_UNUSED(fitKind)
-    if (variable == -1)
-        return;
-    // No plot windows exist yet, so there is no fit display to remove.
-}
-
 void MPApplication::setDefaultColors(const QVector<QColor> &colors)
 {
     if (colors.size() == DefaultColorCount)
@@ -183,36 +392,4 @@ void MPApplication::setDefaultColors(const QVector<QColor> &colors)
 QColor MPApplication::getADefaultColor(short index) const
 {
     return defaultColorTable.at(qBound<int>(0, index, DefaultColorCount - 1));
-}
-
-bool MPApplication::eventFilter(QObject *watched, QEvent *event)
-{
-    if (abortChecking && !abortRequested) {
-        switch (event->type()) {
-        case QEvent::Close: {
-            // Only a window being closed is an abort; a tooltip or popup closing is not.
-            const auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->isWindow() && widget->windowType() != Qt::ToolTip &&
-                widget->windowType() != Qt::Popup) {
-                abortRequested = true;
-                event->ignore();
-                return true;
-            }
-            break;
-        }
-        case QEvent::Quit:
-            abortRequested = true;
-            return true;
-        case QEvent::KeyPress: {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Escape ||
-                (key->key() == Qt::Key_Period && key->modifiers().testFlag(Qt::ControlModifier)))
-                abortRequested = true;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return QApplication::eventFilter(watched, event);
 }

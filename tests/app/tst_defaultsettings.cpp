@@ -1,5 +1,8 @@
 #include "app/DefaultColors.h"
+#include "app/DefaultWindowPositions.h"
+#include "app/PlotLayoutDefaults.h"
 #include "core/Accessors.h"
+#include "plot/objects/Attributes.h"
 #include "support/MPTestMain.h"
 
 #include <QDataStream>
@@ -303,6 +306,177 @@ private slots:
         QCOMPARE(s.macroFolder, s.preferenceFolder);
         QCOMPARE(int(s.dataExitOption), 1);
         QCOMPARE(s.openFolder, s.defaultFolder);
+    }
+
+    void fileSettingsFoldersFollowTheSystem()
+    {
+        const FileSettings &s = GetConstFileSettings();
+        // The preferences live in the generic configuration folder, as on macOS.
+        QCOMPARE(s.preferenceFolder, QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation).first() +
+                                         QStringLiteral("/Marigoldplot Preferences"));
+        QCOMPARE(s.preferenceFolderName, QStringLiteral("Marigoldplot Preferences"));
+        QCOMPARE(s.preferencesFolder, s.preferenceFolder);
+        QCOMPARE(s.styleFolder, s.preferenceFolder);
+        // The help and manual ship in the program's own data folder.
+        const QString data = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/marigoldplot"))
+                                 .absolutePath();
+        QCOMPARE(s.helpFolder, data + QStringLiteral("/help"));
+        QCOMPARE(s.tutorialPage, data + QStringLiteral("/help/tutorials/guidedtr/guided_tour_overview.htm"));
+        QCOMPARE(s.manualPath, data + QStringLiteral("/Manuals/Marigoldplot Manual.pdf"));
+        QCOMPARE(s.applicationFolder, QCoreApplication::applicationDirPath());
+        QCOMPARE(s.plotScriptFolder, s.saveFolder);
+        QCOMPARE(s.scriptRefFolder, s.defaultFolder);
+        QVERIFY(s.userDefaultFolder.isEmpty());
+        QVERIFY(s.macroFileHasLocation);
+        QVERIFY(!s.macroFileModified);
+    }
+
+    void windowPositionDefaults()
+    {
+        DefaultWindowPositions p;
+        p.formulaEntryVisible = false;
+        p.historyVisible = true;
+        p.layoutPosition = QPoint(3, 4);
+        SetDefaultWindowPositions(p);
+        QVERIFY(p.formulaEntryVisible);
+        QVERIFY(p.macroCalculatorVisible);
+        QVERIFY(!p.clipboardVisible);
+        QVERIFY(!p.historyVisible);
+        QVERIFY(!p.plotScriptVisible);
+        QVERIFY(!p.layoutVisible);
+        for (const QPoint &point : {p.reservedPosition1, p.reservedPosition2, p.formulaEntryPosition,
+                                    p.macroCalculatorPosition, p.clipboardPosition, p.historyPosition,
+                                    p.plotScriptPosition, p.layoutPosition})
+            QCOMPARE(point, QPoint(-1, -1));
+    }
+
+    void layoutBackground()
+    {
+        Attributes a;
+        QCOMPARE(a.penPattern, short(1));
+        QCOMPARE(a.foreColor, short(7));
+        SetDefaultLayoutBackground(a);
+        QCOMPARE(a.fillPattern, short(0));
+        QCOMPARE(a.penPattern, short(1));
+        QCOMPARE(a.foreColor, short(1));
+        QCOMPARE(a.backColor, short(0));
+        QCOMPARE(a.lineThickness, short(0));
+        QCOMPARE(a.lineStyle, short(8));
+    }
+
+    void plotDefaultsFromTheScreen_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("w");
+        QTest::addColumn<double>("h");
+        QTest::newRow("1024 x 768") << 1024 << 768 << 540.0 << 540.0;
+        QTest::newRow("500 x 250") << 500 << 250 << 398.0 << 281.0;
+        QTest::newRow("700 x 400") << 700 << 400 << 500.0 << 400.0;
+    }
+
+    void plotDefaultsFromTheScreen()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, w);
+        QFETCH(double, h);
+        const PlotDefaults line = getPlotDefaults(0, width, height);
+        QCOMPARE(line.portRect, QRectF(0, 0, w, h));
+        QCOMPARE(line.plotRect, line.portRect);
+        QCOMPARE(line.windowFrame, QRectF(0, 0, w + 15, h + 15));
+        QCOMPARE(line.refs.legendPos, QPointF(1200, 150));
+        QCOMPARE(line.refs.y2LegendPos, QPointF(5000, 150));
+        QCOMPARE(line.refs.y2LegendWidth, 360.0);
+        const PlotDefaults pie = getPlotDefaults(5, width, height);
+        QCOMPARE(pie.portRect, QRectF(0, 0, w, h - 100));
+        QCOMPARE(pie.plotRect, QRectF(0, 0, w - 100, h - 100));
+        QCOMPARE(pie.refs.legendPos, QPointF(5400, 600));
+        QCOMPARE(pie.refs.y2LegendWidth, 0.0);
+        const PlotDefaults polar = getPlotDefaults(7, width, height);
+        QCOMPARE(polar.portRect, QRectF(0, 0, h, h - 50));
+        QCOMPARE(polar.plotRect, QRectF(50, 0, h - 75, h - 50));
+        QCOMPARE(polar.refs.legendPos, QPointF(800, 150));
+        const PlotDefaults bubble = getPlotDefaults(28, width, height);
+        QCOMPARE(bubble.plotRect, QRectF(0, 0, w - 100, h));
+        QCOMPARE(bubble.refs.y2LegendPos, QPointF(7000, 1200));
+        QCOMPARE(bubble.refs.y2LegendWidth, 800.0);
+    }
+
+    void plotDefaultsByType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QPointF>("title");
+        QTest::addColumn<QPointF>("leftTitle");
+        QTest::addColumn<int>("frameStyle");
+        QTest::newRow("line") << 1 << QPointF(3200, 1000) << QPointF(400, 3200) << 0;
+        QTest::newRow("text") << 16 << QPointF(3000, 1000) << QPointF(400, 3200) << 0;
+        QTest::newRow("double X") << 18 << QPointF(3200, 600) << QPointF(400, 3200) << 0;
+        QTest::newRow("double XY") << 19 << QPointF(3200, 600) << QPointF(400, 3200) << 0;
+        QTest::newRow("step") << 20 << QPointF(3200, 1000) << QPointF(400, 3200) << 0;
+        QTest::newRow("double Y bar") << 23 << QPointF(3200, 600) << QPointF(400, 3200) << 0;
+        QTest::newRow("bubble") << 29 << QPointF(3200, 1000) << QPointF(600, 3200) << 8;
+    }
+
+    void plotDefaultsByType()
+    {
+        QFETCH(int, type);
+        QFETCH(QPointF, title);
+        QFETCH(QPointF, leftTitle);
+        QFETCH(int, frameStyle);
+        const PlotDefaults d = getPlotDefaults(type - 1, 1024, 768);
+        QCOMPARE(d.refs.titlePos, title);
+        QCOMPARE(d.refs.leftTitlePos, leftTitle);
+        QCOMPARE(d.refs.bottomTitlePos, QPointF(3200, 5850));
+        QCOMPARE(d.refs.topTitlePos, QPointF(3200, 800));
+        QCOMPARE(d.refs.rightTitlePos, QPointF(5650, 3200));
+        QCOMPARE(d.refs.legendWidth, 360.0);
+        QCOMPARE(d.frameAttributes.fillPattern, short(8));
+        QCOMPARE(d.frameAttributes.penPattern, short(1));
+        QCOMPARE(d.frameAttributes.foreColor, short(7));
+        QCOMPARE(d.frameAttributes.lineThickness, short(2));
+        QCOMPARE(int(d.frameAttributes.lineStyle), frameStyle);
+        QVERIFY(!d.displayTitle && !d.displayLegend && !d.addValues);
+    }
+
+    void plotLayoutTable()
+    {
+        QVector<PlotDefaults> table(3);
+        SetDefaultPlotLayoutValues(table);
+        QCOMPARE(table.size(), 29);
+        QCOMPARE(table.at(5).refs.legendPos, QPointF(5400, 600));
+        QCOMPARE(table.at(28).refs.y2LegendWidth, 800.0);
+
+        QVector<PlotDefaults> empty;
+        ResetDefaultPlotLayoutValues(empty);
+        QVERIFY(empty.isEmpty());
+        QVector<PlotDefaults> short2(2);
+        short2[1].displayLegend = true;
+        ResetDefaultPlotLayoutValues(short2);
+        QCOMPARE(short2.size(), 2);
+        QVERIFY(!short2.at(1).displayLegend);
+        QCOMPARE(short2.at(1).refs.legendPos, QPointF(1200, 150));
+    }
+
+    void imageSettingsDefaults()
+    {
+        ImageSettings s;
+        s.sameAsPlotWindow = false;
+        s.compression = 0;
+        s.scalePercent = 300;
+        SetDefaultImageExportSettings(s, 3);
+        QVERIFY(s.sameAsPlotWindow);
+        QVERIFY(!s.useFrameSize);
+        QCOMPARE(s.axisSize, QSizeF(400, 0));
+        QCOMPARE(s.frameSize, QSizeF(500, 0));
+        QCOMPARE(s.scalePercent, 100);
+        QVERIFY(!s.minimizeWhiteSpace);
+        QVERIFY(s.imageHasColor);
+        QVERIFY(!s.isTransparent);
+        QCOMPARE(s.screenRatio, 3);
+        QCOMPARE(s.dpiIndex, 0);
+        QCOMPARE(s.jpegQuality, 0);
+        QCOMPARE(s.compression, 1);
     }
 };
 

@@ -1,0 +1,83 @@
+#include "curvefit/GeneralFit.h"
+
+#include "core/MPException.h"
+
+#include <QDataStream>
+
+namespace {
+constexpr quint32 GeneralFitTag = 0xF000000A;
+constexpr qint16 GeneralFitVersion = 1;
+} // namespace
+
+GeneralFit::GeneralFit(const QString &fitName) : name(fitName), partials(PartialCount)
+{
+}
+
+QString GeneralFit::getFitPartial(int n) const
+{
+    return n >= 0 && n < PartialCount && n < partials.size() ? partials.at(n) : QString();
+}
+
+void GeneralFit::setFitPartial(int n, const QString &text)
+{
+    if (n < 0 || n >= PartialCount)
+        return;
+    if (partials.size() != PartialCount)
+        partials.resize(PartialCount);
+    partials[n] = text;
+}
+
+void GeneralFit::writeToStream(QDataStream &stream, int version) const
+{
+    Q_UNUSED(version)
+    stream << GeneralFitTag << GeneralFitVersion << usePartials << weightData;
+    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    stream << allowableError;
+    stream.setFloatingPointPrecision(precision);
+    stream << name << equation << quint32(PartialCount);
+    for (int i = 0; i < PartialCount; ++i)
+        stream << getFitPartial(i);
+}
+
+void GeneralFit::readFromStream(QDataStream &stream)
+{
+    quint32 tag = 0;
+    qint16 version = 0;
+    stream >> tag;
+    if (tag != GeneralFitTag)
+        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
+    stream >> version;
+    if (version != GeneralFitVersion)
+        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    stream >> usePartials >> weightData;
+    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    stream >> allowableError;
+    stream.setFloatingPointPrecision(precision);
+    quint32 count = 0;
+    stream >> name >> equation >> count;
+    partials = QVector<QString>(PartialCount);
+    // Read one by one: a corrupt count must not make us reserve memory for it.
+    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QString text;
+        stream >> text;
+        if (i < PartialCount)
+            partials[int(i)] = text;
+    }
+    paramCount = 0;
+    paramListPositions = 0;
+    variableNames.clear();
+}
+
+QDataStream &operator<<(QDataStream &stream, const GeneralFit &fit)
+{
+    fit.writeToStream(stream);
+    return stream;
+}
+
+QDataStream &operator>>(QDataStream &stream, GeneralFit &fit)
+{
+    fit.readFromStream(stream);
+    return stream;
+}

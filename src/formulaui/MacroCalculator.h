@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/WindowBase.h"
+
+// The macro calculator window. Its keys, program editor and trace join with
+// the calculator windows; until then it says so.
+class MacroCalculator : public WindowBase
+{
+    Q_OBJECT
+public:
+    explicit MacroCalculator(QWidget *parent);
+    ~MacroCalculator() override;
+
+signals:
+    void aboutToHide();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

@@ -1,0 +1,50 @@
+#include "plot/windows/PlotWindow.h"
+
+#include "app/MPApplication.h"
+#include "app/PendingNotice.h"
+
+#include <QCloseEvent>
+
+int PlotWindow::m_plotWinCount = 0;
+int PlotWindow::m_nextRefNum = 0;
+
+PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType, QWidget *parent)
+    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plotSettings(settings), generalFits(fits)
+{
+    windowType = PlotWindowType;
+    ++m_plotWinCount;
+    plotSettings.setPlotType(plotType);
+    SetDefaultImageExportSettings(imageSettings, 0);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc0).arg(windowId));
+    ShowPendingNotice(this, tr("Plots cannot be drawn yet: the plot canvas arrives in a later version."));
+}
+
+PlotWindow::PlotWindow(LayoutMode, QWidget *parent) : WindowBase(parent, NoWindowType)
+{
+    SetDefaultImageExportSettings(imageSettings, 0);
+}
+
+PlotWindow::~PlotWindow() = default;
+
+bool PlotWindow::allowAnotherPlotWindow(int extra)
+{
+    return m_plotWinCount < 50 + extra;
+}
+
+bool PlotWindow::closeWindow(MP::SaveOptions save)
+{
+    return closeWithSaveOption(save);
+}
+
+void PlotWindow::closeEvent(QCloseEvent *event)
+{
+    if (!AcceptCloseEvent()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    --m_plotWinCount;
+    MPApplication::instance()->removePlotWindowFromAllLists(windowId);
+    MPApplication::instance()->checkQuitWithoutMenus();
+}

@@ -1,0 +1,366 @@
+// The whole start-up of the program, offscreen, in a temporary home folder.
+// Each CTest entry runs one scenario (MP_STARTUP_SCENARIO), because a
+// scenario is decided by the files present before the application exists.
+#include "app/MPApplication.h"
+#include "app/MPSplash.h"
+#include "core/Accessors.h"
+#include "data/DataWindow.h"
+#include "formulaui/FormulaEntry.h"
+#include "formulaui/MacroCalculator.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plotscript/PlotScriptWindow.h"
+
+#include <QElapsedTimer>
+#include <QFileOpenEvent>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// A coarse single-shot timer may fire up to 5 % early; the upper bounds leave
+// room for a slow machine.
+constexpr qint64 EarlyFraction = 20; // 1/20 = 5 %
+constexpr qint64 LateSlack = 1500;
+
+struct Message {
+    qint64 at;
+    QString text;
+    bool layoutHadStartupPath;
+};
+
+struct StartupRecord {
+    QByteArray scenario;
+    QString home;
+    QString prefsFolder;
+    QString openedDocument;
+    QElapsedTimer clock;
+    qint64 ctorEnd = -1;
+    qint64 splashHidden = -1;
+    qint64 firstDataWindowShown = -1;
+    QList<Message> messages;
+    int messagesAtCtorEnd = -1;
+    bool splashVisibleAtCtorEnd = false;
+    bool dataWindowAtCtorEnd = true;
+    bool appStartedAtCtorEnd = false;
+    QStringList openQueueAtCtorEnd;
+};
+
+StartupRecord rec;
+
+QString prefsPath(const QString &name)
+{
+    return rec.prefsFolder + QLatin1Char('/') + name;
+}
+
+bool layoutHoldsStartupPath()
+{
+    MPApplication *app = MPApplication::instance();
+    const LayoutWindow *layout = app ? app->getLayoutWindow() : nullptr;
+    return layout && layout->getHasFilePath() && layout->getFilePath() == prefsPath(QStringLiteral("MP Layout.qpl"));
+}
+
+// Watches the splash closing and the first data window appearing.
+class TimeRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched == MPApplication::instance()->getSplash() &&
+            rec.splashHidden < 0)
+            rec.splashHidden = rec.clock.elapsed();
+        if (event->type() == QEvent::Show && qobject_cast<DataWindow *>(watched) && rec.firstDataWindowShown < 0)
+            rec.firstDataWindowShown = rec.clock.elapsed();
+        return false;
+    }
+};
+
+// The desktop hands a document over while the program is still starting.
+void postDocumentDuringStartup()
+{
+    if (rec.scenario == "fileopen")
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(rec.openedDocument));
+}
+Q_COREAPP_STARTUP_FUNCTION(postDocumentDuringStartup)
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+bool builtInMacrosExist()
+{
+    return QFile::exists(QStringLiteral(":/default_files/resources/defaults/MP_Macros.eqn"));
+}
+
+bool isAbout(const Message &m, const QString &path)
+{
+    return m.text.contains(path);
+}
+} // namespace
+
+// A first run in an empty home folder.
+class tst_FirstRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void constructionShowsTheSplashAndNothingElseYet()
+    {
+        QVERIFY(rec.appStartedAtCtorEnd);
+        QVERIFY(rec.splashVisibleAtCtorEnd);
+        QVERIFY(!rec.dataWindowAtCtorEnd);
+        QCOMPARE(rec.messagesAtCtorEnd, 0);
+    }
+
+    void preferenceFolderIsMadeUnderDotConfig()
+    {
+        QCOMPARE(rec.prefsFolder, QDir(rec.home).filePath(QStringLiteral(".config/Marigoldplot Preferences")));
+        QVERIFY(QFileInfo(rec.prefsFolder).isDir());
+        QCOMPARE(GetConstFileSettings().preferenceFolder, rec.prefsFolder);
+    }
+
+    void builtInMacroFileIsCopiedReadableByAll()
+    {
+        const QString macros = prefsPath(QStringLiteral("MP Macros.eqn"));
+        if (!builtInMacrosExist()) {
+            // Without the compiled-in file nothing is there to copy, and the failed copy is silent.
+            QVERIFY(!QFile::exists(macros));
+            return;
+        }
+        QVERIFY(QFile::exists(macros));
+        QCOMPARE(QFile::permissions(macros) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    void layoutAndScriptWindowsHoldTheStartupPaths()
+    {
+        MPApplication *app = MPApplication::instance();
+        LayoutWindow *layout = app->getLayoutWindow();
+        PlotScriptWindow *script = app->getPlotScriptWindow();
+        QVERIFY(layout && script);
+        QVERIFY(layoutHoldsStartupPath());
+        QVERIFY(!layout->getSaveToFilePath());
+        QVERIFY(!layout->isVisible());
+        QCOMPARE(layout->getWindowName(), QStringLiteral("MP Layout"));
+        QVERIFY(script->getHasFilePath());
+        QCOMPARE(script->getFilePath(), prefsPath(QStringLiteral("MP Script.qsc")));
+        QVERIFY(!script->getSaveToFilePath());
+        QVERIFY(!script->isVisible());
+    }
+
+    void floatingWindowsOfTheDefaultsAreShown()
+    {
+        MPApplication *app = MPApplication::instance();
+        QVERIFY(app->getFormulaEntryWindow() && app->getFormulaEntryWindow()->isVisible());
+        QVERIFY(app->getMacroCalculatorWindow() && app->getMacroCalculatorWindow()->isVisible());
+    }
+
+    void firstDataWindowAppearsOneSecondAfterStart()
+    {
+        MPApplication *app = MPApplication::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
+        QVERIFY(rec.firstDataWindowShown >= 1000 - 1000 / EarlyFraction);
+        QVERIFY(rec.firstDataWindowShown <= rec.ctorEnd + 1000 + LateSlack);
+        auto *window = qobject_cast<DataWindow *>(app->findFrontWindowOfType(DataWindowType, false, false));
+        QVERIFY(window);
+        QCOMPARE(window->getColumnCount(), 10);
+        QCOMPARE(window->getRowCount(), 100);
+        QCOMPARE(window->getWindowId(), 1);
+        QVERIFY(window->isVisible());
+        QCOMPARE(DataWindow::m_dataWinCount, 1);
+    }
+
+    void splashClosesAfterTwoAndAHalfSeconds()
+    {
+        MPSplash *splash = MPApplication::instance()->getSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), 2500 + LateSlack + int(rec.ctorEnd));
+        QVERIFY(rec.splashHidden >= 2500 - 2500 / EarlyFraction);
+        QVERIFY(rec.splashHidden <= rec.ctorEnd + 2500 + LateSlack);
+    }
+
+    void noErrorIsShown()
+    {
+        const QString macros = prefsPath(QStringLiteral("MP Macros.eqn"));
+        for (const Message &m : qAsConst(rec.messages)) {
+            // A copied built-in macro file is the only file a first run reads.
+            QVERIFY2(builtInMacrosExist() && isAbout(m, macros), qPrintable(m.text));
+        }
+    }
+
+    // Until the menu bar exists, closing the last document is the way to quit.
+    void closingTheLastDataWindowQuits()
+    {
+        MPApplication *app = MPApplication::instance();
+        WindowBase *window = app->findFrontWindowOfType(DataWindowType, true, false);
+        QVERIFY(window);
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, [&loop] { loop.exit(1); });
+        QVERIFY(window->close());
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(!app->getFormulaEntryWindow()->isVisible());
+        QVERIFY(!app->getMacroCalculatorWindow()->isVisible());
+    }
+};
+
+// A preferences file that cannot be read, and no macro file beside it.
+class tst_DamagedPreferences : public QObject
+{
+    Q_OBJECT
+private slots:
+    void errorIsShownAboutOneSecondLater()
+    {
+        QCOMPARE(rec.messagesAtCtorEnd, 0);
+        const QString prefs = prefsPath(QStringLiteral("MP Prefs.qprf"));
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.messages.isEmpty(), 1000 + LateSlack + int(rec.ctorEnd));
+        QCOMPARE(rec.messages.size(), 1);
+        const Message &m = rec.messages.first();
+        QCOMPARE(m.text, QStringLiteral("Warning, an error occurred while attempting to read the file: \"%1\"")
+                             .arg(prefs));
+        QVERIFY(m.at >= 1000 - 1000 / EarlyFraction);
+        QVERIFY(m.at <= rec.ctorEnd + 1000 + LateSlack);
+    }
+
+    void nothingIsCopiedWhenPreferencesExist()
+    {
+        QVERIFY(!QFile::exists(prefsPath(QStringLiteral("MP Macros.eqn"))));
+    }
+
+    void firstDataWindowStillAppears()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
+    }
+};
+
+// A document handed over by the desktop during start-up, and a style file
+// that cannot be read.
+class tst_DocumentDuringStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void documentWaitsForTheEndOfStartup()
+    {
+        QCOMPARE(rec.openQueueAtCtorEnd, QStringList{rec.openedDocument});
+    }
+
+    void startupFilesComeFirst()
+    {
+        // The style file is reported while the start-up files open, inside the constructor.
+        QCOMPARE(rec.messagesAtCtorEnd, 1);
+        QVERIFY(isAbout(rec.messages.first(), prefsPath(QStringLiteral("MP Style.qst"))));
+    }
+
+    void documentOpensThreeHundredMillisecondsLater()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(rec.messages.size() >= 2, 300 + LateSlack);
+        const Message &open = rec.messages.at(1);
+        // The document cannot be read yet; what matters here is when it was tried.
+        QVERIFY(isAbout(open, rec.openedDocument));
+        QVERIFY(open.layoutHadStartupPath);
+        QVERIFY(open.at >= rec.ctorEnd + 300 - 300 / EarlyFraction);
+        QVERIFY(open.at <= rec.ctorEnd + 300 + LateSlack);
+        QVERIFY(MPApplication::instance()->getFileOpenQueue().isEmpty());
+    }
+
+    void laterDocumentsOpenTogether()
+    {
+        MPApplication *app = MPApplication::instance();
+        const int before = rec.messages.size();
+        const QString second = QDir(rec.home).filePath(QStringLiteral("b.qda"));
+        QFileOpenEvent first(rec.openedDocument), next(second);
+        QCoreApplication::sendEvent(app, &first);
+        QCoreApplication::sendEvent(app, &next);
+        QCOMPARE(app->getFileOpenQueue(), (QStringList{rec.openedDocument, second}));
+        // The opening stops at the first document that fails, so one report.
+        QTRY_VERIFY_WITH_TIMEOUT(app->getFileOpenQueue().isEmpty(), 300 + LateSlack);
+        QCOMPARE(rec.messages.size(), before + 1);
+        QVERIFY(isAbout(rec.messages.last(), rec.openedDocument));
+    }
+};
+
+// A preferences folder that cannot be made: every start-up file looks absent.
+class tst_NoPreferencesFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nothingIsReadAndNoPathIsGiven()
+    {
+        MPApplication *app = MPApplication::instance();
+        QVERIFY(QFileInfo(rec.prefsFolder).isFile());
+        QVERIFY(!app->getLayoutWindow()->getHasFilePath());
+        QVERIFY(!app->getPlotScriptWindow()->getHasFilePath());
+        QCOMPARE(rec.messagesAtCtorEnd, 0);
+    }
+
+    void firstDataWindowStillAppears()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
+        QVERIFY(rec.messages.isEmpty());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    rec.scenario = qgetenv("MP_STARTUP_SCENARIO");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    rec.home = home.path();
+    qputenv("HOME", QFile::encodeName(rec.home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(rec.home + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(rec.home + QStringLiteral("/.local/share")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(rec.home + QStringLiteral("/.cache")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(rec.home + QStringLiteral("/runtime")));
+    QDir().mkpath(rec.home + QStringLiteral("/runtime"));
+    QFile::setPermissions(rec.home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    rec.prefsFolder = rec.home + QStringLiteral("/.config/Marigoldplot Preferences");
+    rec.openedDocument = rec.home + QStringLiteral("/Documents/a.qda");
+
+    std::unique_ptr<QObject> test;
+    if (rec.scenario == "damagedprefs")
+        writeFile(prefsPath(QStringLiteral("MP Prefs.qprf")), QByteArray("not a preferences file"));
+    else if (rec.scenario == "fileopen") {
+        writeFile(rec.openedDocument, QByteArray("not a data file"));
+        writeFile(prefsPath(QStringLiteral("MP Style.qst")), QByteArray("not a style file"));
+    } else if (rec.scenario == "noprefsfolder")
+        writeFile(rec.prefsFolder, QByteArray("a file where the folder should be"));
+    else if (rec.scenario != "firstrun")
+        return 2;
+
+    MPApplication::setMessageBoxHook([](QMessageBox &box) {
+        rec.messages.append({rec.clock.elapsed(), box.text(), layoutHoldsStartupPath()});
+        return int(QMessageBox::Ok);
+    });
+    rec.clock.start();
+    MPApplication app(argc, argv, MPApplication::StartupMode::Full);
+    rec.ctorEnd = rec.clock.elapsed();
+    rec.messagesAtCtorEnd = rec.messages.size();
+    rec.splashVisibleAtCtorEnd = app.getSplash() && app.getSplash()->isVisible();
+    rec.dataWindowAtCtorEnd = app.findFrontWindowOfType(DataWindowType, false, false) != nullptr;
+    rec.appStartedAtCtorEnd = app.isAppStarted();
+    rec.openQueueAtCtorEnd = app.getFileOpenQueue();
+    TimeRecorder recorder;
+    app.installEventFilter(&recorder);
+
+    if (rec.scenario == "firstrun")
+        test.reset(new tst_FirstRun);
+    else if (rec.scenario == "damagedprefs")
+        test.reset(new tst_DamagedPreferences);
+    else if (rec.scenario == "fileopen")
+        test.reset(new tst_DocumentDuringStartup);
+    else
+        test.reset(new tst_NoPreferencesFolder);
+    const int result = QTest::qExec(test.get(), argc, argv);
+    app.removeEventFilter(&recorder);
+    qInfo("constructor %lld ms, first data window at %lld ms, splash hidden at %lld ms", rec.ctorEnd,
+          rec.firstDataWindowShown, rec.splashHidden);
+    for (const Message &m : qAsConst(rec.messages))
+        qInfo("message at %lld ms: %s", m.at, qPrintable(m.text));
+    return result;
+}
+
+#include "tst_startup.moc"
