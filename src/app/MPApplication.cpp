@@ -1,6 +1,7 @@
 #include "app/MPApplication.h"
 
 #include "app/DefaultColors.h"
+#include "import/TextCodecList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,7 @@ void MPApplication::init()
     icons = new MPIcons();
     cursors = new MPCursors();
     undoGroupObject = new QUndoGroup(this);
+    textCodecList = new TextCodecList(this);
 
     SetDefaultFonts(defaultFontsRecord);
     SetDefaultDataWindowSettings(dataWindowSettings, defaultFontsRecord);

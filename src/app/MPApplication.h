@@ -23,6 +23,7 @@ class QMessageBox;
 class QSplashScreen;
 class QUndoGroup;
 class QMainWindow;
+class TextCodecList;
 
 // The program's application object: owner of the string, file-type, icon and
 // cursor tables and of every program-wide settings record.
@@ -76,6 +77,7 @@ public:
     void setDefaultColors(const QVector<QColor> &colors);
     QColor getADefaultColor(short index) const;
     QUndoGroup *undoGroup() const { return undoGroupObject; }
+    TextCodecList *getTextCodecList() const { return textCodecList; }
 
     // Test hook: when set, message boxes are handed to it instead of being run
     // modally; it returns the button the "user" chose.
@@ -101,6 +103,7 @@ private:
     MPIcons *icons = nullptr;
     MPCursors *cursors = nullptr;
     QUndoGroup *undoGroupObject = nullptr;
+    TextCodecList *textCodecList = nullptr;
 
     QSplashScreen *splash = nullptr;
     QPointer<QMainWindow> shellWindow;
