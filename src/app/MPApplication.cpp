@@ -11,6 +11,7 @@
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
+#include "import/TextCodecList.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -122,6 +123,7 @@ void MPApplication::init()
     icons = new MPIcons();
     cursors = new MPCursors();
     undoGroupObject = new QUndoGroup(this);
+    textCodecList = new TextCodecList(this);
     calculator = new Calculator(this);
     macroList = new CalcEqnList(this);
 

@@ -41,6 +41,7 @@ class QMenu;
 class QMenuBar;
 class QMessageBox;
 class QUndoGroup;
+class TextCodecList;
 
 // The program's application object: owner of the string, file-type, icon and
 // cursor tables, of every program-wide settings record, of the window
@@ -128,6 +129,7 @@ public:
     bool isLayoutUpdateNeeded() const { return layoutNeedsUpdate; }
     void setLayoutNeedsUpdate(bool on) { layoutNeedsUpdate = on; }
     QUndoGroup *undoGroup() const { return undoGroupObject; }
+    TextCodecList *getTextCodecList() const { return textCodecList; }
     Calculator *getCalculator() const { return calculator; }
     CalcEqnList *getMacroList() const { return macroList; }
 
@@ -303,6 +305,7 @@ private:
     MPWinType fileMenuFrontType = NoWindowType;
     MPWinType editMenuFrontType = NoWindowType;
     QUndoGroup *undoGroupObject = nullptr;
+    TextCodecList *textCodecList = nullptr;
     // text-import options join here with the text-codec list.
     Calculator *calculator = nullptr;
     CalcEqnList *macroList = nullptr;

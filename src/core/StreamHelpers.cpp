@@ -1,0 +1,532 @@
+#include "core/StreamHelpers.h"
+
+#include "app/MPApplication.h"
+#include "core/MPException.h"
+#include "import/TextCodecList.h"
+#include "legacy/CarbonTypes.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QTextCodec>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+// Arrays go through a small stack buffer, so a million values cost no heap
+// allocation and no per-value device call.
+constexpr int ChunkBytes = 16384;
+
+template <typename Raw> Raw toStreamOrder(const QDataStream &stream, Raw value)
+{
+    return stream.byteOrder() == QDataStream::BigEndian ? qToBigEndian(value) : qToLittleEndian(value);
+}
+
+template <typename Raw> Raw fromStreamOrder(const QDataStream &stream, Raw value)
+{
+    return stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian(value) : qFromLittleEndian(value);
+}
+
+// Writes count values, each turned into its unsigned stored form by encode.
+template <typename Raw, typename Value, typename Encode>
+void writeValues(QDataStream &stream, const Value *values, int count, Encode encode)
+{
+    if (count <= 0 || values == nullptr)
+        return;
+    constexpr int perChunk = ChunkBytes / int(sizeof(Raw));
+    Raw buffer[perChunk];
+    for (int done = 0; done < count;) {
+        const int n = std::min(perChunk, count - done);
+        for (int i = 0; i < n; ++i)
+            buffer[i] = toStreamOrder(stream, encode(values[done + i]));
+        const int bytes = n * int(sizeof(Raw));
+        if (stream.writeRawData(reinterpret_cast<const char *>(buffer), bytes) != bytes)
+            return;
+        done += n;
+    }
+}
+
+// Reads count values; those missing at the end of the stream become zero.
+template <typename Raw, typename Value, typename Decode>
+void readValues(QDataStream &stream, Value *values, int count, Decode decode)
+{
+    if (count <= 0 || values == nullptr)
+        return;
+    constexpr int perChunk = ChunkBytes / int(sizeof(Raw));
+    Raw buffer[perChunk];
+    int done = 0;
+    while (done < count) {
+        const int n = std::min(perChunk, count - done);
+        const int got = stream.readRawData(reinterpret_cast<char *>(buffer), n * int(sizeof(Raw)));
+        const int whole = got > 0 ? got / int(sizeof(Raw)) : 0;
+        for (int i = 0; i < whole; ++i)
+            values[done + i] = decode(fromStreamOrder(stream, buffer[i]));
+        done += whole;
+        if (whole < n)
+            break;
+    }
+    std::fill(values + done, values + count, Value());
+}
+
+// The bits of a value as another type of the same width.
+template <typename To, typename From> To bitCast(From value)
+{
+    static_assert(sizeof(To) == sizeof(From), "widths differ");
+    To result;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
+
+template <typename T> T same(T value)
+{
+    return value;
+}
+
+void writeFont(QDataStream &stream, const QFont &font, bool labelForm)
+{
+    stream << font.family() << qint16(font.pointSize()) << qint8(font.weight() > 57 ? 1 : 0)
+           << qint8(font.style() != QFont::StyleNormal ? 1 : 0) << qint8(font.underline() ? 1 : 0);
+    if (labelForm)
+        stream << qint8(font.overline() ? 1 : 0) << qint8(font.strikeOut() ? 1 : 0);
+}
+
+void readFont(QDataStream &stream, QFont &font, bool labelForm)
+{
+    QString family;
+    qint16 pointSize = 0;
+    qint8 bold = 0, italic = 0, underline = 0, overline = 0, strikeOut = 0;
+    stream >> family >> pointSize >> bold >> italic >> underline;
+    if (labelForm)
+        stream >> overline >> strikeOut;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    // A fresh font, so attributes the record does not carry return to defaults.
+    font = QFont(family, pointSize);
+    font.setWeight(bold != 0 ? QFont::Bold : QFont::Normal);
+    font.setStyle(italic != 0 ? QFont::StyleItalic : QFont::StyleNormal);
+    font.setUnderline(underline != 0);
+    if (labelForm) {
+        font.setOverline(overline != 0);
+        font.setStrikeOut(strikeOut != 0);
+    }
+}
+
+// Reverses the byte order of valueBytes-wide values: count items of
+// valuesPerItem values each, from buffer + offset.
+void swapValues(char *buffer, int offset, int count, int valueBytes, int valuesPerItem)
+{
+    if (buffer == nullptr || offset < 0 || count <= 0)
+        return;
+    char *p = buffer + offset;
+    const qint64 values = qint64(count) * valuesPerItem;
+    for (qint64 i = 0; i < values; ++i, p += valueBytes)
+        std::reverse(p, p + valueBytes);
+}
+
+void swapInArray(QByteArray &buffer, int offset, int count, int valueBytes, int valuesPerItem)
+{
+    if (offset < 0 || count <= 0 || offset >= buffer.size())
+        return;
+    const int itemBytes = valueBytes * valuesPerItem;
+    const int whole = (buffer.size() - offset) / itemBytes;
+    swapValues(buffer.data(), offset, std::min(count, whole), valueBytes, valuesPerItem);
+}
+
+} // namespace
+
+void writeRecordHeader(QDataStream &stream, qint32 tag, qint16 version)
+{
+    stream << tag << version;
+}
+
+qint16 readRecordHeader(QDataStream &stream, qint32 tag, qint16 firstVersion, qint16 lastVersion)
+{
+    qint32 storedTag = 0;
+    stream >> storedTag;
+    if (storedTag != tag)
+        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
+    qint16 version = 0;
+    stream >> version;
+    checkReadStatus(stream);
+    if (version < firstVersion || version > lastVersion)
+        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    return version;
+}
+
+void checkReadStatus(const QDataStream &stream)
+{
+    if (stream.status() != QDataStream::Ok)
+        throw MPException(MP::ReadError, ErrorStrings::Err14);
+}
+
+void writeFloat(QDataStream &stream, float value)
+{
+    writeFloatArray(stream, &value, 1);
+}
+
+void writeDouble(QDataStream &stream, double value)
+{
+    writeDoubleArray(stream, &value, 1);
+}
+
+float readFloat(QDataStream &stream)
+{
+    float value = 0.0f;
+    readFloatArray(stream, &value, 1);
+    return value;
+}
+
+double readDouble(QDataStream &stream)
+{
+    double value = 0.0;
+    readDoubleArray(stream, &value, 1);
+    return value;
+}
+
+void writeFloatArray(QDataStream &stream, const float *values, int count)
+{
+    writeValues<quint32>(stream, values, count, bitCast<quint32, float>);
+}
+
+void writeDoubleArray(QDataStream &stream, const double *values, int count)
+{
+    writeValues<quint64>(stream, values, count, bitCast<quint64, double>);
+}
+
+void writeDoubleArrayAsFloat(QDataStream &stream, const double *values, int count)
+{
+    writeValues<quint32>(stream, values, count, [](double v) { return bitCast<quint32>(float(v)); });
+}
+
+void readFloatArray(QDataStream &stream, float *values, int count)
+{
+    readValues<quint32>(stream, values, count, bitCast<float, quint32>);
+}
+
+void readDoubleArray(QDataStream &stream, double *values, int count)
+{
+    readValues<quint64>(stream, values, count, bitCast<double, quint64>);
+}
+
+void readDoubleArrayAsFloat(QDataStream &stream, double *values, int count)
+{
+    readValues<quint32>(stream, values, count, [](quint32 bits) { return double(bitCast<float>(bits)); });
+}
+
+short readInt16(QDataStream &stream)
+{
+    qint16 value = 0;
+    stream >> value;
+    return value;
+}
+
+unsigned short readUInt16(QDataStream &stream)
+{
+    return static_cast<unsigned short>(readInt16(stream));
+}
+
+unsigned char readUByte(QDataStream &stream)
+{
+    quint8 value = 0;
+    stream >> value;
+    return value;
+}
+
+void writeInt16Array(QDataStream &stream, const short *values, int count)
+{
+    writeValues<quint16>(stream, values, count, [](short v) { return quint16(v); });
+}
+
+void writeUInt16Array(QDataStream &stream, const unsigned short *values, int count)
+{
+    writeValues<quint16>(stream, values, count, same<quint16>);
+}
+
+void writeInt32Array(QDataStream &stream, const int *values, int count)
+{
+    writeValues<quint32>(stream, values, count, [](int v) { return quint32(v); });
+}
+
+void writeUInt32Array(QDataStream &stream, const unsigned int *values, int count)
+{
+    writeValues<quint32>(stream, values, count, same<quint32>);
+}
+
+void writeInt32ArrayAsInt16(QDataStream &stream, const int *values, int count)
+{
+    writeValues<quint16>(stream, values, count, [](int v) { return quint16(quint32(v) & 0xFFFFu); });
+}
+
+void writeInt32ArrayAsUInt16(QDataStream &stream, const int *values, int count)
+{
+    writeInt32ArrayAsInt16(stream, values, count);
+}
+
+void readInt16Array(QDataStream &stream, short *values, int count)
+{
+    readValues<quint16>(stream, values, count, [](quint16 v) { return short(qint16(v)); });
+}
+
+void readUInt16Array(QDataStream &stream, unsigned short *values, int count)
+{
+    readValues<quint16>(stream, values, count, same<quint16>);
+}
+
+void readInt32Array(QDataStream &stream, int *values, int count)
+{
+    readValues<quint32>(stream, values, count, [](quint32 v) { return int(qint32(v)); });
+}
+
+void readUInt32Array(QDataStream &stream, unsigned int *values, int count)
+{
+    readValues<quint32>(stream, values, count, same<quint32>);
+}
+
+void readInt32ArrayAsInt16(QDataStream &stream, int *values, int count)
+{
+    readValues<quint16>(stream, values, count, [](quint16 v) { return int(qint16(v)); });
+}
+
+void readInt32ArrayAsUInt16(QDataStream &stream, int *values, int count)
+{
+    readValues<quint16>(stream, values, count, [](quint16 v) { return int(v); });
+}
+
+void writeByteArray(QDataStream &stream, const char *data, int count)
+{
+    if (count > 0 && data != nullptr)
+        stream.writeRawData(data, count);
+}
+
+void writeUByteArray(QDataStream &stream, const unsigned char *data, int count)
+{
+    writeByteArray(stream, reinterpret_cast<const char *>(data), count);
+}
+
+void readByteArray(QDataStream &stream, char *buffer, int count)
+{
+    if (count <= 0 || buffer == nullptr)
+        return;
+    const int got = std::max(stream.readRawData(buffer, count), 0);
+    std::fill(buffer + got, buffer + count, '\0');
+}
+
+void readUByteArray(QDataStream &stream, unsigned char *buffer, int count)
+{
+    readByteArray(stream, reinterpret_cast<char *>(buffer), count);
+}
+
+void writePaddedByteArray(QDataStream &stream, const char *data, int length, int size, signed char pad)
+{
+    if (size < 1)
+        return;
+    const int taken = data == nullptr ? 0 : std::clamp(length, 0, size - 1);
+    writeByteArray(stream, data, taken);
+    const QByteArray padding(size - taken, char(pad));
+    stream.writeRawData(padding.constData(), padding.size());
+}
+
+void writeEmptyBytes(QDataStream &stream, int count)
+{
+    static const char zeros[ChunkBytes] = {};
+    for (int left = count; left > 0;) {
+        const int n = std::min(left, ChunkBytes);
+        if (stream.writeRawData(zeros, n) != n)
+            return;
+        left -= n;
+    }
+}
+
+void readEmptyBytes(QDataStream &stream, int count)
+{
+    if (count > 0)
+        stream.skipRawData(count);
+}
+
+QTextCodec *DefaultMPCodec()
+{
+    QTextCodec *codec = nullptr;
+    if (const auto *app = qobject_cast<MPApplication *>(QCoreApplication::instance()))
+        if (const TextCodecList *list = app->getTextCodecList())
+            codec = list->getDefaultMPCodec();
+    return codec != nullptr ? codec : QTextCodec::codecForMib(TextCodecList::Latin1Mib);
+}
+
+QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum)
+{
+    QByteArray bytes = DefaultMPCodec()->fromUnicode(text);
+    if (maximum > 0 && bytes.size() > maximum)
+        bytes.truncate(maximum);
+    return bytes;
+}
+
+QString convToUnicodeWithDefaultCodec(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    return DefaultMPCodec()->toUnicode(bytes);
+}
+
+QByteArray buildPaddedByteArray(const QString &text, int size, signed char pad)
+{
+    if (size < 1)
+        return QByteArray();
+    QByteArray field(size, char(pad));
+    const QByteArray encoded = convFromUnicodeWithDefaultCodec(text, size);
+    std::memcpy(field.data(), encoded.constData(), size_t(std::min(size, encoded.size())));
+    field[size - 1] = '\0';
+    return field;
+}
+
+void copyByteArrayToBuffer(char *buffer, const QByteArray &bytes, int size)
+{
+    if (buffer == nullptr || size < 1)
+        return;
+    const int n = bytes.size() < size ? bytes.size() : size - 1;
+    std::memcpy(buffer, bytes.constData(), size_t(n));
+    buffer[n] = '\0';
+}
+
+QByteArray c2pString(const QByteArray &bytes)
+{
+    const int n = std::min(bytes.size(), 255);
+    QByteArray pascal;
+    pascal.reserve(256);
+    pascal.append(char(n));
+    pascal.append(bytes.constData(), n);
+    return pascal;
+}
+
+QByteArray c2pString(const char *text)
+{
+    // Never looks further than the 255 bytes a length byte can carry.
+    if (text == nullptr)
+        return c2pString(QByteArray());
+    return c2pString(QByteArray::fromRawData(text, int(qstrnlen(text, 255))));
+}
+
+QByteArray p2cString(const char *pascal)
+{
+    return p2cString(pascal, 256);
+}
+
+QByteArray p2cString(const char *pascal, int size)
+{
+    QByteArray bytes;
+    if (pascal == nullptr || size < 2 || pascal[0] == 0)
+        return bytes;
+    bytes.reserve(256);
+    bytes.append(pascal + 1, std::min(int(static_cast<unsigned char>(pascal[0])), size - 1));
+    return bytes;
+}
+
+QByteArray p2cString(const QByteArray &pascal)
+{
+    return p2cString(pascal.constData(), pascal.size());
+}
+
+void writeQStringArray(QDataStream &stream, QVector<QString> strings, int first, int count)
+{
+    if (count <= 0)
+        return;
+    const qint64 end = qint64(first) + count;
+    for (qint64 i = first; i < end; ++i)
+        stream << (i >= 0 && i < strings.size() ? strings.at(int(i)) : QString());
+}
+
+void writeFontInfo(QDataStream &stream, const QFont &font)
+{
+    writeFont(stream, font, false);
+}
+
+void readFontInfo(QDataStream &stream, QFont &font)
+{
+    readFont(stream, font, false);
+}
+
+void writeLblFontInfoV1(QDataStream &stream, const QFont &font)
+{
+    writeFont(stream, font, true);
+}
+
+void readLblFontInfoV1(QDataStream &stream, QFont &font)
+{
+    readFont(stream, font, true);
+}
+
+void SwapShort(char *buffer, int offset, int count)
+{
+    swapValues(buffer, offset, count, 2, 1);
+}
+
+void SwapLong(char *buffer, int offset, int count)
+{
+    swapValues(buffer, offset, count, 4, 1);
+}
+
+void SwapDouble(char *buffer, int offset, int count)
+{
+    swapValues(buffer, offset, count, 8, 1);
+}
+
+void SwapCRect(char *buffer, int offset, int count)
+{
+    swapValues(buffer, offset, count, 2, 4);
+}
+
+void SwapCPoint(char *buffer, int offset, int count)
+{
+    swapValues(buffer, offset, count, 2, 2);
+}
+
+void SwapShort(QByteArray &buffer, int offset, int count)
+{
+    swapInArray(buffer, offset, count, 2, 1);
+}
+
+void SwapLong(QByteArray &buffer, int offset, int count)
+{
+    swapInArray(buffer, offset, count, 4, 1);
+}
+
+void SwapDouble(QByteArray &buffer, int offset, int count)
+{
+    swapInArray(buffer, offset, count, 8, 1);
+}
+
+void SwapCRect(QByteArray &buffer, int offset, int count)
+{
+    swapInArray(buffer, offset, count, 2, 4);
+}
+
+void SwapCPoint(QByteArray &buffer, int offset, int count)
+{
+    swapInArray(buffer, offset, count, 2, 2);
+}
+
+void writeCarbonRectArray(QDataStream &stream, const Carbon_Rect *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream << values[i];
+}
+
+void writeCarbonPointArray(QDataStream &stream, const Carbon_Point *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream << values[i];
+}
+
+void readCarbonRectArray(QDataStream &stream, Carbon_Rect *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream >> values[i];
+}
+
+void readCarbonPointArray(QDataStream &stream, Carbon_Point *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream >> values[i];
+}
