@@ -158,7 +158,9 @@ void MPApplication::init()
     SetDefaultImageExportSettings(imageSettingsRecords[0], 3);
     SetDefaultImageExportSettings(imageSettingsRecords[1], 3);
 
-    // 9. paper sizes and recent files join here: both page set-ups Letter, portrait, no margins.
+    // 9.
+    for (PaperSize &page : pageSetups)
+        page = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
     defaultToolAttributes = Attributes();
     defaultToolArrowStyle = 0;
 
@@ -189,7 +191,8 @@ void MPApplication::init()
     plotNeedsRefresh = false;
     plotResetIdent = true;
 
-    // 16. paper sizes and recent files join here: recent layouts keep at most 10 entries.
+    // 16.
+    recentLayouts.setMaxCount(10);
 
     // 17.
     installEventFilter(this);
@@ -242,7 +245,8 @@ void MPApplication::openStartupFiles()
             if (layout)
                 layout->setFilePath(path);
         } else {
-            // paper sizes and recent files join here: the start-up layout leaves the recent layouts.
+            // The start-up layout never shows among the recent layouts.
+            recentLayouts.removeFromList(NamePathPair(path));
         }
     } else if (!path.isEmpty() && layout) {
         layout->setFilePath(path);

@@ -19,6 +19,9 @@
 #include "resources/MenuStrings.h"
 #include "resources/MiscStrings.h"
 
+#include "core/PaperSize.h"
+#include "core/RecentFiles.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QHash>
@@ -130,6 +133,10 @@ public:
     void setLayoutNeedsUpdate(bool on) { layoutNeedsUpdate = on; }
     QUndoGroup *undoGroup() const { return undoGroupObject; }
     TextCodecList *getTextCodecList() const { return textCodecList; }
+    RecentFiles &getRecentFiles() { return recentFiles; }
+    RecentFiles &getRecentLayouts() { return recentLayouts; }
+    // The two page set-ups of the program (0 and 1).
+    PaperSize &getPageSetup(int which) { return pageSetups[which == 0 ? 0 : 1]; }
     Calculator *getCalculator() const { return calculator; }
     CalcEqnList *getMacroList() const { return macroList; }
 
@@ -269,7 +276,9 @@ private:
     QHash<int, QPointer<QWidget>> dataWindowIds;
     QHash<int, QPointer<QWidget>> plotWindowIds;
 
-    // paper sizes and recent files join here: recentLayouts and recentFiles.
+    RecentFiles recentLayouts;
+    RecentFiles recentFiles;
+    PaperSize pageSetups[2];
 
     MPIcons *icons = nullptr;
     MPCursors *cursors = nullptr;
