@@ -54,8 +54,7 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     QTimer::singleShot(2500, splash, &QWidget::close);
 
     // 7. There is no multi-document frame on this platform.
-    connect(this, &MPApplication::windowActivation, this, &MPApplication::receiveWindowActivation);
-    connect(this, &QApplication::focusChanged, this, &MPApplication::updateMenus);
+    connectWindowEvents();
 
     // 8.
     do_showHideFormulaEntry(false);
@@ -82,7 +81,8 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     QTimer::singleShot(1000, this, [this] { emit sendCreateFirstDataWindow(); });
 
     // 14. The pasteboard converters are macOS plug-ins; this platform has none.
-    // 15. Only the Windows variant reads command-line documents here.
+    // 15. Documents named on the command line wait with those the desktop hands over.
+    queueCommandLineDocuments(arguments());
 
     // 16.
     appStarted = true;
@@ -135,11 +135,16 @@ void MPApplication::init()
     qRegisterMetaType<GeneralFit>("GeneralFit");
     qRegisterMetaTypeStreamOperators<GeneralFit>("GeneralFit");
 
-    // 4. and 5. The shortcut table and the command actions join with the menus.
+    // 4.
+    menuCmdKeys = new MenuCmdKeys(this);
+    menuCmdKeys->setToDefaults();
+
+    // 5.
     menuActions.reserve(195);
 
-    // 6. The recent-font list joins with the font menus.
+    // 6.
     SetDefaultFonts(defaultFontsRecord);
+    InitRecentFontList();
 
     // 7.
     fileMenuShiftDown = editMenuShiftDown = editMenuEditorFocus = false;
@@ -184,7 +189,13 @@ void MPApplication::init()
         menuBar->setStyle(style);
     }
 
-    // 14. The menus, shortcuts, general-fit submenu and popups join with the menus.
+    // 14.
+    createMenuActions();
+    createMainMenus();
+    setMainMenuCmdKeys();
+    buildGeneralFitMenu(generalFitTable);
+    createPopupMenuActions();
+    setAllMenuStates();
 
     // 15.
     setAutoLink(false);
@@ -320,8 +331,7 @@ void MPApplication::receiveAutoRefresh(int dWin_Id)
 void MPApplication::setAutoLink(bool on)
 {
     autoLink = on;
-    // Command 83 is "Auto Link" of the Plot menu.
-    if (QAction *action = getMenuItemAction(83))
+    if (QAction *action = getMenuItemAction(MenuActionIds::AutoLink))
         action->setChecked(on);
 }
 

@@ -5,6 +5,8 @@
 #include "app/DefaultWindowPositions.h"
 #include "app/FileSettings.h"
 #include "app/ImageSettings.h"
+#include "app/MenuActionIds.h"
+#include "app/MenuCmdKeys.h"
 #include "app/MiscSettings.h"
 #include "app/NumberSettings.h"
 #include "app/WindowBase.h"
@@ -22,6 +24,7 @@
 #include "core/PaperSize.h"
 #include "core/RecentFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QHash>
@@ -29,6 +32,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 class CalcEqnList;
 class Calculator;
@@ -39,7 +43,6 @@ class MPSplash;
 class MacroCalculator;
 class PlotScriptWindow;
 class PlotWindow;
-class QAction;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
@@ -79,8 +82,53 @@ public:
     QString addFileExtension(const QString &name, FileTypes::FileTypeId id) const;
     QString replaceFileExtension(const QString &path, FileTypes::FileTypeId id) const;
     QMenuBar *getMenuBar() const { return menuBar; }
-    QAction *getMenuItemAction(int commandId) const { return menuActions.value(commandId, nullptr); }
-    QMenu *getMenu(int menuId) const { return menus.value(menuId, nullptr); }
+    // The action of a command, or null for an id without one.
+    QAction *getMenuItemAction(MenuActionIds::IdList id) const { return menuActions.value(id).data(); }
+    QMenu *getMenu(MPMenuId id) const { return menus.value(id, nullptr); }
+    // The menu bar a document window shows: the application's menus, in a
+    // bar of the window's own, since only the window's bar is shown here.
+    static QMenuBar *getWindowMenuBar(const QWidget *window);
+
+    // Menu states by front-window type.
+    MPWinType getCurrentWindowType() const { return currentWindowType; }
+    void setCurrentWindowType(MPWinType type) { currentWindowType = type; }
+    void setCurrentWindowMenus(MPWinType type);
+    void setMainMenusVisible(MPWinType type);
+    void enableMainMenuItems(MPWinType type);
+    void enableFileMenuItems(MPWinType type);
+    void enableEditMenuItems(MPWinType type);
+    void enableGalleryMenuItems(MPWinType type);
+    void enablePlotMenuItems(MPWinType type);
+    void enableObjectMenuItems(MPWinType type);
+    void enableCurveFitMenuItems(MPWinType type);
+    void enableDataMenuItems(MPWinType type);
+    void enableFunctionMenuItems(MPWinType type);
+    void enableMacroMenuItems(MPWinType type);
+    void enableLayoutMenuItems(MPWinType type);
+    void enableWindowsMenuItems(MPWinType type);
+    static void setAllMenuItemsEnabled(QMenu *menu, bool enabled);
+    void setMainMenusEnabled(bool enabled);
+
+    // Shortcuts.
+    QKeySequence getCmdKeySequence(MenuCmdKeys::MenuCmdKeyId key) const;
+    MenuCmdKeys::MenuCmdKeyId getCmdKeyId(const QKeySequence &sequence) const;
+    MenuCmdKeys::MenuCmdKeyId getMenuActionIdKeyAssignment(MenuActionIds::IdList id) const;
+    QList<QPair<MenuActionIds::IdList, MenuCmdKeys::MenuCmdKeyId>> getCmdKeyAssignmentList() const;
+    void setMenuCmdKeyTable(const MenuCmdKeys &other);
+    void setMainMenuCmdKeys();
+    void clearMainMenuCmdKeys();
+    void changeGalleryMenuCmdKey(int plotType);
+
+    // Menus built from lists.
+    void buildGeneralFitMenu(const GeneralFitTable &library);
+    void setGeneralFitMenuEnableState(bool enabled);
+    void setGeneralFitItemChecked(int index, bool checked);
+    void buildLayoutPlotSelectionMenu(QMenu *menu, bool withShortcut);
+    void buildHideWindowList();
+    void InitRecentFontList();
+    void AddRecentFont(const QString &family, bool notify);
+    void AddRecentFontList(const QVector<QString> &families, bool notify);
+    void RebuildRecentFontMenu();
 
     // Message boxes: no title, no icon. Save questions answer 0 save,
     // 1 cancel, 2 discard.
@@ -129,6 +177,8 @@ public:
     bool getLimitPlotSizeToPaperBoundary() const { return limitPlotSizeToPaperBoundary; }
     bool getHidePlotOnArchive() const { return hidePlotOnArchive; }
     bool getOfferCloseAtPlotLimit() const { return offerCloseAtPlotLimit; }
+    void setHidePlotOnArchive(bool on) { hidePlotOnArchive = on; }
+    void setOfferCloseAtPlotLimit(bool on) { offerCloseAtPlotLimit = on; }
     bool isLayoutUpdateNeeded() const { return layoutNeedsUpdate; }
     void setLayoutNeedsUpdate(bool on) { layoutNeedsUpdate = on; }
     QUndoGroup *undoGroup() const { return undoGroupObject; }
@@ -152,21 +202,51 @@ public:
     bool checkAbortState() const { return abortRequested; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     QStringList getFileOpenQueue() const { return fileOpenQueue; }
+    // Window activation and focus changes drive the window order and the menus.
+    void connectWindowEvents();
+    // Documents named on the command line join the queue of the desktop's documents.
+    void queueCommandLineDocuments(const QStringList &arguments);
+    bool processWinArgList(const QStringList &argList, bool &printIt, bool allowOleOpen = true);
+    // Object embedding is not offered; plot windows rely on these answers.
+    bool isPlotEmbeddedObject(int plotId) const;
+    bool isPlotOleObjectInClosing(int plotId) const;
+    void doPlotOleUpdate(int plotId);
+    void doPlotOleUpdateReturn(int plotId);
+    void doPostOlePlotClose(int plotId, bool saved);
+    void setOleImageSettings(int plotId, const ImageSettings &settings);
+    void doOleCopyToClipboard(int plotId, const QString &kind, const ImageSettings &settings, bool copyData);
 
     // Window registry.
     void addNewWindow(WindowBase *window, bool show);
     void addWindowToLists(QPointer<QWidget> window, MPWinType type);
     void removeDataWindowFromAllLists(int id);
     void removePlotWindowFromAllLists(int id);
+    void removeColumnFormatPalette();
+    void removeUndoViewWindow();
+    static void removeWindowFromList(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list);
+    static void cleanWindowList(QVector<QPointer<QWidget>> &list);
+    void checkWindowOrderLists();
+    void addOpenFileList(const QVector<QString> &files);
+    void moveWindowToFront(QPointer<QWidget> window);
     void moveWindowToFront(QPointer<QWidget> window, MPWinType type);
+    void moveWindowToBack(QPointer<QWidget> window);
+    void moveWindowToBack(QPointer<QWidget> window, MPWinType type);
+    static bool moveWindowToListFront(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list);
+    static bool moveWindowToListBack(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list);
     void setActiveWindow(WindowBase *window);
+    QWidget *findFrontWindow() const;
     WindowBase *findFrontWindowBase() const;
+    MPWinType findFrontWindowType() const;
     WindowBase *findFrontWindowOfType(MPWinType type, bool visibleOnly, bool skipFloating) const;
     WindowBase *findNthFrontWindowOfType(int n, MPWinType type, bool visibleOnly, bool skipFloating) const;
+    WindowBase *findNthPlotOrData(int n, bool visibleOnly) const;
+    MPWinType getWindowType(QWidget *widget) const;
+    MPWinType getWindowType(WindowBase *window) const;
     WindowBase *getWindowBase(QWidget *widget) const;
     QWidget *getWindowPtr(WindowBase *window) const;
     bool isWindowVisible(WindowBase *window) const;
     QPoint getWindowPosition(WindowBase *window) const;
+    bool isArchivedDataWindow(QWidget *window) const;
     // The single window of type 2 to 8, or null.
     WindowBase *getSingleWindow(MPWinType type) const;
     LayoutWindow *getLayoutWindow() const;
@@ -174,16 +254,53 @@ public:
     MacroCalculator *getMacroCalculatorWindow() const;
     PlotScriptWindow *getPlotScriptWindow() const;
     const QVector<QPointer<QWidget>> &getWindowOrderList() const { return windowOrderList; }
+    const QVector<QPointer<QWidget>> &getDataWindowOrderList() const { return dataWindowOrderList; }
+    const QVector<QPointer<QWidget>> &getPlotWindowOrderList() const { return plotWindowOrderList; }
     const QVector<QPointer<QWidget>> &getDataWindowList() const { return dataWindowList; }
+    const QVector<QPointer<QWidget>> &getPlotWindowList() const { return plotWindowList; }
 
     // Data and plot windows.
     DataWindow *createNewDataWindow(int columns, int rows, bool show, bool reportErrors);
+    DataWindow *cloneDataWindow(const DataWindow *source, bool show, bool reportErrors);
     PlotWindow *createNewPlotWin(const PlotSettings &settings, const GeneralFitTable &fits, int plotType, bool show,
                                  bool reportErrors);
+    PlotWindow *clonePlotWindow(const PlotWindow *source, bool show, bool reportErrors);
+    int getDisposePlot(int excludeId) const;
+    int getIdFromDataWindow(QPointer<QWidget> window) const;
+    int getIdFromPlotWindow(QPointer<QWidget> window) const;
     DataWindow *getDataWindowFromId(int id) const;
     PlotWindow *getPlotWindowFromId(int id) const;
+    bool plotWindowFromIdIsValid(int id) const;
+    int getNextDataWindowId(QPointer<QWidget> window, bool includeHidden) const;
+    int getNextDataWindowId(int id, bool includeHidden) const;
+    int getNextPlotWindowID(QPointer<QWidget> window, bool includeHidden) const;
+    int getNextPlotWindowID(int id, bool includeHidden) const;
     int getActivePlotWindowId() const;
+    int getScriptPlotId() const;
+    bool isAttachedScriptPlot(QPointer<QWidget> window) const;
+    int getPlotWindowListCount() const { return plotWindowList.size(); }
+    PlotWindow *getPlotWindowFromEndPosition(int n) const;
+    int getPlotPositionFromLayoutList(int id) const;
+    bool isWindowChanged(QPointer<QWidget> window) const;
+    bool isPlotOleServer(int id) const;
+    bool doCloseAllDataWindows();
+    bool doCloseAllPlotWindows();
+    bool closeAllDataWindows(MP::SaveOptions option);
+    bool closeAllPlotWindows(MP::SaveOptions option);
+    void doCloseAllVisibleWindows();
+    bool areAnyDocsOpen() const;
+    bool checkForModifiedDataWindows() const;
+    bool checkForModifiedPlotWindows() const;
+    void updateDataWindow(QPointer<QWidget> window);
+    void updateDataWindow(DataWindow *window);
+    void updateAllDataWindows();
+    void updatePlotWindow(QPointer<QWidget> window);
+    void updatePlotWindow(PlotWindow *window);
+    void updateAllPlotWindows();
+    void hidePlotWindow(PlotWindow *window);
     void callAutoRefresh(int dataWindowId, bool force, bool fullUpdate);
+    void checkLayoutPageForUpdate(int plotId);
+    bool checkLayoutPageForPlotIdMatch(int plotId) const;
     void setAutoLink(bool on);
     void setPlotNeedsRefresh(bool on) { plotNeedsRefresh = on; }
     void setPlotResetIdent(bool on) { plotResetIdent = on; }
@@ -194,11 +311,22 @@ public:
     // Placement.
     QRect defaultScreenFrame() const;
 
-    // Quit. Until the menu bar exists, closing the last document quits.
+    // Quit.
     void doQuitApp(bool save);
-    void checkQuitWithoutMenus();
+    // Without a visible window the menus cannot be reached, so closing the
+    // last window that shows them quits, asking about changes as File > Quit does.
+    void quitWhenMenusAreGone();
+    bool areMenusReachable(const QWidget *leaving = nullptr) const;
+
+    // The data-entry mode and the clipboard mode as menu states.
+    bool isOverwriteMode() const { return miscSettingsRecord.overwriteMode; }
+    void setInsertOverwriteMode(bool overwrite);
+    bool isBinaryClipboard() const { return miscSettingsRecord.binaryClipboard; }
 
 public slots:
+    void setAllMenuStates();
+    void Edit_SetBinaryMode(bool isBinaryMode);
+    void Edit_ShowUndoRedo(bool visible, bool editorMode);
     void openStartupFiles();
     void startFirstDataWindow();
     void receiveUpdateLayout();
@@ -207,6 +335,8 @@ public slots:
     void receiveWindowActivation(QWidget *window);
     void updateMenus();
     void receiveOpenFileEvent(bool printIt = false);
+    void receiveInstanceStarted();
+    void receivedMessage(int instanceId, QByteArray message);
     void receiveAppQuit(bool save);
     void receiveReadPreferencesError();
     void resetPreferenceFileDefaults();
@@ -216,10 +346,202 @@ public slots:
     void do_showHideMacroCalc(bool show);
     void do_showHideClipboard(bool show);
     void do_showHideHistory(bool show);
+    void do_showHidePlotScriptWindow(bool show);
+    void showColumnFormatPalette(bool show);
+    void showCurrentPalettes(MPWinType frontType);
     void createNewFormulaEntryWin();
     void createNewMacroCalculatorWin();
     void createNewPlotScriptWin(bool show);
     LayoutWindow *createNewLayoutWin(bool show);
+
+    // Menu commands, by menu. Those whose work belongs to a part of the
+    // program not built yet say so.
+    void aboutDialog();
+    void Help_OpenHelp();
+    void Help_Tutorial();
+    void Help_Manual();
+    void Help_GoToLarkspurSoftware();
+
+    void File_AboutToShow();
+    void File_AboutToHide();
+    void File_NewDataWindow();
+    void File_Open();
+    void File_MergeData();
+    void File_Close();
+    void File_CloseNoSave();
+    void File_Save();
+    void File_SaveAs();
+    void preferenceDialog();
+    void File_PageSetup();
+    void File_NewLayout();
+    void File_Print();
+    void File_QuitApp();
+    void File_ImportNewMacros();
+    void File_ImportAppendMacros();
+    void File_ImportPlotStyle();
+    void File_ImportProgramText();
+    void File_ExportMacros();
+    void File_ExportPlotStyle();
+    void File_ExportProgramText();
+    void File_UpdateReturn();
+    void File_UpdateObject();
+
+    void Edit_AboutToShow();
+    void Edit_AboutToHide();
+    void Edit_EditorUndo();
+    void Edit_EditorRedo();
+    void Edit_Cut();
+    void Edit_CutTitles();
+    void Edit_Copy();
+    void Edit_CopyTitles();
+    void Edit_Paste();
+    void Edit_PasteTitles();
+    void Edit_Clear();
+    void Edit_ClearTitles();
+    void Edit_ToggleBinaryTextMode(bool checked);
+    void Edit_Find();
+    void Edit_FindAgain();
+    void Edit_SelectAll();
+    void Edit_Duplicate();
+    void Edit_ClearData();
+    void Edit_EditNote();
+    void Edit_CopyOLEObject();
+    void Edit_OLEObjSettings();
+
+    void Gallery_PlotSelected(int plotType, bool isTemplatePlot);
+    void Gallery_Line();
+    void Gallery_Scatter();
+    void Gallery_DoubleY();
+    void Gallery_DoubleX();
+    void Gallery_DoubleXY();
+    void Gallery_HiLo();
+    void Gallery_Step();
+    void Gallery_Fill();
+    void Gallery_Bubble();
+    void Gallery_Prob();
+    void Gallery_XYProb();
+    void Gallery_Histogram();
+    void Gallery_Box();
+    void Gallery_Percentile();
+    void Gallery_Dot();
+    void Gallery_Summary();
+    void Gallery_HorizBar();
+    void Gallery_StackBar();
+    void Gallery_DoubleYBar();
+    void Gallery_FloatingBar();
+    void Gallery_Column();
+    void Gallery_StackColumn();
+    void Gallery_DoubleYColumn();
+    void Gallery_FloatingColumn();
+    void Gallery_Polar();
+    void Gallery_Pie();
+    void Gallery_Function();
+    void Gallery_Text();
+    void Gallery_Template();
+
+    void Plot_AxisOptions();
+    void Plot_PlotOptions();
+    void Plot_VariableSettings();
+    void Plot_AutoLink(bool checked);
+    void Plot_UpdatePlot();
+    void Plot_DisplayLegend(bool checked);
+    void Plot_DisplayTitle(bool checked);
+    void Plot_DisplayEqn(bool checked);
+    void Plot_TextOptions();
+    void Plot_EditValueLabelFormat();
+    void Plot_EditEqnLabelFormat();
+    void Plot_ErrorBar(bool checked);
+    void Plot_AddValues(bool checked);
+    void Plot_OverlayMarkers(bool checked);
+    void Plot_ExtractData();
+    void Plot_SavePlotLayout();
+    void Plot_ShowPlotSizeDialog();
+    void Plot_ShowPlotViewDialog();
+    void Plot_ShowRulerGridDialog();
+    void Plot_ShowHidePlotTools();
+    void Plot_AlignLeft();
+    void Plot_AlignTop();
+    void Plot_AlignHCenter();
+    void Plot_AlignVCenter();
+    void Plot_AlignBottom();
+    void Plot_AlignRight();
+    void Plot_ShiftLevelUp();
+    void Plot_ShiftToFront();
+    void Plot_ShiftLevelDown();
+    void Plot_ShiftToBack();
+    void Plot_GroupSelection();
+    void Plot_UnGroupSelection();
+    void Plot_EditSelectedObject();
+    void Plot_EditColorPalette();
+    void Plot_EditArrowHeads();
+
+    void Fit_GeneralMenu(QAction *action);
+    void Fit_Linear();
+    void Fit_Polynomial();
+    void Fit_Exponential();
+    void Fit_Logarithmic();
+    void Fit_Power();
+    void Fit_Smooth();
+    void Fit_Weighted();
+    void Fit_Spline();
+    void Fit_Interpolate();
+    void Fit_Options();
+    void Fit_ExportAll();
+
+    void Data_OverwriteMode();
+    void Data_InsertMode();
+    void Data_AppendColumns();
+    void Data_InsertColumn();
+    void Data_DeleteColumn();
+    void Data_InsertRow();
+    void Data_DeleteRow();
+    void Data_AddRows();
+    void Data_CompressRows();
+    void Data_GoToCell();
+    void Data_ShowHideColumnFormat(bool checked);
+    void Data_ShowHidePostedNote();
+    void Data_ShowHideDataTools();
+
+    void Function_AscendingSort();
+    void Function_DescendingSort();
+    void Function_CreateSeries();
+    void Function_Transpose();
+    void Function_Slice();
+    void Function_BinData();
+    void Function_SummaryStats();
+    void Function_StudentT();
+    void Function_Anova();
+    void Function_Wilcoxon();
+    void Function_KW();
+    void Function_Friedman();
+    void Function_Mask();
+    void Function_Unmask();
+    void Function_InvertMask();
+
+    void Macros_ShowMacroList();
+    void Macros_ShowLibrary();
+
+    void Layout_AboutToShow();
+    void Layout_NewPosition();
+    void Layout_SelectPlot(QAction *action);
+    void Layout_ArrangePlots();
+    void Layout_SetBackground();
+
+    void Windows_AboutToShow();
+    void Windows_SelectHideWindowFromList(QAction *action);
+    void Windows_SelectDataWindowFromList(QAction *action);
+    void Windows_SelectPlotWindowFromList(QAction *action);
+    void Windows_ShowLayout();
+    void Windows_ShowAllPlots();
+    void Windows_HideAllPlots();
+    void Windows_CloseAllPlotWindows();
+    void Windows_CloseAllDataWindows();
+    void Windows_ShowHideClipboard();
+    void Windows_ShowHideMacroCalc();
+    void Windows_ShowHideFormulaEntry();
+    void Windows_ShowHidePlotScript();
+    void Windows_ShowHideHistory();
+    void Windows_RenameWindow();
 
 signals:
     void windowActivation(QWidget *object);
@@ -235,6 +557,39 @@ signals:
 
 private:
     void init();
+    // Menu construction (at initialisation, in this order).
+    void createMenuActions();
+    void createMainMenus();
+    void createPopupMenuActions();
+    void registerAction(MenuActionIds::IdList id, QAction *action);
+    QMenu *addSubmenu(QMenu *parent, MPMenuId id, MenuStrings::MenuStringId title,
+                      MenuActionIds::IdList titleCommand = MenuActionIds::NoCommand);
+    void addMenuItems(QMenu *menu, std::initializer_list<int> items);
+    void installWindowMenuBar(WindowBase *window);
+    void setMenuVisible(MPMenuId id, bool visible);
+    void setItemsEnabled(std::initializer_list<MenuActionIds::IdList> ids, bool enabled);
+    // The baseline of one menu for a front-window type, then its single items.
+    void applyMenuRules(MPMenuId id, MPWinType type);
+    // A list entry registered under a command id carries that command's key.
+    void registerListEntry(MenuActionIds::IdList id, QAction *action);
+    // A checkable command whose work is not built yet: the check the user
+    // just flipped goes back, and the user is told.
+    static void notYetToggle(QAction *action);
+    void notYetToggle(MenuActionIds::IdList id);
+    // The front window as the menu commands see it: visible, not floating.
+    WindowBase *frontCommandWindow() const;
+    void moveWindowInOrder(QPointer<QWidget> window, MPWinType type,
+                           bool (*move)(QPointer<QWidget>, QVector<QPointer<QWidget>> &));
+    // Runs a command on the front window; without one the command does nothing.
+    template <class Operation>
+    void withFrontWindow(Operation operation) const
+    {
+        if (WindowBase *window = frontCommandWindow())
+            operation(*window);
+    }
+    // At the plot-window limit: offers the oldest disposable plot for saving
+    // and closes it. False when the user cancelled.
+    bool disposeOldestPlot(int excludeId);
     // The full path of a start-up file in the preferences folder; false when
     // it does not exist (path empty when the folder cannot be made).
     bool startupFilePath(MiscStrings::MiscStringId name, FileTypes::FileTypeId type, QString &path) const;
@@ -264,9 +619,11 @@ private:
 
     QMenuBar *menuBar = nullptr;
     MenuStrings *menuStrings = nullptr;
-    // Keyed by menu command id and by menu id.
-    QHash<int, QAction *> menuActions;
-    QHash<int, QMenu *> menus;
+    // Guarded, since the list submenus delete and replace their entries.
+    QHash<MenuActionIds::IdList, QPointer<QAction>> menuActions;
+    QHash<MPMenuId, QMenu *> menus;
+    MenuCmdKeys *menuCmdKeys = nullptr;
+    QVector<QPointer<QAction>> generalFitActions;
 
     QVector<QPointer<QWidget>> windowOrderList;
     QVector<QPointer<QWidget>> dataWindowOrderList;

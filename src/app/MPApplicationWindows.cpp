@@ -1,8 +1,7 @@
-// The window side of the application object: the registry of open windows,
-// the creation of documents and single windows, window activation, desktop
-// events and quitting, in the forms start-up needs. The menus, the Windows
-// menu lists, the clipboard and history windows and the quit questions join
-// with the menu commands.
+// The window side of the application object: the registry of open windows
+// with their front-to-back order and ids, the creation of documents within
+// their limits and of the single windows, window activation and the menu
+// switch, desktop events and the abort keys, and quitting.
 #include "app/MPApplication.h"
 
 #include "data/DataWindow.h"
@@ -13,10 +12,22 @@
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 
+#include <QDataStream>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+
+namespace {
+constexpr int MaxDataWindows = 200;
+
+// The window types that show the menus in a bar of their own.
+bool carriesMenuBar(MPWinType type)
+{
+    return type >= DataWindowType && type <= ClipboardType;
+}
+} // namespace
 
 // ---- Registry
 
@@ -25,6 +36,8 @@ void MPApplication::addNewWindow(WindowBase *window, bool show)
     if (!window)
         return;
     const MPWinType type = window->getWindowType();
+    if (carriesMenuBar(type))
+        installWindowMenuBar(window);
     addWindowToLists(QPointer<QWidget>(window), type);
     if (show)
         window->showTheWindow();
@@ -41,18 +54,22 @@ void MPApplication::addWindowToLists(QPointer<QWidget> window, MPWinType type)
     if (type != ColumnFormatType)
         windowOrderList.append(window);
     switch (type) {
-    case DataWindowType:
+    case DataWindowType: {
         dataWindowOrderList.append(window);
         dataWindowList.append(window);
-        if (auto *data = qobject_cast<DataWindow *>(window.data()))
-            dataWindowIds.insert(data->getWindowId(), window);
+        const int id = getIdFromDataWindow(window);
+        if (id != -1)
+            dataWindowIds.insert(id, window);
         break;
-    case PlotWindowType:
+    }
+    case PlotWindowType: {
         plotWindowOrderList.append(window);
         plotWindowList.append(window);
-        if (auto *plot = qobject_cast<PlotWindow *>(window.data()))
-            plotWindowIds.insert(plot->getWindowId(), window);
+        const int id = getIdFromPlotWindow(window);
+        if (id != -1)
+            plotWindowIds.insert(id, window);
         break;
+    }
     case LayoutWindowType:
         layoutWindow = window;
         break;
@@ -79,17 +96,14 @@ void MPApplication::addWindowToLists(QPointer<QWidget> window, MPWinType type)
     }
 }
 
-namespace {
-void removeFirst(QVector<QPointer<QWidget>> &list, QWidget *window)
+void MPApplication::removeWindowFromList(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list)
 {
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i) == window) {
-            list.remove(i);
-            return;
-        }
-    }
+    const int index = list.indexOf(window);
+    if (index >= 0)
+        list.remove(index);
 }
 
+namespace {
 void removeFromAllLists(QHash<int, QPointer<QWidget>> &ids, int id, QVector<QPointer<QWidget>> &kindList,
                         QVector<QPointer<QWidget>> &kindOrder, QVector<QPointer<QWidget>> &order)
 {
@@ -97,24 +111,9 @@ void removeFromAllLists(QHash<int, QPointer<QWidget>> &ids, int id, QVector<QPoi
     if (!window)
         return;
     ids.remove(id);
-    removeFirst(kindList, window);
-    removeFirst(kindOrder, window);
-    removeFirst(order, window);
-}
-
-// Moves the window's entry to the end (the front); false when it was absent
-// or already there.
-bool moveToListFront(QVector<QPointer<QWidget>> &list, QWidget *window)
-{
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i) == window) {
-            if (i == list.size() - 1)
-                return false;
-            list.append(list.takeAt(i));
-            return true;
-        }
-    }
-    return false;
+    MPApplication::removeWindowFromList(window, kindList);
+    MPApplication::removeWindowFromList(window, kindOrder);
+    MPApplication::removeWindowFromList(window, order);
 }
 } // namespace
 
@@ -128,30 +127,113 @@ void MPApplication::removePlotWindowFromAllLists(int id)
     removeFromAllLists(plotWindowIds, id, plotWindowList, plotWindowOrderList, windowOrderList);
 }
 
+void MPApplication::removeColumnFormatPalette()
+{
+    columnFormatPalette.clear();
+}
+
+void MPApplication::removeUndoViewWindow()
+{
+    historyWindow.clear();
+}
+
+void MPApplication::cleanWindowList(QVector<QPointer<QWidget>> &list)
+{
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (!list.at(i))
+            list.remove(i);
+    }
+}
+
+void MPApplication::checkWindowOrderLists()
+{
+    for (QVector<QPointer<QWidget>> *list :
+         {&windowOrderList, &dataWindowOrderList, &plotWindowOrderList, &dataWindowList, &plotWindowList})
+        cleanWindowList(*list);
+}
+
+void MPApplication::addOpenFileList(const QVector<QString> &files)
+{
+    fileOpenQueue = QStringList(files.toList());
+    openFilesPending = true;
+    receiveOpenFileEvent(false);
+}
+
+bool MPApplication::moveWindowToListFront(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list)
+{
+    const int index = list.indexOf(window);
+    if (index < 0 || index == list.size() - 1)
+        return false;
+    list.append(list.takeAt(index));
+    return true;
+}
+
+bool MPApplication::moveWindowToListBack(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list)
+{
+    const int index = list.indexOf(window);
+    if (index <= 0)
+        return false;
+    list.prepend(list.takeAt(index));
+    return true;
+}
+
+void MPApplication::moveWindowToFront(QPointer<QWidget> window)
+{
+    moveWindowToFront(window, getWindowType(window.data()));
+}
+
 void MPApplication::moveWindowToFront(QPointer<QWidget> window, MPWinType type)
+{
+    moveWindowInOrder(window, type, &MPApplication::moveWindowToListFront);
+}
+
+void MPApplication::moveWindowToBack(QPointer<QWidget> window)
+{
+    moveWindowToBack(window, getWindowType(window.data()));
+}
+
+void MPApplication::moveWindowToBack(QPointer<QWidget> window, MPWinType type)
+{
+    moveWindowInOrder(window, type, &MPApplication::moveWindowToListBack);
+}
+
+void MPApplication::moveWindowInOrder(QPointer<QWidget> window, MPWinType type,
+                                      bool (*move)(QPointer<QWidget>, QVector<QPointer<QWidget>> &))
 {
     if (!window || type == NoWindowType)
         return;
-    if (!moveToListFront(windowOrderList, window))
+    // A window already at that end of all windows is taken to be there among its kind too.
+    if (!move(window, windowOrderList))
         return;
     if (type == DataWindowType)
-        moveToListFront(dataWindowOrderList, window);
+        move(window, dataWindowOrderList);
     else if (type == PlotWindowType)
-        moveToListFront(plotWindowOrderList, window);
+        move(window, plotWindowOrderList);
 }
 
 void MPApplication::setActiveWindow(WindowBase *window)
 {
-    // The Windows menu's list of hidden windows joins with the menus.
-    if (!window || !window->isVisible())
+    if (!window || !window->isVisible()) {
+        buildHideWindowList();
         return;
+    }
     window->raise();
     window->activateWindow();
 }
 
+QWidget *MPApplication::findFrontWindow() const
+{
+    return QApplication::activeWindow();
+}
+
 WindowBase *MPApplication::findFrontWindowBase() const
 {
-    return getWindowBase(QApplication::activeWindow());
+    return getWindowBase(findFrontWindow());
+}
+
+MPWinType MPApplication::findFrontWindowType() const
+{
+    return getWindowType(findFrontWindowBase());
 }
 
 WindowBase *MPApplication::findFrontWindowOfType(MPWinType type, bool visibleOnly, bool skipFloating) const
@@ -159,28 +241,59 @@ WindowBase *MPApplication::findFrontWindowOfType(MPWinType type, bool visibleOnl
     return findNthFrontWindowOfType(0, type, visibleOnly, skipFloating);
 }
 
-WindowBase *MPApplication::findNthFrontWindowOfType(int n, MPWinType type, bool visibleOnly, bool skipFloating) const
+namespace {
+// The walk of the front-window searches: front to back over the order list,
+// counting the windows that pass. Searches for documents pass over archived
+// data windows altogether, so the n-th answer is the n-th document the user
+// can see in the lists.
+template <class Accept>
+WindowBase *findNthFront(const MPApplication &app, const QVector<QPointer<QWidget>> &order, int n,
+                         bool skipArchived, Accept accept)
 {
     int count = 0;
-    for (int i = windowOrderList.size() - 1; i >= 0; --i) {
-        QWidget *widget = windowOrderList.at(i);
-        if (!widget || (visibleOnly && !widget->isVisible()))
+    for (int i = order.size() - 1; i >= 0; --i) {
+        QWidget *widget = order.at(i);
+        WindowBase *window = app.getWindowBase(widget);
+        if (!window || !accept(widget, window) || (skipArchived && app.isArchivedDataWindow(widget)))
             continue;
-        WindowBase *window = getWindowBase(widget);
-        if (!window || (skipFloating && window->isFloatingType()))
-            continue;
-        if (type != AnyWindowType && window->getWindowType() != type)
-            continue;
-        if (count == n) {
-            // An archived data window is never the answer of a data search.
-            const auto *data = qobject_cast<DataWindow *>(window);
-            if (type == DataWindowType && data && data->isArchived())
-                continue;
+        if (count == n)
             return window;
-        }
         ++count;
     }
     return nullptr;
+}
+} // namespace
+
+WindowBase *MPApplication::findNthFrontWindowOfType(int n, MPWinType type, bool visibleOnly, bool skipFloating) const
+{
+    return findNthFront(*this, windowOrderList, n, type == DataWindowType,
+                        [=](const QWidget *widget, const WindowBase *window) {
+                            if (visibleOnly && !widget->isVisible())
+                                return false;
+                            if (skipFloating && window->isFloatingType())
+                                return false;
+                            return type == AnyWindowType || window->getWindowType() == type;
+                        });
+}
+
+WindowBase *MPApplication::findNthPlotOrData(int n, bool visibleOnly) const
+{
+    return findNthFront(*this, windowOrderList, n, true, [=](const QWidget *widget, const WindowBase *window) {
+        if (visibleOnly && !widget->isVisible())
+            return false;
+        const MPWinType type = window->getWindowType();
+        return type == DataWindowType || type == PlotWindowType;
+    });
+}
+
+MPWinType MPApplication::getWindowType(QWidget *widget) const
+{
+    return getWindowType(getWindowBase(widget));
+}
+
+MPWinType MPApplication::getWindowType(WindowBase *window) const
+{
+    return window ? window->getWindowType() : NoWindowType;
 }
 
 WindowBase *MPApplication::getWindowBase(QWidget *widget) const
@@ -203,6 +316,12 @@ QPoint MPApplication::getWindowPosition(WindowBase *window) const
 {
     QWidget *widget = getWindowPtr(window);
     return widget ? widget->pos() : QPoint(-1, -1);
+}
+
+bool MPApplication::isArchivedDataWindow(QWidget *window) const
+{
+    const auto *data = qobject_cast<DataWindow *>(window);
+    return data && data->isArchived();
 }
 
 WindowBase *MPApplication::getSingleWindow(MPWinType type) const
@@ -251,7 +370,7 @@ PlotScriptWindow *MPApplication::getPlotScriptWindow() const
 
 DataWindow *MPApplication::createNewDataWindow(int columns, int rows, bool show, bool reportErrors)
 {
-    if (DataWindow::m_dataWinCount >= 200) {
+    if (DataWindow::m_dataWinCount >= MaxDataWindows) {
         if (reportErrors)
             showErrorMessage(ErrorStrings::Err2);
         return nullptr;
@@ -261,18 +380,101 @@ DataWindow *MPApplication::createNewDataWindow(int columns, int rows, bool show,
     return window;
 }
 
+DataWindow *MPApplication::cloneDataWindow(const DataWindow *source, bool show, bool reportErrors)
+{
+    if (!source || DataWindow::m_dataWinCount >= MaxDataWindows) {
+        if (source && reportErrors)
+            showErrorMessage(ErrorStrings::Err2);
+        return nullptr;
+    }
+    auto *window = new DataWindow(*source, nullptr);
+    addNewWindow(window, show);
+    return window;
+}
+
+int MPApplication::getDisposePlot(int excludeId) const
+{
+    const int active = getActivePlotWindowId();
+    const int script = getScriptPlotId();
+    for (const QPointer<QWidget> &entry : plotWindowList) {
+        const int id = getIdFromPlotWindow(entry);
+        if (id != -1 && id != excludeId && id != script && id != active)
+            return id;
+    }
+    return -1;
+}
+
+bool MPApplication::disposeOldestPlot(int excludeId)
+{
+    int dispose = getDisposePlot(excludeId);
+    PlotWindow *plot = getPlotWindowFromId(dispose);
+    if (plot && offerCloseAtPlotLimit) {
+        switch (showSaveWindowMessage(MiscStrings::Misc901, plot->getWindowName(), plot)) {
+        case 1:
+            return false;
+        case 2:
+            break;
+        default:
+            // A save that failed or was cancelled keeps the plot.
+            if (!plot->doSave())
+                plot = nullptr;
+            break;
+        }
+    }
+    // Its changes were saved or discarded above, or the user chose to lose them.
+    if (plot)
+        plot->closeWindow(MP::DiscardChanges);
+    return true;
+}
+
 PlotWindow *MPApplication::createNewPlotWin(const PlotSettings &settings, const GeneralFitTable &fits, int plotType,
                                             bool show, bool reportErrors)
 {
-    // Disposing of the oldest plot at the limit joins with the plot windows.
     if (!PlotWindow::allowAnotherPlotWindow(0)) {
-        if (reportErrors)
-            showErrorMessage(ErrorStrings::Err3);
-        return nullptr;
+        if (!disposeOldestPlot(-1))
+            return nullptr;
+        if (!PlotWindow::allowAnotherPlotWindow(0)) {
+            if (reportErrors)
+                showErrorMessage(ErrorStrings::Err3);
+            return nullptr;
+        }
     }
     auto *window = new PlotWindow(settings, fits, plotType, nullptr);
     addNewWindow(window, show);
     return window;
+}
+
+PlotWindow *MPApplication::clonePlotWindow(const PlotWindow *source, bool show, bool reportErrors)
+{
+    if (!PlotWindow::allowAnotherPlotWindow(0)) {
+        // The same offer as for a new plot: a copy never disposes of a plot's
+        // changes without asking. The source itself is never disposed of.
+        if (source && !disposeOldestPlot(source->getWindowId()))
+            return nullptr;
+        if (!source || !PlotWindow::allowAnotherPlotWindow(0)) {
+            if (reportErrors)
+                showErrorMessage(ErrorStrings::Err3);
+            return nullptr;
+        }
+    }
+    if (!source)
+        return nullptr;
+    auto *window = new PlotWindow(*source, nullptr);
+    addNewWindow(window, show);
+    return window;
+}
+
+int MPApplication::getIdFromDataWindow(QPointer<QWidget> window) const
+{
+    const auto *data = qobject_cast<DataWindow *>(window.data());
+    return data ? data->getWindowId() : -1;
+}
+
+int MPApplication::getIdFromPlotWindow(QPointer<QWidget> window) const
+{
+    const auto *plot = qobject_cast<PlotWindow *>(window.data());
+    // The layout window is a plot window in layout mode, without an id.
+    return plot && plot->getWindowType() == PlotWindowType ? plot->getWindowId() : -1;
 }
 
 DataWindow *MPApplication::getDataWindowFromId(int id) const
@@ -285,6 +487,52 @@ PlotWindow *MPApplication::getPlotWindowFromId(int id) const
     return qobject_cast<PlotWindow *>(plotWindowIds.value(id).data());
 }
 
+bool MPApplication::plotWindowFromIdIsValid(int id) const
+{
+    return getPlotWindowFromId(id) != nullptr;
+}
+
+namespace {
+// The id of the window behind the given one in a front-last order list.
+template <class IdOf, class Qualifies>
+int nextWindowId(const QVector<QPointer<QWidget>> &order, QWidget *window, IdOf idOf, Qualifies qualifies)
+{
+    const int index = window ? order.indexOf(window) : -1;
+    for (int i = index - 1; index > 0 && i >= 0; --i) {
+        QWidget *behind = order.at(i);
+        if (behind && qualifies(behind))
+            return idOf(behind);
+    }
+    return -1;
+}
+} // namespace
+
+int MPApplication::getNextDataWindowId(QPointer<QWidget> window, bool includeHidden) const
+{
+    return nextWindowId(
+        dataWindowOrderList, window, [this](QWidget *w) { return getIdFromDataWindow(w); },
+        [=](QWidget *w) { return !isArchivedDataWindow(w) && (includeHidden || w->isVisible()); });
+}
+
+int MPApplication::getNextDataWindowId(int id, bool includeHidden) const
+{
+    const QPointer<QWidget> window = dataWindowIds.value(id);
+    return window ? getNextDataWindowId(window, includeHidden) : -1;
+}
+
+int MPApplication::getNextPlotWindowID(QPointer<QWidget> window, bool includeHidden) const
+{
+    return nextWindowId(
+        plotWindowOrderList, window, [this](QWidget *w) { return getIdFromPlotWindow(w); },
+        [=](QWidget *w) { return includeHidden || w->isVisible(); });
+}
+
+int MPApplication::getNextPlotWindowID(int id, bool includeHidden) const
+{
+    const QPointer<QWidget> window = plotWindowIds.value(id);
+    return window ? getNextPlotWindowID(window, includeHidden) : -1;
+}
+
 int MPApplication::getActivePlotWindowId() const
 {
     for (int i = plotWindowOrderList.size() - 1; i >= 0; --i) {
@@ -295,12 +543,229 @@ int MPApplication::getActivePlotWindowId() const
     return -1;
 }
 
+int MPApplication::getScriptPlotId() const
+{
+    const PlotScriptWindow *script = getPlotScriptWindow();
+    return script ? script->getAttachedPlotId() : -1;
+}
+
+bool MPApplication::isAttachedScriptPlot(QPointer<QWidget> window) const
+{
+    const PlotScriptWindow *script = getPlotScriptWindow();
+    const int id = getIdFromPlotWindow(window);
+    return script && id != -1 && script->testIsScriptPlot(id);
+}
+
+PlotWindow *MPApplication::getPlotWindowFromEndPosition(int n) const
+{
+    const int index = plotWindowList.size() - 1 - n;
+    if (n < 0 || index < 0)
+        return nullptr;
+    return qobject_cast<PlotWindow *>(plotWindowList.at(index).data());
+}
+
+int MPApplication::getPlotPositionFromLayoutList(int id) const
+{
+    int position = 0;
+    for (int i = plotWindowList.size() - 1; i >= 0; --i) {
+        const int entryId = getIdFromPlotWindow(plotWindowList.at(i));
+        if (entryId == -1)
+            continue;
+        if (entryId == id)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+bool MPApplication::isWindowChanged(QPointer<QWidget> window) const
+{
+    const WindowBase *base = getWindowBase(window);
+    return base && base->isWindowChanged();
+}
+
+bool MPApplication::isPlotOleServer(int id) const
+{
+    Q_UNUSED(id)
+    return false;
+}
+
+bool MPApplication::checkForModifiedDataWindows() const
+{
+    for (const QPointer<QWidget> &entry : dataWindowList) {
+        if (entry && !isArchivedDataWindow(entry) && isWindowChanged(entry))
+            return true;
+    }
+    return false;
+}
+
+bool MPApplication::checkForModifiedPlotWindows() const
+{
+    for (const QPointer<QWidget> &entry : plotWindowList) {
+        if (entry && !isAttachedScriptPlot(entry) && isWindowChanged(entry))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+// Asks once whether any of a kind's modified windows are to be saved: the
+// close option for all of them, or -1 when the user cancelled.
+int askCloseAllOption(MPApplication &app, bool modified, MiscStrings::MiscStringId question)
+{
+    if (!modified)
+        return MP::DiscardChanges;
+    switch (app.showSaveWindowClassMessage(question, nullptr)) {
+    case 1:
+        return -1;
+    case 2:
+        return MP::DiscardChanges;
+    default:
+        // Each modified window then asks for itself.
+        return MP::AskSave;
+    }
+}
+} // namespace
+
+bool MPApplication::doCloseAllDataWindows()
+{
+    const int option = askCloseAllOption(*this, checkForModifiedDataWindows(), MiscStrings::Misc154);
+    return option >= 0 && closeAllDataWindows(MP::SaveOptions(option));
+}
+
+bool MPApplication::doCloseAllPlotWindows()
+{
+    const int option = askCloseAllOption(*this, checkForModifiedPlotWindows(), MiscStrings::Misc155);
+    const bool closed = option >= 0 && closeAllPlotWindows(MP::SaveOptions(option));
+    if (LayoutWindow *layout = getLayoutWindow()) {
+        if (layout->isVisible()) {
+            layout->getPageWidget()->update();
+            layoutNeedsUpdate = false;
+        }
+    }
+    return closed;
+}
+
+bool MPApplication::closeAllDataWindows(MP::SaveOptions option)
+{
+    // A copy: each accepted close leaves the live lists.
+    const QVector<QPointer<QWidget>> windows = dataWindowOrderList;
+    for (int i = windows.size() - 1; i >= 0; --i) {
+        WindowBase *window = getWindowBase(windows.at(i));
+        if (!window || isArchivedDataWindow(window))
+            continue;
+        if (!window->closeWindow(option))
+            return false;
+    }
+    return true;
+}
+
+bool MPApplication::closeAllPlotWindows(MP::SaveOptions option)
+{
+    const QVector<QPointer<QWidget>> windows = plotWindowOrderList;
+    for (int i = windows.size() - 1; i >= 0; --i) {
+        auto *plot = qobject_cast<PlotWindow *>(windows.at(i).data());
+        if (!plot || isAttachedScriptPlot(windows.at(i)))
+            continue;
+        if (!plot->closeWindow(option) && !isPlotOleServer(plot->getWindowId()))
+            return false;
+    }
+    return true;
+}
+
+void MPApplication::doCloseAllVisibleWindows()
+{
+    const QVector<QPointer<QWidget>> windows = windowOrderList;
+    for (int i = windows.size() - 1; i >= 0; --i) {
+        WindowBase *window = getWindowBase(windows.at(i));
+        if (!window || isArchivedDataWindow(window) || !window->isVisible())
+            continue;
+        if (!window->doClose(true))
+            return;
+    }
+}
+
+bool MPApplication::areAnyDocsOpen() const
+{
+    for (const QPointer<QWidget> &entry : dataWindowOrderList) {
+        if (entry && !isArchivedDataWindow(entry))
+            return true;
+    }
+    for (const QPointer<QWidget> &entry : plotWindowOrderList) {
+        if (entry && !isAttachedScriptPlot(entry))
+            return true;
+    }
+    return false;
+}
+
+void MPApplication::updateDataWindow(QPointer<QWidget> window)
+{
+    updateDataWindow(qobject_cast<DataWindow *>(window.data()));
+}
+
+void MPApplication::updateDataWindow(DataWindow *window)
+{
+    if (window && !window->isArchived())
+        window->update();
+}
+
+void MPApplication::updateAllDataWindows()
+{
+    const QVector<QPointer<QWidget>> windows = dataWindowOrderList;
+    for (const QPointer<QWidget> &entry : windows)
+        updateDataWindow(entry);
+}
+
+void MPApplication::updatePlotWindow(QPointer<QWidget> window)
+{
+    updatePlotWindow(qobject_cast<PlotWindow *>(window.data()));
+}
+
+void MPApplication::updatePlotWindow(PlotWindow *window)
+{
+    if (window)
+        window->update();
+}
+
+void MPApplication::updateAllPlotWindows()
+{
+    const QVector<QPointer<QWidget>> windows = plotWindowOrderList;
+    for (const QPointer<QWidget> &entry : windows)
+        updatePlotWindow(entry);
+}
+
+void MPApplication::hidePlotWindow(PlotWindow *window)
+{
+    if (!window)
+        return;
+    window->hideTheWindow();
+    moveWindowToBack(QPointer<QWidget>(window->getBaseWindowWidget()));
+}
+
 void MPApplication::callAutoRefresh(int dataWindowId, bool force, bool fullUpdate)
 {
     Q_UNUSED(dataWindowId)
     Q_UNUSED(force)
     Q_UNUSED(fullUpdate)
     // Plots cannot rebuild themselves yet, so there is nothing to refresh.
+}
+
+void MPApplication::checkLayoutPageForUpdate(int plotId)
+{
+    LayoutWindow *layout = getLayoutWindow();
+    if (!layout || !layout->isVisible())
+        return;
+    // The page shows no plots yet, so only a full repaint has anything to do.
+    if (plotId == -1)
+        layout->getPageWidget()->update();
+    layoutNeedsUpdate = false;
+}
+
+bool MPApplication::checkLayoutPageForPlotIdMatch(int plotId) const
+{
+    Q_UNUSED(plotId)
+    // No plot can be placed on the page yet.
+    return false;
 }
 
 void MPApplication::removeCurveFitLabel(int dataWindowId, int variable, int fitKind)
@@ -396,6 +861,44 @@ void MPApplication::do_showHideHistory(bool show)
     setActiveWindow(findFrontWindowOfType(AnyWindowType, true, true));
 }
 
+void MPApplication::do_showHidePlotScriptWindow(bool show)
+{
+    PlotScriptWindow *script = getPlotScriptWindow();
+    if (!script)
+        return;
+    if (show)
+        script->showTheWindow();
+    else
+        script->hideTheWindow();
+}
+
+void MPApplication::showColumnFormatPalette(bool show)
+{
+    QWidget *palette = columnFormatPalette;
+    if (!palette)
+        return;
+    if (!show) {
+        if (palette->isVisible()) {
+            palette->setVisible(false);
+            palette->lower();
+        }
+        return;
+    }
+    // Only when the user has the palette switched on, which its menu command's check shows.
+    const QAction *command = getMenuItemAction(MenuActionIds::ColumnFormatting);
+    if (!command || !command->isChecked() || palette->isVisible())
+        return;
+    palette->setVisible(true);
+    // The keyboard stays with the data.
+    if (WindowBase *data = findFrontWindowOfType(DataWindowType, true, false))
+        data->activateWindow();
+}
+
+void MPApplication::showCurrentPalettes(MPWinType frontType)
+{
+    showColumnFormatPalette(frontType == DataWindowType || frontType == ColumnFormatType);
+}
+
 QRect MPApplication::defaultScreenFrame() const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -404,14 +907,29 @@ QRect MPApplication::defaultScreenFrame() const
 
 // ---- Activation, menus and desktop events
 
+void MPApplication::connectWindowEvents()
+{
+    connect(this, &MPApplication::windowActivation, this, &MPApplication::receiveWindowActivation,
+            Qt::UniqueConnection);
+    connect(this, &QApplication::focusChanged, this, &MPApplication::updateMenus, Qt::UniqueConnection);
+    // A window none of whose widgets takes the focus changes no focus when it
+    // comes to the front, yet its menus must follow it.
+    connect(this, &MPApplication::windowActivation, this, &MPApplication::updateMenus, Qt::UniqueConnection);
+}
+
 void MPApplication::receiveWindowActivation(QWidget *window)
 {
     WindowBase *base = getWindowBase(window);
     if (!base || base->getWindowType() == NoWindowType)
         return;
     moveWindowToFront(QPointer<QWidget>(window), base->getWindowType());
-    // A plot's style and tools become the defaults, and the menu lists are
-    // rebuilt, once plots and menus exist.
+    if (auto *plot = qobject_cast<PlotWindow *>(base); plot && base->getWindowType() == PlotWindowType) {
+        plot->doUpdateMasterPlotSettings();
+        // Its tool attributes become the defaults once plots have drawing tools.
+        plot->doUpdatePlotMenuCmdKeys();
+        buildGeneralFitMenu(plot->getGeneralFitTable());
+    }
+    buildHideWindowList();
 }
 
 void MPApplication::updateMenus()
@@ -421,8 +939,9 @@ void MPApplication::updateMenus()
         return;
     const MPWinType type = front->getWindowType();
     if (type != NoWindowType && type != currentWindowType) {
-        // Installing the menus of the front window's type joins with the menus.
         currentWindowType = type;
+        setCurrentWindowMenus(type);
+        showCurrentPalettes(type);
     }
     front->adjustMenuState();
     front->setActiveUndoStack();
@@ -440,10 +959,122 @@ void MPApplication::receiveOpenFileEvent(bool printIt)
         OpenFileList(files, printIt);
 }
 
+bool MPApplication::processWinArgList(const QStringList &argList, bool &printIt, bool allowOleOpen)
+{
+    if (argList.size() < 2)
+        return false;
+    for (int i = 1; i < argList.size(); ++i) {
+        const QString &argument = argList.at(i);
+        // Only the first argument after the program may be a switch.
+        if (i == 1 && argument.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0) {
+            printIt = true;
+            continue;
+        }
+        if (i == 1 && argument.compare(QLatin1String("/OLE"), Qt::CaseInsensitive) == 0) {
+            if (allowOleOpen)
+                embeddedStart = true;
+            continue;
+        }
+        if (!argument.isEmpty())
+            fileOpenQueue.append(argument);
+    }
+    return !fileOpenQueue.isEmpty();
+}
+
+void MPApplication::queueCommandLineDocuments(const QStringList &arguments)
+{
+    // As the desktop hands documents over: by full path, opened together once start-up is done.
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).isEmpty())
+            continue;
+        fileOpenQueue.append(QFileInfo(arguments.at(i)).absoluteFilePath());
+        openFilesPending = true;
+    }
+}
+
+void MPApplication::receiveInstanceStarted()
+{
+    WindowBase *front = findNthFrontWindowOfType(0, AnyWindowType, true, true);
+    if (!front)
+        return;
+    if (!front->isVisible()) {
+        buildHideWindowList();
+        return;
+    }
+    front->raise();
+    front->activateWindow();
+}
+
+void MPApplication::receivedMessage(int instanceId, QByteArray message)
+{
+    Q_UNUSED(instanceId)
+    QDataStream in(message);
+    in.setVersion(miscSettingsRecord.streams.streamVersion);
+    QStringList arguments;
+    in >> arguments;
+    bool printIt = false;
+    // A second instance cannot switch on embedding.
+    if (processWinArgList(arguments, printIt, false))
+        openFilesPending = true;
+    if (!openTimerPending) {
+        openTimerPending = true;
+        QTimer::singleShot(500, this, [this, printIt] { receiveOpenFileEvent(printIt); });
+    }
+}
+
+bool MPApplication::isPlotEmbeddedObject(int plotId) const
+{
+    Q_UNUSED(plotId)
+    return false;
+}
+
+bool MPApplication::isPlotOleObjectInClosing(int plotId) const
+{
+    Q_UNUSED(plotId)
+    return false;
+}
+
+void MPApplication::doPlotOleUpdate(int plotId)
+{
+    Q_UNUSED(plotId)
+}
+
+void MPApplication::doPlotOleUpdateReturn(int plotId)
+{
+    Q_UNUSED(plotId)
+}
+
+void MPApplication::doPostOlePlotClose(int plotId, bool saved)
+{
+    Q_UNUSED(plotId)
+    Q_UNUSED(saved)
+}
+
+void MPApplication::setOleImageSettings(int plotId, const ImageSettings &settings)
+{
+    Q_UNUSED(plotId)
+    Q_UNUSED(settings)
+}
+
+void MPApplication::doOleCopyToClipboard(int plotId, const QString &kind, const ImageSettings &settings,
+                                         bool copyData)
+{
+    Q_UNUSED(plotId)
+    Q_UNUSED(kind)
+    Q_UNUSED(settings)
+    Q_UNUSED(copyData)
+}
+
 bool MPApplication::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         emit windowActivation(qobject_cast<QWidget *>(watched));
+    if (event->type() == QEvent::Hide && appStarted && !quitInProgress) {
+        const WindowBase *window = qobject_cast<WindowBase *>(watched);
+        // Queued: the window finishes closing or hiding, and another may be shown meanwhile.
+        if (window && window->isWindow() && carriesMenuBar(window->getWindowType()))
+            QTimer::singleShot(0, this, &MPApplication::quitWhenMenusAreGone);
+    }
 
     if (abortChecking && !abortRequested) {
         switch (event->type()) {
@@ -520,20 +1151,21 @@ void MPApplication::doQuitApp(bool save)
     QCoreApplication::exit(0);
 }
 
-void MPApplication::checkQuitWithoutMenus()
+bool MPApplication::areMenusReachable(const QWidget *leaving) const
 {
-    if (mode != StartupMode::Full || quitInProgress)
-        return;
-    for (const QPointer<QWidget> &entry : qAsConst(windowOrderList)) {
+    for (const QPointer<QWidget> &entry : windowOrderList) {
         const WindowBase *window = getWindowBase(entry);
-        if (!window || !window->isVisible())
-            continue;
-        const MPWinType type = window->getWindowType();
-        if (type == DataWindowType || type == PlotWindowType)
-            return;
+        if (window && window != leaving && window->isVisible() && carriesMenuBar(window->getWindowType()))
+            return true;
     }
-    // Queued: the closing window finishes its close first.
-    QTimer::singleShot(0, this, [this] { doQuitApp(true); });
+    return false;
+}
+
+void MPApplication::quitWhenMenusAreGone()
+{
+    if (mode != StartupMode::Full || !appStarted || quitInProgress || areMenusReachable())
+        return;
+    doQuitApp(true);
 }
 
 void MPApplication::receiveReadPreferencesError()
@@ -559,5 +1191,7 @@ void MPApplication::resetPreferenceFileDefaults()
     SetDefaultImageExportSettings(imageSettingsRecords[1], 3);
     setEnglishOrMetric(systemUsesMetric());
     SetDefaultWindowPositions(windowPositions);
-    // The recent-font list and the data-entry menu states join with the menus.
+    InitRecentFontList();
+    setInsertOverwriteMode(misc.overwriteMode);
+    Edit_SetBinaryMode(misc.binaryClipboard);
 }

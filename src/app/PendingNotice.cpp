@@ -12,5 +12,5 @@ void ShowPendingNotice(QWidget *window, const QString &text)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);
-    window->resize(420, 220);
+    window->resize(640, 300);
 }

@@ -4,7 +4,6 @@
 #include "app/PendingNotice.h"
 
 #include <QCloseEvent>
-#include <QShortcut>
 
 int DataWindow::m_dataWinCount = 0;
 int DataWindow::m_nextRefNum = 0;
@@ -12,15 +11,22 @@ int DataWindow::m_nextRefNum = 0;
 DataWindow::DataWindow(int columns, int rows, QWidget *parent)
     : WindowBase(parent, DataWindowType), windowId(++m_nextRefNum), columnCount(columns), rowCount(rows)
 {
+    setUpWindow();
+}
+
+DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
+    : WindowBase(parent, DataWindowType), windowId(++m_nextRefNum), columnCount(source.columnCount),
+      rowCount(source.rowCount), archived(source.archived)
+{
+    setUpWindow();
+}
+
+void DataWindow::setUpWindow()
+{
     ++m_dataWinCount;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc1).arg(windowId));
-    ShowPendingNotice(this, tr("This data window cannot hold data yet: the worksheet arrives in a later "
-                               "version.\n\nUntil the menu bar exists, close the last data window "
-                               "or press %1 to quit.")
-                                .arg(QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText)));
-    auto *quit = new QShortcut(QKeySequence::Quit, this);
-    connect(quit, &QShortcut::activated, this, [] { MPApplication::instance()->doQuitApp(true); });
+    ShowPendingNotice(this, tr("This data window cannot hold data yet: the worksheet arrives in a later version."));
 }
 
 DataWindow::~DataWindow() = default;
@@ -28,6 +34,12 @@ DataWindow::~DataWindow() = default;
 bool DataWindow::closeWindow(MP::SaveOptions save)
 {
     return closeWithSaveOption(save);
+}
+
+bool DataWindow::doClose(bool modifier)
+{
+    restoreNormalState();
+    return closeWindow(modifier ? MP::DiscardChanges : MP::AskSave);
 }
 
 void DataWindow::closeEvent(QCloseEvent *event)
@@ -39,5 +51,4 @@ void DataWindow::closeEvent(QCloseEvent *event)
     event->accept();
     --m_dataWinCount;
     MPApplication::instance()->removeDataWindowFromAllLists(windowId);
-    MPApplication::instance()->checkQuitWithoutMenus();
 }

@@ -9,9 +9,12 @@
 #include "formulaui/MacroCalculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
+#include "MenuBarReading.h"
 
 #include <QElapsedTimer>
 #include <QFileOpenEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,6 +101,17 @@ bool builtInMacrosExist()
 bool isAbout(const Message &m, const QString &path)
 {
     return m.text.contains(path);
+}
+
+// Runs the event loop after doing something: 0 when the program quit, 1 when
+// the time ran out first.
+template <class Step>
+int runUntilQuitOr(int ms, Step step)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, [&loop] { loop.exit(1); });
+    QTimer::singleShot(0, &loop, step);
+    return loop.exec();
 }
 } // namespace
 
@@ -189,18 +203,79 @@ private slots:
         }
     }
 
-    // Until the menu bar exists, closing the last document is the way to quit.
-    void closingTheLastDataWindowQuits()
+    void firstDataWindowShowsTheDataMenus()
     {
         MPApplication *app = MPApplication::instance();
         WindowBase *window = app->findFrontWindowOfType(DataWindowType, true, false);
         QVERIFY(window);
-        QEventLoop loop;
-        QTimer::singleShot(3000, &loop, [&loop] { loop.exit(1); });
-        QVERIFY(window->close());
-        QCOMPARE(loop.exec(), 0);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QMenuBar *bar = MPApplication::getWindowMenuBar(window);
+        QVERIFY(bar && bar->isVisible());
+        QTRY_COMPARE(visibleTitles(bar), (QStringList{"File", "Edit", "Gallery", "Plot", "Data", "Functions",
+                                                      "Macros", "Windows", "Help"}));
+        QCOMPARE(fileMenuAction(bar, QStringLiteral("Save Data"))->shortcut(), QKeySequence(QKeySequence::Save));
+        QVERIFY(fileMenuAction(bar, QStringLiteral("Save Data As...")));
+        // The floating windows of the defaults carry the menus as well.
+        QVERIFY(MPApplication::getWindowMenuBar(app->getFormulaEntryWindow())->isVisible());
+    }
+
+    void fileQuitFromTheWindowsMenuBarQuits()
+    {
+        MPApplication *app = MPApplication::instance();
+        QMenuBar *bar = MPApplication::getWindowMenuBar(app->findFrontWindowOfType(DataWindowType, true, false));
+        QAction *quit = fileMenuAction(bar, QStringLiteral("Quit"));
+        QVERIFY(quit && quit->isEnabled());
+        QCOMPARE(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QCOMPARE(runUntilQuitOr(3000, [quit] { quit->trigger(); }), 0);
         QVERIFY(!app->getFormulaEntryWindow()->isVisible());
         QVERIFY(!app->getMacroCalculatorWindow()->isVisible());
+    }
+};
+
+// The menus live in the windows' bars, so the program ends once the last
+// window that shows them is gone.
+class tst_LastWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void closingTheDataWindowLeavesTheOtherWindowsMenus()
+    {
+        MPApplication *app = MPApplication::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
+        WindowBase *window = app->findFrontWindowOfType(DataWindowType, true, false);
+        QVERIFY(window);
+        QCOMPARE(runUntilQuitOr(300, [window] { window->close(); }), 1);
+        QCOMPARE(runUntilQuitOr(300, [app] { app->do_showHideMacroCalc(false); }), 1);
+        QVERIFY(app->getFormulaEntryWindow()->isVisible());
+    }
+
+    void closingTheLastOneQuits()
+    {
+        FormulaEntry *last = MPApplication::instance()->getFormulaEntryWindow();
+        QCOMPARE(runUntilQuitOr(3000, [last] { last->close(); }), 0);
+    }
+};
+
+// A document named on the command line waits, like one from the desktop,
+// until start-up has finished.
+class tst_CommandLineDocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void documentIsQueuedByFullPath()
+    {
+        QCOMPARE(rec.openQueueAtCtorEnd, QStringList{rec.openedDocument});
+        QCOMPARE(rec.messagesAtCtorEnd, 0);
+    }
+
+    void documentOpensThreeHundredMillisecondsLater()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.messages.isEmpty(), 300 + LateSlack);
+        const Message &open = rec.messages.first();
+        // The document cannot be read yet; what matters here is when it was tried.
+        QVERIFY(isAbout(open, rec.openedDocument));
+        QVERIFY(open.at >= rec.ctorEnd + 300 - 300 / EarlyFraction);
+        QVERIFY(MPApplication::instance()->getFileOpenQueue().isEmpty());
     }
 };
 
@@ -328,15 +403,27 @@ int main(int argc, char *argv[])
         writeFile(prefsPath(QStringLiteral("MP Style.qst")), QByteArray("not a style file"));
     } else if (rec.scenario == "noprefsfolder")
         writeFile(rec.prefsFolder, QByteArray("a file where the folder should be"));
-    else if (rec.scenario != "firstrun")
+    else if (rec.scenario == "commandline")
+        writeFile(rec.openedDocument, QByteArray("not a data file"));
+    else if (rec.scenario != "firstrun" && rec.scenario != "lastwindow")
         return 2;
 
     MPApplication::setMessageBoxHook([](QMessageBox &box) {
         rec.messages.append({rec.clock.elapsed(), box.text(), layoutHoldsStartupPath()});
         return int(QMessageBox::Ok);
     });
+    // The program's own arguments; a document named relative to the current
+    // folder joins them in the command-line scenario.
+    QByteArray document = QStringLiteral("Documents/a.qda").toLocal8Bit();
+    QVector<char *> programArgs{argv[0]};
+    if (rec.scenario == "commandline") {
+        QDir::setCurrent(rec.home);
+        programArgs.append(document.data());
+    }
+    programArgs.append(nullptr);
+    int programArgc = programArgs.size() - 1;
     rec.clock.start();
-    MPApplication app(argc, argv, MPApplication::StartupMode::Full);
+    MPApplication app(programArgc, programArgs.data(), MPApplication::StartupMode::Full);
     rec.ctorEnd = rec.clock.elapsed();
     rec.messagesAtCtorEnd = rec.messages.size();
     rec.splashVisibleAtCtorEnd = app.getSplash() && app.getSplash()->isVisible();
@@ -352,6 +439,10 @@ int main(int argc, char *argv[])
         test.reset(new tst_DamagedPreferences);
     else if (rec.scenario == "fileopen")
         test.reset(new tst_DocumentDuringStartup);
+    else if (rec.scenario == "lastwindow")
+        test.reset(new tst_LastWindow);
+    else if (rec.scenario == "commandline")
+        test.reset(new tst_CommandLineDocument);
     else
         test.reset(new tst_NoPreferencesFolder);
     const int result = QTest::qExec(test.get(), argc, argv);

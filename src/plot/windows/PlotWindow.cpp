@@ -11,9 +11,21 @@ int PlotWindow::m_nextRefNum = 0;
 PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType, QWidget *parent)
     : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plotSettings(settings), generalFits(fits)
 {
+    plotSettings.setPlotType(plotType);
+    setUpWindow();
+}
+
+PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
+    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plotSettings(source.plotSettings),
+      generalFits(source.generalFits)
+{
+    setUpWindow();
+}
+
+void PlotWindow::setUpWindow()
+{
     windowType = PlotWindowType;
     ++m_plotWinCount;
-    plotSettings.setPlotType(plotType);
     SetDefaultImageExportSettings(imageSettings, 0);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc0).arg(windowId));
@@ -37,6 +49,23 @@ bool PlotWindow::closeWindow(MP::SaveOptions save)
     return closeWithSaveOption(save);
 }
 
+bool PlotWindow::doClose(bool modifier)
+{
+    restoreNormalState();
+    return closeWindow(modifier ? MP::DiscardChanges : MP::AskSave);
+}
+
+void PlotWindow::doUpdateMasterPlotSettings()
+{
+    MPApplication::instance()->getMasterPlotSettings() = plotSettings;
+}
+
+void PlotWindow::doUpdatePlotMenuCmdKeys()
+{
+    if (plotSettings.plotType != 0)
+        MPApplication::instance()->changeGalleryMenuCmdKey(plotSettings.plotType);
+}
+
 void PlotWindow::closeEvent(QCloseEvent *event)
 {
     if (!AcceptCloseEvent()) {
@@ -46,5 +75,4 @@ void PlotWindow::closeEvent(QCloseEvent *event)
     event->accept();
     --m_plotWinCount;
     MPApplication::instance()->removePlotWindowFromAllLists(windowId);
-    MPApplication::instance()->checkQuitWithoutMenus();
 }

@@ -13,20 +13,33 @@ class PlotWindow : public WindowBase
     Q_OBJECT
 public:
     PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType, QWidget *parent);
+    // A copy of a plot window, with an id of its own.
+    PlotWindow(const PlotWindow &source, QWidget *parent);
     ~PlotWindow() override;
 
     int getWindowId() const { return windowId; }
     const PlotSettings &getPlotSettings() const { return plotSettings; }
     const GeneralFitTable &getGeneralFitTable() const { return generalFits; }
     const ImageSettings &getImageSettings() const { return imageSettings; }
+    int getPlotType() const { return plotSettings.plotType; }
     // The live plot mark, set by the plot builders.
     bool isActivePlot() const { return activePlot; }
+    void setActivePlot(bool on) { activePlot = on; }
 
     bool closeWindow(MP::SaveOptions save = MP::AskSave) override;
+
+    // What an activated plot hands to the application: its settings become
+    // the master settings, its gallery command takes the gallery shortcut.
+    void doUpdateMasterPlotSettings();
+    void doUpdatePlotMenuCmdKeys();
 
     static bool allowAnotherPlotWindow(int extra);
     static int m_plotWinCount;
     static int m_nextRefNum;
+
+public slots:
+    // File > Close; the modifier closes without saving.
+    bool doClose(bool modifier = false) override;
 
 protected:
     struct LayoutMode {};
@@ -35,6 +48,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setUpWindow();
+
     int windowId = -1;
     PlotSettings plotSettings;
     GeneralFitTable generalFits;

@@ -1,0 +1,664 @@
+// The slots of the menu commands. A command acts on the front window (the
+// front-most visible window, floating palettes passed over) or on the
+// application. Commands whose work belongs to a part of the program that is
+// not built yet tell the user so, and a checkable one puts its check back.
+#include "app/MPApplication.h"
+
+#include "app/AboutDialog.h"
+#include "core/Accessors.h"
+#include "data/DataWindow.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "plotscript/PlotScriptWindow.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QUndoGroup>
+
+using namespace MenuActionIds;
+
+namespace {
+// A menu whose items changed while it opens lays itself out again.
+void refreshMenu(QMenu *menu)
+{
+    if (!menu)
+        return;
+    menu->updateGeometry();
+    if (menu->isVisible())
+        menu->update();
+}
+} // namespace
+
+WindowBase *MPApplication::frontCommandWindow() const
+{
+    return findNthFrontWindowOfType(0, AnyWindowType, true, true);
+}
+
+void MPApplication::notYetToggle(QAction *action)
+{
+    if (action && action->isCheckable())
+        action->setChecked(!action->isChecked());
+    MPApplication::instance()->notYetAction();
+}
+
+void MPApplication::notYetToggle(MenuActionIds::IdList id)
+{
+    notYetToggle(getMenuItemAction(id));
+}
+
+// ---- Help
+
+void MPApplication::aboutDialog()
+{
+    AboutDialog dialog(nullptr);
+    dialog.exec();
+}
+
+// The help pages are not installed with the program yet.
+void MPApplication::Help_OpenHelp() { notYetAction(); }
+void MPApplication::Help_Tutorial() { notYetAction(); }
+void MPApplication::Help_Manual() { notYetAction(); }
+void MPApplication::Help_GoToLarkspurSoftware() { notYetAction(); }
+
+// ---- File
+
+void MPApplication::File_AboutToShow()
+{
+    fileMenuShiftDown = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    fileMenuFrontType = findFrontWindowType();
+    // With Shift held, Close becomes Close/NoSave.
+    if (QAction *close = getMenuItemAction(FileClose))
+        close->setVisible(!fileMenuShiftDown);
+    if (QAction *closeNoSave = getMenuItemAction(FileCloseNoSave))
+        closeNoSave->setVisible(fileMenuShiftDown);
+    if (QMenu *recent = getMenu(RecentFilesMenuId)) {
+        // The recent-document list joins here; until then it is always empty.
+        recent->clear();
+        recent->addAction(getMenuString(MenuStrings::Menu33))->setEnabled(false);
+    }
+    refreshMenu(getMenu(FileMenuId));
+}
+
+void MPApplication::File_AboutToHide()
+{
+    for (const IdList id : {FileClose, FileCloseNoSave, UpdateReturn, UpdateObject, FileSave}) {
+        if (QAction *action = getMenuItemAction(id))
+            action->setVisible(true);
+    }
+    if (QMenu *file = getMenu(FileMenuId))
+        file->updateGeometry();
+    fileMenuFrontType = NoWindowType;
+    fileMenuShiftDown = false;
+}
+
+void MPApplication::File_NewDataWindow()
+{
+    createNewDataWindow(10, 100, true, true);
+}
+
+// The open dialogs and document readers are not built yet.
+void MPApplication::File_Open() { notYetAction(); }
+void MPApplication::File_MergeData() { notYetAction(); }
+
+void MPApplication::File_Close()
+{
+    withFrontWindow([](WindowBase &window) { window.doClose(false); });
+}
+
+void MPApplication::File_CloseNoSave()
+{
+    withFrontWindow([](WindowBase &window) { window.doClose(true); });
+}
+
+void MPApplication::File_Save()
+{
+    withFrontWindow([](WindowBase &window) { window.doSave(); });
+}
+
+void MPApplication::File_SaveAs()
+{
+    withFrontWindow([](WindowBase &window) { window.doSaveAs(); });
+}
+
+void MPApplication::File_PageSetup()
+{
+    withFrontWindow([](WindowBase &window) { window.doPageSetup(); });
+}
+
+void MPApplication::File_Print()
+{
+    withFrontWindow([](WindowBase &window) { window.doPrint(); });
+}
+
+// The Preferences dialog is not built yet.
+void MPApplication::preferenceDialog() { notYetAction(); }
+
+void MPApplication::File_NewLayout()
+{
+    createNewLayoutWin(true);
+}
+
+void MPApplication::File_QuitApp()
+{
+    doQuitApp(true);
+}
+
+// The macro, style and program-text files are not built yet.
+void MPApplication::File_ImportNewMacros() { notYetAction(); }
+void MPApplication::File_ImportAppendMacros() { notYetAction(); }
+void MPApplication::File_ImportPlotStyle() { notYetAction(); }
+void MPApplication::File_ImportProgramText() { notYetAction(); }
+void MPApplication::File_ExportMacros() { notYetAction(); }
+void MPApplication::File_ExportPlotStyle() { notYetAction(); }
+void MPApplication::File_ExportProgramText() { notYetAction(); }
+
+void MPApplication::File_UpdateReturn()
+{
+    if (auto *plot = qobject_cast<PlotWindow *>(frontCommandWindow()))
+        doPlotOleUpdateReturn(plot->getWindowId());
+}
+
+void MPApplication::File_UpdateObject()
+{
+    if (auto *plot = qobject_cast<PlotWindow *>(frontCommandWindow()))
+        doPlotOleUpdate(plot->getWindowId());
+}
+
+// ---- Edit
+
+namespace {
+// Shows the plain Cut, Copy, Paste and Clear or their w/Titles variants.
+void showTitleVariants(MPApplication &app, bool titles)
+{
+    for (const IdList plain : {Cut, Copy, Paste, Clear}) {
+        if (QAction *action = app.getMenuItemAction(plain))
+            action->setVisible(!titles);
+        if (QAction *action = app.getMenuItemAction(IdList(plain + 1)))
+            action->setVisible(titles);
+    }
+}
+} // namespace
+
+void MPApplication::Edit_AboutToShow()
+{
+    editMenuShiftDown = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    editMenuFrontType = findFrontWindowType();
+    // No window has a text editor area yet, so the window's own Undo and Redo stay.
+    editMenuEditorFocus = false;
+    const bool dataLike = editMenuFrontType == DataWindowType || editMenuFrontType == ColumnFormatType;
+    showTitleVariants(*this, dataLike && editMenuShiftDown);
+    refreshMenu(getMenu(EditMenuId));
+}
+
+void MPApplication::Edit_AboutToHide()
+{
+    if (editMenuEditorFocus) {
+        Edit_ShowUndoRedo(true, false);
+        Edit_ShowUndoRedo(false, true);
+    }
+    if (editMenuFrontType == DataWindowType || editMenuFrontType == ColumnFormatType)
+        showTitleVariants(*this, false);
+    refreshMenu(getMenu(EditMenuId));
+    editMenuFrontType = NoWindowType;
+    editMenuShiftDown = false;
+}
+
+void MPApplication::Edit_EditorUndo()
+{
+    withFrontWindow([](WindowBase &window) { window.doEditorAreaUndo(); });
+}
+
+void MPApplication::Edit_EditorRedo()
+{
+    withFrontWindow([](WindowBase &window) { window.doEditorAreaRedo(); });
+}
+
+void MPApplication::Edit_Cut()
+{
+    withFrontWindow([](WindowBase &window) { window.doCut(false); });
+}
+
+void MPApplication::Edit_Copy()
+{
+    withFrontWindow([](WindowBase &window) { window.doCopy(false); });
+}
+
+void MPApplication::Edit_Paste()
+{
+    withFrontWindow([](WindowBase &window) { window.doPaste(false); });
+}
+
+void MPApplication::Edit_Clear()
+{
+    withFrontWindow([](WindowBase &window) { window.doClear(false); });
+}
+
+// The column titles travel only with data.
+void MPApplication::Edit_CutTitles()
+{
+    withFrontWindow([](WindowBase &window) {
+        if (window.getWindowType() == DataWindowType)
+            window.doCut(true);
+    });
+}
+
+void MPApplication::Edit_CopyTitles()
+{
+    withFrontWindow([](WindowBase &window) {
+        if (window.getWindowType() == DataWindowType)
+            window.doCopy(true);
+    });
+}
+
+void MPApplication::Edit_PasteTitles()
+{
+    withFrontWindow([](WindowBase &window) {
+        if (window.getWindowType() == DataWindowType)
+            window.doPaste(true);
+    });
+}
+
+void MPApplication::Edit_ClearTitles()
+{
+    withFrontWindow([](WindowBase &window) { window.doClear(true); });
+}
+
+void MPApplication::Edit_ToggleBinaryTextMode(bool checked)
+{
+    Q_UNUSED(checked)
+    Edit_SetBinaryMode(!miscSettingsRecord.binaryClipboard);
+}
+
+void MPApplication::Edit_Find()
+{
+    withFrontWindow([](WindowBase &window) { window.doFind(false); });
+}
+
+void MPApplication::Edit_FindAgain()
+{
+    withFrontWindow([](WindowBase &window) { window.doFind(true); });
+}
+
+void MPApplication::Edit_SelectAll()
+{
+    withFrontWindow([](WindowBase &window) { window.doSelectAll(); });
+}
+
+void MPApplication::Edit_Duplicate()
+{
+    const WindowBase *window = frontCommandWindow();
+    // Only plots and layouts duplicate, and their selections are not built yet.
+    if (window && (window->getWindowType() == PlotWindowType || window->getWindowType() == LayoutWindowType))
+        notYetAction();
+}
+
+// The data commands, the note editor and object embedding are not built yet.
+void MPApplication::Edit_ClearData() { notYetAction(); }
+void MPApplication::Edit_EditNote() { notYetAction(); }
+void MPApplication::Edit_CopyOLEObject() { notYetAction(); }
+void MPApplication::Edit_OLEObjSettings() { notYetAction(); }
+
+// ---- Gallery
+
+void MPApplication::Gallery_PlotSelected(int plotType, bool isTemplatePlot)
+{
+    Q_UNUSED(plotType)
+    Q_UNUSED(isTemplatePlot)
+    // Plots cannot be built from a selection yet.
+    notYetAction();
+}
+
+void MPApplication::Gallery_Line() { Gallery_PlotSelected(1, false); }
+void MPApplication::Gallery_Scatter() { Gallery_PlotSelected(2, false); }
+void MPApplication::Gallery_DoubleY() { Gallery_PlotSelected(7, false); }
+void MPApplication::Gallery_DoubleX() { Gallery_PlotSelected(18, false); }
+void MPApplication::Gallery_DoubleXY() { Gallery_PlotSelected(19, false); }
+void MPApplication::Gallery_HiLo() { Gallery_PlotSelected(17, false); }
+void MPApplication::Gallery_Step() { Gallery_PlotSelected(20, false); }
+void MPApplication::Gallery_Fill() { Gallery_PlotSelected(28, false); }
+void MPApplication::Gallery_Bubble() { Gallery_PlotSelected(29, false); }
+void MPApplication::Gallery_Prob() { Gallery_PlotSelected(5, false); }
+void MPApplication::Gallery_XYProb() { Gallery_PlotSelected(13, false); }
+void MPApplication::Gallery_Histogram() { Gallery_PlotSelected(3, false); }
+void MPApplication::Gallery_Box() { Gallery_PlotSelected(4, false); }
+void MPApplication::Gallery_Percentile() { Gallery_PlotSelected(12, false); }
+void MPApplication::Gallery_Dot() { Gallery_PlotSelected(24, false); }
+void MPApplication::Gallery_Summary() { Gallery_PlotSelected(25, false); }
+void MPApplication::Gallery_HorizBar() { Gallery_PlotSelected(14, false); }
+void MPApplication::Gallery_StackBar() { Gallery_PlotSelected(15, false); }
+void MPApplication::Gallery_DoubleYBar() { Gallery_PlotSelected(23, false); }
+void MPApplication::Gallery_FloatingBar() { Gallery_PlotSelected(27, false); }
+void MPApplication::Gallery_Column() { Gallery_PlotSelected(10, false); }
+void MPApplication::Gallery_StackColumn() { Gallery_PlotSelected(9, false); }
+void MPApplication::Gallery_DoubleYColumn() { Gallery_PlotSelected(22, false); }
+void MPApplication::Gallery_FloatingColumn() { Gallery_PlotSelected(26, false); }
+void MPApplication::Gallery_Polar() { Gallery_PlotSelected(8, false); }
+void MPApplication::Gallery_Pie() { Gallery_PlotSelected(6, false); }
+void MPApplication::Gallery_Function() { Gallery_PlotSelected(21, false); }
+void MPApplication::Gallery_Text() { Gallery_PlotSelected(16, false); }
+void MPApplication::Gallery_Template() { Gallery_PlotSelected(11, true); }
+
+// ---- Plot, Object and Curve Fit
+
+void MPApplication::Plot_AutoLink(bool checked)
+{
+    setAutoLink(checked);
+}
+
+// The plot dialogs, the plot canvas and curve fitting are not built yet.
+void MPApplication::Plot_AxisOptions() { notYetAction(); }
+void MPApplication::Plot_PlotOptions() { notYetAction(); }
+void MPApplication::Plot_VariableSettings() { notYetAction(); }
+void MPApplication::Plot_UpdatePlot() { notYetAction(); }
+void MPApplication::Plot_DisplayLegend(bool) { notYetToggle(DisplayLegend); }
+void MPApplication::Plot_DisplayTitle(bool) { notYetToggle(DisplayTitle); }
+void MPApplication::Plot_DisplayEqn(bool) { notYetToggle(DisplayEquation); }
+void MPApplication::Plot_TextOptions() { notYetAction(); }
+void MPApplication::Plot_EditValueLabelFormat() { notYetAction(); }
+void MPApplication::Plot_EditEqnLabelFormat() { notYetAction(); }
+void MPApplication::Plot_ErrorBar(bool) { notYetToggle(ErrorBars); }
+void MPApplication::Plot_AddValues(bool) { notYetToggle(AddValues); }
+void MPApplication::Plot_OverlayMarkers(bool) { notYetToggle(OverlayMarkers); }
+void MPApplication::Plot_ExtractData() { notYetAction(); }
+void MPApplication::Plot_SavePlotLayout() { notYetAction(); }
+void MPApplication::Plot_ShowPlotSizeDialog() { notYetAction(); }
+void MPApplication::Plot_ShowPlotViewDialog() { notYetAction(); }
+void MPApplication::Plot_ShowRulerGridDialog() { notYetAction(); }
+void MPApplication::Plot_ShowHidePlotTools() { notYetAction(); }
+void MPApplication::Plot_AlignLeft() { notYetAction(); }
+void MPApplication::Plot_AlignTop() { notYetAction(); }
+void MPApplication::Plot_AlignHCenter() { notYetAction(); }
+void MPApplication::Plot_AlignVCenter() { notYetAction(); }
+void MPApplication::Plot_AlignBottom() { notYetAction(); }
+void MPApplication::Plot_AlignRight() { notYetAction(); }
+void MPApplication::Plot_ShiftLevelUp() { notYetAction(); }
+void MPApplication::Plot_ShiftToFront() { notYetAction(); }
+void MPApplication::Plot_ShiftLevelDown() { notYetAction(); }
+void MPApplication::Plot_ShiftToBack() { notYetAction(); }
+void MPApplication::Plot_GroupSelection() { notYetAction(); }
+void MPApplication::Plot_UnGroupSelection() { notYetAction(); }
+void MPApplication::Plot_EditSelectedObject() { notYetAction(); }
+void MPApplication::Plot_EditColorPalette() { notYetAction(); }
+void MPApplication::Plot_EditArrowHeads() { notYetAction(); }
+
+void MPApplication::Fit_GeneralMenu(QAction *action)
+{
+    notYetToggle(action);
+}
+
+void MPApplication::Fit_Linear() { notYetToggle(FitLinear); }
+void MPApplication::Fit_Polynomial() { notYetToggle(FitPolynomial); }
+void MPApplication::Fit_Exponential() { notYetToggle(FitExponential); }
+void MPApplication::Fit_Logarithmic() { notYetToggle(FitLogarithmic); }
+void MPApplication::Fit_Power() { notYetToggle(FitPower); }
+void MPApplication::Fit_Smooth() { notYetToggle(FitSmooth); }
+void MPApplication::Fit_Weighted() { notYetToggle(FitWeighted); }
+void MPApplication::Fit_Spline() { notYetToggle(FitSpline); }
+void MPApplication::Fit_Interpolate() { notYetToggle(FitInterpolate); }
+void MPApplication::Fit_Options() { notYetAction(); }
+void MPApplication::Fit_ExportAll() { notYetAction(); }
+
+// ---- Data, Functions and Macros
+
+void MPApplication::Data_OverwriteMode()
+{
+    setInsertOverwriteMode(true);
+}
+
+void MPApplication::Data_InsertMode()
+{
+    setInsertOverwriteMode(false);
+}
+
+// The worksheet commands, statistics and macros are not built yet.
+void MPApplication::Data_AppendColumns() { notYetAction(); }
+void MPApplication::Data_InsertColumn() { notYetAction(); }
+void MPApplication::Data_DeleteColumn() { notYetAction(); }
+void MPApplication::Data_InsertRow() { notYetAction(); }
+void MPApplication::Data_DeleteRow() { notYetAction(); }
+void MPApplication::Data_AddRows() { notYetAction(); }
+void MPApplication::Data_CompressRows() { notYetAction(); }
+void MPApplication::Data_GoToCell() { notYetAction(); }
+void MPApplication::Data_ShowHideColumnFormat(bool) { notYetToggle(ColumnFormatting); }
+void MPApplication::Data_ShowHidePostedNote() { notYetAction(); }
+void MPApplication::Data_ShowHideDataTools() { notYetAction(); }
+void MPApplication::Function_AscendingSort() { notYetAction(); }
+void MPApplication::Function_DescendingSort() { notYetAction(); }
+void MPApplication::Function_CreateSeries() { notYetAction(); }
+void MPApplication::Function_Transpose() { notYetAction(); }
+void MPApplication::Function_Slice() { notYetAction(); }
+void MPApplication::Function_BinData() { notYetAction(); }
+void MPApplication::Function_SummaryStats() { notYetAction(); }
+void MPApplication::Function_StudentT() { notYetAction(); }
+void MPApplication::Function_Anova() { notYetAction(); }
+void MPApplication::Function_Wilcoxon() { notYetAction(); }
+void MPApplication::Function_KW() { notYetAction(); }
+void MPApplication::Function_Friedman() { notYetAction(); }
+void MPApplication::Function_Mask() { notYetAction(); }
+void MPApplication::Function_Unmask() { notYetAction(); }
+void MPApplication::Function_InvertMask() { notYetAction(); }
+void MPApplication::Macros_ShowMacroList() { notYetAction(); }
+void MPApplication::Macros_ShowLibrary() { notYetAction(); }
+
+// ---- Layout
+
+void MPApplication::Layout_AboutToShow()
+{
+    QMenu *menu = getMenu(SelectPlotMenuId);
+    if (!menu)
+        return;
+    menu->clear();
+    if (!plotWindowList.isEmpty()) {
+        buildLayoutPlotSelectionMenu(menu, true);
+        return;
+    }
+    QAction *entry = menu->addAction(getMenuString(MenuStrings::Menu210));
+    entry->setShortcut(getCmdKeySequence(getMenuActionIdKeyAssignment(SelectPlotEntry)));
+    entry->setEnabled(false);
+    registerAction(SelectPlotEntry, entry);
+}
+
+// Placing and arranging plots on the page is not built yet.
+void MPApplication::Layout_NewPosition() { notYetAction(); }
+void MPApplication::Layout_ArrangePlots() { notYetAction(); }
+void MPApplication::Layout_SetBackground() { notYetAction(); }
+
+void MPApplication::Layout_SelectPlot(QAction *action)
+{
+    if (action && action->data().toInt() >= 0)
+        notYetAction();
+}
+
+// ---- Windows
+
+void MPApplication::Windows_AboutToShow()
+{
+    const QString hiddenMark = QString(2, numberSettingsRecord.minusSign);
+    const auto listEntry = [&hiddenMark](QMenu *menu, const WindowBase *window, int id) {
+        QAction *entry = menu->addAction((window->isVisible() ? QString() : hiddenMark) + window->getWindowName());
+        entry->setData(id);
+        return entry;
+    };
+    const auto emptyEntry = [this](QMenu *menu, MenuStrings::MenuStringId text, IdList id) {
+        QAction *entry = menu->addAction(getMenuString(text));
+        entry->setEnabled(false);
+        registerAction(id, entry);
+    };
+
+    buildHideWindowList();
+
+    if (QMenu *showData = getMenu(ShowDataMenuId)) {
+        showData->clear();
+        bool listed = false;
+        for (int i = dataWindowOrderList.size() - 1; i >= 0; --i) {
+            const auto *data = qobject_cast<DataWindow *>(dataWindowOrderList.at(i).data());
+            if (!data || data->isArchived())
+                continue;
+            QAction *entry = listEntry(showData, data, data->getWindowId());
+            if (!listed)
+                registerAction(ShowDataEntry, entry);
+            listed = true;
+        }
+        if (!listed)
+            emptyEntry(showData, MenuStrings::Menu208, ShowDataEntry);
+    }
+
+    if (QMenu *showPlot = getMenu(ShowPlotMenuId)) {
+        showPlot->clear();
+        bool listed = false;
+        for (int i = plotWindowList.size() - 1; i >= 0; --i) {
+            const auto *plot = qobject_cast<PlotWindow *>(plotWindowList.at(i).data());
+            if (!plot)
+                continue;
+            QAction *entry = listEntry(showPlot, plot, plot->getWindowId());
+            if (!listed)
+                registerAction(ShowPlotEntry, entry);
+            listed = true;
+        }
+        if (plotWindowList.isEmpty())
+            emptyEntry(showPlot, MenuStrings::Menu210, ShowPlotEntry);
+    }
+
+    if (QMenu *showLayout = getMenu(ShowLayoutMenuId)) {
+        showLayout->clear();
+        if (const LayoutWindow *layout = getLayoutWindow()) {
+            QAction *entry = showLayout->addAction(layout->getWindowName());
+            entry->setData(0);
+            registerListEntry(ShowLayoutEntry, entry);
+            connect(entry, &QAction::triggered, this, &MPApplication::Windows_ShowLayout);
+        }
+        // The recent layouts join here with the recent-file lists.
+    }
+}
+
+void MPApplication::Windows_SelectHideWindowFromList(QAction *action)
+{
+    if (!action)
+        return;
+    const int index = action->data().toInt();
+    if (index < 0 || index >= windowOrderList.size())
+        return;
+    const QPointer<QWidget> entry = windowOrderList.at(index);
+    if (WindowBase *window = getWindowBase(entry)) {
+        switch (window->getWindowType()) {
+        case FormulaEntryType:
+            do_showHideFormulaEntry(false);
+            break;
+        case MacroCalculatorType:
+            do_showHideMacroCalc(false);
+            break;
+        case PlotScriptType:
+            do_showHidePlotScriptWindow(false);
+            break;
+        case HistoryType:
+            do_showHideHistory(false);
+            break;
+        default:
+            window->hideTheWindow();
+            moveWindowToBack(entry);
+            setActiveWindow(frontCommandWindow());
+            break;
+        }
+    }
+    buildHideWindowList();
+}
+
+namespace {
+void showListedWindow(WindowBase *window)
+{
+    if (!window)
+        return;
+    if (window->isWindowStateSmall())
+        window->restoreNormalState();
+    window->showTheWindow();
+}
+} // namespace
+
+void MPApplication::Windows_SelectDataWindowFromList(QAction *action)
+{
+    if (action)
+        showListedWindow(getDataWindowFromId(action->data().toInt()));
+}
+
+void MPApplication::Windows_SelectPlotWindowFromList(QAction *action)
+{
+    if (action)
+        showListedWindow(getPlotWindowFromId(action->data().toInt()));
+}
+
+void MPApplication::Windows_ShowLayout()
+{
+    if (LayoutWindow *layout = getLayoutWindow())
+        layout->showTheWindow();
+}
+
+void MPApplication::Windows_ShowAllPlots()
+{
+    const QVector<QPointer<QWidget>> plots = plotWindowList;
+    for (int i = plots.size() - 1; i >= 0; --i) {
+        if (auto *plot = qobject_cast<PlotWindow *>(plots.at(i).data()))
+            plot->showTheWindow();
+    }
+}
+
+void MPApplication::Windows_HideAllPlots()
+{
+    const QVector<QPointer<QWidget>> plots = plotWindowList;
+    for (int i = plots.size() - 1; i >= 0; --i) {
+        if (auto *plot = qobject_cast<PlotWindow *>(plots.at(i).data())) {
+            plot->hideTheWindow();
+            moveWindowToBack(plots.at(i));
+        }
+    }
+    setActiveWindow(frontCommandWindow());
+}
+
+void MPApplication::Windows_CloseAllPlotWindows()
+{
+    doCloseAllPlotWindows();
+}
+
+void MPApplication::Windows_CloseAllDataWindows()
+{
+    // The Formula Entry window's Run button joins here with that window.
+    doCloseAllDataWindows();
+}
+
+void MPApplication::Windows_ShowHideClipboard()
+{
+    do_showHideClipboard(true);
+}
+
+void MPApplication::Windows_ShowHideMacroCalc()
+{
+    do_showHideMacroCalc(true);
+}
+
+void MPApplication::Windows_ShowHideFormulaEntry()
+{
+    do_showHideFormulaEntry(true);
+}
+
+void MPApplication::Windows_ShowHidePlotScript()
+{
+    do_showHidePlotScriptWindow(true);
+}
+
+void MPApplication::Windows_ShowHideHistory()
+{
+    do_showHideHistory(true);
+}
+
+void MPApplication::Windows_RenameWindow()
+{
+    const WindowBase *window = frontCommandWindow();
+    if (!window)
+        return;
+    const MPWinType type = window->getWindowType();
+    if (type != DataWindowType && type != PlotWindowType && type != LayoutWindowType) {
+        signalError();
+        return;
+    }
+    // The Rename dialog is not built yet.
+    notYetAction();
+}
