@@ -290,9 +290,9 @@ void MPApplication::createMenuActions()
         const QString text = getMenuString(menuText(textId));
         QAction *action = nullptr;
         if (command.flags & UndoGroupUndo)
-            action = undoGroupObject->createUndoAction(this, text);
+            action = undoGroupObject->createUndoAction(this, text.trimmed()); // Qt adds the blank itself
         else if (command.flags & UndoGroupRedo)
-            action = undoGroupObject->createRedoAction(this, text);
+            action = undoGroupObject->createRedoAction(this, text.trimmed());
         else
             action = new QAction(text, (command.flags & OnMenuBar) ? static_cast<QObject *>(menuBar) : this);
         if (command.icon != NoIcon)

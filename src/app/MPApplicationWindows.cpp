@@ -799,7 +799,8 @@ LayoutWindow *MPApplication::createNewLayoutWin(bool show)
     if (LayoutWindow *layout = getLayoutWindow()) {
         if (!layout->checkForSaving())
             return nullptr;
-        // paper sizes and recent files join here: a layout with a file joins the recent layouts.
+        if (!layout->getFilePath().isEmpty())
+            recentLayouts.addToList(NamePathPair(layout->getFilePath()));
         layout->resetToDefaults();
         if (show)
             layout->showTheWindow();
@@ -1179,8 +1180,11 @@ void MPApplication::resetPreferenceFileDefaults()
 {
     // The preference groups are reset and applied by the preference record,
     // which joins with the Preferences dialog; the rest is reset here.
-    // paper sizes and recent files join here: both lists emptied, both page set-ups Letter.
-    // The text-import options join here with the text-codec list.
+    recentFiles.list.clear();
+    recentLayouts.list.clear();
+    // The text-import options join here with the text-import record.
+    for (PaperSize &page : pageSetups)
+        page = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
     MiscSettings &misc = miscSettingsRecord;
     misc.overwriteMode = false;
     misc.binaryClipboard = true;

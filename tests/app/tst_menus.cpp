@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("Quit") << int(Quit) << "Quit";
         QTest::newRow("Import title") << int(ImportMenu) << "Import";
         QTest::newRow("Recent Files title") << int(RecentFilesMenu) << "Recent Files";
-        QTest::newRow("Undo") << int(Undo) << "Undo ";
+        QTest::newRow("Undo, nothing to undo") << int(Undo) << "Undo";
         QTest::newRow("editor Redo") << int(EditorRedo) << "Redo ";
         QTest::newRow("Paste w/Titles") << int(PasteTitles) << "Paste w/Titles";
         QTest::newRow("Linear title") << int(LinearMenu) << "Linear";
@@ -205,6 +205,18 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, text);
         QCOMPARE(app()->getMenuItemAction(IdList(id))->text(), text);
+    }
+
+    void undoEntryNamesTheStep()
+    {
+        QUndoStack stack(app()->undoGroup());
+        app()->undoGroup()->setActiveStack(&stack);
+        auto *step = new QUndoCommand(QStringLiteral("Sort"));
+        stack.push(step);
+        QCOMPARE(app()->getMenuItemAction(IdList(Undo))->text(), QStringLiteral("Undo Sort"));
+        stack.undo();
+        QCOMPARE(app()->getMenuItemAction(IdList(Redo))->text(), QStringLiteral("Redo Sort"));
+        app()->undoGroup()->setActiveStack(nullptr);
     }
 
     void commandSettings()
