@@ -1,6 +1,7 @@
 #include "curvefit/GeneralFit.h"
 
 #include "core/MPException.h"
+#include "core/StreamHelpers.h"
 
 #include <QDataStream>
 

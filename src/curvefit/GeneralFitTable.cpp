@@ -2,6 +2,7 @@
 
 #include "core/Accessors.h"
 #include "core/MPException.h"
+#include "core/StreamHelpers.h"
 
 #include <QDataStream>
 
