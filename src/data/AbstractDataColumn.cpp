@@ -28,7 +28,7 @@ bool isColumnType(int type)
 
 // A column for a stored row count and type, refused before allocation when
 // either cannot be right.
-DataColumnPtr columnToRead(MP::DataTypes type, const ColumnInfo &info, int rows)
+DataColumnPtr columnToRead(int type, const ColumnInfo &info, int rows)
 {
     if (rows < 0 || rows > AbstractDataColumn::MaxRows)
         throw MPException(MP::SizeMismatch, ErrorStrings::Err16);
@@ -70,30 +70,6 @@ QDataStream &AbstractDataColumn::writeToStream(QDataStream &stream, int formatVe
 QDataStream &AbstractDataColumn::writeTo35Stream(QDataStream &stream) const
 {
     return writeRangeTo35Stream(stream, 0, -1);
-}
-
-void AbstractDataColumn::setFillValue(int row, short word)
-{
-    if (isRow(row))
-        fillWords[row] = word;
-}
-
-void AbstractDataColumn::setFilledBits(int row, short bits)
-{
-    if (isRow(row))
-        fillWords[row] = short(fillWords.at(row) | bits);
-}
-
-void AbstractDataColumn::clearFilledBits(int row, short bits)
-{
-    if (isRow(row))
-        fillWords[row] = short(fillWords.at(row) & ~bits);
-}
-
-void AbstractDataColumn::setFilledNotMasked(int row)
-{
-    if (isRow(row))
-        fillWords[row] = short((fillWords.at(row) & ~FillAndMaskBits) | FillBit);
 }
 
 QVector<short> AbstractDataColumn::getFillSection(int first, int count) const
@@ -169,12 +145,12 @@ int AbstractDataColumn::rowsFrom(int first, int count, int rows)
     return count < 0 || count > rest ? rest : count;
 }
 
-AbstractDataColumn *createDataColumn(MP::DataTypes type, int rows)
+AbstractDataColumn *createDataColumn(int type, int rows)
 {
     return createDataColumn(type, ColumnInfo(), rows);
 }
 
-AbstractDataColumn *createDataColumn(MP::DataTypes type, const ColumnInfo &info, int rows)
+AbstractDataColumn *createDataColumn(int type, const ColumnInfo &info, int rows)
 {
     rows = boundedRows(rows);
     switch (type) {
@@ -192,20 +168,19 @@ AbstractDataColumn *createDataColumn(MP::DataTypes type, const ColumnInfo &info,
     return nullptr;
 }
 
-AbstractDataColumn *createDataColumn(MP::DataTypes type, const NumberFormat &format, int rows)
+AbstractDataColumn *createDataColumn(int type, const NumberFormat &format, int rows)
 {
     return createDataColumn(type, ColumnInfo(format, QString()), rows);
 }
 
-DataColumnPtr ReadDataColumn(QDataStream &stream, MP::DataTypes type, const ColumnInfo &info, int rows)
+DataColumnPtr ReadDataColumn(QDataStream &stream, int type, const ColumnInfo &info, int rows)
 {
     DataColumnPtr column = columnToRead(type, info, rows);
     column->readFromStream(stream, rows);
     return column;
 }
 
-DataColumnPtr ReadOldDataColumn(QDataStream &stream, MP::DataTypes type, const ColumnInfo &info, int rows,
-                                int fileVersion)
+DataColumnPtr ReadOldDataColumn(QDataStream &stream, int type, const ColumnInfo &info, int rows, int fileVersion)
 {
     DataColumnPtr column = columnToRead(type, info, rows);
     column->readFrom35Stream(stream, rows, fileVersion);

@@ -88,9 +88,25 @@ public:
     const QString &getColumnName() const { return columnInfo.getColumnName(); }
 
     short getFillValue(int row) const { return isRow(row) ? fillWords.at(row) : short(0); }
-    void setFillValue(int row, short word);
-    void setFilledBits(int row, short bits);
-    void clearFilledBits(int row, short bits);
+    void setFillValue(int row, short word)
+    {
+        if (isRow(row))
+            fillWords[row] = word;
+    }
+    void setFilledBits(int row, short bits)
+    {
+        if (isRow(row)) {
+            short &word = fillWords[row];
+            word = short(word | bits);
+        }
+    }
+    void clearFilledBits(int row, short bits)
+    {
+        if (isRow(row)) {
+            short &word = fillWords[row];
+            word = short(word & ~bits);
+        }
+    }
     void setFillBit(int row) { setFilledBits(row, FillBit); }
     void clearFillBit(int row) { clearFilledBits(row, FillBit); }
     void setMaskBit(int row) { setFilledBits(row, MaskBit); }
@@ -99,7 +115,13 @@ public:
     bool isFilled(int row1, int row2) const { return isFilled(row1) && isFilled(row2); }
     bool isMasked(int row) const { return (getFillValue(row) & MaskBit) != 0; }
     bool isFilledNotMasked(int row) const { return (getFillValue(row) & FillAndMaskBits) == FillBit; }
-    void setFilledNotMasked(int row);
+    void setFilledNotMasked(int row)
+    {
+        if (isRow(row)) {
+            short &word = fillWords[row];
+            word = short((word & ~FillAndMaskBits) | FillBit);
+        }
+    }
     void clearFillAndMask(int row) { clearFilledBits(row, FillAndMaskBits); }
     QVector<short> getFillSection(int first, int count) const;
     void replaceColumnFillData(const QVector<short> &words, int first);
@@ -146,18 +168,19 @@ using DataColumnPtr = QSharedPointer<AbstractDataColumn>;
 
 // A new empty column of the class of the type, or null for a type outside
 // 0 .. 4; rows are brought into 0 .. 1,000,000. The caller owns the column.
-AbstractDataColumn *createDataColumn(MP::DataTypes type, int rows);
-AbstractDataColumn *createDataColumn(MP::DataTypes type, const ColumnInfo &info, int rows);
-AbstractDataColumn *createDataColumn(MP::DataTypes type, const NumberFormat &format, int rows);
+// The type is a plain code (an MP::DataTypes or a code read from a file), so
+// that a stored code outside the enumeration never has to become one.
+AbstractDataColumn *createDataColumn(int type, int rows);
+AbstractDataColumn *createDataColumn(int type, const ColumnInfo &info, int rows);
+AbstractDataColumn *createDataColumn(int type, const NumberFormat &format, int rows);
 
 // Makes a column of the type and header with rows rows and reads its tagged
 // record into it. A row count outside 0 .. 1,000,000 (MPException 17, 16) or a
 // type outside 0 .. 4 (MPException 9, 14) is refused before anything is
 // allocated; the record's own failures throw as readFromStream does.
-DataColumnPtr ReadDataColumn(QDataStream &stream, MP::DataTypes type, const ColumnInfo &info, int rows);
+DataColumnPtr ReadDataColumn(QDataStream &stream, int type, const ColumnInfo &info, int rows);
 // The same for the older untagged layout of a data file of the given version.
-DataColumnPtr ReadOldDataColumn(QDataStream &stream, MP::DataTypes type, const ColumnInfo &info, int rows,
-                                int fileVersion);
+DataColumnPtr ReadOldDataColumn(QDataStream &stream, int type, const ColumnInfo &info, int rows, int fileVersion);
 
 // Estimated bytes of rows first .. last (last -1: the last row), as the
 // clipboard counts them before a large copy.

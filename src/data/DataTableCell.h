@@ -7,7 +7,8 @@ class QModelIndex;
 class DataTableCell
 {
 public:
-    DataTableCell(int row = 0, int column = 0) : row(row), column(column) {}
+    DataTableCell() : DataTableCell(0, 0) {}
+    DataTableCell(int row, int column) : row(row), column(column) {}
     // (0, 0) unless the index is valid.
     explicit DataTableCell(const QModelIndex &index);
     DataTableCell(const DataTableCell &) = default;

@@ -103,11 +103,11 @@ inline RegInfo keptFit()
 }
 
 // Reads one column; a column handed out must have the rows and type asked for.
-template <typename Read> void readColumn(QDataStream &in, MP::DataTypes type, int rows, Read read, Outcome &outcome)
+template <typename Read> void readColumn(QDataStream &in, int type, int rows, Read read, Outcome &outcome)
 {
     try {
         const DataColumnPtr column = read();
-        outcome.promiseKept = !column.isNull() && column->getColumnSize() == rows && column->getDataType() == type;
+        outcome.promiseKept = !column.isNull() && column->getColumnSize() == rows && int(column->getDataType()) == type;
     } catch (const MPException &) {
         outcome.threw = true;
     }
@@ -141,7 +141,7 @@ inline Outcome run(int reader, const QByteArray &bytes)
     case TimeColumn:
     case DoubleColumn:
     case LongColumn: {
-        const auto type = MP::DataTypes(reader - FloatColumn);
+        const int type = reader - FloatColumn;
         qint32 rows = 0;
         in >> rows;
         detail::readColumn(
@@ -153,7 +153,7 @@ inline Outcome run(int reader, const QByteArray &bytes)
     case OldTimeColumn:
     case OldDoubleColumn:
     case OldLongColumn: {
-        const auto type = MP::DataTypes(reader - OldFloatColumn);
+        const int type = reader - OldFloatColumn;
         qint32 rows = 0;
         qint16 version = 0;
         in >> rows >> version;
@@ -174,8 +174,7 @@ inline Outcome run(int reader, const QByteArray &bytes)
             break;
         }
         detail::readColumn(
-            in, MP::DataTypes(type), rows, [&] { return ReadDataColumn(in, MP::DataTypes(type), header, rows); },
-            outcome);
+            in, type, rows, [&] { return ReadDataColumn(in, type, header, rows); }, outcome);
         break;
     }
     default:

@@ -23,7 +23,7 @@ using Cells = QStringList;
 
 DataColumnPtr columnOf(int type, const Cells &cells)
 {
-    DataColumnPtr column(createDataColumn(MP::DataTypes(type), cells.size()));
+    DataColumnPtr column(createDataColumn(type, cells.size()));
     for (int row = 0; row < cells.size(); ++row) {
         const QString value = cells.at(row).section(QLatin1Char('/'), 0, 0);
         column->setFillValue(row, short(cells.at(row).section(QLatin1Char('/'), 1).toInt()));
@@ -176,7 +176,7 @@ void tst_ColumnStreams::taggedRecordsReadBack()
     QFETCH(Cells, cells);
     const DataColumnPtr column = columnOf(type, cells);
     const QByteArray bytes = written([&](QDataStream &s) { column->writeToStream(s, 14); });
-    DataColumnPtr read(createDataColumn(MP::DataTypes(type), cells.size()));
+    DataColumnPtr read(createDataColumn(type, cells.size()));
     QDataStream in(bytes);
     read->readFromStream(in, cells.size());
     QVERIFY(in.status() == QDataStream::Ok);
@@ -184,7 +184,7 @@ void tst_ColumnStreams::taggedRecordsReadBack()
     QCOMPARE(cellsOf(read), cellsOf(column));
 
     in.device()->seek(0);
-    const DataColumnPtr made = ReadDataColumn(in, MP::DataTypes(type), ColumnInfo(QStringLiteral("N")), cells.size());
+    const DataColumnPtr made = ReadDataColumn(in, type, ColumnInfo(QStringLiteral("N")), cells.size());
     QCOMPARE(cellsOf(made), cellsOf(column));
     QCOMPARE(made->getColumnName(), QStringLiteral("N"));
 }
@@ -244,7 +244,7 @@ void tst_ColumnStreams::taggedReadRefusals()
     QFETCH(int, count);
     QFETCH(int, error);
     QFETCH(int, message);
-    const DataColumnPtr column(createDataColumn(MP::DataTypes(type), rows));
+    const DataColumnPtr column(createDataColumn(type, rows));
     MP_COMPARE_THROWN(readThrows(bytes, [&](QDataStream &s) { column->readFromStream(s, count); }), error, message);
     QCOMPARE(column->getColumnSize(), rows);
 }
@@ -293,7 +293,7 @@ void tst_ColumnStreams::readDataColumnRefusesBeforeAllocating()
     const QByteArray bytes = hex("f0000004 0001 001e8480");
     QDataStream in(bytes);
     try {
-        ReadDataColumn(in, MP::DataTypes(type), ColumnInfo(), rows);
+        ReadDataColumn(in, type, ColumnInfo(), rows);
         QFAIL("the column was made");
     } catch (const MPException &e) {
         QCOMPARE(int(e.errorId), error);
@@ -358,7 +358,7 @@ void tst_ColumnStreams::olderLayoutReadsBack()
     QFETCH(Cells, cells);
     const DataColumnPtr column = columnOf(type, cells);
     const QByteArray bytes = written([&](QDataStream &s) { column->writeTo35Stream(s); });
-    DataColumnPtr read(createDataColumn(MP::DataTypes(type), cells.size()));
+    DataColumnPtr read(createDataColumn(type, cells.size()));
     QDataStream in(bytes);
     read->readFrom35Stream(in, cells.size(), 13);
     QVERIFY(in.status() == QDataStream::Ok);
@@ -465,7 +465,7 @@ void tst_ColumnStreams::olderLayoutRefusals()
     QFETCH(int, count);
     QFETCH(int, error);
     QFETCH(int, message);
-    const DataColumnPtr column(createDataColumn(MP::DataTypes(type), rows));
+    const DataColumnPtr column(createDataColumn(type, rows));
     for (int row = 0; row < rows; ++row)
         SetValueAndMask(column, row, type == MP::TextType ? 0.0 : 7.0);
     MP_COMPARE_THROWN(readThrows(bytes, [&](QDataStream &s) { column->readFrom35Stream(s, count, 13); }), error,

@@ -11,13 +11,14 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <typeinfo>
 
 namespace
 {
 
 DataColumnPtr makeColumn(int type, int rows)
 {
-    return DataColumnPtr(createDataColumn(MP::DataTypes(type), rows));
+    return DataColumnPtr(createDataColumn(type, rows));
 }
 
 // A column whose row i holds the value (or text) i + 1 with fill word 1.
@@ -43,6 +44,11 @@ QString contents(const DataColumnPtr &column)
         rows << value + QLatin1Char('/') + QString::number(column->getFillValue(row));
     }
     return rows.join(QLatin1Char(' '));
+}
+
+bool sameClass(const AbstractDataColumn &a, const AbstractDataColumn &b)
+{
+    return typeid(a) == typeid(b);
 }
 
 quint32 floatBits(float value)
@@ -637,7 +643,7 @@ void tst_DataColumns::getSection()
     column->getCurveFitList().append(RegInfo(RegInfo::Power));
     const DataColumnPtr section(column->getSection(first, count));
     QCOMPARE(int(section->getDataType()), type);
-    QCOMPARE(typeid(*section).name(), typeid(*column).name());
+    QVERIFY(sameClass(*section, *column));
     QCOMPARE(section->getColumnName(), QStringLiteral("Source"));
     QCOMPARE(section->getCurveFitCount(), 0);
     QCOMPARE(contents(section), expected);
@@ -672,7 +678,7 @@ void tst_DataColumns::copiesShareUntilWritten()
     const DataColumnPtr column = countingColumn(type, 3);
     column->getCurveFitList().append(RegInfo(RegInfo::Exponential));
     const DataColumnPtr copy(column->clone());
-    QCOMPARE(typeid(*copy).name(), typeid(*column).name());
+    QVERIFY(sameClass(*copy, *column));
     QCOMPARE(copy->getCurveFitCount(), 1);
     QCOMPARE(copy->getCurveFit(0).type, qint32(RegInfo::Exponential));
     const AbstractDataColumn &constCopy = *copy;
@@ -831,7 +837,7 @@ void tst_DataColumns::memoryEstimate()
     QFETCH(qint64, bytes);
     ColumnInfo info(QStringLiteral("N"));
     info.setFont(QFont(QStringLiteral("Arial"), 10));
-    const DataColumnPtr column(createDataColumn(MP::DataTypes(type), info, 4));
+    const DataColumnPtr column(createDataColumn(type, info, 4));
     for (int row = 0; row < 4; ++row)
         SetValueAndMask(column, row, QStringLiteral("abc"));
     QCOMPARE(GetColumnRangeMemorySize(column, first, last), bytes);
