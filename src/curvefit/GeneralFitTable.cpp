@@ -48,6 +48,16 @@ int GeneralFitTable::getNextId() const
     return fitIds.indexOf(-1);
 }
 
+int GeneralFitTable::matchFitName(const QString &name) const
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < fits.size(); ++i)
+        if (fits.at(i).name == name)
+            return getFitIdFromIndex(i);
+    return -1;
+}
+
 void GeneralFitTable::setFitIdForIndex(int index, int id)
 {
     if (!isValidIndex(index) || fitIds.isEmpty())

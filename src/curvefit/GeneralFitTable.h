@@ -25,6 +25,9 @@ public:
     QString getFitName(int index) const;
     int getFitIdFromIndex(int index) const;
     int getNextId() const;
+    // The id of the first fit of exactly that name; -1 for an empty name, no
+    // such fit, or a fit bound to no id.
+    int matchFitName(const QString &name) const;
     void setFitIdForIndex(int index, int id);
     // The new index, or -1 when the library is full.
     int appendFit(const GeneralFit &fit, int id);

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QtGlobal>
+
+class QDataStream;
+
 // How a column's stored numbers become cell text: notation, date layout,
 // relative-time layout, digit count and display flags.
 class NumberFormat
 {
 public:
+    enum : qint32 { StreamTag = qint32(0xF0000001u) };
+    enum : qint16 { StreamVersion = 1 };
+
     enum Flags : unsigned short {
         ShowTrailingZeros = 0x1,
         ShowThousands = 0x2,
@@ -34,6 +41,12 @@ public:
     bool showThousands() const { return flags & ShowThousands; }
     bool isRelativeTime() const { return flags & RelativeTime; }
 
+    // The format version is accepted for symmetry with the other records.
+    QDataStream &writeToStream(QDataStream &stream, int formatVersion = 0) const;
+    // Throws MPException on another tag, another version or a short stream;
+    // the format keeps its fields when the read fails.
+    QDataStream &readFromStream(QDataStream &stream);
+
     bool operator==(const NumberFormat &o) const
     {
         return decimalFormat == o.decimalFormat && dateFormat == o.dateFormat && timeFormat == o.timeFormat &&
@@ -48,3 +61,6 @@ protected:
     short digits = 0;
     unsigned short flags = 0;
 };
+
+QDataStream &operator<<(QDataStream &stream, const NumberFormat &format);
+QDataStream &operator>>(QDataStream &stream, NumberFormat &format);

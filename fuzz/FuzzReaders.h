@@ -1,0 +1,39 @@
+#pragma once
+
+// The frame shared by the reader fuzz targets: the first byte of an input
+// picks the reader, the rest is the stream, and a reader that breaks its
+// promise on failure stops the run.
+
+#include "app/MPApplication.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace FuzzReaders
+{
+
+// The readers decode 8-bit text through the application's codec list.
+inline void startApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static MPApplication *app = new MPApplication(argc, argv, MPApplication::StartupMode::InitOnly);
+    Q_UNUSED(app)
+}
+
+template <typename Run> int runOneInput(const uint8_t *data, size_t size, int readerCount, Run run)
+{
+    if (size < 1)
+        return 0;
+    const int reader = data[0] % readerCount;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    if (!run(reader, bytes).promiseKept)
+        std::abort();
+    return 0;
+}
+
+} // namespace FuzzReaders

@@ -1,0 +1,3 @@
+#include "data/DoubleDataColumn.h"
+
+template class TypedDataColumn<DoubleDataColumn, DoubleColumnTraits>;

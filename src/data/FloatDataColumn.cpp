@@ -1,0 +1,3 @@
+#include "data/FloatDataColumn.h"
+
+template class TypedDataColumn<FloatDataColumn, FloatColumnTraits>;

@@ -1,0 +1,3 @@
+#include "data/LongDataColumn.h"
+
+template class TypedDataColumn<LongDataColumn, LongColumnTraits>;

@@ -1,0 +1,3 @@
+#include "data/TimeDataColumn.h"
+
+template class TypedDataColumn<TimeDataColumn, TimeColumnTraits>;
