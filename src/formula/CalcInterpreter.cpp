@@ -809,8 +809,12 @@ CalcProgramRun::Step CalcProgramRun::columnStep(int code, int n)
         return Step::Next;
     }
     case Diff: {
-        if (link.fillBits(row, c) != 1)
+        const int bits = link.fillBits(row, c);
+        if (bits != 1) {
+            if (!(bits & 1))
+                st.flags[0] = true;
             return Step::RowDone;
+        }
         const int last = std::min(st.lastRow, rows - 1);
         for (int below = row + 1; below <= last; ++below) {
             if (link.fillBits(below, c) == 1) {

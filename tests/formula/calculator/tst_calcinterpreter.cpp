@@ -416,6 +416,24 @@ private slots:
         QVERIFY(!calc->getIsRunning());
     }
 
+    void singleChecksReportTheirMessages()
+    {
+        CalcTestLink link(2, 3);
+        link.setTextColumn(1);
+        MessageCatcher messages;
+        QVERIFY(!Calculator::checkColumn(link, 1, false));
+        QVERIFY(Calculator::checkColumn(link, 1, true));
+        QVERIFY(Calculator::checkColumn(link, 2, false));
+        QVERIFY(!Calculator::checkCell(link, 2, 0, true));
+        QVERIFY(Calculator::checkCell(link, 3, 0, false));
+        QVERIFY(Calculator::checkCell(link, 0, -1, false));
+        QCOMPARE(messages.texts, QStringList({errorText(ErrorStrings::Err64), errorText(ErrorStrings::Err75),
+                                              errorText(ErrorStrings::Err76), errorText(ErrorStrings::Err76)}));
+        QString text;
+        QVERIFY(!Calculator::checkStr(0, {QStringLiteral("s")}, text));
+        QCOMPARE(text, QStringLiteral("s"));
+    }
+
     // ---- Abort, endless loops and a closing window
 
     void abortStopsWithinOneRow()
