@@ -1,11 +1,381 @@
 #include "formula/Calculator.h"
 
+#include "formula/CalcCommands.h"
+#include "formula/CalcRandom.h"
+#include "formula/numerics/NumericDefs.h"
+
+#include <cmath>
+
+namespace {
+constexpr double DegreesPerRadian = 180.0 / M_PI;
+} // namespace
+
 Calculator::Calculator(QObject *parent) : QObject(parent)
 {
+    initCStack();
+    clearCalcMemory();
+    runState.reset();
+}
+
+Calculator::~Calculator() = default;
+
+void Calculator::RunState::reset()
+{
+    for (int &label : labels)
+        label = -1;
+    entryPosition = exitPosition = -1;
+    hasEntry = hasExit = false;
+    rowWise = writesData = namesColumns = threeDigitAddresses = false;
+    for (bool &flag : flags)
+        flag = false;
+}
+
+// ---- Stack
+
+void Calculator::initCStack()
+{
+    for (int i = 0; i < StackSize; ++i) {
+        stack[i].below = &stack[(i + 1) % StackSize];
+        stack[i].above = &stack[(i + StackSize - 1) % StackSize];
+        stack[i].value = 0.0;
+    }
+    stackTop = &stack[0];
+}
+
+void Calculator::clearCStack()
+{
+    for (CStackElement &cell : stack)
+        cell.value = 0.0;
+}
+
+double Calculator::getStackValue(int level) const
+{
+    if (level < 0 || level >= StackSize)
+        return 0.0;
+    const CStackElement *cell = stackTop;
+    for (int i = 0; i < level; ++i)
+        cell = cell->below;
+    return cell->value;
+}
+
+void Calculator::push(double value, bool lift)
+{
+    // The old level 23 is the cell above x: it becomes x and is lost.
+    if (lift)
+        stackTop = stackTop->above;
+    stackTop->value = value;
+}
+
+void Calculator::drop(int count, double result)
+{
+    for (int i = 0; i < count; ++i) {
+        CStackElement *oldX = stackTop;
+        oldX->below->value = result;
+        // The old x cell becomes level 23 and repeats the old level 23.
+        oldX->value = oldX->above->value;
+        stackTop = oldX->below;
+    }
+}
+
+void Calculator::pop()
+{
+    CStackElement *oldX = stackTop;
+    oldX->value = oldX->above->value;
+    stackTop = oldX->below;
+}
+
+void Calculator::pushValue(double value, bool lift)
+{
+    push(value, lift);
+    emit StackModified();
+}
+
+// ---- Memories
+
+void Calculator::clearCalcMemory()
+{
+    for (double &m : memories)
+        m = 0.0;
+}
+
+void Calculator::clearAlphaMemory()
+{
+    for (QString &text : alphaMemories)
+        text = QString();
+    alphaRegister = QString();
+}
+
+QVector<double> Calculator::saveCalcMemState() const
+{
+    return QVector<double>(memories, memories + MemoryCount);
+}
+
+void Calculator::restoreCalcMemoryState(const QVector<double> &values)
+{
+    const int n = qMin(values.size(), int(MemoryCount));
+    for (int i = 0; i < n; ++i)
+        memories[i] = values.at(i);
+}
+
+double Calculator::getMemory(int n) const
+{
+    return n >= 0 && n < MemoryCount ? memories[n] : 0.0;
+}
+
+void Calculator::setMemory(int n, double value)
+{
+    if (n >= 0 && n < MemoryCount)
+        memories[n] = value;
+}
+
+QString Calculator::getAlphaMemory(int n) const
+{
+    return n >= 0 && n < AlphaMemoryCount ? alphaMemories[n] : QString();
+}
+
+void Calculator::setAlphaMemory(int n, const QString &text)
+{
+    if (n >= 0 && n < AlphaMemoryCount)
+        alphaMemories[n] = text;
+}
+
+bool Calculator::getStatusFlag(int n) const
+{
+    return n >= 0 && n < FlagCount && runState.flags[n];
+}
+
+// ---- Program and state
+
+CProgramData Calculator::emptyProgram() const
+{
+    return CProgramData(program.getMaxSteps(), program.getMaxStrings());
 }
 
 void Calculator::setProgram(const CProgramData &newProgram)
 {
     program = newProgram;
     emit ProgramModified();
+}
+
+void Calculator::clearProgram()
+{
+    program.clearProgramData();
+}
+
+void Calculator::clearErrorLog()
+{
+    errorLog = QString();
+}
+
+void Calculator::setDegRadMode(bool degrees)
+{
+    if (degrees == degreeMode)
+        return;
+    degreeMode = degrees;
+    emit DegRadModeChanged(degrees);
+}
+
+void Calculator::setIsRunning()
+{
+    isRunning = true;
+    singleStepRequest = runStopRequest = endRunRequest = popStackRequest = false;
+}
+
+void Calculator::endIsRunning()
+{
+    isRunning = false;
+}
+
+void Calculator::singleStep()
+{
+    if (isRunning)
+        singleStepRequest = true;
+}
+
+void Calculator::runStop()
+{
+    if (isRunning)
+        runStopRequest = !runStopRequest;
+}
+
+void Calculator::endRunStop()
+{
+    if (isRunning)
+        endRunRequest = true;
+}
+
+void Calculator::setPopStack()
+{
+    if (isRunning)
+        popStackRequest = true;
+}
+
+// ---- Machine commands
+
+double Calculator::angleIn(double value) const
+{
+    return degreeMode ? value / DegreesPerRadian : value;
+}
+
+double Calculator::angleOut(double value) const
+{
+    return degreeMode ? value * DegreesPerRadian : value;
+}
+
+void Calculator::to_polar(double *x, double *y, bool degrees)
+{
+    const double r = std::hypot(*x, *y);
+    double angle;
+    if (*x == 0.0)
+        angle = *y >= 0.0 ? M_PI / 2 : -M_PI / 2;
+    else
+        angle = std::atan2(*y, *x);
+    *x = r;
+    *y = degrees ? angle * DegreesPerRadian : angle;
+}
+
+void Calculator::to_rect(double *r, double *angle, bool degrees)
+{
+    const double a = degrees ? *angle / DegreesPerRadian : *angle;
+    const double radius = *r;
+    *r = radius * std::cos(a);
+    *angle = radius * std::sin(a);
+}
+
+void Calculator::doCalcCmd(int code, int operand, bool lift)
+{
+    if (CalcCmd::commandInfo(code).machine && machineCommand(code, operand, lift))
+        emit StackModified();
+}
+
+bool Calculator::machineCommand(int code, int n, bool lift)
+{
+    using namespace CalcCmd;
+    const bool memoryIndex = n >= 0 && n < MemoryCount;
+    switch (code) {
+    case Empty:
+        return true;
+    case Enter:
+        push(x(), true);
+        return true;
+    case Add:
+        drop(1, y() + x());
+        return true;
+    case Subtract:
+        drop(1, y() - x());
+        return true;
+    case Multiply:
+        drop(1, y() * x());
+        return true;
+    case Divide:
+        drop(1, x() == 0.0 ? MPLargeNumber : y() / x());
+        return true;
+    case Exchange:
+        std::swap(x(), y());
+        return true;
+    case Abs:
+        x() = std::fabs(x());
+        return true;
+    case Square:
+        x() = x() * x();
+        return true;
+    case Sqrt:
+        // Every negative argument is refused, not only those near -1.
+        x() = x() < 0.0 ? MPLargeNumber : std::sqrt(x());
+        return true;
+    case Power:
+        drop(1, std::pow(y(), x()));
+        return true;
+    case ToPolar:
+        to_polar(&x(), &y(), degreeMode);
+        return true;
+    case ToRect:
+        to_rect(&x(), &y(), degreeMode);
+        return true;
+    case Log:
+        x() = x() == 0.0 ? MPLargeNumber : std::log10(x());
+        return true;
+    case Ln:
+        x() = x() == 0.0 ? MPLargeNumber : std::log(x());
+        return true;
+    case Exp:
+        x() = std::exp(x());
+        return true;
+    case TenPower:
+        x() = std::pow(10.0, x());
+        return true;
+    case ToDeg:
+        x() = x() * 180.0 / M_PI;
+        return true;
+    case ToRad:
+        x() = x() * M_PI / 180.0;
+        return true;
+    case Cos:
+        x() = std::cos(angleIn(x()));
+        return true;
+    case Sin:
+        x() = std::sin(angleIn(x()));
+        return true;
+    case Tan:
+        x() = std::tan(angleIn(x()));
+        return true;
+    case InvCos:
+    case InvSin:
+        if (x() > 1.0)
+            x() = 1.0;
+        else if (x() < -1.0)
+            x() = -1.0;
+        x() = angleOut(code == InvCos ? std::acos(x()) : std::asin(x()));
+        return true;
+    case InvTan:
+        x() = angleOut(std::atan(x()));
+        return true;
+    case Reciprocal:
+        x() = x() == 0.0 ? MPLargeNumber : 1.0 / x();
+        return true;
+    case ChangeSign:
+        x() = -x();
+        return true;
+    case Pi:
+        push(M_PI, lift);
+        return true;
+    case Random:
+        push(myrand(), lift);
+        return true;
+    case ClearMemory:
+        clearCalcMemory();
+        clearAlphaMemory();
+        return true;
+    case Int:
+        x() = std::trunc(x());
+        return true;
+    case Frac:
+        x() = x() - std::trunc(x());
+        return true;
+    case Mod:
+        drop(1, x() == 0.0 ? MPLargeNumber : std::fmod(y(), x()));
+        return true;
+    case RollUp:
+        stackTop = stackTop->above;
+        return true;
+    case RollDown:
+        stackTop = stackTop->below;
+        return true;
+    case Sto:
+        // A memory number outside 0-99 does nothing rather than reach past the memories.
+        if (memoryIndex)
+            memories[n] = x();
+        return true;
+    case Rcl:
+        if (memoryIndex)
+            push(memories[n], lift);
+        return true;
+    case Fix:
+    case Sci:
+        fixedNotation = code == Fix;
+        displayDigits = qBound(0, n, 9);
+        return true;
+    default:
+        return false;
+    }
 }

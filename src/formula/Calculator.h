@@ -3,24 +3,237 @@
 #include "formula/CProgramData.h"
 
 #include <QObject>
+#include <QString>
+#include <QVector>
 
-// The one RPN calculator of the program. Only its current program and angle
-// mode exist yet; the machine and the interpreter join with the calculator.
+#include <vector>
+
+class AbortCheck;
+class CalcDataLink;
+class CalcRunServices;
+class DataWindow;
+class NumberSettings;
+
+// One cell of the calculator's ring stack.
+class CStackElement
+{
+public:
+    CStackElement() = default;
+    virtual ~CStackElement() = default;
+    CStackElement(const CStackElement &) = default;
+    CStackElement &operator=(const CStackElement &) = default;
+
+    CStackElement *below = nullptr;
+    CStackElement *above = nullptr;
+    double value = 0.0;
+};
+
+// The one RPN calculator of the program: a ring stack of 24 numbers, 100
+// memories, a text register with 10 text memories, the angle mode, the
+// display notation and the current program. Key commands reach it through
+// doCalcCmd; runCalcProgram runs a program once per row of a data window.
+//
+// Step positions are step indexes into a program (a double constant takes
+// two), never pointers into its bytes.
 class Calculator : public QObject
 {
     Q_OBJECT
 public:
+    enum {
+        StackSize = 24,
+        MemoryCount = 100,
+        AlphaMemoryCount = 10,
+        LabelCount = 100,
+        ReturnStackSize = 20,
+        FlagCount = 10,
+        InputFieldLimit = 6,
+        VersionNumber = 500
+    };
+    // Trace modes of a run.
+    enum { TraceOff = 0, TraceSingleStep = 1, TraceAnimated = 2, TraceStopped = -1 };
+    // Run modes: a continuation of the previous run, a run with undo, a run without.
+    enum { RunContinue = 0, RunWithUndo = 1, RunWithoutUndo = 2 };
+    // The milliseconds an animated trace waits between steps.
+    enum { AnimationDelay = 400, TraceInterval = 10 };
+
     explicit Calculator(QObject *parent);
+    ~Calculator() override;
+
+    // ---- The machine
+    void doCalcCmd(int code, int operand, bool lift);
+    // Number entry of the calculator window: pushes a value (lifting the
+    // stack when asked, else overwriting x).
+    void pushValue(double value, bool lift);
+    static void to_polar(double *x, double *y, bool degrees);
+    static void to_rect(double *r, double *angle, bool degrees);
+    void setDegRadMode(bool degrees);
+    bool isDegreeMode() const { return degreeMode; }
+    bool isFixedNotation() const { return fixedNotation; }
+    int getDisplayDigits() const { return displayDigits; }
+    // Level 0 is x; 0 for a level outside 0-23.
+    double getStackValue(int level) const;
+    void initCStack();
+    void clearCStack();
+    void clearCalcMemory();
+    void clearAlphaMemory();
+    QVector<double> saveCalcMemState() const;
+    void restoreCalcMemoryState(const QVector<double> &values);
+    // Memories and text memories; indexes outside the ranges read 0 or a
+    // null text and are not written.
+    double getMemory(int n) const;
+    void setMemory(int n, double value);
+    QString getAlphaMemory(int n) const;
+    void setAlphaMemory(int n, const QString &text);
+    const QString &getAlphaRegister() const { return alphaRegister; }
+    void setAlphaRegister(const QString &text) { alphaRegister = text; }
+    // Status flag 0-9 of the last run; false outside.
+    bool getStatusFlag(int n) const;
 
     const CProgramData &getProgram() const { return program; }
+    CProgramData emptyProgram() const;
     void setProgram(const CProgramData &newProgram);
-    bool isRadianMode() const { return radianMode; }
-    void setDegRadMode(bool radian) { radianMode = radian; }
+    void clearProgram();
+    const QString &getErrorLog() const { return errorLog; }
+    void clearErrorLog();
+    bool getIsRunning() const { return isRunning; }
+    void setIsRunning();
+    void endIsRunning();
+
+    // ---- The interpreter
+    // Runs the program on the window; true when the run failed or was aborted.
+    bool runCalcProgram(DataWindow *window, const CProgramData &program, AbortCheck &abortCheck, int traceMode,
+                        int runMode);
+    bool runCalcProgram(CalcDataLink &link, const CProgramData &program, AbortCheck &abortCheck, int traceMode,
+                        int runMode);
+    // Runs a macro in its own angle mode, restoring the calculator's mode afterwards.
+    bool runMacro(CalcDataLink &link, const CProgramData &macro, bool macroDegrees, AbortCheck &abortCheck);
+    // The dialogs and plot-script actions of running programs; null restores
+    // the built-in ones. Not owned.
+    void setRunServices(CalcRunServices *services);
+
+    // Single checks of a run; true (after the message) when the run must fail.
+    static bool checkColumn(const CalcDataLink &link, int column, bool numericOnly);
+    static bool checkCell(const CalcDataLink &link, int row, int column, bool numericOnly);
+    static bool checkStr(int slot, const QVector<QString> &strings, QString &text);
+
+    // ---- Table interpolation: keys in one column, values in another; true
+    // on failure (fewer than two valid rows), result untouched.
+    static bool getTableData(double argument, const CalcDataLink &link, int keyColumn, int valueColumn,
+                             double &result);
+    // Over rows first..last of which every one is valid.
+    static bool getTableDataA(double argument, const CalcDataLink &link, int keyColumn, int valueColumn,
+                              int firstRow, int lastRow, double &result);
+    // Over rows first..last, skipping the invalid ones.
+    static bool getTableDataB(double argument, const CalcDataLink &link, int keyColumn, int valueColumn,
+                              int firstRow, int lastRow, double &result);
+
+    // ---- Program text
+    // True on a syntax error, with the offending line in errorText and a
+    // beep; the program is then unchanged.
+    static bool parseProgram(const QString &text, QString &errorText, CProgramData &program);
+    // parseProgram for an import: a syntax error shows message 81 with the
+    // offending line below it. True on the error.
+    static bool importProgramText(const QString &text, CProgramData &program);
+    static void sliceProgramComments(const QString &text, QString &code, QString &comments);
+    // The next token of [first, last), lower-cased; the position after it.
+    static const QChar *getCmdToken(const QChar *first, const QChar *last, QString &token,
+                                    const NumberSettings &settings);
+    // 0 success, 1 operand missing, -1 syntax error. Mode 2 reads the whole
+    // line as a double constant.
+    static int parseCmd(QString line, int &code, double &value, QString &text, int mode = 0);
+    static bool checkConstant(const QChar *first, const QChar *last, const NumberSettings &settings);
+    QString generateProgramText() const;
+    static QString generateProgramText(const CProgramData &source);
+    // The display text of one 5-byte step with its operand.
+    static QString getCmdText(const char *step, const NumberSettings &settings);
+    static QString getCmdText(int code, float operand, const NumberSettings &settings);
+    static QString addProgramComments(const QString &code, const QString &comments);
+    // One step as a line of the trace listing; the index of the following step.
+    static int generateCmdDisplay(int step, QString &text, const CProgramData &source);
+    static QString FancyFtoa(double value);
+    // The display index of a step: a double constant counts once, and no
+    // further than the program end.
+    static int findProgramStep(int step, const CProgramData &source);
 
 signals:
+    void StackModified();
     void ProgramModified();
+    void ShowCurrentStep(int stepIndex);
+    void doPopStack();
+    void DegRadModeChanged(bool value);
+
+public slots:
+    void singleStep();
+    void runStop();
+    void endRunStop();
+    void setPopStack();
 
 private:
+    friend class CalcProgramRun;
+
+    // The machine's commands on the stack; false for a code that is not one.
+    bool machineCommand(int code, int operand, bool lift);
+    double &x() { return stackTop->value; }
+    double &y() { return stackTop->below->value; }
+    double &z() { return stackTop->below->below->value; }
+    double &t() { return stackTop->below->below->below->value; }
+    void push(double value, bool lift);
+    // Drops count levels, the result ending in x.
+    void drop(int count, double result);
+    // Removes x.
+    void pop();
+    double angleIn(double value) const;
+    double angleOut(double value) const;
+    // The first and last valid rows of a table and whether all between are
+    // valid; true when fewer than two rows are valid.
+    static bool findTableRows(const CalcDataLink &link, int keyColumn, int valueColumn, int &first, int &last,
+                              bool &allValid);
+    static void gatherTableRows(const CalcDataLink &link, int keyColumn, int valueColumn, int firstRow,
+                                int lastRow, std::vector<double> &keys, std::vector<double> &values);
+    // The look-up over gathered keys and values; true when fewer than two.
+    static bool interpolateTable(double argument, const std::vector<double> &keys,
+                                 const std::vector<double> &values, double &result);
+    // The trace hook; the new trace mode.
+    int s_step(int step, int traceMode, const CProgramData &source, AbortCheck &abortCheck);
+
+    CStackElement *stackTop = nullptr;
+    QString alphaRegister;
+    bool degreeMode = true;
+    bool fixedNotation = true;
+    bool isRunning = false;
+    bool singleStepRequest = false;
+    bool runStopRequest = false;
+    bool endRunRequest = false;
+    bool popStackRequest = false;
+    int displayDigits = 5;
     CProgramData program;
-    bool radianMode = false;
+    QString errorLog;
+    CStackElement stack[StackSize];
+    double memories[MemoryCount];
+    QString alphaMemories[AlphaMemoryCount];
+
+    // Run state kept between runs, so that a continuation reuses it.
+    struct RunState {
+        int labels[LabelCount];
+        int entryPosition = -1;
+        int exitPosition = -1;
+        bool hasEntry = false;
+        bool hasExit = false;
+        bool rowWise = false;
+        bool writesData = false;
+        bool namesColumns = false;
+        bool threeDigitAddresses = false;
+        bool flags[FlagCount];
+        int firstRow = 0;
+        int lastRow = 0;
+        int rangeLastRow = 0;
+        int firstColumn = 0;
+        int lastColumn = 0;
+        void reset();
+    };
+    RunState runState;
+    CalcRunServices *runServices = nullptr;
+    // Work buffers of the statistics, kept so that a run allocates once.
+    std::vector<double> statBufferX;
+    std::vector<double> statBufferY;
 };

@@ -9,6 +9,7 @@ class CalculatorEqn : public CProgramData
 public:
     explicit CalculatorEqn(const QString &name = QString());
     CalculatorEqn(const CProgramData &program, bool degreeMode, const QString &name);
+    CalculatorEqn *clone() const override { return new CalculatorEqn(*this); }
 
     bool isDegreeMode() const { return degreeMode; }
     void setDegRadMode(bool degrees) { degreeMode = degrees; }

@@ -1,0 +1,1347 @@
+#include "formula/Calculator.h"
+
+#include "core/AbortCheck.h"
+#include "core/Accessors.h"
+#include "formula/CalcCommands.h"
+#include "formula/CalcDataLink.h"
+#include "formula/CalcRunServices.h"
+#include "formula/CalcStatistics.h"
+#include "formula/numerics/Distributions.h"
+#include "formula/numerics/Dunnett.h"
+#include "formula/numerics/NumericDefs.h"
+#include "formula/numerics/SpecialFunctions.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace CalcCmd;
+
+// A step with its operand read once before the run.
+struct DecodedStep {
+    int code = 0;
+    int n = 0; // the operand truncated toward zero; -1 when it is no usable number
+    float operand = 0.0f;
+    double constant = 0.0;
+};
+
+// Whole numbers beyond this are no index of anything the calculator reaches.
+constexpr double IndexLimit = 1e9;
+
+int wholeNumber(double value)
+{
+    return value > -IndexLimit && value < IndexLimit ? int(value) : -1;
+}
+
+// base + trunc(offset) as an index, clamped far outside every count so that
+// order and range tests still hold; false for an offset that is no number.
+bool offsetIndex(int base, double offset, int &index)
+{
+    if (std::isnan(offset))
+        return false;
+    index = int(qBound(-IndexLimit, double(base) + std::trunc(offset), IndexLimit));
+    return true;
+}
+
+bool approximatelyEqual(double a, double b)
+{
+    return a == b || std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
+}
+
+short tailFlag(double value)
+{
+    return value != 0.0 ? 1 : 0;
+}
+
+bool isFitCommand(int code)
+{
+    switch (code) {
+    case FitLinear: case FitPoly: case FitLog: case FitExp: case FitPower: case FitWeighted: case FitSpline:
+    case FitGeneral: case FitSmooth: case FitInterp: case FitGeneralNamed:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Commands on column n whose column must exist before the run, numeric or of any type.
+bool needsNumericColumn(int code)
+{
+    return isFitCommand(code) || code == RunningSum || code == Diff;
+}
+
+bool needsExistingColumn(int code)
+{
+    return code == RclV || code == MaskV || code == UnmaskV || code == BoolMaskV || code == BoolUnmaskV;
+}
+
+// Commands on column n at the current row.
+bool isColumnCommand(int code)
+{
+    return needsNumericColumn(code) || needsExistingColumn(code) || code == StoV || code == ClrV || code == NCol;
+}
+
+// The distributions of x with one parameter in y and the tail flag in z, and
+// those with two parameters in y and z and the tail flag in t.
+using ThreeOperandDistribution = double (*)(double, double, short, short, short *);
+using FourOperandDistribution = double (*)(double, double, double, short, short, short *);
+
+ThreeOperandDistribution threeOperandDistribution(int code)
+{
+    switch (code) {
+    case PTDist: return pt;
+    case QTDist: return qt;
+    case PRSign: return psignrank;
+    case QRSign: return qsignrank;
+    case PChiSq: return pchisq;
+    case QChiSq: return qchisq;
+    default: return nullptr;
+    }
+}
+
+FourOperandDistribution fourOperandDistribution(int code)
+{
+    switch (code) {
+    case PRSum: return pwilcox;
+    case QRSum: return qwilcox;
+    case PFDist: return pf;
+    default: return qf;
+    }
+}
+
+CalcRunServices &builtInServices()
+{
+    static CalcRunServices services;
+    return services;
+}
+
+} // namespace
+
+// One run of a program over the rows of a data window.
+class CalcProgramRun
+{
+public:
+    CalcProgramRun(Calculator &calculator, CalcDataLink &link, const CProgramData &program, AbortCheck &abortCheck,
+                   int traceMode, int runMode)
+        : calc(calculator), st(calculator.runState), link(link), program(program), abortCheck(abortCheck),
+          services(calculator.runServices ? *calculator.runServices : builtInServices()), traceMode(traceMode),
+          runMode(runMode)
+    {
+    }
+
+    bool run();
+
+private:
+    enum class Step { Next, PassDone, RowDone, Fail };
+
+    void decode();
+    bool scan();
+    bool prepare();
+    bool rowLoop();
+    void finish(bool failed);
+    Step execute(int position);
+    Step doStep(const DecodedStep &s, int position, int &next, bool &keepLift, bool &traced);
+
+    Step fail(ErrorStrings::ErrorStringId id)
+    {
+        ShowErrorMessage(id);
+        return Step::Fail;
+    }
+    bool failCheck(ErrorStrings::ErrorStringId id)
+    {
+        ShowErrorMessage(id);
+        return true;
+    }
+    int column(int n) const { return st.firstColumn + n; }
+    bool firstRowOrSection() const { return currentRow == st.firstRow || phase != 0; }
+    bool memoryNumber(int n) const { return n >= 0 && n < Calculator::MemoryCount; }
+    static bool indirectIndex(double value, int &index)
+    {
+        if (!(value > -1.0 && value < double(Calculator::MemoryCount)))
+            return false;
+        index = int(value);
+        return true;
+    }
+    // The window's counts and column types, read again wherever events may
+    // have run (polls, dialogs, the trace hook) and after the run grew it.
+    void refresh();
+    bool isText(int columnIndex);
+    // True (after message 75, or 64 for a text column when numeric) when the run must fail.
+    bool requireColumn(int columnIndex, bool numeric);
+    // True after message 76 for a cell outside the window.
+    bool requireCell(int row, int columnIndex);
+    void setNoUndo();
+    bool growColumnsFor(int column);
+    bool growFor(int row, int column);
+    Step jump(int label, int &next);
+    Step cellAddress(int memory, ErrorStrings::ErrorStringId negativeError, bool forWriting, int &row,
+                     int &columnIndex);
+    void writeCell(int row, int columnIndex);
+    Step readAddressed(int row, int columnIndex, bool getCell, double rowOffset);
+    double checkedResult(double value, bool error);
+    Step columnStep(int code, int n);
+    Step statisticStep(int code, int n);
+    Step distributionStep(int code);
+    Step dialogStep(int code, int n);
+    Step tableStep();
+    bool validBlock(int columnA, int columnB, int rowA, int rowB, CalcCellBlock &block) const;
+    void forgetTable(int columnIndex);
+
+    Calculator &calc;
+    Calculator::RunState &st;
+    CalcDataLink &link;
+    const CProgramData &program;
+    AbortCheck &abortCheck;
+    CalcRunServices &services;
+    int traceMode;
+    const int runMode;
+
+    std::vector<DecodedStep> steps;
+    int programEnd = 0;
+    int columns = 0;
+    int rows = 0;
+    unsigned generation = 0;
+    std::vector<unsigned> textGeneration;
+    std::vector<char> textColumn;
+    int phase = 0;
+    int currentRow = 0;
+    bool lift = true;
+    double runningSum = 0.0;
+    int returnStack[Calculator::ReturnStackSize];
+    int depth = 0;
+    bool scanPassed = false;
+    bool macroOpen = false;
+    bool setUndoOff = false;
+    bool columnsAdded = false;
+
+    // The rows of the last table looked up, kept until one of its columns changes.
+    struct TableRows {
+        bool known = false;
+        int keyColumn = -1;
+        int valueColumn = -1;
+        int first = 0;
+        int last = -1;
+        bool allValid = false;
+        bool tooFew = true;
+        std::vector<double> keys;
+        std::vector<double> values;
+    } table;
+};
+
+bool Calculator::runCalcProgram(DataWindow *window, const CProgramData &source, AbortCheck &check, int trace,
+                                int mode)
+{
+    CalcDataLink link(window);
+    return runCalcProgram(link, source, check, trace, mode);
+}
+
+bool Calculator::runCalcProgram(CalcDataLink &link, const CProgramData &source, AbortCheck &check, int trace,
+                                int mode)
+{
+    if (!link.isAvailable())
+        return true;
+    // One program at a time: a run started from inside a run is refused.
+    if (isRunning) {
+        MPBeep();
+        return true;
+    }
+    CalcProgramRun run(*this, link, source, check, trace, mode);
+    return run.run();
+}
+
+bool Calculator::runMacro(CalcDataLink &link, const CProgramData &macro, bool macroDegrees, AbortCheck &check)
+{
+    const bool previous = degreeMode;
+    setDegRadMode(macroDegrees);
+    const bool failed = runCalcProgram(link, macro, check, TraceOff, RunWithUndo);
+    setDegRadMode(previous);
+    return failed;
+}
+
+void Calculator::setRunServices(CalcRunServices *services)
+{
+    runServices = services;
+}
+
+bool Calculator::checkColumn(const CalcDataLink &link, int column, bool numericOnly)
+{
+    if (column < 0 || column >= link.columnCount()) {
+        ShowErrorMessage(ErrorStrings::Err75);
+        return true;
+    }
+    if (numericOnly && link.isTextColumn(column)) {
+        ShowErrorMessage(ErrorStrings::Err64);
+        return true;
+    }
+    return false;
+}
+
+bool Calculator::checkCell(const CalcDataLink &link, int row, int column, bool numericOnly)
+{
+    if (row < 0 || row >= link.rowCount() || column < 0 || column >= link.columnCount()) {
+        ShowErrorMessage(ErrorStrings::Err76);
+        return true;
+    }
+    if (numericOnly && link.isTextColumn(column)) {
+        ShowErrorMessage(ErrorStrings::Err64);
+        return true;
+    }
+    return false;
+}
+
+bool Calculator::checkStr(int slot, const QVector<QString> &strings, QString &text)
+{
+    if (slot < 0 || slot >= strings.size()) {
+        ShowErrorMessage(ErrorStrings::Err72);
+        return true;
+    }
+    if (strings.at(slot).isEmpty()) {
+        ShowErrorMessage(ErrorStrings::Err71);
+        return true;
+    }
+    text = strings.at(slot);
+    return false;
+}
+
+int Calculator::s_step(int step, int mode, const CProgramData &source, AbortCheck &check)
+{
+    emit ShowCurrentStep(findProgramStep(step, source));
+    if (mode == TraceSingleStep || mode == TraceAnimated)
+        check.setMaxElapsed(TraceInterval);
+    for (;;) {
+        if (check.checkForAbort(true))
+            return TraceStopped;
+        if (singleStepRequest) {
+            singleStepRequest = false;
+            return TraceSingleStep;
+        }
+        if (endRunRequest) {
+            endRunRequest = false;
+            return TraceOff;
+        }
+        if (popStackRequest) {
+            popStackRequest = false;
+            emit doPopStack();
+            continue;
+        }
+        if (runStopRequest) {
+            runStopRequest = false;
+            if (mode == TraceSingleStep)
+                break;
+            mode = TraceSingleStep;
+            continue;
+        }
+        if (mode != TraceSingleStep)
+            break;
+        QThread::msleep(2);
+    }
+    QElapsedTimer delay;
+    delay.start();
+    while (delay.elapsed() < AnimationDelay) {
+        if (check.checkForAbort(true))
+            return TraceStopped;
+        QThread::msleep(5);
+    }
+    return TraceAnimated;
+}
+
+// ---- The run
+
+bool CalcProgramRun::run()
+{
+    calc.setIsRunning();
+    link.protect(abortCheck);
+    link.rememberSelection();
+    decode();
+    refresh();
+    bool failed = false;
+    if (runMode == Calculator::RunContinue) {
+        setNoUndo();
+        scanPassed = true;
+    } else {
+        st.reset();
+        CalcCellBlock block;
+        if (link.selectionBlock(block)) {
+            st.firstRow = block.top;
+            st.lastRow = block.bottom;
+            st.firstColumn = block.left;
+            st.lastColumn = block.right;
+        } else {
+            st.firstRow = 0;
+            st.lastRow = rows - 1;
+            st.firstColumn = 0;
+            st.lastColumn = columns - 1;
+        }
+        st.rangeLastRow = st.lastRow;
+        failed = scan() || prepare();
+    }
+    if (!failed)
+        failed = rowLoop();
+    finish(failed);
+    return failed;
+}
+
+void CalcProgramRun::decode()
+{
+    programEnd = program.getProgramEnd();
+    steps.resize(size_t(programEnd) + 1);
+    for (int p = 0; p <= programEnd; ++p) {
+        DecodedStep &s = steps[size_t(p)];
+        s.code = program.getStepCode(p);
+        s.operand = program.getStepOperand(p);
+        s.n = wholeNumber(s.operand);
+        if (s.code == DConst)
+            s.constant = program.getDoubleConstant(p);
+    }
+}
+
+bool CalcProgramRun::scan()
+{
+    for (int p = 0; p <= programEnd; ++p) {
+        if (!link.isAvailable())
+            return true;
+        const DecodedStep &s = steps[size_t(p)];
+        switch (s.code) {
+        case Lbl:
+            if (s.n >= 0 && s.n < Calculator::LabelCount)
+                st.labels[s.n] = p;
+            break;
+        case EntryCmd:
+            st.entryPosition = p;
+            st.hasEntry = true;
+            break;
+        case ExitCmd:
+            st.exitPosition = p;
+            st.hasExit = true;
+            break;
+        case IBase:
+            st.threeDigitAddresses = true;
+            break;
+        case Bool:
+            if (s.n < 0 || s.n > 7)
+                return failCheck(ErrorStrings::Err63);
+            break;
+        default:
+            break;
+        }
+        switch (s.code) {
+        case StoV:
+        case RclV:
+        case ClrV:
+        case Index:
+        case MaskV:
+        case UnmaskV:
+        case BoolMaskV:
+        case BoolUnmaskV:
+        case RunningSum:
+        case Diff:
+            st.rowWise = true;
+            break;
+        default:
+            break;
+        }
+        switch (s.code) {
+        case StoV:
+        case ClrV:
+        case StoI:
+        case ClrI:
+        case MaskI:
+        case UnmaskI:
+        case SetCell:
+        case MaskV:
+        case UnmaskV:
+        case BoolMaskV:
+        case BoolUnmaskV:
+            st.writesData = true;
+            break;
+        case NCol:
+            st.namesColumns = true;
+            break;
+        default:
+            break;
+        }
+        if ((needsExistingColumn(s.code) || needsNumericColumn(s.code)) &&
+            requireColumn(s.n < 0 ? -1 : column(s.n), needsNumericColumn(s.code)))
+            return true;
+    }
+    return !link.isAvailable();
+}
+
+bool CalcProgramRun::prepare()
+{
+    if (!st.rowWise)
+        st.lastRow = st.firstRow;
+    scanPassed = true;
+    if (runMode == Calculator::RunWithUndo && (st.writesData || st.namesColumns)) {
+        link.openChanges();
+        macroOpen = true;
+        for (int p = 0; p <= programEnd; ++p) {
+            const DecodedStep &s = steps[size_t(p)];
+            if ((s.code == StoV || s.code == NCol || s.code == ClrV) && !growColumnsFor(s.n < 0 ? -1 : column(s.n)))
+                return true;
+        }
+        return false;
+    }
+    setNoUndo();
+    return false;
+}
+
+void CalcProgramRun::refresh()
+{
+    columns = link.columnCount();
+    rows = link.rowCount();
+    ++generation;
+    if (textGeneration.size() < size_t(columns)) {
+        textGeneration.resize(size_t(columns), 0);
+        textColumn.resize(size_t(columns), 0);
+    }
+}
+
+bool CalcProgramRun::isText(int columnIndex)
+{
+    const size_t c = size_t(columnIndex);
+    if (textGeneration[c] != generation) {
+        textColumn[c] = link.isTextColumn(columnIndex);
+        textGeneration[c] = generation;
+    }
+    return textColumn[c];
+}
+
+bool CalcProgramRun::requireColumn(int columnIndex, bool numeric)
+{
+    if (columnIndex < 0 || columnIndex >= columns)
+        return failCheck(ErrorStrings::Err75);
+    if (numeric && isText(columnIndex))
+        return failCheck(ErrorStrings::Err64);
+    return false;
+}
+
+bool CalcProgramRun::requireCell(int row, int columnIndex)
+{
+    if (row < 0 || row >= rows || columnIndex < 0 || columnIndex >= columns)
+        return failCheck(ErrorStrings::Err76);
+    return false;
+}
+
+void CalcProgramRun::setNoUndo()
+{
+    if (!link.isNoUndo()) {
+        link.setNoUndo(true);
+        setUndoOff = true;
+    }
+}
+
+bool CalcProgramRun::rowLoop()
+{
+    for (int row = st.firstRow; row <= st.lastRow; ++row) {
+        if (abortCheck.checkForAbort(false))
+            return true;
+        refresh();
+        currentRow = row;
+        phase = st.hasEntry ? 1 : 0;
+        depth = 0;
+        Step result = execute(st.hasEntry ? st.entryPosition : 0);
+        if (result == Step::Fail)
+            return true;
+        if (st.hasExit && row == st.lastRow) {
+            phase = 2;
+            depth = 0;
+            if (execute(st.exitPosition) == Step::Fail)
+                return true;
+        }
+    }
+    return false;
+}
+
+void CalcProgramRun::finish(bool failed)
+{
+    if (failed)
+        MPBeep();
+    if (link.isAvailable()) {
+        if (columnsAdded)
+            link.restoreSelection();
+        if (scanPassed && (st.writesData || st.namesColumns)) {
+            link.markChanged();
+            if (st.namesColumns)
+                link.announceHeaders();
+            if (st.writesData)
+                link.announceData();
+        }
+        if (macroOpen)
+            link.closeChanges();
+        if (setUndoOff)
+            link.setNoUndo(false);
+    }
+    calc.endIsRunning();
+    emit calc.StackModified();
+}
+
+CalcProgramRun::Step CalcProgramRun::execute(int position)
+{
+    int p = position;
+    for (;;) {
+        if (p < 0 || p > programEnd)
+            return Step::PassDone;
+        const DecodedStep &s = steps[size_t(p)];
+        if (s.code == StopCode || s.code == Stop)
+            return Step::PassDone;
+        if (!link.isAvailable())
+            return Step::Fail;
+        int next = p + 1;
+        bool keepLift = false;
+        bool traced = false;
+        const Step result = doStep(s, p, next, keepLift, traced);
+        if (result == Step::Fail || result == Step::RowDone)
+            return result;
+        if (!keepLift)
+            lift = s.code != Enter;
+        if (traceMode > 0 && !traced) {
+            traceMode = calc.s_step(p, traceMode, program, abortCheck);
+            refresh();
+        }
+        if (result == Step::PassDone)
+            return result;
+        p = next;
+    }
+}
+
+CalcProgramRun::Step CalcProgramRun::jump(int label, int &next)
+{
+    if (abortCheck.checkForAbort(false))
+        return Step::Fail;
+    refresh();
+    if (label < 0 || label >= Calculator::LabelCount || st.labels[label] < 0)
+        return fail(ErrorStrings::Err73);
+    next = st.labels[label];
+    return Step::Next;
+}
+
+bool CalcProgramRun::growColumnsFor(int columnIndex)
+{
+    if (columnIndex < 0) {
+        ShowErrorMessage(ErrorStrings::Err79);
+        return false;
+    }
+    const int count = columns;
+    if (columnIndex < count)
+        return true;
+    // A column the window can never hold is refused before the window grows.
+    if (columnIndex >= CalcDataLink::MaxColumns) {
+        ShowErrorMessage(ErrorStrings::Err0);
+        return false;
+    }
+    columnsAdded = true;
+    table.known = false;
+    const bool refused = link.addColumns(columnIndex - count + 1);
+    refresh();
+    return !refused && columnIndex < columns;
+}
+
+bool CalcProgramRun::growFor(int row, int columnIndex)
+{
+    if (row < 0 || columnIndex < 0) {
+        ShowErrorMessage(ErrorStrings::Err79);
+        return false;
+    }
+    if (!growColumnsFor(columnIndex))
+        return false;
+    if (row < rows)
+        return true;
+    if (row >= CalcDataLink::MaxRows) {
+        ShowErrorMessage(ErrorStrings::Err1);
+        return false;
+    }
+    table.known = false;
+    const bool refused = link.addRows(row - rows + 1);
+    refresh();
+    return !refused && row < rows;
+}
+
+void CalcProgramRun::forgetTable(int columnIndex)
+{
+    if (columnIndex == table.keyColumn || columnIndex == table.valueColumn)
+        table.known = false;
+}
+
+void CalcProgramRun::writeCell(int row, int columnIndex)
+{
+    forgetTable(columnIndex);
+    if (isText(columnIndex))
+        link.setText(row, columnIndex, calc.alphaRegister);
+    else
+        link.setValue(row, columnIndex, calc.x());
+}
+
+// The cell an address memory names: its whole part the row and its fraction
+// the column, both counted from the run's first cell.
+CalcProgramRun::Step CalcProgramRun::cellAddress(int memory, ErrorStrings::ErrorStringId negativeError,
+                                                 bool forWriting, int &row, int &columnIndex)
+{
+    if (!memoryNumber(memory))
+        return fail(ErrorStrings::Err78);
+    const double address = calc.memories[memory];
+    if (!(address >= 0.0))
+        return fail(negativeError);
+    const double whole = std::floor(address);
+    const double fraction = address - whole;
+    const double columnOffset = st.threeDigitAddresses ? std::trunc((fraction + 0.0001) * 1000.0)
+                                                       : std::trunc((fraction + 0.001) * 100.0);
+    const double rowIndex = st.firstRow + whole;
+    const double columnValue = st.firstColumn + columnOffset;
+    if (forWriting) {
+        if (rowIndex >= CalcDataLink::MaxRows)
+            return fail(ErrorStrings::Err1);
+        if (columnValue >= CalcDataLink::MaxColumns)
+            return fail(ErrorStrings::Err0);
+    } else if (rowIndex >= rows || columnValue >= columns) {
+        return fail(ErrorStrings::Err76);
+    }
+    row = int(rowIndex);
+    columnIndex = int(columnValue);
+    return Step::Next;
+}
+
+// RCLi and getcell: the flags of the cell and its value, 0 when empty.
+CalcProgramRun::Step CalcProgramRun::readAddressed(int row, int columnIndex, bool getCell, double rowOffset)
+{
+    if (requireCell(row, columnIndex))
+        return Step::Fail;
+    const int bits = link.fillBits(row, columnIndex);
+    const bool filled = bits & 1;
+    const bool masked = bits & 2;
+    const bool text = isText(columnIndex);
+    st.flags[1] = !filled;
+    st.flags[2] = masked;
+    if (!filled)
+        st.flags[0] = true;
+    if (getCell) {
+        if (filled && !masked) {
+            if (text)
+                calc.alphaRegister = link.text(row, columnIndex);
+            calc.drop(1, link.value(row, columnIndex));
+            return Step::Next;
+        }
+        if (st.rowWise)
+            return Step::RowDone;
+        if (text) {
+            calc.alphaRegister = QString();
+            calc.drop(1, rowOffset);
+        } else {
+            calc.drop(1, 0.0);
+        }
+        return Step::Next;
+    }
+    if (text)
+        calc.alphaRegister = filled ? link.text(row, columnIndex) : QString();
+    calc.push(filled ? link.value(row, columnIndex) : 0.0, lift);
+    return Step::Next;
+}
+
+// Commands on column n at the current row.
+CalcProgramRun::Step CalcProgramRun::columnStep(int code, int n)
+{
+    const int c = n < 0 ? -1 : column(n);
+    const int row = currentRow;
+    switch (code) {
+    case StoV:
+        if (!growFor(row, c))
+            return Step::Fail;
+        writeCell(row, c);
+        return Step::Next;
+    case ClrV:
+        if (!growFor(row, c))
+            return Step::Fail;
+        forgetTable(c);
+        link.clearCell(row, c);
+        return Step::Next;
+    case NCol:
+        if (!firstRowOrSection())
+            return Step::Next;
+        if (!growColumnsFor(c))
+            return Step::Fail;
+        link.setColumnName(c, calc.alphaRegister);
+        return Step::Next;
+    default:
+        break;
+    }
+    if (requireColumn(c, needsNumericColumn(code)) || requireCell(row, c))
+        return Step::Fail;
+    switch (code) {
+    case RclV: {
+        const int bits = link.fillBits(row, c);
+        if (bits != 1) {
+            if (!(bits & 1))
+                st.flags[0] = true;
+            return Step::RowDone;
+        }
+        if (isText(c))
+            calc.alphaRegister = link.text(row, c);
+        calc.push(link.value(row, c), lift);
+        return Step::Next;
+    }
+    case MaskV:
+    case UnmaskV:
+        forgetTable(c);
+        link.setMasked(row, c, code == MaskV);
+        return Step::Next;
+    case BoolMaskV:
+    case BoolUnmaskV:
+        if (calc.x() != 0.0) {
+            forgetTable(c);
+            link.setMasked(row, c, code == BoolMaskV);
+        }
+        calc.pop();
+        return Step::Next;
+    case RunningSum: {
+        const int bits = link.fillBits(row, c);
+        if (bits != 1) {
+            if (!(bits & 1))
+                st.flags[0] = true;
+            return Step::RowDone;
+        }
+        runningSum += link.value(row, c);
+        calc.push(runningSum, lift);
+        return Step::Next;
+    }
+    case Diff: {
+        const int bits = link.fillBits(row, c);
+        if (bits != 1) {
+            if (!(bits & 1))
+                st.flags[0] = true;
+            return Step::RowDone;
+        }
+        const int last = std::min(st.lastRow, rows - 1);
+        for (int below = row + 1; below <= last; ++below) {
+            if (link.fillBits(below, c) == 1) {
+                calc.push(link.value(below, c) - link.value(row, c), lift);
+                return Step::Next;
+            }
+        }
+        return Step::RowDone;
+    }
+    default: { // the curve-fit commands
+        int kind = -1;
+        switch (code) {
+        case FitLinear: kind = 0; break;
+        case FitPoly: kind = 1; break;
+        case FitExp: kind = 2; break;
+        case FitLog: kind = 3; break;
+        case FitPower: kind = 4; break;
+        case FitWeighted: kind = 5; break;
+        case FitSpline: kind = 6; break;
+        case FitSmooth: kind = 8; break;
+        case FitInterp: kind = 9; break;
+        default: break;
+        }
+        double y = 0.0;
+        const QString name = code == FitGeneralNamed ? calc.alphaRegister : QString();
+        const int answer = link.curveFitValue(c, kind, calc.x(), y, name);
+        if (answer == CalcDataLink::FitRefused)
+            return Step::Fail;
+        if (answer != CalcDataLink::FitValue)
+            return Step::RowDone;
+        calc.x() = y;
+        return Step::Next;
+    }
+    }
+}
+
+bool CalcProgramRun::validBlock(int columnA, int columnB, int rowA, int rowB, CalcCellBlock &block) const
+{
+    const int lastRow = std::min(st.rangeLastRow, rows - 1);
+    const int loColumn = std::min(columnA, columnB), hiColumn = std::max(columnA, columnB);
+    const int loRow = std::min(rowA, rowB), hiRow = std::max(rowA, rowB);
+    if (hiColumn < 0 || loColumn >= columns || loRow > lastRow || hiRow < st.firstRow || lastRow < st.firstRow)
+        return false;
+    block.left = std::max(loColumn, 0);
+    block.right = std::min(hiColumn, columns - 1);
+    block.top = std::max(loRow, st.firstRow);
+    block.bottom = std::min(hiRow, lastRow);
+    return true;
+}
+
+CalcProgramRun::Step CalcProgramRun::statisticStep(int code, int n)
+{
+    double result = 0.0;
+    bool failed = true;
+    if (code == Corr) {
+        int columnX = -1, columnY = -1;
+        if (offsetIndex(st.firstColumn, calc.y(), columnX) && offsetIndex(st.firstColumn, calc.x(), columnY))
+            failed = CalcStats::correlation(link, columnX, columnY, st.firstRow, st.rangeLastRow, calc.statBufferX,
+                                            calc.statBufferY, result);
+        if (failed)
+            return st.rowWise ? Step::RowDone : Step::Fail;
+        calc.drop(1, result);
+        return Step::Next;
+    }
+    const bool rowStatistic = code == RowStat;
+    const int statistic = rowStatistic ? n : code - StatFirst;
+    st.flags[3] = true;
+    int columnA = 0, columnB = 0, rowA = currentRow, rowB = currentRow;
+    bool known = offsetIndex(st.firstColumn, calc.x(), columnA) && offsetIndex(st.firstColumn, calc.y(), columnB);
+    if (rowStatistic)
+        rowA = rowB = qBound(st.firstRow, currentRow, std::max(st.firstRow, st.rangeLastRow));
+    else
+        known = known && offsetIndex(currentRow, calc.z(), rowA) && offsetIndex(currentRow, calc.t(), rowB);
+    CalcCellBlock block;
+    if (known && validBlock(columnA, columnB, rowA, rowB, block))
+        failed = CalcStats::blockStatistic(link, statistic, block, calc.statBufferX, result);
+    if (failed)
+        return st.rowWise ? Step::RowDone : Step::Fail;
+    st.flags[3] = false;
+    calc.drop(rowStatistic ? 1 : 3, result);
+    return Step::Next;
+}
+
+double CalcProgramRun::checkedResult(double value, bool error)
+{
+    if (!error)
+        return value;
+    st.flags[0] = true;
+    return MPLargeNumber;
+}
+
+CalcProgramRun::Step CalcProgramRun::distributionStep(int code)
+{
+    const double x = calc.x(), y = calc.y(), z = calc.z(), t = calc.t();
+    short flag = 0;
+    double result = 0.0;
+    int operands = 3;
+    switch (code) {
+    case Norm:
+        calc.x() = norm(x / 100.0);
+        return Step::Next;
+    case INorm:
+        calc.x() = inorm(x) * 100.0;
+        return Step::Next;
+    case Erf:
+        result = erffNR(x, &flag);
+        calc.x() = checkedResult(result, flag != 0);
+        return Step::Next;
+    case Erfc:
+        result = erffcNR(x, &flag);
+        calc.x() = checkedResult(result, flag != 0);
+        return Step::Next;
+    case Factorial: {
+        // The whole part is taken in a wide type: a 16-bit one would wrap
+        // large arguments to small ones. 171! is beyond every double.
+        const double whole = std::trunc(x);
+        if (std::isnan(whole) || whole > 170.0) {
+            flag = 1;
+            result = MPLargeNumber;
+        } else {
+            result = factrl(short(whole < 0.0 ? -1.0 : whole), &flag);
+        }
+        if (flag)
+            st.flags[0] = true;
+        calc.x() = result;
+        return Step::Next;
+    }
+    case PStud:
+    case QStud:
+        result = code == PStud ? ptukey(x, 1.0, y, z, tailFlag(t), 0, &flag) : qtukey(x, 1.0, y, z, tailFlag(t), 0, &flag);
+        operands = 4;
+        break;
+    case PDunn:
+    case QDunn: {
+        int error = 0;
+        const int twoSided = wholeNumber(t);
+        result = code == PDunn ? PDunnett(x, y, z, twoSided, 0.0, &error) : QDunnett(x, y, z, twoSided, 0.0, &error);
+        flag = error != 0;
+        operands = 4;
+        break;
+    }
+    default:
+        if (const ThreeOperandDistribution f = threeOperandDistribution(code)) {
+            result = f(x, y, tailFlag(z), 0, &flag);
+        } else {
+            result = fourOperandDistribution(code)(x, y, z, tailFlag(t), 0, &flag);
+            operands = 4;
+        }
+        break;
+    }
+    calc.drop(operands - 1, checkedResult(result, flag != 0));
+    return Step::Next;
+}
+
+CalcProgramRun::Step CalcProgramRun::dialogStep(int code, int n)
+{
+    switch (code) {
+    case Input:
+    case Prompt:
+    case View: {
+        if (!firstRowOrSection())
+            return Step::Next;
+        if (!link.isAvailable())
+            return Step::Fail;
+        QWidget *parent = link.dialogParent();
+        if (code == Prompt) {
+            if (n < 0 || n >= Calculator::AlphaMemoryCount)
+                return fail(ErrorStrings::Err77);
+            double value = calc.memories[n];
+            if (!services.promptValue(parent, calc.alphaMemories[n], calc.alphaRegister, value))
+                return Step::Fail;
+            calc.memories[n] = value;
+            return Step::Next;
+        }
+        const int count = qBound(0, n, code == Input ? int(Calculator::InputFieldLimit)
+                                                     : int(Calculator::AlphaMemoryCount));
+        QStringList labels;
+        QVector<double> values;
+        bool anyLabel = false;
+        for (int i = 0; i < count; ++i) {
+            labels.append(calc.alphaMemories[i]);
+            values.append(calc.memories[i]);
+            anyLabel = anyLabel || !calc.alphaMemories[i].isEmpty();
+        }
+        if (code == View) {
+            services.viewValues(parent, calc.alphaRegister, anyLabel ? labels : QStringList(), values);
+            return Step::Next;
+        }
+        if (!services.inputValues(parent, calc.alphaRegister, labels, values))
+            return Step::Fail;
+        for (int i = 0; i < count && i < values.size(); ++i)
+            calc.memories[i] = values.at(i);
+        return Step::Next;
+    }
+    case ScriptLoad:
+        return services.loadScript(calc.alphaRegister) ? Step::Fail : Step::Next;
+    default: // ScriptRun
+        return services.runScript() ? Step::Fail : Step::Next;
+    }
+}
+
+CalcProgramRun::Step CalcProgramRun::tableStep()
+{
+    int keyColumn = -1, valueColumn = -1;
+    if (!offsetIndex(st.firstColumn, calc.x(), keyColumn) || !offsetIndex(st.firstColumn, calc.y(), valueColumn))
+        keyColumn = valueColumn = -1;
+    if (requireColumn(keyColumn, true) || requireColumn(valueColumn, true))
+        return Step::Fail;
+    if (!table.known || table.keyColumn != keyColumn || table.valueColumn != valueColumn) {
+        table = TableRows();
+        table.keyColumn = keyColumn;
+        table.valueColumn = valueColumn;
+        table.tooFew = Calculator::findTableRows(link, keyColumn, valueColumn, table.first, table.last,
+                                                 table.allValid);
+        if (!table.tooFew && !table.allValid)
+            Calculator::gatherTableRows(link, keyColumn, valueColumn, table.first, table.last, table.keys,
+                                        table.values);
+        table.known = true;
+    }
+    double result = 0.0;
+    bool failed = table.tooFew;
+    if (!failed && table.allValid)
+        failed = Calculator::getTableDataA(calc.z(), link, keyColumn, valueColumn, table.first, table.last, result);
+    else if (!failed)
+        failed = Calculator::interpolateTable(calc.z(), table.keys, table.values, result);
+    if (failed)
+        return Step::Fail;
+    calc.drop(2, result);
+    return Step::Next;
+}
+
+CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &next, bool &keepLift, bool &traced)
+{
+    const int n = s.n;
+    switch (s.code) {
+    case Empty:
+    case Lbl:
+    case EntryCmd:
+    case ExitCmd:
+    case EndCmd:
+    case Fix:
+    case Sci:
+        keepLift = true;
+        if (s.code == EntryCmd) {
+            st.hasEntry = false;
+        } else if (s.code == ExitCmd) {
+            st.hasExit = false;
+        } else if (s.code == EndCmd) {
+            if (phase == 1) {
+                phase = 0;
+                next = 0;
+            } else if (phase == 2) {
+                phase = 0;
+                return Step::PassDone;
+            }
+        } else if (s.code == Fix || s.code == Sci) {
+            calc.machineCommand(s.code, n, lift);
+        }
+        return Step::Next;
+    case Sto:
+    case Rcl:
+        if (!memoryNumber(n))
+            return fail(ErrorStrings::Err78);
+        calc.machineCommand(s.code, n, lift);
+        return Step::Next;
+    case Const:
+        calc.push(double(s.operand), lift);
+        return Step::Next;
+    case DConst:
+        calc.push(s.constant, lift);
+        next = p + 2;
+        return Step::Next;
+    case DConstTail:
+    case IBase:
+        return Step::Next;
+    case Version:
+        calc.push(Calculator::VersionNumber, lift);
+        return Step::Next;
+    case Alpha:
+        keepLift = true;
+        return Calculator::checkStr(n, program.getStringValues(), calc.alphaRegister) ? Step::Fail : Step::Next;
+    case StoA:
+    case RclA:
+        keepLift = true;
+        if (n < 0 || n >= Calculator::AlphaMemoryCount)
+            return fail(ErrorStrings::Err77);
+        if (s.code == StoA)
+            calc.alphaMemories[n] = calc.alphaRegister;
+        else
+            calc.alphaRegister = calc.alphaMemories[n];
+        return Step::Next;
+    case MemAdd:
+    case MemSub:
+    case MemMul:
+    case MemDiv:
+    case MemAddI:
+    case MemSubI:
+    case MemMulI:
+    case MemDivI: {
+        if (!memoryNumber(n))
+            return fail(ErrorStrings::Err78);
+        int m = n;
+        if (s.code >= MemAddI && !indirectIndex(calc.memories[n], m))
+            return fail(ErrorStrings::Err78);
+        const double v = calc.x();
+        double &memory = calc.memories[m];
+        switch ((s.code - MemAdd) % 4) {
+        case 0: memory += v; break;
+        case 1: memory -= v; break;
+        case 2: memory *= v; break;
+        default: memory = v == 0.0 ? MPLargeNumber : memory / v; break;
+        }
+        return Step::Next;
+    }
+    case StoR:
+    case RclR: {
+        if (!memoryNumber(n))
+            return fail(ErrorStrings::Err78);
+        int m = 0;
+        if (!indirectIndex(calc.memories[n], m))
+            return fail(ErrorStrings::Err67);
+        if (s.code == StoR)
+            calc.memories[m] = calc.x();
+        else
+            calc.push(calc.memories[m], lift);
+        return Step::Next;
+    }
+    case Peek:
+        if (!memoryNumber(n))
+            return fail(ErrorStrings::Err78);
+        if (traceMode > 0) {
+            const double saved = calc.x();
+            calc.x() = calc.memories[n];
+            traceMode = calc.s_step(p, traceMode, program, abortCheck);
+            refresh();
+            calc.x() = saved;
+            traced = true;
+        }
+        return Step::Next;
+    case Gto:
+        return jump(n, next);
+    case GtoI:
+    case XeqI:
+        if (!memoryNumber(n))
+            return fail(ErrorStrings::Err78);
+        [[fallthrough]];
+    case Xeq: {
+        const int label = s.code == Xeq ? n : wholeNumber(std::trunc(calc.memories[n]));
+        const Step jumped = jump(label, next);
+        if (jumped != Step::Next || s.code == GtoI)
+            return jumped;
+        if (depth >= Calculator::ReturnStackSize)
+            return fail(ErrorStrings::Err68);
+        if (p != programEnd)
+            returnStack[depth++] = p + 1;
+        return Step::Next;
+    }
+    case Rtn:
+        if (depth > 0)
+            next = returnStack[--depth];
+        return Step::Next;
+    case Dse:
+    case Isg: {
+        if (!memoryNumber(n))
+            return fail(ErrorStrings::Err78);
+        double &memory = calc.memories[n];
+        const bool skip = s.code == Dse ? (memory -= 1.0) <= calc.x() : (memory += 1.0) > calc.x();
+        if (skip)
+            next = p + 2;
+        return Step::Next;
+    }
+    case TestGreater:
+    case TestLessEqual:
+    case TestNotEqual:
+    case TestEqual:
+    case TestGreaterEqual:
+    case TestLess:
+    case TestFlag: {
+        const double x = calc.x(), y = calc.y();
+        bool holds = false;
+        switch (s.code) {
+        case TestGreater: holds = x > y; break;
+        case TestLessEqual: holds = x <= y; break;
+        case TestNotEqual: holds = !approximatelyEqual(x, y); break;
+        case TestEqual: holds = approximatelyEqual(x, y); break;
+        case TestGreaterEqual: holds = x >= y; break;
+        case TestLess: holds = x < y; break;
+        default: holds = n >= 0 && n < Calculator::FlagCount && st.flags[n]; break;
+        }
+        if (!holds)
+            next = p + 2;
+        return Step::Next;
+    }
+    case RunStop:
+        keepLift = true;
+        if (traceMode != Calculator::TraceStopped) {
+            traceMode = calc.s_step(p, Calculator::TraceSingleStep, program, abortCheck);
+            refresh();
+            traced = true;
+            if (traceMode == Calculator::TraceStopped)
+                return Step::Fail;
+        }
+        return Step::Next;
+    case AbortCmd:
+        return Step::Fail;
+    case Bool: {
+        if (n < 0 || n > 7)
+            return fail(ErrorStrings::Err63);
+        const double x = calc.x(), y = calc.y();
+        bool r = false;
+        switch (n) {
+        case 0: r = y > x; break;
+        case 1: r = y >= x; break;
+        case 2: r = y < x; break;
+        case 3: r = y <= x; break;
+        case 4: r = approximatelyEqual(y, x); break;
+        case 5: r = !approximatelyEqual(y, x); break;
+        case 6: r = y != 0.0 || x != 0.0; break;
+        default: r = y != 0.0 && x != 0.0; break;
+        }
+        calc.drop(1, r ? 1.0 : 0.0);
+        return Step::Next;
+    }
+    case IfElse:
+        calc.drop(2, calc.z() != 0.0 ? calc.y() : calc.x());
+        return Step::Next;
+    case Index:
+        calc.push(currentRow - st.firstRow, lift);
+        return Step::Next;
+    case Size:
+        calc.push(st.lastColumn - st.firstColumn + 1, lift);
+        calc.push(st.rangeLastRow - st.firstRow + 1, true);
+        return Step::Next;
+    case StoI:
+    case ClrI: {
+        int row = 0, c = 0;
+        if (cellAddress(n, ErrorStrings::Err69, true, row, c) == Step::Fail || !growFor(row, c))
+            return Step::Fail;
+        if (s.code == StoI) {
+            writeCell(row, c);
+        } else {
+            forgetTable(c);
+            link.clearCell(row, c);
+        }
+        return Step::Next;
+    }
+    case RclI: {
+        int row = 0, c = 0;
+        if (cellAddress(n, ErrorStrings::Err70, false, row, c) == Step::Fail)
+            return Step::Fail;
+        return readAddressed(row, c, false, 0.0);
+    }
+    case MaskI:
+    case UnmaskI: {
+        int row = 0, c = 0;
+        if (cellAddress(n, ErrorStrings::Err66, false, row, c) == Step::Fail || requireCell(row, c))
+            return Step::Fail;
+        forgetTable(c);
+        link.setMasked(row, c, s.code == MaskI);
+        return Step::Next;
+    }
+    case GetCell: {
+        int row = -1, c = -1;
+        const double rowOffset = calc.y();
+        if (!offsetIndex(st.firstRow, rowOffset, row) || !offsetIndex(st.firstColumn, calc.x(), c))
+            row = c = -1;
+        return readAddressed(row, c, true, rowOffset);
+    }
+    case SetCell: {
+        int row = -1, c = -1;
+        if (!offsetIndex(st.firstRow, calc.z(), row) || !offsetIndex(st.firstColumn, calc.y(), c))
+            row = c = -1;
+        if (row < 0 || c < 0)
+            return fail(ErrorStrings::Err79);
+        if (row >= CalcDataLink::MaxRows)
+            return fail(ErrorStrings::Err1);
+        if (c >= CalcDataLink::MaxColumns)
+            return fail(ErrorStrings::Err0);
+        if (!growFor(row, c))
+            return Step::Fail;
+        writeCell(row, c);
+        calc.drop(2, calc.x());
+        return Step::Next;
+    }
+    case Table:
+        return tableStep();
+    case RowStat:
+    case Corr:
+        return statisticStep(s.code, n);
+    case Norm:
+    case INorm:
+    case Erf:
+    case Erfc:
+    case Factorial:
+    case PStud:
+    case QStud:
+    case PTDist:
+    case QTDist:
+    case PDunn:
+    case QDunn:
+    case PRSign:
+    case QRSign:
+    case PRSum:
+    case QRSum:
+    case PChiSq:
+    case QChiSq:
+    case PFDist:
+    case QFDist:
+        return distributionStep(s.code);
+    case Input:
+    case Prompt:
+    case View:
+    case ScriptLoad:
+    case ScriptRun: {
+        keepLift = s.code != ScriptLoad && s.code != ScriptRun;
+        const Step result = dialogStep(s.code, n);
+        refresh();
+        return result;
+    }
+    default:
+        if (isColumnCommand(s.code)) {
+            keepLift = s.code == NCol;
+            return columnStep(s.code, n);
+        }
+        if (s.code >= StatFirst && s.code <= StatKurtosis)
+            return statisticStep(s.code, n);
+        calc.machineCommand(s.code, n, lift);
+        return Step::Next;
+    }
+}
