@@ -1,5 +1,7 @@
 #include "formula/CalcEqnList.h"
 
+#include "app/MenuActionIds.h"
+
 #include "app/MPApplication.h"
 #include "app/NumberSettings.h"
 #include "core/AbortCheck.h"

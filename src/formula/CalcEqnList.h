@@ -19,7 +19,6 @@ class CalcEqnList : public QObject
     Q_OBJECT
 public:
     // The application's Macros menu.
-    enum { MacrosMenuId = 14 };
 
     explicit CalcEqnList(QObject *parent);
     ~CalcEqnList() override;
