@@ -12,6 +12,7 @@
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
 #include "import/TextCodecList.h"
+#include "app/PasteboardMime.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -80,7 +81,8 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     // 13.
     QTimer::singleShot(1000, this, [this] { emit sendCreateFirstDataWindow(); });
 
-    // 14. The pasteboard converters are macOS plug-ins; this platform has none.
+    // 14.
+    pasteboardConverters << new MPTiffMime << new MPPDFMime;
     // 15. Documents named on the command line wait with those the desktop hands over.
     queueCommandLineDocuments(arguments());
 
@@ -104,6 +106,7 @@ MPApplication::~MPApplication()
     delete layoutWindow;
     delete plotScriptWindow;
     delete splash;
+    qDeleteAll(pasteboardConverters);
 }
 
 void MPApplication::init()

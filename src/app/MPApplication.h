@@ -48,6 +48,7 @@ class QMenuBar;
 class QMessageBox;
 class QUndoGroup;
 class TextCodecList;
+class PasteboardMime;
 
 // The program's application object: owner of the string, file-type, icon and
 // cursor tables, of every program-wide settings record, of the window
@@ -672,6 +673,7 @@ private:
     MPWinType editMenuFrontType = NoWindowType;
     QUndoGroup *undoGroupObject = nullptr;
     TextCodecList *textCodecList = nullptr;
+    QList<PasteboardMime *> pasteboardConverters;
     // text-import options join here with the text-codec list.
     Calculator *calculator = nullptr;
     CalcEqnList *macroList = nullptr;
