@@ -123,8 +123,8 @@ QString DataWindow::getArchiveTitle() const
 {
     const NumberSettings &settings = GetNumberSettings();
     const QChar mark = settings.archiveMark.isNull() ? QChar('@') : settings.archiveMark;
-    const QChar time = settings.timeSeparator.isNull() ? QChar(':') : settings.timeSeparator;
-    const QChar separator = settings.archiveTimeSeparator.isNull() ? QChar(' ') : settings.archiveTimeSeparator;
+    const QChar time = settings.archiveTimeSeparator.isNull() ? QChar(':') : settings.archiveTimeSeparator;
+    const QChar separator(' ');
     QString title = windowTitle().remove(QStringLiteral("[*]"));
     if (title.contains(mark) && title.contains(time))
         title.truncate(title.lastIndexOf(mark));
