@@ -6,6 +6,8 @@
 #include "core/Accessors.h"
 #include "core/CellText.h"
 #include "data/DataWindowCommands.h"
+#include "data/FloatDataColumn.h"
+#include "data/LongDataColumn.h"
 #include "resources/ErrorStrings.h"
 
 #include <QCloseEvent>
@@ -714,6 +716,52 @@ int DataWindow::changeDataTypeCmd(int column, MP::DataTypes type, bool emitModif
     return 0;
 }
 
+namespace {
+
+// Number-to-number conversion over the raw arrays: one pass over the filled
+// rows, without a call per row.
+template <typename Source, typename Target, typename Convert>
+void convertFilledRows(const void *from, void *to, const short *fill, int rows, Convert convert)
+{
+    const auto *source = static_cast<const Source *>(from);
+    auto *target = static_cast<Target *>(to);
+    for (int r = 0; r < rows; ++r) {
+        if (fill[r] & AbstractDataColumn::FillBit)
+            target[r] = convert(double(source[r]));
+    }
+}
+
+template <typename Source>
+void convertNumbersTo(MP::DataTypes type, const void *from, void *to, const short *fill, int rows)
+{
+    switch (type) {
+    case MP::FloatType:
+        convertFilledRows<Source, float>(from, to, fill, rows, FloatColumnTraits::rawFromDouble);
+        break;
+    case MP::IntegerType:
+        convertFilledRows<Source, int>(from, to, fill, rows, LongColumnTraits::rawFromDouble);
+        break;
+    default:
+        convertFilledRows<Source, double>(from, to, fill, rows, [](double x) { return x; });
+        break;
+    }
+}
+
+void convertNumbers(MP::DataTypes from, MP::DataTypes to, const void *source, void *target, const short *fill,
+                    int rows)
+{
+    if (rows <= 0)
+        return;
+    if (from == MP::FloatType)
+        convertNumbersTo<float>(to, source, target, fill, rows);
+    else if (from == MP::IntegerType)
+        convertNumbersTo<int>(to, source, target, fill, rows);
+    else
+        convertNumbersTo<double>(to, source, target, fill, rows);
+}
+
+} // namespace
+
 bool DataWindow::changeDataColumnType(DataColumnPtr &column, MP::DataTypes type)
 {
     if (column.isNull() || column->getDataType() == type)
@@ -727,8 +775,9 @@ bool DataWindow::changeDataColumnType(DataColumnPtr &column, MP::DataTypes type)
         const AbstractDataColumn &old = *column;
         const MP::DataTypes oldType = old.getDataType();
         const NumberFormat format = old.getColumnInfo().getNumberFormat();
-        fresh->replaceColumnFillData(old.getFillSection(0, rows), 0);
         const short *fill = old.getFillPtr();
+        if (rows > 0)
+            std::copy(fill, fill + rows, fresh->getFillPtr());
         if (type == MP::TextType) {
             for (int r = 0; r < rows; ++r) {
                 if (fill[r] & AbstractDataColumn::FillBit)
@@ -740,10 +789,7 @@ bool DataWindow::changeDataColumnType(DataColumnPtr &column, MP::DataTypes type)
                     fresh->setRawDataValue(r, MPStringToDouble(old.getStringValue(r), format, type));
             }
         } else {
-            for (int r = 0; r < rows; ++r) {
-                if (fill[r] & AbstractDataColumn::FillBit)
-                    fresh->setRawDataValue(r, old.getDataValue(r));
-            }
+            convertNumbers(oldType, type, old.getDataPtr(), fresh->getDataPtr(), fill, rows);
         }
     } catch (const std::bad_alloc &) {
         return true;
