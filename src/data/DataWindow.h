@@ -103,7 +103,6 @@ public:
     bool isUndoAvailable() const;
     bool isRedoAvailable() const;
     void clearUndoStack();
-    void setActiveUndoStack();
     bool isNoUndo() const { return noUndo; }
     void setNoUndo(bool on) { noUndo = on; }
     void beginUndoMacro(MiscStrings::MiscStringId id);
@@ -236,8 +235,10 @@ signals:
 public slots:
     // File > Close; the modifier closes without saving.
     bool doClose(bool modifier = false) override;
-    void doUndo();
-    void doRedo();
+    void doUndo() override;
+    void doRedo() override;
+    // Makes this window's stack the active one of the application's undo group.
+    void setActiveUndoStack() override;
     void memoryErrorMsg();
     void undoErrorMsg();
 

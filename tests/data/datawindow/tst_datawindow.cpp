@@ -41,6 +41,7 @@ private slots:
     void gatherPairs();
     void indexHelpers();
     void copyConstructor();
+    void archiveTitleReplacesStamp();
 };
 
 void TestDataWindow::newWindow()
@@ -387,6 +388,19 @@ void TestDataWindow::copyConstructor()
     QVERIFY2(copy.windowTitle().startsWith(w->windowTitle().remove("[*]") + " @"), qPrintable(copy.windowTitle()));
     QVERIFY(!copy.isWindowChanged());
     QCOMPARE(copy.undoStack()->count(), 0);
+}
+
+void TestDataWindow::archiveTitleReplacesStamp()
+{
+    DataWindow w(2, 10, nullptr);
+    w.setWindowTitle("Data 3 @1:02:03 PM 01/02/2024");
+    const QString title = w.getArchiveTitle();
+    QVERIFY2(title.startsWith("Data 3  @"), qPrintable(title));
+    QVERIFY(!title.contains("01/02/2024"));
+    QCOMPARE(title.count('@'), 1);
+    // Without a time separator the mark is part of the name and stays.
+    w.setWindowTitle("Q@A");
+    QVERIFY(w.getArchiveTitle().startsWith("Q@A @"));
 }
 
 MP_TEST_MAIN(TestDataWindow)

@@ -19,6 +19,7 @@ private slots:
     void refreshAfterDataAreBack();
     void refreshWithUndoOff();
     void firstWriteOfRunDoesNotMergeIntoEarlierMacro();
+    void millionWritesMergeIntoOne();
 };
 
 static const DWin_PgmCells *child(const QUndoCommand *macro, int i)
@@ -160,6 +161,23 @@ void TestDWinProgramCells::firstWriteOfRunDoesNotMergeIntoEarlierMacro()
     w->doUndo();
     QCOMPARE(w->getColumn(0)->getDataValue(0), 50.0);
     QCOMPARE(w->getColumn(0)->getDataValue(1), 1.25);
+}
+
+// A million merged writes stay one command and undo as one; the test runs
+// in well under a second only while each merge costs constant time.
+void TestDWinProgramCells::millionWritesMergeIntoOne()
+{
+    DataWindow w(2, 1000000, nullptr);
+    w.beginUndoMacro(MiscStrings::Misc146);
+    for (int r = 0; r < 1000000; ++r)
+        w.buildPgmSetDataValue(r, 1, r);
+    w.endUndoMacro();
+    const QUndoCommand *macro = w.undoStack()->command(0);
+    QCOMPARE(macro->childCount(), 1);
+    QCOMPARE(child(macro, 0)->recordCount(), 1000000);
+    QCOMPARE(w.getColumn(1)->getDataValue(999999), 999999.0);
+    w.doUndo();
+    QVERIFY(w.IsColumnEmpty(1));
 }
 
 MP_TEST_MAIN(TestDWinProgramCells)
