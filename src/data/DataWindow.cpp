@@ -870,6 +870,20 @@ void DataWindow::setStringValueFM(int row, int column, const QString &text)
         SetValueAndMask(columns[column], row, text);
 }
 
+void DataWindow::clearDataInSelection()
+{
+    const DataTableCellRange range = selectionRange;
+    beginUndoMacro(MiscStrings::Misc129);
+    buildCallAutoRefreshUndo();
+    buildClearCurrentCell(currentCell, false, true);
+    buildClearSelection(range);
+    if (checkCellRange(range))
+        buildDeleteRowRange(range.startRow, range.endRow, range.startColumn, range.endColumn, false, true);
+    buildSetCurrentCell(range.topLeft(), true, true);
+    buildCallAutoRefresh();
+    endUndoMacro();
+}
+
 // ---------------------------------------------------------------- restoring
 
 void DataWindow::restoreColumnRange(const ColumnSnapshot &snapshot, int firstRow, int firstColumn, int lastColumn,

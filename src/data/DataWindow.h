@@ -153,6 +153,8 @@ public:
                             int columnY) const;
     void setDataValueFM(int row, int column, double value);
     void setStringValueFM(int row, int column, const QString &text);
+    // Clear Data: empties the selected cells as one undo step.
+    void clearDataInSelection();
 
     // Restoring column snapshots.
     void restoreColumnRange(const ColumnSnapshot &snapshot, int firstRow, int firstColumn, int lastColumn, bool notify,

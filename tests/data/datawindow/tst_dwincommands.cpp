@@ -4,6 +4,7 @@
 #include "data/DataWindowCommands.h"
 #include "support/MPTestMain.h"
 
+#include <QSignalSpy>
 #include <QUndoStack>
 
 #include <functional>
@@ -28,6 +29,7 @@ private slots:
     void noUndoScopeKeepsCallersFlag();
     void deleteColumnsWithoutSaveFlagComeBackWithData();
     void selectionRedoNotifiesAfterFirstPush();
+    void snapshotsOfListsAndFills();
 };
 
 void TestDWinCommands::doUndoRedo_data()
@@ -150,6 +152,19 @@ void TestDWinCommands::doUndoRedo_data()
         w.buildCallAutoRefresh();
         w.endUndoMacro();
     }) << Operation([](DataWindow &w) { QVERIFY(w.IsColumnEmpty(3) == false && !w.getColumn(3)->isFilled(9)); });
+    // The selection steps clear on undo; callers bracket them with the saved
+    // selection, which comes back last.
+    QTest::newRow("clear data in selection") << Operation([](DataWindow &w) {
+        w.buildSaveSelectionRange(w.getSelectionRange(), w.getCurrentCell());
+        w.buildSetSelectionRange(DataTableCellRange(2, 1, 6, 3));
+        w.clearDataInSelection();
+    }) << Operation([](DataWindow &w) {
+        QVERIFY(!w.getColumn(1)->isFilled(2));
+        QVERIFY(!w.getColumn(3)->isFilled(6));
+        QVERIFY(w.getColumn(3)->isFilled(7));
+        QVERIFY(w.getColumn(0)->isFilled(2));
+        QCOMPARE(w.getCurrentCell(), DataTableCell(2, 1));
+    });
     QTest::newRow("program writes") << Operation([](DataWindow &w) {
         w.beginUndoMacro(MiscStrings::Misc146);
         for (int r = 0; r < 20; ++r)
@@ -326,6 +341,40 @@ void TestDWinCommands::selectionRedoNotifiesAfterFirstPush()
     w->doRedo();
     QCOMPARE(notified, 1);
     QVERIFY(w->hasSelection());
+}
+
+void TestDWinCommands::snapshotsOfListsAndFills()
+{
+    auto w = makeFixtureWindow();
+    const WindowState before = WindowState::of(*w);
+    const QVector<int> list{3, 1};
+    const ColumnSnapshot saved = saveColumnList(w.get(), 2, 5, list);
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved[0]->getColumnSize(), 5);
+    QCOMPARE(saved[1]->getDataType(), MP::TextType);
+    const FillSnapshot fills = saveFillRowColumnRange(w.get(), DataTableCellRange(0, 0, 9, 2));
+    QCOMPARE(fills.size(), 3);
+    {
+        DataWindowNoUndo off(w.get());
+        w->buildDeleteRowRange(0, 19, 0, 4, false, false);
+        w->changeDataTypeCmd(1, MP::FloatType, false);
+    }
+    QSignalSpy modified(w.get(), &DataWindow::DWinDataModified);
+    w->restoreColumnList(saved, 2, list, true, true);
+    QCOMPARE(modified.takeFirst(), (QVariantList{2, 1, 19, 3}));
+    QCOMPARE(w->getColumnDataType(1), MP::TextType);
+    QCOMPARE(w->getColumn(1)->getStringValue(4), QString("t4"));
+    QCOMPARE(w->getColumn(3)->getDataValue(6), 60.0);
+    QVERIFY(!w->getColumn(3)->isFilled(7));
+    w->restoreColumnFillRange(fills, 0, 0, 2, false);
+    QVERIFY(w->getColumn(0)->isMasked(3));
+    QVERIFY(!w->getColumn(2)->isFilled(7));
+    QVERIFY(w->getColumn(2)->isFilled(8));
+    // A snapshot whose count differs from the columns is not written back.
+    w->restoreColumnList(saved, 0, QVector<int>{0}, true, true);
+    QCOMPARE(w->getColumnDataType(0), MP::DoubleType);
+    QVERIFY(saveRowColumnRange(w.get(), 0, 5, 3, 2).isEmpty());
+    Q_UNUSED(before)
 }
 
 MP_TEST_MAIN(TestDWinCommands)
