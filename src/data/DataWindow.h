@@ -252,6 +252,7 @@ private:
     static int bound(int index, int count) { return index < 0 || count <= 0 ? 0 : (index >= count ? count - 1 : index); }
     // Pushes the command, or with undo off runs its direct change and drops it.
     void pushCommand(QUndoCommand *command);
+    template <typename Make> void pushBuilt(Make make);
     // The column block clamped into the window; false when none is left.
     bool clampColumns(int &firstColumn, int &lastColumn) const;
     void showError(int id) const;

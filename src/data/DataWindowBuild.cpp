@@ -3,6 +3,24 @@
 #include "data/DataWindow.h"
 #include "data/DataWindowCommands.h"
 
+#include <QUndoStack>
+
+#include <new>
+
+// A command whose snapshot cannot be taken is never pushed; the window is
+// left as it was and the shortage is reported once.
+template <typename Make> void DataWindow::pushBuilt(Make make)
+{
+    QUndoCommand *command = nullptr;
+    try {
+        command = make();
+    } catch (const std::bad_alloc &) {
+        emit DWinMemoryError();
+        return;
+    }
+    stack->push(command);
+}
+
 void DataWindow::buildClearCurrentCell(const DataTableCell &cell, bool selectCell, bool scrollTo)
 {
     pushCommand(new DWin_ClearCurrentCell(this, cell, selectCell, scrollTo));
@@ -36,7 +54,7 @@ void DataWindow::buildSetSelectionRange(const DataTableCellRange &range, const D
 void DataWindow::buildSaveSelectionRange(const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (!noUndo)
-        stack->push(new DWin_SaveSelectionRange(this, range, cell));
+        pushBuilt([&] { return new DWin_SaveSelectionRange(this, range, cell); });
 }
 
 void DataWindow::buildSetMaxRows(int newCount, int oldCount)
@@ -44,7 +62,7 @@ void DataWindow::buildSetMaxRows(int newCount, int oldCount)
     if (noUndo)
         setMaxRows(newCount);
     else
-        stack->push(new DWin_SetMaxRows(this, newCount, oldCount));
+        pushBuilt([&] { return new DWin_SetMaxRows(this, newCount, oldCount); });
 }
 
 void DataWindow::buildSetMaxColumns(int newCount, int oldCount)
@@ -52,7 +70,7 @@ void DataWindow::buildSetMaxColumns(int newCount, int oldCount)
     if (noUndo)
         SetMaxColumns(newCount);
     else
-        stack->push(new DWin_SetMaxColumns(this, newCount, oldCount));
+        pushBuilt([&] { return new DWin_SetMaxColumns(this, newCount, oldCount); });
 }
 
 void DataWindow::buildShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
@@ -61,7 +79,7 @@ void DataWindow::buildShiftRowsDown(int firstRow, int lastRow, int count, int fi
     if (noUndo)
         ShiftRowsDownCmd(firstRow, lastRow, count, firstColumn, lastColumn, emitModified);
     else
-        stack->push(new DWin_ShiftRowsDown(this, firstRow, lastRow, count, firstColumn, lastColumn, emitModified));
+        pushBuilt([&] { return new DWin_ShiftRowsDown(this, firstRow, lastRow, count, firstColumn, lastColumn, emitModified); });
 }
 
 void DataWindow::buildDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
@@ -70,7 +88,7 @@ void DataWindow::buildDeleteRowRange(int firstRow, int lastRow, int firstColumn,
     if (noUndo)
         DeleteRowRangeCmd(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitModified);
     else
-        stack->push(new DWin_DeleteRowRange(this, firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitModified));
+        pushBuilt([&] { return new DWin_DeleteRowRange(this, firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitModified); });
 }
 
 void DataWindow::buildInsertColumnsAt(int column, int count)
@@ -78,7 +96,7 @@ void DataWindow::buildInsertColumnsAt(int column, int count)
     if (noUndo)
         InsertColumnsAtCmd(column, count);
     else
-        stack->push(new DWin_InsertColumnsAt(this, column, count));
+        pushBuilt([&] { return new DWin_InsertColumnsAt(this, column, count); });
 }
 
 void DataWindow::buildDeleteColumnRange(int first, int last, bool saveData)
@@ -86,15 +104,17 @@ void DataWindow::buildDeleteColumnRange(int first, int last, bool saveData)
     if (noUndo)
         DeleteColumnRangeCmd(first, last);
     else
-        stack->push(new DWin_DeleteColumnRange(this, first, last, true, saveData));
+        pushBuilt([&] { return new DWin_DeleteColumnRange(this, first, last, true, saveData); });
 }
 
 void DataWindow::buildSaveRowColumnRange(int firstRow, int lastRow, int firstColumn, int lastColumn,
                                          bool emitModified, bool restoreType)
 {
     if (!noUndo)
-        stack->push(
-            new DWin_SaveRowColumnRange(this, firstRow, lastRow, firstColumn, lastColumn, emitModified, restoreType));
+        pushBuilt([&] {
+            return new DWin_SaveRowColumnRange(this, firstRow, lastRow, firstColumn, lastColumn, emitModified,
+                                               restoreType);
+        });
 }
 
 void DataWindow::buildSaveRowColumnRange(const DataTableCellRange &range, bool emitModified, bool restoreType)
@@ -108,7 +128,7 @@ void DataWindow::buildChangeDataType(int column, MP::DataTypes type, bool emitMo
     if (noUndo)
         changeDataTypeCmd(column, type, emitModified);
     else
-        stack->push(new DWin_ChangeColumnDataType(this, column, type, emitModified));
+        pushBuilt([&] { return new DWin_ChangeColumnDataType(this, column, type, emitModified); });
 }
 
 void DataWindow::buildSetColumnInfo(int column, const ColumnInfo &info)
@@ -119,7 +139,7 @@ void DataWindow::buildSetColumnInfo(int column, const ColumnInfo &info)
         columns[column]->setColumnInfo(info);
         setWindowChanged(true);
     } else {
-        stack->push(new DWin_SetColumnInfo(this, column, info, columns[column]->getColumnInfo()));
+        pushBuilt([&] { return new DWin_SetColumnInfo(this, column, info, columns[column]->getColumnInfo()); });
     }
 }
 
@@ -130,7 +150,7 @@ void DataWindow::buildSetColumnName(int column, const QString &name)
     if (noUndo)
         columns[column]->getColumnInfo().setColumnName(name);
     else
-        stack->push(new DWin_SetColumnName(this, column, name, getColumnName(column)));
+        pushBuilt([&] { return new DWin_SetColumnName(this, column, name, getColumnName(column)); });
 }
 
 void DataWindow::buildSetColumnNumberFormat(int column, const NumberFormat &format)
@@ -140,7 +160,7 @@ void DataWindow::buildSetColumnNumberFormat(int column, const NumberFormat &form
     if (noUndo)
         columns[column]->getColumnInfo().setNumberFormat(format);
     else
-        stack->push(new DWin_SetColumnNumberFormat(this, column, format, getColumnNumberFormat(column)));
+        pushBuilt([&] { return new DWin_SetColumnNumberFormat(this, column, format, getColumnNumberFormat(column)); });
 }
 
 void DataWindow::buildReplaceColumnData(int column, int firstRow, const DataColumnPtr &source)
@@ -149,7 +169,7 @@ void DataWindow::buildReplaceColumnData(int column, int firstRow, const DataColu
         if (checkColumnIndex(column))
             replaceColumnData(columns[column], firstRow, source);
     } else {
-        stack->push(new DWin_ReplaceColumnData(this, column, firstRow, source));
+        pushBuilt([&] { return new DWin_ReplaceColumnData(this, column, firstRow, source); });
     }
 }
 
@@ -161,7 +181,7 @@ void DataWindow::buildDataModified(int startRow, int startColumn, int endRow, in
 void DataWindow::buildDataRestored(int startRow, int startColumn, int endRow, int endColumn)
 {
     if (!noUndo)
-        stack->push(new DWin_DataModified(this, startRow, startColumn, endRow, endColumn, true));
+        pushBuilt([&] { return new DWin_DataModified(this, startRow, startColumn, endRow, endColumn, true); });
 }
 
 void DataWindow::buildHeaderModified(int first, int last)
@@ -172,7 +192,7 @@ void DataWindow::buildHeaderModified(int first, int last)
 void DataWindow::buildHeaderRestored(int first, int last)
 {
     if (!noUndo)
-        stack->push(new DWin_HeaderModified(this, first, last, true));
+        pushBuilt([&] { return new DWin_HeaderModified(this, first, last, true); });
 }
 
 void DataWindow::buildCellDataChange(int row, int column, double value, bool filled)
@@ -205,7 +225,7 @@ void DataWindow::buildPgmClearCell(int row, int column)
         columns[column]->clearFillAndMask(row);
         columns[column]->clearValue(row);
     } else {
-        stack->push(new DWin_PgmClearCell(this, row, column));
+        pushBuilt([&] { return new DWin_PgmClearCell(this, row, column); });
     }
 }
 
@@ -217,7 +237,7 @@ void DataWindow::buildPgmSetDataValue(int row, int column, double value)
         columns[column]->setFilledNotMasked(row);
         columns[column]->setDataValue(row, value);
     } else {
-        stack->push(new DWin_PgmSetDataValue(this, row, column, value));
+        pushBuilt([&] { return new DWin_PgmSetDataValue(this, row, column, value); });
     }
 }
 
@@ -229,7 +249,7 @@ void DataWindow::buildPgmSetStringValue(int row, int column, const QString &text
         columns[column]->setFilledNotMasked(row);
         columns[column]->setStringValue(row, text);
     } else {
-        stack->push(new DWin_PgmSetStringValue(this, row, column, text));
+        pushBuilt([&] { return new DWin_PgmSetStringValue(this, row, column, text); });
     }
 }
 
@@ -240,7 +260,7 @@ void DataWindow::buildPgmSetMaskBit(int row, int column, bool masked)
     if (noUndo)
         masked ? columns[column]->setMaskBit(row) : columns[column]->clearMaskBit(row);
     else
-        stack->push(new DWin_PgmSetMaskBit(this, row, column, masked));
+        pushBuilt([&] { return new DWin_PgmSetMaskBit(this, row, column, masked); });
 }
 
 void DataWindow::buildCallAutoRefresh()
@@ -248,11 +268,11 @@ void DataWindow::buildCallAutoRefresh()
     if (noUndo)
         callAutoRefresh();
     else
-        stack->push(new DWin_AutoRefresh(this));
+        pushBuilt([&] { return new DWin_AutoRefresh(this); });
 }
 
 void DataWindow::buildCallAutoRefreshUndo()
 {
     if (!noUndo)
-        stack->push(new DWin_AutoRefreshUndo(this));
+        pushBuilt([&] { return new DWin_AutoRefreshUndo(this); });
 }

@@ -6,7 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -103,6 +106,37 @@ void BM_MemmoveOneColumn(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * Rows * int64_t(RowBytes));
 }
 BENCHMARK(BM_MemmoveOneColumn)->Unit(benchmark::kMillisecond);
+
+// Heap bytes per merged program write: the resident size before and after a
+// run of a million writes, once the column itself exists.
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void BM_MillionMergedWrites(benchmark::State &state)
+{
+    auto w = makeWindow(1, MP::DoubleType);
+    double perCell = 0;
+    for (auto _ : state) {
+        w->clearUndoStack();
+        const long before = residentBytes();
+        w->beginUndoMacro(MiscStrings::Misc146);
+        for (int r = 0; r < Rows; ++r)
+            w->buildPgmSetDataValue(r, 0, -r);
+        w->endUndoMacro();
+        perCell = double(residentBytes() - before) / Rows;
+        w->doUndo();
+    }
+    state.counters["bytes_per_cell"] = perCell;
+}
+BENCHMARK(BM_MillionMergedWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
