@@ -458,15 +458,12 @@ bool DataWindow::DeleteColumnRange(int first, int last, bool saveData)
         return false;
     }
     const int m = std::min(MinColumns - remaining, k - 1);
-    {
-        // Without the save flag the emptied columns are not recorded either;
-        // the caller's own no-undo flag comes back afterwards.
-        DataWindowNoUndo scope(this, !saveData);
-        for (int c = first; c < first + m; ++c) {
-            if (rowCount > 0)
-                buildDeleteRowRange(0, rowCount - 1, c, c, false, true);
-            buildSetColumnName(c, BuildDefaultColumnName(c));
-        }
+    // The columns kept are emptied as recorded steps whatever the save flag
+    // says, so that an undo brings their cells back.
+    for (int c = first; c < first + m; ++c) {
+        if (rowCount > 0)
+            buildDeleteRowRange(0, rowCount - 1, c, c, false, true);
+        buildSetColumnName(c, BuildDefaultColumnName(c));
     }
     if (first + m <= last)
         buildDeleteColumnRange(first + m, last, saveData);

@@ -135,6 +135,15 @@ void TestDWinCommands::doUndoRedo_data()
                QVERIFY(w.IsColumnEmpty(0));
                QCOMPARE(w.getColumnName(1), QString("B"));
            });
+    QTest::newRow("delete every column unsaved")
+        << Operation([](DataWindow &w) {
+               w.buildDeleteColumnRange(3, 4, true);
+               QVERIFY(!w.DeleteColumnRange(0, 2, false));
+           })
+        << Operation([](DataWindow &w) {
+               QCOMPARE(w.getColumnCount(), 2);
+               QVERIFY(w.IsColumnEmpty(0) && w.IsColumnEmpty(1));
+           });
     QTest::newRow("compress rows") << Operation([](DataWindow &w) {
         w.buildSetMaxRows(450, 20);
         w.CompressExcessRows();
@@ -306,9 +315,10 @@ void TestDWinCommands::noUndoScopeKeepsCallersFlag()
         DataWindowNoUndo inner(w.get(), false);
         QVERIFY(w->isNoUndo());
     }
-    // Deleting every column sets the flag for a moment when it keeps no data.
+    // Steps made while the caller has undo off leave its flag set.
     QVERIFY(!w->DeleteColumnRange(0, 4, false));
     QVERIFY(w->isNoUndo());
+    QCOMPARE(w->getColumnCount(), 2);
     QCOMPARE(w->undoStack()->count(), 0);
     w->setNoUndo(false);
     {
