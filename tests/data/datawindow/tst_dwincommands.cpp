@@ -125,25 +125,20 @@ void TestDWinCommands::doUndoRedo_data()
                QCOMPARE(w.getRowCount(), 220);
                QCOMPARE(w.getColumn(3)->getDataValue(104), 140.0);
            });
-    QTest::newRow("delete three of three-plus columns")
-        << Operation([](DataWindow &w) {
-               w.buildDeleteColumnRange(3, 4, false);
-               QVERIFY(!w.DeleteColumnRange(0, 2, true));
-           })
-        << Operation([](DataWindow &w) {
-               QCOMPARE(w.getColumnCount(), 2);
-               QVERIFY(w.IsColumnEmpty(0));
-               QCOMPARE(w.getColumnName(1), QString("B"));
-           });
-    QTest::newRow("delete every column unsaved")
-        << Operation([](DataWindow &w) {
-               w.buildDeleteColumnRange(3, 4, true);
-               QVERIFY(!w.DeleteColumnRange(0, 2, false));
-           })
-        << Operation([](DataWindow &w) {
-               QCOMPARE(w.getColumnCount(), 2);
-               QVERIFY(w.IsColumnEmpty(0) && w.IsColumnEmpty(1));
-           });
+    // Deleting every column of a three-column window, with and without the
+    // save flag: the first two are emptied and renamed, the third goes.
+    for (const bool save : {true, false}) {
+        QTest::addRow("delete every column, save %d", int(save))
+            << Operation([save](DataWindow &w) {
+                   w.buildDeleteColumnRange(3, 4, !save);
+                   QVERIFY(!w.DeleteColumnRange(0, 2, save));
+               })
+            << Operation([](DataWindow &w) {
+                   QCOMPARE(w.getColumnCount(), 2);
+                   QVERIFY(w.IsColumnEmpty(0) && w.IsColumnEmpty(1));
+                   QCOMPARE(w.getColumnName(1), QString("B"));
+               });
+    }
     QTest::newRow("compress rows") << Operation([](DataWindow &w) {
         w.buildSetMaxRows(450, 20);
         w.CompressExcessRows();
