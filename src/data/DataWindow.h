@@ -1,14 +1,34 @@
 #pragma once
 
 #include "app/WindowBase.h"
+#include "core/MPDefs.h"
+#include "data/AbstractDataColumn.h"
+#include "data/DataTableCell.h"
+#include "data/DataTableCellRange.h"
+#include "resources/MiscStrings.h"
 
-// A worksheet document window. Only what the application's registry, start-up
-// and menus need exists yet: its id, its counts and its close; the columns,
-// grid and commands join with the data window itself.
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+
+class QUndoCommand;
+class QUndoStack;
+
+
+using ColumnSnapshot = QVector<DataColumnPtr>;
+using FillSnapshot = QVector<QVector<short>>;
+
+// The worksheet document: an ordered list of typed columns of one row count,
+// its undo stack and the build operations through which every change goes.
+// Operations ending in Cmd change the window directly; the undo commands call
+// them. The grid arrives later; until then the window keeps the selection
+// and current cell itself.
 class DataWindow : public WindowBase
 {
     Q_OBJECT
 public:
+    enum { MaxRows = 1000000, MaxColumns = 1000, MinColumns = 2, RowBlock = 100 };
+
     DataWindow(int columns, int rows, QWidget *parent);
     // A copy of a data window, with an id of its own.
     DataWindow(const DataWindow &source, QWidget *parent);
@@ -17,28 +37,252 @@ public:
     int getWindowId() const { return windowId; }
     int getColumnCount() const { return columnCount; }
     int getRowCount() const { return rowCount; }
+    int getMaxColumns() const { return columnCount; }
+    int getMaxRows() const { return rowCount; }
+    DataColumnPtr getColumn(int column) const { return columns.at(column); }
     bool isArchived() const { return archived; }
     void setArchived(bool on) { archived = on; }
-    // Without a grid no cells can be selected.
-    bool hasSelection() const { return false; }
+    void setIsArchived(bool on) { archived = on; }
+    QString getArchiveTitle() const;
 
     bool closeWindow(MP::SaveOptions save = MP::AskSave) override;
+
+    // Counts and limits.
+    void SetMaxColumns(int n);
+    void setMaxRows(int n);
+    int AddRows(int n);
+    int AddColumns(int n);
+    static int GetAdjustedNumRows(int n);
+    void CompressExcessRows();
+    DataColumnPtr CreateAColumn() const;
+    static QString BuildDefaultColumnName(int index);
+
+    // Index helpers: true when inside the window.
+    bool checkRowIndex(int row) const { return row >= 0 && row < rowCount; }
+    bool checkColumnIndex(int column) const { return column >= 0 && column < columnCount; }
+    bool checkRowColumnIndex(int row, int column) const { return checkRowIndex(row) && checkColumnIndex(column); }
+    bool checkRowColumnIndex(const DataTableCell &cell) const { return checkRowColumnIndex(cell.row, cell.column); }
+    bool checkCellRange(const DataTableCellRange &range) const
+    {
+        return checkRowColumnIndex(range.topLeft()) && checkRowColumnIndex(range.bottomRight());
+    }
+    void boundRowIndex(int &row) const { row = bound(row, rowCount); }
+    void boundColumnIndex(int &column) const { column = bound(column, columnCount); }
+    void boundRowColumnIndex(int &row, int &column) const
+    {
+        boundRowIndex(row);
+        boundColumnIndex(column);
+    }
+    void boundRowColumnIndex(DataTableCell &cell) const { boundRowColumnIndex(cell.row, cell.column); }
+    void boundCellRange(DataTableCellRange &range) const
+    {
+        boundRowColumnIndex(range.startRow, range.startColumn);
+        boundRowColumnIndex(range.endRow, range.endColumn);
+    }
+
+    // Column access; the column must lie inside the window.
+    MP::DataTypes getColumnDataType(int column) const { return columns.at(column)->getDataType(); }
+    ColumnInfo &getColumnInfo(int column) { return columns[column]->getColumnInfo(); }
+    ColumnInfo getColumnInfo(int column) const { return columns.at(column)->getColumnInfo(); }
+    NumberFormat getColumnNumberFormat(int column) const { return getColumnInfo(column).getNumberFormat(); }
+    QString getColumnName(int column) const { return columns.at(column)->getColumnName(); }
+    bool isColumnTextType(int column) const { return getColumnDataType(column) == MP::TextType; }
+    void *GetColumnDataPtr(int column) { return columns[column]->getDataPtr(); }
+
+    // Selection and current cell (a single cell counts as no selection).
+    DataTableCellRange getSelectionRange() const { return selectionRange; }
+    DataTableCell getCurrentCell() const { return currentCell; }
+    bool hasSelection() const { return !selectionRange.isEmpty(); }
+    void setSelectionRangeCmd(const DataTableCellRange &range, const DataTableCell &cell, bool notify);
+    void clearSelectionCmd();
+    void setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo);
+    void clearCurrentCellCmd();
+
+    // Undo stack.
+    QUndoStack *undoStack() const { return stack; }
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+    void clearUndoStack();
+    bool isNoUndo() const { return noUndo; }
+    void setNoUndo(bool on) { noUndo = on; }
+    void beginUndoMacro(MiscStrings::MiscStringId id);
+    void endUndoMacro();
+
+    // Columns.
+    int InsertColumnsAt(int column, int count);
+    void InsertColumnsAtCmd(int column, int count);
+    bool DeleteColumnRange(int first, int last, bool saveData);
+    void DeleteColumnRangeCmd(int first, int last);
+    // Takes columns first .. last out of the window, or puts them back, as they
+    // are; the undo of a deletion uses them so that nothing is lost.
+    ColumnSnapshot takeColumnRange(int first, int last) const;
+    void putBackColumns(int first, const ColumnSnapshot &saved);
+
+    // Rows within a block of columns.
+    bool DeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp, bool emitModified);
+    bool DeleteRowRange(const DataTableCellRange &range, bool shiftUp, bool emitModified);
+    void DeleteRowRangeCmd(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                           bool emitModified);
+    int InsertRowsAt(int row, int count, int firstColumn, int lastColumn);
+    void ShiftRowsDownCmd(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitModified);
+    void ShiftColumnDown(const DataColumnPtr &column, int firstRow, int lastRow, int count);
+    void DeleteColumnRowRange(const DataColumnPtr &column, int firstRow, int lastRow, bool shiftUp);
+
+    // Finding filled rows.
+    int FindLastFilledRow(int firstRow, int lastRow, int firstColumn, int lastColumn, bool validOnly) const;
+    int FindLastFilledRow(const DataTableCellRange &range, bool validOnly) const;
+    static int FindLastFilledRowInColumn(const DataColumnPtr &column, int firstRow, int lastRow, bool validOnly);
+    int FindFirstFilledRow(int firstRow, int lastRow, int firstColumn, int lastColumn) const;
+    int FindFirstFilledRow(const DataTableCellRange &range) const;
+    int FindFirstFilledRowInColumn(const DataColumnPtr &column, int firstRow, int lastRow) const;
+    bool IsColumnEmpty(int column) const;
+    static bool IsColumnEmpty(const DataColumnPtr &column);
+
+    // Data types and copies.
+    bool changeDataType(int column, MP::DataTypes type, bool emitModified);
+    int changeDataTypeCmd(int column, MP::DataTypes type, bool emitModified);
+    static bool changeDataColumnType(DataColumnPtr &column, MP::DataTypes type);
+    static bool replaceColumnData(const DataColumnPtr &target, int firstRow, const DataColumnPtr &source);
+    static MP::DataTypes CheckDataTypePriority(MP::DataTypes a, MP::DataTypes b);
+    // Puts a column in the window in place of the one at the index, as it is.
+    void replaceColumnPointer(int column, const DataColumnPtr &replacement);
+
+    // Values.
+    void gatherDataValues(QVector<double> &out, int firstRow, int lastRow, int column) const;
+    void gatherPairedValues(QVector<double> &x, QVector<double> &y, int firstRow, int lastRow, int columnX,
+                            int columnY) const;
+    void setDataValueFM(int row, int column, double value);
+    void setStringValueFM(int row, int column, const QString &text);
+    // Clear Data: empties the selected cells as one undo step.
+    void clearDataInSelection();
+
+    // Restoring column snapshots.
+    void restoreColumnRange(const ColumnSnapshot &snapshot, int firstRow, int firstColumn, int lastColumn, bool notify,
+                            bool restoreType);
+    void restoreColumnList(const ColumnSnapshot &snapshot, int firstRow, const QVector<int> &columnList, bool notify,
+                           bool restoreType);
+    void restoreColumnFillRange(const FillSnapshot &snapshot, int firstRow, int firstColumn, int lastColumn,
+                                bool notify);
+
+    // Build operations: each pushes one undo command, or with the no-undo flag
+    // set makes the same change directly.
+    void buildClearCurrentCell(const DataTableCell &cell, bool selectCell, bool scrollTo);
+    void buildClearSelection(const DataTableCellRange &range);
+    void buildClearSelection(const DataTableCellRange &range, const DataTableCell &cell);
+    void buildSetCurrentCell(const DataTableCell &cell, bool selectCell, bool scrollTo);
+    void buildSetSelectionRange(const DataTableCellRange &range);
+    void buildSetSelectionRange(const DataTableCellRange &range, const DataTableCell &cell, bool notify);
+    void buildSaveSelectionRange(const DataTableCellRange &range, const DataTableCell &cell);
+    void buildSetMaxRows(int newCount, int oldCount);
+    void buildSetMaxColumns(int newCount, int oldCount);
+    void buildShiftRowsDown(int firstRow, int lastRow, int count, int firstColumn, int lastColumn, bool emitModified);
+    void buildDeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                             bool emitModified);
+    void buildInsertColumnsAt(int column, int count);
+    void buildDeleteColumnRange(int first, int last, bool saveData);
+    void buildSaveRowColumnRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool emitModified,
+                                 bool restoreType);
+    void buildSaveRowColumnRange(const DataTableCellRange &range, bool emitModified, bool restoreType);
+    void buildChangeDataType(int column, MP::DataTypes type, bool emitModified);
+    void buildSetColumnInfo(int column, const ColumnInfo &info);
+    void buildSetColumnName(int column, const QString &name);
+    void buildSetColumnNumberFormat(int column, const NumberFormat &format);
+    void buildReplaceColumnData(int column, int firstRow, const DataColumnPtr &source);
+    void buildDataModified(int startRow, int startColumn, int endRow, int endColumn);
+    void buildDataRestored(int startRow, int startColumn, int endRow, int endColumn);
+    void buildHeaderModified(int first, int last);
+    void buildHeaderRestored(int first, int last);
+    void buildCellDataChange(int row, int column, double value, bool filled);
+    void buildCellStringChange(int row, int column, const QString &text, bool filled);
+    void buildColumnNameChange(int column, const QString &name);
+    void buildPgmClearCell(int row, int column);
+    void buildPgmSetDataValue(int row, int column, double value);
+    void buildPgmSetStringValue(int row, int column, const QString &text);
+    void buildPgmSetMaskBit(int row, int column, bool masked);
+    void buildCallAutoRefresh();
+    void buildCallAutoRefreshUndo();
+
+    // Automatic refresh of the plots that show this window.
+    void sendQuedAutoRefresh();
+    void callAutoRefresh();
+
+    // Posted note.
+    QString &getPostedNoteText() { return postedNote; }
+    const QString &getPostedNoteText() const { return postedNote; }
 
     static int m_dataWinCount;
     static int m_nextRefNum;
 
+signals:
+    void DWinBeginInsertColumns(int first, int last);
+    void DWinEndIsertColumns();
+    void DWinBeginInsertRows(int first, int last);
+    void DWinEndInsertRows();
+    void DWinBeginDeleteColumns(int first, int last);
+    void DWinEndDeleteColumns();
+    void DWinBeginDeleteRows(int first, int last);
+    void DWinEndDeleteRows();
+    void DWinDataModified(int startRow, int startColumn, int endRow, int endColumn);
+    void DWinColumnHeaderModified(int first, int last);
+    void DWinMemoryError();
+    void DWPostedNoteChanged(bool hasText);
+    void DWinBeginResetDTModel();
+    void DWinEndResetDTModel();
+    void DWinTooManyRowsError();
+    void DWinTooManyColumnsError();
+    void DWinUndoError();
+    // The grid's menu update after a notified selection change.
+    void DWinSelectionNotified();
+
 public slots:
     // File > Close; the modifier closes without saving.
     bool doClose(bool modifier = false) override;
+    void doUndo() override;
+    void doRedo() override;
+    // Makes this window's stack the active one of the application's undo group.
+    void setActiveUndoStack() override;
+    void memoryErrorMsg();
+    void undoErrorMsg();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void setUpWindow();
+    static int bound(int index, int count) { return index < 0 || count <= 0 ? 0 : (index >= count ? count - 1 : index); }
+    // Pushes the command, or with undo off runs its direct change and drops it.
+    void pushCommand(QUndoCommand *command);
+    template <typename Make> void pushBuilt(Make make);
+    // The column block clamped into the window; false when none is left.
+    bool clampColumns(int &firstColumn, int &lastColumn) const;
+    void showError(int id) const;
 
     int windowId;
-    int columnCount;
-    int rowCount;
+    int columnCount = 0;
+    int rowCount = 0;
     bool archived = false;
+    QUndoStack *stack = nullptr;
+    bool noUndo = true;
+    QVector<DataColumnPtr> columns;
+    DataTableCellRange selectionRange;
+    DataTableCell currentCell;
+    QString postedNote;
+};
+
+// Sets a window's no-undo flag for a scope and gives back the caller's value
+// afterwards, so that a nested run never clears a flag its caller had set.
+class DataWindowNoUndo
+{
+public:
+    explicit DataWindowNoUndo(DataWindow *window, bool on = true) : window(window), saved(window->isNoUndo())
+    {
+        window->setNoUndo(on || saved);
+    }
+    ~DataWindowNoUndo() { window->setNoUndo(saved); }
+    DataWindowNoUndo(const DataWindowNoUndo &) = delete;
+    DataWindowNoUndo &operator=(const DataWindowNoUndo &) = delete;
+
+private:
+    DataWindow *window;
+    bool saved;
 };

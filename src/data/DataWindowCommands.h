@@ -1,0 +1,387 @@
+#pragma once
+
+#include "data/DataWindow.h"
+
+#include <QUndoCommand>
+
+// Column snapshots: new columns holding only the saved rows.
+ColumnSnapshot saveRowColumnRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
+ColumnSnapshot saveColumnList(DataWindow *window, int firstRow, int count, const QVector<int> &columns);
+FillSnapshot saveFillRowColumnRange(DataWindow *window, const DataTableCellRange &range);
+
+// The undo commands of data windows, made only by the window's build
+// operations. The first redo (the push) makes the change.
+class DWin_Command : public QUndoCommand
+{
+public:
+    DWin_Command(DataWindow *window, int textId, QUndoCommand *parent);
+
+protected:
+    DataWindow *window;
+};
+
+class DWin_SetMaxRows : public DWin_Command
+{
+public:
+    DWin_SetMaxRows(DataWindow *w, int newCount, int oldCount, QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int newCount, oldCount;
+    // The rows a shrink drops, so that undo brings them back with their data.
+    ColumnSnapshot dropped;
+};
+
+class DWin_SetMaxColumns : public DWin_Command
+{
+public:
+    DWin_SetMaxColumns(DataWindow *w, int newCount, int oldCount, QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int newCount, oldCount;
+    ColumnSnapshot dropped;
+};
+
+class DWin_ClearSelection : public DWin_Command
+{
+public:
+    DWin_ClearSelection(DataWindow *w, const DataTableCellRange &range, const DataTableCell &cell,
+                        QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    DataTableCellRange range;
+    DataTableCell cell;
+};
+
+class DWin_ClearCurrentCell : public DWin_Command
+{
+public:
+    DWin_ClearCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell, bool scrollTo,
+                          QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    DataTableCell cell;
+    bool selectCell, scrollTo;
+};
+
+class DWin_SetCurrentCell : public DWin_Command
+{
+public:
+    DWin_SetCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell, bool scrollTo,
+                        QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    DataTableCell cell;
+    bool selectCell, scrollTo;
+};
+
+class DWin_SetSelectionRange : public DWin_Command
+{
+public:
+    DWin_SetSelectionRange(DataWindow *w, const DataTableCellRange &range, const DataTableCell &cell, bool notify,
+                           QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    DataTableCellRange range;
+    DataTableCell cell;
+    bool notify;
+};
+
+class DWin_SaveSelectionRange : public DWin_Command
+{
+public:
+    DWin_SaveSelectionRange(DataWindow *w, const DataTableCellRange &range, const DataTableCell &cell,
+                            QUndoCommand *parent = nullptr);
+    void redo() override {}
+    void undo() override;
+
+private:
+    DataTableCellRange range;
+    DataTableCell cell;
+};
+
+class DWin_ShiftRowsDown : public DWin_Command
+{
+public:
+    DWin_ShiftRowsDown(DataWindow *w, int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
+                       bool emitModified, QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int firstRow, lastRow, count, firstColumn, lastColumn;
+    bool emitModified;
+    // The rows the moved block lands on, so that undo gives back the rows
+    // below the block as they were, filled or not.
+    ColumnSnapshot overwritten;
+    int from = 0, to = -1;
+};
+
+class DWin_DeleteRowRange : public DWin_Command
+{
+public:
+    DWin_DeleteRowRange(DataWindow *w, int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                        bool emitModified, QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int firstRow, lastRow, firstColumn, lastColumn;
+    bool shiftUp, emitModified;
+    int count;
+    ColumnSnapshot snapshot;
+};
+
+class DWin_InsertColumnsAt : public DWin_Command
+{
+public:
+    DWin_InsertColumnsAt(DataWindow *w, int column, int count, QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int column, count, inserted = 0;
+};
+
+class DWin_DeleteColumnRange : public DWin_Command
+{
+public:
+    DWin_DeleteColumnRange(DataWindow *w, int first, int last, bool emitModified, bool saveData,
+                           QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int first, last;
+    bool emitModified, saveData;
+    // The deleted columns themselves: kept whatever the save flag says, so
+    // that undo loses nothing; holding them costs no copy.
+    ColumnSnapshot removed;
+};
+
+class DWin_SaveRowColumnRange : public DWin_Command
+{
+public:
+    DWin_SaveRowColumnRange(DataWindow *w, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                            bool emitModified, bool restoreType, QUndoCommand *parent = nullptr);
+    void redo() override {}
+    void undo() override;
+
+private:
+    int firstRow, firstColumn, lastColumn;
+    bool emitModified, restoreType;
+    ColumnSnapshot snapshot;
+};
+
+class DWin_ChangeColumnDataType : public DWin_Command
+{
+public:
+    DWin_ChangeColumnDataType(DataWindow *w, int column, MP::DataTypes type, bool emitModified,
+                              QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int column;
+    MP::DataTypes type;
+    bool emitModified;
+    DataColumnPtr original;
+};
+
+// Header changes: the new and the old header of one column.
+class DWin_SetColumnInfo : public DWin_Command
+{
+public:
+    DWin_SetColumnInfo(DataWindow *w, int column, const ColumnInfo &info, const ColumnInfo &old,
+                       QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+protected:
+    DWin_SetColumnInfo(DataWindow *w, int textId, int column, const ColumnInfo &info, const ColumnInfo &old);
+    void apply(const ColumnInfo &header);
+    int column;
+    ColumnInfo info, old;
+};
+
+class DWin_SetColumnName : public DWin_SetColumnInfo
+{
+public:
+    DWin_SetColumnName(DataWindow *w, int column, const QString &name, const QString &oldName,
+                       QUndoCommand *parent = nullptr);
+};
+
+class DWin_SetColumnNumberFormat : public DWin_SetColumnInfo
+{
+public:
+    DWin_SetColumnNumberFormat(DataWindow *w, int column, const NumberFormat &format, const NumberFormat &oldFormat,
+                               QUndoCommand *parent = nullptr);
+};
+
+class DWin_ColumnNameChange : public DWin_SetColumnInfo
+{
+public:
+    DWin_ColumnNameChange(DataWindow *w, int column, const QString &name, QUndoCommand *parent = nullptr);
+};
+
+class DWin_ReplaceColumnData : public DWin_Command
+{
+public:
+    DWin_ReplaceColumnData(DataWindow *w, int column, int firstRow, const DataColumnPtr &source,
+                           QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int column, firstRow;
+    DataColumnPtr source;
+    ColumnSnapshot saved;
+};
+
+// One-direction bracket steps.
+class DWin_DataModified : public DWin_Command
+{
+public:
+    DWin_DataModified(DataWindow *w, int startRow, int startColumn, int endRow, int endColumn, bool undoSide,
+                      QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    void send();
+    int startRow, startColumn, endRow, endColumn;
+    bool undoSide;
+};
+
+class DWin_HeaderModified : public DWin_Command
+{
+public:
+    DWin_HeaderModified(DataWindow *w, int first, int last, bool undoSide, QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    int first, last;
+    bool undoSide;
+};
+
+// A single cell edited in the grid: the old fill word, value and text come back.
+class DWin_CellChange : public DWin_Command
+{
+public:
+    DWin_CellChange(DataWindow *w, int textId, int row, int column, double value, const QString &text, bool isText,
+                    bool filled);
+    void redo() override;
+    void undo() override;
+
+private:
+    int row, column;
+    double value, oldValue;
+    QString text, oldText;
+    bool isText, filled;
+    short oldFill;
+};
+
+class DWin_CellDataChange : public DWin_CellChange
+{
+public:
+    DWin_CellDataChange(DataWindow *w, int row, int column, double value, bool filled,
+                        QUndoCommand *parent = nullptr);
+};
+
+class DWin_CellStringChange : public DWin_CellChange
+{
+public:
+    DWin_CellStringChange(DataWindow *w, int row, int column, const QString &text, bool filled,
+                          QUndoCommand *parent = nullptr);
+};
+
+// Program cell writes; consecutive commands of one kind merge into one.
+class DWin_PgmCommand : public DWin_Command
+{
+public:
+    enum { ClearCellId = 3, SetDataValueId = 4, SetStringValueId = 5, SetMaskBitId = 6 };
+    using DWin_Command::DWin_Command;
+};
+
+struct PgmCellRecord {
+    qint32 row;
+    qint32 column;
+    bool oldFilled;
+    bool oldMasked;
+    bool textColumn;
+    bool newMasked;
+    double oldValue;
+    double newValue;
+    QString oldText;
+    QString newText;
+};
+
+class DWin_PgmCells : public DWin_PgmCommand
+{
+public:
+    DWin_PgmCells(DataWindow *w, int mergeId, int row, int column);
+    void redo() override;
+    void undo() override;
+    int id() const override { return mergeId; }
+    bool mergeWith(const QUndoCommand *other) override;
+    int recordCount() const { return records.size(); }
+
+protected:
+    PgmCellRecord &first() { return records.first(); }
+
+private:
+    int mergeId;
+    QVector<PgmCellRecord> records;
+};
+
+class DWin_PgmClearCell : public DWin_PgmCells
+{
+public:
+    DWin_PgmClearCell(DataWindow *w, int row, int column, QUndoCommand *parent = nullptr);
+};
+
+class DWin_PgmSetDataValue : public DWin_PgmCells
+{
+public:
+    DWin_PgmSetDataValue(DataWindow *w, int row, int column, double value, QUndoCommand *parent = nullptr);
+};
+
+class DWin_PgmSetStringValue : public DWin_PgmCells
+{
+public:
+    DWin_PgmSetStringValue(DataWindow *w, int row, int column, const QString &text, QUndoCommand *parent = nullptr);
+};
+
+class DWin_PgmSetMaskBit : public DWin_PgmCells
+{
+public:
+    DWin_PgmSetMaskBit(DataWindow *w, int row, int column, bool masked, QUndoCommand *parent = nullptr);
+};
+
+class DWin_AutoRefresh : public DWin_Command
+{
+public:
+    explicit DWin_AutoRefresh(DataWindow *w, QUndoCommand *parent = nullptr) : DWin_Command(w, -1, parent) {}
+    void redo() override { window->sendQuedAutoRefresh(); }
+    void undo() override {}
+};
+
+class DWin_AutoRefreshUndo : public DWin_Command
+{
+public:
+    explicit DWin_AutoRefreshUndo(DataWindow *w, QUndoCommand *parent = nullptr) : DWin_Command(w, -1, parent) {}
+    void redo() override {}
+    void undo() override { window->sendQuedAutoRefresh(); }
+};
