@@ -2,11 +2,8 @@
 
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
+#include "data/AbstractDataColumn.h"
 #include "data/DataWindow.h"
-
-// The data window does not hold columns yet: the link reports a window
-// without cells, so reads end in the calculator's own column and cell errors
-// and growth is refused with the window's limit messages.
 
 CalcDataLink::CalcDataLink(DataWindow *window) : dataWindow(window)
 {
@@ -37,83 +34,110 @@ QWidget *CalcDataLink::dialogParent() const
 
 int CalcDataLink::columnCount() const
 {
-    return 0;
+    return isAvailable() ? dataWindow->getMaxColumns() : 0;
 }
 
 int CalcDataLink::rowCount() const
 {
-    return 0;
+    return isAvailable() ? dataWindow->getMaxRows() : 0;
 }
 
 void CalcDataLink::rememberSelection()
 {
+    if (!isAvailable())
+        return;
+    keptRange = dataWindow->getSelectionRange();
+    keptCell = dataWindow->getCurrentCell();
 }
 
-bool CalcDataLink::selectionBlock(CalcCellBlock &) const
+bool CalcDataLink::selectionBlock(CalcCellBlock &block) const
 {
-    return false;
+    if (keptRange.isEmpty())
+        return false;
+    block.top = qMin(keptRange.startRow, keptRange.endRow);
+    block.bottom = qMax(keptRange.startRow, keptRange.endRow);
+    block.left = qMin(keptRange.startColumn, keptRange.endColumn);
+    block.right = qMax(keptRange.startColumn, keptRange.endColumn);
+    return true;
 }
 
 void CalcDataLink::restoreSelection()
 {
+    if (!isAvailable())
+        return;
+    if (!keptRange.isEmpty())
+        dataWindow->buildSetSelectionRange(keptRange, keptCell, true);
+    else
+        dataWindow->buildSetCurrentCell(keptCell, false, false);
 }
 
-bool CalcDataLink::isTextColumn(int) const
+bool CalcDataLink::isTextColumn(int column) const
 {
-    return false;
+    return isAvailable() && dataWindow->isColumnTextType(column);
 }
 
-int CalcDataLink::fillBits(int, int) const
+int CalcDataLink::fillBits(int row, int column) const
 {
-    return 0;
+    return isAvailable() ? dataWindow->getColumn(column)->getFillValue(row) & 3 : 0;
 }
 
-double CalcDataLink::value(int, int) const
+double CalcDataLink::value(int row, int column) const
 {
-    return 0.0;
+    return isAvailable() ? dataWindow->getColumn(column)->getDataValue(row) : 0.0;
 }
 
-QString CalcDataLink::text(int, int) const
+QString CalcDataLink::text(int row, int column) const
 {
-    return QString();
+    return isAvailable() ? dataWindow->getColumn(column)->getStringValue(row) : QString();
 }
 
-void CalcDataLink::setValue(int, int, double)
+void CalcDataLink::setValue(int row, int column, double value)
 {
+    if (isAvailable())
+        dataWindow->buildPgmSetDataValue(row, column, value);
 }
 
-void CalcDataLink::setText(int, int, const QString &)
+void CalcDataLink::setText(int row, int column, const QString &text)
 {
+    if (isAvailable())
+        dataWindow->buildPgmSetStringValue(row, column, text);
 }
 
-void CalcDataLink::clearCell(int, int)
+void CalcDataLink::clearCell(int row, int column)
 {
+    if (isAvailable())
+        dataWindow->buildPgmClearCell(row, column);
 }
 
-void CalcDataLink::setMasked(int, int, bool)
+void CalcDataLink::setMasked(int row, int column, bool masked)
 {
+    if (isAvailable())
+        dataWindow->buildPgmSetMaskBit(row, column, masked);
 }
 
-void CalcDataLink::setColumnName(int, const QString &)
+void CalcDataLink::setColumnName(int column, const QString &name)
 {
+    if (isAvailable())
+        dataWindow->buildSetColumnName(column, name);
 }
 
 bool CalcDataLink::addColumns(int count)
 {
-    if (count > 0 && isAvailable())
-        ShowErrorMessage(ErrorStrings::Err0);
-    return count > 0;
+    if (count <= 0)
+        return false;
+    return !isAvailable() || dataWindow->AddColumns(count) != 0;
 }
 
 bool CalcDataLink::addRows(int count)
 {
-    if (count > 0 && isAvailable())
-        ShowErrorMessage(ErrorStrings::Err1);
-    return count > 0;
+    if (count <= 0)
+        return false;
+    return !isAvailable() || dataWindow->AddRows(count) != 0;
 }
 
 int CalcDataLink::curveFitValue(int, int, double, double &, const QString &)
 {
+    // Fit values need the curve fits, which are not computed yet.
     if (isAvailable())
         ShowErrorMessage(ErrorStrings::Err74);
     return FitRefused;
@@ -121,29 +145,50 @@ int CalcDataLink::curveFitValue(int, int, double, double &, const QString &)
 
 bool CalcDataLink::isNoUndo() const
 {
-    return false;
+    return isAvailable() && dataWindow->isNoUndo();
 }
 
-void CalcDataLink::setNoUndo(bool)
+void CalcDataLink::setNoUndo(bool on)
 {
+    if (isAvailable())
+        dataWindow->setNoUndo(on);
 }
 
 void CalcDataLink::openChanges()
 {
+    if (!isAvailable())
+        return;
+    const int lastColumn = dataWindow->getMaxColumns() - 1;
+    const int lastRow = dataWindow->getMaxRows() - 1;
+    dataWindow->beginUndoMacro(MiscStrings::Misc146);
+    dataWindow->buildCallAutoRefreshUndo();
+    dataWindow->buildSaveSelectionRange(keptRange, keptCell);
+    dataWindow->buildHeaderRestored(0, lastColumn);
+    dataWindow->buildDataRestored(0, 0, lastRow, lastColumn);
 }
 
 void CalcDataLink::markChanged()
 {
+    if (isAvailable())
+        dataWindow->setWindowChanged(true);
 }
 
 void CalcDataLink::announceHeaders()
 {
+    if (isAvailable())
+        dataWindow->buildHeaderModified(0, dataWindow->getMaxColumns() - 1);
 }
 
 void CalcDataLink::announceData()
 {
+    if (isAvailable())
+        dataWindow->buildDataModified(0, 0, dataWindow->getMaxRows() - 1, dataWindow->getMaxColumns() - 1);
 }
 
 void CalcDataLink::closeChanges()
 {
+    if (!isAvailable())
+        return;
+    dataWindow->buildCallAutoRefresh();
+    dataWindow->endUndoMacro();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/MPDefs.h"
+#include "data/DataTableCell.h"
+#include "data/DataTableCellRange.h"
 
 #include <QPointer>
 #include <QString>
@@ -30,8 +32,7 @@ struct CalcCellBlock {
 //   merge into the open change bracket, or change the window directly while
 //   undo is off.
 // - Growth answers true when the window refused (the window reports why).
-// - Until the data window's columns exist, a link reports no cells, so every
-//   read fails with the calculator's column and cell errors.
+// - Fit values are refused (message 74) until curve fits are computed.
 class CalcDataLink
 {
 public:
@@ -101,4 +102,6 @@ public:
 
 private:
     QPointer<DataWindow> dataWindow;
+    DataTableCellRange keptRange;
+    DataTableCell keptCell;
 };

@@ -747,19 +747,39 @@ private slots:
 
     // ---- The link to a real data window
 
-    void dataWindowWithoutColumnsReportsMissingColumns()
+    void runsOverARealDataWindowAsOneUndoStep()
     {
         auto *window = new DataWindow(3, 10, nullptr);
-        MessageCatcher messages;
+        for (int r = 0; r < 10; ++r)
+            window->setDataValueFM(r, 0, r + 1);
         {
             CalcDataLink link(window);
             QVERIFY(link.isAvailable());
-            QVERIFY(runText(*calc, link, QStringLiteral("rclv 0\nstov 1")));
+            QCOMPARE(link.rowCount(), 10);
+            QCOMPARE(link.columnCount(), 3);
+            QVERIFY(!runText(*calc, link, QStringLiteral("rclv 0\n2\n*\nstov 1")));
+            for (int r = 0; r < 10; ++r) {
+                QCOMPARE(window->getColumn(1)->getDataValue(r), 2.0 * (r + 1));
+                QVERIFY(window->getColumn(1)->isFilled(r));
+            }
+            QVERIFY(window->isWindowChanged());
+            // The whole run is one step: undo empties column 1 again, redo refills it.
+            QVERIFY(window->isUndoAvailable());
+            window->doUndo();
+            for (int r = 0; r < 10; ++r)
+                QVERIFY(!window->getColumn(1)->isFilled(r));
+            QVERIFY(!window->isUndoAvailable());
+            window->doRedo();
+            QCOMPARE(window->getColumn(1)->getDataValue(9), 20.0);
+
+            // A column past the window's last is the calculator's own error.
+            MessageCatcher messages;
+            QVERIFY(runText(*calc, link, QStringLiteral("rclv 7\nstov 1")));
             QCOMPARE(messages.texts, QStringList(errorText(ErrorStrings::Err75)));
-            QVERIFY(!runText(*calc, link, QStringLiteral("pi\nsto 1")));
-            QCOMPARE(calc->getMemory(1), M_PI);
+
             delete window;
             QVERIFY(!link.isAvailable());
+            QCOMPARE(link.rowCount(), 0);
             QVERIFY(runText(*calc, link, QStringLiteral("pi")));
         }
     }
