@@ -198,6 +198,8 @@ void MPApplication::init()
     setMainMenuCmdKeys();
     buildGeneralFitMenu(generalFitTable);
     createPopupMenuActions();
+    // The macro list was made before the menus; its entries join the Macros menu now.
+    macroList->fillMenu(getMenu(MacrosMenuId));
     setAllMenuStates();
 
     // 15.

@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include "formula/CalcEqnList.h"
+#include "formula/CalculatorEqn.h"
 #include <QVBoxLayout>
 
 using namespace MenuActionIds;
@@ -207,6 +209,23 @@ private slots:
         QCOMPARE(app()->getMenuItemAction(IdList(id))->text(), text);
     }
 
+    void macrosMenuHoldsTheMacroList()
+    {
+        QMenu *macros = app()->getMenu(MacrosMenuId);
+        QVERIFY(macros);
+        QCOMPARE(macros->actions().last()->text(), QStringLiteral("Empty Menu"));
+        QVERIFY(!macros->actions().last()->isEnabled());
+
+        CalculatorEqn first;
+        first.setEqnName(QStringLiteral("Double It"));
+        app()->getMacroList()->setEqnList({first});
+        QCOMPARE(macros->actions().last()->text(), QStringLiteral("Double It"));
+        for (QAction *action : macros->actions())
+            QVERIFY(action->text() != QStringLiteral("Empty Menu"));
+        app()->getMacroList()->setEqnList({});
+        QCOMPARE(macros->actions().last()->text(), QStringLiteral("Empty Menu"));
+    }
+
     void undoEntryNamesTheStep()
     {
         QUndoStack stack(app()->undoGroup());
@@ -306,7 +325,8 @@ private slots:
         QTest::newRow("Functions") << int(FunctionsMenuId)
                                    << QList<int>{AscendingSort, DescendingSort, Sep, CreateSeries, Sep} +
                                           range(Transpose, Friedman) + QList<int>{Sep, Mask, Unmask, InvertMask};
-        QTest::newRow("Macros") << int(MacrosMenuId) << QList<int>{ShowMacros, MacroLibrary, Sep};
+        // The fixed entries, then the macro list (its "Empty Menu" entry while it is empty).
+        QTest::newRow("Macros") << int(MacrosMenuId) << QList<int>{ShowMacros, MacroLibrary, Sep, Other};
         QTest::newRow("Object") << int(ObjectMenuId)
                                 << QList<int>{AlignMenu, Sep,   ShiftUp, BringToFront, Sep,       ShiftDown,
                                               SendToBack, Sep,  Group,   UnGroup,      Sep,       EditObject,
