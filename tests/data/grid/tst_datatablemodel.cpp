@@ -10,7 +10,9 @@
 #include "data/DataWindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QUndoStack>
 
 #include <memory>
@@ -379,6 +381,33 @@ private slots:
         window->undoStack()->undo();
         QCOMPARE(model->rowCount(), 20);
         QCOMPARE(rowsOut.count(), 1);
+    }
+
+    void windowShowsItsCellsInAView()
+    {
+        std::unique_ptr<DataWindow> w(new DataWindow(10, 100, nullptr));
+        QTableView *view = w->getTableView();
+        QVERIFY(view);
+        QAbstractItemModel *m = view->model();
+        QCOMPARE(m, static_cast<QAbstractItemModel *>(w->getTableModel()));
+        QCOMPARE(m->rowCount(), 100);
+        QCOMPARE(m->columnCount(), 10);
+        QCOMPARE(view->horizontalHeader()->count(), 10);
+        QCOMPARE(view->verticalHeader()->count(), 100);
+        QVERIFY(m->flags(m->index(99, 9)) & Qt::ItemIsEditable);
+        // A view edit is one step on the window's own stack.
+        m->setData(m->index(99, 9), QString("7"), Qt::EditRole);
+        QVERIFY(w->getColumn(9)->isFilled(99));
+        QCOMPARE(w->getColumn(9)->getDataValue(99), 7.0);
+        QCOMPARE(w->undoStack()->count(), 1);
+        w->doUndo();
+        QVERIFY(!w->getColumn(9)->isFilled(99));
+        w->buildSetMaxRows(150, 100);
+        QCOMPARE(view->verticalHeader()->count(), 150);
+        // A copy of the window gets a view of its own with the copied size.
+        DataWindow copy(*w, nullptr);
+        QCOMPARE(copy.getTableView()->verticalHeader()->count(), 150);
+        QCOMPARE(copy.getTableView()->horizontalHeader()->count(), 10);
     }
 
     void headerSignalIsClamped()
