@@ -12,15 +12,6 @@
 #include <QFontMetrics>
 #include <QSize>
 
-namespace {
-
-int clampIndex(int index, int count)
-{
-    return index < 0 || count <= 0 ? 0 : (index >= count ? count - 1 : index);
-}
-
-} // namespace
-
 DataTableModel::DataTableModel(DataWindow *window, QObject *parent) : QAbstractTableModel(parent), window(window)
 {
 }
@@ -191,7 +182,7 @@ void DataTableModel::setHeaderIsExpanded(bool on)
 
 void DataTableModel::setFormulaAnchor(int column)
 {
-    column = clampIndex(column, columnCount());
+    boundColumnIndex(column);
     if (column == formulaAnchor)
         return;
     formulaAnchor = column;
@@ -211,45 +202,45 @@ void DataTableModel::setFormulaAnchor(const QItemSelection &selection)
 
 // ---------------------------------------------------------------- index helpers
 
+// The model's counts are the window's, so its checks are the window's too.
 bool DataTableModel::checkRowIndex(int row) const
 {
-    return row >= 0 && row < rowCount();
+    return window->checkRowIndex(row);
 }
 
 bool DataTableModel::checkColumnIndex(int column) const
 {
-    return column >= 0 && column < columnCount();
+    return window->checkColumnIndex(column);
 }
 
 bool DataTableModel::checkRowColumnIndex(int row, int column) const
 {
-    return checkRowIndex(row) && checkColumnIndex(column);
+    return window->checkRowColumnIndex(row, column);
 }
 
 bool DataTableModel::checkRowColumnIndex(const DataTableCell &cell) const
 {
-    return checkRowColumnIndex(cell.row, cell.column);
+    return window->checkRowColumnIndex(cell);
 }
 
 void DataTableModel::boundRowIndex(int &row) const
 {
-    row = clampIndex(row, rowCount());
+    window->boundRowIndex(row);
 }
 
 void DataTableModel::boundColumnIndex(int &column) const
 {
-    column = clampIndex(column, columnCount());
+    window->boundColumnIndex(column);
 }
 
 void DataTableModel::boundRowColumnIndex(int &row, int &column) const
 {
-    boundRowIndex(row);
-    boundColumnIndex(column);
+    window->boundRowColumnIndex(row, column);
 }
 
 void DataTableModel::boundRowColumnIndex(DataTableCell &cell) const
 {
-    boundRowColumnIndex(cell.row, cell.column);
+    window->boundRowColumnIndex(cell);
 }
 
 // ---------------------------------------------------------------- window signals

@@ -410,6 +410,26 @@ private slots:
         QCOMPARE(copy.getTableView()->horizontalHeader()->count(), 10);
     }
 
+    void indexHelpers()
+    {
+        QVERIFY(model->checkRowColumnIndex(19, 4));
+        QVERIFY(!model->checkRowColumnIndex(20, 4));
+        QVERIFY(!model->checkRowColumnIndex(DataTableCell(0, -1)));
+        int row = 57, column = -2;
+        model->boundRowColumnIndex(row, column);
+        QCOMPARE(row, 19);
+        QCOMPARE(column, 0);
+        DataTableCell cell(-9, 12);
+        model->boundRowColumnIndex(cell);
+        QCOMPARE(cell.row, 0);
+        QCOMPARE(cell.column, 4);
+        make(std::unique_ptr<DataWindow>(new DataWindow(2, 0, nullptr)));
+        row = 5;
+        model->boundRowIndex(row);
+        QCOMPARE(row, 0);
+        QVERIFY(!model->checkRowIndex(0));
+    }
+
     void headerSignalIsClamped()
     {
         QSignalSpy spy(model.get(), &QAbstractItemModel::headerDataChanged);
