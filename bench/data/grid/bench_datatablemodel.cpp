@@ -1,6 +1,6 @@
 // Reading the display text of a screenful of cells at the far end of a
 // million-row window, and one typed edit with its undo, through the grid model.
-#include "app/MPApplication.h"
+#include "../../support/MPBenchMain.h"
 #include "data/DataTableModel.h"
 #include "data/DataWindow.h"
 
@@ -58,11 +58,4 @@ BENCHMARK(BM_TypeIntoLastCellAndUndo)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+MP_BENCH_MAIN()
