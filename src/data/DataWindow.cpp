@@ -1,10 +1,11 @@
 #include "data/DataWindow.h"
 
 #include "app/MPApplication.h"
+#include "app/DataWindowSettings.h"
 #include "app/NumberSettings.h"
-#include "app/PendingNotice.h"
 #include "core/Accessors.h"
 #include "core/CellText.h"
+#include "data/DataTableModel.h"
 #include "data/DataWindowCommands.h"
 #include "data/FloatDataColumn.h"
 #include "data/LongDataColumn.h"
@@ -12,9 +13,12 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTableView>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <new>
@@ -34,6 +38,7 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
             showError(ErrorStrings::Err0);
     }
     currentCell = DataTableCell(0, 0);
+    setUpGrid();
     if (MPApplication *app = MPApplication::instance())
         app->undoGroup()->addStack(stack);
     setWindowChanged(false);
@@ -51,6 +56,7 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     for (const DataColumnPtr &column : source.columns)
         columns.append(DataColumnPtr(column->clone()));
     postedNote = source.postedNote;
+    setUpGrid();
     if (MPApplication *app = MPApplication::instance())
         app->undoGroup()->addStack(stack);
     if (rowCount > 0 && columnCount > 0)
@@ -73,7 +79,25 @@ void DataWindow::setUpWindow()
     connect(this, &DataWindow::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
     connect(this, &DataWindow::DWinUndoError, this, &DataWindow::undoErrorMsg);
     resize(542, 325);
-    ShowPendingNotice(this, tr("The worksheet grid of this data window arrives in a later version."));
+}
+
+void DataWindow::setUpGrid()
+{
+    const DataWindowSettings &defaults = GetDataWindowDefaults();
+    tableModel = new DataTableModel(this, this);
+    tableModel->connectWindow();
+    tableView = new QTableView(this);
+    tableView->setObjectName(QStringLiteral("dataTable"));
+    // Fixed, uniform row heights keep a million-row window quick to scroll.
+    tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tableView->verticalHeader()->setDefaultSectionSize(defaults.rowHeight);
+    tableView->horizontalHeader()->setDefaultSectionSize(defaults.columnWidth);
+    tableView->setModel(tableModel);
+    QTableView *view = tableView;
+    tableModel->setColumnWidthSource([view](int column) { return view->columnWidth(column); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tableView);
 }
 
 DataWindow::~DataWindow()

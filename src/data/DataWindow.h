@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+class DataTableModel;
+class QTableView;
 class QUndoCommand;
 class QUndoStack;
 
@@ -21,8 +23,8 @@ using FillSnapshot = QVector<QVector<short>>;
 // The worksheet document: an ordered list of typed columns of one row count,
 // its undo stack and the build operations through which every change goes.
 // Operations ending in Cmd change the window directly; the undo commands call
-// them. The grid arrives later; until then the window keeps the selection
-// and current cell itself.
+// them. The window shows its cells in a table view over a DataTableModel;
+// it keeps the selection and current cell itself.
 class DataWindow : public WindowBase
 {
     Q_OBJECT
@@ -97,6 +99,10 @@ public:
     void clearSelectionCmd();
     void setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo);
     void clearCurrentCellCmd();
+
+    // The grid's model and view.
+    DataTableModel *getTableModel() const { return tableModel; }
+    QTableView *getTableView() const { return tableView; }
 
     // Undo stack.
     QUndoStack *undoStack() const { return stack; }
@@ -249,6 +255,8 @@ protected:
 
 private:
     void setUpWindow();
+    // Made once the counts are set, so the view starts with the right size.
+    void setUpGrid();
     static int bound(int index, int count) { return index < 0 || count <= 0 ? 0 : (index >= count ? count - 1 : index); }
     // Pushes the command, or with undo off runs its direct change and drops it.
     void pushCommand(QUndoCommand *command);
@@ -262,6 +270,8 @@ private:
     int rowCount = 0;
     bool archived = false;
     QUndoStack *stack = nullptr;
+    DataTableModel *tableModel = nullptr;
+    QTableView *tableView = nullptr;
     bool noUndo = true;
     QVector<DataColumnPtr> columns;
     DataTableCellRange selectionRange;

@@ -1,7 +1,7 @@
 // Row insertion and deletion at the top of a million-row window, and a
 // million-row type change, each with its undo, beside a memmove of the same
 // bytes.
-#include "app/MPApplication.h"
+#include "../../support/MPBenchMain.h"
 #include "data/DataWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -140,11 +140,4 @@ BENCHMARK(BM_MillionMergedWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+MP_BENCH_MAIN()
