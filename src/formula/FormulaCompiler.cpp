@@ -2,6 +2,7 @@
 
 #include "FormulaLexer.h"
 
+#include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcDataLink.h"
@@ -52,6 +53,17 @@ int formALG_parse()
     if (parsed == 2)  // parser stacks exhausted: the error position is set
         return 1;
     return outcome;
+}
+
+QString formulaSyntaxMessage(const QString &formula, int errorPos, bool detailed)
+{
+    if (errorPos < 0 || !detailed)
+        return MPApplication::instance()->getErrorString(ErrorStrings::Err86);
+    const int first = qMax(errorPos - 11, 0);
+    QString quoted = formula.mid(first, qMax(errorPos - 1 - first, 0)).toHtmlEscaped();
+    if (errorPos - 1 >= 0 && errorPos - 1 < formula.size())
+        quoted += QStringLiteral("<i>%1</i>").arg(QString(formula.at(errorPos - 1)).toHtmlEscaped());
+    return MPApplication::instance()->getErrorString(ErrorStrings::Err85).arg(quoted);
 }
 
 bool add_lcmd(int code, double operand)

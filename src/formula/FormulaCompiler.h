@@ -11,6 +11,11 @@
 // statistic failed.
 int formALG_parse();
 
+// The syntax-error message for a failed compilation, as rich text: the short
+// message when the place is unknown (-1) or details are off, otherwise up to
+// ten characters before the offending one, which is shown in italics.
+QString formulaSyntaxMessage(const QString &formula, int errorPos, bool detailed);
+
 // One step at the step index; a double constant (code 110) takes two.
 // True when the program is full (after telling the user).
 bool add_lcmd(int code, double operand);

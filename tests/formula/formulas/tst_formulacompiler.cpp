@@ -68,6 +68,16 @@ private slots:
         QTest::newRow("block statistic, columns omitted") << "npts([-1:1, ])" << "d1 28 d1 1 d-1000 d1000 115 30";
         QTest::newRow("table") << "table(c0, c1, c2)" << "7 29 29 109 30";
         QTest::newRow("corr") << "corr(c1, c2)" << "29 29 149 30";
+        QTest::newRow("mask") << "mask(c0 > 2, c1)" << "7 d2 104 106 30";
+        QTest::newRow("unmask") << "unmask(1, (c1))" << "d1 107 30";
+        QTest::newRow("name") << "name(\"x\", c1)" << "59 61 30";
+        QTest::newRow("script") << "script()" << "102 30";
+        QTest::newRow("named script") << "(script((\"s\")))" << "59 101 102 30";
+        QTest::newRow("no-argument function") << "index()" << "44 30";
+        QTest::newRow("column function") << "diff(c1)" << "133 30";
+        QTest::newRow("read a cell") << "c1 = cell(0, -1)" << "d0 1 d1 28 125 6 30";
+        QTest::newRow("write a cell") << "cell(0, 1) = 5" << "d0 1 d1 1 d5 126 30";
+        QTest::newRow("memory") << "m3 = m2 + 1" << "33 d1 2 32 30";
     }
     void generatedSteps()
     {
@@ -184,6 +194,40 @@ private slots:
         const Compiled compiled = compileFormula(formula);
         QCOMPARE(compiled.result, 1);
         QCOMPARE(compiled.errorPos, position);
+    }
+
+    void parserStackLimit()
+    {
+        const QString text = QString(12000, QLatin1Char('(')) + QStringLiteral("1");
+        const Compiled compiled = compileFormula(text);
+        QCOMPARE(compiled.result, 1);
+        QVERIFY(compiled.errorPos > 0);
+    }
+
+    void syntaxMessages_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("detailed");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("end of an unclosed call") << "c1 = sqrt(c0 +" << 14 << true << "= sqrt(c0 <i>+</i>";
+        QTest::newRow("near the start") << "a > 1" << 1 << true << "<i>a</i>";
+        QTest::newRow("text is escaped") << "c1 = <b>" << 6 << true << "c1 = <i>&lt;</i>";
+        QTest::newRow("past the end") << "c1" << 4 << true << "c1";
+    }
+    void syntaxMessages()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, position);
+        QFETCH(bool, detailed);
+        QFETCH(QString, quoted);
+        QCOMPARE(formulaSyntaxMessage(formula, position, detailed), errorText(ErrorStrings::Err85).arg(quoted));
+    }
+
+    void shortSyntaxMessage()
+    {
+        QCOMPARE(formulaSyntaxMessage(QStringLiteral("c1 = 1..2"), -1, true), errorText(ErrorStrings::Err86));
+        QCOMPARE(formulaSyntaxMessage(QStringLiteral("c1 ="), 4, false), errorText(ErrorStrings::Err86));
     }
 
     void nestingDeeperThanTheStackFails()
