@@ -96,6 +96,17 @@ private slots:
         QCOMPARE(compiled.program.getStepOperand(2), 1.0f);
     }
 
+    // Each general fit keeps its own text when one is nested in another.
+    void nestedGeneralFitsKeepTheirTexts()
+    {
+        const Compiled compiled = compileFormula(QStringLiteral("gen(\"f\", gen(\"g\", c0, c1), c2)"));
+        QCOMPARE(compiled.result, 0);
+        QCOMPARE(listing(compiled), QStringLiteral("7 59 127 59 127 30"));
+        QCOMPARE(compiled.program.getStringValues().at(0), QStringLiteral("g"));
+        QCOMPARE(compiled.program.getStringValues().at(1), QStringLiteral("f"));
+        QCOMPARE(compiled.program.getStepOperand(3), 1.0f);
+    }
+
     // Formulas run on a five-row window: c0 = 1..5, c1 = 0.5, 1, ..., 2.5.
     void columnsProduced_data()
     {
