@@ -237,11 +237,12 @@ void DataWindow::SetMaxColumns(int n)
 
 void DataWindow::setMaxRows(int n)
 {
-    if (n == rowCount)
-        return;
-    setWindowChanged(true);
     const int old = rowCount;
     const int target = std::clamp(n, 0, int(MaxRows));
+    // A count that clamps to the current one changes nothing.
+    if (target == old)
+        return;
+    setWindowChanged(true);
     // Every column ends at one row count: a failure part-way puts the
     // columns already resized back to the old count.
     int done = 0;

@@ -27,6 +27,7 @@ private slots:
     void addColumns_data();
     void addColumns();
     void setMaxColumns();
+    void setMaxRowsAtTheLimitChangesNothing();
     void compressRows_data();
     void compressRows();
     void insertColumnNames();
@@ -401,6 +402,19 @@ void TestDataWindow::archiveTitleReplacesStamp()
     // Without a time separator the mark is part of the name and stays.
     w.setWindowTitle("Q@A");
     QVERIFY(w.getArchiveTitle().startsWith("Q@A @"));
+}
+
+void TestDataWindow::setMaxRowsAtTheLimitChangesNothing()
+{
+    DataWindow window(1, 1000000, nullptr);
+    QSignalSpy removed(&window, &DataWindow::DWinBeginDeleteRows);
+    QSignalSpy inserted(&window, &DataWindow::DWinBeginInsertRows);
+    window.setWindowChanged(false);
+    window.setMaxRows(1000001);
+    QCOMPARE(window.getMaxRows(), 1000000);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(inserted.count(), 0);
+    QVERIFY(!window.isWindowChanged());
 }
 
 MP_TEST_MAIN(TestDataWindow)
