@@ -11,6 +11,8 @@
 #include "core/RelativeTimeText.h"
 #include "data/NumberFormat.h"
 
+#include "support/MPBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
@@ -233,16 +235,5 @@ BENCHMARK(BM_QDateTimeFromString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleToRelativeTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoTypeString)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    // The conversions read the application's number settings.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// The conversions read the application's number settings.
+MP_BENCH_MAIN()

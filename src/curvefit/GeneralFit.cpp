@@ -31,11 +31,9 @@ void GeneralFit::setFitPartial(int n, const QString &text)
 void GeneralFit::writeToStream(QDataStream &stream, int version) const
 {
     Q_UNUSED(version)
-    stream << GeneralFitTag << GeneralFitVersion << usePartials << weightData;
-    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    stream << allowableError;
-    stream.setFloatingPointPrecision(precision);
+    writeRecordHeader(stream, qint32(GeneralFitTag), GeneralFitVersion);
+    stream << usePartials << weightData;
+    writeDouble(stream, allowableError);
     stream << name << equation << quint32(PartialCount);
     for (int i = 0; i < PartialCount; ++i)
         stream << getFitPartial(i);
@@ -43,19 +41,9 @@ void GeneralFit::writeToStream(QDataStream &stream, int version) const
 
 void GeneralFit::readFromStream(QDataStream &stream)
 {
-    quint32 tag = 0;
-    qint16 version = 0;
-    stream >> tag;
-    if (tag != GeneralFitTag)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    stream >> version;
-    if (version != GeneralFitVersion)
-        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    readRecordHeader(stream, qint32(GeneralFitTag), GeneralFitVersion, GeneralFitVersion);
     stream >> usePartials >> weightData;
-    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    stream >> allowableError;
-    stream.setFloatingPointPrecision(precision);
+    allowableError = readDouble(stream);
     quint32 count = 0;
     stream >> name >> equation >> count;
     partials = QVector<QString>(PartialCount);

@@ -98,14 +98,7 @@ void GeneralFitTable::writeToStream(QDataStream &stream, int version) const
 
 void GeneralFitTable::readFromStream(QDataStream &stream)
 {
-    quint32 tag = 0;
-    qint16 version = 0;
-    stream >> tag;
-    if (tag != GeneralFitTableTag)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    stream >> version;
-    if (version != 1 && version != 2)
-        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    const qint16 version = readRecordHeader(stream, qint32(GeneralFitTableTag), 1, 2);
 
     quint32 fitCount = 0;
     stream >> fitCount;

@@ -1,6 +1,7 @@
 #include "formula/CProgramData.h"
 
 #include "core/MPException.h"
+#include "core/StreamHelpers.h"
 
 #include <QDataStream>
 
@@ -227,14 +228,7 @@ void CProgramData::writeToStream(QDataStream &stream) const
 
 void CProgramData::readFromStream(QDataStream &stream)
 {
-    quint32 tag = 0;
-    qint16 version = 0;
-    stream >> tag;
-    if (tag != ProgramTag)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    stream >> version;
-    if (version != ProgramVersion)
-        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    readRecordHeader(stream, qint32(ProgramTag), ProgramVersion, ProgramVersion);
     stream >> maxSteps >> maxStrings >> stringValues >> programData >> programComments;
 }
 

@@ -1,6 +1,7 @@
 #include "formula/CalculatorEqn.h"
 
 #include "core/MPException.h"
+#include "core/StreamHelpers.h"
 
 #include <QDataStream>
 
@@ -26,14 +27,7 @@ void CalculatorEqn::writeToStream(QDataStream &stream) const
 
 void CalculatorEqn::readFromStream(QDataStream &stream)
 {
-    quint32 tag = 0;
-    qint16 version = 0;
-    stream >> tag;
-    if (tag != MacroTag)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    stream >> version;
-    if (version != MacroVersion)
-        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    readRecordHeader(stream, qint32(MacroTag), MacroVersion, MacroVersion);
     stream >> degreeMode >> eqnName;
     CProgramData program;
     program.readFromStream(stream);

@@ -1,7 +1,7 @@
 // Row insertion and deletion at the top of a million-row window, and a
 // million-row type change, each with its undo, beside a memmove of the same
 // bytes.
-#include "../../support/MPBenchMain.h"
+#include "support/MPBenchMain.h"
 #include "data/DataWindow.h"
 
 #include <benchmark/benchmark.h>

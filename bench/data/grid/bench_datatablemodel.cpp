@@ -1,6 +1,6 @@
 // Reading the display text of a screenful of cells at the far end of a
 // million-row window, and one typed edit with its undo, through the grid model.
-#include "../../support/MPBenchMain.h"
+#include "support/MPBenchMain.h"
 #include "data/DataTableModel.h"
 #include "data/DataWindow.h"
 

@@ -4,6 +4,8 @@
 #include "core/AbortCheck.h"
 #include "formula/Calculator.h"
 
+#include "support/MPBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -79,16 +81,5 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The run polls the abort check and reads the number settings of the application.
-    MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// The run polls the abort check and reads the number settings of the application.
+MP_BENCH_MAIN()

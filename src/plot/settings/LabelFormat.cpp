@@ -1,6 +1,7 @@
 #include "plot/settings/LabelFormat.h"
 
 #include "core/MPException.h"
+#include "core/StreamHelpers.h"
 
 #include <QDataStream>
 
@@ -13,14 +14,7 @@ void LabelFormat::writeToStream(QDataStream &stream, int) const
 
 void LabelFormat::readFromStream(QDataStream &stream)
 {
-    quint32 tag = 0;
-    qint16 version = 0;
-    stream >> tag;
-    if (tag != StreamTag)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    stream >> version;
-    if (version != StreamVersion)
-        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    readRecordHeader(stream, qint32(StreamTag), StreamVersion, StreamVersion);
     // Fields go straight into the record, as every reader of the stream form does.
     stream >> notation >> dateFormat >> timeFormat >> digits >> flags >> options;
     stream >> prefix >> suffix;
