@@ -181,7 +181,8 @@ void MPApplication::init()
     // 11.
     useMetricUnits = systemUsesMetric();
 
-    // 12. The text-import options join here with the text-codec list.
+    // 12.
+    textFormat.setDefautValues();
 
     // 13. One parentless menu bar serves every window.
     menuBar = new QMenuBar(nullptr);

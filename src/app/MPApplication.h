@@ -23,6 +23,7 @@
 
 #include "core/PaperSize.h"
 #include "core/RecentFiles.h"
+#include "import/TextFormatRecord.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,6 +185,8 @@ public:
     void setLayoutNeedsUpdate(bool on) { layoutNeedsUpdate = on; }
     QUndoGroup *undoGroup() const { return undoGroupObject; }
     TextCodecList *getTextCodecList() const { return textCodecList; }
+    // The text-import and export options.
+    TextFormatRecord &getTextFormatRecord() { return textFormat; }
     RecentFiles &getRecentFiles() { return recentFiles; }
     RecentFiles &getRecentLayouts() { return recentLayouts; }
     // The two page set-ups of the program (0 and 1).
@@ -674,7 +677,7 @@ private:
     QUndoGroup *undoGroupObject = nullptr;
     TextCodecList *textCodecList = nullptr;
     QList<PasteboardMime *> pasteboardConverters;
-    // text-import options join here with the text-codec list.
+    TextFormatRecord textFormat;
     Calculator *calculator = nullptr;
     CalcEqnList *macroList = nullptr;
     QString noteText;

@@ -1182,7 +1182,7 @@ void MPApplication::resetPreferenceFileDefaults()
     // which joins with the Preferences dialog; the rest is reset here.
     recentFiles.list.clear();
     recentLayouts.list.clear();
-    // The text-import options join here with the text-import record.
+    textFormat.setDefautValues();
     for (PaperSize &page : pageSetups)
         page = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
     MiscSettings &misc = miscSettingsRecord;
