@@ -12,6 +12,10 @@
 #include <QVector>
 
 class DataTableModel;
+class DWinPrintPageParts;
+class QPainter;
+class QPrinter;
+class QRectF;
 class QTableView;
 class QUndoCommand;
 class QUndoStack;
@@ -216,6 +220,30 @@ public:
     QString &getPostedNoteText() { return postedNote; }
     const QString &getPostedNoteText() const { return postedNote; }
 
+    // Printing: the filled part of the selection, or of the whole window,
+    // on as many pages as the grid's sizes need, pages going across first.
+    void printDataWindow(QPrinter *printer);
+    // False when nothing in the range is filled.
+    bool getPrintRange(DataTableCellRange &range) const;
+    DWinPrintPageParts getPrinterPageParts(QPrinter *printer, const DataTableCellRange &range) const;
+    static void getDWinPrintRowsColumns(const DWinPrintPageParts &parts, int &rowPages, int &columnPages);
+    static int getDWinPrintPageCount(const DWinPrintPageParts &parts);
+    // The cells printed on a page, counted from 1.
+    static DataTableCellRange getDWinPrintRangeForPage(const DWinPrintPageParts &parts, int page);
+    // The last index of the band that starts at first; a band holds at least one size.
+    static int FindDWinPrintEndOfRange(const QVector<double> &sizes, double extent, int first, int last);
+    // True when the printer was aborted or failed.
+    static bool checkPrinterState(QPrinter *printer);
+    void doPrintDWinHeader(QPainter &painter, double scale, const QRectF &band, int page,
+                           const QString &windowName) const;
+    void doPrintDWinFrames(QPainter &painter, const DWinPrintPageParts &parts) const;
+    void doPrintDWinRowSection(QPainter &painter, const DWinPrintPageParts &parts,
+                               const DataTableCellRange &range) const;
+    void doPrintDWinHeaderSection(QPainter &painter, const DWinPrintPageParts &parts,
+                                  const DataTableCellRange &range) const;
+    void doPrintDWinDataSection(QPainter &painter, const DWinPrintPageParts &parts,
+                                const DataTableCellRange &range) const;
+
     static int m_dataWinCount;
     static int m_nextRefNum;
 
@@ -245,6 +273,8 @@ public slots:
     bool doClose(bool modifier = false) override;
     void doUndo() override;
     void doRedo() override;
+    void doPageSetup() override;
+    void doPrint() override;
     // Makes this window's stack the active one of the application's undo group.
     void setActiveUndoStack() override;
     void memoryErrorMsg();
