@@ -7,6 +7,7 @@
 #include "app/AboutDialog.h"
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
+#include "data/DataWindowRowColumnCommands.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -402,23 +403,27 @@ void MPApplication::Fit_ExportAll() { notYetAction(); }
 
 void MPApplication::Data_OverwriteMode()
 {
-    setInsertOverwriteMode(true);
+    doDWSetInsertOverwrite(true);
 }
 
 void MPApplication::Data_InsertMode()
 {
-    setInsertOverwriteMode(false);
+    doDWSetInsertOverwrite(false);
 }
 
-// The worksheet commands, statistics and macros are not built yet.
-void MPApplication::Data_AppendColumns() { notYetAction(); }
-void MPApplication::Data_InsertColumn() { notYetAction(); }
-void MPApplication::Data_DeleteColumn() { notYetAction(); }
-void MPApplication::Data_InsertRow() { notYetAction(); }
-void MPApplication::Data_DeleteRow() { notYetAction(); }
-void MPApplication::Data_AddRows() { notYetAction(); }
-void MPApplication::Data_CompressRows() { notYetAction(); }
-void MPApplication::Data_GoToCell() { notYetAction(); }
+DataWindow *MPApplication::frontCommandDataWindow() const
+{
+    return qobject_cast<DataWindow *>(frontCommandWindow());
+}
+
+void MPApplication::Data_AppendColumns() { doDWAppendColumns(frontCommandDataWindow()); }
+void MPApplication::Data_InsertColumn() { doDWInsertColumn(frontCommandDataWindow()); }
+void MPApplication::Data_DeleteColumn() { doDWDeleteColumn(frontCommandDataWindow()); }
+void MPApplication::Data_InsertRow() { doDWInsertRow(frontCommandDataWindow()); }
+void MPApplication::Data_DeleteRow() { doDWDeleteRow(frontCommandDataWindow()); }
+void MPApplication::Data_AddRows() { doDWAddRows(frontCommandDataWindow()); }
+void MPApplication::Data_CompressRows() { doDWCompressRows(frontCommandDataWindow()); }
+void MPApplication::Data_GoToCell() { doDWGoToCell(frontCommandDataWindow()); }
 void MPApplication::Data_ShowHideColumnFormat(bool) { notYetToggle(ColumnFormatting); }
 void MPApplication::Data_ShowHidePostedNote() { notYetAction(); }
 void MPApplication::Data_ShowHideDataTools() { notYetAction(); }

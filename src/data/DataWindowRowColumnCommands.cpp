@@ -1,0 +1,179 @@
+#include "data/DataWindowRowColumnCommands.h"
+
+#include "app/MPApplication.h"
+#include "app/MiscSettings.h"
+#include "data/DataWindow.h"
+#include "dialogs/data/AddRows.h"
+#include "dialogs/data/GoToCell.h"
+
+#include <QUndoStack>
+
+namespace {
+
+// The selection and current cell as the command found them; the clear steps
+// record them so that undoing the command gives them back.
+struct CommandStart
+{
+    explicit CommandStart(DataWindow *window)
+        : range(window->getSelectionRange()), cell(window->getCurrentCell())
+    {
+    }
+    void clear(DataWindow *window) const
+    {
+        window->buildClearCurrentCell(cell, false, true);
+        window->buildClearSelection(range);
+    }
+    DataTableCellRange range;
+    DataTableCell cell;
+};
+
+// Top-left and bottom-right of a range whose corners may come in any order.
+DataTableCellRange ordered(const DataTableCellRange &r)
+{
+    return DataTableCellRange(qMin(r.startRow, r.endRow), qMin(r.startColumn, r.endColumn),
+                              qMax(r.startRow, r.endRow), qMax(r.startColumn, r.endColumn));
+}
+
+MiscSettings &settings()
+{
+    return MPApplication::instance()->miscSettings();
+}
+
+} // namespace
+
+void doDWInsertRow(DataWindow *window)
+{
+    if (!window)
+        return;
+    const CommandStart start(window);
+    const DataTableCellRange r = ordered(start.range);
+    window->beginUndoMacro(MiscStrings::Misc104);
+    window->buildCallAutoRefreshUndo();
+    start.clear(window);
+    window->InsertRowsAt(r.startRow, 1, r.startColumn, r.endColumn);
+    window->buildSetCurrentCell(start.cell, true, true);
+    window->buildCallAutoRefresh();
+    window->endUndoMacro();
+}
+
+void doDWDeleteRow(DataWindow *window)
+{
+    if (!window)
+        return;
+    const CommandStart start(window);
+    const DataTableCellRange r = ordered(start.range);
+    window->beginUndoMacro(MiscStrings::Misc107);
+    window->buildCallAutoRefreshUndo();
+    start.clear(window);
+    window->DeleteRowRange(r.startRow, r.endRow, 0, window->getColumnCount() - 1, true, true);
+    window->buildSetCurrentCell(start.cell, true, true);
+    window->buildCallAutoRefresh();
+    window->endUndoMacro();
+}
+
+void doDWInsertColumn(DataWindow *window)
+{
+    if (!window)
+        return;
+    const CommandStart start(window);
+    window->beginUndoMacro(MiscStrings::Misc108);
+    window->buildCallAutoRefreshUndo();
+    start.clear(window);
+    window->InsertColumnsAt(start.cell.column, 1);
+    window->buildSetCurrentCell(DataTableCell(0, start.cell.column), true, true);
+    window->buildCallAutoRefresh();
+    window->endUndoMacro();
+}
+
+void doDWDeleteColumn(DataWindow *window)
+{
+    if (!window)
+        return;
+    const CommandStart start(window);
+    const DataTableCellRange r = ordered(start.range);
+    window->beginUndoMacro(MiscStrings::Misc110);
+    window->buildCallAutoRefreshUndo();
+    start.clear(window);
+    window->DeleteColumnRange(r.startColumn, r.endColumn, true);
+    DataTableCell cell(0, r.startColumn);
+    window->boundRowColumnIndex(cell);
+    window->buildSetCurrentCell(cell, true, true);
+    window->buildCallAutoRefresh();
+    window->endUndoMacro();
+}
+
+void doDWCompressRows(DataWindow *window)
+{
+    if (!window)
+        return;
+    const CommandStart start(window);
+    window->beginUndoMacro(MiscStrings::Misc96);
+    start.clear(window);
+    window->CompressExcessRows();
+    DataTableCell cell = start.cell;
+    window->boundRowColumnIndex(cell);
+    window->buildSetCurrentCell(cell, true, true);
+    window->endUndoMacro();
+}
+
+void doDWAddRows(DataWindow *window)
+{
+    if (!window)
+        return;
+    AddRows dialog(window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CommandStart start(window);
+    window->beginUndoMacro(MiscStrings::Misc94);
+    start.clear(window);
+    const int oldRows = window->getRowCount();
+    const int result = window->AddRows(settings().addRowsCount);
+    DataTableCell cell = start.cell;
+    if (window->getRowCount() != oldRows)
+        cell.row = oldRows;
+    window->buildSetCurrentCell(cell, true, true);
+    window->endUndoMacro();
+    // A full window gained nothing: give back the cell and selection at once,
+    // leaving the step to redo.
+    if (result == 3 && !window->isNoUndo())
+        window->undoStack()->undo();
+}
+
+void doDWAppendColumns(DataWindow *window)
+{
+    if (!window)
+        return;
+    AddColumns dialog(window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CommandStart start(window);
+    window->beginUndoMacro(MiscStrings::Misc102);
+    start.clear(window);
+    const int oldColumns = window->getColumnCount();
+    const int result = window->AddColumns(settings().addColumnsCount);
+    DataTableCell cell = start.cell;
+    if (window->getColumnCount() != oldColumns)
+        cell.column = oldColumns;
+    window->buildSetCurrentCell(cell, true, true);
+    window->endUndoMacro();
+    if (result == 3 && !window->isNoUndo())
+        window->undoStack()->undo();
+}
+
+void doDWGoToCell(DataWindow *window)
+{
+    if (!window)
+        return;
+    GoToCell dialog(window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    DataTableCell cell(settings().goToRow, settings().goToColumn);
+    window->boundRowColumnIndex(cell);
+    if (cell != window->getCurrentCell())
+        window->setCurrentCellCmd(cell, true, true);
+}
+
+void doDWSetInsertOverwrite(bool overwrite)
+{
+    MPApplication::instance()->setInsertOverwriteMode(overwrite);
+}
