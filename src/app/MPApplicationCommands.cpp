@@ -8,6 +8,7 @@
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
 #include "data/DataWindowRowColumnCommands.h"
+#include "data/DataWindowStatistics.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -432,13 +433,13 @@ void MPApplication::Function_DescendingSort() { notYetAction(); }
 void MPApplication::Function_CreateSeries() { notYetAction(); }
 void MPApplication::Function_Transpose() { notYetAction(); }
 void MPApplication::Function_Slice() { notYetAction(); }
-void MPApplication::Function_BinData() { notYetAction(); }
-void MPApplication::Function_SummaryStats() { notYetAction(); }
-void MPApplication::Function_StudentT() { notYetAction(); }
-void MPApplication::Function_Anova() { notYetAction(); }
-void MPApplication::Function_Wilcoxon() { notYetAction(); }
-void MPApplication::Function_KW() { notYetAction(); }
-void MPApplication::Function_Friedman() { notYetAction(); }
+void MPApplication::Function_BinData() { doDWBinData(frontCommandDataWindow()); }
+void MPApplication::Function_SummaryStats() { doDWSummaryStats(frontCommandDataWindow()); }
+void MPApplication::Function_StudentT() { doStudentT(frontCommandDataWindow()); }
+void MPApplication::Function_Anova() { doAnova(frontCommandDataWindow()); }
+void MPApplication::Function_Wilcoxon() { doWilcoxon(frontCommandDataWindow()); }
+void MPApplication::Function_KW() { doKruskalWallis(frontCommandDataWindow()); }
+void MPApplication::Function_Friedman() { doFriedman(frontCommandDataWindow()); }
 void MPApplication::Function_Mask() { notYetAction(); }
 void MPApplication::Function_Unmask() { notYetAction(); }
 void MPApplication::Function_InvertMask() { notYetAction(); }

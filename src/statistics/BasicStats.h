@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QVector>
+
+class DataWindow;
+
+namespace MPStats {
+// The descriptive statistics by number; 0 to 11 are the summary table's rows
+// and the numbers formulas and programs pass.
+enum basicStats {
+    bsMinimum = 0,
+    bsMaximum,
+    bsSum,
+    bsPoints,
+    bsMean,
+    bsMedian,
+    bsRMS,
+    bsStdDeviation,
+    bsVariance,
+    bsStdError,
+    bsSkewness,
+    bsKurtosis,
+    bsFirst,
+    bsLast,
+    bsCount
+};
+} // namespace MPStats
+
+// Every bool result is true on failure. Results that are not finite, and
+// spreads of too few values, are given as 1.79e308.
+
+// The median sorts the values in place.
+bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats stat);
+// An empty vector fails and leaves `out` as it was. The vector is detached
+// first, so only the caller's copy is reordered by a median.
+bool CalcSingleStatistic(QVector<double> &values, double &out, MPStats::basicStats stat);
+
+double CalcMean(QVector<double> &values);
+double CalcMedian(QVector<double> &values);
+double CalcStdDev(QVector<double> &values);
+double CalcVariance(QVector<double> &values);
+double CalcStdErr(QVector<double> &values);
+
+bool ComputePearson(const double *x, const double *y, int n, double &r);
+bool ComputePearson(const QVector<double> &x, const QVector<double> &y, double &r);
+
+// One statistic over the filled, unmasked cells of a block. A first row of -1
+// takes the selection's rows; a first column of -1 makes the block the single
+// column `lastColumn` counted from the selection's first column. Without a
+// window a check (parseOnly) succeeds and a run fails.
+bool GetColumnRangeStats(double &out, int stat, DataWindow *window, int firstColumn, int lastColumn, int firstRow,
+                         int lastRow, bool parseOnly);
+// Pearson's correlation of two numeric columns; the k-th unmasked value of one
+// pairs with the k-th of the other.
+bool GetCorrelationCoeff(double &r, DataWindow *window, int columnX, int columnY, int firstRow, int lastRow);
