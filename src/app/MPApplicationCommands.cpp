@@ -7,6 +7,7 @@
 #include "app/AboutDialog.h"
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
+#include "data/DataWindowContent.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -293,7 +294,7 @@ void MPApplication::Edit_Duplicate()
 }
 
 // The data commands, the note editor and object embedding are not built yet.
-void MPApplication::Edit_ClearData() { notYetAction(); }
+void MPApplication::Edit_ClearData() { doDWClearData(DataWindow::frontCommandDataWindow()); }
 void MPApplication::Edit_EditNote() { notYetAction(); }
 void MPApplication::Edit_CopyOLEObject() { notYetAction(); }
 void MPApplication::Edit_OLEObjSettings() { notYetAction(); }
@@ -422,10 +423,10 @@ void MPApplication::Data_GoToCell() { notYetAction(); }
 void MPApplication::Data_ShowHideColumnFormat(bool) { notYetToggle(ColumnFormatting); }
 void MPApplication::Data_ShowHidePostedNote() { notYetAction(); }
 void MPApplication::Data_ShowHideDataTools() { notYetAction(); }
-void MPApplication::Function_AscendingSort() { notYetAction(); }
-void MPApplication::Function_DescendingSort() { notYetAction(); }
-void MPApplication::Function_CreateSeries() { notYetAction(); }
-void MPApplication::Function_Transpose() { notYetAction(); }
+void MPApplication::Function_AscendingSort() { doDWSort(DataWindow::frontCommandDataWindow(), true); }
+void MPApplication::Function_DescendingSort() { doDWSort(DataWindow::frontCommandDataWindow(), false); }
+void MPApplication::Function_CreateSeries() { doDWCreateSeries(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Transpose() { doDWTRanspose(DataWindow::frontCommandDataWindow()); }
 void MPApplication::Function_Slice() { notYetAction(); }
 void MPApplication::Function_BinData() { notYetAction(); }
 void MPApplication::Function_SummaryStats() { notYetAction(); }
@@ -434,9 +435,9 @@ void MPApplication::Function_Anova() { notYetAction(); }
 void MPApplication::Function_Wilcoxon() { notYetAction(); }
 void MPApplication::Function_KW() { notYetAction(); }
 void MPApplication::Function_Friedman() { notYetAction(); }
-void MPApplication::Function_Mask() { notYetAction(); }
-void MPApplication::Function_Unmask() { notYetAction(); }
-void MPApplication::Function_InvertMask() { notYetAction(); }
+void MPApplication::Function_Mask() { doDWMask(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Unmask() { doDWUnmask(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_InvertMask() { doDWInvertMask(DataWindow::frontCommandDataWindow()); }
 void MPApplication::Macros_ShowMacroList() { notYetAction(); }
 void MPApplication::Macros_ShowLibrary() { notYetAction(); }
 
