@@ -50,9 +50,11 @@ std::unique_ptr<DataWindow> makeWindow()
     return w;
 }
 
+// Made once and left to the process's end: destroying a window after the
+// application object has gone would reach for its timers.
 DataWindow &window()
 {
-    static std::unique_ptr<DataWindow> w = makeWindow();
+    static DataWindow *w = makeWindow().release();
     return *w;
 }
 
