@@ -582,8 +582,6 @@ private:
     void notYetToggle(MenuActionIds::IdList id);
     // The front window as the menu commands see it: visible, not floating.
     WindowBase *frontCommandWindow() const;
-    // The same when it is a data window, else null.
-    DataWindow *frontCommandDataWindow() const;
     void moveWindowInOrder(QPointer<QWidget> window, MPWinType type,
                            bool (*move)(QPointer<QWidget>, QVector<QPointer<QWidget>> &));
     // Runs a command on the front window; without one the command does nothing.

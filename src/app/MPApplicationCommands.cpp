@@ -7,6 +7,7 @@
 #include "app/AboutDialog.h"
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
+#include "data/DataWindowContent.h"
 #include "data/DataWindowRowColumnCommands.h"
 #include "data/DataWindowStatistics.h"
 #include "plot/windows/LayoutWindow.h"
@@ -295,7 +296,7 @@ void MPApplication::Edit_Duplicate()
 }
 
 // The data commands, the note editor and object embedding are not built yet.
-void MPApplication::Edit_ClearData() { notYetAction(); }
+void MPApplication::Edit_ClearData() { doDWClearData(DataWindow::frontCommandDataWindow()); }
 void MPApplication::Edit_EditNote() { notYetAction(); }
 void MPApplication::Edit_CopyOLEObject() { notYetAction(); }
 void MPApplication::Edit_OLEObjSettings() { notYetAction(); }
@@ -412,37 +413,32 @@ void MPApplication::Data_InsertMode()
     doDWSetInsertOverwrite(false);
 }
 
-DataWindow *MPApplication::frontCommandDataWindow() const
-{
-    return qobject_cast<DataWindow *>(frontCommandWindow());
-}
-
-void MPApplication::Data_AppendColumns() { doDWAppendColumns(frontCommandDataWindow()); }
-void MPApplication::Data_InsertColumn() { doDWInsertColumn(frontCommandDataWindow()); }
-void MPApplication::Data_DeleteColumn() { doDWDeleteColumn(frontCommandDataWindow()); }
-void MPApplication::Data_InsertRow() { doDWInsertRow(frontCommandDataWindow()); }
-void MPApplication::Data_DeleteRow() { doDWDeleteRow(frontCommandDataWindow()); }
-void MPApplication::Data_AddRows() { doDWAddRows(frontCommandDataWindow()); }
-void MPApplication::Data_CompressRows() { doDWCompressRows(frontCommandDataWindow()); }
-void MPApplication::Data_GoToCell() { doDWGoToCell(frontCommandDataWindow()); }
+void MPApplication::Data_AppendColumns() { doDWAppendColumns(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Data_InsertColumn() { doDWInsertColumn(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Data_DeleteColumn() { doDWDeleteColumn(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Data_InsertRow() { doDWInsertRow(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Data_DeleteRow() { doDWDeleteRow(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Data_AddRows() { doDWAddRows(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Data_CompressRows() { doDWCompressRows(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Data_GoToCell() { doDWGoToCell(DataWindow::frontCommandDataWindow()); }
 void MPApplication::Data_ShowHideColumnFormat(bool) { notYetToggle(ColumnFormatting); }
 void MPApplication::Data_ShowHidePostedNote() { notYetAction(); }
 void MPApplication::Data_ShowHideDataTools() { notYetAction(); }
-void MPApplication::Function_AscendingSort() { notYetAction(); }
-void MPApplication::Function_DescendingSort() { notYetAction(); }
-void MPApplication::Function_CreateSeries() { notYetAction(); }
-void MPApplication::Function_Transpose() { notYetAction(); }
+void MPApplication::Function_AscendingSort() { doDWSort(DataWindow::frontCommandDataWindow(), true); }
+void MPApplication::Function_DescendingSort() { doDWSort(DataWindow::frontCommandDataWindow(), false); }
+void MPApplication::Function_CreateSeries() { doDWCreateSeries(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Transpose() { doDWTRanspose(DataWindow::frontCommandDataWindow()); }
 void MPApplication::Function_Slice() { notYetAction(); }
-void MPApplication::Function_BinData() { doDWBinData(frontCommandDataWindow()); }
-void MPApplication::Function_SummaryStats() { doDWSummaryStats(frontCommandDataWindow()); }
-void MPApplication::Function_StudentT() { doStudentT(frontCommandDataWindow()); }
-void MPApplication::Function_Anova() { doAnova(frontCommandDataWindow()); }
-void MPApplication::Function_Wilcoxon() { doWilcoxon(frontCommandDataWindow()); }
-void MPApplication::Function_KW() { doKruskalWallis(frontCommandDataWindow()); }
-void MPApplication::Function_Friedman() { doFriedman(frontCommandDataWindow()); }
-void MPApplication::Function_Mask() { notYetAction(); }
-void MPApplication::Function_Unmask() { notYetAction(); }
-void MPApplication::Function_InvertMask() { notYetAction(); }
+void MPApplication::Function_BinData() { doDWBinData(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_SummaryStats() { doDWSummaryStats(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_StudentT() { doStudentT(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Anova() { doAnova(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Wilcoxon() { doWilcoxon(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_KW() { doKruskalWallis(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Friedman() { doFriedman(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Mask() { doDWMask(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_Unmask() { doDWUnmask(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Function_InvertMask() { doDWInvertMask(DataWindow::frontCommandDataWindow()); }
 void MPApplication::Macros_ShowMacroList() { notYetAction(); }
 void MPApplication::Macros_ShowLibrary() { notYetAction(); }
 

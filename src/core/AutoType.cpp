@@ -230,8 +230,6 @@ MP::DataTypes CheckDataPriority(MP::DataTypes incoming, MP::DataTypes existing)
         return MP::TextType;
     if (incoming == MP::DateTimeType || existing == MP::DateTimeType)
         return MP::DateTimeType;
-    if (incoming == MP::DoubleType && existing == MP::IntegerType)
-        return MP::IntegerType;
     if (incoming == MP::DoubleType || existing == MP::DoubleType)
         return MP::DoubleType;
     if (incoming == MP::IntegerType || existing == MP::IntegerType)

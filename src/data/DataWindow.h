@@ -11,12 +11,14 @@
 #include <QString>
 #include <QVector>
 
+class ColumnSelectionInfo;
 class DataTableModel;
 class DWinPrintPageParts;
 class QPainter;
 class QPrinter;
 class QRectF;
 class QTableView;
+class SeriesSettings;
 class QUndoCommand;
 class QUndoStack;
 
@@ -211,6 +213,21 @@ public:
     void buildPgmSetMaskBit(int row, int column, bool masked);
     void buildCallAutoRefresh();
     void buildCallAutoRefreshUndo();
+
+    // Content build operations of the Data menu's series, mask, sort and
+    // transpose commands.
+    void buildFillSeries(const SeriesSettings &settings, const DataTableCellRange &range);
+    void buildMaskCmd(const DataTableCellRange &range, const DataTableCell &cell);
+    void buildUnMaskCmd(const DataTableCellRange &range, const DataTableCell &cell);
+    void buildInvertMaskCmd(const DataTableCellRange &range, const DataTableCell &cell);
+    void buildSortRows(const QVector<int> &rowOrder, int firstRow, const QVector<int> &columnList);
+    void buildTransposeRange(const DataTableCell &topLeft, int rows, int columns, const ColumnSnapshot &saved);
+
+    // One entry (name, index, not selected) for each column first .. last;
+    // last -1 is the last column. Both are clamped into the window.
+    QVector<ColumnSelectionInfo> getInfoList(int first, int last) const;
+    // The front window of the menu commands when it is a data window, else null.
+    static DataWindow *frontCommandDataWindow();
 
     // Automatic refresh of the plots that show this window.
     void sendQuedAutoRefresh();

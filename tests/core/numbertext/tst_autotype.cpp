@@ -183,7 +183,8 @@ void tst_AutoType::dataPriority_data()
     QTest::addColumn<int>("result");
 
     using namespace MP;
-    QTest::newRow("double into integer") << int(DoubleType) << int(IntegerType) << int(IntegerType);
+    // Only a double holds both: an integer column would cut the fractions off.
+    QTest::newRow("double into integer") << int(DoubleType) << int(IntegerType) << int(DoubleType);
     QTest::newRow("integer into double") << int(IntegerType) << int(DoubleType) << int(DoubleType);
     QTest::newRow("float into integer") << int(FloatType) << int(IntegerType) << int(IntegerType);
     QTest::newRow("integer into float") << int(IntegerType) << int(FloatType) << int(IntegerType);
