@@ -5,6 +5,9 @@
 #include "data/DataTableButtons.h"
 #include "data/DataTableViewDelegate.h"
 
+#include "app/MenuActionIds.h"
+
+#include <QAction>
 #include <QLineEdit>
 
 // The grid driven the way a user drives it: keys and clicks on a shown
@@ -14,6 +17,54 @@ class TestDataGrid : public QObject
     Q_OBJECT
 
 private slots:
+    // The window the program opens at start, used as a user would: numbers
+    // typed, a block selected, keys, a rename and the Edit menu's Undo.
+    void firstDataWindowTakesAUsersSession()
+    {
+        MPApplication *app = MPApplication::instance();
+        app->startFirstDataWindow();
+        DataWindow *first = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<DataWindow *>(w))
+                first = d;
+        }
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->getColumnCount(), 10);
+        QApplication::setActiveWindow(first);
+        first->getTableView()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        first->setActiveUndoStack();
+        auto focused = [] { return QApplication::focusWidget(); };
+        for (const char *number : {"1", "2.5", "-4"}) {
+            for (const char *c = number; *c; ++c)
+                QTest::keyClick(focused(), *c);
+            QTest::keyClick(focused(), Qt::Key_Return);
+        }
+        QCOMPARE(first->getColumn(0)->getDataValue(1), 2.5);
+        QCOMPARE(first->getDataTable()->getCurrentCell(), DataTableCell(3, 0));
+        DataTableView *pane = first->getDataTable()->getView(DataTable::MainView);
+        const QModelIndex from = pane->model()->index(0, 0), to = pane->model()->index(2, 1);
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, pane->visualRect(from).center());
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::ShiftModifier, pane->visualRect(to).center());
+        QCOMPARE(first->getSelectionRange(), DataTableCellRange(0, 0, 2, 1));
+        QTest::keyClick(focused(), Qt::Key_End);
+        QCOMPARE(first->getCurrentCell(), DataTableCell(2, 1));
+        pane->columnHeader()->showEditor(1);
+        QTest::keyClicks(focused(), "Dose");
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(first->getColumnName(1), QString("Dose"));
+        QAction *undo = app->getMenuItemAction(MenuActionIds::Undo);
+        QVERIFY(undo);
+        undo->trigger();
+        QCOMPARE(first->getColumnName(1), QString("B"));
+        undo->trigger();
+        QVERIFY(!first->getColumn(0)->isFilled(2));
+        QCOMPARE(first->getColumn(0)->getDataValue(1), 2.5);
+        first->setWindowChanged(false);
+        first->closeWindow(MP::DiscardChanges);
+    }
+
     void typingStoresCellsAsOneStepEach()
     {
         ShownWindow s(4, 100);
