@@ -66,19 +66,33 @@ DataTableView *DataTable::makePane()
 {
     auto *pane = new DataTableView(model, selectionModel, this);
     pane->setHeaderExpansionButtionValue(model->getHeaderIsExpanded());
-    if (DataTableView *main = panes[MainView]) {
-        // A new pane continues the main one: same defaults and the same
-        // changed sizes, applied one by one only where they differ.
+    return pane;
+}
+
+void DataTable::addMissingPanes(std::initializer_list<int> ids)
+{
+    DataTableView *main = panes[MainView];
+    // New panes continue the main one: same defaults and the same changed
+    // sizes, found once and applied one by one only where they differ.
+    QVector<QPoint> rows, columns;
+    bool found = false;
+    for (int id : ids) {
+        if (panes[id])
+            continue;
+        if (!found) {
+            rows = getChangedRowSizes();
+            columns = getChangedColumnSizes();
+            found = true;
+        }
+        DataTableView *pane = makePane();
         pane->horizontalHeader()->setDefaultSectionSize(main->horizontalHeader()->defaultSectionSize());
         pane->verticalHeader()->setDefaultSectionSize(main->verticalHeader()->defaultSectionSize());
-        pane->setUpdatesEnabled(false);
-        for (const QPoint &s : getChangedRowSizes())
-            pane->setRowHeight(s.x(), s.y());
-        for (const QPoint &s : getChangedColumnSizes())
-            pane->setColumnWidth(s.x(), s.y());
-        pane->setUpdatesEnabled(true);
+        for (const QPoint &size : rows)
+            pane->setRowHeight(size.x(), size.y());
+        for (const QPoint &size : columns)
+            pane->setColumnWidth(size.x(), size.y());
+        panes[id] = pane;
     }
-    return pane;
 }
 
 void DataTable::markWindowChanged()
@@ -198,14 +212,10 @@ void DataTable::addHSplitPos(int pos, bool sync)
     reparentAllTables();
     deleteAllSplitters();
     clearLayout(layout);
-    if (!panes[UpperRightView])
-        panes[UpperRightView] = makePane();
-    if (verticalSplit) {
-        if (!panes[LowerLeftView])
-            panes[LowerLeftView] = makePane();
-        if (!panes[LowerRightView])
-            panes[LowerRightView] = makePane();
-    }
+    if (verticalSplit)
+        addMissingPanes({UpperRightView, LowerLeftView, LowerRightView});
+    else
+        addMissingPanes({UpperRightView});
     hSplitter = makeSplitter(Qt::Horizontal);
     if (verticalSplit) {
         leftVSplitter = makeSplitter(Qt::Vertical);
@@ -254,14 +264,10 @@ void DataTable::addVSplitPos(int pos, bool sync)
     reparentAllTables();
     deleteAllSplitters();
     clearLayout(layout);
-    if (!panes[LowerLeftView])
-        panes[LowerLeftView] = makePane();
-    if (horizontalSplit) {
-        if (!panes[UpperRightView])
-            panes[UpperRightView] = makePane();
-        if (!panes[LowerRightView])
-            panes[LowerRightView] = makePane();
-    }
+    if (horizontalSplit)
+        addMissingPanes({LowerLeftView, UpperRightView, LowerRightView});
+    else
+        addMissingPanes({LowerLeftView});
     leftVSplitter = makeSplitter(Qt::Vertical);
     leftVSplitter->addWidget(panes[MainView]);
     leftVSplitter->addWidget(panes[LowerLeftView]);
@@ -306,10 +312,7 @@ void DataTable::addHVSplit(int hPos, int vPos, bool sync)
     reparentAllTables();
     deleteAllSplitters();
     clearLayout(layout);
-    for (int id : {LowerLeftView, UpperRightView, LowerRightView}) {
-        if (!panes[id])
-            panes[id] = makePane();
-    }
+    addMissingPanes({LowerLeftView, UpperRightView, LowerRightView});
     leftVSplitter = makeSplitter(Qt::Vertical);
     leftVSplitter->addWidget(panes[MainView]);
     leftVSplitter->addWidget(panes[LowerLeftView]);

@@ -12,6 +12,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <initializer_list>
+
 class DataTableModel;
 class DataTableView;
 class DataWindow;
@@ -174,6 +176,7 @@ private slots:
 
 private:
     DataTableView *makePane();
+    void addMissingPanes(std::initializer_list<int> ids);
     DataTableView *focusedPane() const;
     void setIndex(const QModelIndex &index, bool clearSelection, bool scrollToVisible);
     void growTable(bool rows, const DataTableCell &oldCell);
