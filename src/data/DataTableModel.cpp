@@ -4,6 +4,7 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/CellText.h"
+#include "core/NumberText.h"
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
 #include "data/DataWindow.h"
@@ -146,11 +147,15 @@ bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, in
     // Entering nothing empties the cell rather than storing a zero.
     const bool filled = !text.isEmpty();
     const MP::DataTypes type = window->getColumnDataType(col);
-    if (type == MP::TextType)
+    if (type == MP::TextType) {
         window->buildCellStringChange(row, col, text, filled);
-    else
-        window->buildCellDataChange(row, col, MPStringToDouble(text, window->getColumnNumberFormat(col), type),
-                                    filled);
+        return true;
+    }
+    // Text that is no number is refused (the check beeps) rather than
+    // stored as a filled zero.
+    if (filled && CheckNumberFormat(text, type))
+        return false;
+    window->buildCellDataChange(row, col, MPStringToDouble(text, window->getColumnNumberFormat(col), type), filled);
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/CellText.h"
+#include "data/DataTable.h"
 #include "data/DataTableModel.h"
+#include "data/DataTableView.h"
 #include "data/DataWindowCommands.h"
 #include "data/FloatDataColumn.h"
 #include "data/LongDataColumn.h"
@@ -15,7 +17,6 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLocale>
-#include <QTableView>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -37,8 +38,9 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
         if (columns > MaxColumns)
             showError(ErrorStrings::Err0);
     }
-    currentCell = DataTableCell(0, 0);
     setUpGrid();
+    dataTable->clearCurrentCell();
+    dataTable->setCurrentCell(DataTableCell(0, 0), true, false);
     if (MPApplication *app = MPApplication::instance())
         app->undoGroup()->addStack(stack);
     setWindowChanged(false);
@@ -63,8 +65,22 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
         emit DWinDataModified(0, 0, rowCount - 1, columnCount - 1);
     if (columnCount > 0)
         emit DWinColumnHeaderModified(0, columnCount - 1);
-    currentCell = source.currentCell;
-    selectionRange = source.selectionRange;
+    // Only the sizes the source changed are applied, one call each, so a
+    // million-row copy costs what its changes cost.
+    if (source.dataTable) {
+        const QTableView *sourceView = source.getTableView();
+        dataTable->setDefaultColumnWidth(sourceView->horizontalHeader()->defaultSectionSize());
+        dataTable->setDefaultRowHeight(sourceView->verticalHeader()->defaultSectionSize());
+        dataTable->setChangedColumnSizes(source.dataTable->getChangedColumnSizes());
+        dataTable->setChangedRowSizes(source.dataTable->getChangedRowSizes());
+        const bool expanded = source.tableModel->getHeaderIsExpanded();
+        if (expanded != tableModel->getHeaderIsExpanded())
+            dataTable->headerStateChanged(expanded);
+        dataTable->setCurrentCell(source.getCurrentCell(), true, false);
+        const DataTableCellRange range = source.getSelectionRange();
+        if (!range.isEmpty())
+            dataTable->setSelectionRange(range, range.topLeft(), true);
+    }
     if (!postedNote.isEmpty())
         emit DWPostedNoteChanged(true);
     setWindowChanged(false);
@@ -83,21 +99,23 @@ void DataWindow::setUpWindow()
 
 void DataWindow::setUpGrid()
 {
-    const DataWindowSettings &defaults = GetDataWindowDefaults();
-    tableModel = new DataTableModel(this, this);
-    tableModel->connectWindow();
-    tableView = new QTableView(this);
-    tableView->setObjectName(QStringLiteral("dataTable"));
-    // Fixed, uniform row heights keep a million-row window quick to scroll.
-    tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tableView->verticalHeader()->setDefaultSectionSize(defaults.rowHeight);
-    tableView->horizontalHeader()->setDefaultSectionSize(defaults.columnWidth);
-    tableView->setModel(tableModel);
-    QTableView *view = tableView;
-    tableModel->setColumnWidthSource([view](int column) { return view->columnWidth(column); });
+    dataTable = new DataTable(this);
+    dataTable->setObjectName(QStringLiteral("dataTable"));
+    tableModel = dataTable->getModel();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tableView);
+    layout->addWidget(dataTable);
+}
+
+QTableView *DataWindow::getTableView() const
+{
+    return dataTable ? dataTable->getView(DataTable::MainView) : nullptr;
+}
+
+void DataWindow::finishEditInProgress()
+{
+    if (dataTable)
+        dataTable->finishEditInProgress();
 }
 
 DataWindow::~DataWindow()
@@ -316,30 +334,45 @@ void DataWindow::CompressExcessRows()
 
 // ---------------------------------------------------------------- selection
 
+DataTableCellRange DataWindow::getSelectionRange() const
+{
+    return dataTable ? dataTable->getSelectionRange() : DataTableCellRange();
+}
+
+DataTableCell DataWindow::getCurrentCell() const
+{
+    return dataTable ? dataTable->getCurrentCell() : DataTableCell(0, 0);
+}
+
+bool DataWindow::hasSelection() const
+{
+    return dataTable && dataTable->hasSelection();
+}
+
 void DataWindow::setSelectionRangeCmd(const DataTableCellRange &range, const DataTableCell &cell, bool notify)
 {
-    selectionRange = range;
-    currentCell = cell;
+    if (dataTable)
+        dataTable->setSelectionRange(range, cell, notify);
     if (notify)
         emit DWinSelectionNotified();
 }
 
 void DataWindow::clearSelectionCmd()
 {
-    selectionRange = DataTableCellRange(currentCell);
+    if (dataTable)
+        dataTable->clearSelection();
 }
 
 void DataWindow::setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo)
 {
-    Q_UNUSED(scrollTo)
-    currentCell = cell;
-    if (selectCell)
-        selectionRange = DataTableCellRange(cell);
+    if (dataTable)
+        dataTable->setCurrentCell(cell, selectCell, scrollTo);
 }
 
 void DataWindow::clearCurrentCellCmd()
 {
-    currentCell = DataTableCell(0, 0);
+    if (dataTable)
+        dataTable->clearCurrentCell();
 }
 
 // ---------------------------------------------------------------- undo stack
@@ -894,10 +927,10 @@ void DataWindow::setStringValueFM(int row, int column, const QString &text)
 
 void DataWindow::clearDataInSelection()
 {
-    const DataTableCellRange range = selectionRange;
+    const DataTableCellRange range = getSelectionRange();
     beginUndoMacro(MiscStrings::Misc129);
     buildCallAutoRefreshUndo();
-    buildClearCurrentCell(currentCell, false, true);
+    buildClearCurrentCell(getCurrentCell(), false, true);
     buildClearSelection(range);
     if (checkCellRange(range))
         buildDeleteRowRange(range.startRow, range.endRow, range.startColumn, range.endColumn, false, true);

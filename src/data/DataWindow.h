@@ -12,6 +12,7 @@
 #include <QVector>
 
 class ColumnSelectionInfo;
+class DataTable;
 class DataTableModel;
 class DWinPrintPageParts;
 class QPainter;
@@ -29,8 +30,8 @@ using FillSnapshot = QVector<QVector<short>>;
 // The worksheet document: an ordered list of typed columns of one row count,
 // its undo stack and the build operations through which every change goes.
 // Operations ending in Cmd change the window directly; the undo commands call
-// them. The window shows its cells in a table view over a DataTableModel;
-// it keeps the selection and current cell itself.
+// them. The window shows its cells in its grid (DataTable), which also holds
+// the selection and the current cell.
 class DataWindow : public WindowBase
 {
     Q_OBJECT
@@ -97,18 +98,22 @@ public:
     bool isColumnTextType(int column) const { return getColumnDataType(column) == MP::TextType; }
     void *GetColumnDataPtr(int column) { return columns[column]->getDataPtr(); }
 
-    // Selection and current cell (a single cell counts as no selection).
-    DataTableCellRange getSelectionRange() const { return selectionRange; }
-    DataTableCell getCurrentCell() const { return currentCell; }
-    bool hasSelection() const { return !selectionRange.isEmpty(); }
+    // Selection and current cell, asked of the grid (a single cell counts as
+    // no selection).
+    DataTableCellRange getSelectionRange() const;
+    DataTableCell getCurrentCell() const;
+    bool hasSelection() const;
     void setSelectionRangeCmd(const DataTableCellRange &range, const DataTableCell &cell, bool notify);
     void clearSelectionCmd();
     void setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo);
     void clearCurrentCellCmd();
 
-    // The grid's model and view.
+    // The grid, its model and its main pane.
+    DataTable *getDataTable() const { return dataTable; }
     DataTableModel *getTableModel() const { return tableModel; }
-    QTableView *getTableView() const { return tableView; }
+    QTableView *getTableView() const;
+    // Commits a column-name edit in progress, so readers see the new name.
+    void finishEditInProgress();
 
     // Undo stack.
     QUndoStack *undoStack() const { return stack; }
@@ -213,6 +218,15 @@ public:
     void buildPgmSetMaskBit(int row, int column, bool masked);
     void buildCallAutoRefresh();
     void buildCallAutoRefreshUndo();
+    // Sizes from the end of a drag on a grid header boundary.
+    void buildSingleColumnWidthChange(int column, int oldWidth, int newWidth, const DataTableCellRange &range,
+                                      const DataTableCell &cell);
+    void buildSelectionColumnWidthChange(int width, const QVector<int> &oldWidths, const DataTableCellRange &range,
+                                         const DataTableCell &cell);
+    void buildSingleRowHeightChange(int row, int oldHeight, int newHeight, const DataTableCellRange &range,
+                                    const DataTableCell &cell);
+    void buildSelectionRowHeightChange(int height, const QVector<int> &oldHeights, const DataTableCellRange &range,
+                                       const DataTableCell &cell);
 
     // Content build operations of the Data menu's series, mask, sort and
     // transpose commands.
@@ -317,12 +331,10 @@ private:
     int rowCount = 0;
     bool archived = false;
     QUndoStack *stack = nullptr;
+    DataTable *dataTable = nullptr;
     DataTableModel *tableModel = nullptr;
-    QTableView *tableView = nullptr;
     bool noUndo = true;
     QVector<DataColumnPtr> columns;
-    DataTableCellRange selectionRange;
-    DataTableCell currentCell;
     QString postedNote;
 };
 

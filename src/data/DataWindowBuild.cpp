@@ -1,6 +1,8 @@
 // The build operations of a data window: one undo command each, or the same
 // change made directly while the window's no-undo flag is set.
 #include "data/DataWindow.h"
+#include "data/DataTable.h"
+#include "data/DataTableSizeCommands.h"
 #include "data/DataWindowCommands.h"
 
 #include <QUndoStack>
@@ -275,4 +277,50 @@ void DataWindow::buildCallAutoRefreshUndo()
 {
     if (!noUndo)
         pushBuilt([&] { return new DWin_AutoRefreshUndo(this); });
+}
+
+// ---------------------------------------------------------------- grid sizes
+
+void DataWindow::buildSingleColumnWidthChange(int column, int oldWidth, int newWidth, const DataTableCellRange &range,
+                                              const DataTableCell &cell)
+{
+    if (noUndo) {
+        dataTable->setColumnWidth(column, newWidth);
+        setWindowChanged(true);
+    } else {
+        pushBuilt([&] { return new DWin_SingleColumnWidthChange(this, column, oldWidth, newWidth, range, cell); });
+    }
+}
+
+void DataWindow::buildSelectionColumnWidthChange(int width, const QVector<int> &oldWidths,
+                                                 const DataTableCellRange &range, const DataTableCell &cell)
+{
+    if (noUndo) {
+        dataTable->setColumnWidth(range, width, true);
+        setWindowChanged(true);
+    } else {
+        pushBuilt([&] { return new DWin_SelectionColumnWidthChange(this, width, oldWidths, range, cell); });
+    }
+}
+
+void DataWindow::buildSingleRowHeightChange(int row, int oldHeight, int newHeight, const DataTableCellRange &range,
+                                            const DataTableCell &cell)
+{
+    if (noUndo) {
+        dataTable->setRowHeight(row, newHeight);
+        setWindowChanged(true);
+    } else {
+        pushBuilt([&] { return new DWin_SingleRowHeightChange(this, row, oldHeight, newHeight, range, cell); });
+    }
+}
+
+void DataWindow::buildSelectionRowHeightChange(int height, const QVector<int> &oldHeights,
+                                               const DataTableCellRange &range, const DataTableCell &cell)
+{
+    if (noUndo) {
+        dataTable->setRowHeight(range, height, true);
+        setWindowChanged(true);
+    } else {
+        pushBuilt([&] { return new DWin_SelectionRowHeightChange(this, height, oldHeights, range, cell); });
+    }
 }

@@ -8,17 +8,16 @@
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
 #include "data/DWinPrintPageParts.h"
+#include "data/DataTable.h"
 #include "data/DataTableModel.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QLocale>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTableView>
 
 #include <cmath>
 
@@ -37,19 +36,13 @@ void setUpPrinter(QPrinter &printer)
 // The grid's sizes in screen pixels, indexed by row and by column.
 void gridSizes(const DataWindow &window, QVector<int> &rowHeights, QVector<int> &columnWidths)
 {
-    const QTableView *view = window.getTableView();
-    const int rows = window.getRowCount();
-    const int columns = window.getColumnCount();
-    const int defaultHeight = GetConstDataWindowDefaults().rowHeight;
-    const int defaultWidth = GetConstDataWindowDefaults().columnWidth;
-    rowHeights.fill(defaultHeight, rows);
-    columnWidths.fill(defaultWidth, columns);
-    if (!view)
+    if (const DataTable *table = window.getDataTable()) {
+        rowHeights = table->getRowSizes();
+        columnWidths = table->getColumnSizes();
         return;
-    for (int row = 0; row < rows; ++row)
-        rowHeights[row] = view->verticalHeader()->sectionSize(row);
-    for (int column = 0; column < columns; ++column)
-        columnWidths[column] = view->horizontalHeader()->sectionSize(column);
+    }
+    rowHeights.fill(GetConstDataWindowDefaults().rowHeight, window.getRowCount());
+    columnWidths.fill(GetConstDataWindowDefaults().columnWidth, window.getColumnCount());
 }
 
 // The same test as qFuzzyCompare, which also holds when one side is zero.
@@ -118,7 +111,7 @@ void DataWindow::doPrint()
 
 bool DataWindow::getPrintRange(DataTableCellRange &range) const
 {
-    range = selectionRange;
+    range = getSelectionRange();
     if (range.isEmpty())
         range = DataTableCellRange(0, 0, rowCount - 1, columnCount - 1);
     boundCellRange(range);

@@ -178,7 +178,8 @@ void TestContentCommands::doUndoRedo_data()
     }) << Operation([](DataWindow &w) {
         QCOMPARE(ContentCells::read(w, 1, 2, 4), numbers({"t2m", "t3m", "t4m", "t5m"}));
         QCOMPARE(ContentCells::cell(w, 6, 1), QString("t6"));
-        QCOMPARE(w.getSelectionRange(), DataTableCellRange(5, 2, 2, 0));
+        // The grid keeps a selection dragged upwards in top-left order.
+        QCOMPARE(w.getSelectionRange(), DataTableCellRange(2, 0, 5, 2));
     }) << 20 << DataTableCellRange(5, 2, 2, 0);
     QTest::newRow("unmask") << Operation([](DataWindow &w) {
         doDWUnmask(&w);
@@ -416,7 +417,7 @@ void TestContentCommands::masks()
     default: doDWInvertMask(w.get()); break;
     }
     QCOMPARE(ContentCells::read(*w, 1, 0, 5), cells + QStringList{"7m"});
-    QCOMPARE(w->getSelectionRange(), DataTableCellRange(3, 1, 0, 1));
+    QCOMPARE(w->getSelectionRange(), DataTableCellRange(0, 1, 3, 1));
     checkRoundTrip(*w, before, WindowState::of(*w));
 }
 

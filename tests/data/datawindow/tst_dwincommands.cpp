@@ -74,7 +74,11 @@ void TestDWinCommands::doUndoRedo_data()
         << Operation([](DataWindow &w) { w.buildDeleteColumnRange(1, 2, true); })
         << Operation([](DataWindow &w) { QCOMPARE(w.getColumnDataType(1), MP::IntegerType); });
     QTest::newRow("delete columns unsaved")
-        << Operation([](DataWindow &w) { w.buildDeleteColumnRange(0, 1, false); })
+        << Operation([](DataWindow &w) {
+               // The grid's selection follows the columns; callers save it first.
+               w.buildSaveSelectionRange(w.getSelectionRange(), w.getCurrentCell());
+               w.buildDeleteColumnRange(0, 1, false);
+           })
         << Operation([](DataWindow &w) { QCOMPARE(w.getColumnCount(), 3); });
     QTest::newRow("double to text") << Operation([](DataWindow &w) { w.buildChangeDataType(0, MP::TextType, true); })
                                     << Operation([](DataWindow &w) {

@@ -1,0 +1,527 @@
+#include "support/MPTestMain.h"
+
+#include "GridFixture.h"
+
+#include "data/DataTableButtons.h"
+#include "data/DataTableViewDelegate.h"
+
+#include "app/MenuActionIds.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+// The grid driven the way a user drives it: keys and clicks on a shown
+// data window, checked against the window's cells and undo stack.
+class TestDataGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The window the program opens at start, used as a user would: numbers
+    // typed, a block selected, keys, a rename and the Edit menu's Undo.
+    void firstDataWindowTakesAUsersSession()
+    {
+        MPApplication *app = MPApplication::instance();
+        app->startFirstDataWindow();
+        DataWindow *first = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<DataWindow *>(w))
+                first = d;
+        }
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->getColumnCount(), 10);
+        QApplication::setActiveWindow(first);
+        first->getTableView()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        first->setActiveUndoStack();
+        auto focused = [] { return QApplication::focusWidget(); };
+        for (const char *number : {"1", "2.5", "-4"}) {
+            for (const char *c = number; *c; ++c)
+                QTest::keyClick(focused(), *c);
+            QTest::keyClick(focused(), Qt::Key_Return);
+        }
+        QCOMPARE(first->getColumn(0)->getDataValue(1), 2.5);
+        QCOMPARE(first->getDataTable()->getCurrentCell(), DataTableCell(3, 0));
+        DataTableView *pane = first->getDataTable()->getView(DataTable::MainView);
+        const QModelIndex from = pane->model()->index(0, 0), to = pane->model()->index(2, 1);
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, pane->visualRect(from).center());
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::ShiftModifier, pane->visualRect(to).center());
+        QCOMPARE(first->getSelectionRange(), DataTableCellRange(0, 0, 2, 1));
+        QTest::keyClick(focused(), Qt::Key_End);
+        QCOMPARE(first->getCurrentCell(), DataTableCell(2, 1));
+        pane->columnHeader()->showEditor(1);
+        QTest::keyClicks(focused(), "Dose");
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(first->getColumnName(1), QString("Dose"));
+        QAction *undo = app->getMenuItemAction(MenuActionIds::Undo);
+        QVERIFY(undo);
+        undo->trigger();
+        QCOMPARE(first->getColumnName(1), QString("B"));
+        undo->trigger();
+        QVERIFY(!first->getColumn(0)->isFilled(2));
+        QCOMPARE(first->getColumn(0)->getDataValue(1), 2.5);
+        first->setWindowChanged(false);
+        first->closeWindow(MP::DiscardChanges);
+    }
+
+    void typingStoresCellsAsOneStepEach()
+    {
+        ShownWindow s(4, 100);
+        s.type("12.5");
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QVERIFY(s.window->isWindowChanged()); // the first keystroke marks the window
+        s.key(Qt::Key_Return);
+        QCOMPARE(s.window->getColumn(0)->getDataValue(0), 12.5);
+        QVERIFY(s.window->getColumn(0)->isFilled(0));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(1, 0));
+        s.type("7");
+        s.key(Qt::Key_Tab);
+        QCOMPARE(s.window->getColumn(0)->getDataValue(1), 7.0);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(1, 1));
+        QCOMPARE(s.stack()->count(), 2);
+        s.window->doUndo();
+        QVERIFY(!s.window->getColumn(0)->isFilled(1));
+        QVERIFY(s.window->getColumn(0)->isFilled(0));
+    }
+
+    void unreadableNumberLeavesTheCell()
+    {
+        ShownWindow s(4, 100);
+        s.type("3");
+        s.key(Qt::Key_Return);
+        s.key(Qt::Key_Up);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(0, 0));
+        const int steps = s.stack()->count();
+        s.type("x!");
+        s.key(Qt::Key_Return);
+        QCOMPARE(s.window->getColumn(0)->getDataValue(0), 3.0);
+        QVERIFY(s.window->getColumn(0)->isFilled(0));
+        QCOMPARE(s.stack()->count(), steps);
+        // An empty cell given text stays empty rather than holding a zero.
+        s.key(Qt::Key_Right);
+        s.type("abc");
+        s.key(Qt::Key_Return);
+        QVERIFY(!s.window->getColumn(1)->isFilled(0));
+        QCOMPARE(s.stack()->count(), steps);
+    }
+
+    void escapeInCellEditorWritesNothing()
+    {
+        ShownWindow s(3, 100);
+        s.type("44");
+        s.key(Qt::Key_Escape);
+        QVERIFY(!s.window->getColumn(0)->isFilled(0));
+        QCOMPARE(s.stack()->count(), 0);
+        // An editor opened and left unchanged pushes nothing but still moves.
+        s.key(Qt::Key_F2);
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        s.key(Qt::Key_Return);
+        QCOMPARE(s.stack()->count(), 0);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(1, 0));
+    }
+
+    void keysInsideSelection_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("toColumn");
+        // The selection is (2, 1) to (4, 3) throughout.
+        QTest::newRow("down at bottom-right wraps to top-left") << 4 << 3 << int(Qt::Key_Down) << false << 2 << 1;
+        QTest::newRow("right at bottom-right wraps to top-left") << 4 << 3 << int(Qt::Key_Right) << false << 2 << 1;
+        QTest::newRow("up at top-left wraps to bottom-right") << 2 << 1 << int(Qt::Key_Up) << false << 4 << 3;
+        QTest::newRow("down at last row goes to next column top") << 4 << 1 << int(Qt::Key_Down) << false << 2 << 2;
+        QTest::newRow("return moves down") << 2 << 2 << int(Qt::Key_Return) << false << 3 << 2;
+        QTest::newRow("shift-return moves up and wraps") << 2 << 2 << int(Qt::Key_Return) << true << 4 << 1;
+        QTest::newRow("tab at last column goes to next row start") << 3 << 3 << int(Qt::Key_Tab) << false << 4 << 1;
+        QTest::newRow("backtab at first column goes to previous row end") << 3 << 1 << int(Qt::Key_Backtab) << false
+                                                                          << 2 << 3;
+        QTest::newRow("left at top-left wraps to bottom-right") << 2 << 1 << int(Qt::Key_Left) << false << 4 << 3;
+        QTest::newRow("home goes to top-left") << 3 << 2 << int(Qt::Key_Home) << false << 2 << 1;
+        QTest::newRow("end goes to bottom-right") << 3 << 2 << int(Qt::Key_End) << false << 4 << 3;
+        QTest::newRow("shift does not extend on arrows") << 3 << 2 << int(Qt::Key_Right) << true << 3 << 3;
+    }
+
+    void keysInsideSelection()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, toRow);
+        QFETCH(int, toColumn);
+        ShownWindow s(6, 100);
+        s.select(2, 1, 4, 3, row, column);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(row, column));
+        s.key(Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(toRow, toColumn));
+        QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(2, 1, 4, 3));
+        QVERIFY(s.grid->hasSelection());
+    }
+
+    void freeMoves_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("toColumn");
+        QTest::newRow("up in row 0 stays") << 0 << 2 << int(Qt::Key_Up) << 0 << 2;
+        QTest::newRow("left in column 0 stays") << 5 << 0 << int(Qt::Key_Left) << 5 << 0;
+        QTest::newRow("backtab at home stays") << 0 << 0 << int(Qt::Key_Backtab) << 0 << 0;
+        QTest::newRow("tab in last column goes to next row") << 5 << 4 << int(Qt::Key_Tab) << 6 << 0;
+        QTest::newRow("tab at the very last cell stays in last row") << 99 << 4 << int(Qt::Key_Tab) << 99 << 0;
+        QTest::newRow("down") << 5 << 1 << int(Qt::Key_Down) << 6 << 1;
+        QTest::newRow("end goes to the last cell") << 5 << 1 << int(Qt::Key_End) << 99 << 4;
+    }
+
+    void freeMoves()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(int, toRow);
+        QFETCH(int, toColumn);
+        ShownWindow s(5, 100);
+        s.grid->setCurrentCell(DataTableCell(row, column), true, true);
+        s.key(Qt::Key(key));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(toRow, toColumn));
+        // A free move takes the selection with it.
+        QVERIFY(!s.grid->hasSelection());
+        QVERIFY(s.main()->selectionModel()->isSelected(s.model()->index(toRow, toColumn)));
+        QCOMPARE(s.stack()->count(), 0);
+    }
+
+    void enterRepeatsTheLastMove()
+    {
+        ShownWindow s(5, 100);
+        s.grid->setCurrentCell(DataTableCell(3, 4), true, true);
+        s.key(Qt::Key_Tab);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(4, 0));
+        s.key(Qt::Key_Enter);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(4, 1));
+        s.key(Qt::Key_Enter, Qt::ShiftModifier);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(4, 0));
+        s.key(Qt::Key_Up);
+        s.key(Qt::Key_Enter);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(2, 0));
+    }
+
+    void pageDownMovesByVisibleRows()
+    {
+        ShownWindow s(5, 1000);
+        const DataTableCellRange visible = s.main()->computeVisibleCells();
+        const int n = visible.endRow - visible.startRow + 1;
+        QVERIFY(n > 5);
+        s.key(Qt::Key_PageDown);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(n, 0));
+        s.grid->setCurrentCell(DataTableCell(995, 0), true, true);
+        s.key(Qt::Key_PageDown);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(999, 0));
+        const DataTableCellRange atEnd = s.main()->computeVisibleCells();
+        s.key(Qt::Key_PageUp);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(999 - (atEnd.endRow - atEnd.startRow + 1), 0));
+    }
+
+    void returnInLastRowAddsRowsInOneStep()
+    {
+        ShownWindow s(3, 100);
+        s.grid->setCurrentCell(DataTableCell(99, 1), true, true);
+        s.key(Qt::Key_Return);
+        QCOMPARE(s.window->getRowCount(), 200);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(100, 1));
+        QCOMPARE(s.stack()->count(), 1);
+        QCOMPARE(s.stack()->text(0), QString("Add Rows"));
+        s.window->doUndo();
+        QCOMPARE(s.window->getRowCount(), 100);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(99, 1));
+    }
+
+    void rightInLastColumnAddsAColumn()
+    {
+        ShownWindow s(3, 100);
+        s.grid->setCurrentCell(DataTableCell(4, 2), true, true);
+        s.key(Qt::Key_Right);
+        QCOMPARE(s.window->getColumnCount(), 4);
+        QCOMPARE(s.window->getColumnName(3), QString("D"));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(4, 3));
+        QCOMPARE(s.stack()->count(), 1);
+        QCOMPARE(s.stack()->text(0), QString("Append Columns"));
+    }
+
+    void returnAtTheRowLimitLeavesNoStep()
+    {
+        MessageCatcher messages;
+        ShownWindow s(2, DataWindow::MaxRows);
+        s.grid->setCurrentCell(DataTableCell(DataWindow::MaxRows - 1, 0), true, true);
+        s.key(Qt::Key_Return);
+        QCOMPARE(s.window->getRowCount(), int(DataWindow::MaxRows));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(!s.stack()->canUndo());
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(DataWindow::MaxRows - 1, 0));
+    }
+
+    void deleteClearsTheSelectionInOneStep_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("delete") << int(Qt::Key_Delete);
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+    }
+
+    void deleteClearsTheSelectionInOneStep()
+    {
+        QFETCH(int, key);
+        ShownWindow s(4, 100);
+        {
+            DataWindowNoUndo off(s.window.get());
+            for (int r = 0; r < 10; ++r)
+                for (int c = 0; c < 4; ++c)
+                    s.window->setDataValueFM(r, c, r * 10 + c);
+        }
+        s.select(2, 1, 5, 2, 5, 2);
+        s.key(Qt::Key(key));
+        for (int r = 2; r <= 5; ++r) {
+            QVERIFY(!s.window->getColumn(1)->isFilled(r));
+            QVERIFY(!s.window->getColumn(2)->isFilled(r));
+        }
+        QVERIFY(s.window->getColumn(0)->isFilled(3));
+        QVERIFY(s.window->getColumn(3)->isFilled(3));
+        QVERIFY(s.window->getColumn(1)->isFilled(6));
+        QCOMPARE(s.stack()->count(), 1);
+        QCOMPARE(s.stack()->text(0), QString("Clear Data"));
+        s.window->doUndo();
+        QCOMPARE(s.window->getColumn(2)->getDataValue(4), 42.0);
+        QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(2, 1, 5, 2));
+    }
+
+    void mouseDragSelectsAndKeepsTheStartCell()
+    {
+        ShownWindow s(6, 100);
+        QWidget *viewport = s.main()->viewport();
+        const QPoint from = s.cellCenter(s.main(), 10, 4);
+        const QPoint to = s.cellCenter(s.main(), 2, 1);
+        SendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(2, 1, 10, 4));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(10, 4));
+        QCOMPARE(s.model()->getFormulaAnchor(), 1);
+        // Shift-click extends from the current cell and leaves it current.
+        s.grid->setCurrentCell(DataTableCell(3, 3), true, false);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, s.cellCenter(s.main(), 8, 5));
+        QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(3, 3, 8, 5));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(3, 3));
+        // A plain click makes one cell the selection; the anchor goes back to 0.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, s.cellCenter(s.main(), 6, 2));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(6, 2));
+        QVERIFY(!s.grid->hasSelection());
+        QCOMPARE(s.model()->getFormulaAnchor(), 0);
+        // Other buttons leave the current cell alone.
+        QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, s.cellCenter(s.main(), 1, 1));
+        QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, s.cellCenter(s.main(), 1, 1));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(6, 2));
+    }
+
+    void headerDoubleClickRenamesInOneStep()
+    {
+        ShownWindow s(5, 100);
+        DataTableColumnHeader *header = s.main()->columnHeader();
+        const QPoint at(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QLineEdit *editor = header->nameEditor();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->geometry(),
+                 QRect(header->sectionViewportPosition(2), 0, header->sectionSize(2), header->height()));
+        QCOMPARE(editor->text(), QString("C"));
+        QCOMPARE(editor->selectedText(), QString("C"));
+        s.type("Speed");
+        s.key(Qt::Key_Return);
+        QCOMPARE(s.window->getColumnName(2), QString("Speed"));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(0, 2));
+        QCOMPARE(s.stack()->count(), 1);
+        // With the editor closed the cell keys are the grid's again.
+        s.key(Qt::Key_Down);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(1, 2));
+        s.window->doUndo();
+        QCOMPARE(s.window->getColumnName(2), QString("C"));
+    }
+
+    void escapeInNameEditorKeepsTheOldName()
+    {
+        ShownWindow s(5, 100);
+        DataTableColumnHeader *header = s.main()->columnHeader();
+        header->showEditor(1);
+        s.type("Wrong");
+        s.key(Qt::Key_Escape);
+        QVERIFY(!header->nameEditor()->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(s.window->getColumnName(1), QString("B"));
+        QCOMPARE(s.stack()->count(), 0);
+    }
+
+    void tabInNameEditorWrapsAndCommits()
+    {
+        ShownWindow s(3, 100);
+        DataTableColumnHeader *header = s.main()->columnHeader();
+        header->showEditor(2);
+        s.type("Last");
+        s.key(Qt::Key_Tab);
+        QCOMPARE(s.window->getColumnName(2), QString("Last"));
+        QCOMPARE(header->getEditingSection(), 0);
+        // Cell keys belong to the editor while it is open.
+        s.key(Qt::Key_Down);
+        QCOMPARE(header->getEditingSection(), 0);
+        s.key(Qt::Key_Backtab);
+        QCOMPARE(header->getEditingSection(), 2);
+        // The unchanged name of column 0 committed nothing.
+        QCOMPARE(s.stack()->count(), 1);
+        s.key(Qt::Key_Return);
+        QCOMPARE(s.stack()->count(), 1);
+    }
+
+    void columnBoundaryDragIsOneUndoStep()
+    {
+        ShownWindow s(5, 100);
+        DataTableColumnHeader *header = s.main()->columnHeader();
+        QWidget *viewport = header->viewport();
+        const int before = s.grid->getColumnWidth(1);
+        const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+        const int y = header->height() / 2;
+        SendMouse(viewport, QEvent::MouseButtonPress, QPoint(edge, y), Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 6; ++step)
+            SendMouse(viewport, QEvent::MouseMove, QPoint(edge + 5 * step, y), Qt::NoButton, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(edge + 30, y), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(s.grid->getColumnWidth(1), before + 30);
+        QCOMPARE(s.stack()->count(), 1);
+        QCOMPARE(s.stack()->text(0), QString("Column Width Change"));
+        s.window->doUndo();
+        QCOMPARE(s.grid->getColumnWidth(1), before);
+        s.window->doRedo();
+        QCOMPARE(s.grid->getColumnWidth(1), before + 30);
+        // A press on a boundary without a drag records nothing.
+        SendMouse(viewport, QEvent::MouseButtonPress, QPoint(edge + 30, y), Qt::LeftButton, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(edge + 30, y), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(s.stack()->count(), 1);
+    }
+
+    void resizingASelectedColumnResizesTheSelection()
+    {
+        ShownWindow s(6, 100);
+        s.select(0, 1, 99, 3, 0, 1);
+        DataTableColumnHeader *header = s.main()->columnHeader();
+        const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+        const int y = header->height() / 2;
+        SendMouse(header->viewport(), QEvent::MouseButtonPress, QPoint(edge, y), Qt::LeftButton, Qt::LeftButton);
+        SendMouse(header->viewport(), QEvent::MouseMove, QPoint(edge - 20, y), Qt::NoButton, Qt::LeftButton);
+        SendMouse(header->viewport(), QEvent::MouseButtonRelease, QPoint(edge - 20, y), Qt::LeftButton,
+                  Qt::NoButton);
+        const int width = s.grid->getColumnWidth(2);
+        QCOMPARE(width, 70);
+        QCOMPARE(s.grid->getColumnWidth(1), width);
+        QCOMPARE(s.grid->getColumnWidth(3), width);
+        QCOMPARE(s.grid->getColumnWidth(4), 90);
+        QCOMPARE(s.stack()->count(), 1);
+        s.window->doUndo();
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(s.grid->getColumnWidth(c), 90);
+    }
+
+    void sizesOutsideTheTable()
+    {
+        ShownWindow s(3, 50);
+        QCOMPARE(s.grid->getColumnWidth(3), 10);
+        QCOMPARE(s.grid->getRowHeight(50), 5);
+        QCOMPARE(s.grid->getRowHeight(-1), 5);
+    }
+
+    void homeButtonGoesHome()
+    {
+        ShownWindow s(20, 500);
+        s.grid->setCurrentCell(DataTableCell(400, 15), true, true);
+        QVERIFY(s.main()->verticalScrollBar()->value() > 0);
+        QAbstractButton *corner = s.main()->tableCornerButton();
+        QVERIFY(corner);
+        QVERIFY(s.main()->homeButton()->imageLabel());
+        // Released outside the button still goes home.
+        const QPoint inside = corner->rect().center();
+        SendMouse(corner, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(s.grid->getCurrentCell() == DataTableCell(400, 15));
+        SendMouse(corner, QEvent::MouseMove, QPoint(-50, -50), Qt::NoButton, Qt::LeftButton);
+        SendMouse(corner, QEvent::MouseButtonRelease, QPoint(-50, -50), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(0, 0));
+        QCOMPARE(s.main()->verticalScrollBar()->value(), 0);
+        QCOMPARE(s.main()->horizontalScrollBar()->value(), 0);
+        QVERIFY(!s.grid->hasSelection());
+    }
+
+    void selectionRangeRules()
+    {
+        ShownWindow s(6, 40);
+        s.grid->setSelectionRange(DataTableCellRange(3, 2, -1, -1), DataTableCell(0, 9), true);
+        QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(3, 2, 39, 5));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(3, 5));
+        QCOMPARE(s.model()->getFormulaAnchor(), 2);
+        // A one-cell selection elsewhere than the current cell reads as the current cell.
+        s.grid->setCurrentCell(DataTableCell(7, 1), true, false);
+        s.main()->selectionModel()->setCurrentIndex(s.model()->index(9, 4), QItemSelectionModel::Current);
+        QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(9, 4, 9, 4));
+        QVERIFY(!s.grid->hasSelection());
+        s.grid->selectAll();
+        QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(0, 0, 39, 5));
+        s.grid->clearSelection();
+        QVERIFY(!s.grid->hasSelection());
+        QCOMPARE(s.model()->getFormulaAnchor(), 0);
+    }
+
+    void expandButtonExpandsEveryPane()
+    {
+        ShownWindow s(4, 50);
+        QTest::mouseClick(s.main()->expandButton(), Qt::LeftButton);
+        s.grid->addHSplitPos(-1, true);
+        QVERIFY(s.model()->getHeaderIsExpanded());
+        for (int id : {DataTable::MainView, DataTable::UpperRightView}) {
+            QCOMPARE(s.pane(id)->columnHeader()->height(), 46);
+            QVERIFY(s.pane(id)->expandButton()->getValue());
+        }
+        QTest::mouseClick(s.pane(DataTable::UpperRightView)->expandButton(), Qt::LeftButton);
+        QVERIFY(!s.model()->getHeaderIsExpanded());
+        QCOMPARE(s.main()->columnHeader()->height(), 28);
+    }
+
+    void buttonsTakeNoFocus()
+    {
+        ShownWindow s(4, 50);
+        QCOMPARE(s.main()->hSplitButton()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(s.main()->vSplitButton()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(s.main()->expandButton()->focusPolicy(), Qt::NoFocus);
+    }
+
+    void shiftedDirections_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("reverse");
+        QTest::newRow("down") << 1 << 0;
+        QTest::newRow("left") << 2 << 3;
+        QTest::newRow("right") << 3 << 2;
+        QTest::newRow("next") << 12 << 13;
+        QTest::newRow("previous") << 13 << 12;
+        QTest::newRow("no move") << 14 << 14;
+        QTest::newRow("up has no entry") << 0 << 1;
+        QTest::newRow("out of range") << 15 << 1;
+    }
+
+    void shiftedDirections()
+    {
+        QFETCH(int, direction);
+        QFETCH(int, reverse);
+        QCOMPARE(int(DataTable::getShiftedCursorDirection(direction)), reverse);
+    }
+};
+
+MP_TEST_MAIN(TestDataGrid)
+#include "tst_datagrid.moc"
