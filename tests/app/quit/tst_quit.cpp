@@ -12,6 +12,7 @@
 #include "app/quit/ExitDialogReading.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,6 +49,15 @@ public:
     }
 };
 
+// A window whose own close handling says no, as a user's Cancel would.
+class RefusingWindow : public WindowBase
+{
+public:
+    RefusingWindow() : WindowBase(nullptr, ClipboardType) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
 } // namespace
 
 class tst_Quit : public QObject
@@ -439,6 +449,18 @@ private slots:
         const MP::SaveOptions save = MP::SaveOptions(option);
         QCOMPARE(layout ? app()->exitCloseLayout(save) : app()->exitCloseScript(save), closes);
         QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
+    }
+
+    void aWindowThatRefusesToCloseStopsTheQuit()
+    {
+        RefusingWindow refusing;
+        refusing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&refusing));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Preferences not written")));
+        quit();
+        QVERIFY(exits.isEmpty());
+        QVERIFY(refusing.isVisible());
+        QVERIFY(!app()->isQuitInProgress());
     }
 
     void aSecondQuitWhileTheDialogIsOpenDoesNothing()
