@@ -21,6 +21,7 @@
 #include "resources/MenuStrings.h"
 #include "resources/MiscStrings.h"
 
+#include "core/Geometry.h"
 #include "core/PaperSize.h"
 #include "core/RecentFiles.h"
 #include "import/TextFormatRecord.h"
@@ -49,6 +50,8 @@ class QMenuBar;
 class QMessageBox;
 class QUndoGroup;
 class TextCodecList;
+class QTimer;
+struct ExitSettings;
 class PasteboardMime;
 
 // The program's application object: owner of the string, file-type, icon and
@@ -314,6 +317,49 @@ public:
 
     // Placement.
     QRect defaultScreenFrame() const;
+    QRect getScreenFrameFromWidget(const QWidget *widget) const;
+    QRect getScreenFrame(QPoint point) const;
+    void validateWindowSize(WindowBase *window);
+    void validateWindowPosition(WindowBase *window);
+    bool isValidWindowPosition(WindowBase *window, const QPoint &point) const;
+    void getWindowPadding(int &h, int &v) const;
+    void getWindowOffsets(int &x, int &y) const;
+    void showWindow(WindowBase *window, bool visible);
+    // The multi-document frame of the Windows variant; there is none here, so
+    // the frame is invalid and nothing is restored.
+    QRect getMdiFrame() const;
+    QRect getMdiWindowGeometry() const;
+    void setMdiWindowGeometry(const QRect &saved);
+    void SetFrontVisibleWindowStateNormal();
+
+    // Windows offered by the plot-script window: template candidates (newest
+    // first, no text or function plots) and data windows (front first).
+    QVector<NameIdPair> buildScriptPlotList() const;
+    QVector<NameIdPair> buildDataWindowList() const;
+
+    // Quit, step by step; each bool answer is true when the quit is to be abandoned.
+    bool checkSaveForExit();
+    bool processExitSettings(ExitSettings &settings);
+    bool checkForModifiedLayout() const;
+    // The plot script counts as changed when its template plot is, since the
+    // template belongs to the script and is not asked about with the plots.
+    bool checkForModifiedPlotScript() const;
+    bool exitCloseAllPlotWindows(MP::SaveOptions option);
+    bool exitCloseAllDataWindows(MP::SaveOptions option);
+    bool exitCloseLayout(MP::SaveOptions option);
+    bool exitCloseScript(MP::SaveOptions option);
+    void doSavePreferences();
+    void setMacroFileModified(bool modified) { fileSettingsRecord.macroFileModified = modified; }
+    void setStyleFileModified(bool modified) { fileSettingsRecord.styleFileModified = modified; }
+    void doMPOleCloseAll() {}
+    void doMPOleShutdown() {}
+    bool isQuitInProgress() const { return quitInProgress; }
+    // A quit asked for while a program runs waits until the run has stopped.
+    bool isQuitDeferred() const { return quitDeferred; }
+    // Test hook: when set, the quit's last step hands its exit code to the
+    // hook instead of ending the event loop, and the program runs on.
+    using QuitExitHook = std::function<void(int)>;
+    static void setQuitExitHook(QuitExitHook hook);
 
     // Quit.
     void doQuitApp(bool save);
@@ -546,6 +592,8 @@ public slots:
     void Windows_ShowHidePlotScript();
     void Windows_ShowHideHistory();
     void Windows_RenameWindow();
+    void Windows_OpenRecentLayout(int index);
+    void Windows_ClearLayoutHistory();
 
 signals:
     void windowActivation(QWidget *object);
@@ -684,4 +732,16 @@ private:
     // symbol map joins here.
 
     static MessageBoxHook messageBoxHook;
+
+    // Quit deferred while a program runs, and the test hook of its last step.
+    bool isComputationRunning() const;
+    void runDeferredQuit();
+    // True when a window's close was refused while all windows closed.
+    bool windowRefusedToClose() const;
+    bool quitDeferred = false;
+    bool deferredQuitSave = false;
+    QTimer *deferredQuitTimer = nullptr;
+    static QuitExitHook quitExitHook;
+    // The single windows' flags at creation, by platform.
+    void setSingleWindowFlags(WindowBase *window, bool palette);
 };

@@ -1,7 +1,7 @@
 // The window side of the application object: the registry of open windows
 // with their front-to-back order and ids, the creation of documents within
-// their limits and of the single windows, window activation and the menu
-// switch, desktop events and the abort keys, and quitting.
+// their limits, window activation and the menu switch, desktop events and the
+// abort keys, and the quit when the last window with the menus goes.
 #include "app/MPApplication.h"
 
 #include "data/DataWindow.h"
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -777,135 +776,6 @@ void MPApplication::removeCurveFitLabel(int dataWindowId, int variable, int fitK
     // Plots cannot show fit labels yet, so there is no label to remove.
 }
 
-// ---- Single windows
-
-void MPApplication::createNewFormulaEntryWin()
-{
-    addNewWindow(new FormulaEntry(nullptr), false);
-}
-
-void MPApplication::createNewMacroCalculatorWin()
-{
-    addNewWindow(new MacroCalculator(nullptr), false);
-}
-
-void MPApplication::createNewPlotScriptWin(bool show)
-{
-    addNewWindow(new PlotScriptWindow(nullptr), show);
-}
-
-LayoutWindow *MPApplication::createNewLayoutWin(bool show)
-{
-    if (LayoutWindow *layout = getLayoutWindow()) {
-        if (!layout->checkForSaving())
-            return nullptr;
-        if (!layout->getFilePath().isEmpty())
-            recentLayouts.addToList(NamePathPair(layout->getFilePath()));
-        layout->resetToDefaults();
-        if (show)
-            layout->showTheWindow();
-        return layout;
-    }
-    auto *layout = new LayoutWindow(nullptr);
-    addNewWindow(layout, show);
-    return layout;
-}
-
-namespace {
-// Shows a single window, or hides it and hands the focus to the front window.
-template <class Window>
-void showOrHide(MPApplication &app, Window *window, bool show)
-{
-    if (show) {
-        window->showTheWindow();
-        return;
-    }
-    emit window->aboutToHide();
-    window->hideTheWindow();
-    app.setActiveWindow(app.findFrontWindowOfType(AnyWindowType, true, true));
-}
-} // namespace
-
-void MPApplication::do_showHideFormulaEntry(bool show)
-{
-    if (!getFormulaEntryWindow())
-        createNewFormulaEntryWin();
-    if (FormulaEntry *window = getFormulaEntryWindow())
-        showOrHide(*this, window, show);
-}
-
-void MPApplication::do_showHideMacroCalc(bool show)
-{
-    if (!getMacroCalculatorWindow())
-        createNewMacroCalculatorWin();
-    if (MacroCalculator *window = getMacroCalculatorWindow())
-        showOrHide(*this, window, show);
-}
-
-void MPApplication::do_showHideClipboard(bool show)
-{
-    if (show) {
-        // The clipboard window is not built yet.
-        notYetAction();
-        return;
-    }
-    setActiveWindow(findFrontWindowOfType(AnyWindowType, true, true));
-}
-
-void MPApplication::do_showHideHistory(bool show)
-{
-    if (show) {
-        // The history window is not built yet.
-        notYetAction();
-        return;
-    }
-    setActiveWindow(findFrontWindowOfType(AnyWindowType, true, true));
-}
-
-void MPApplication::do_showHidePlotScriptWindow(bool show)
-{
-    PlotScriptWindow *script = getPlotScriptWindow();
-    if (!script)
-        return;
-    if (show)
-        script->showTheWindow();
-    else
-        script->hideTheWindow();
-}
-
-void MPApplication::showColumnFormatPalette(bool show)
-{
-    QWidget *palette = columnFormatPalette;
-    if (!palette)
-        return;
-    if (!show) {
-        if (palette->isVisible()) {
-            palette->setVisible(false);
-            palette->lower();
-        }
-        return;
-    }
-    // Only when the user has the palette switched on, which its menu command's check shows.
-    const QAction *command = getMenuItemAction(MenuActionIds::ColumnFormatting);
-    if (!command || !command->isChecked() || palette->isVisible())
-        return;
-    palette->setVisible(true);
-    // The keyboard stays with the data.
-    if (WindowBase *data = findFrontWindowOfType(DataWindowType, true, false))
-        data->activateWindow();
-}
-
-void MPApplication::showCurrentPalettes(MPWinType frontType)
-{
-    showColumnFormatPalette(frontType == DataWindowType || frontType == ColumnFormatType);
-}
-
-QRect MPApplication::defaultScreenFrame() const
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 // ---- Activation, menus and desktop events
 
 void MPApplication::connectWindowEvents()
@@ -1130,27 +1000,7 @@ bool MPApplication::eventFilter(QObject *watched, QEvent *event)
     return QApplication::eventFilter(watched, event);
 }
 
-// ---- Quit
-
-void MPApplication::receiveAppQuit(bool save)
-{
-    doQuitApp(save);
-}
-
-void MPApplication::doQuitApp(bool save)
-{
-    if (quitInProgress)
-        return;
-    quitInProgress = true;
-    if (abortChecking)
-        abortRequested = true;
-    if (save) {
-        // The save questions and the preferences file join with the quit
-        // commands; no document can hold changes yet.
-    }
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
-}
+// ---- The last window with the menus
 
 bool MPApplication::areMenusReachable(const QWidget *leaving) const
 {
@@ -1167,35 +1017,4 @@ void MPApplication::quitWhenMenusAreGone()
     if (mode != StartupMode::Full || !appStarted || quitInProgress || areMenusReachable())
         return;
     doQuitApp(true);
-}
-
-void MPApplication::receiveReadPreferencesError()
-{
-    QString path;
-    if (startupFilePath(MiscStrings::Misc19, FileTypes::PreferencesFile, path))
-        showErrorMessage1Arg(ErrorStrings::Err18, path);
-}
-
-void MPApplication::resetPreferenceFileDefaults()
-{
-    // The preference groups are reset and applied by the preference record,
-    // which joins with the Preferences dialog; the rest is reset here.
-    recentFiles.list.clear();
-    recentLayouts.list.clear();
-    textFormat.setDefautValues();
-    for (PaperSize &page : pageSetups)
-        page = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
-    MiscSettings &misc = miscSettingsRecord;
-    misc.overwriteMode = false;
-    misc.binaryClipboard = true;
-    SetDefaultSeriesValues(misc.series);
-    SetDefaultSliceDialogValues(misc.slice);
-    SetDefaultBinDataDialogSettings(misc.binData);
-    SetDefaultImageExportSettings(imageSettingsRecords[0], 3);
-    SetDefaultImageExportSettings(imageSettingsRecords[1], 3);
-    setEnglishOrMetric(systemUsesMetric());
-    SetDefaultWindowPositions(windowPositions);
-    InitRecentFontList();
-    setInsertOverwriteMode(misc.overwriteMode);
-    Edit_SetBinaryMode(misc.binaryClipboard);
 }

@@ -1,0 +1,36 @@
+// Window lists built from the registry for the plot-script window's choices.
+#include "app/MPApplication.h"
+
+#include "data/DataWindow.h"
+#include "plot/windows/PlotWindow.h"
+
+namespace {
+// Text plots and function plots draw no data, so they cannot serve as a template.
+constexpr int TextPlotType = 16;
+constexpr int FunctionPlotType = 21;
+} // namespace
+
+QVector<NameIdPair> MPApplication::buildScriptPlotList() const
+{
+    QVector<NameIdPair> list;
+    for (int i = plotWindowList.size() - 1; i >= 0; --i) {
+        const auto *plot = qobject_cast<PlotWindow *>(plotWindowList.at(i).data());
+        if (!plot || plot->getWindowType() != PlotWindowType)
+            continue;
+        if (plot->getPlotType() == TextPlotType || plot->getPlotType() == FunctionPlotType)
+            continue;
+        list.append(NameIdPair(plot->getWindowName(), plot->getWindowId()));
+    }
+    return list;
+}
+
+QVector<NameIdPair> MPApplication::buildDataWindowList() const
+{
+    QVector<NameIdPair> list;
+    for (int i = dataWindowOrderList.size() - 1; i >= 0; --i) {
+        const auto *data = qobject_cast<DataWindow *>(dataWindowOrderList.at(i).data());
+        if (data && !data->isArchived())
+            list.append(NameIdPair(data->getWindowName(), data->getWindowId()));
+    }
+    return list;
+}

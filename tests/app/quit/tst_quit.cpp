@@ -1,0 +1,533 @@
+// Quitting through File > Quit: the Exit dialog and its choices with changed
+// documents, the quit options per category, saves that fail or are cancelled,
+// the plot script's template, and a quit asked for while a macro runs.
+#include "app/ExitDialog.h"
+#include "core/AbortCheck.h"
+#include "data/DataWindow.h"
+#include "formula/Calculator.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "plotscript/PlotScriptWindow.h"
+#include "support/MPTestMain.h"
+#include "app/quit/ExitDialogReading.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+const QString NotYet = QStringLiteral("This action is not yet implemented.");
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A data window whose save the test decides: each answer in turn, then success.
+class SavingDataWindow : public DataWindow
+{
+public:
+    SavingDataWindow() : DataWindow(2, 3, nullptr) {}
+    QList<bool> answers;
+    int saves = 0;
+    bool doSave() override
+    {
+        ++saves;
+        const bool saved = answers.isEmpty() || answers.takeFirst();
+        if (saved)
+            setWindowChanged(false);
+        return saved;
+    }
+};
+
+// A window whose own close handling says no, as a user's Cancel would.
+class RefusingWindow : public WindowBase
+{
+public:
+    RefusingWindow() : WindowBase(nullptr, ClipboardType) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+} // namespace
+
+class tst_Quit : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir preferences;
+    QList<int> exits;
+    QStringList messages;
+    int dialogs = 0;
+    ExitSettings lastShown;
+    // What the "user" does with the Exit dialog; the dialog's result is the answer.
+    std::function<void(ExitDialog &)> answer;
+
+    void quit()
+    {
+        QAction *action = app()->getMenuItemAction(MenuActionIds::Quit);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+    }
+
+    DataWindow *newData()
+    {
+        return app()->createNewDataWindow(2, 3, true, false);
+    }
+
+    PlotWindow *newPlot()
+    {
+        return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, true, false);
+    }
+
+    SavingDataWindow *newSavingData()
+    {
+        auto *window = new SavingDataWindow;
+        app()->addNewWindow(window, true);
+        window->setWindowChanged(true);
+        return window;
+    }
+
+    // The test's own template of the plot script.
+    PlotWindow *attachTemplate()
+    {
+        if (!app()->getPlotScriptWindow())
+            app()->createNewPlotScriptWin(false);
+        PlotWindow *plot = newPlot();
+        app()->getPlotScriptWindow()->setAttachedPlotId(plot->getWindowId());
+        return plot;
+    }
+
+    static void setAllExitOptions(short option)
+    {
+        FileSettings &files = app()->fileSettings();
+        files.dataExitOption = files.plotExitOption = files.layoutExitOption = option;
+        files.macroExitOption = files.plotScriptExitOption = files.styleExitOption = option;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(preferences.isValid());
+        app()->fileSettings().preferenceFolder = preferences.path();
+        MPApplication::setQuitExitHook([this](int code) { exits.append(code); });
+        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
+            messages.append(box.text());
+            return int(QMessageBox::Ok);
+        });
+        ExitDialog::setExecHook([this](ExitDialog &dialog) {
+            ++dialogs;
+            lastShown = shownSettings(dialog);
+            if (answer)
+                answer(dialog);
+            else
+                dialog.reject();
+            return dialog.result();
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        MPApplication::setQuitExitHook(nullptr);
+        MPApplication::setMessageBoxHook(nullptr);
+        ExitDialog::setExecHook(nullptr);
+    }
+
+    void init()
+    {
+        exits.clear();
+        messages.clear();
+        dialogs = 0;
+        lastShown = ExitSettings();
+        answer = nullptr;
+        setAllExitOptions(1);
+        app()->setMacroFileModified(false);
+        app()->setStyleFileModified(false);
+        app()->fileSettings().macroFileHasLocation = true;
+        app()->fileSettings().styleFileHasLocation = true;
+    }
+
+    void cleanup()
+    {
+        if (PlotScriptWindow *script = app()->getPlotScriptWindow())
+            script->resetToDefaults();
+        if (LayoutWindow *layout = app()->getLayoutWindow())
+            layout->setWindowChanged(false);
+        app()->closeAllPlotWindows(MP::DiscardChanges);
+        app()->closeAllDataWindows(MP::DiscardChanges);
+        flushDeletes();
+        QVERIFY(!app()->isQuitInProgress());
+    }
+
+    void withoutChangesNothingIsAsked()
+    {
+        QPointer<DataWindow> first = newData();
+        QPointer<DataWindow> second = newData();
+        quit();
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(exits, QList<int>({0}));
+        QVERIFY(messages.isEmpty());
+        flushDeletes();
+        QVERIFY(!first);
+        QVERIFY(!second);
+        QVERIFY(app()->getDataWindowList().isEmpty());
+    }
+
+    void exitDialogChoices_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("toldNotYet");
+        // Data windows cannot be written yet: keeping their changes stops the quit.
+        QTest::newRow("OK keeps the data") << "ok" << false << true;
+        QTest::newRow("Data unchecked, then OK") << "uncheck data" << true << false;
+        QTest::newRow("None") << "none" << true << false;
+        QTest::newRow("Delete key") << "delete" << true << false;
+        QTest::newRow("Backspace key") << "backspace" << true << false;
+        QTest::newRow("Cancel") << "cancel" << false << false;
+        QTest::newRow("Escape") << "escape" << false << false;
+        QTest::newRow("nobody answers for a minute") << "timeout" << false << false;
+        QTest::newRow("run modally, None") << "modal none" << true << false;
+    }
+
+    void exitDialogChoices()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, quits);
+        QFETCH(bool, toldNotYet);
+        QPointer<DataWindow> changed = newData();
+        changed->setWindowChanged(true);
+        QPointer<DataWindow> unchanged = newData();
+        answer = [&choice](ExitDialog &dialog) {
+            if (choice == "ok")
+                dialogButton(dialog, QDialogButtonBox::Ok)->click();
+            else if (choice == "uncheck data") {
+                dialog.checkBox(0)->click();
+                dialogButton(dialog, QDialogButtonBox::Ok)->click();
+            } else if (choice == "none")
+                dialog.findChild<QPushButton *>(QStringLiteral("saveNone"))->click();
+            else if (choice == "delete")
+                QTest::keyClick(&dialog, Qt::Key_Delete);
+            else if (choice == "backspace")
+                QTest::keyClick(&dialog, Qt::Key_Backspace);
+            else if (choice == "cancel")
+                dialogButton(dialog, QDialogButtonBox::Cancel)->click();
+            else if (choice == "escape")
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else if (choice == "timeout")
+                dialog.handleExitTimeout();
+            else if (choice == "modal none") {
+                QTimer::singleShot(0, &dialog, [&dialog] {
+                    QVERIFY(dialog.isVisible());
+                    dialog.findChild<QPushButton *>(QStringLiteral("saveNone"))->click();
+                });
+                dialog.exec();
+            }
+        };
+        quit();
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(lastShown, settingsOf("D"));
+        QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
+        QCOMPARE(exits.size(), quits ? 1 : 0);
+        QVERIFY(!app()->isQuitInProgress());
+        flushDeletes();
+        if (quits) {
+            QVERIFY(!changed);
+            QVERIFY(!unchanged);
+            return;
+        }
+        // Abandoned: every window is open and keeps its changes.
+        QVERIFY(changed && changed->isVisible() && changed->isWindowChanged());
+        QVERIFY(unchanged && unchanged->isVisible());
+        // And the user can quit again.
+        answer = [](ExitDialog &dialog) { dialog.noneClicked(); };
+        quit();
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(exits.size(), 1);
+    }
+
+    void theDialogShowsTheChangedCategories_data()
+    {
+        QTest::addColumn<QString>("changes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a data window") << "D" << "D";
+        QTest::newRow("a plot window") << "P" << "P";
+        QTest::newRow("the layout") << "L" << "L";
+        QTest::newRow("macros and style") << "MT" << "MT";
+        // The template belongs to the script, not to the plots.
+        QTest::newRow("the script's template") << "S" << "S";
+        QTest::newRow("everything") << "DPLMST" << "DPLMST";
+    }
+
+    void theDialogShowsTheChangedCategories()
+    {
+        QFETCH(QString, changes);
+        QFETCH(QString, shown);
+        newData()->setWindowChanged(changes.contains('D'));
+        newPlot()->setWindowChanged(changes.contains('P'));
+        if (changes.contains('L')) {
+            app()->createNewLayoutWin(false);
+            app()->getLayoutWindow()->setWindowChanged(true);
+        }
+        app()->setMacroFileModified(changes.contains('M'));
+        app()->setStyleFileModified(changes.contains('T'));
+        attachTemplate()->setWindowChanged(changes.contains('S'));
+        quit();
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(lastShown, settingsOf(shown));
+        QVERIFY(exits.isEmpty());
+    }
+
+    void quitOptions_data()
+    {
+        QTest::addColumn<QList<int>>("options"); // data, plots, layout, macros, script, style
+        QTest::addColumn<bool>("dataChanged");
+        QTest::addColumn<bool>("styleChanged");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("toldNotYet");
+        QTest::newRow("all do not save") << QList<int>{2, 2, 2, 2, 2, 2} << true << true << false << true << false;
+        // Saving without asking still cannot write a data window: the quit stops and says so.
+        QTest::newRow("data saved without asking") << QList<int>{0, 1, 1, 1, 1, 1} << true << false << false << false
+                                                   << true;
+        QTest::newRow("plots ask but none changed") << QList<int>{2, 1, 1, 1, 1, 1} << true << false << false
+                                                    << true << false;
+        QTest::newRow("data asks") << QList<int>{1, 1, 1, 1, 1, 1} << true << false << true << false << false;
+        QTest::newRow("style asks") << QList<int>{2, 2, 2, 2, 2, 1} << true << true << true << false << false;
+    }
+
+    void quitOptions()
+    {
+        QFETCH(QList<int>, options);
+        QFETCH(bool, dataChanged);
+        QFETCH(bool, styleChanged);
+        QFETCH(bool, asks);
+        QFETCH(bool, quits);
+        QFETCH(bool, toldNotYet);
+        FileSettings &files = app()->fileSettings();
+        short *const fields[] = {&files.dataExitOption,  &files.plotExitOption,       &files.layoutExitOption,
+                                 &files.macroExitOption, &files.plotScriptExitOption, &files.styleExitOption};
+        for (int i = 0; i < 6; ++i)
+            *fields[i] = short(options.at(i));
+        QPointer<DataWindow> window = newData();
+        window->setWindowChanged(dataChanged);
+        newPlot();
+        app()->setStyleFileModified(styleChanged);
+        if (quits) // The preferences are still written on the way out.
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Preferences not written")));
+        quit();
+        QCOMPARE(dialogs, asks ? 1 : 0);
+        QCOMPARE(exits.size(), quits ? 1 : 0);
+        QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
+        flushDeletes();
+        QCOMPARE(window.isNull(), quits);
+    }
+
+    void aCancelledSaveKeepsEveryWindowOpen()
+    {
+        SavingDataWindow *first = newSavingData();
+        SavingDataWindow *second = newSavingData();
+        SavingDataWindow *third = newSavingData();
+        QList<QPointer<SavingDataWindow>> windows{first, second, third};
+        // The second save asked for is cancelled.
+        second->answers = {false};
+        answer = [](ExitDialog &dialog) { dialogButton(dialog, QDialogButtonBox::Ok)->click(); };
+        quit();
+        QVERIFY(exits.isEmpty());
+        flushDeletes();
+        for (const QPointer<SavingDataWindow> &window : windows)
+            QVERIFY(window && window->isVisible());
+        // Newest first: the third saved, the second refused, the first was never reached.
+        QCOMPARE(third->saves, 1);
+        QCOMPARE(second->saves, 1);
+        QCOMPARE(first->saves, 0);
+        QVERIFY(!third->isWindowChanged());
+        QVERIFY(second->isWindowChanged() && first->isWindowChanged());
+
+        // When every save goes through, the quit closes them all.
+        quit();
+        QCOMPARE(exits.size(), 1);
+        QCOMPARE(second->saves, 2);
+        QCOMPARE(first->saves, 1);
+        flushDeletes();
+        for (const QPointer<SavingDataWindow> &window : windows)
+            QVERIFY(!window);
+    }
+
+    void theTemplatesChangesAreAskedBeforeAnythingCloses()
+    {
+        QPointer<PlotWindow> templatePlot = attachTemplate();
+        templatePlot->setWindowChanged(true);
+        QPointer<DataWindow> data = newData();
+        data->setWindowChanged(true);
+        // Plots are saved first, and the data unchecked: only the script's save is left to fail.
+        answer = [](ExitDialog &dialog) {
+            dialog.toggleData();
+            dialogButton(dialog, QDialogButtonBox::Ok)->click();
+        };
+        quit();
+        QCOMPARE(lastShown, settingsOf("DS"));
+        // The plot script cannot be written yet: the quit stops before closing anything.
+        QCOMPARE(messages, QStringList(NotYet));
+        QVERIFY(exits.isEmpty());
+        flushDeletes();
+        QVERIFY(templatePlot && templatePlot->isVisible() && templatePlot->isWindowChanged());
+        QVERIFY(data && data->isVisible() && data->isWindowChanged());
+
+        answer = [](ExitDialog &dialog) { dialog.noneClicked(); };
+        quit();
+        QCOMPARE(exits.size(), 1);
+        flushDeletes();
+        QVERIFY(!templatePlot);
+        QVERIFY(!data);
+    }
+
+    void macroAndStyleSavesThatFailKeepTheirChanges_data()
+    {
+        QTest::addColumn<bool>("macros");
+        QTest::newRow("macros") << true;
+        QTest::newRow("style") << false;
+    }
+
+    void macroAndStyleSavesThatFailKeepTheirChanges()
+    {
+        QFETCH(bool, macros);
+        FileSettings &files = app()->fileSettings();
+        if (macros)
+            app()->setMacroFileModified(true);
+        else
+            app()->setStyleFileModified(true);
+        answer = [](ExitDialog &dialog) { dialogButton(dialog, QDialogButtonBox::Ok)->click(); };
+        quit();
+        QCOMPARE(lastShown, settingsOf(macros ? "M" : "T"));
+        QCOMPARE(messages, QStringList(NotYet));
+        QVERIFY(exits.isEmpty());
+        QVERIFY(macros ? files.macroFileModified : files.styleFileModified);
+        // The next save asks for a name.
+        QCOMPARE(files.macroFileHasLocation, !macros);
+        QCOMPARE(files.styleFileHasLocation, macros);
+    }
+
+    void singleWindowExitHelpers_data()
+    {
+        QTest::addColumn<bool>("layout");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("toldNotYet");
+        QTest::newRow("changed layout, save") << true << true << int(MP::DoSave) << false << true;
+        QTest::newRow("changed layout, discard") << true << true << int(MP::DiscardChanges) << true << false;
+        QTest::newRow("unchanged layout, save") << true << false << int(MP::DoSave) << true << false;
+        QTest::newRow("changed script, ask") << false << true << int(MP::AskSave) << false << true;
+        QTest::newRow("changed script, discard") << false << true << int(MP::DiscardChanges) << true << false;
+    }
+
+    void singleWindowExitHelpers()
+    {
+        QFETCH(bool, layout);
+        QFETCH(bool, changed);
+        QFETCH(int, option);
+        QFETCH(bool, closes);
+        QFETCH(bool, toldNotYet);
+        WindowBase *window = nullptr;
+        if (layout) {
+            window = app()->createNewLayoutWin(false);
+        } else {
+            attachTemplate();
+            window = app()->getPlotScriptWindow();
+        }
+        window->setWindowChanged(changed);
+        const MP::SaveOptions save = MP::SaveOptions(option);
+        QCOMPARE(layout ? app()->exitCloseLayout(save) : app()->exitCloseScript(save), closes);
+        QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
+    }
+
+    void aWindowThatRefusesToCloseStopsTheQuit()
+    {
+        RefusingWindow refusing;
+        refusing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&refusing));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Preferences not written")));
+        quit();
+        QVERIFY(exits.isEmpty());
+        QVERIFY(refusing.isVisible());
+        QVERIFY(!app()->isQuitInProgress());
+    }
+
+    void aSecondQuitWhileTheDialogIsOpenDoesNothing()
+    {
+        newData()->setWindowChanged(true);
+        answer = [this](ExitDialog &dialog) {
+            quit();
+            QVERIFY(app()->isQuitInProgress());
+            dialog.reject();
+        };
+        quit();
+        QCOMPARE(dialogs, 1);
+        QVERIFY(exits.isEmpty());
+    }
+
+    void quitDuringAMacroRunWaitsForTheRun()
+    {
+        const int rows = 200000;
+        QPointer<DataWindow> window = app()->createNewDataWindow(2, rows, true, false);
+        {
+            DataWindowNoUndo off(window);
+            for (int r = 0; r < rows; ++r)
+                window->setDataValueFM(r, 0, r);
+        }
+        window->setWindowChanged(false);
+        CProgramData program;
+        QString error;
+        QVERIFY(!Calculator::parseProgram(QStringLiteral("rclv 0\nstov 1"), error, program));
+
+        bool runningAtQuit = false;
+        bool deferredAtQuit = false;
+        answer = [&window](ExitDialog &dialog) {
+            QVERIFY(window);
+            dialog.noneClicked();
+        };
+        // A clock always past the interval: the run processes events every eleventh poll.
+        AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
+        AbortCheck check(500);
+        check.start();
+        QTimer::singleShot(0, this, [&] {
+            runningAtQuit = app()->getCalculator()->getIsRunning();
+            quit();
+            deferredAtQuit = app()->isQuitDeferred();
+        });
+        const bool failed =
+            app()->getCalculator()->runCalcProgram(window, program, check, 0, Calculator::RunWithUndo);
+        check.stop();
+        AbortCheck::setElapsedSource(nullptr);
+
+        QVERIFY(runningAtQuit);
+        QVERIFY(deferredAtQuit);
+        // The quit stopped the run, and asked nothing while it ran.
+        QVERIFY(failed);
+        QVERIFY(window);
+        QVERIFY(window->getColumn(1)->isFilled(0));
+        QVERIFY(!window->getColumn(1)->isFilled(rows - 1));
+        QCOMPARE(dialogs, 0);
+        QVERIFY(exits.isEmpty());
+        // Then the quit runs, with the question the run's changes call for.
+        QVERIFY(window->isWindowChanged());
+        QTRY_COMPARE(dialogs, 1);
+        QCOMPARE(exits.size(), 1);
+        QVERIFY(!app()->isQuitDeferred());
+        flushDeletes();
+        QVERIFY(!window);
+    }
+};
+
+MP_TEST_MAIN(tst_Quit)
+#include "tst_quit.moc"
