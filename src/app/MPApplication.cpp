@@ -341,13 +341,6 @@ void MPApplication::setAutoLink(bool on)
         action->setChecked(on);
 }
 
-void MPApplication::Macros_RunAMacro(int index)
-{
-    Q_UNUSED(index)
-    // Macros cannot run before the calculator exists.
-    notYetAction();
-}
-
 QString MPApplication::getMenuString(MenuStrings::MenuStringId id) const
 {
     return menuStrings->getString(id);

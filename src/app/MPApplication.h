@@ -52,6 +52,7 @@ class QUndoGroup;
 class TextCodecList;
 class QTimer;
 struct ExitSettings;
+class WaitingSpinnerWidget;
 class PasteboardMime;
 
 // The program's application object: owner of the string, file-type, icon and
@@ -368,6 +369,35 @@ public:
     void quitWhenMenusAreGone();
     bool areMenusReachable(const QWidget *leaving = nullptr) const;
 
+    // Note files: plain texts read and written whole. A read takes at most
+    // maxChars characters; a file larger than memory can safely hold (the
+    // byte limit) is refused instead of read.
+    enum class NoteReadResult { Read, Unreadable, TooLarge };
+    static NoteReadResult readNoteText(const QString &path, QString &text, qint64 maxChars);
+    static qint64 getNoteFileByteLimit();
+    // Tests lower the limit to try the refusal with small files; 0 restores it.
+    static void setNoteFileByteLimit(qint64 bytes);
+    // The note-file open and save dialogs with their reports; true when
+    // nothing was read or written.
+    bool openNoteFile(QString &text, qint64 maxChars);
+    bool saveNoteFile(const QString &text);
+
+    // Test hook: when set, the program's own file dialogs ask it for the
+    // chosen path (empty for Cancel) instead of showing a dialog.
+    enum class FileDialogKind { Open, Save };
+    using FileDialogHook =
+        std::function<QString(FileDialogKind kind, const QString &title, const QString &startPath, const QString &filters)>;
+    static void setFileDialogHook(FileDialogHook hook);
+
+    // Macros: runs one of the macro list on the front data window with a busy
+    // indicator and the abort check; true when nothing ran or the run failed.
+    bool doRunAMacro(int index);
+    // The busy indicator of the macro that runs now, or null.
+    WaitingSpinnerWidget *getMacroSpinner() const;
+    // A window closed while a program works on it closes once the run is over.
+    bool isCloseDeferred(const WindowBase *window) const;
+    void deferWindowClose(WindowBase *window, MP::SaveOptions option);
+
     // The data-entry mode and the clipboard mode as menu states.
     bool isOverwriteMode() const { return miscSettingsRecord.overwriteMode; }
     void setInsertOverwriteMode(bool overwrite);
@@ -391,6 +421,16 @@ public slots:
     void receiveReadPreferencesError();
     void resetPreferenceFileDefaults();
     void Macros_RunAMacro(int index);
+    void Edit_ShowCutCopyPaste(bool visible, bool isShifted);
+    void Edit_SetCopyPlotText(bool restoreOriginal, bool selectionAvailable, bool isLayout);
+    void ToolBarUndo();
+    void ToolBarRedo();
+    void File_ShowCloseWindow(bool visible, bool isShifted);
+    void File_ShowOLEUpdatItems(bool visible);
+    void File_ShowSaveWindow(bool visible);
+    void File_OpenRecentFile(int index);
+    void File_ClearRecentHistory();
+    void Fit_CurveFitSelected(int fitKind);
     void notYetAction();
     void do_showHideFormulaEntry(bool show);
     void do_showHideMacroCalc(bool show);
@@ -639,6 +679,10 @@ private:
         if (WindowBase *window = frontCommandWindow())
             operation(*window);
     }
+    // A Data or Functions command on the front data window; without one it beeps.
+    void runDataCommand(MenuActionIds::IdList command);
+    void runDeferredCloses();
+
     // At the plot-window limit: offers the oldest disposable plot for saving
     // and closes it. False when the user cancelled.
     bool disposeOldestPlot(int excludeId);
@@ -729,6 +773,12 @@ private:
     Calculator *calculator = nullptr;
     CalcEqnList *macroList = nullptr;
     QString noteText;
+    QPointer<WaitingSpinnerWidget> macroSpinner;
+    struct DeferredClose {
+        QPointer<WindowBase> window;
+        MP::SaveOptions option;
+    };
+    QVector<DeferredClose> deferredCloses;
     // symbol map joins here.
 
     static MessageBoxHook messageBoxHook;

@@ -5,11 +5,10 @@
 #include "app/MPApplication.h"
 
 #include "app/AboutDialog.h"
+#include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
 #include "data/DataWindowContent.h"
-#include "data/DataWindowRowColumnCommands.h"
-#include "data/DataWindowStatistics.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -75,9 +74,17 @@ void MPApplication::File_AboutToShow()
     if (QAction *closeNoSave = getMenuItemAction(FileCloseNoSave))
         closeNoSave->setVisible(fileMenuShiftDown);
     if (QMenu *recent = getMenu(RecentFilesMenuId)) {
-        // The recent-document list joins here; until then it is always empty.
         recent->clear();
-        recent->addAction(getMenuString(MenuStrings::Menu33))->setEnabled(false);
+        const QVector<QString> names = recentFiles.getNameList(false);
+        for (int i = 0; i < names.size(); ++i)
+            connect(recent->addAction(names.at(i)), &QAction::triggered, this, [this, i] { File_OpenRecentFile(i); });
+        if (names.isEmpty()) {
+            recent->addAction(getMenuString(MenuStrings::Menu33))->setEnabled(false);
+        } else {
+            recent->addSeparator();
+            connect(recent->addAction(getMenuString(MenuStrings::Menu34)), &QAction::triggered, this,
+                    &MPApplication::File_ClearRecentHistory);
+        }
     }
     refreshMenu(getMenu(FileMenuId));
 }
@@ -141,14 +148,12 @@ void MPApplication::File_NewLayout()
     createNewLayoutWin(true);
 }
 
-// The macro, style and program-text files are not built yet.
+// The macro and style files are not built yet.
 void MPApplication::File_ImportNewMacros() { notYetAction(); }
 void MPApplication::File_ImportAppendMacros() { notYetAction(); }
 void MPApplication::File_ImportPlotStyle() { notYetAction(); }
-void MPApplication::File_ImportProgramText() { notYetAction(); }
 void MPApplication::File_ExportMacros() { notYetAction(); }
 void MPApplication::File_ExportPlotStyle() { notYetAction(); }
-void MPApplication::File_ExportProgramText() { notYetAction(); }
 
 void MPApplication::File_UpdateReturn()
 {
@@ -181,10 +186,38 @@ void MPApplication::Edit_AboutToShow()
 {
     editMenuShiftDown = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     editMenuFrontType = findFrontWindowType();
-    // No window has a text editor area yet, so the window's own Undo and Redo stay.
     editMenuEditorFocus = false;
-    const bool dataLike = editMenuFrontType == DataWindowType || editMenuFrontType == ColumnFormatType;
-    showTitleVariants(*this, dataLike && editMenuShiftDown);
+    bool titles = false;
+    switch (editMenuFrontType) {
+    case DataWindowType:
+    case ColumnFormatType:
+        // The data window's posted note is its text editor area.
+        if (const WindowBase *data = findFrontWindowOfType(DataWindowType, true, false))
+            editMenuEditorFocus = data->editAreaHasFocus();
+        titles = !editMenuEditorFocus && editMenuShiftDown;
+        break;
+    case PlotWindowType:
+        // Plot items cannot be selected yet, so Copy takes the whole graph.
+        if (findFrontWindowOfType(PlotWindowType, true, false))
+            Edit_SetCopyPlotText(false, false, false);
+        break;
+    case LayoutWindowType:
+        if (getLayoutWindow())
+            Edit_SetCopyPlotText(false, false, true);
+        break;
+    case FormulaEntryType:
+    case MacroCalculatorType:
+        if (const WindowBase *window = getSingleWindow(editMenuFrontType))
+            editMenuEditorFocus = window->editAreaHasFocus();
+        break;
+    default:
+        break;
+    }
+    showTitleVariants(*this, titles);
+    if (editMenuEditorFocus) {
+        Edit_ShowUndoRedo(false, false);
+        Edit_ShowUndoRedo(true, true);
+    }
     refreshMenu(getMenu(EditMenuId));
 }
 
@@ -194,11 +227,48 @@ void MPApplication::Edit_AboutToHide()
         Edit_ShowUndoRedo(true, false);
         Edit_ShowUndoRedo(false, true);
     }
-    if (editMenuFrontType == DataWindowType || editMenuFrontType == ColumnFormatType)
+    if ((editMenuFrontType == DataWindowType || editMenuFrontType == ColumnFormatType) && !editMenuEditorFocus)
         showTitleVariants(*this, false);
+    if ((editMenuFrontType == PlotWindowType && findFrontWindowOfType(PlotWindowType, true, false)) ||
+        (editMenuFrontType == LayoutWindowType && getLayoutWindow()))
+        Edit_SetCopyPlotText(true, false, false);
     refreshMenu(getMenu(EditMenuId));
     editMenuFrontType = NoWindowType;
     editMenuShiftDown = false;
+}
+
+void MPApplication::Edit_ShowCutCopyPaste(bool visible, bool isShifted)
+{
+    const int offset = isShifted ? 1 : 0;
+    for (const IdList plain : {Cut, Copy, Paste, Clear}) {
+        if (QAction *action = getMenuItemAction(IdList(plain + offset)))
+            action->setVisible(visible);
+    }
+}
+
+void MPApplication::Edit_SetCopyPlotText(bool restoreOriginal, bool selectionAvailable, bool isLayout)
+{
+    QAction *copy = getMenuItemAction(Copy);
+    if (!copy)
+        return;
+    MenuStrings::MenuStringId text = MenuStrings::Menu51;
+    if (restoreOriginal)
+        text = MenuStrings::Menu49;
+    else if (selectionAvailable)
+        text = MenuStrings::Menu52;
+    else if (isLayout)
+        text = MenuStrings::Menu53;
+    copy->setText(getMenuString(text));
+}
+
+void MPApplication::ToolBarUndo()
+{
+    withFrontWindow([](WindowBase &window) { window.doUndo(); });
+}
+
+void MPApplication::ToolBarRedo()
+{
+    withFrontWindow([](WindowBase &window) { window.doRedo(); });
 }
 
 void MPApplication::Edit_EditorUndo()
@@ -290,8 +360,18 @@ void MPApplication::Edit_Duplicate()
         notYetAction();
 }
 
-// The data commands, the note editor and object embedding are not built yet.
-void MPApplication::Edit_ClearData() { doDWClearData(DataWindow::frontCommandDataWindow()); }
+void MPApplication::Edit_ClearData()
+{
+    auto *data = qobject_cast<DataWindow *>(findFrontWindowOfType(DataWindowType, true, false));
+    // Not under a program that works on the window.
+    if (!data || AbortCheck::isInUse(data)) {
+        MPBeep();
+        return;
+    }
+    doDWClearData(qobject_cast<DataWindow *>(data));
+}
+
+// The text editor dialog and object embedding are not built yet.
 void MPApplication::Edit_EditNote() { notYetAction(); }
 void MPApplication::Edit_CopyOLEObject() { notYetAction(); }
 void MPApplication::Edit_OLEObjSettings() { notYetAction(); }
@@ -334,7 +414,17 @@ void MPApplication::Gallery_Polar() { Gallery_PlotSelected(8, false); }
 void MPApplication::Gallery_Pie() { Gallery_PlotSelected(6, false); }
 void MPApplication::Gallery_Function() { Gallery_PlotSelected(21, false); }
 void MPApplication::Gallery_Text() { Gallery_PlotSelected(16, false); }
-void MPApplication::Gallery_Template() { Gallery_PlotSelected(11, true); }
+void MPApplication::Gallery_Template()
+{
+    const auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, false));
+    // Text and function plots have no variables to repeat.
+    const int type = plot ? plot->getPlotType() : 0;
+    if (type == 0 || type == 16 || type == 21) {
+        showErrorMessage(ErrorStrings::Err143);
+        return;
+    }
+    Gallery_PlotSelected(type, true);
+}
 
 // ---- Plot, Object and Curve Fit
 
@@ -347,7 +437,19 @@ void MPApplication::Plot_AutoLink(bool checked)
 void MPApplication::Plot_AxisOptions() { notYetAction(); }
 void MPApplication::Plot_PlotOptions() { notYetAction(); }
 void MPApplication::Plot_VariableSettings() { notYetAction(); }
-void MPApplication::Plot_UpdatePlot() { notYetAction(); }
+void MPApplication::Plot_UpdatePlot()
+{
+    const WindowBase *window = frontCommandWindow();
+    if (!window)
+        return;
+    if (const auto *data = qobject_cast<const DataWindow *>(window)) {
+        const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+        callAutoRefresh(data->getWindowId(), true, keys & (Qt::ShiftModifier | Qt::AltModifier));
+    } else if (window->getWindowType() == PlotWindowType) {
+        // A plot cannot rebuild itself yet.
+        notYetAction();
+    }
+}
 void MPApplication::Plot_DisplayLegend(bool) { notYetToggle(DisplayLegend); }
 void MPApplication::Plot_DisplayTitle(bool) { notYetToggle(DisplayTitle); }
 void MPApplication::Plot_DisplayEqn(bool) { notYetToggle(DisplayEquation); }
@@ -381,7 +483,27 @@ void MPApplication::Plot_EditArrowHeads() { notYetAction(); }
 
 void MPApplication::Fit_GeneralMenu(QAction *action)
 {
-    notYetToggle(action);
+    if (!action)
+        return;
+    const int choice = action->data().toInt();
+    if (choice == -2)
+        Macros_ShowLibrary();
+    else if (choice == -1)
+        // The general-fit library editor is not built yet.
+        notYetAction();
+    else if (choice >= 0) {
+        // No fit is attached yet, so the fit's check goes back.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        Fit_CurveFitSelected(choice + 10);
+    }
+}
+
+void MPApplication::Fit_CurveFitSelected(int fitKind)
+{
+    Q_UNUSED(fitKind)
+    // Curve fitting is not built yet.
+    notYetAction();
 }
 
 void MPApplication::Fit_Linear() { notYetToggle(FitLinear); }
@@ -396,43 +518,8 @@ void MPApplication::Fit_Interpolate() { notYetToggle(FitInterpolate); }
 void MPApplication::Fit_Options() { notYetAction(); }
 void MPApplication::Fit_ExportAll() { notYetAction(); }
 
-// ---- Data, Functions and Macros
+// ---- Macros
 
-void MPApplication::Data_OverwriteMode()
-{
-    doDWSetInsertOverwrite(true);
-}
-
-void MPApplication::Data_InsertMode()
-{
-    doDWSetInsertOverwrite(false);
-}
-
-void MPApplication::Data_AppendColumns() { doDWAppendColumns(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_InsertColumn() { doDWInsertColumn(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_DeleteColumn() { doDWDeleteColumn(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_InsertRow() { doDWInsertRow(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_DeleteRow() { doDWDeleteRow(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_AddRows() { doDWAddRows(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_CompressRows() { doDWCompressRows(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_GoToCell() { doDWGoToCell(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Data_ShowHideColumnFormat(bool) { notYetToggle(ColumnFormatting); }
-void MPApplication::Data_ShowHidePostedNote() { notYetAction(); }
-void MPApplication::Data_ShowHideDataTools() { notYetAction(); }
-void MPApplication::Function_AscendingSort() { doDWSort(DataWindow::frontCommandDataWindow(), true); }
-void MPApplication::Function_DescendingSort() { doDWSort(DataWindow::frontCommandDataWindow(), false); }
-void MPApplication::Function_CreateSeries() { doDWCreateSeries(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_Transpose() { doDWTRanspose(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_Slice() { notYetAction(); }
-void MPApplication::Function_BinData() { doDWBinData(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_SummaryStats() { doDWSummaryStats(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_StudentT() { doStudentT(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_Anova() { doAnova(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_Wilcoxon() { doWilcoxon(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_KW() { doKruskalWallis(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_Friedman() { doFriedman(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_Mask() { doDWMask(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_Unmask() { doDWUnmask(DataWindow::frontCommandDataWindow()); }
-void MPApplication::Function_InvertMask() { doDWInvertMask(DataWindow::frontCommandDataWindow()); }
+// The macro list and library dialogs are not built yet.
 void MPApplication::Macros_ShowMacroList() { notYetAction(); }
 void MPApplication::Macros_ShowLibrary() { notYetAction(); }

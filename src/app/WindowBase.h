@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MenuActionIds.h"
+
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -81,6 +83,17 @@ public:
     static void notYetAction();
 
     virtual bool AcceptCloseEvent();
+
+    // A text editor area of the window (posted note, formula note, program
+    // text) has the keyboard focus; the Edit menu then offers its own Undo.
+    virtual bool editAreaHasFocus() const { return false; }
+    // A Data or Functions menu command on this window. False when the window
+    // does not carry it; the command then tells the user it is not ready.
+    virtual bool doDataCommand(MenuActionIds::IdList command)
+    {
+        Q_UNUSED(command)
+        return false;
+    }
 
 public slots:
     virtual void adjustMenuState();

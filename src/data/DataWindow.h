@@ -306,6 +306,8 @@ public slots:
     void doRedo() override;
     void doPageSetup() override;
     void doPrint() override;
+    // The Data and Functions menu commands on this window.
+    bool doDataCommand(MenuActionIds::IdList command) override;
     // Makes this window's stack the active one of the application's undo group.
     void setActiveUndoStack() override;
     void memoryErrorMsg();

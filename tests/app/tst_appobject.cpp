@@ -516,11 +516,12 @@ private slots:
         stored = saved;
     }
 
-    void macrosCannotRunYet()
+    void macroOutsideTheListRunsNothing()
     {
         MessageCatcher catcher;
+        // The list is empty: the request is refused with a beep, not a message.
         emit MPApplication::instance()->getMacroList()->runEqn(0);
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This menu item is not yet implemented.")});
+        QVERIFY(catcher.texts.isEmpty());
     }
 };
 

@@ -778,7 +778,7 @@ private slots:
         QTest::newRow("Display Legend") << int(DisplayLegend);
         QTest::newRow("Linear fit") << int(FitLinear);
         QTest::newRow("Column Formatting") << int(ColumnFormatting);
-        QTest::newRow("Slice") << int(SliceData);
+        QTest::newRow("Edit Text") << int(EditText);
         QTest::newRow("Show Macros") << int(ShowMacros);
         QTest::newRow("Arrange Layout") << int(ArrangeLayout);
         QTest::newRow("Help") << int(HelpContents);

@@ -1,0 +1,135 @@
+// The Data and Functions menus reach the front data window; the Column
+// Formatting switch without its palette.
+#include "../MessageCatcher.h"
+#include "CommandTestSupport.h"
+#include "core/AbortCheck.h"
+#include "support/MPTestMain.h"
+
+using namespace MenuActionIds;
+
+namespace {
+// A data window that carries every command and records which ones reached it.
+class CommandDataWindow : public DataWindow
+{
+public:
+    CommandDataWindow() : DataWindow(3, 10, nullptr) {}
+    QVector<IdList> received;
+    bool doDataCommand(IdList command) override
+    {
+        received.append(command);
+        return true;
+    }
+};
+} // namespace
+
+class tst_DataCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        closeEveryDocument();
+    }
+
+    void cleanup()
+    {
+        closeEveryDocument();
+    }
+
+    void commandsReachTheFrontDataWindow_data()
+    {
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("command");
+        QTest::newRow("Append Columns") << int(DataMenuId) << int(AppendColumns);
+        QTest::newRow("Insert Column") << int(DataMenuId) << int(InsertColumn);
+        QTest::newRow("Delete Row") << int(DataMenuId) << int(DeleteRow);
+        QTest::newRow("Go To Cell") << int(DataMenuId) << int(GoToCell);
+        QTest::newRow("Posted Note") << int(DataMenuId) << int(ShowPostedNote);
+        QTest::newRow("Ascending Sort") << int(FunctionsMenuId) << int(AscendingSort);
+        QTest::newRow("Descending Sort") << int(FunctionsMenuId) << int(DescendingSort);
+        QTest::newRow("Transpose") << int(FunctionsMenuId) << int(Transpose);
+        QTest::newRow("Student t") << int(FunctionsMenuId) << int(StudentT);
+        QTest::newRow("Friedman") << int(FunctionsMenuId) << int(Friedman);
+        QTest::newRow("Invert Mask") << int(FunctionsMenuId) << int(InvertMask);
+    }
+
+    void commandsReachTheFrontDataWindow()
+    {
+        QFETCH(int, menu);
+        QFETCH(int, command);
+        auto *data = new CommandDataWindow;
+        app()->addNewWindow(data, true);
+        MessageCatcher messages;
+        QVERIFY(chooseCommand(MPMenuId(menu), IdList(command)));
+        QCOMPARE(data->received, QVector<IdList>{IdList(command)});
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void commandTheWindowDoesNotCarrySaysSo()
+    {
+        app()->createNewDataWindow(3, 10, true, true);
+        MessageCatcher messages;
+        QVERIFY(chooseCommand(FunctionsMenuId, SliceData));
+        QCOMPARE(messages.texts, QStringList{notYetText()});
+    }
+
+    void withoutADataWindowTheCommandIsRefused()
+    {
+        MessageCatcher messages;
+        app()->Data_InsertRow();
+        app()->Function_SummaryStats();
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void windowUnderARunningProgramIsLeftAlone()
+    {
+        auto *data = new CommandDataWindow;
+        app()->addNewWindow(data, true);
+        AbortCheck check;
+        check.protect(data);
+        check.start();
+        app()->Data_DeleteColumn();
+        check.stop();
+        QVERIFY(data->received.isEmpty());
+        app()->Data_DeleteColumn();
+        QCOMPARE(data->received, QVector<IdList>{DeleteColumn});
+    }
+
+    void insertAndOverwriteModesAreChecks()
+    {
+        QVERIFY(chooseCommand(DataMenuId, OverwriteMode));
+        QVERIFY(app()->isOverwriteMode());
+        QVERIFY(app()->getMenuItemAction(OverwriteMode)->isChecked());
+        QVERIFY(!app()->getMenuItemAction(InsertMode)->isChecked());
+        QVERIFY(chooseCommand(DataMenuId, InsertMode));
+        QVERIFY(!app()->isOverwriteMode());
+        QVERIFY(!app()->getMenuItemAction(OverwriteMode)->isChecked());
+        QVERIFY(app()->getMenuItemAction(InsertMode)->isChecked());
+    }
+
+    void uncheckingColumnFormattingBeforeItWasShownCreatesNothing()
+    {
+        DataWindow *data = app()->createNewDataWindow(3, 10, true, true);
+        MessageCatcher messages;
+        app()->Data_ShowHideColumnFormat(false);
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(!app()->getSingleWindow(ColumnFormatType));
+        QCOMPARE(app()->findFrontWindowOfType(DataWindowType, true, false), data);
+    }
+
+    void checkingColumnFormattingSaysItIsNotReady()
+    {
+        app()->createNewDataWindow(3, 10, true, true);
+        QAction *command = app()->getMenuItemAction(ColumnFormatting);
+        const bool before = command->isChecked();
+        MessageCatcher messages;
+        QVERIFY(chooseCommand(DataMenuId, ColumnFormatting));
+        QCOMPARE(messages.texts, QStringList{notYetText()});
+        QCOMPARE(command->isChecked(), before);
+        QVERIFY(!app()->getSingleWindow(ColumnFormatType));
+    }
+};
+
+MP_TEST_MAIN(tst_DataCommands)
+#include "tst_datacommands.moc"

@@ -1,0 +1,112 @@
+// The Gallery, Plot and Curve Fit commands whose plots, dialogs and fits are
+// not built yet: each says so, none does nothing in silence.
+#include "../MessageCatcher.h"
+#include "CommandTestSupport.h"
+#include "plot/windows/PlotWindow.h"
+#include "support/MPTestMain.h"
+
+using namespace MenuActionIds;
+
+class tst_PlotCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        closeEveryDocument();
+    }
+
+    void cleanup()
+    {
+        closeEveryDocument();
+    }
+
+    void templateNeedsAPlotWithVariables_data()
+    {
+        QTest::addColumn<int>("plotType");
+        QTest::addColumn<QString>("message");
+        const QString needPlot = app()->getErrorString(ErrorStrings::Err143);
+        QTest::newRow("no plot") << -1 << needPlot;
+        QTest::newRow("text plot") << 16 << needPlot;
+        QTest::newRow("function plot") << 21 << needPlot;
+        // A scatter plot would be repeated as a template, which plot building must do.
+        QTest::newRow("scatter plot") << 2 << notYetText();
+    }
+
+    void templateNeedsAPlotWithVariables()
+    {
+        QFETCH(int, plotType);
+        QFETCH(QString, message);
+        if (plotType >= 0)
+            QVERIFY(newPlotWindow(plotType));
+        MessageCatcher messages;
+        app()->Gallery_Template();
+        QCOMPARE(messages.texts, QStringList{message});
+    }
+
+    void galleryCommandsSayTheyAreNotReady()
+    {
+        app()->createNewDataWindow(3, 10, true, true);
+        MessageCatcher messages;
+        QVERIFY(chooseCommand(LinearMenuId, GalleryScatter));
+        QCOMPARE(messages.texts, QStringList{notYetText()});
+    }
+
+    void updatePlotOverADataWindowHasNothingToSay()
+    {
+        app()->createNewDataWindow(3, 10, true, true);
+        MessageCatcher messages;
+        // No plot shows the data yet, so there is nothing to refresh.
+        app()->Plot_UpdatePlot();
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void updatePlotOverAPlotSaysItCannotRebuild()
+    {
+        QVERIFY(newPlotWindow(2));
+        MessageCatcher messages;
+        app()->Plot_UpdatePlot();
+        QCOMPARE(messages.texts, QStringList{notYetText()});
+    }
+
+    void curveFitChecksGoBack()
+    {
+        QVERIFY(newPlotWindow(2));
+        QAction *fit = app()->getMenuItemAction(FitSmooth);
+        QVERIFY(fit->isCheckable());
+        const bool before = fit->isChecked();
+        MessageCatcher messages;
+        fit->trigger();
+        QCOMPARE(fit->isChecked(), before);
+        QCOMPARE(messages.texts, QStringList{notYetText()});
+    }
+
+    void generalFitEntriesByTheirData_data()
+    {
+        QTest::addColumn<int>("data");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("library") << -2 << 1;
+        QTest::newRow("edit general") << -1 << 1;
+        QTest::newRow("a fit") << 0 << 1;
+        QTest::newRow("other negative") << -3 << 0;
+    }
+
+    void generalFitEntriesByTheirData()
+    {
+        QFETCH(int, data);
+        QFETCH(int, messages);
+        QAction entry(QStringLiteral("entry"));
+        entry.setCheckable(true);
+        entry.setData(data);
+        entry.setChecked(true);
+        MessageCatcher catcher;
+        app()->Fit_GeneralMenu(&entry);
+        QCOMPARE(catcher.texts.size(), messages);
+        // Only a fit is attached, and none can be yet: its check goes back.
+        QCOMPARE(entry.isChecked(), data < 0);
+    }
+};
+
+MP_TEST_MAIN(tst_PlotCommands)
+#include "tst_plotcommands.moc"
