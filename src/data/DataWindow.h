@@ -5,13 +5,17 @@
 #include "data/AbstractDataColumn.h"
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
+#include "docfiles/DWinView.h"
 #include "resources/MiscStrings.h"
 
+#include <QMetaObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
 class DataTableModel;
+class editor_area;
+class QSplitter;
 class QTableView;
 class QUndoCommand;
 class QUndoStack;
@@ -215,6 +219,29 @@ public:
     // Posted note.
     QString &getPostedNoteText() { return postedNote; }
     const QString &getPostedNoteText() const { return postedNote; }
+    // The note editor, shown below the grid on request.
+    editor_area *getEditArea() const { return noteEditor; }
+    bool isNoteShown() const { return noteShown; }
+    int getEditorHeight() const { return editorHeight; }
+    void toggleEditArea();
+    void showEditArea();
+    void hideEditArea();
+    // The editor's text into the note, and the note into the editor.
+    void getEditAreaText();
+    void setEditAreaText();
+    void setPostedNoteState();
+    void updateEditAreaFontandSize();
+    void updateEditAreaRowNumbers();
+    QSize getWindowSize() const;
+    QSize dataTableFrameSize() const;
+    QSize editAreaFrameSize() const;
+
+    // The view state read from a file or copied from another window, kept
+    // until it is applied at the first show.
+    void setDFileView(const DWinView &view);
+    void clearDFileView();
+    bool isDFileViewPending() const { return dFileViewPending; }
+    const DWinView &getDFileView() const { return dFileView; }
 
     static int m_dataWinCount;
     static int m_nextRefNum;
@@ -249,6 +276,21 @@ public slots:
     void setActiveUndoStack() override;
     void memoryErrorMsg();
     void undoErrorMsg();
+    // With the note shown and its editor focused these act on the note.
+    void doEditorAreaUndo() override;
+    void doEditorAreaRedo() override;
+    void doCut(bool modifier = false) override;
+    void doCopy(bool modifier = false) override;
+    void doPaste(bool modifier = false) override;
+    void doClear(bool modifier = false) override;
+    void doFind(bool again = false) override;
+    void doSelectAll() override;
+    void postedNoteChanged(bool hasText);
+    void getEditAreaModified();
+    void getEditAreaCopyAvailable(bool available);
+    void getEditAreaUndoAvailable(bool available);
+    void getEditAreaRedoAvailable(bool available);
+    void getEditAreaFocusChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -264,6 +306,19 @@ private:
     // The column block clamped into the window; false when none is left.
     bool clampColumns(int &firstColumn, int &lastColumn) const;
     void showError(int id) const;
+    void setUpNoteEditor();
+    // Before the widget goes: its last focus change must not reach this half-gone window.
+    void disconnectEditArea();
+    // The pending view state of a copy: the source's own when it has one
+    // pending, else what can be read from the source window.
+    void copyViewStateOf(const DataWindow &source);
+    QString currentNoteText() const;
+    bool noteEditorHasFocus() const;
+    // Runs the editor's operation when the note has the focus; false otherwise.
+    bool noteTakes(void (editor_area::*operation)());
+    // The widget that the note editor shares the window with.
+    QWidget *gridPart() const;
+    void adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &noteHeight, bool showing) const;
 
     int windowId;
     int columnCount = 0;
@@ -277,6 +332,13 @@ private:
     DataTableCellRange selectionRange;
     DataTableCell currentCell;
     QString postedNote;
+    editor_area *noteEditor = nullptr;
+    QSplitter *noteSplitter = nullptr;
+    int editorHeight = 300;
+    QVector<QMetaObject::Connection> editorConnections;
+    bool noteShown = false;
+    bool dFileViewPending = false;
+    DWinView dFileView;
 };
 
 // Sets a window's no-undo flag for a scope and gives back the caller's value
