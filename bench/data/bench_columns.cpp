@@ -70,6 +70,22 @@ void BM_Fill_Column(benchmark::State &state)
     }
 }
 
+// The per-row writer of the typed column: arrays detached once, a bounds
+// check per row.
+void BM_Fill_ColumnRowWriter(benchmark::State &state)
+{
+    DoubleDataColumn column(Rows);
+    for (auto _ : state) {
+        DoubleDataColumn::RowWriter rows = column.rowWriter();
+        // Over the column's own rows the bounds check is known to hold.
+        const int count = rows.getColumnSize();
+        for (int row = 0; row < count; ++row)
+            rows.setValueAndMask(row, valueOf(row));
+        benchmark::DoNotOptimize(column.getDataPtr());
+        benchmark::ClobberMemory();
+    }
+}
+
 // Through the shared column interface, one virtual call per row.
 void BM_Fill_ColumnInterface(benchmark::State &state)
 {
@@ -109,12 +125,14 @@ void BM_Read_StdVector(benchmark::State &state)
 }
 
 // Only values count, as every reader of a column does it. With the typed
-// column the calls are direct; through the interface each one is virtual.
+// column the calls are direct; through the interface each one is virtual;
+// the row reader needs none.
 template <class Column> void sumValues(benchmark::State &state, const Column &column)
 {
     for (auto _ : state) {
         double sum = 0;
-        for (int row = 0; row < Rows; ++row)
+        const int rows = column.getColumnSize();
+        for (int row = 0; row < rows; ++row)
             if (column.isFilledNotMasked(row))
                 sum += column.getDataValue(row);
         benchmark::DoNotOptimize(sum);
@@ -130,6 +148,13 @@ void BM_Read_ColumnInterface(benchmark::State &state)
 {
     const DataColumnPtr column(filledColumn().clone());
     sumValues<AbstractDataColumn>(state, *column);
+}
+
+// The per-row reader taken from the shared interface: no virtual call per row.
+void BM_Read_ColumnRowReader(benchmark::State &state)
+{
+    const DataColumnPtr column(filledColumn().clone());
+    sumValues(state, DataColumnRowReader(*column));
 }
 
 void BM_Read_ColumnArrays(benchmark::State &state)
@@ -248,11 +273,13 @@ void BM_StreamRead_NewColumn(benchmark::State &state)
 
 BENCHMARK(BM_Fill_StdVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Column)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_ColumnRowWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_ColumnInterface)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_ColumnArrays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_StdVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Column)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_ColumnInterface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_ColumnRowReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_ColumnArrays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamWrite_RawLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamWrite_Column)->Unit(benchmark::kMillisecond);

@@ -166,6 +166,68 @@ protected:
 
 using DataColumnPtr = QSharedPointer<AbstractDataColumn>;
 
+// Per-row reads for loops over a column of any type: the arrays and the row
+// count are taken once, so a row costs a bounds check and no virtual call.
+// A row outside the column reads as the column itself answers for it: as an
+// empty row. Valid while the column is neither resized nor written.
+class DataColumnRowReader
+{
+public:
+    explicit DataColumnRowReader(const AbstractDataColumn &column)
+        : fill(column.getFillPtr()), values(column.getDataPtr()), rows(column.getColumnSize()),
+          kind(kindOf(column.getDataType()))
+    {
+    }
+
+    int getColumnSize() const { return rows; }
+    // Two comparisons, which the compiler can fold into a loop's bounds.
+    bool isRow(int row) const { return row >= 0 && row < rows; }
+    short getFillValue(int row) const { return isRow(row) ? fill[row] : short(0); }
+    bool isFilledNotMasked(int row) const
+    {
+        return (getFillValue(row) & AbstractDataColumn::FillAndMaskBits) == AbstractDataColumn::FillBit;
+    }
+    // As the column's getDataValue: a text column reads as its 1-based row numbers.
+    double getDataValue(int row) const
+    {
+        // Tests in place of a switch, so that the compiler can take the type
+        // test out of the caller's loop.
+        if (kind == TextRows)
+            return row + 1.0;
+        if (!isRow(row))
+            return 0.0;
+        if (kind == DoubleValues)
+            return static_cast<const double *>(values)[row];
+        if (kind == FloatValues)
+            return double(static_cast<const float *>(values)[row]);
+        return double(static_cast<const int *>(values)[row]);
+    }
+
+private:
+    enum Kind { DoubleValues, FloatValues, IntegerValues, TextRows };
+    static Kind kindOf(MP::DataTypes type)
+    {
+        switch (type) {
+        case MP::FloatType:
+            return FloatValues;
+        case MP::IntegerType:
+            return IntegerValues;
+        case MP::TextType:
+            return TextRows;
+        case MP::DateTimeType:
+        case MP::DoubleType:
+            break;
+        }
+        return DoubleValues;
+    }
+
+    const short *fill;
+    const void *values;
+    int rows;
+    Kind kind;
+};
+
+
 // A new empty column of the class of the type, or null for a type outside
 // 0 .. 4; rows are brought into 0 .. 1,000,000. The caller owns the column.
 // The type is a plain code (an MP::DataTypes or a code read from a file), so

@@ -57,7 +57,7 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     columns.reserve(columnCount);
     for (const DataColumnPtr &column : source.columns)
         columns.append(DataColumnPtr(column->clone()));
-    postedNote = source.postedNote;
+    postedNote = source.currentNoteText();
     setUpGrid();
     if (MPApplication *app = MPApplication::instance())
         app->undoGroup()->addStack(stack);
@@ -81,6 +81,7 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
         if (!range.isEmpty())
             dataTable->setSelectionRange(range, range.topLeft(), true);
     }
+    copyViewStateOf(source);
     if (!postedNote.isEmpty())
         emit DWPostedNoteChanged(true);
     setWindowChanged(false);
@@ -95,6 +96,7 @@ void DataWindow::setUpWindow()
     connect(this, &DataWindow::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
     connect(this, &DataWindow::DWinUndoError, this, &DataWindow::undoErrorMsg);
     resize(542, 325);
+    setUpNoteEditor();
 }
 
 void DataWindow::setUpGrid()
@@ -123,6 +125,7 @@ DataWindow::~DataWindow()
     // Commands hold a plain pointer to the window: they go first.
     delete stack;
     stack = nullptr;
+    disconnectEditArea();
 }
 
 bool DataWindow::closeWindow(MP::SaveOptions save)
@@ -399,13 +402,17 @@ void DataWindow::setActiveUndoStack()
 
 void DataWindow::doUndo()
 {
-    if (!noUndo)
+    if (noteEditorHasFocus())
+        doEditorAreaUndo();
+    else if (!noUndo)
         stack->undo();
 }
 
 void DataWindow::doRedo()
 {
-    if (!noUndo)
+    if (noteEditorHasFocus())
+        doEditorAreaRedo();
+    else if (!noUndo)
         stack->redo();
 }
 

@@ -5,8 +5,10 @@
 #include "data/AbstractDataColumn.h"
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
+#include "docfiles/DWinView.h"
 #include "resources/MiscStrings.h"
 
+#include <QMetaObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
@@ -18,6 +20,8 @@ class DWinPrintPageParts;
 class QPainter;
 class QPrinter;
 class QRectF;
+class editor_area;
+class QSplitter;
 class QTableView;
 class SeriesSettings;
 class QUndoCommand;
@@ -250,6 +254,29 @@ public:
     // Posted note.
     QString &getPostedNoteText() { return postedNote; }
     const QString &getPostedNoteText() const { return postedNote; }
+    // The note editor, shown below the grid on request.
+    editor_area *getEditArea() const { return noteEditor; }
+    bool isNoteShown() const { return noteShown; }
+    int getEditorHeight() const { return editorHeight; }
+    void toggleEditArea();
+    void showEditArea();
+    void hideEditArea();
+    // The editor's text into the note, and the note into the editor.
+    void getEditAreaText();
+    void setEditAreaText();
+    void setPostedNoteState();
+    void updateEditAreaFontandSize();
+    void updateEditAreaRowNumbers();
+    QSize getWindowSize() const;
+    QSize dataTableFrameSize() const;
+    QSize editAreaFrameSize() const;
+
+    // The view state read from a file or copied from another window, kept
+    // until it is applied at the first show.
+    void setDFileView(const DWinView &view);
+    void clearDFileView();
+    bool isDFileViewPending() const { return dFileViewPending; }
+    const DWinView &getDFileView() const { return dFileView; }
 
     // Printing: the filled part of the selection, or of the whole window,
     // on as many pages as the grid's sizes need, pages going across first.
@@ -312,6 +339,21 @@ public slots:
     void setActiveUndoStack() override;
     void memoryErrorMsg();
     void undoErrorMsg();
+    // With the note shown and its editor focused these act on the note.
+    void doEditorAreaUndo() override;
+    void doEditorAreaRedo() override;
+    void doCut(bool modifier = false) override;
+    void doCopy(bool modifier = false) override;
+    void doPaste(bool modifier = false) override;
+    void doClear(bool modifier = false) override;
+    void doFind(bool again = false) override;
+    void doSelectAll() override;
+    void postedNoteChanged(bool hasText);
+    void getEditAreaModified();
+    void getEditAreaCopyAvailable(bool available);
+    void getEditAreaUndoAvailable(bool available);
+    void getEditAreaRedoAvailable(bool available);
+    void getEditAreaFocusChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -327,6 +369,19 @@ private:
     // The column block clamped into the window; false when none is left.
     bool clampColumns(int &firstColumn, int &lastColumn) const;
     void showError(int id) const;
+    void setUpNoteEditor();
+    // Before the widget goes: its last focus change must not reach this half-gone window.
+    void disconnectEditArea();
+    // The pending view state of a copy: the source's own when it has one
+    // pending, else what can be read from the source window.
+    void copyViewStateOf(const DataWindow &source);
+    QString currentNoteText() const;
+    bool noteEditorHasFocus() const;
+    // Runs the editor's operation when the note has the focus; false otherwise.
+    bool noteTakes(void (editor_area::*operation)());
+    // The widget that the note editor shares the window with.
+    QWidget *gridPart() const;
+    void adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &noteHeight, bool showing) const;
 
     int windowId;
     int columnCount = 0;
@@ -338,6 +393,13 @@ private:
     bool noUndo = true;
     QVector<DataColumnPtr> columns;
     QString postedNote;
+    editor_area *noteEditor = nullptr;
+    QSplitter *noteSplitter = nullptr;
+    int editorHeight = 300;
+    QVector<QMetaObject::Connection> editorConnections;
+    bool noteShown = false;
+    bool dFileViewPending = false;
+    DWinView dFileView;
 };
 
 // Sets a window's no-undo flag for a scope and gives back the caller's value

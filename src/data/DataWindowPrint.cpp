@@ -10,6 +10,7 @@
 #include "data/DWinPrintPageParts.h"
 #include "data/DataTable.h"
 #include "data/DataTableModel.h"
+#include "widgets/editor_area.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -101,6 +102,11 @@ void DataWindow::doPageSetup()
 
 void DataWindow::doPrint()
 {
+    // With the note editor in focus the note prints itself.
+    if (noteEditorHasFocus()) {
+        noteEditor->doPrint();
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     QPrintDialog dialog(&printer, this);

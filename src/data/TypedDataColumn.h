@@ -129,6 +129,78 @@ public:
             values[row] = Value();
     }
 
+    // Per-row writes for loops: both vectors are detached once, so a row
+    // costs a bounds check and the value's conversion. A row outside the
+    // column is dropped, as by the column's own operations. Valid while the
+    // column is neither resized nor copied: a copy made meanwhile would
+    // share the arrays being written.
+    class RowWriter
+    {
+    public:
+        explicit RowWriter(TypedDataColumn &column)
+            : fill(column.fillWords.data()), data(column.values.data()), rows(column.getColumnSize())
+        {
+        }
+
+        int getColumnSize() const { return rows; }
+        // Two comparisons, which the compiler can fold into a loop's bounds.
+        bool isRow(int row) const { return row >= 0 && row < rows; }
+        void setFillValue(int row, short word)
+        {
+            if (isRow(row))
+                fill[row] = word;
+        }
+        void setFilledNotMasked(int row)
+        {
+            if (isRow(row))
+                fill[row] = short((fill[row] & ~FillAndMaskBits) | FillBit);
+        }
+        void setDataValue(int row, double value)
+        {
+            if constexpr (!Traits::HoldsText) {
+                if (isRow(row))
+                    data[row] = Traits::fromDouble(value);
+            } else {
+                Q_UNUSED(row)
+                Q_UNUSED(value)
+            }
+        }
+        void setRawDataValue(int row, double value)
+        {
+            if constexpr (!Traits::HoldsText) {
+                if (isRow(row))
+                    data[row] = Traits::rawFromDouble(value);
+            } else {
+                Q_UNUSED(row)
+                Q_UNUSED(value)
+            }
+        }
+        void setValue(int row, const Value &value)
+        {
+            if (isRow(row))
+                data[row] = value;
+        }
+        // As SetValueAndMask: filled and not masked, then the value.
+        void setValueAndMask(int row, double value)
+        {
+            if constexpr (!Traits::HoldsText) {
+                if (isRow(row)) {
+                    fill[row] = short((fill[row] & ~FillAndMaskBits) | FillBit);
+                    data[row] = Traits::fromDouble(value);
+                }
+            } else {
+                setFilledNotMasked(row);
+                Q_UNUSED(value)
+            }
+        }
+
+    private:
+        short *fill;
+        Value *data;
+        int rows;
+    };
+    RowWriter rowWriter() { return RowWriter(*this); }
+
     void *getDataPtr() override { return values.data(); }
     const void *getDataPtr() const override { return values.constData(); }
     const QVector<Value> &getValues() const { return values; }

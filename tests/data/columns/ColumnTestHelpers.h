@@ -2,6 +2,7 @@
 
 // Small helpers shared by the column, header and fit record tests.
 
+#include "core/MPDefs.h"
 #include "core/MPException.h"
 
 #include <QByteArray>
@@ -46,6 +47,17 @@ inline Thrown readThrows(const QByteArray &bytes, const std::function<void(QData
         thrown.messageId = int(e.errorStringId);
     }
     return thrown;
+}
+
+// One data row per column type, in the type's "type" column.
+inline void addTypeRows()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("float") << int(MP::FloatType);
+    QTest::newRow("text") << int(MP::TextType);
+    QTest::newRow("date and time") << int(MP::DateTimeType);
+    QTest::newRow("double") << int(MP::DoubleType);
+    QTest::newRow("integer") << int(MP::IntegerType);
 }
 
 } // namespace ColumnTest

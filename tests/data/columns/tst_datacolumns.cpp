@@ -1,3 +1,4 @@
+#include "ColumnTestHelpers.h"
 #include "data/ColumnSelectionInfo.h"
 #include "data/DoubleDataColumn.h"
 #include "data/FloatDataColumn.h"
@@ -77,15 +78,7 @@ void failOnCall(int)
         throw std::bad_alloc();
 }
 
-void addTypeRows()
-{
-    QTest::addColumn<int>("type");
-    QTest::newRow("float") << int(MP::FloatType);
-    QTest::newRow("text") << int(MP::TextType);
-    QTest::newRow("date and time") << int(MP::DateTimeType);
-    QTest::newRow("double") << int(MP::DoubleType);
-    QTest::newRow("integer") << int(MP::IntegerType);
-}
+using ColumnTest::addTypeRows;
 
 } // namespace
 
