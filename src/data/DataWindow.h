@@ -7,12 +7,15 @@
 #include "data/DataTableCellRange.h"
 #include "resources/MiscStrings.h"
 
+#include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
 class DataTableModel;
+class QDataStream;
 class QTableView;
+struct PasteBlock;
 class QUndoCommand;
 class QUndoStack;
 
@@ -216,6 +219,31 @@ public:
     QString &getPostedNoteText() { return postedNote; }
     const QString &getPostedNoteText() const { return postedNote; }
 
+    // Clipboard (DataWindowClipboard.cpp, TextPaste.cpp). The bool of the
+    // edit operations is the "w/Titles" choice. The buffers are empty when
+    // refused; the pastes and clearCellRange answer true when they failed.
+    void doDWinCut(bool titles);
+    void doDWinCopy(bool titles);
+    void doDWinPaste(bool titles);
+    void doDWinClear(bool titles);
+    void doBinaryCopyToClipboard(bool titles);
+    void doTextCopyToClipboard(bool titles);
+    void doBinaryCutToClipboard(bool titles);
+    void doTextCutToClipobard(bool titles);
+    QByteArray binaryCopyToBuffer(int topRow, int leftColumn, int bottomRow, int rightColumn, bool titles);
+    QByteArray binaryCopyToBuffer(const DataTableCellRange &range, bool titles);
+    QByteArray binaryCopyToBuffer(const DataTableCell &topLeft, const DataTableCell &bottomRight, bool titles);
+    QString textCopyToBuffer(int topRow, int leftColumn, int bottomRow, int rightColumn, bool titles);
+    QString textCopyToBuffer(const DataTableCellRange &range, bool titles);
+    QString textCopyToBuffer(const DataTableCell &topLeft, const DataTableCell &bottomRight, bool titles);
+    bool binaryPasteToWindow(QByteArray &record, bool titles, bool selectPasted);
+    bool binaryPasteToWindowV1(QDataStream &stream, bool titles, bool selectPasted);
+    bool textPasteToWindow(QString text, bool titles, bool selectPasted);
+    bool doLoadTextData(const QString &text, bool titles);
+    bool clearCellRange(int topRow, int leftColumn, int bottomRow, int rightColumn);
+    bool clearCellRange(const DataTableCellRange &range);
+    bool clearCellRange(const DataTableCell &topLeft, const DataTableCell &bottomRight);
+
     static int m_dataWinCount;
     static int m_nextRefNum;
 
@@ -247,6 +275,10 @@ public slots:
     void doRedo() override;
     // Makes this window's stack the active one of the application's undo group.
     void setActiveUndoStack() override;
+    void doCut(bool modifier = false) override;
+    void doCopy(bool modifier = false) override;
+    void doPaste(bool modifier = false) override;
+    void doClear(bool modifier = false) override;
     void memoryErrorMsg();
     void undoErrorMsg();
 
@@ -264,6 +296,17 @@ private:
     // The column block clamped into the window; false when none is left.
     bool clampColumns(int &firstColumn, int &lastColumn) const;
     void showError(int id) const;
+    // Clipboard helpers (DataWindowClipboard.cpp).
+    // The corners bounded into the window and ordered; false for a window
+    // without rows or columns.
+    bool blockInWindow(int topRow, int leftColumn, int bottomRow, int rightColumn, DataTableCellRange &block) const;
+    DataTableCellRange boundedSelection() const;
+    DataTableCellRange copiedBlock() const;
+    bool cutBlock(bool binary, bool titles);
+    // Writes the columns of a block in at the paste point, inserting room for
+    // them, inside an undo macro of the id (none for -1); true when it failed.
+    bool pasteBlockToWindow(const PasteBlock &block, bool titles, bool selectPasted, int macroId);
+    bool pasteText(const QString &text, bool titles, bool selectPasted, int macroId);
 
     int windowId;
     int columnCount = 0;
