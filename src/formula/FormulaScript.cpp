@@ -159,18 +159,26 @@ bool runFormulaScript(const QString &script, int level, bool detailed, bool repo
 
     int state = NothingPending;
     QString body;
+    QString raw;
     QString line;
     const QChar *position = script.constData();
     const QChar *last = position + script.size();
     while (position < last && state != Stop) {
-        position = getLineFromText(line, position, last, lineEnd, false);
-        line = line.trimmed();
+        position = getLineFromText(raw, position, last, lineEnd, false);
+        line = raw.trimmed();
         if (line.isEmpty())
             continue;
 
         if (isOpenSection(state)) {
             if (line == endWord) {
                 state = doFormulaScriptState(body, state, nullptr, level, detailed, report) ? Stop : NothingPending;
+            } else if (state == DataWithTitles || state == DataWithoutTitles) {
+                // A leading tab is an empty first cell: trimming it would
+                // move the row's values one column to the left.
+                if (raw.endsWith(numbers.crChar))
+                    raw.chop(1);
+                body += raw;
+                body += lineEnd;
             } else {
                 body += line;
                 body += state == FormulaSection ? separatorAndEnd : QString(lineEnd);

@@ -71,27 +71,13 @@ bool notAvailable()
 
 enum class ClipboardOperation { Copy, Cut, Clear };
 
-bool runClipboardOperation(DataWindow *window, ClipboardOperation operation, bool titles)
+void runClipboardOperation(DataWindow *window, ClipboardOperation operation, bool titles)
 {
-    Q_UNUSED(window)
-    Q_UNUSED(operation)
-    Q_UNUSED(titles)
-    return notAvailable();
-}
-
-bool pasteIntoWindow(DataWindow *window, bool titles)
-{
-    Q_UNUSED(window)
-    Q_UNUSED(titles)
-    return notAvailable();
-}
-
-bool loadTextIntoWindow(DataWindow *window, const QString &text, bool titles)
-{
-    Q_UNUSED(window)
-    Q_UNUSED(text)
-    Q_UNUSED(titles)
-    return notAvailable();
+    switch (operation) {
+    case ClipboardOperation::Copy: window->doDWinCopy(titles); break;
+    case ClipboardOperation::Cut: window->doDWinCut(titles); break;
+    case ClipboardOperation::Clear: window->doDWinClear(titles); break;
+    }
 }
 
 // Reads a selection body with its optional title clause and selects the
@@ -116,7 +102,8 @@ bool runOnSelection(const QString &body, ClipboardOperation operation, bool repo
     DataWindow *window = selectTitledRange(body, titles, ErrorStrings::Err95, report);
     if (!window || !window->hasSelection())
         return true;
-    return runClipboardOperation(window, operation, titles);
+    runClipboardOperation(window, operation, titles);
+    return false;
 }
 
 // The window a "#SAVE" or "#CLOSE/OPT" section names.
@@ -263,7 +250,7 @@ bool doExecuteLoadData(const QString &body, bool titles)
         return true;
     const DataWindowNoUndo noUndo(window);
     window->buildSetCurrentCell(DataTableCell(0, 0), true, true);
-    const bool failed = loadTextIntoWindow(window, body, titles);
+    const bool failed = window->doLoadTextData(body, titles);
     window->setWindowChanged(true);
     return failed;
 }
@@ -359,11 +346,17 @@ bool doExecutePasteSelection(const QString &body, bool detailed, bool report)
     Q_UNUSED(detailed)
     if (body.trimmed().isEmpty()) {
         DataWindow *window = frontDataWindow();
-        return !window || pasteIntoWindow(window, false);
+        if (!window)
+            return true;
+        window->doDWinPaste(false);
+        return false;
     }
     bool titles = false;
     DataWindow *window = selectTitledRange(body, titles, ErrorStrings::Err95, report);
-    return !window || pasteIntoWindow(window, titles);
+    if (!window)
+        return true;
+    window->doDWinPaste(titles);
+    return false;
 }
 
 bool doExecuteClearDataSelection(const QString &body, bool detailed, bool report)

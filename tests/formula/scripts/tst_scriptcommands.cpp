@@ -7,8 +7,12 @@
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DataTableCellRange)
@@ -184,6 +188,126 @@ private slots:
         QVERIFY(runFormulaScript(script, 0, true, report));
         QCOMPARE(messages, shown);
         QCOMPARE(window->getSelectionRange(), untouched);
+    }
+
+    // ---- data sections
+
+    void loadData_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("firstName"); // empty: the default name
+        QTest::addColumn<double>("firstValue");
+        QTest::newRow("#DATA: the first line gives titles") << "#DATA" << "height" << 1.5;
+        QTest::newRow("#DATA/NOTITLE: the first line is data") << "#DATA/NOTITLE" << "" << 7.0;
+    }
+
+    void loadData()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, firstName);
+        QFETCH(double, firstValue);
+        DataWindow *before = newDataWindow();
+        const QString script = header + QStringLiteral("\r\n7\t8\r\n1.5\t2\r\n\r\n3\t4\r\n#END\r\n");
+        // A first line of numbers only would not be titles; make it words for #DATA.
+        const QString text = header == QLatin1String("#DATA")
+                                 ? QString(script).replace(QLatin1String("7\t8"), QLatin1String("height\tweight"))
+                                 : script;
+        QVERIFY(!runFormulaScript(text, 0, true, true));
+        QCOMPARE(dataWindowCount(), 2);
+        auto *window = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
+        QVERIFY(window && window != before);
+        QCOMPARE(window->getColumnCount(), 10);
+        QCOMPARE(window->getRowCount(), 100);
+        QCOMPARE(window->getColumnName(0), firstName.isEmpty() ? DataWindow::BuildDefaultColumnName(0) : firstName);
+        QCOMPARE(window->getColumn(0)->getDataValue(0), firstValue);
+        QCOMPARE(window->getColumn(1)->getDataValue(firstName.isEmpty() ? 1 : 0), 2.0);
+        QVERIFY(window->isWindowChanged());
+        QVERIFY(!window->isNoUndo());
+        QCOMPARE(window->undoStack()->count(), 0);
+        QVERIFY(messages.isEmpty());
+    }
+
+    // A data row that starts with an empty cell keeps its columns.
+    void loadDataKeepsLeadingEmptyCells()
+    {
+        QVERIFY(!runFormulaScript(QStringLiteral("#DATA/NOTITLE\n1\t2\t3\n\t5\t6\r\n\t\t9\n#END"), 0, true, true));
+        auto *window = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
+        QVERIFY(window);
+        QVERIFY(!window->getColumn(0)->isFilled(1));
+        QCOMPARE(window->getColumn(1)->getDataValue(1), 5.0);
+        QCOMPARE(window->getColumn(2)->getDataValue(1), 6.0);
+        QVERIFY(!window->getColumn(1)->isFilled(2));
+        QCOMPARE(window->getColumn(2)->getDataValue(2), 9.0);
+    }
+
+    void loadDataNeedsABody()
+    {
+        QVERIFY(runFormulaScript(QStringLiteral("#DATA\n\n  \n#END\n#SELECTION\n1 2 1 2\n#END"), 0, true, true));
+        QCOMPARE(dataWindowCount(), 0);
+    }
+
+    // ---- clipboard sections
+
+    void copyWithTitles()
+    {
+        app()->miscSettings().binaryClipboard = false;
+        DataWindow *window = newDataWindow();
+        fillCells(window, 12, 2);
+        window->buildSetColumnName(0, QStringLiteral("depth"));
+        QVERIFY(!runFormulaScript(QStringLiteral("#COPY\ntitle = true 0 9 0 0\n#END"), 0, true, true));
+        QCOMPARE(window->getSelectionRange(), DataTableCellRange(0, 0, 9, 0));
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QRegularExpression("\r?\n"));
+        QVERIFY2(lines.size() >= 11, qPrintable(lines.join('|')));
+        QCOMPARE(lines.at(0), QStringLiteral("depth"));
+        // Cells are written in their column's number format.
+        QCOMPARE(lines.at(1).toDouble(), 0.0);
+        QCOMPARE(lines.at(10).toDouble(), 90.0);
+        QVERIFY(lines.size() == 11 || lines.at(11).isEmpty());
+        QCOMPARE(window->getColumn(0)->getDataValue(9), 90.0);
+    }
+
+    void cutThenPaste()
+    {
+        app()->miscSettings().binaryClipboard = false;
+        DataWindow *window = newDataWindow();
+        fillCells(window, 5, 2);
+        const QString script = QStringLiteral("#CUT\n1 2 0 0\n#END\n#PASTE\n20 21 4 4\n#END\n");
+        QVERIFY(!runFormulaScript(script, 0, true, true));
+        // The cut rows are gone from column 0, and arrive in column 4.
+        QVERIFY(window->getColumn(0)->getDataValue(1) != 10.0);
+        QCOMPARE(window->getColumn(4)->getDataValue(20), 10.0);
+        QCOMPARE(window->getColumn(4)->getDataValue(21), 20.0);
+        QVERIFY(!window->getColumn(3)->isFilled(20));
+        QVERIFY(messages.isEmpty());
+    }
+
+    // An empty paste body pastes at the selection the script set before.
+    void pasteAtTheCurrentSelection()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("7\t8\n9\t10\n"));
+        DataWindow *window = newDataWindow();
+        QVERIFY(!runFormulaScript(QStringLiteral("#SELECTION\n3 3 1 1\n#END\n#PASTE\n#END"), 0, true, true));
+        QCOMPARE(window->getColumn(1)->getDataValue(3), 7.0);
+        QCOMPARE(window->getColumn(2)->getDataValue(3), 8.0);
+        QCOMPARE(window->getColumn(1)->getDataValue(4), 9.0);
+        QCOMPARE(window->getColumn(2)->getDataValue(4), 10.0);
+        QVERIFY(!window->getColumn(0)->isFilled(3));
+    }
+
+    // Clear removes the cells and moves the rows below up; with titles the
+    // columns get their default names back.
+    void clear()
+    {
+        DataWindow *window = newDataWindow();
+        fillCells(window, 5, 3);
+        window->buildSetColumnName(0, QStringLiteral("a"));
+        window->buildSetColumnName(2, QStringLiteral("c"));
+        QVERIFY(!runFormulaScript(QStringLiteral("#CLEAR\ntitle true 0 1 0 1\n#END"), 0, true, true));
+        QCOMPARE(window->getColumn(0)->getDataValue(0), 20.0);
+        QCOMPARE(window->getColumn(1)->getDataValue(0), 21.0);
+        QCOMPARE(window->getColumn(2)->getDataValue(0), 2.0);
+        QCOMPARE(window->getColumnName(0), DataWindow::BuildDefaultColumnName(0));
+        QCOMPARE(window->getColumnName(2), QStringLiteral("c"));
     }
 
     // ---- files the scripts name
