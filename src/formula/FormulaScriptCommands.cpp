@@ -117,6 +117,13 @@ WindowBase *namedWindow(const ScriptParserData &data)
     return app()->findNthPlotOrData(n, false);
 }
 
+// The window's own save; true when it failed, was cancelled, or left the
+// window with changes, which means nothing was saved.
+bool saveWindowItself(WindowBase *window)
+{
+    return window->doSave() || window->isWindowChanged();
+}
+
 // Writes a plot window as a plot file with its data, or a data window as a
 // data file; true on failure.
 bool writeWindowFile(WindowBase *window, const QString &path, bool report)
@@ -396,8 +403,7 @@ bool doExecuteSave(const QString &body, bool detailed, bool report)
     if (!window)
         return true;
     if (!(data.windowFlags & ScriptWindowFlags::FileOrSave) || data.fileText.isEmpty()) {
-        // A window that still holds changes afterwards was not saved.
-        return window->doSave() || window->isWindowChanged();
+        return saveWindowItself(window);
     }
     QString path;
     if (!scriptPath(data.fileText, path, true)) {
@@ -423,6 +429,10 @@ bool doExecuteCloseOptions(const QString &body, bool detailed, bool report)
     if (!window)
         return true;
     const bool save = data.windowFlags & ScriptWindowFlags::FileOrSave;
+    // Saved first, so that a save that does not happen keeps the window and
+    // its changes instead of closing it regardless.
+    if (save && saveWindowItself(window))
+        return true;
     return !window->closeWindow(save ? MP::DoSave : MP::DiscardChanges);
 }
 

@@ -461,6 +461,24 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // A close that asks for a save keeps the window when the save does not
+    // happen (no data-file writer exists yet); an unchanged window closes.
+    void closeWithSaveKeepsAnUnsavedWindow()
+    {
+        QPointer<DataWindow> window = newDataWindow();
+        window->setWindowChanged(true);
+        QVERIFY(runFormulaScript(QStringLiteral("#CLOSE/OPT\nsave yes\n#END"), 0, true, true));
+        flushDeletes();
+        QVERIFY(!window.isNull());
+        QVERIFY(window->isWindowChanged());
+        QCOMPARE(messages.size(), 1);
+        window->setWindowChanged(false);
+        messages.clear();
+        QVERIFY(!runFormulaScript(QStringLiteral("#CLOSE/OPT\nsave yes\n#END"), 0, true, true));
+        flushDeletes();
+        QVERIFY(window.isNull());
+    }
+
     void closeOptionsWithoutSuchWindowFails()
     {
         newDataWindow();
