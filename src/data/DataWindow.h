@@ -8,6 +8,7 @@
 #include "docfiles/DWinView.h"
 #include "resources/MiscStrings.h"
 
+#include <QByteArray>
 #include <QMetaObject>
 #include <QSharedPointer>
 #include <QString>
@@ -17,6 +18,7 @@ class ColumnSelectionInfo;
 class DataTable;
 class DataTableModel;
 class DWinPrintPageParts;
+class QDataStream;
 class QPainter;
 class QPrinter;
 class QRectF;
@@ -24,6 +26,7 @@ class editor_area;
 class QSplitter;
 class QTableView;
 class SeriesSettings;
+struct PasteBlock;
 class QUndoCommand;
 class QUndoStack;
 
@@ -302,6 +305,31 @@ public:
     void doPrintDWinDataSection(QPainter &painter, const DWinPrintPageParts &parts,
                                 const DataTableCellRange &range) const;
 
+    // Clipboard (DataWindowClipboard.cpp, TextPaste.cpp). The bool of the
+    // edit operations is the "w/Titles" choice. The buffers are empty when
+    // refused; the pastes and clearCellRange answer true when they failed.
+    void doDWinCut(bool titles);
+    void doDWinCopy(bool titles);
+    void doDWinPaste(bool titles);
+    void doDWinClear(bool titles);
+    void doBinaryCopyToClipboard(bool titles);
+    void doTextCopyToClipboard(bool titles);
+    void doBinaryCutToClipboard(bool titles);
+    void doTextCutToClipobard(bool titles);
+    QByteArray binaryCopyToBuffer(int topRow, int leftColumn, int bottomRow, int rightColumn, bool titles);
+    QByteArray binaryCopyToBuffer(const DataTableCellRange &range, bool titles);
+    QByteArray binaryCopyToBuffer(const DataTableCell &topLeft, const DataTableCell &bottomRight, bool titles);
+    QString textCopyToBuffer(int topRow, int leftColumn, int bottomRow, int rightColumn, bool titles);
+    QString textCopyToBuffer(const DataTableCellRange &range, bool titles);
+    QString textCopyToBuffer(const DataTableCell &topLeft, const DataTableCell &bottomRight, bool titles);
+    bool binaryPasteToWindow(QByteArray &record, bool titles, bool selectPasted);
+    bool binaryPasteToWindowV1(QDataStream &stream, bool titles, bool selectPasted);
+    bool textPasteToWindow(QString text, bool titles, bool selectPasted);
+    bool doLoadTextData(const QString &text, bool titles);
+    bool clearCellRange(int topRow, int leftColumn, int bottomRow, int rightColumn);
+    bool clearCellRange(const DataTableCellRange &range);
+    bool clearCellRange(const DataTableCell &topLeft, const DataTableCell &bottomRight);
+
     static int m_dataWinCount;
     static int m_nextRefNum;
 
@@ -382,6 +410,17 @@ private:
     // The widget that the note editor shares the window with.
     QWidget *gridPart() const;
     void adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &noteHeight, bool showing) const;
+    // Clipboard helpers (DataWindowClipboard.cpp).
+    // The corners bounded into the window and ordered; false for a window
+    // without rows or columns.
+    bool blockInWindow(int topRow, int leftColumn, int bottomRow, int rightColumn, DataTableCellRange &block) const;
+    DataTableCellRange boundedSelection() const;
+    DataTableCellRange copiedBlock() const;
+    bool cutBlock(bool binary, bool titles);
+    // Writes the columns of a block in at the paste point, inserting room for
+    // them, inside an undo macro of the id (none for -1); true when it failed.
+    bool pasteBlockToWindow(const PasteBlock &block, bool titles, bool selectPasted, int macroId);
+    bool pasteText(const QString &text, bool titles, bool selectPasted, int macroId);
 
     int windowId;
     int columnCount = 0;

@@ -243,30 +243,6 @@ bool DataWindow::noteTakes(void (editor_area::*operation)())
     return true;
 }
 
-void DataWindow::doCut(bool modifier)
-{
-    if (!noteTakes(&editor_area::cut))
-        WindowBase::doCut(modifier);
-}
-
-void DataWindow::doCopy(bool modifier)
-{
-    if (!noteTakes(&editor_area::copy))
-        WindowBase::doCopy(modifier);
-}
-
-void DataWindow::doPaste(bool modifier)
-{
-    if (!noteTakes(&editor_area::paste))
-        WindowBase::doPaste(modifier);
-}
-
-void DataWindow::doClear(bool modifier)
-{
-    if (!noteTakes(&editor_area::clear))
-        WindowBase::doClear(modifier);
-}
-
 void DataWindow::doFind(bool again)
 {
     if (noteEditorHasFocus())

@@ -810,7 +810,7 @@ private slots:
         QTRY_COMPARE(app()->getWindowOrderList().last(), QPointer<QWidget>(front));
         // The window's own operations that are not built yet say so.
         app()->getMenuItemAction(FileSave)->trigger();
-        app()->getMenuItemAction(Cut)->trigger();
+        app()->getMenuItemAction(Find)->trigger();
         QCOMPARE(catcher.texts, (QStringList{QStringLiteral("This action is not yet implemented."),
                                              QStringLiteral("This action is not yet implemented.")}));
         app()->getMenuItemAction(FileClose)->trigger();

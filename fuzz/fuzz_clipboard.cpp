@@ -1,0 +1,85 @@
+// Feeds arbitrary bytes to the data-window clipboard readers: the binary
+// record (whole, or its body after a valid header so that the fuzzer reaches
+// the column readers) and the text paste, each into a small window. Any
+// crash, out-of-bounds access or unbounded allocation stops the run; a
+// refused record must leave the window without an undo step.
+
+#include "FuzzReaders.h"
+#include "app/MiscSettings.h"
+#include "data/DataWindow.h"
+
+#include <QDataStream>
+#include <QMessageBox>
+#include <QUndoStack>
+
+namespace
+{
+
+enum Reader { WholeRecord, RecordBody, Text, TextWithTitles, ReaderCount };
+
+QByteArray validHeader()
+{
+    const DataStreams &d = MPApplication::instance()->dataStreams();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(d.signature) << d.dataWindowKind << qint32(d.streamVersion) << qint16(3);
+    return bytes;
+}
+
+struct Outcome {
+    bool promiseKept = true;
+};
+
+Outcome run(int reader, const QByteArray &bytes)
+{
+    Outcome outcome;
+    DataWindow window(3, 10, nullptr);
+    {
+        DataWindowNoUndo off(&window);
+        for (int r = 0; r < 6; ++r)
+            window.setDataValueFM(r, 0, r);
+    }
+    window.setSelectionRangeCmd(DataTableCellRange(2, 0, 2, 0), DataTableCell(2, 0), false);
+    switch (reader) {
+    case WholeRecord:
+    case RecordBody: {
+        QByteArray record = reader == RecordBody ? validHeader() + bytes : bytes;
+        window.binaryPasteToWindow(record, reader == RecordBody, true);
+        break;
+    }
+    default:
+        window.beginUndoMacro(MiscStrings::Misc124);
+        window.textPasteToWindow(QString::fromUtf8(bytes), reader == TextWithTitles, true);
+        window.endUndoMacro();
+        break;
+    }
+    // A paste is at most one step, and undoing it gives the window back.
+    if (window.undoStack()->count() > 1)
+        outcome.promiseKept = false;
+    window.undoStack()->undo();
+    if (window.getRowCount() != 10 || window.getColumnCount() != 3 ||
+        window.getColumnDataType(0) != MP::DoubleType)
+        outcome.promiseKept = false;
+    for (int r = 0; r < 10; ++r) {
+        if (window.getColumn(0)->isFilled(r) != (r < 6) ||
+            (r < 6 && window.getColumn(0)->getDataValue(r) != r))
+            outcome.promiseKept = false;
+    }
+    window.undoStack()->redo();
+    return outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qputenv("QT_LOGGING_RULES", "*.warning=false");
+    FuzzReaders::startApplication();
+    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return FuzzReaders::runOneInput(data, size, ReaderCount, run);
+}

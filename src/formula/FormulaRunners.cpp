@@ -1,0 +1,359 @@
+#include "FormulaRunners.h"
+
+#include "app/MPApplication.h"
+#include "core/AbortCheck.h"
+#include "core/Accessors.h"
+#include "data/DataWindow.h"
+#include "formula/CProgramData.h"
+#include "formula/CalcCommands.h"
+#include "formula/CalcEqnList.h"
+#include "formula/Calculator.h"
+#include "formula/FormulaCompiler.h"
+#include "formula/FormulaLexer.h"
+#include "formula/FormulaMacros.h"
+#include "formula/FormulaScript.h"
+#include "import/TextCodecList.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTextCodec>
+#include <QTextDecoder>
+
+#include <memory>
+#include <new>
+
+#include <unistd.h>
+
+namespace {
+
+enum { ProgramSteps = 2000, ProgramStrings = 100, RunAbortInterval = 500 };
+// At most five execute() lines in all; lines found above this level are ignored.
+enum { MaxExecuteLevel = 4 };
+// The most characters a note file may bring into a formula buffer.
+constexpr qint64 MaxNoteChars = 900000000;
+
+enum CompileResult { Compiled = 0, SyntaxFailed = 1, MacroCall = 2, StatisticFailed = 3 };
+
+struct Compilation {
+    int result = SyntaxFailed;
+    int errorPos = -1;
+};
+
+// Compiles into program; the compiler state keeps pointing at it, so that
+// steps can still be appended afterwards.
+Compilation compileFormula(QString &formula, DataWindow *window, CProgramData &program, bool checkOnly)
+{
+    Compilation out;
+    initFormulaLex(&formula, window, &program, &out.errorPos, checkOnly);
+    out.result = formALG_parse();
+    return out;
+}
+
+// Message boxes take their text as rich text when it looks like markup; the
+// quoted formula is escaped, so the whole message is marked as rich text.
+void showRichMessage(const QString &text)
+{
+    MPApplication::instance()->showErrorMessage(QStringLiteral("<qt>%1</qt>").arg(text));
+}
+
+void reportCompileError(const QString &formula, const Compilation &compiled, bool detailed, bool report)
+{
+    // A failed column statistic has told the user already.
+    if (compiled.result == StatisticFailed || !report) {
+        MPBeep();
+        return;
+    }
+    if (compiled.errorPos < 0 || !detailed) {
+        ShowErrorMessage(ErrorStrings::Err86);
+        return;
+    }
+    showRichMessage(formulaSyntaxMessage(formula, compiled.errorPos, true));
+}
+
+bool storesResult(int code)
+{
+    switch (code) {
+    case CalcCmd::StoV:
+    case CalcCmd::Sto:
+    case CalcCmd::NCol:
+    case CalcCmd::ScriptLoad:
+    case CalcCmd::ScriptRun:
+    case CalcCmd::BoolMaskV:
+    case CalcCmd::BoolUnmaskV:
+    case CalcCmd::SetCell:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A bare expression ends by showing its value in the results dialog; memory
+// 0 lends its label for that and gets its old value back.
+bool appendResultDisplay(const CProgramData &program)
+{
+    const int stop = program.getProgramEnd();
+    if (stop < 1 || storesResult(program.getStepCode(stop - 1)))
+        return false;
+    decCmd_Index(1);
+    return add_lcmd(CalcCmd::Rcl, 0) || add_lcmd(CalcCmd::Exchange, 0) || add_lcmd(CalcCmd::Sto, 0)
+           || add_lstr(GetMiscString(MiscStrings::Misc456)) || add_lcmd(CalcCmd::StoA, 0)
+           || add_lstr(GetMiscString(MiscStrings::Misc455)) || add_lcmd(CalcCmd::View, 1)
+           || add_lcmd(CalcCmd::Exchange, 0) || add_lcmd(CalcCmd::Sto, 0) || add_lcmd(CalcCmd::Exchange, 0)
+           || add_lcmd(CalcCmd::Stop, 0);
+}
+
+// Runs a macro of the list on the front data window; beeps for an index
+// outside the list.
+bool runListMacro(int index)
+{
+    MPApplication *app = MPApplication::instance();
+    CalcEqnList *list = app->getMacroList();
+    if (!list) {
+        MPBeep();
+        return true;
+    }
+    auto *front = dynamic_cast<DataWindow *>(app->findFrontWindowOfType(DataWindowType, false, true));
+    return list->runMacro(index, front);
+}
+
+// The file name of a formula execute("file") or execute "file"; false for
+// any other formula. The expanded text may hold spaces between tokens.
+bool executeFileName(const QString &formula, QString &fileName)
+{
+    static const QString word = QStringLiteral("execute");
+    const QString text = formula.trimmed();
+    if (!text.startsWith(word, Qt::CaseInsensitive))
+        return false;
+    QString rest = text.mid(word.size()).trimmed();
+    if (rest.isEmpty())
+        return false;
+    const bool wrapped = rest.startsWith(QLatin1Char('('));
+    if (wrapped) {
+        if (!rest.endsWith(QLatin1Char(')')))
+            return false;
+        rest = rest.mid(1, rest.size() - 2).trimmed();
+    }
+    if (rest.size() < 2 || !rest.startsWith(QLatin1Char('"')) || !rest.endsWith(QLatin1Char('"'))
+        || rest.indexOf(QLatin1Char('"'), 1) != rest.size() - 1)
+        return false;
+    fileName = rest.mid(1, rest.size() - 2);
+    return true;
+}
+
+qint64 availableMemory()
+{
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : -1;
+}
+
+QString normalizedLineEnds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Reads a note file as text in the given encoding (a Unicode marker wins),
+// at most maxChars characters. A file whose text the free memory cannot hold
+// is refused rather than read. True on failure.
+bool readNoteFile(const QString &path, QString &text, QTextCodec *codec, qint64 maxChars)
+{
+    enum { ChunkBytes = 1 << 20 };
+    text.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    // Each character takes at least one byte and two bytes of memory, with
+    // room for the string to grow.
+    const qint64 chars = qMin(file.size(), maxChars);
+    const qint64 available = availableMemory();
+    if (available >= 0 && chars * 3 > available)
+        return true;
+    try {
+        std::unique_ptr<QTextDecoder> decoder;
+        while (text.size() < maxChars) {
+            const QByteArray chunk = file.read(ChunkBytes);
+            if (chunk.isEmpty())
+                break;
+            if (!decoder)
+                decoder.reset(QTextCodec::codecForUtfText(chunk, codec)->makeDecoder());
+            text += decoder->toUnicode(chunk);
+        }
+        if (file.error() != QFileDevice::NoError) {
+            text.clear();
+            return true;
+        }
+        if (text.size() > maxChars)
+            text.truncate(int(maxChars));
+        text = normalizedLineEnds(text);
+    } catch (const std::bad_alloc &) {
+        text.clear();
+        return true;
+    }
+    return false;
+}
+
+QTextCodec *noteCodec()
+{
+    MPApplication *app = MPApplication::instance();
+    TextCodecList *codecs = app->getTextCodecList();
+    if (!codecs)
+        return QTextCodec::codecForName("UTF-8");
+    return codecs->getCodec(app->getTextFormatRecord().readCodec);
+}
+
+void readReported(const QString &path, QString &text, bool report)
+{
+    if (readNoteFile(path, text, noteCodec(), MaxNoteChars) && report)
+        showRichMessage(MPApplication::instance()->getErrorString(ErrorStrings::Err18).arg(path.toHtmlEscaped()));
+}
+
+// The text of the note file an execute() formula names: resolved against
+// the script reference folder, or chosen by the user when it does not exist.
+QString executedNoteText(const QString &fileName, bool report)
+{
+    MPApplication *app = MPApplication::instance();
+    const FileSettings settings = app->fileSettings();
+    QString path;
+    QString text;
+    if (settings.ConvertFullPath(fileName, path, false)) {
+        readReported(path, text, report);
+        return text;
+    }
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), settings.scriptRefFolder);
+    if (!chosen.isEmpty())
+        readReported(chosen, text, report);
+    return text;
+}
+
+} // namespace
+
+bool doRunFormula(DataWindow *window, QString formula, bool detailed, bool report, bool showProgram)
+{
+    if (!window)
+        return true;
+    CProgramData program(ProgramSteps, ProgramStrings);
+    const Compilation compiled = compileFormula(formula, window, program, false);
+    if (compiled.result == MacroCall) {
+        if (getCmd_Index() == 1 && program.getStepCode(0) == CalcCmd::Empty)
+            return runListMacro(int(program.getStepOperand(0)));
+        return true;
+    }
+    if (compiled.result != Compiled) {
+        reportCompileError(formula, compiled, detailed, report);
+        return true;
+    }
+    if (appendResultDisplay(program))
+        return true;
+
+    Calculator *calculator = MPApplication::instance()->getCalculator();
+    if (showProgram)
+        calculator->setProgram(program);
+    AbortCheck check(RunAbortInterval);
+    check.start();
+    const bool failed = calculator->runCalcProgram(window, program, check, Calculator::TraceOff,
+                                                   Calculator::RunWithUndo);
+    check.stop();
+    return failed;
+}
+
+bool doParseFormula(DataWindow *window, QString formula, bool detailed, bool report)
+{
+    CProgramData program(ProgramSteps, ProgramStrings);
+    const Compilation compiled = compileFormula(formula, window, program, true);
+    if (compiled.result == Compiled || compiled.result == MacroCall)
+        return false;
+    reportCompileError(formula, compiled, detailed, report);
+    return true;
+}
+
+bool doParseFormula(QString formula, bool detailed, bool report)
+{
+    return doParseFormula(nullptr, formula, detailed, report);
+}
+
+bool doRunFormulaBuffer(int windowId, const QString &text, int level, bool detailed, bool report)
+{
+    MPApplication *app = MPApplication::instance();
+    DataWindow *window = app->getDataWindowFromId(windowId);
+    const CalcEqnList *list = app->getMacroList();
+    QString expanded;
+    {
+        FormulaMacros macros(list ? list->getEqnLibrary() : QString());
+        expanded = macros.expandMacros(text.trimmed());
+    }
+    if (expanded.isEmpty())
+        return false;
+
+    const NumberSettings &settings = GetConstNumberSettings();
+    int executeLevel = level;
+    for (const QString &line : expanded.split(settings.lfChar)) {
+        for (const QString &piece : line.split(settings.separatorChar)) {
+            const QString formula = piece.trimmed();
+            if (formula.isEmpty())
+                continue;
+            QString fileName;
+            if (executeFileName(formula, fileName)) {
+                if (executeLevel > MaxExecuteLevel)
+                    continue;
+                const QString note = executedNoteText(fileName, report);
+                ++executeLevel;
+                if (note.isEmpty())
+                    continue;
+                if (doRunFormulaNote(normalizedLineEnds(note), executeLevel, detailed, report))
+                    return true;
+                window = app->getDataWindowFromId(windowId);
+                if (!window)
+                    return false;
+                continue;
+            }
+            if (doRunFormula(window, formula, detailed, report, true))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool doRunFormulaNote(const QString &note, int level, bool detailed, bool report)
+{
+    const NumberSettings &settings = GetConstNumberSettings();
+    QString script;
+    script.reserve(note.size() + 1);
+    for (const QString &line : note.split(settings.lfChar)) {
+        const int cut = line.indexOf(settings.separatorChar);
+        script += (cut < 0 ? line : line.left(cut)) + settings.lfChar;
+    }
+    return runFormulaScript(script, level, detailed, report);
+}
+
+QVector<QString> getFormulaSections(const QString &text, QChar separator)
+{
+    QVector<QString> sections;
+    for (const QString &piece : text.split(separator)) {
+        const QString section = piece.trimmed();
+        if (!section.isEmpty())
+            sections.append(section);
+    }
+    return sections;
+}
+
+void showParserErrorMsg(const QString &text, int errorPos, bool detailed, bool report)
+{
+    if (!report) {
+        MPBeep();
+        return;
+    }
+    if (errorPos < 0 || !detailed) {
+        ShowErrorMessage(ErrorStrings::Err86);
+        return;
+    }
+    QString flat = text;
+    flat.replace(GetConstNumberSettings().lfChar, QLatin1Char(' '));
+    const int first = qMax(errorPos - 21, 0);
+    QString quoted = flat.mid(first, qMax(errorPos - 1 - first, 0));
+    if (errorPos - 1 >= 0 && errorPos - 1 < flat.size())
+        quoted += flat.at(errorPos - 1);
+    showRichMessage(MPApplication::instance()->getErrorString(ErrorStrings::Err85).arg(quoted.toHtmlEscaped()));
+}

@@ -1,0 +1,455 @@
+#include "formula/FormulaScriptCommands.h"
+
+#include "app/FileSettings.h"
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/Geometry.h"
+#include "data/DataWindow.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/OpenDocuments.h"
+#include "formula/FormulaRunners.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "plotscript/PlotScriptParser.h"
+
+#include <cmath>
+
+namespace {
+
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+DataWindow *frontDataWindow()
+{
+    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
+}
+
+PlotWindow *frontVisiblePlotWindow()
+{
+    return qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, true, true));
+}
+
+// Parses a section body as one command into the global parse result; true
+// after a syntax error, which has been reported.
+bool parseBody(const QString &body, bool detailed, bool report)
+{
+    int errorPosition = -1;
+    initPlotScriptLex(body, &errorPosition, false);
+    if (plotScriptALG_parse() == 0)
+        return false;
+    showParserErrorMsg(body, errorPosition, detailed, report);
+    return true;
+}
+
+// A script path made absolute against the reference folder; false when it
+// does not exist (or, with checkFolder, when its folder does not).
+bool scriptPath(const QString &path, QString &fullPath, bool checkFolder)
+{
+    const FileSettings files = GetConstFileSettings();
+    return files.ConvertFullPath(path, fullPath, checkFolder);
+}
+
+// The file a data or open section names, or the one the user picks when it
+// does not exist; empty when none.
+QString namedOrChosenFile(const QString &text, MP::FileGroups group)
+{
+    QString path;
+    if (scriptPath(text, path, false))
+        return path;
+    return OpenFile(group, true);
+}
+
+// Work that needs a part of the program not built yet: the user is told,
+// and the section fails rather than claim what did not happen.
+bool notAvailable()
+{
+    WindowBase::notYetAction();
+    return true;
+}
+
+enum class ClipboardOperation { Copy, Cut, Clear };
+
+void runClipboardOperation(DataWindow *window, ClipboardOperation operation, bool titles)
+{
+    switch (operation) {
+    case ClipboardOperation::Copy: window->doDWinCopy(titles); break;
+    case ClipboardOperation::Cut: window->doDWinCut(titles); break;
+    case ClipboardOperation::Clear: window->doDWinClear(titles); break;
+    }
+}
+
+// Reads a selection body with its optional title clause and selects the
+// range in the front data window; the window, or null on failure.
+DataWindow *selectTitledRange(const QString &body, bool &titles, ErrorStrings::ErrorStringId syntaxError, bool report)
+{
+    int startRow = 0, endRow = 0, startColumn = 0, endColumn = 0;
+    if (GetDSelRange(body, titles, startRow, endRow, startColumn, endColumn)) {
+        if (report)
+            app()->showErrorMessage(syntaxError);
+        return nullptr;
+    }
+    DataWindow *window = frontDataWindow();
+    if (window)
+        doSetSelectionRange(window->getWindowId(), startRow, endRow, startColumn, endColumn);
+    return window;
+}
+
+bool runOnSelection(const QString &body, ClipboardOperation operation, bool report)
+{
+    bool titles = false;
+    DataWindow *window = selectTitledRange(body, titles, ErrorStrings::Err95, report);
+    if (!window || !window->hasSelection())
+        return true;
+    runClipboardOperation(window, operation, titles);
+    return false;
+}
+
+// The window a "#SAVE" or "#CLOSE/OPT" section names.
+WindowBase *namedWindow(const ScriptParserData &data)
+{
+    const int n = data.windowNumber > 0 ? data.windowNumber - 1 : 0;
+    const bool plots = data.windowFlags & ScriptWindowFlags::PlotWindows;
+    const bool datas = data.windowFlags & ScriptWindowFlags::DataWindows;
+    if (plots != datas)
+        return app()->findNthFrontWindowOfType(n, plots ? PlotWindowType : DataWindowType, true, true);
+    return app()->findNthPlotOrData(n, false);
+}
+
+// The window's own save; true when it failed, was cancelled, or left the
+// window with changes, which means nothing was saved.
+bool saveWindowItself(WindowBase *window)
+{
+    return window->doSave() || window->isWindowChanged();
+}
+
+// Writes a plot window as a plot file with its data, or a data window as a
+// data file; true on failure.
+bool writeWindowFile(WindowBase *window, const QString &path, bool report)
+{
+    Q_UNUSED(window)
+    Q_UNUSED(path)
+    Q_UNUSED(report)
+    // Neither document writer exists yet.
+    return notAvailable();
+}
+
+// The picture of the front plot to the clipboard, or as TIFF into the buffer.
+bool copyPlotPicture(const ImageSettings &settings, QByteArray *buffer, bool withPdf)
+{
+    Q_UNUSED(settings)
+    Q_UNUSED(buffer)
+    Q_UNUSED(withPdf)
+    if (!frontVisiblePlotWindow())
+        return true;
+    // Plots cannot be drawn into pictures yet.
+    return notAvailable();
+}
+
+bool exportPlotFile(const ScriptParserData &data, FileTypes::FileTypeId type, const ImageSettings &settings)
+{
+    Q_UNUSED(settings)
+    if (data.exportFileName.isEmpty())
+        return true;
+    QString path;
+    if (!scriptPath(data.exportFileName, path, true)) {
+        showPathErrorMessage(ErrorStrings::Err96, path.isEmpty() ? data.exportFileName : path);
+        return true;
+    }
+    path = app()->replaceFileExtension(path, type);
+    if (!frontVisiblePlotWindow())
+        return true;
+    if (type == FileTypes::Emf) {
+        // This platform has no metafile writer: nothing can be written.
+        showPathErrorMessage(ErrorStrings::Err19, path);
+        return true;
+    }
+    // Plots cannot be drawn into image files yet.
+    return notAvailable();
+}
+
+bool runExportSection(const QString &body, bool pict, QByteArray *buffer, bool detailed, bool report)
+{
+    if (parseBody(body, detailed, report))
+        return true;
+    ScriptParserData &data = getScriptParserData();
+    FileTypes::FileTypeId type = FileTypes::Emf;
+    const ImageSettings settings = buildScriptExportSettings(data, pict, type);
+    if (!(data.exportFlags & ScriptExportFlags::FileGiven))
+        return copyPlotPicture(settings, buffer, pict);
+    return exportPlotFile(data, type, settings);
+}
+
+} // namespace
+
+ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileTypes::FileTypeId &type)
+{
+    ImageSettings settings;
+    SetDefaultImageExportSettings(settings, 3);
+    settings.scalePercent = data.exportScale;
+    settings.minimizeWhiteSpace = data.exportFlags & ScriptExportFlags::MinWhiteSpace;
+
+    const int flags = data.exportFlags;
+    const bool widthUsable = !(flags & ScriptExportFlags::NoWidth) && std::fabs(data.width) > 1e-12;
+    const bool heightUsable = !(flags & ScriptExportFlags::NoHeight) && std::fabs(data.height) > 1e-12;
+    if ((data.sizeMode == 1 || data.sizeMode == 2) && (widthUsable || heightUsable)) {
+        if (flags & ScriptExportFlags::Centimeters) {
+            data.width = cmToin(data.width);
+            data.height = cmToin(data.height);
+        }
+        const QSizeF size(data.width * 100.0, data.height * 100.0);
+        settings.sameAsPlotWindow = false;
+        settings.useFrameSize = data.sizeMode == 2;
+        (settings.useFrameSize ? settings.frameSize : settings.axisSize) = size;
+    }
+
+    if (!pict) {
+        type = FileTypes::Emf;
+        return settings;
+    }
+    const bool withFile = flags & ScriptExportFlags::FileGiven;
+    const bool color = !(flags & ScriptExportFlags::NoColor);
+    const bool transparent = flags & ScriptExportFlags::Transparent;
+    switch (data.formatCode) {
+    case 4:
+        type = FileTypes::Bmp;
+        if (withFile)
+            settings.imageHasColor = color;
+        break;
+    case 5:
+    case 8:
+        type = FileTypes::Png;
+        if (withFile) {
+            if (data.formatCode == 8)
+                settings.imageHasColor = color;
+            settings.isTransparent = transparent;
+        }
+        break;
+    case 6:
+        type = FileTypes::Jpeg;
+        if (withFile) {
+            settings.imageHasColor = color;
+            settings.jpegQuality = data.jpegQuality;
+        }
+        break;
+    case 7:
+        type = FileTypes::Tiff;
+        if (withFile) {
+            settings.imageHasColor = color;
+            settings.isTransparent = transparent;
+            settings.compression = data.tiffCompression != 0 ? 1 : 0;
+        }
+        break;
+    case 9: type = FileTypes::Svg; break;
+    case 11: type = FileTypes::Pdf; break;
+    default: type = FileTypes::Tiff; break;
+    }
+    return settings;
+}
+
+bool doExecuteLoadData(const QString &body, bool titles)
+{
+    if (body.isEmpty())
+        return true;
+    DataWindow *window = app()->createNewDataWindow(10, 100, true, true);
+    if (!window)
+        return true;
+    const DataWindowNoUndo noUndo(window);
+    window->buildSetCurrentCell(DataTableCell(0, 0), true, true);
+    const bool failed = window->doLoadTextData(body, titles);
+    window->setWindowChanged(true);
+    return failed;
+}
+
+bool doExecuteDataFile(const QString &body, bool detailed, bool report)
+{
+    if (parseBody(body, detailed, report))
+        return true;
+    const ScriptParserData &data = getScriptParserData();
+    app()->getTextFormatRecord() = data.textFormat;
+    const QString path = namedOrChosenFile(data.fileText, MP::MergeDataFiles);
+    if (path.isEmpty())
+        return true;
+    return OpenAFile(path, false, false, false);
+}
+
+bool doExecuteMergeFile(const QString &body, bool detailed, bool report)
+{
+    if (parseBody(body, detailed, report))
+        return true;
+    const ScriptParserData &data = getScriptParserData();
+    app()->getTextFormatRecord() = data.textFormat;
+    DataTableCell cell(data.mergeRow, data.mergeColumn);
+    const QString path = namedOrChosenFile(data.fileText, MP::MergeDataFiles);
+    if (path.isEmpty())
+        return true;
+    DataWindow *window = frontDataWindow();
+    if (!window)
+        return true;
+    window->boundRowColumnIndex(cell);
+    window->buildSetCurrentCell(cell, true, true);
+    return InsertDataFile(path, false);
+}
+
+bool doExecuteOpenFile(const QString &body, bool detailed, bool report)
+{
+    if (parseBody(body, detailed, report))
+        return true;
+    const QString path = namedOrChosenFile(getScriptParserData().fileText, MP::AllOpenableFiles);
+    if (path.isEmpty())
+        return true;
+    return OpenAFile(path, true, false, false);
+}
+
+bool doExecuteSetRefDir(const QString &body, bool detailed, bool report)
+{
+    if (parseBody(body, detailed, report))
+        return true;
+    const QString folder = getScriptParserData().fileText;
+    if (!SetRefDir(folder))
+        return false;
+    // Later sections would resolve their paths against the wrong folder.
+    showPathErrorMessage(ErrorStrings::Err97, folder);
+    return true;
+}
+
+bool doExecuteSetSelection(const QString &body, bool detailed, bool report)
+{
+    Q_UNUSED(detailed)
+    int startRow = 0, endRow = 0, startColumn = 0, endColumn = 0;
+    if (GetSelRange(body, startRow, endRow, startColumn, endColumn)) {
+        if (report)
+            app()->showErrorMessage(ErrorStrings::Err94);
+        return true;
+    }
+    const DataWindow *window = frontDataWindow();
+    if (!window)
+        return true;
+    doSetSelectionRange(window->getWindowId(), startRow, endRow, startColumn, endColumn);
+    return false;
+}
+
+bool doExecuteCopySelection(const QString &body, bool detailed, bool report)
+{
+    Q_UNUSED(detailed)
+    return runOnSelection(body, ClipboardOperation::Copy, report);
+}
+
+bool doExecuteCutSelection(const QString &body, bool detailed, bool report)
+{
+    Q_UNUSED(detailed)
+    return runOnSelection(body, ClipboardOperation::Cut, report);
+}
+
+bool doExecuteClearSelection(const QString &body, bool detailed, bool report)
+{
+    Q_UNUSED(detailed)
+    return runOnSelection(body, ClipboardOperation::Clear, report);
+}
+
+bool doExecutePasteSelection(const QString &body, bool detailed, bool report)
+{
+    Q_UNUSED(detailed)
+    if (body.trimmed().isEmpty()) {
+        DataWindow *window = frontDataWindow();
+        if (!window)
+            return true;
+        window->doDWinPaste(false);
+        return false;
+    }
+    bool titles = false;
+    DataWindow *window = selectTitledRange(body, titles, ErrorStrings::Err95, report);
+    if (!window)
+        return true;
+    window->doDWinPaste(titles);
+    return false;
+}
+
+bool doExecuteClearDataSelection(const QString &body, bool detailed, bool report)
+{
+    Q_UNUSED(detailed)
+    bool titles = false;
+    DataWindow *window = selectTitledRange(body, titles, ErrorStrings::Err94, report);
+    if (!window || !window->hasSelection())
+        return true;
+    window->clearDataInSelection();
+    return false;
+}
+
+bool doExecutePICT(QByteArray *buffer)
+{
+    ImageSettings settings;
+    SetDefaultImageExportSettings(settings, 3);
+    return copyPlotPicture(settings, buffer, true);
+}
+
+bool doExecutePICTOpt(const QString &body, QByteArray *buffer, bool detailed, bool report)
+{
+    return runExportSection(body, true, buffer, detailed, report);
+}
+
+bool doExecuteMetaOpt(const QString &body, bool detailed, bool report)
+{
+    return runExportSection(body, false, nullptr, detailed, report);
+}
+
+bool doExecuteSave(const QString &body, bool detailed, bool report)
+{
+    if (parseBody(body, detailed, report))
+        return true;
+    const ScriptParserData &data = getScriptParserData();
+    WindowBase *window = namedWindow(data);
+    if (!window)
+        return true;
+    if (!(data.windowFlags & ScriptWindowFlags::FileOrSave) || data.fileText.isEmpty()) {
+        return saveWindowItself(window);
+    }
+    QString path;
+    if (!scriptPath(data.fileText, path, true)) {
+        showPathErrorMessage(ErrorStrings::Err96, path.isEmpty() ? data.fileText : path);
+        return true;
+    }
+    const bool plot = window->getWindowType() == PlotWindowType;
+    path = app()->replaceFileExtension(path, plot ? FileTypes::PlotFile : FileTypes::DataFile);
+    if (writeWindowFile(window, path, report))
+        return true;
+    window->setFilePath(path);
+    window->setCurrentFileFormat(true);
+    app()->getRecentFiles().addToList(NamePathPair(path));
+    return false;
+}
+
+bool doExecuteCloseOptions(const QString &body, bool detailed, bool report)
+{
+    if (parseBody(body, detailed, report))
+        return true;
+    const ScriptParserData &data = getScriptParserData();
+    WindowBase *window = namedWindow(data);
+    if (!window)
+        return true;
+    const bool save = data.windowFlags & ScriptWindowFlags::FileOrSave;
+    // Saved first, so that a save that does not happen keeps the window and
+    // its changes instead of closing it regardless.
+    if (save && saveWindowItself(window))
+        return true;
+    return !window->closeWindow(save ? MP::DoSave : MP::DiscardChanges);
+}
+
+bool doExecutePlotPrint(bool layout)
+{
+    WindowBase *window = layout ? static_cast<WindowBase *>(app()->getLayoutWindow()) : frontVisiblePlotWindow();
+    if (!window)
+        return true;
+    // Plots and layout pages cannot be printed yet.
+    return notAvailable();
+}
+
+bool doRunPlotScript(const QString &body, bool detailed, bool report)
+{
+    Q_UNUSED(body)
+    Q_UNUSED(detailed)
+    Q_UNUSED(report)
+    // Plot scripts cannot be read or run yet.
+    return notAvailable();
+}

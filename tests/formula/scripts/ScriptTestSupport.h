@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/MPApplication.h"
+#include "data/DataWindow.h"
+#include "docfiles/DocumentServices.h"
+#include "plot/windows/PlotWindow.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTextDocument>
+
+// What the scripts' message boxes and file dialogs would have shown, so that
+// no test waits for a user.
+class ScriptTestFixture
+{
+protected:
+    QStringList messages;      // as the user would read them
+    QStringList dialogFolders; // start folders of the open dialogs asked for
+    QString dialogAnswer;      // what the "user" picks in an open dialog
+
+    static MPApplication *app() { return MPApplication::instance(); }
+
+    void installHooks()
+    {
+        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
+            messages << readableText(box.text());
+            return int(QMessageBox::Ok);
+        });
+        setOpenFileDialogHook([this](MP::FileGroups, const QString &folder) {
+            dialogFolders << folder;
+            return dialogAnswer;
+        });
+    }
+
+    void resetState()
+    {
+        messages.clear();
+        dialogFolders.clear();
+        dialogAnswer.clear();
+        app()->closeAllDataWindows(MP::DiscardChanges);
+        app()->closeAllPlotWindows(MP::DiscardChanges);
+        flushDeletes();
+    }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // A message box shows rich text when Qt takes it for rich text.
+    static QString readableText(const QString &text)
+    {
+        if (!Qt::mightBeRichText(text))
+            return text;
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    }
+
+    static DataWindow *newDataWindow(int columns = 10, int rows = 100)
+    {
+        return app()->createNewDataWindow(columns, rows, true, false);
+    }
+
+    static PlotWindow *newPlotWindow()
+    {
+        return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, true, false);
+    }
+
+    static int liveCount(const QVector<QPointer<QWidget>> &list)
+    {
+        int count = 0;
+        for (const QPointer<QWidget> &window : list)
+            count += window ? 1 : 0;
+        return count;
+    }
+    static int dataWindowCount() { return liveCount(app()->getDataWindowList()); }
+    static int plotWindowCount() { return liveCount(app()->getPlotWindowList()); }
+};
