@@ -11,7 +11,6 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "data/DataWindow.h"
-#include "widgets/editor_area.h"
 #include "data/TextPaste.h"
 
 #include <QClipboard>
