@@ -4,6 +4,7 @@
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcCommands.h"
 #include "formula/CalcEqnList.h"
@@ -13,10 +14,9 @@
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaScript.h"
 #include "import/TextCodecList.h"
+#include "plotscript/PlotScriptParser.h"
 
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QTextCodec>
 #include <QTextDecoder>
 
@@ -117,30 +117,6 @@ bool runListMacro(int index)
     return list->runMacro(index, front);
 }
 
-// The file name of a formula execute("file") or execute "file"; false for
-// any other formula. The expanded text may hold spaces between tokens.
-bool executeFileName(const QString &formula, QString &fileName)
-{
-    static const QString word = QStringLiteral("execute");
-    const QString text = formula.trimmed();
-    if (!text.startsWith(word, Qt::CaseInsensitive))
-        return false;
-    QString rest = text.mid(word.size()).trimmed();
-    if (rest.isEmpty())
-        return false;
-    const bool wrapped = rest.startsWith(QLatin1Char('('));
-    if (wrapped) {
-        if (!rest.endsWith(QLatin1Char(')')))
-            return false;
-        rest = rest.mid(1, rest.size() - 2).trimmed();
-    }
-    if (rest.size() < 2 || !rest.startsWith(QLatin1Char('"')) || !rest.endsWith(QLatin1Char('"'))
-        || rest.indexOf(QLatin1Char('"'), 1) != rest.size() - 1)
-        return false;
-    fileName = rest.mid(1, rest.size() - 2);
-    return true;
-}
-
 qint64 availableMemory()
 {
     const long pages = sysconf(_SC_AVPHYS_PAGES);
@@ -207,7 +183,7 @@ QTextCodec *noteCodec()
 void readReported(const QString &path, QString &text, bool report)
 {
     if (readNoteFile(path, text, noteCodec(), MaxNoteChars) && report)
-        showRichMessage(MPApplication::instance()->getErrorString(ErrorStrings::Err18).arg(path.toHtmlEscaped()));
+        showPathErrorMessage(ErrorStrings::Err18, path);
 }
 
 // The text of the note file an execute() formula names: resolved against
@@ -222,7 +198,7 @@ QString executedNoteText(const QString &fileName, bool report)
         readReported(path, text, report);
         return text;
     }
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), settings.scriptRefFolder);
+    const QString chosen = OpenFile(MP::AllOpenableFiles, true);
     if (!chosen.isEmpty())
         readReported(chosen, text, report);
     return text;
@@ -295,7 +271,7 @@ bool doRunFormulaBuffer(int windowId, const QString &text, int level, bool detai
             if (formula.isEmpty())
                 continue;
             QString fileName;
-            if (executeFileName(formula, fileName)) {
+            if (CheckForExecute(formula, fileName)) {
                 if (executeLevel > MaxExecuteLevel)
                     continue;
                 const QString note = executedNoteText(fileName, report);

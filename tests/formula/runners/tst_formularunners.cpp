@@ -4,6 +4,8 @@
 #include "formula/FormulaRunners.h"
 #include "support/MPTestMain.h"
 
+#include "docfiles/DocumentServices.h"
+
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -15,6 +17,18 @@ const QStringList sampleColumns = {QStringLiteral("1 2 3 4"), QStringLiteral("0 
 QString syntaxAt(const QString &quoted)
 {
     return QStringLiteral("<qt>Syntax error at: %1</qt>").arg(quoted);
+}
+
+void writeNote(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
+{
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+void useFolder(const QTemporaryDir &folder)
+{
+    MPApplication::instance()->fileSettings().scriptRefFolder = folder.path() + QLatin1Char('/');
 }
 
 } // namespace
@@ -397,6 +411,70 @@ private slots:
         QVERIFY(!runBuffer(QStringLiteral("execute(\"empty.txt\"); execute \"empty.txt\"; c2 = c0")));
         QCOMPARE(columnText(window, 2, 4), QStringLiteral("1 2 3 4"));
         QVERIFY(messages.texts.isEmpty());
+    }
+
+    // Every execute line taken raises the level; lines above level 4 are skipped.
+    void executeLevels_data()
+    {
+        QTest::addColumn<QString>("buffer");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<double>("count");
+        const QString six = QStringLiteral("execute(\"count.txt\");").repeated(6);
+        QTest::newRow("six at level 0 run five") << six << 0 << 5.0;
+        QTest::newRow("six at level 3 run two") << six << 3 << 2.0;
+        QTest::newRow("nested note at level 3") << "execute(\"nest.txt\")" << 3 << 1.0;
+        QTest::newRow("nested note at level 4") << "execute(\"nest.txt\")" << 4 << 0.0;
+    }
+
+    void executeLevels()
+    {
+        QFETCH(QString, buffer);
+        QFETCH(int, level);
+        QFETCH(double, count);
+        QTemporaryDir folder;
+        writeNote(folder, QStringLiteral("count.txt"), "m7 = m7 + 1\r\n");
+        writeNote(folder, QStringLiteral("nest.txt"), "execute(\"count.txt\")\n");
+        useFolder(folder);
+        MessageCatcher messages;
+        QVERIFY(!runBuffer(buffer, level));
+        QCOMPARE(calc->getMemory(7), count);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void missingNoteIsChosenByTheUser()
+    {
+        QTemporaryDir folder;
+        writeNote(folder, QStringLiteral("chosen.txt"), "c3 = c0 * 3\n");
+        useFolder(folder);
+        int asked = 0;
+        setOpenFileDialogHook([&](MP::FileGroups, const QString &) {
+            ++asked;
+            return folder.filePath(QStringLiteral("chosen.txt"));
+        });
+        QVERIFY(!runBuffer(QStringLiteral("execute(\"gone.txt\")")));
+        setOpenFileDialogHook(nullptr);
+        QCOMPARE(asked, 1);
+        QCOMPARE(columnText(window, 3, 4), QStringLiteral("3 6 9 12"));
+    }
+
+    void failingNoteEndsTheBuffer()
+    {
+        QTemporaryDir folder;
+        writeNote(folder, QStringLiteral("bad.txt"), "c3 = c0 *\n");
+        useFolder(folder);
+        MessageCatcher messages;
+        QVERIFY(runBuffer(QStringLiteral("execute(\"bad.txt\"); c2 = c0")));
+        QCOMPARE(columnText(window, 2, 4), QStringLiteral("_ _ _ _"));
+        QCOMPARE(messages.texts.size(), 1);
+    }
+
+    void noteLinesEndAtTheSeparator()
+    {
+        MessageCatcher messages;
+        QVERIFY(!doRunFormulaNote(QStringLiteral("c2 = c0 ; c3 = c0\nc1 = c0 * 0"), 0, true, true));
+        QCOMPARE(columnText(window, 2, 4), QStringLiteral("1 2 3 4"));
+        QCOMPARE(columnText(window, 3, 4), QStringLiteral("_ _ _ _"));
+        QCOMPARE(columnText(window, 1, 4), QStringLiteral("0 0 0 0"));
     }
 
     void executeBeyondTheLevelLimitIsIgnored()
