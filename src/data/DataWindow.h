@@ -280,6 +280,9 @@ public:
     void clearDFileView();
     bool isDFileViewPending() const { return dFileViewPending; }
     const DWinView &getDFileView() const { return dFileView; }
+    // Gives the grid a pending view state: splits, anchors, sizes read from a
+    // file, focus. Runs once, at the first show.
+    void applyPendingViewState();
 
     // Printing: the filled part of the selection, or of the whole window,
     // on as many pages as the grid's sizes need, pages going across first.
@@ -385,6 +388,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void setUpWindow();
@@ -438,6 +442,7 @@ private:
     QVector<QMetaObject::Connection> editorConnections;
     bool noteShown = false;
     bool dFileViewPending = false;
+    bool firstShowPending = true;
     DWinView dFileView;
 };
 

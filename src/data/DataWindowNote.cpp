@@ -257,32 +257,6 @@ void DataWindow::doSelectAll()
         WindowBase::doSelectAll();
 }
 
-void DataWindow::setDFileView(const DWinView &view)
-{
-    dFileView = view;
-    dFileViewPending = true;
-}
-
-void DataWindow::clearDFileView()
-{
-    dFileViewPending = false;
-    dFileView.clear();
-}
-
-void DataWindow::copyViewStateOf(const DataWindow &source)
-{
-    // A source never shown still holds the state it was read with; its grid
-    // has not taken it yet.
-    DWinView view = source.dFileViewPending ? source.dFileView : DWinView(0);
-    if (!source.dFileViewPending) {
-        const QSize sourceSize = source.size();
-        view.windowRect = QRect(QPoint(0, 0), sourceSize);
-        view.currentCell = source.getCurrentCell();
-    }
-    view.note = postedNote;
-    setDFileView(view);
-}
-
 QString DataWindow::currentNoteText() const
 {
     // While the editor is shown the note is only brought up to date when it hides.

@@ -1,6 +1,7 @@
 #include "support/MPTestMain.h"
 
 #include "GridFixture.h"
+#include "docfiles/DWinView.h"
 
 #include <QImage>
 #include <QSplitter>
@@ -228,6 +229,50 @@ private slots:
         const int before = s.grid->getCurrentFocusViewId();
         s.grid->setFocusView(asked);
         QCOMPARE(s.grid->getCurrentFocusViewId(), lands == -1 ? before : lands);
+    }
+
+    void copiedWindowShowsTheSourceView()
+    {
+        ShownWindow source(30, 2000, QSize(640, 420));
+        source.grid->setSplitState(true, 250, false, 0);
+        source.grid->setViewAnchor(DataTable::MainView, 500, 3, false);
+        source.grid->setViewAnchor(DataTable::UpperRightView, 700, 6, false);
+        source.grid->setCurrentCell(DataTableCell(510, 4), true, false);
+        const QVector<QPoint> anchors = source.grid->getViewAnchorList();
+        DataWindow copy(*source.window, nullptr);
+        QVERIFY(copy.isDFileViewPending());
+        copy.show();
+        QVERIFY(!copy.isDFileViewPending());
+        DataTable *grid = copy.getDataTable();
+        QVERIFY(grid->hasHSplit());
+        QVERIFY(!grid->hasVSplit());
+        QTRY_COMPARE(grid->getViewAnchorList(), anchors);
+        QCOMPARE(copy.getCurrentCell(), DataTableCell(510, 4));
+    }
+
+    void fileViewStateAppliesAtFirstShowOnly()
+    {
+        DataWindow w(10, 3000, nullptr);
+        w.resize(640, 420);
+        DWinView view(0);
+        view.verticalSplit = true;
+        view.verticalSplitSize = 150;
+        view.viewAnchors = {QPoint(2, 1200), QPoint(), QPoint(2, 40), QPoint()};
+        view.columnWidths = QVector<int>(10, 90);
+        view.columnWidths[3] = 140;
+        w.setDFileView(view);
+        w.show();
+        QVERIFY(!w.isDFileViewPending());
+        DataTable *grid = w.getDataTable();
+        QVERIFY(grid->hasVSplit());
+        QCOMPARE(grid->getColumnWidth(3), 140);
+        QTRY_COMPARE(grid->getView(DataTable::MainView)->verticalScrollBar()->value(), 1200);
+        // A later show leaves the user's layout alone.
+        grid->setSplitState(false, 0, false, 0);
+        w.hide();
+        w.setDFileView(view);
+        w.show();
+        QVERIFY(!grid->hasVSplit());
     }
 
     void delayedAnchorsWaitForPaint()
