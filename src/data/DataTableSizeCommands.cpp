@@ -95,3 +95,74 @@ void DWin_SelectionRowHeightChange::undo()
         window->getDataTable()->setRowSizes(oldHeights, range.startRow, true);
     select();
 }
+
+namespace {
+
+DataTableCellRange boundedRange(const DataWindow *w, DataTableCellRange range)
+{
+    w->boundCellRange(range);
+    return range;
+}
+
+} // namespace
+
+DWin_ColumnWidthChange::DWin_ColumnWidthChange(DataWindow *w, int width, const DataTableCellRange &range,
+                                               const DataTableCell &cell)
+    : DWin_SelectionColumnWidthChange(w, width, QVector<int>(), boundedRange(w, range), cell)
+{
+    oldWidths = w->getDataTable()->getColumnSizes(this->range.startColumn, this->range.endColumn);
+}
+
+bool DWin_ColumnWidthChange::mergeWith(const QUndoCommand *other)
+{
+    if (other->id() != id())
+        return false;
+    const auto *next = static_cast<const DWin_ColumnWidthChange *>(other);
+    if (!(next->range == range))
+        return false;
+    width = next->width;
+    return true;
+}
+
+DWin_AdjustColumnWidth::DWin_AdjustColumnWidth(DataWindow *w, const QVector<int> &oldWidths,
+                                               const QVector<int> &newWidths, int first)
+    : DWin_Command(w, -1, nullptr), oldWidths(oldWidths), newWidths(newWidths), first(first)
+{
+}
+
+void DWin_AdjustColumnWidth::redo()
+{
+    window->getDataTable()->setColumnSizes(newWidths, first, true);
+    window->setWindowChanged(true);
+}
+
+void DWin_AdjustColumnWidth::undo()
+{
+    window->getDataTable()->setColumnSizes(oldWidths, first, true);
+}
+
+DWin_VectorRowHeightChange::DWin_VectorRowHeightChange(DataWindow *w, int firstRow, int count,
+                                                       const QVector<int> &oldHeights,
+                                                       const QVector<int> &newHeights,
+                                                       const DataTableCellRange &range, const DataTableCell &cell)
+    : DWin_SizeChange(w, MiscStrings::Misc144, range, cell), firstRow(firstRow), count(count),
+      oldHeights(oldHeights), newHeights(newHeights)
+{
+}
+
+void DWin_VectorRowHeightChange::apply(const QVector<int> &heights)
+{
+    if (heights.size() == count)
+        window->getDataTable()->setRowSizes(heights, firstRow, true);
+    select();
+}
+
+void DWin_VectorRowHeightChange::redo()
+{
+    apply(newHeights);
+}
+
+void DWin_VectorRowHeightChange::undo()
+{
+    apply(oldHeights);
+}

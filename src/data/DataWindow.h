@@ -15,6 +15,7 @@
 #include <QVector>
 
 class ColumnSelectionInfo;
+struct CFData;
 class DataTable;
 class DataTableModel;
 class DWinPrintPageParts;
@@ -234,6 +235,42 @@ public:
                                     const DataTableCell &cell);
     void buildSelectionRowHeightChange(int height, const QVector<int> &oldHeights, const DataTableCellRange &range,
                                        const DataTableCell &cell);
+
+    // Column formats from the palette, fitted widths and sizes
+    // (DataWindowFormat.cpp). The Cmd and style operations answer true when a
+    // data-type change failed.
+    CFData getColumnSettings(int column) const;
+    void getColumnFormatSettings(CFData &settings) const;
+    void applyColumnFormatSettings(CFData &settings);
+    bool applyColumnFormatSettingsCmd(const CFData &settings, const DataTableCellRange &range);
+    bool setColumnStyle(const CFData &settings, int column);
+    bool checkDataColumnTypeChange(const CFData &settings, int column) const;
+    int getColumnWidth(int column, bool &empty) const;
+    bool autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40);
+    bool autoAdjustColumnRange(int first, int last, bool emptyTo40);
+    void autoAdjustColumnWidth(int &width, bool &allEqual, bool emptyTo40);
+    void setColumnWidth(int width);
+    void setDefaultRowHeight(int height);
+    void setDefaultColumnWidth(int width);
+    void buildApplyColumnFormatSettings(const CFData &settings, const DataTableCellRange &range,
+                                        const DataTableCell &cell);
+    void buildChangeColumnWidth(int width, const DataTableCellRange &range, const DataTableCell &cell);
+    void buildAdjustColumnSize(const QVector<int> &oldWidths, const QVector<int> &newWidths, int first);
+    void buildVectorRowHeightChange(int firstRow, int count, const QVector<int> &oldHeights,
+                                    const QVector<int> &newHeights, const DataTableCellRange &range,
+                                    const DataTableCell &cell);
+
+    // Cell search (DataWindowSearch.cpp): numbers are found as they are
+    // shown; no match beeps and answers false. An empty range is the window.
+    bool searchData(const QString &text, bool caseSensitive, bool wholeCell, bool backward, bool wrap,
+                    bool inSelection);
+    bool searchData(const QString &text, const DataTableCell &start, const DataTableCellRange &range,
+                    bool caseSensitive, bool wholeCell, bool backward, bool wrap);
+    bool searchData(const QString &text, int row, int column, bool caseSensitive, bool wholeCell, bool backward,
+                    bool wrap, int firstRow, int firstColumn, int lastRow, int lastColumn, bool skipStart);
+    bool searchDataCell(int row, int column, const QString &text, Qt::CaseSensitivity cs, bool wholeCell);
+    // Find and Find Again in the cells, through the Find dialog when asked.
+    void findInCells(bool again);
 
     // Content build operations of the Data menu's series, mask, sort and
     // transpose commands.

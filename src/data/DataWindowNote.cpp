@@ -248,7 +248,7 @@ void DataWindow::doFind(bool again)
     if (noteEditorHasFocus())
         noteEditor->doFind(again);
     else
-        WindowBase::doFind(again);
+        findInCells(again);
 }
 
 void DataWindow::doSelectAll()

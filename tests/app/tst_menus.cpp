@@ -1,6 +1,7 @@
 // The command table, the menu tree as a real window's menu bar shows it, the
 // menu states of each kind of front window, the shortcuts on the actions and
 // the menus rebuilt from lists.
+#include "dialogs/data/DataDialogRunner.h"
 #include "data/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "plot/windows/LayoutWindow.h"
@@ -810,9 +811,16 @@ private slots:
         QTRY_COMPARE(app()->getWindowOrderList().last(), QPointer<QWidget>(front));
         // The window's own operations that are not built yet say so.
         app()->getMenuItemAction(FileSave)->trigger();
+        // Find reaches the window's cell search: its dialog is cancelled here.
+        int findDialogs = 0;
+        DataDialogRunner::setHook([&findDialogs](QDialog &dialog) {
+            ++findDialogs;
+            dialog.reject();
+        });
         app()->getMenuItemAction(Find)->trigger();
-        QCOMPARE(catcher.texts, (QStringList{QStringLiteral("This action is not yet implemented."),
-                                             QStringLiteral("This action is not yet implemented.")}));
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(findDialogs, 1);
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This action is not yet implemented.")});
         app()->getMenuItemAction(FileClose)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(front.isNull());

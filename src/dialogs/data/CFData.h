@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/MPDefs.h"
+
+#include <QColor>
+#include <QString>
+
+// The column-format palette's record: the format of the selected columns,
+// which fields the user changed, and which fields all selected columns share.
+struct CFData
+{
+    // Change flags: which fields apply.
+    enum ChangeBits : quint32 {
+        FontFamily = 0x1,
+        PointSize = 0x2,
+        Bold = 0x4,
+        Underline = 0x8,
+        Italic = 0x10,
+        Alignment = 0x20,
+        ColumnWidth = 0x40,
+        TextColor = 0x80,
+        BackgroundColor = 0x100,
+        NumberType = 0x200,
+        NumberFormatBit = 0x400,
+        DateFormat = 0x800,
+        TimeFormat = 0x1000,
+        Digits = 0x2000,
+        ShowThousands = 0x4000,
+        ShowTrailingZeros = 0x8000,
+        // The number type, formats, digits and the two switches apply only with this bit.
+        NumberGroup = 0x10000
+    };
+    enum CFNumberType { CFFloat = 0, CFDouble = 1, CFInteger = 2, CFDate = 3, CFTime = 4, CFText = 5 };
+    enum CFNumberFormat { CFGeneral = 0, CFFixed = 1, CFScientific = 2, CFEngineering = 3 };
+
+    // One flag per field, set when every selected column has the same value.
+    struct Common {
+        bool fontFamily = true, pointSize = true, textColor = true, bold = true, underline = true, italic = true,
+             columnWidth = true, alignment = true, backgroundColor = true, numberType = true, numberFormat = true,
+             dateFormat = true, timeFormat = true, digits = true, showThousands = true, showTrailingZeros = true;
+        bool operator==(const Common &o) const;
+        bool operator!=(const Common &o) const { return !(*this == o); }
+    };
+
+    QString fontFamily = QStringLiteral("Arial");
+    int pointSize = 12;
+    QColor textColor = Qt::black;
+    bool bold = false, underline = false, italic = false;
+    int columnWidth = 90;
+    bool alignLeft = false, alignCentre = false, alignRight = true;
+    QColor backgroundColor = Qt::white;
+    int numberType = CFDouble;
+    int numberFormat = CFGeneral;
+    int dateFormat = 0, timeFormat = 0, digits = 0;
+    bool showThousands = false, showTrailingZeros = false;
+    quint32 changeFlags = 0;
+    Common common;
+    // Set when the number type is Float or Double (or, over several columns,
+    // when every differing type is one of those).
+    bool numericType = true;
+
+    bool changes(quint32 bits) const { return (changeFlags & bits) == bits; }
+    // Date and time counts as Time when the number format's relative-time flag is set.
+    static int mapMPDataTypeToCFNumberType(MP::DataTypes type, bool relativeTime);
+    static MP::DataTypes mapCFNumberTypeToMPDataType(int numberType);
+    static int mapMPDecimalFormatToCFNumberFormat(int code);
+    static int mapCFNumberFormatToMPDecimalFormat(int format);
+    static bool isNumericType(int numberType) { return numberType == CFFloat || numberType == CFDouble; }
+};
