@@ -280,6 +280,7 @@ public:
     void buildInvertMaskCmd(const DataTableCellRange &range, const DataTableCell &cell);
     void buildSortRows(const QVector<int> &rowOrder, int firstRow, const QVector<int> &columnList);
     void buildTransposeRange(const DataTableCell &topLeft, int rows, int columns, const ColumnSnapshot &saved);
+    void buildApplySliceData(const DataTableCell &topLeft, const QVector<DataColumnPtr> &columns);
 
     // One entry (name, index, not selected) for each column first .. last;
     // last -1 is the last column. Both are clamped into the window.

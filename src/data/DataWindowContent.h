@@ -3,6 +3,7 @@
 #include "data/DataWindow.h"
 
 class SeriesSettings;
+class SortKey;
 
 // The Data-menu commands that fill series, mask, sort and transpose the cells
 // of a data window, with the workers their undo commands run on redo. The
@@ -11,6 +12,17 @@ class SeriesSettings;
 
 // A range with its start at the top left, clamped into the window.
 DataTableCellRange boundedBlock(const DataWindow &window, const DataTableCellRange &range);
+
+// What a block command starts from: the selection and current cell as they
+// were, and the selection as a block clamped into the window.
+struct BlockSelection {
+    DataTableCellRange selection;
+    DataTableCell cell;
+    DataTableCellRange range;
+};
+// False, leaving the rest unread, when the window is null or has no cells, or
+// the selection is a single cell.
+bool readBlockSelection(const DataWindow *window, BlockSelection &out);
 
 // Series. The next value after x: x + increment with a multiplier of exactly
 // 1, else x * multiplier + increment.
@@ -42,6 +54,9 @@ void doDWClearData(DataWindow *window);
 
 // Sort: the selected rows of the chosen columns by up to three keys.
 void doDWSort(DataWindow *window, bool ascending);
+// Bounds each key's column into the window and points the key at that
+// column's type, fill words and values.
+void attachKeyColumns(const DataWindow &window, QVector<SortKey> &keys);
 // Row firstRow + j takes the cells of row firstRow + order[j] in every listed
 // column. An order that is not a permutation of 0 .. size - 1, or rows outside
 // the window, change nothing.
@@ -56,3 +71,15 @@ MP::DataTypes transposeTargetType(const DataWindow &window, int firstColumn, int
 // saved block or the target does not fit.
 void TransposeRangeCmd(DataWindow *window, const DataTableCell &topLeft, int rowCount, int columnCount,
                        const ColumnSnapshot &saved);
+
+// Slice: the values of the selection's left column split into one column per
+// combination of the levels of up to three factor columns, written right of
+// the window's last non-empty column.
+void doDWSlice(DataWindow *window);
+// Puts the columns into the window from topLeft on, each taking its header and
+// its values from topLeft's row on; a column too long for the window is
+// skipped. Answers true, changing nothing, when the columns would reach past
+// the window's last column.
+bool SliceCmd(DataWindow *window, const DataTableCell &topLeft, const QVector<DataColumnPtr> &columns);
+// A cell's text as the grid shows it.
+QString GetSplitValueAsText(const DataColumnPtr &column, int row);

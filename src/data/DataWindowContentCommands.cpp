@@ -115,6 +115,19 @@ void DWin_Transpose::redo()
     TransposeRangeCmd(window, topLeft, rows, columns, saved);
 }
 
+// ---------------------------------------------------------------- slice
+
+DWin_ApplySlice::DWin_ApplySlice(DataWindow *w, const DataTableCell &topLeft, const QVector<DataColumnPtr> &columns,
+                                 QUndoCommand *parent)
+    : DWin_Command(w, -1, parent), topLeft(topLeft), columns(columns)
+{
+}
+
+void DWin_ApplySlice::redo()
+{
+    SliceCmd(window, topLeft, columns);
+}
+
 // ---------------------------------------------------------------- build operations
 
 namespace {
@@ -176,6 +189,11 @@ void DataWindow::buildSortRows(const QVector<int> &rowOrder, int firstRow, const
 void DataWindow::buildTransposeRange(const DataTableCell &topLeft, int rows, int columns, const ColumnSnapshot &saved)
 {
     pushCommand(new DWin_Transpose(this, topLeft, rows, columns, saved));
+}
+
+void DataWindow::buildApplySliceData(const DataTableCell &topLeft, const QVector<DataColumnPtr> &sliced)
+{
+    pushCommand(new DWin_ApplySlice(this, topLeft, sliced));
 }
 
 // ---------------------------------------------------------------- lists

@@ -101,3 +101,17 @@ private:
     int rows, columns;
     ColumnSnapshot saved;
 };
+
+// Redo only: the macro that holds it saved the cells the sliced columns cover.
+class DWin_ApplySlice : public DWin_Command
+{
+public:
+    DWin_ApplySlice(DataWindow *w, const DataTableCell &topLeft, const QVector<DataColumnPtr> &columns,
+                    QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override {}
+
+private:
+    DataTableCell topLeft;
+    QVector<DataColumnPtr> columns;
+};

@@ -24,6 +24,7 @@ bool DataWindow::doDataCommand(IdList command)
     case DescendingSort: doDWSort(this, false); return true;
     case CreateSeries: doDWCreateSeries(this); return true;
     case Transpose: doDWTRanspose(this); return true;
+    case SliceData: doDWSlice(this); return true;
     case Statistics: doDWSummaryStats(this); return true;
     case BinData: doDWBinData(this); return true;
     case StudentT: doStudentT(this); return true;

@@ -19,6 +19,18 @@ DataTableCellRange boundedBlock(const DataWindow &window, const DataTableCellRan
     return block;
 }
 
+bool readBlockSelection(const DataWindow *window, BlockSelection &out)
+{
+    if (!window || window->getColumnCount() == 0 || window->getRowCount() == 0)
+        return false;
+    out.selection = window->getSelectionRange();
+    out.cell = window->getCurrentCell();
+    if (out.selection.isEmpty())
+        return false;
+    out.range = boundedBlock(*window, out.selection);
+    return true;
+}
+
 namespace {
 void showError(ErrorStrings::ErrorStringId id)
 {

@@ -14,15 +14,26 @@
 #include <utility>
 #include <vector>
 
+void attachKeyColumns(const DataWindow &window, QVector<SortKey> &keys)
+{
+    for (SortKey &key : keys) {
+        int index = key.getIndex();
+        window.boundColumnIndex(index);
+        key.setIndex(index);
+        const AbstractDataColumn &column = *window.getColumn(index);
+        key.setColumnData(column.getDataType(), reinterpret_cast<const quint16 *>(column.getFillPtr()),
+                          column.getDataPtr());
+    }
+}
+
 void doDWSort(DataWindow *window, bool ascending)
 {
-    if (!window || window->getColumnCount() == 0 || window->getRowCount() == 0)
+    BlockSelection block;
+    if (!readBlockSelection(window, block))
         return;
-    const DataTableCellRange selection = window->getSelectionRange();
-    const DataTableCell cell = window->getCurrentCell();
-    if (selection.isEmpty())
-        return;
-    const DataTableCellRange range = boundedBlock(*window, selection);
+    const DataTableCellRange &selection = block.selection;
+    const DataTableCell &cell = block.cell;
+    const DataTableCellRange range = block.range;
 
     QVector<ColumnSelectionInfo> columns = window->getInfoList(0, -1);
     for (int c = range.startColumn; c <= range.endColumn; ++c)
@@ -50,14 +61,7 @@ void doDWSort(DataWindow *window, bool ascending)
 
     // The keys read the columns in place; nothing changes them until the
     // order is made.
-    for (SortKey &key : keys) {
-        int index = key.getIndex();
-        window->boundColumnIndex(index);
-        key.setIndex(index);
-        const AbstractDataColumn &column = *window->getColumn(index);
-        key.setColumnData(column.getDataType(), reinterpret_cast<const quint16 *>(column.getFillPtr()),
-                          column.getDataPtr());
-    }
+    attachKeyColumns(*window, keys);
     QVector<int> rows(range.endRow - range.startRow + 1);
     std::iota(rows.begin(), rows.end(), range.startRow);
     KeyListSorter(keys).sortRows(rows);

@@ -31,13 +31,12 @@ MP::DataTypes transposeTargetType(const DataWindow &window, int firstColumn, int
 
 void doDWTRanspose(DataWindow *window)
 {
-    if (!window || window->getColumnCount() == 0 || window->getRowCount() == 0)
+    BlockSelection block;
+    if (!readBlockSelection(window, block))
         return;
-    const DataTableCellRange selection = window->getSelectionRange();
-    const DataTableCell cell = window->getCurrentCell();
-    if (selection.isEmpty())
-        return;
-    const DataTableCellRange range = boundedBlock(*window, selection);
+    const DataTableCellRange &selection = block.selection;
+    const DataTableCell &cell = block.cell;
+    const DataTableCellRange range = block.range;
     const int top = range.startRow;
     const int left = range.startColumn;
     const int rows = range.endRow - top + 1;

@@ -70,7 +70,7 @@ private slots:
     {
         app()->createNewDataWindow(3, 10, true, true);
         MessageCatcher messages;
-        QVERIFY(chooseCommand(FunctionsMenuId, SliceData));
+        QVERIFY(chooseCommand(DataMenuId, ShowDataTools));
         QCOMPARE(messages.texts, QStringList{notYetText()});
     }
 
