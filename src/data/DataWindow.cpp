@@ -393,6 +393,7 @@ bool DataWindow::isRedoAvailable() const
 void DataWindow::clearUndoStack()
 {
     stack->clear();
+    openMacros = 0;
 }
 
 void DataWindow::setActiveUndoStack()
@@ -418,14 +419,18 @@ void DataWindow::doRedo()
 
 void DataWindow::beginUndoMacro(MiscStrings::MiscStringId id)
 {
-    if (!noUndo)
+    if (!noUndo) {
         stack->beginMacro(GetMiscString(id));
+        ++openMacros;
+    }
 }
 
 void DataWindow::endUndoMacro()
 {
-    if (!noUndo)
+    if (!noUndo) {
         stack->endMacro();
+        openMacros = std::max(openMacros - 1, 0);
+    }
 }
 
 void DataWindow::pushCommand(QUndoCommand *command)

@@ -18,6 +18,7 @@ class ColumnSelectionInfo;
 struct CFData;
 class DataTable;
 class DataTableModel;
+class DWin_PgmCells;
 class DWinPrintPageParts;
 class QDataStream;
 class QPainter;
@@ -436,6 +437,11 @@ private:
     // Pushes the command, or with undo off runs its direct change and drops it.
     void pushCommand(QUndoCommand *command);
     template <typename Make> void pushBuilt(Make make);
+    // A program cell write: joins the open run of its kind, or starts one.
+    template <typename Make>
+    void pushPgmWrite(int kind, int row, int column, double value, const QString &text, bool masked, Make make);
+    // The run of program writes of this kind that the innermost open macro ends with, or null.
+    DWin_PgmCells *openPgmStep(int kind) const;
     // The column block clamped into the window; false when none is left.
     bool clampColumns(int &firstColumn, int &lastColumn) const;
     void showError(int id) const;
@@ -472,6 +478,7 @@ private:
     DataTable *dataTable = nullptr;
     DataTableModel *tableModel = nullptr;
     bool noUndo = true;
+    int openMacros = 0; // macros of the stack opened through this window and not yet closed
     QVector<DataColumnPtr> columns;
     QString postedNote;
     editor_area *noteEditor = nullptr;

@@ -219,6 +219,41 @@ void DataWindow::buildColumnNameChange(int column, const QString &name)
 
 // The program writes trust their cell, as the calculator checks it; a cell
 // outside the window is still refused here rather than read out of bounds.
+DWin_PgmCells *DataWindow::openPgmStep(int kind) const
+{
+    if (openMacros <= 0)
+        return nullptr;
+    // The open macro is the stack's last command, an inner one the last child of its outer one.
+    const QUndoCommand *macro = stack->command(stack->count() - 1);
+    for (int depth = 1; macro && depth < openMacros; ++depth)
+        macro = macro->childCount() > 0 ? macro->child(macro->childCount() - 1) : nullptr;
+    if (!macro || macro->childCount() == 0)
+        return nullptr;
+    const QUndoCommand *last = macro->child(macro->childCount() - 1);
+    if (last->id() != kind)
+        return nullptr;
+    // The stack hands out its commands read-only; this one is ours to extend.
+    return dynamic_cast<DWin_PgmCells *>(const_cast<QUndoCommand *>(last));
+}
+
+// A write that the stack would merge into the run the open macro ends with is
+// appended to that run at once: one record, no command made and dropped.
+template <typename Make>
+void DataWindow::pushPgmWrite(int kind, int row, int column, double value, const QString &text, bool masked,
+                              Make make)
+{
+    DWin_PgmCells *step = openPgmStep(kind);
+    if (!step) {
+        pushBuilt(make);
+        return;
+    }
+    try {
+        step->appendWrite(row, column, value, text, masked);
+    } catch (const std::bad_alloc &) {
+        emit DWinMemoryError();
+    }
+}
+
 void DataWindow::buildPgmClearCell(int row, int column)
 {
     if (!checkRowColumnIndex(row, column))
@@ -227,7 +262,8 @@ void DataWindow::buildPgmClearCell(int row, int column)
         columns[column]->clearFillAndMask(row);
         columns[column]->clearValue(row);
     } else {
-        pushBuilt([&] { return new DWin_PgmClearCell(this, row, column); });
+        pushPgmWrite(DWin_PgmCommand::ClearCellId, row, column, 0.0, QString(), false,
+                     [&] { return new DWin_PgmClearCell(this, row, column); });
     }
 }
 
@@ -239,7 +275,8 @@ void DataWindow::buildPgmSetDataValue(int row, int column, double value)
         columns[column]->setFilledNotMasked(row);
         columns[column]->setDataValue(row, value);
     } else {
-        pushBuilt([&] { return new DWin_PgmSetDataValue(this, row, column, value); });
+        pushPgmWrite(DWin_PgmCommand::SetDataValueId, row, column, value, QString(), false,
+                     [&] { return new DWin_PgmSetDataValue(this, row, column, value); });
     }
 }
 
@@ -251,7 +288,8 @@ void DataWindow::buildPgmSetStringValue(int row, int column, const QString &text
         columns[column]->setFilledNotMasked(row);
         columns[column]->setStringValue(row, text);
     } else {
-        pushBuilt([&] { return new DWin_PgmSetStringValue(this, row, column, text); });
+        pushPgmWrite(DWin_PgmCommand::SetStringValueId, row, column, 0.0, text, false,
+                     [&] { return new DWin_PgmSetStringValue(this, row, column, text); });
     }
 }
 
@@ -262,7 +300,8 @@ void DataWindow::buildPgmSetMaskBit(int row, int column, bool masked)
     if (noUndo)
         masked ? columns[column]->setMaskBit(row) : columns[column]->clearMaskBit(row);
     else
-        pushBuilt([&] { return new DWin_PgmSetMaskBit(this, row, column, masked); });
+        pushPgmWrite(DWin_PgmCommand::SetMaskBitId, row, column, 0.0, QString(), masked,
+                     [&] { return new DWin_PgmSetMaskBit(this, row, column, masked); });
 }
 
 void DataWindow::buildCallAutoRefresh()

@@ -518,95 +518,167 @@ DWin_CellStringChange::DWin_CellStringChange(DataWindow *w, int row, int column,
 
 // ---------------------------------------------------------------- program cells
 
-DWin_PgmCells::DWin_PgmCells(DataWindow *w, int mergeId, int row, int column)
+DWin_PgmCells::DWin_PgmCells(DataWindow *w, int mergeId, int row, int column, double value, const QString &text,
+                             bool masked)
     : DWin_PgmCommand(w, -1, nullptr), mergeId(mergeId)
 {
-    PgmCellRecord record{row, column, false, false, false, false, 0.0, 0.0, QString(), QString()};
-    const AbstractDataColumn &c = *w->getColumn(column);
-    record.oldFilled = c.isFilled(row);
-    record.oldMasked = c.isMasked(row);
-    record.textColumn = c.getDataType() == MP::TextType;
-    if (mergeId != SetMaskBitId) {
-        record.oldValue = c.getDataValue(row);
-        if (record.textColumn)
-            record.oldText = c.getStringValue(row);
+    record(row, column, value, text, masked);
+}
+
+void DWin_PgmCells::record(int row, int column, double value, const QString &text, bool masked)
+{
+    const AbstractDataColumn &c = *window->getColumn(column);
+    quint8 f = (c.isFilled(row) ? OldFilled : 0) | (c.isMasked(row) ? OldMasked : 0);
+    const size_t count = rows.size();
+    const size_t textCount = oldTexts.size();
+    try {
+        rows.push_back(row);
+        columns.push_back(column);
+        switch (mergeId) {
+        case SetMaskBitId:
+            if (masked)
+                f |= NewMasked;
+            break;
+        case SetDataValueId:
+            newValues.push_back(value);
+            break;
+        case SetStringValueId:
+            newTexts.push_back(text);
+            break;
+        default:
+            break;
+        }
+        if (mergeId != SetMaskBitId) {
+            oldValues.push_back(c.getDataValue(row));
+            if (c.getDataType() == MP::TextType) {
+                f |= TextColumn;
+                oldTexts.push_back(c.getStringValue(row));
+            }
+        }
+        flags.push_back(f);
+    } catch (const std::bad_alloc &) {
+        truncate(count, textCount);
+        throw;
     }
-    records.append(record);
+}
+
+// Takes back a record that could be stored only in part.
+void DWin_PgmCells::truncate(size_t count, size_t oldTextCount)
+{
+    rows.resize(std::min(rows.size(), count));
+    columns.resize(std::min(columns.size(), count));
+    flags.resize(std::min(flags.size(), count));
+    oldValues.resize(std::min(oldValues.size(), count));
+    newValues.resize(std::min(newValues.size(), count));
+    newTexts.resize(std::min(newTexts.size(), count));
+    oldTexts.resize(std::min(oldTexts.size(), oldTextCount));
+}
+
+void DWin_PgmCells::appendWrite(int row, int column, double value, const QString &text, bool masked)
+{
+    record(row, column, value, text, masked);
+    apply(rows.size() - 1, mergeId == SetStringValueId ? &newTexts.back() : nullptr);
+}
+
+double DWin_PgmCells::bytesPerRecord() const
+{
+    const size_t bytes = rows.capacity() * sizeof(qint32) + columns.capacity() * sizeof(qint32) +
+                         flags.capacity() * sizeof(quint8) + oldValues.capacity() * sizeof(double) +
+                         newValues.capacity() * sizeof(double) + oldTexts.capacity() * sizeof(QString) +
+                         newTexts.capacity() * sizeof(QString);
+    return rows.empty() ? 0.0 : double(bytes) / double(rows.size());
+}
+
+template <typename T> static void appendAll(std::vector<T> &to, const std::vector<T> &from)
+{
+    to.insert(to.end(), from.begin(), from.end());
 }
 
 bool DWin_PgmCells::mergeWith(const QUndoCommand *other)
 {
     if (other->id() != id())
         return false;
-    records += static_cast<const DWin_PgmCells *>(other)->records;
+    const DWin_PgmCells &o = *static_cast<const DWin_PgmCells *>(other);
+    appendAll(rows, o.rows);
+    appendAll(columns, o.columns);
+    appendAll(flags, o.flags);
+    appendAll(oldValues, o.oldValues);
+    appendAll(newValues, o.newValues);
+    appendAll(oldTexts, o.oldTexts);
+    appendAll(newTexts, o.newTexts);
     return true;
+}
+
+void DWin_PgmCells::apply(size_t i, const QString *newText)
+{
+    AbstractDataColumn &c = *window->getColumn(columns[i]);
+    const int row = rows[i];
+    switch (mergeId) {
+    case ClearCellId:
+        c.clearFillAndMask(row);
+        c.clearValue(row);
+        break;
+    case SetDataValueId:
+        c.setFilledNotMasked(row);
+        c.setDataValue(row, newValues[i]);
+        break;
+    case SetStringValueId:
+        c.setFilledNotMasked(row);
+        c.setStringValue(row, *newText);
+        break;
+    default:
+        (flags[i] & NewMasked) ? c.setMaskBit(row) : c.clearMaskBit(row);
+        break;
+    }
 }
 
 void DWin_PgmCells::redo()
 {
-    for (const PgmCellRecord &r : qAsConst(records)) {
-        AbstractDataColumn &c = *window->getColumn(r.column);
-        switch (mergeId) {
-        case ClearCellId:
-            c.clearFillAndMask(r.row);
-            c.clearValue(r.row);
-            break;
-        case SetDataValueId:
-            c.setFilledNotMasked(r.row);
-            c.setDataValue(r.row, r.newValue);
-            break;
-        case SetStringValueId:
-            c.setFilledNotMasked(r.row);
-            c.setStringValue(r.row, r.newText);
-            break;
-        default:
-            r.newMasked ? c.setMaskBit(r.row) : c.clearMaskBit(r.row);
-            break;
-        }
-    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        apply(i, mergeId == SetStringValueId ? &newTexts[i] : nullptr);
 }
 
 void DWin_PgmCells::undo()
 {
-    for (auto it = records.crbegin(); it != records.crend(); ++it) {
-        const PgmCellRecord &r = *it;
-        AbstractDataColumn &c = *window->getColumn(r.column);
-        r.oldMasked ? c.setMaskBit(r.row) : c.clearMaskBit(r.row);
+    // Old texts are kept only for text columns, so they are walked with their own index.
+    size_t text = oldTexts.size();
+    for (size_t i = rows.size(); i-- > 0;) {
+        AbstractDataColumn &c = *window->getColumn(columns[i]);
+        const int row = rows[i];
+        const quint8 f = flags[i];
+        (f & OldMasked) ? c.setMaskBit(row) : c.clearMaskBit(row);
         if (mergeId == SetMaskBitId)
             continue;
-        r.oldFilled ? c.setFillBit(r.row) : c.clearFillBit(r.row);
+        (f & OldFilled) ? c.setFillBit(row) : c.clearFillBit(row);
         // A text column gets its text back, whatever kind of write it was.
-        if (r.textColumn)
-            c.setStringValue(r.row, r.oldText);
+        if (f & TextColumn)
+            c.setStringValue(row, oldTexts[--text]);
         else
-            c.setRawDataValue(r.row, r.oldValue);
+            c.setRawDataValue(row, oldValues[i]);
     }
 }
 
 DWin_PgmClearCell::DWin_PgmClearCell(DataWindow *w, int row, int column, QUndoCommand *parent)
-    : DWin_PgmCells(w, ClearCellId, row, column)
+    : DWin_PgmCells(w, ClearCellId, row, column, 0.0, QString(), false)
 {
     Q_UNUSED(parent)
 }
 
 DWin_PgmSetDataValue::DWin_PgmSetDataValue(DataWindow *w, int row, int column, double value, QUndoCommand *parent)
-    : DWin_PgmCells(w, SetDataValueId, row, column)
+    : DWin_PgmCells(w, SetDataValueId, row, column, value, QString(), false)
 {
     Q_UNUSED(parent)
-    first().newValue = value;
 }
 
 DWin_PgmSetStringValue::DWin_PgmSetStringValue(DataWindow *w, int row, int column, const QString &text,
                                                QUndoCommand *parent)
-    : DWin_PgmCells(w, SetStringValueId, row, column)
+    : DWin_PgmCells(w, SetStringValueId, row, column, 0.0, text, false)
 {
     Q_UNUSED(parent)
-    first().newText = text;
 }
 
 DWin_PgmSetMaskBit::DWin_PgmSetMaskBit(DataWindow *w, int row, int column, bool masked, QUndoCommand *parent)
-    : DWin_PgmCells(w, SetMaskBitId, row, column)
+    : DWin_PgmCells(w, SetMaskBitId, row, column, 0.0, QString(), masked)
 {
     Q_UNUSED(parent)
-    first().newMasked = masked;
 }

@@ -4,6 +4,8 @@
 
 #include <QUndoCommand>
 
+#include <vector>
+
 // Column snapshots: new columns holding only the saved rows.
 ColumnSnapshot saveRowColumnRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn);
 ColumnSnapshot saveColumnList(DataWindow *window, int firstRow, int count, const QVector<int> &columns);
@@ -315,35 +317,39 @@ public:
     using DWin_Command::DWin_Command;
 };
 
-struct PgmCellRecord {
-    qint32 row;
-    qint32 column;
-    bool oldFilled;
-    bool oldMasked;
-    bool textColumn;
-    bool newMasked;
-    double oldValue;
-    double newValue;
-    QString oldText;
-    QString newText;
-};
-
+// One command holds every write of an unbroken run of one kind. The records
+// are kept column-wise, so that a run of a million writes costs a few growing
+// arrays and no allocation per cell; a field a kind does not need is not kept.
 class DWin_PgmCells : public DWin_PgmCommand
 {
 public:
-    DWin_PgmCells(DataWindow *w, int mergeId, int row, int column);
+    DWin_PgmCells(DataWindow *w, int mergeId, int row, int column, double value, const QString &text, bool masked);
     void redo() override;
     void undo() override;
     int id() const override { return mergeId; }
     bool mergeWith(const QUndoCommand *other) override;
-    int recordCount() const { return records.size(); }
-
-protected:
-    PgmCellRecord &first() { return records.first(); }
+    int recordCount() const { return int(rows.size()); }
+    // Saves the cell's old state, records the write and makes it, as a merged
+    // push would; for the window's writes into the run that is still open.
+    // On a shortage of memory nothing is recorded or written.
+    void appendWrite(int row, int column, double value, const QString &text, bool masked);
+    // Bytes held per written cell, growth slack included.
+    double bytesPerRecord() const;
 
 private:
+    enum Flags : quint8 { OldFilled = 1, OldMasked = 2, TextColumn = 4, NewMasked = 8 };
+    void record(int row, int column, double value, const QString &text, bool masked);
+    void truncate(size_t count, size_t oldTextCount);
+    void apply(size_t i, const QString *newText);
+
     int mergeId;
-    QVector<PgmCellRecord> records;
+    std::vector<qint32> rows;
+    std::vector<qint32> columns;
+    std::vector<quint8> flags;
+    std::vector<double> oldValues;  // all but mask writes
+    std::vector<double> newValues;  // value writes
+    std::vector<QString> oldTexts;  // only the writes into text columns, in order
+    std::vector<QString> newTexts;  // text writes
 };
 
 class DWin_PgmClearCell : public DWin_PgmCells

@@ -20,6 +20,8 @@ private slots:
     void refreshWithUndoOff();
     void firstWriteOfRunDoesNotMergeIntoEarlierMacro();
     void millionWritesMergeIntoOne();
+    void thousandWritesOfEachKindUndoAsOne();
+    void runEndsAtOtherCommandAndInnerMacro();
 };
 
 static const DWin_PgmCells *child(const QUndoCommand *macro, int i)
@@ -178,6 +180,93 @@ void TestDWinProgramCells::millionWritesMergeIntoOne()
     QCOMPARE(w.getColumn(1)->getDataValue(999999), 999999.0);
     w.doUndo();
     QVERIFY(w.IsColumnEmpty(1));
+}
+
+// Runs of every kind over 1,000 cells, each with one cell written twice: one
+// undo gives back every value, fill word and text, and redo and undo repeat.
+void TestDWinProgramCells::thousandWritesOfEachKindUndoAsOne()
+{
+    auto w = makeFixtureWindow(1200, 900);
+    const WindowState before = WindowState::of(*w);
+    w->beginUndoMacro(MiscStrings::Misc146);
+    for (int r = 0; r < 1000; ++r)
+        w->buildPgmSetDataValue(r, r % 2 ? 2 : 0, r * 3.0);
+    w->buildPgmSetDataValue(6, 0, -1.0);
+    for (int r = 0; r < 1000; ++r)
+        w->buildPgmSetStringValue(r, 1, QString("n%1").arg(r));
+    w->buildPgmSetStringValue(4, 1, "again");
+    for (int r = 0; r < 1000; ++r)
+        w->buildPgmClearCell(r, 3);
+    for (int r = 0; r < 1000; ++r)
+        w->buildPgmSetMaskBit(r, 4, r % 3 == 0);
+    w->buildPgmSetMaskBit(0, 4, false);
+    w->endUndoMacro();
+
+    const QUndoCommand *macro = w->undoStack()->command(0);
+    QCOMPARE(macro->childCount(), 4);
+    QCOMPARE(child(macro, 0)->recordCount(), 1001);
+    QCOMPARE(child(macro, 1)->recordCount(), 1001);
+    QCOMPARE(child(macro, 2)->recordCount(), 1000);
+    QCOMPARE(child(macro, 3)->recordCount(), 1001);
+    QCOMPARE(w->getColumn(0)->getDataValue(6), -1.0);
+    QCOMPARE(w->getColumn(2)->getDataValue(999), 2997.0);
+    QVERIFY(w->getColumn(0)->isMasked(3)); // odd rows went to the float column
+    QCOMPARE(w->getColumn(1)->getStringValue(4), QString("again"));
+    QCOMPARE(w->getColumn(1)->getStringValue(950), QString("n950"));
+    QVERIFY(w->IsColumnEmpty(3));
+    QVERIFY(!w->getColumn(4)->isMasked(0));
+    QVERIFY(w->getColumn(4)->isMasked(3));
+    QVERIFY(w->getColumn(4)->isMasked(903));
+    QVERIFY(!w->getColumn(4)->isMasked(4));
+    const WindowState after = WindowState::of(*w);
+
+    w->doUndo();
+    QCOMPARE(WindowState::of(*w).differenceFrom(before), QString());
+    QCOMPARE(w->getColumn(0)->getDataValue(6), 6.25);
+    QCOMPARE(w->getColumn(1)->getStringValue(4), QString("t4"));
+    w->doRedo();
+    QCOMPARE(WindowState::of(*w).differenceFrom(after), QString());
+    w->doUndo();
+    QCOMPARE(WindowState::of(*w).differenceFrom(before), QString());
+}
+
+// A command pushed in between, or an inner macro, ends a run; writes inside
+// the inner macro merge there and never into the outer run.
+void TestDWinProgramCells::runEndsAtOtherCommandAndInnerMacro()
+{
+    auto w = makeFixtureWindow();
+    const WindowState before = WindowState::of(*w);
+    w->beginUndoMacro(MiscStrings::Misc146);
+    w->buildPgmSetDataValue(0, 0, 1.0);
+    w->buildPgmSetDataValue(1, 0, 2.0);
+    w->undoStack()->push(new DWin_AutoRefresh(w.get()));
+    w->buildPgmSetDataValue(2, 0, 3.0);
+    w->buildPgmSetDataValue(3, 0, 4.0);
+    w->beginUndoMacro(MiscStrings::Misc146);
+    w->buildPgmSetDataValue(4, 0, 5.0);
+    w->buildPgmSetDataValue(5, 0, 6.0);
+    w->buildPgmSetDataValue(6, 0, 7.0);
+    w->endUndoMacro();
+    w->buildPgmSetDataValue(7, 0, 8.0);
+    w->endUndoMacro();
+
+    QCOMPARE(w->undoStack()->count(), 1);
+    const QUndoCommand *macro = w->undoStack()->command(0);
+    QCOMPARE(macro->childCount(), 5);
+    QCOMPARE(child(macro, 0)->recordCount(), 2);
+    QVERIFY(!child(macro, 1));
+    QCOMPARE(child(macro, 2)->recordCount(), 2);
+    const QUndoCommand *inner = macro->child(3);
+    QCOMPARE(inner->childCount(), 1);
+    QCOMPARE(child(inner, 0)->recordCount(), 3);
+    QCOMPARE(child(macro, 4)->recordCount(), 1);
+    for (int r = 0; r < 8; ++r)
+        QCOMPARE(w->getColumn(0)->getDataValue(r), r + 1.0);
+    w->doUndo();
+    QCOMPARE(WindowState::of(*w).differenceFrom(before), QString());
+    w->doRedo();
+    for (int r = 0; r < 8; ++r)
+        QCOMPARE(w->getColumn(0)->getDataValue(r), r + 1.0);
 }
 
 MP_TEST_MAIN(TestDWinProgramCells)
