@@ -808,11 +808,11 @@ private slots:
         QPointer<DataWindow> front = newData(true);
         QVERIFY(QTest::qWaitForWindowActive(front));
         QTRY_COMPARE(app()->getWindowOrderList().last(), QPointer<QWidget>(front));
-        // The window's own operations that are not built yet say so.
+        // The window's own operations that are not built yet say so; an
+        // unchanged data window has nothing to save.
         app()->getMenuItemAction(FileSave)->trigger();
         app()->getMenuItemAction(Find)->trigger();
-        QCOMPARE(catcher.texts, (QStringList{QStringLiteral("This action is not yet implemented."),
-                                             QStringLiteral("This action is not yet implemented.")}));
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This action is not yet implemented.")});
         app()->getMenuItemAction(FileClose)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(front.isNull());
