@@ -39,10 +39,17 @@ bool SaveStyleFileAtQuit(bool askForName)
     return true;
 }
 
-// A window's own save; true when it failed or the user cancelled it.
+// A window's own save; true when it failed or the user cancelled it. A data
+// window's save answers true on failure, so its remaining changes tell.
 bool saveFailed(WindowBase *window)
 {
-    return window && !window->doSave();
+    if (!window)
+        return false;
+    if (window->getWindowType() == DataWindowType) {
+        window->doSave();
+        return window->isWindowChanged();
+    }
+    return !window->doSave();
 }
 } // namespace
 

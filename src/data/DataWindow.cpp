@@ -8,6 +8,7 @@
 #include "data/DataTable.h"
 #include "data/DataTableModel.h"
 #include "data/DataTableView.h"
+#include "data/DataToolWidget.h"
 #include "data/DataWindowCommands.h"
 #include "data/FloatDataColumn.h"
 #include "data/LongDataColumn.h"
@@ -106,6 +107,8 @@ void DataWindow::setUpGrid()
     tableModel = dataTable->getModel();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    setUpToolStrip();
+    layout->addWidget(toolScrollArea);
     layout->addWidget(dataTable);
 }
 

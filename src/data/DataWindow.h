@@ -19,6 +19,8 @@ struct CFData;
 class DataTable;
 class DataTableModel;
 class DWin_PgmCells;
+class DataToolScrollArea;
+class DataToolWidget;
 class DWinPrintPageParts;
 class QDataStream;
 class QPainter;
@@ -64,6 +66,15 @@ public:
     QString getArchiveTitle() const;
 
     bool closeWindow(MP::SaveOptions save = MP::AskSave) override;
+    // Whether a close may go ahead: a changed window asks to save (as its
+    // close option says), and a save that fails or is cancelled keeps it.
+    bool AcceptCloseEvent() override;
+
+    // The tool strip above the grid.
+    DataToolWidget *getToolWidget() const { return toolWidget; }
+    DataToolScrollArea *getToolScrollArea() const { return toolScrollArea; }
+    bool isToolWidgetShown() const { return toolWidgetShown; }
+    void showToolWidget(bool show);
 
     // Counts and limits.
     void SetMaxColumns(int n);
@@ -399,6 +410,10 @@ signals:
 public slots:
     // File > Close; the modifier closes without saving.
     bool doClose(bool modifier = false) override;
+    // True when the save failed or was cancelled.
+    bool doSave() override;
+    bool doSaveAs() override;
+    void adjustMenuState() override;
     void doUndo() override;
     void doRedo() override;
     void doPageSetup() override;
@@ -446,6 +461,12 @@ private:
     bool clampColumns(int &firstColumn, int &lastColumn) const;
     void showError(int id) const;
     void setUpNoteEditor();
+    void setUpToolStrip();
+    // The room the shown tool strip takes in the window's layout, else 0.
+    int toolStripHeight() const;
+    // A changed window's answer to the save question, or its close option.
+    bool settleChangesBeforeClose();
+    bool saveBeforeClose();
     // Before the widget goes: its last focus change must not reach this half-gone window.
     void disconnectEditArea();
     // The pending view state of a copy: the source's own when it has one
@@ -489,6 +510,9 @@ private:
     bool dFileViewPending = false;
     bool firstShowPending = true;
     DWinView dFileView;
+    DataToolScrollArea *toolScrollArea = nullptr;
+    DataToolWidget *toolWidget = nullptr;
+    bool toolWidgetShown = true;
 };
 
 // Sets a window's no-undo flag for a scope and gives back the caller's value

@@ -20,6 +20,7 @@ bool DataWindow::doDataCommand(IdList command)
     case CompressRows: doDWCompressRows(this); return true;
     case GoToCell: doDWGoToCell(this); return true;
     case ShowPostedNote: toggleEditArea(); return true;
+    case ShowDataTools: showToolWidget(!isToolWidgetShown()); return true;
     case AscendingSort: doDWSort(this, true); return true;
     case DescendingSort: doDWSort(this, false); return true;
     case CreateSeries: doDWCreateSeries(this); return true;

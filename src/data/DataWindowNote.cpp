@@ -5,6 +5,7 @@
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "data/DataTable.h"
+#include "data/DataToolWidget.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
 
@@ -93,7 +94,9 @@ void DataWindow::adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &not
     } else {
         gridHeight = std::max(gridHeight, int(MinGridHeight));
         noteHeight = std::max(windowSize.height() - gridHeight - top - bottom + 2, int(MinNoteHeight));
-        windowSize.setHeight(gridHeight + 1);
+        // The tool strip above the grid keeps its room, so a hide gives back
+        // what the show took.
+        windowSize.setHeight(gridHeight + 1 + toolStripHeight());
     }
 }
 
@@ -170,8 +173,8 @@ void DataWindow::setEditAreaText()
 
 void DataWindow::setPostedNoteState()
 {
-    // The tool strip's note button shows whether the note is empty; the
-    // window has no tool strip yet.
+    if (toolWidget)
+        toolWidget->EditTextModified(!postedNote.isEmpty());
 }
 
 void DataWindow::postedNoteChanged(bool hasText)

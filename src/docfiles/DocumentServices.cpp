@@ -3,6 +3,7 @@
 #include "app/FileSettings.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
+#include "data/DataWindow.h"
 
 #include <QDebug>
 #include <QFileDialog>
@@ -48,4 +49,20 @@ void showPathErrorMessage(ErrorStrings::ErrorStringId id, const QString &path)
     QString text = app->getErrorString(id).toHtmlEscaped();
     text.replace(QLatin1String("%1"), path.toHtmlEscaped());
     app->showErrorMessage(QLatin1String("<qt>") + text + QLatin1String("</qt>"));
+}
+
+bool SaveData(DataWindow *window)
+{
+    if (!window || !window->isWindowChanged())
+        return false;
+    return SaveDataAs(window);
+}
+
+bool SaveDataAs(DataWindow *window)
+{
+    if (!window)
+        return true;
+    // The user is told, and the window stays as it is with its changes.
+    WindowBase::notYetAction();
+    return true;
 }

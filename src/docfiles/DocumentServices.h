@@ -22,6 +22,15 @@ void setOpenFileDialogHook(OpenFileDialogHook hook);
 // yet, so every merge fails with the read warning.
 bool InsertDataFile(const QString &path, bool flag);
 
+class DataWindow;
+
+// Saves a changed data window to its file; true on failure or cancel, false
+// when saved or unchanged. No data-file writer exists yet: a changed window
+// is never reported as saved, and keeps its changes.
+bool SaveData(DataWindow *window);
+// The save dialog and the write; true on failure or cancel.
+bool SaveDataAs(DataWindow *window);
+
 // Makes the folder (absolute, or relative to the current one) the script
 // reference folder; true when it is refused (missing, or not a folder).
 bool SetRefDir(const QString &folder);

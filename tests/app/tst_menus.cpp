@@ -809,7 +809,8 @@ private slots:
         QPointer<DataWindow> front = newData(true);
         QVERIFY(QTest::qWaitForWindowActive(front));
         QTRY_COMPARE(app()->getWindowOrderList().last(), QPointer<QWidget>(front));
-        // The window's own operations that are not built yet say so.
+        // The window's own operations that are not built yet say so; an
+        // unchanged data window has nothing to save.
         app()->getMenuItemAction(FileSave)->trigger();
         // Find reaches the window's cell search: its dialog is cancelled here.
         int findDialogs = 0;
@@ -820,7 +821,7 @@ private slots:
         app()->getMenuItemAction(Find)->trigger();
         DataDialogRunner::setHook(nullptr);
         QCOMPARE(findDialogs, 1);
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This action is not yet implemented.")});
+        QVERIFY(catcher.texts.isEmpty());
         app()->getMenuItemAction(FileClose)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(front.isNull());

@@ -484,7 +484,9 @@ private slots:
         QTest::newRow("nothing modified, no question") << false << int(QMessageBox::Cancel) << true << 0;
         QTest::newRow("modified, cancel") << true << int(QMessageBox::Cancel) << false << 1;
         QTest::newRow("modified, discard") << true << int(QMessageBox::Discard) << true << 1;
-        QTest::newRow("modified, save") << true << int(QMessageBox::Save) << true << 1;
+        // The window asks again; data files cannot be written yet, so the
+        // failed save is said and the changed window stays.
+        QTest::newRow("modified, save") << true << int(QMessageBox::Save) << false << 3;
     }
 
     void closeAllDataWindows()
