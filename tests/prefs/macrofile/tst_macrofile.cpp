@@ -299,6 +299,20 @@ private slots:
         QCOMPARE(fitNames().size(), fits.getFitCount());
     }
 
+    void importAppendCommandMarksTheFileModified()
+    {
+        const QString file = writeSample(QStringLiteral("command.eqn"));
+        QStringList asked;
+        MPApplication::setFileDialogHook([&](MPApplication::FileDialogKind, const QString &, const QString &,
+                                             const QString &) { asked << file; return file; });
+        app()->setMacroFileModified(false);
+        app()->File_ImportAppendMacros();
+        MPApplication::setFileDialogHook(nullptr);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(macroNames(), (QStringList{"old0", "m0", "m1", "m2"}));
+        QVERIFY(app()->fileSettings().macroFileModified);
+    }
+
     void builtInFileFillsTheMacrosMenu()
     {
         setState(QStringLiteral("1\nsto 2"), {}, QString(), fitsNamed(QStringLiteral("oldfit"), 1), true);
