@@ -148,11 +148,8 @@ void MPApplication::File_NewLayout()
     createNewLayoutWin(true);
 }
 
-// The macro and style files are not built yet.
-void MPApplication::File_ImportNewMacros() { notYetAction(); }
-void MPApplication::File_ImportAppendMacros() { notYetAction(); }
+// The style file is not built yet.
 void MPApplication::File_ImportPlotStyle() { notYetAction(); }
-void MPApplication::File_ExportMacros() { notYetAction(); }
 void MPApplication::File_ExportPlotStyle() { notYetAction(); }
 
 void MPApplication::File_UpdateReturn()

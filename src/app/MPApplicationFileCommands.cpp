@@ -7,6 +7,7 @@
 #include "docfiles/OpenDocuments.h"
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"
+#include "prefs/MacroFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,34 @@ void MPApplication::File_ImportProgramText()
 void MPApplication::File_ExportProgramText()
 {
     saveNoteFile(calculator->generateProgramText());
+}
+
+// ---- Macro files
+
+void MPApplication::File_ImportNewMacros()
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.macroFolder);
+    if (!path.isEmpty())
+        OpenMacroFile(path, false, true);
+}
+
+void MPApplication::File_ImportAppendMacros()
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.macroFolder);
+    // The appended macros are not in any file yet.
+    if (!path.isEmpty() && !OpenMacroFile(path, true, true))
+        setMacroFileModified(true);
+}
+
+void MPApplication::File_ExportMacros()
+{
+    const QString start = QDir(fileSettingsRecord.macroFolder)
+                              .filePath(addFileExtension(fileSettingsRecord.macroFileName, FileTypes::MacroFile));
+    const QString path = runFileDialog(FileDialogKind::Save, getMiscString(MiscStrings::Misc159), start);
+    if (!path.isEmpty() && saveMacroFile(path) != 0)
+        showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
 }
 
 // ---- Note files

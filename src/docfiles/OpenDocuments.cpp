@@ -3,6 +3,7 @@
 #include "app/MPApplication.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
+#include "prefs/MacroFile.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -41,8 +42,11 @@ void OpenFileList(QStringList &paths, bool printIt)
 
 bool OpenMacroFile(const QString &path, bool append, bool reportError)
 {
-    Q_UNUSED(append)
-    return reportUnreadable(path, reportError);
+    if (!readMacroFile(path, append))
+        return false;
+    if (reportError)
+        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
+    return true;
 }
 
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError)
