@@ -809,8 +809,7 @@ private slots:
         QPointer<DataWindow> front = newData(true);
         QVERIFY(QTest::qWaitForWindowActive(front));
         QTRY_COMPARE(app()->getWindowOrderList().last(), QPointer<QWidget>(front));
-        // The window's own operations that are not built yet say so; an
-        // unchanged data window has nothing to save.
+        // An unchanged data window has nothing to save and says nothing.
         app()->getMenuItemAction(FileSave)->trigger();
         // Find reaches the window's cell search: its dialog is cancelled here.
         int findDialogs = 0;

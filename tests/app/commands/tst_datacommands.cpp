@@ -20,6 +20,14 @@ public:
         return true;
     }
 };
+
+// A data window that carries none of them.
+class BareDataWindow : public DataWindow
+{
+public:
+    BareDataWindow() : DataWindow(3, 10, nullptr) {}
+    bool doDataCommand(IdList) override { return false; }
+};
 } // namespace
 
 class tst_DataCommands : public QObject
@@ -68,7 +76,7 @@ private slots:
 
     void commandTheWindowDoesNotCarrySaysSo()
     {
-        app()->createNewDataWindow(3, 10, true, true);
+        app()->addNewWindow(new BareDataWindow, true);
         MessageCatcher messages;
         QVERIFY(chooseCommand(DataMenuId, ShowDataTools));
         QCOMPARE(messages.texts, QStringList{notYetText()});
