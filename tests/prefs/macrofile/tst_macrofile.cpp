@@ -1,5 +1,6 @@
 #include "support/MPTestMain.h"
 
+#include "data/DataWindow.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "prefs/MacroFile.h"
@@ -324,6 +325,21 @@ private slots:
         app()->getMacroList()->fillMenu(&menu);
         QCOMPARE(menu.actions().size(), app()->getMacroList()->getListSize());
         QVERIFY(!menu.actions().first()->text().isEmpty());
+    }
+
+    void builtInMacrosRunOnADataWindow()
+    {
+        QVERIFY(!readMacroFile(app()->getMiscString(MiscStrings::Misc893), false));
+        CalcEqnList *macros = app()->getMacroList();
+        DataWindow window(3, 100, nullptr);
+        {
+            DataWindowNoUndo off(&window);
+            for (int r = 0; r < 3; ++r)
+                window.setDataValueFM(r, 0, r + 2);
+        }
+        QVERIFY(!macros->runMacro(macros->findByName(QStringLiteral("Square")), &window));
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(window.getColumn(1)->getDataValue(r), double((r + 2) * (r + 2)));
     }
 };
 
