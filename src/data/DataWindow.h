@@ -297,8 +297,6 @@ public:
     // One entry (name, index, not selected) for each column first .. last;
     // last -1 is the last column. Both are clamped into the window.
     QVector<ColumnSelectionInfo> getInfoList(int first, int last) const;
-    // The front window of the menu commands when it is a data window, else null.
-    static DataWindow *frontCommandDataWindow();
 
     // Automatic refresh of the plots that show this window.
     void sendQuedAutoRefresh();

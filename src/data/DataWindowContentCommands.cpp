@@ -211,11 +211,3 @@ QVector<ColumnSelectionInfo> DataWindow::getInfoList(int first, int last) const
         list.append(ColumnSelectionInfo(columns.at(c), c, false));
     return list;
 }
-
-DataWindow *DataWindow::frontCommandDataWindow()
-{
-    MPApplication *app = MPApplication::instance();
-    if (!app)
-        return nullptr;
-    return qobject_cast<DataWindow *>(app->findNthFrontWindowOfType(0, AnyWindowType, true, true));
-}

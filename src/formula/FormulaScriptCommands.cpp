@@ -262,13 +262,22 @@ bool doExecuteLoadData(const QString &body, bool titles)
     return failed;
 }
 
-bool doExecuteDataFile(const QString &body, bool detailed, bool report)
+namespace {
+// The data file a data-file section names (or the user picks), read with the
+// section's text options; empty when the section failed or nothing was chosen.
+QString dataFileOfSection(const QString &body, bool detailed, bool report)
 {
     if (parseBody(body, detailed, report))
-        return true;
+        return QString();
     const ScriptParserData &data = getScriptParserData();
     app()->getTextFormatRecord() = data.textFormat;
-    const QString path = namedOrChosenFile(data.fileText, MP::MergeDataFiles);
+    return namedOrChosenFile(data.fileText, MP::MergeDataFiles);
+}
+} // namespace
+
+bool doExecuteDataFile(const QString &body, bool detailed, bool report)
+{
+    const QString path = dataFileOfSection(body, detailed, report);
     if (path.isEmpty())
         return true;
     return OpenAFile(path, false, false, false);
@@ -276,14 +285,11 @@ bool doExecuteDataFile(const QString &body, bool detailed, bool report)
 
 bool doExecuteMergeFile(const QString &body, bool detailed, bool report)
 {
-    if (parseBody(body, detailed, report))
-        return true;
-    const ScriptParserData &data = getScriptParserData();
-    app()->getTextFormatRecord() = data.textFormat;
-    DataTableCell cell(data.mergeRow, data.mergeColumn);
-    const QString path = namedOrChosenFile(data.fileText, MP::MergeDataFiles);
+    const QString path = dataFileOfSection(body, detailed, report);
     if (path.isEmpty())
         return true;
+    const ScriptParserData &data = getScriptParserData();
+    DataTableCell cell(data.mergeRow, data.mergeColumn);
     DataWindow *window = frontDataWindow();
     if (!window)
         return true;

@@ -753,7 +753,6 @@ void TestContentCommands::menuCommandsReachFrontWindow()
     MessageCatcher messages;
     DataWindow *w = app()->createNewDataWindow(3, 100, true, false);
     QVERIFY(w);
-    QCOMPARE(DataWindow::frontCommandDataWindow(), w);
     ContentCells::write(*w, 0, 0, numbers({"1", "2", "3"}));
     select(*w, 0, 0, 2, 0);
     app()->Function_Mask();
