@@ -8,6 +8,7 @@
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
 #include "data/DataWindow.h"
+#include "data/DataWindowContent.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -61,10 +62,7 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole: {
         if (!column->isFilled(row))
             return QString();
-        const MP::DataTypes type = column->getDataType();
-        if (type == MP::TextType)
-            return column->getStringValue(row);
-        return MPDoubleToString(column->getDataValue(row), column->getColumnInfo().getNumberFormat(), type);
+        return GetSplitValueAsText(column, row);
     }
     case Qt::FontRole:
         return column->getColumnInfo().getFont();

@@ -4,6 +4,7 @@
 #include "app/MiscSettings.h"
 #include "core/CellText.h"
 #include "data/DataTable.h"
+#include "data/DataWindowContent.h"
 #include "dialogs/data/DataDialogRunner.h"
 #include "dialogs/data/FindText.h"
 
@@ -91,10 +92,7 @@ bool DataWindow::searchDataCell(int row, int column, const QString &text, Qt::Ca
     const DataColumnPtr &data = columns.at(column);
     if (!data->isFilled(row))
         return false;
-    const QString shown = data->getDataType() == MP::TextType
-                              ? data->getStringValue(row)
-                              : MPDoubleToString(data->getDataValue(row), data->getColumnInfo().getNumberFormat(),
-                                                 data->getDataType());
+    const QString shown = GetSplitValueAsText(data, row);
     const bool match = wholeCell ? shown.compare(text, cs) == 0 : shown.contains(text, cs);
     if (!match)
         return false;
