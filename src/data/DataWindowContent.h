@@ -81,6 +81,5 @@ void doDWSlice(DataWindow *window);
 // skipped. Answers true, changing nothing, when the columns would reach past
 // the window's last column.
 bool SliceCmd(DataWindow *window, const DataTableCell &topLeft, const QVector<DataColumnPtr> &columns);
-// A cell's text as the grid shows it.
 // The text of a cell as the grid shows it; empty for a row outside the column.
 QString GetSplitValueAsText(const DataColumnPtr &column, int row);
