@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLocale>
+#include <QStatusBar>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -27,6 +28,8 @@
 
 int DataWindow::m_dataWinCount = 0;
 int DataWindow::m_nextRefNum = 0;
+QPoint DataWindow::m_lastWindowPosition;
+bool DataWindow::m_initWindowPosition = true;
 
 DataWindow::DataWindow(int columns, int rows, QWidget *parent)
     : WindowBase(parent, DataWindowType), windowId(++m_nextRefNum)
@@ -102,14 +105,26 @@ void DataWindow::setUpWindow()
 
 void DataWindow::setUpGrid()
 {
+    gridContainer = new QWidget(this);
     dataTable = new DataTable(this);
     dataTable->setObjectName(QStringLiteral("dataTable"));
     tableModel = dataTable->getModel();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     setUpToolStrip();
-    layout->addWidget(toolScrollArea);
-    layout->addWidget(dataTable);
+    statusBar = new QStatusBar(gridContainer);
+    statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    statusBar->showMessage(tr("Nothing here yet..."));
+    auto *inner = new QVBoxLayout(gridContainer);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    inner->addWidget(toolScrollArea);
+    inner->addWidget(dataTable);
+    inner->addWidget(statusBar);
+    // No frame around the grid part: the grid's panes take the window's full width.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(gridContainer);
+    connect(dataTable, &DataTable::currentCellChanged, this, &DataWindow::changeAnchorCell);
 }
 
 QTableView *DataWindow::getTableView() const

@@ -28,6 +28,7 @@ class QPrinter;
 class QRectF;
 class editor_area;
 class QSplitter;
+class QStatusBar;
 class QTableView;
 class SeriesSettings;
 struct PasteBlock;
@@ -384,6 +385,29 @@ public:
     static int m_dataWinCount;
     static int m_nextRefNum;
 
+    // Placement on screen, the status bar, and the plots that keep copies of this window's data.
+public:
+    // The first window goes to the top right of the screen, later ones cascade
+    // from the last data window moved.
+    void adjustWindowPosition(bool resetPosition = false) override;
+    void receiveWindowPositionMove() override;
+    QStatusBar *getStatusBar() const { return statusBar; }
+    DataTableCell getAnchorCell() const { return anchorCell; }
+    // Every plot that shows this window gets archived copies of its data.
+    void archivePlotsOfWindow();
+    static QPoint m_lastWindowPosition;
+    static bool m_initWindowPosition;
+public slots:
+    void changeAnchorCell(QModelIndex newIndex, QModelIndex oldIndex);
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+private:
+    // Holds the tool strip, the grid and the status bar; the note editor shares the window with it.
+    QWidget *gridContainer = nullptr;
+    QStatusBar *statusBar = nullptr;
+    DataTableCell anchorCell{0, 0};
+
 signals:
     void DWinBeginInsertColumns(int first, int last);
     void DWinEndIsertColumns();
@@ -460,8 +484,6 @@ private:
     void showError(int id) const;
     void setUpNoteEditor();
     void setUpToolStrip();
-    // The room the shown tool strip takes in the window's layout, else 0.
-    int toolStripHeight() const;
     // A changed window's answer to the save question, or its close option.
     bool settleChangesBeforeClose();
     bool saveBeforeClose();

@@ -1,5 +1,6 @@
-// The data window as a document window: its close with the save question,
-// its saves, its menu states and its tool strip.
+// The data window as a document window: its close with the save question
+// and the archiving of the plots that show it, its saves, its menu states,
+// its tool strip, its status bar and its place on the screen.
 
 #include "data/DataWindow.h"
 
@@ -9,11 +10,18 @@
 #include "data/DataTableView.h"
 #include "data/DataToolWidget.h"
 #include "docfiles/DocumentServices.h"
+#include "plot/build/GalleryPlot.h"
+#include "plot/windows/PlotWindow.h"
 #include "widgets/editor_area.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+#include <algorithm>
 
 using namespace MenuActionIds;
 
@@ -44,14 +52,6 @@ void DataWindow::setUpToolStrip()
     if (MPApplication *app = MPApplication::instance())
         toolWidgetShown = app->dataWindowDefaults().showToolBar;
     toolScrollArea->setVisible(toolWidgetShown);
-}
-
-int DataWindow::toolStripHeight() const
-{
-    if (!toolWidgetShown || !toolScrollArea)
-        return 0;
-    const QLayout *box = layout();
-    return toolScrollArea->height() + (box ? box->spacing() : 0);
 }
 
 void DataWindow::showToolWidget(bool show)
@@ -109,10 +109,12 @@ bool DataWindow::AcceptCloseEvent()
     MPApplication *app = MPApplication::instance();
     // Shift at the close is the user's own choice to close without saving.
     const bool noQuestion = !app->isQuitInProgress() && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-    // Plots cannot keep copies of their data windows yet (no plot selection
-    // exists), so nothing is archived here.
     if (!noQuestion && !settleChangesBeforeClose())
         return false;
+    // Only once the close is certain: a cancelled close leaves the plots
+    // linked. A close without the question still takes the plots' data along.
+    if (!archived)
+        archivePlotsOfWindow();
     restoreNormalState();
     if (app->findFrontWindowOfType(AnyWindowType, true, true) == this) {
         WindowBase *next = app->findNthFrontWindowOfType(1, AnyWindowType, true, true);
@@ -152,8 +154,10 @@ void DataWindow::adjustMenuState()
         setActionsEnabled(app, gridCommands, true);
         setActionsEnabled(app, selectionCommands, selection);
         setActionsEnabled(app, otherFunctions, true);
-        // Update Plot follows the front plot's selection, which plots cannot
-        // hold yet, so it is left as the menus set it.
+        const auto *plot =
+            qobject_cast<const PlotWindow *>(app->findFrontWindowOfType(PlotWindowType, false, true));
+        if (plot)
+            setActionsEnabled(app, {UpdatePlot}, plot->getPlotSelection().matchDataWindowID(windowId));
     }
     // The strip belongs to this window, so its sorts follow the window
     // whichever widget has the focus.
@@ -164,4 +168,96 @@ void DataWindow::adjustMenuState()
     }
     setActionText(app, ShowDataTools, toolWidgetShown ? MenuStrings::Menu143 : MenuStrings::Menu144);
     setActionText(app, ShowPostedNote, noteShown ? MenuStrings::Menu142 : MenuStrings::Menu141);
+}
+
+void DataWindow::archivePlotsOfWindow()
+{
+    MPApplication *app = MPApplication::instance();
+    // A copy: archiving may hide plots and so reorder the live lists.
+    const QVector<QPointer<QWidget>> plots = app->getPlotWindowList();
+    for (const QPointer<QWidget> &entry : plots) {
+        auto *plot = qobject_cast<PlotWindow *>(entry.data());
+        if (plot && plot->getPlotSelection().matchDataWindowID(windowId))
+            archivePlot(plot);
+    }
+}
+
+// ---------------------------------------------------------------- status bar
+
+void DataWindow::changeAnchorCell(QModelIndex newIndex, QModelIndex oldIndex)
+{
+    Q_UNUSED(oldIndex)
+    if (!statusBar)
+        return;
+    if (!newIndex.isValid()) {
+        statusBar->showMessage(GetMiscString(MiscStrings::Misc75));
+        return;
+    }
+    anchorCell = DataTableCell(newIndex);
+    statusBar->showMessage(GetMiscString(MiscStrings::Misc76).arg(anchorCell.row).arg(anchorCell.column));
+}
+
+// ---------------------------------------------------------------- placement
+
+void DataWindow::adjustWindowPosition(bool resetPosition)
+{
+    positionPending = false;
+    if (resetPosition)
+        m_initWindowPosition = true;
+    MPApplication *app = MPApplication::instance();
+    QWidget *widget = getBaseWindowWidget();
+    if (!app || !widget)
+        return;
+    int padH = 0, padV = 0, offH = 0, offV = 0;
+    app->getWindowPadding(padH, padV);
+    app->getWindowOffsets(offH, offV);
+    const QSize frame = widget->frameGeometry().size();
+    // Distances are counted to the area's edges, so that the padding is the
+    // number of free pixels between window and edge on every side.
+    const auto endX = [](const QRect &area) { return area.x() + area.width(); };
+    const auto endY = [](const QRect &area) { return area.y() + area.height(); };
+    QPoint place;
+    if (m_initWindowPosition) {
+        m_initWindowPosition = false;
+        // The data-window slot of the stored positions; (-1, -1) when none is kept.
+        const QPoint stored = app->getDefaultWindowPositions().reservedPosition1;
+        const QRect area = stored == QPoint(-1, -1) ? app->defaultScreenFrame() : app->getScreenFrame(stored);
+        place = QPoint(endX(area) - frame.width() - padH, area.top() + padV);
+    } else {
+        const QRect area = app->getScreenFrame(m_lastWindowPosition);
+        int x = m_lastWindowPosition.x() - offH;
+        int y = m_lastWindowPosition.y() + offV;
+        if (y + frame.height() > endY(area) || y < area.top())
+            y = area.top() + padV;
+        if (x <= area.left())
+            x = endX(area) - frame.width() - offH;
+        if (x + frame.width() > endX(area) - offH)
+            x = endX(area) - offH - frame.width();
+        place = QPoint(std::max(x, area.left()), y);
+    }
+    widget->move(place);
+}
+
+void DataWindow::receiveWindowPositionMove()
+{
+    if (!firstShowPending)
+        m_lastWindowPosition = getBaseWindowWidget()->pos();
+}
+
+void DataWindow::moveEvent(QMoveEvent *event)
+{
+    WindowBase::moveEvent(event);
+    MPApplication *app = MPApplication::instance();
+    // In the multi-document variant the frame places its windows itself.
+    if (app && !app->getMdiFrame().isValid())
+        receiveWindowPositionMove();
+}
+
+void DataWindow::resizeEvent(QResizeEvent *event)
+{
+    WindowBase::resizeEvent(event);
+    // The size is kept with the data, so a new size is a change; a resize
+    // that keeps the size (the window system confirming it) is not.
+    if (!firstShowPending && event->oldSize().isValid() && event->oldSize() != event->size())
+        setWindowChanged(true);
 }

@@ -38,7 +38,7 @@ void DataWindow::disconnectEditArea()
 
 QWidget *DataWindow::gridPart() const
 {
-    return dataTable;
+    return gridContainer;
 }
 
 bool DataWindow::noteEditorHasFocus() const
@@ -94,9 +94,9 @@ void DataWindow::adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &not
     } else {
         gridHeight = std::max(gridHeight, int(MinGridHeight));
         noteHeight = std::max(windowSize.height() - gridHeight - top - bottom + 2, int(MinNoteHeight));
-        // The tool strip above the grid keeps its room, so a hide gives back
-        // what the show took.
-        windowSize.setHeight(gridHeight + 1 + toolStripHeight());
+        // The grid part (tool strip, grid, status bar) fills the window but for its frame margin.
+        const QMargins frame = layout()->contentsMargins();
+        windowSize.setHeight(gridHeight + frame.top() + frame.bottom());
     }
 }
 
@@ -158,7 +158,7 @@ void DataWindow::hideEditArea()
     box->addWidget(grid);
     grid->show();
     resize(size);
-    grid->setFocus(Qt::OtherFocusReason);
+    dataTable->setFocusView(0);
 }
 
 void DataWindow::getEditAreaText()

@@ -268,7 +268,8 @@ void doDWSlice(DataWindow *window)
     }
 
     window->buildApplySliceData(DataTableCell(top, start), output);
-    // Fitting the output widths waits for the window's column auto-size.
+    if (settings.autoSize)
+        window->autoAdjustColumnRange(start, start + columnCount - 1, settings.minimizeEmptyColumns);
     window->buildSetSelectionRange(selection, cell, true);
     const int lastColumn = window->getColumnCount() - 1;
     window->buildHeaderModified(start, lastColumn);

@@ -3,6 +3,7 @@
 
 #include "data/DataWindow.h"
 
+#include "app/MPApplication.h"
 #include "data/DataTable.h"
 #include "data/DataTableModel.h"
 
@@ -73,4 +74,9 @@ void DataWindow::showEvent(QShowEvent *event)
         return;
     firstShowPending = false;
     applyPendingViewState();
+    if (!isWindowStateLarge()) {
+        if (MPApplication *app = MPApplication::instance())
+            app->validateWindowSize(this);
+        adjustWindowPosition(false);
+    }
 }

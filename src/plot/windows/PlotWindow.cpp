@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "app/PendingNotice.h"
+#include "data/DataWindow.h"
 
 #include <QCloseEvent>
 
@@ -66,6 +67,30 @@ void PlotWindow::doUpdatePlotMenuCmdKeys()
         MPApplication::instance()->changeGalleryMenuCmdKey(plotSettings.plotType);
 }
 
+void PlotWindow::addWinToArchiveList(int id)
+{
+    m_archiveDataList.append(id);
+    m_hasArchivedData = true;
+}
+
+void PlotWindow::clearArchivedData()
+{
+    m_hasArchivedData = false;
+    m_archiveDataList.clear();
+}
+
+void PlotWindow::closeArchivedData()
+{
+    m_hasArchivedData = false;
+    MPApplication *app = MPApplication::instance();
+    for (const int id : qAsConst(m_archiveDataList)) {
+        if (DataWindow *copy = app ? app->getDataWindowFromId(id) : nullptr)
+            copy->doClose(true);
+    }
+    m_archiveDataList.clear();
+    plotSelection.clear();
+}
+
 void PlotWindow::closeEvent(QCloseEvent *event)
 {
     if (!AcceptCloseEvent()) {
@@ -74,5 +99,8 @@ void PlotWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     --m_plotWinCount;
+    // The copies exist only for this plot: they go with it.
+    if (hasArchivedData())
+        closeArchivedData();
     MPApplication::instance()->removePlotWindowFromAllLists(windowId);
 }

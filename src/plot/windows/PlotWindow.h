@@ -3,6 +3,7 @@
 #include "app/ImageSettings.h"
 #include "app/WindowBase.h"
 #include "curvefit/GeneralFitTable.h"
+#include "plot/build/PlotSelection.h"
 #include "plot/settings/PlotSettings.h"
 
 // The document window of one plot. Only what the registry and start-up need
@@ -25,6 +26,23 @@ public:
     // The live plot mark, set by the plot builders.
     bool isActivePlot() const { return activePlot; }
     void setActivePlot(bool on) { activePlot = on; }
+
+    // The data the plot shows. A copied plot starts with an empty selection.
+    PlotSelection &getPlotSelection() { return plotSelection; }
+    const PlotSelection &getPlotSelection() const { return plotSelection; }
+    // The hidden copies of data windows that an archived plot shows instead
+    // of the live windows, by id in the order they were made.
+    bool hasArchivedData() const { return m_hasArchivedData && !m_archiveDataList.isEmpty(); }
+    void addWinToArchiveList(int id);
+    QVector<int> getArchiveDataList() const { return m_archiveDataList; }
+    // Forgets the copies without closing them.
+    void clearArchivedData();
+    // Closes the copies and empties the selection that named them.
+    void closeArchivedData();
+    // An archived plot keeps its own general fits: later edits of the
+    // application's library do not reach it.
+    void markGenFitTablePrivate() { m_genFitTablePrivate = true; }
+    bool isGenFitTablePrivate() const { return m_genFitTablePrivate; }
 
     bool closeWindow(MP::SaveOptions save = MP::AskSave) override;
 
@@ -55,4 +73,8 @@ private:
     GeneralFitTable generalFits;
     ImageSettings imageSettings;
     bool activePlot = false;
+    PlotSelection plotSelection;
+    QVector<int> m_archiveDataList;
+    bool m_hasArchivedData = false;
+    bool m_genFitTablePrivate = false;
 };

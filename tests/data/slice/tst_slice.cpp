@@ -7,6 +7,7 @@
 #include "core/Accessors.h"
 #include "core/CellText.h"
 #include "data/ColumnSelectionInfo.h"
+#include "data/DataTable.h"
 #include "data/DataWindowContent.h"
 #include "dialogs/data/DataDialogRunner.h"
 #include "dialogs/data/SliceDialog.h"
@@ -151,6 +152,8 @@ private slots:
     void deletingFactorOneMovesTheOthersUp();
     void autoSizeGatesMinimize();
     void okWithoutFactorsGivesEmptyKeys();
+    void autoSizeFitsTheOutputColumns_data();
+    void autoSizeFitsTheOutputColumns();
 };
 
 void TestSlice::init()
@@ -605,6 +608,60 @@ void TestSlice::okWithoutFactorsGivesEmptyKeys()
     QVERIFY(!open.settings.showSummary);
     QVERIFY(!open.settings.useFactorNameInOutput);
     QVERIFY(open.settings.autoSize);
+}
+
+// Levels (a, b) and (x, y) with rows only for a/x and b/y: output columns 3
+// to 6 are a/x (filled), a/y and b/x (empty), b/y (filled).
+void TestSlice::autoSizeFitsTheOutputColumns_data()
+{
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<bool>("minimize");
+    QTest::newRow("auto size, empty columns minimized") << true << true;
+    QTest::newRow("auto size, empty columns fitted too") << true << false;
+    QTest::newRow("no auto size") << false << true;
+}
+
+void TestSlice::autoSizeFitsTheOutputColumns()
+{
+    QFETCH(bool, autoSize);
+    QFETCH(bool, minimize);
+    appSlice().autoSize = autoSize;
+    appSlice().minimizeEmptyColumns = minimize;
+    // A long text value, so that a fitted column is wider than the default.
+    auto w = makeWindow(3, 4, {MP::TextType, MP::TextType, MP::TextType},
+                        {{"a rather long text value to fit", "short", "", ""}, {"a", "b"}, {"x", "y"}});
+    select(*w, 0, 0, 1, 0);
+    DataTable *grid = w->getDataTable();
+    const int defaultWidth = grid->getColumnWidth(2);
+    MessageCatcher messages;
+    SliceScript script({1, 2});
+    doDWSlice(w.get());
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(w->getColumnCount(), 7);
+    QCOMPARE(w->getColumnName(4), QString("F1= a, F2= y"));
+    const bool emptyAt[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) {
+        const int c = 3 + i;
+        bool empty = false;
+        const int content = w->getColumnWidth(c, empty);
+        QCOMPARE(empty, emptyAt[i]);
+        int expected = defaultWidth;
+        if (autoSize)
+            expected = emptyAt[i] && minimize ? 40 : content;
+        QCOMPARE(grid->getColumnWidth(c), expected);
+    }
+    if (autoSize)
+        QVERIFY(grid->getColumnWidth(3) > defaultWidth);
+    // The widths belong to the slice's one undo step.
+    QCOMPARE(w->undoStack()->count(), 1);
+    w->doUndo();
+    QCOMPARE(w->getColumnCount(), 3);
+    w->doRedo();
+    for (int c = 3; c < 7; ++c) {
+        bool empty = false;
+        const int content = w->getColumnWidth(c, empty);
+        QCOMPARE(grid->getColumnWidth(c), !autoSize ? defaultWidth : (empty && minimize ? 40 : content));
+    }
 }
 
 MP_TEST_MAIN(TestSlice)
