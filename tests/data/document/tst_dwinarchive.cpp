@@ -7,8 +7,11 @@
 #include "plot/build/PlotSelection.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
+#include "ShiftHeld.h"
 
+#include <QAction>
 #include <QMessageBox>
+#include <QTableView>
 #include <QPointer>
 
 namespace {
@@ -247,6 +250,47 @@ private slots:
         QVERIFY(!plot->hasArchivedData());
         QCOMPARE(groupWindows(plot), QVector<int>{id});
         QVERIFY(plot->isActivePlot());
+    }
+
+    // Closing with Shift held skips the save question, not the plots' data.
+    void closeWithoutTheQuestionStillArchives()
+    {
+        QPointer<DataWindow> data = dataWindow(0);
+        PlotWindow *plot = plotWindow();
+        addGroup(plot, data);
+        QVERIFY(QTest::qWaitForWindowExposed(data));
+        bool closed = false;
+        if (!closeWithShiftHeld(data, closed))
+            QSKIP("This platform plugin does not report a held Shift key.");
+        QVERIFY(closed);
+        flushDeletes();
+        QCOMPARE(questions, 0);
+        QVERIFY(data.isNull());
+        QVERIFY(plot->hasArchivedData());
+        const DataWindow *copy = app()->getDataWindowFromId(groupWindows(plot).value(0));
+        QVERIFY(copy);
+        QCOMPARE(sameData(copy, 0), QString());
+    }
+
+    // With the grid focused, Update Plot is offered when the front plot shows this window.
+    void updatePlotFollowsTheFrontPlotsSelection()
+    {
+        DataWindow *data = dataWindow(0);
+        PlotWindow *plot = plotWindow();
+        addGroup(plot, data);
+        QApplication::setActiveWindow(data);
+        app()->setActiveWindow(data);
+        QVERIFY(QTest::qWaitForWindowActive(data));
+        data->getTableView()->setFocus();
+        QTRY_VERIFY(data->getTableView()->hasFocus());
+        QAction *update = app()->getMenuItemAction(MenuActionIds::UpdatePlot);
+        QVERIFY(update);
+        update->setEnabled(false);
+        data->adjustMenuState();
+        QVERIFY(update->isEnabled());
+        plot->getPlotSelection().clear();
+        data->adjustMenuState();
+        QVERIFY(!update->isEnabled());
     }
 
     void closingThePlotClosesItsCopies()

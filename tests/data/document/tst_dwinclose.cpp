@@ -4,6 +4,7 @@
 #include "data/DataWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "support/MPTestMain.h"
+#include "ShiftHeld.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -229,14 +230,9 @@ private slots:
     {
         QPointer<DataWindow> window = changedWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QWindow *handle = window->windowHandle();
-        QTest::keyPress(handle, Qt::Key_Shift, Qt::ShiftModifier);
-        if (!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)) {
-            QTest::keyRelease(handle, Qt::Key_Shift, Qt::NoModifier);
+        bool closed = false;
+        if (!closeWithShiftHeld(window, closed))
             QSKIP("This platform plugin does not report a held Shift key.");
-        }
-        const bool closed = window->closeWindow(MP::AskSave);
-        QTest::keyRelease(handle, Qt::Key_Shift, Qt::NoModifier);
         QVERIFY(closed);
         flushDeletes();
         QVERIFY(window.isNull());
