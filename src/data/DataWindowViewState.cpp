@@ -73,6 +73,17 @@ void DataWindow::showEvent(QShowEvent *event)
     if (!firstShowPending || event->spontaneous())
         return;
     firstShowPending = false;
+    if (getHasFilePath()) {
+        // The native window exists only now: setting the path again gives it
+        // the document's proxy icon. The title and save-in-place stay as they were.
+        const QString path = getFilePath();
+        const QString title = getWindowName();
+        const bool inPlace = getSaveToFilePath();
+        clearFilePath();
+        setFilePath(path);
+        setWindowTitle(title);
+        setSaveToFilePath(inPlace);
+    }
     applyPendingViewState();
     if (!isWindowStateLarge()) {
         if (MPApplication *app = MPApplication::instance())

@@ -176,6 +176,29 @@ private slots:
         QVERIFY(window->isPositionPending());
     }
 
+    void firstShowKeepsTheFileTitleAndSaveInPlace_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("saved in place") << true;
+        QTest::newRow("save as") << false;
+    }
+
+    void firstShowKeepsTheFileTitleAndSaveInPlace()
+    {
+        QFETCH(bool, inPlace);
+        DataWindow *window = app()->createNewDataWindow(3, 10, false, false);
+        window->setFilePath(QStringLiteral("/tmp/results.mpd"));
+        window->setWindowTitle(QStringLiteral("Results of May"));
+        window->setSaveToFilePath(inPlace);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->getHasFilePath());
+        QCOMPARE(window->getFilePath(), QStringLiteral("/tmp/results.mpd"));
+        QCOMPARE(window->windowFilePath(), QStringLiteral("/tmp/results.mpd"));
+        QCOMPARE(window->getWindowName(), QStringLiteral("Results of May"));
+        QCOMPARE(window->getSaveToFilePath(), inPlace);
+    }
+
     void resizeAfterTheFirstShowIsAChange()
     {
         QPointer<DataWindow> hidden = app()->createNewDataWindow(3, 10, false, false);
