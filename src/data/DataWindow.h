@@ -295,6 +295,22 @@ public:
     void buildTransposeRange(const DataTableCell &topLeft, int rows, int columns, const ColumnSnapshot &saved);
     void buildApplySliceData(const DataTableCell &topLeft, const QVector<DataColumnPtr> &columns);
 
+    // Curve fits kept with the columns, and columns of fitted values (DataWindowFits.cpp).
+    QVector<RegInfo> &getCurveFitList(int column);
+    const QVector<RegInfo> &getCurveFitList(int column) const;
+    bool columnHasCurveFit(int column) const;
+    bool columnHasCurveFitOfType(int column, int type) const;
+    int findCurveFitOfType(int column, int type, bool emptyOnly) const;
+    int countColumnsWithFits() const;
+    int countTotalNumberOfFits() const;
+    void deleteColumnCurveFits(int column, bool removeLabels);
+    void deleteColumnCurveFit(int column, int index, bool removeLabel);
+    // 0 with y set, 1 when the fit has no curve points, -1 after message 74.
+    int getCurveFitValue(int column, int fitType, double x, double &y, const QString &fitName);
+    // True when refused or stopped part-way.
+    bool addFittedValues(const QVector<QString> &titles, const QVector<QVector<double>> &values,
+                         const QVector<QVector<bool>> &skip, MiscStrings::MiscStringId macroTitle);
+
     // One entry (name, index, not selected) for each column first .. last;
     // last -1 is the last column. Both are clamped into the window.
     QVector<ColumnSelectionInfo> getInfoList(int first, int last) const;

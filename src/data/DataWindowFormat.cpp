@@ -6,6 +6,7 @@
 #include "data/DataTable.h"
 #include "data/DataTableSizeCommands.h"
 #include "data/DataWindowFormatCommands.h"
+#include "data/WidestText.h"
 #include "dialogs/data/CFData.h"
 
 #include <QFontMetrics>
@@ -177,12 +178,9 @@ int DataWindow::getColumnWidth(int column, bool &empty) const
     if (!checkColumnIndex(column))
         return GetConstDataWindowDefaults().columnWidth;
     const DataColumnPtr &data = columns.at(column);
-    int width = QFontMetrics(GetConstDataWindowDefaults().columnTitleFont).boundingRect(data->getColumnName()).width();
-    const QFontMetrics metrics(data->getColumnInfo().getFont());
-    // No text of n characters is wider than n + 1 of the font's widest
-    // character (the one more covers the bearings), so only a text that could
-    // beat the widest so far is measured.
-    const int widestCharacter = std::max(1, metrics.maxWidth());
+    const int titleWidth =
+        QFontMetrics(GetConstDataWindowDefaults().columnTitleFont).boundingRect(data->getColumnName()).width();
+    WidestText widest(data->getColumnInfo().getFont());
     const bool text = data->getDataType() == MP::TextType;
     const NumberFormat format = data->getColumnInfo().getNumberFormat();
     const MP::DataTypes type = data->getDataType();
@@ -194,23 +192,19 @@ int DataWindow::getColumnWidth(int column, bool &empty) const
         if (!(fill[r] & AbstractDataColumn::FillBit))
             continue;
         empty = false;
-        QString shown;
         if (text) {
-            shown = data->getStringValue(r);
-        } else {
-            // A repeated value shows the same text: nothing new to measure.
-            const double value = data->getDataValue(r);
-            if (havePrevious && (value == previous || (value != value && previous != previous)))
-                continue;
-            havePrevious = true;
-            previous = value;
-            shown = MPDoubleToString(value, format, type);
-        }
-        if ((shown.size() + 1) * widestCharacter <= width)
+            widest.add(data->getStringValue(r));
             continue;
-        width = std::max(width, metrics.boundingRect(shown).width());
+        }
+        // A repeated value shows the same text: nothing new to measure.
+        const double value = data->getDataValue(r);
+        if (havePrevious && (value == previous || (value != value && previous != previous)))
+            continue;
+        havePrevious = true;
+        previous = value;
+        widest.add(MPDoubleToString(value, format, type));
     }
-    return width + WidthMargin;
+    return std::max(titleWidth, widest.width()) + WidthMargin;
 }
 
 bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40)

@@ -1,7 +1,6 @@
 #include "formula/CalcDataLink.h"
 
 #include "core/AbortCheck.h"
-#include "core/Accessors.h"
 #include "data/AbstractDataColumn.h"
 #include "data/DataWindow.h"
 
@@ -135,12 +134,9 @@ bool CalcDataLink::addRows(int count)
     return !isAvailable() || dataWindow->AddRows(count) != 0;
 }
 
-int CalcDataLink::curveFitValue(int, int, double, double &, const QString &)
+int CalcDataLink::curveFitValue(int column, int fitKind, double x, double &y, const QString &fitName)
 {
-    // Fit values need the curve fits, which are not computed yet.
-    if (isAvailable())
-        ShowErrorMessage(ErrorStrings::Err74);
-    return FitRefused;
+    return isAvailable() ? dataWindow->getCurveFitValue(column, fitKind, x, y, fitName) : FitRefused;
 }
 
 bool CalcDataLink::isNoUndo() const

@@ -32,7 +32,7 @@ struct CalcCellBlock {
 //   merge into the open change bracket, or change the window directly while
 //   undo is off.
 // - Growth answers true when the window refused (the window reports why).
-// - Fit values are refused (message 74) until curve fits are computed.
+// - Fit values come from the curve fits stored with the columns.
 class CalcDataLink
 {
 public:

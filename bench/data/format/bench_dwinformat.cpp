@@ -43,6 +43,25 @@ BENCHMARK(BM_FitWidthDistinctDoubles)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_FitWidthRepeatedDoubles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FitWidthTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Texts outside Latin-1 are measured one by one (each distinct text once).
+void BM_FitWidthNonLatinTexts(benchmark::State &state)
+{
+    std::unique_ptr<DataWindow> w(new DataWindow(2, Rows, nullptr));
+    {
+        DataWindowNoUndo off(w.get());
+        w->changeDataTypeCmd(0, MP::TextType, false);
+        const QString prefix = QString::fromUtf8("\xe2\x82\xac ");
+        for (int r = 0; r < Rows; ++r)
+            w->setStringValueFM(r, 0, prefix + QString::number(r % 1000));
+        w->clearUndoStack();
+    }
+    for (auto _ : state) {
+        bool empty = false;
+        benchmark::DoNotOptimize(w->getColumnWidth(0, empty));
+    }
+}
+BENCHMARK(BM_FitWidthNonLatinTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_SearchMillionDoublesNoMatch(benchmark::State &state)
 {
     auto w = makeWindow(MP::DoubleType, true);

@@ -2,7 +2,9 @@
 #include "../datawindow/WindowState.h"
 #include "app/DataWindowSettings.h"
 #include "core/Accessors.h"
+#include "core/CellText.h"
 #include "data/DataTable.h"
+#include "data/WidestText.h"
 #include "dialogs/data/CFData.h"
 #include "support/MPTestMain.h"
 
@@ -72,6 +74,10 @@ private slots:
     void fittedWidths();
     void maskedOnlyColumnIsMeasured();
     void defaultWidthKeepsPresentWidths();
+    void fittedWidthEqualsEveryTextMeasured_data();
+    void fittedWidthEqualsEveryTextMeasured();
+    void widestTextEqualsEveryTextMeasured_data();
+    void widestTextEqualsEveryTextMeasured();
 };
 
 void TestDWinFormat::doUndoRedo_data()
@@ -399,6 +405,138 @@ void TestDWinFormat::defaultWidthKeepsPresentWidths()
     w->setDefaultRowHeight(33);
     QCOMPARE(w->getDataTable()->getColumnSizes(), widths);
     QCOMPARE(w->getDataTable()->getRowSizes(), heights);
+}
+
+namespace {
+
+// The width fit the plain way: the title and every filled cell measured.
+int measuredEveryCell(const DataWindow &w, int column)
+{
+    const DataColumnPtr data = w.getColumn(column);
+    const QFontMetrics cells(data->getColumnInfo().getFont());
+    int width = QFontMetrics(GetConstDataWindowDefaults().columnTitleFont).boundingRect(data->getColumnName()).width();
+    for (int r = 0; r < data->getColumnSize(); ++r) {
+        if (!data->isFilled(r))
+            continue;
+        const QString shown = data->getDataType() == MP::TextType
+                                  ? data->getStringValue(r)
+                                  : MPDoubleToString(data->getDataValue(r), data->getColumnInfo().getNumberFormat(),
+                                                     MP::DataTypes(data->getDataType()));
+        width = std::max(width, cells.boundingRect(shown).width());
+    }
+    return width + 20;
+}
+
+const QStringList mixedTexts{QStringLiteral("1111"),
+                             QStringLiteral("WWW"),
+                             QStringLiteral("iiiiiiiiiiii"),
+                             QStringLiteral("row 12"),
+                             QStringLiteral("AVAVAVAV"),
+                             QStringLiteral("To fix office"),
+                             QStringLiteral(" lead"),
+                             QStringLiteral("trail   "),
+                             QStringLiteral("tab\tstop"),
+                             QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+                             QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"),
+                             QString::fromUtf8("\xe2\x82\xac 12"),
+                             QStringLiteral("1111111111111"),
+                             QStringLiteral("WW"),
+                             QString()};
+
+} // namespace
+
+void TestDWinFormat::fittedWidthEqualsEveryTextMeasured_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<QFont>("font");
+    QFont italic = GetConstDataWindowDefaults().dataFont;
+    italic.setItalic(true);
+    italic.setPointSize(17);
+    QFont bold = GetConstDataWindowDefaults().dataFont;
+    bold.setWeight(75);
+    QFont mono(QStringLiteral("Monospace"), 9);
+    for (const QFont &font : {GetConstDataWindowDefaults().dataFont, italic, bold, mono}) {
+        const QByteArray name = font.toString().toLatin1();
+        QTest::newRow("text " + name) << int(MP::TextType) << 2 << font;
+        QTest::newRow("double general " + name) << int(MP::DoubleType) << 2 << font;
+        QTest::newRow("double scientific " + name) << int(MP::DoubleType) << 0 << font;
+        QTest::newRow("float fixed " + name) << int(MP::FloatType) << 1 << font;
+        QTest::newRow("integer " + name) << int(MP::IntegerType) << 2 << font;
+        QTest::newRow("date " + name) << int(MP::DateTimeType) << 2 << font;
+    }
+}
+
+void TestDWinFormat::fittedWidthEqualsEveryTextMeasured()
+{
+    QFETCH(int, type);
+    QFETCH(int, notation);
+    QFETCH(QFont, font);
+    const int rows = 600;
+    DataWindow w(2, rows, nullptr);
+    DataWindowNoUndo off(&w);
+    w.changeDataTypeCmd(1, MP::DataTypes(type), false);
+    ColumnInfo &info = w.getColumnInfo(1);
+    info.setFont(font);
+    info.setDecimalFormat(short(notation));
+    info.setColumnName(QStringLiteral("x"));
+    quint32 seed = 7;
+    for (int r = 0; r < rows; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        if (r % 7 == 3)
+            continue; // empty cells are not measured
+        if (type == MP::TextType) {
+            // Mixed texts, and runs of wide and narrow characters of every length.
+            QString text = mixedTexts[int(seed >> 8) % mixedTexts.size()];
+            if (r % 5 == 0)
+                text = QString(int(seed >> 20) % 30, r % 2 ? QChar('W') : QChar('1'));
+            w.setStringValueFM(r, 1, text);
+        } else {
+            const double magnitude = std::pow(10.0, int(seed >> 16) % 19 - 9);
+            const double value = (int(seed >> 4) % 20001 - 10000) * magnitude / 7.0;
+            w.setDataValueFM(r, 1, type == MP::DateTimeType ? 3.0e9 + std::fabs(value) : value);
+        }
+        if (r % 11 == 0)
+            w.getColumn(1)->setMaskBit(r);
+    }
+    bool empty = true;
+    QCOMPARE(w.getColumnWidth(1, empty), measuredEveryCell(w, 1));
+    QVERIFY(!empty);
+}
+
+void TestDWinFormat::widestTextEqualsEveryTextMeasured_data()
+{
+    QTest::addColumn<QFont>("font");
+    QFont italic(QStringLiteral("Arial"), 23);
+    italic.setItalic(true);
+    QTest::newRow("data font") << GetConstDataWindowDefaults().dataFont;
+    QTest::newRow("large italic") << italic;
+    QTest::newRow("serif") << QFont(QStringLiteral("Serif"), 11);
+    QTest::newRow("small") << QFont(QStringLiteral("Arial"), 6);
+}
+
+void TestDWinFormat::widestTextEqualsEveryTextMeasured()
+{
+    QFETCH(QFont, font);
+    // Random texts from wide, narrow, kerned, ligature-forming and non-Latin
+    // characters; after every text the running widest must agree.
+    const QString pool = QString::fromUtf8("WAVTo1iIl.,-+ rfé\xe2\x82\xac\xe6\x97\xa5\tyLj0e");
+    const QFontMetrics metrics(font);
+    WidestText widest(font);
+    int expected = 0;
+    quint32 seed = 11;
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 16) % 14;
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text.append(pool.at(int(seed >> 12) % pool.size()));
+        }
+        widest.add(text);
+        expected = std::max(expected, metrics.boundingRect(text).width());
+        QCOMPARE(widest.width(), expected);
+    }
 }
 
 MP_TEST_MAIN(TestDWinFormat)
