@@ -78,17 +78,17 @@ bool CalcDataLink::isTextColumn(int column) const
 
 int CalcDataLink::fillBits(int row, int column) const
 {
-    return isAvailable() ? dataWindow->getColumn(column)->getFillValue(row) & 3 : 0;
+    return isAvailable() ? dataWindow->columnRef(column).getFillValue(row) & 3 : 0;
 }
 
 double CalcDataLink::value(int row, int column) const
 {
-    return isAvailable() ? dataWindow->getColumn(column)->getDataValue(row) : 0.0;
+    return isAvailable() ? dataWindow->columnRef(column).getDataValue(row) : 0.0;
 }
 
 QString CalcDataLink::text(int row, int column) const
 {
-    return isAvailable() ? dataWindow->getColumn(column)->getStringValue(row) : QString();
+    return isAvailable() ? dataWindow->columnRef(column).getStringValue(row) : QString();
 }
 
 void CalcDataLink::setValue(int row, int column, double value)

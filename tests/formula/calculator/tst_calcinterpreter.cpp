@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <cmath>
@@ -746,6 +747,50 @@ private slots:
     }
 
     // ---- The link to a real data window
+
+    // A run over a real window that stops part way: its one undo step gives
+    // back exactly the cells written, and redo writes them again.
+    void abortedRunOnARealWindowUndoesItsWrites()
+    {
+        struct AbortingLink : CalcDataLink {
+            using CalcDataLink::CalcDataLink;
+            void setValue(int row, int column, double value) override
+            {
+                CalcDataLink::setValue(row, column, value);
+                if (row == 20000)
+                    MPApplication::instance()->setAbortState();
+            }
+        };
+        const int rows = 50000;
+        DataWindow window(3, rows, nullptr);
+        {
+            DataWindowNoUndo off(&window);
+            for (int r = 0; r < rows; ++r)
+                window.setDataValueFM(r, 0, r + 1);
+            for (int r = 0; r < 10; ++r)
+                window.setDataValueFM(r, 1, 100.0 + r);
+        }
+        window.clearUndoStack();
+        AbortingLink link(&window);
+        QVERIFY(runText(*calc, link, QStringLiteral("rclv 0\n2\n*\nstov 1")));
+        QCOMPARE(window.getColumn(1)->getDataValue(20000), 40002.0);
+        QVERIFY(!window.getColumn(1)->isFilled(20001));
+        QCOMPARE(window.undoStack()->count(), 1);
+
+        window.doUndo();
+        for (int r = 0; r < rows; ++r) {
+            if (r < 10) {
+                QVERIFY(window.getColumn(1)->isFilledNotMasked(r));
+                QCOMPARE(window.getColumn(1)->getDataValue(r), 100.0 + r);
+            } else if (window.getColumn(1)->isFilled(r)) {
+                QFAIL(qPrintable(QString("row %1 stays filled").arg(r)));
+            }
+        }
+        window.doRedo();
+        for (int r = 0; r <= 20000; ++r)
+            QCOMPARE(window.getColumn(1)->getDataValue(r), 2.0 * (r + 1));
+        QVERIFY(!window.getColumn(1)->isFilled(20001));
+    }
 
     void runsOverARealDataWindowAsOneUndoStep()
     {
