@@ -227,10 +227,11 @@ DWin_PgmCells *DataWindow::openPgmStep(int kind) const
     const QUndoCommand *macro = stack->command(stack->count() - 1);
     for (int depth = 1; macro && depth < openMacros; ++depth)
         macro = macro->childCount() > 0 ? macro->child(macro->childCount() - 1) : nullptr;
-    if (!macro || macro->childCount() == 0)
+    const int children = macro ? macro->childCount() : 0;
+    if (children == 0)
         return nullptr;
     // The stack hands out its commands read-only; this one is ours to extend.
-    return DWin_PgmCells::ofKind(const_cast<QUndoCommand *>(macro->child(macro->childCount() - 1)), kind);
+    return DWin_PgmCells::ofKind(const_cast<QUndoCommand *>(macro->child(children - 1)), kind);
 }
 
 // A write that the stack would merge into the run the open macro ends with is

@@ -487,6 +487,32 @@ private slots:
         QVERIFY2(last >= 100 && last <= 100 + AbortCheck::PollsBetweenChecks + 1, qPrintable(QString::number(last)));
     }
 
+    // A change that an event makes while the abort check lets events run is
+    // seen by the following rows: here column 1 becomes a text column.
+    void changeMadeByAnEventDuringARunIsSeen()
+    {
+        QObject target;
+        CalcTestLink link(2, 1000);
+        fillFirstColumn(link, 1000);
+        link.onWrite = [&](int row, int) {
+            if (row == 100)
+                QMetaObject::invokeMethod(&target, [&link] { link.setTextColumn(1); }, Qt::QueuedConnection);
+        };
+        AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
+        const bool failed = runText(*calc, link, QStringLiteral("rclv 0\nstov 1"));
+        AbortCheck::setElapsedSource(nullptr);
+        QVERIFY(!failed);
+        QVERIFY(link.col(1).text);
+        // Numbers up to the poll that ran the event, texts after it.
+        for (int r = 0; r <= 100; ++r)
+            QCOMPARE(link.at(r, 1), r + 1.0);
+        const int firstText = 100 + AbortCheck::PollsBetweenChecks + 2;
+        for (int r = firstText; r < 1000; ++r) {
+            QVERIFY(link.filled(r, 1));
+            QCOMPARE(link.at(r, 1), 0.0);
+        }
+    }
+
     void endlessLoopIsStoppedByTheAbortCheck()
     {
         CalcTestLink link(1, 1);
