@@ -61,6 +61,8 @@ public:
     int getMaxColumns() const { return columnCount; }
     int getMaxRows() const { return rowCount; }
     DataColumnPtr getColumn(int column) const { return columns.at(column); }
+    // The column without a copy of its shared pointer, for per-cell reads.
+    const AbstractDataColumn &columnRef(int column) const { return *columns.at(column); }
     bool isArchived() const { return archived; }
     void setArchived(bool on) { archived = on; }
     void setIsArchived(bool on) { archived = on; }

@@ -227,13 +227,11 @@ DWin_PgmCells *DataWindow::openPgmStep(int kind) const
     const QUndoCommand *macro = stack->command(stack->count() - 1);
     for (int depth = 1; macro && depth < openMacros; ++depth)
         macro = macro->childCount() > 0 ? macro->child(macro->childCount() - 1) : nullptr;
-    if (!macro || macro->childCount() == 0)
-        return nullptr;
-    const QUndoCommand *last = macro->child(macro->childCount() - 1);
-    if (last->id() != kind)
+    const int children = macro ? macro->childCount() : 0;
+    if (children == 0)
         return nullptr;
     // The stack hands out its commands read-only; this one is ours to extend.
-    return dynamic_cast<DWin_PgmCells *>(const_cast<QUndoCommand *>(last));
+    return DWin_PgmCells::ofKind(const_cast<QUndoCommand *>(macro->child(children - 1)), kind);
 }
 
 // A write that the stack would merge into the run the open macro ends with is
@@ -248,7 +246,7 @@ void DataWindow::pushPgmWrite(int kind, int row, int column, double value, const
         return;
     }
     try {
-        step->appendWrite(row, column, value, text, masked);
+        step->appendWrite(*columns.at(column), row, column, value, text, masked);
     } catch (const std::bad_alloc &) {
         emit DWinMemoryError();
     }

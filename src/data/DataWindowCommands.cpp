@@ -3,6 +3,7 @@
 #include "core/Accessors.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 ColumnSnapshot saveRowColumnRange(DataWindow *window, int firstRow, int lastRow, int firstColumn, int lastColumn)
 {
@@ -520,142 +521,182 @@ DWin_CellStringChange::DWin_CellStringChange(DataWindow *w, int row, int column,
 
 DWin_PgmCells::DWin_PgmCells(DataWindow *w, int mergeId, int row, int column, double value, const QString &text,
                              bool masked)
-    : DWin_PgmCommand(w, -1, nullptr), mergeId(mergeId)
+    : DWin_PgmCommand(w, -1, nullptr), mergeId(mergeId), firstValue(value), firstText(text), firstMasked(masked)
 {
-    record(row, column, value, text, masked);
+    record(*window->getColumn(column), row, column);
 }
 
-void DWin_PgmCells::record(int row, int column, double value, const QString &text, bool masked)
+// The next row of the last span's column extends it; any other cell starts a span.
+void DWin_PgmCells::addCell(int row, int column)
 {
-    const AbstractDataColumn &c = *window->getColumn(column);
-    quint8 f = (c.isFilled(row) ? OldFilled : 0) | (c.isMasked(row) ? OldMasked : 0);
-    const size_t count = rows.size();
-    const size_t textCount = oldTexts.size();
+    if (!spans.empty()) {
+        Span &last = spans.back();
+        if (last.column == column && row == last.firstRow + last.count) {
+            ++last.count;
+            return;
+        }
+    }
+    spans.push_back(Span{row, column, 1});
+}
+
+void DWin_PgmCells::record(const AbstractDataColumn &target, int row, int column)
+{
+    const quint8 fill = quint8(target.getFillValue(row) & AbstractDataColumn::FillAndMaskBits);
+    const size_t count = flags.size();
+    const size_t textCount = texts.size();
+    const size_t spanCount = spans.size();
+    const qint32 lastSpanCount = spans.empty() ? 0 : spans.back().count;
     try {
-        rows.push_back(row);
-        columns.push_back(column);
-        switch (mergeId) {
-        case SetMaskBitId:
-            if (masked)
-                f |= NewMasked;
-            break;
-        case SetDataValueId:
-            newValues.push_back(value);
-            break;
-        case SetStringValueId:
-            newTexts.push_back(text);
-            break;
-        default:
-            break;
+        if (mergeId == SetMaskBitId) {
+            flags.push_back(fill & Masked);
+        } else {
+            values.push_back(target.getDataValue(row));
+            const bool text = target.getDataType() == MP::TextType;
+            if (text)
+                texts.push_back(target.getStringValue(row));
+            flags.push_back(text ? quint8(fill | TextColumn) : fill);
         }
-        if (mergeId != SetMaskBitId) {
-            oldValues.push_back(c.getDataValue(row));
-            if (c.getDataType() == MP::TextType) {
-                f |= TextColumn;
-                oldTexts.push_back(c.getStringValue(row));
-            }
-        }
-        flags.push_back(f);
+        addCell(row, column);
     } catch (const std::bad_alloc &) {
-        truncate(count, textCount);
+        // Takes back a record that could be stored only in part.
+        spans.truncate(spanCount);
+        if (spanCount > 0)
+            spans.back().count = lastSpanCount;
+        flags.truncate(count);
+        values.truncate(count);
+        if (texts.size() > textCount)
+            texts.resize(textCount);
         throw;
     }
 }
 
-// Takes back a record that could be stored only in part.
-void DWin_PgmCells::truncate(size_t count, size_t oldTextCount)
+// The write of this command's kind.
+void DWin_PgmCells::write(AbstractDataColumn &target, int row, double value, const QString &text, bool masked) const
 {
-    rows.resize(std::min(rows.size(), count));
-    columns.resize(std::min(columns.size(), count));
-    flags.resize(std::min(flags.size(), count));
-    oldValues.resize(std::min(oldValues.size(), count));
-    newValues.resize(std::min(newValues.size(), count));
-    newTexts.resize(std::min(newTexts.size(), count));
-    oldTexts.resize(std::min(oldTexts.size(), oldTextCount));
+    switch (mergeId) {
+    case ClearCellId:
+        target.clearFillAndMask(row);
+        target.clearValue(row);
+        break;
+    case SetDataValueId:
+        target.setFilledNotMasked(row);
+        target.setDataValue(row, value);
+        break;
+    case SetStringValueId:
+        target.setFilledNotMasked(row);
+        target.setStringValue(row, text);
+        break;
+    default:
+        masked ? target.setMaskBit(row) : target.clearMaskBit(row);
+        break;
+    }
 }
 
-void DWin_PgmCells::appendWrite(int row, int column, double value, const QString &text, bool masked)
+void DWin_PgmCells::appendWrite(AbstractDataColumn &target, int row, int column, double value, const QString &text,
+                                bool masked)
 {
-    record(row, column, value, text, masked);
-    apply(rows.size() - 1, mergeId == SetStringValueId ? &newTexts.back() : nullptr);
+    record(target, row, column);
+    write(target, row, value, text, masked);
 }
 
 double DWin_PgmCells::bytesPerRecord() const
 {
-    const size_t bytes = rows.capacity() * sizeof(qint32) + columns.capacity() * sizeof(qint32) +
-                         flags.capacity() * sizeof(quint8) + oldValues.capacity() * sizeof(double) +
-                         newValues.capacity() * sizeof(double) + oldTexts.capacity() * sizeof(QString) +
-                         newTexts.capacity() * sizeof(QString);
-    return rows.empty() ? 0.0 : double(bytes) / double(rows.size());
-}
-
-template <typename T> static void appendAll(std::vector<T> &to, const std::vector<T> &from)
-{
-    to.insert(to.end(), from.begin(), from.end());
+    const size_t bytes = spans.capacityBytes() + flags.capacityBytes() + values.capacityBytes() +
+                         texts.capacity() * sizeof(QString);
+    return flags.empty() ? 0.0 : double(bytes) / double(flags.size());
 }
 
 bool DWin_PgmCells::mergeWith(const QUndoCommand *other)
 {
     if (other->id() != id())
         return false;
+    // The other command has made its writes, as this one has: its records
+    // hold old states too.
     const DWin_PgmCells &o = *static_cast<const DWin_PgmCells *>(other);
-    appendAll(rows, o.rows);
-    appendAll(columns, o.columns);
-    appendAll(flags, o.flags);
-    appendAll(oldValues, o.oldValues);
-    appendAll(newValues, o.newValues);
-    appendAll(oldTexts, o.oldTexts);
-    appendAll(newTexts, o.newTexts);
+    for (size_t s = 0; s < o.spans.size(); ++s) {
+        const Span &span = o.spans[s];
+        for (int k = 0; k < span.count; ++k)
+            addCell(span.firstRow + k, span.column);
+    }
+    flags.append(o.flags);
+    values.append(o.values);
+    texts.insert(texts.end(), o.texts.begin(), o.texts.end());
     return true;
 }
 
-void DWin_PgmCells::apply(size_t i, const QString *newText)
+// Record i and the column's row trade their states.
+void DWin_PgmCells::exchangeCell(AbstractDataColumn &target, int row, size_t i, QString *text)
 {
-    AbstractDataColumn &c = *window->getColumn(columns[i]);
-    const int row = rows[i];
-    switch (mergeId) {
-    case ClearCellId:
-        c.clearFillAndMask(row);
-        c.clearValue(row);
-        break;
-    case SetDataValueId:
-        c.setFilledNotMasked(row);
-        c.setDataValue(row, newValues[i]);
-        break;
-    case SetStringValueId:
-        c.setFilledNotMasked(row);
-        c.setStringValue(row, *newText);
-        break;
-    default:
-        (flags[i] & NewMasked) ? c.setMaskBit(row) : c.clearMaskBit(row);
-        break;
+    const quint8 f = flags[i];
+    const short fill = target.getFillValue(row);
+    (f & Masked) ? target.setMaskBit(row) : target.clearMaskBit(row);
+    if (mergeId == SetMaskBitId) {
+        flags[i] = quint8(fill & Masked);
+        return;
+    }
+    (f & Filled) ? target.setFillBit(row) : target.clearFillBit(row);
+    flags[i] = quint8((f & TextColumn) | (fill & AbstractDataColumn::FillAndMaskBits));
+    // A text column trades its text, whatever kind of write it was.
+    if (text) {
+        QString current = target.getStringValue(row);
+        target.setStringValue(row, *text);
+        text->swap(current);
+    } else {
+        const double current = target.getDataValue(row);
+        target.setRawDataValue(row, values[i]);
+        values[i] = current;
+    }
+}
+
+// Undo walks the records from the last, redo from the first, so that a cell
+// written twice passes through each of its states.
+void DWin_PgmCells::exchange(bool reverse)
+{
+    const size_t spanCount = spans.size();
+    size_t i = reverse ? flags.size() : 0;
+    size_t text = reverse ? texts.size() : 0;
+    for (size_t k = 0; k < spanCount; ++k) {
+        const Span span = spans[reverse ? spanCount - 1 - k : k];
+        const DataColumnPtr target = window->getColumn(span.column);
+        for (int n = 0; n < span.count; ++n) {
+            const int row = reverse ? span.firstRow + span.count - 1 - n : span.firstRow + n;
+            const size_t r = reverse ? --i : i++;
+            QString *slot = nullptr;
+            if (flags[r] & TextColumn)
+                slot = &texts[reverse ? --text : text++];
+            exchangeCell(*target, row, r, slot);
+        }
     }
 }
 
 void DWin_PgmCells::redo()
 {
-    for (size_t i = 0; i < rows.size(); ++i)
-        apply(i, mergeId == SetStringValueId ? &newTexts[i] : nullptr);
+    if (firstWritePending) {
+        // The push: the one record's write is made as the window asked for it.
+        firstWritePending = false;
+        const Span &span = spans[0];
+        write(*window->getColumn(span.column), span.firstRow, firstValue, firstText, firstMasked);
+        firstText = QString();
+        return;
+    }
+    exchange(false);
 }
 
 void DWin_PgmCells::undo()
 {
-    // Old texts are kept only for text columns, so they are walked with their own index.
-    size_t text = oldTexts.size();
-    for (size_t i = rows.size(); i-- > 0;) {
-        AbstractDataColumn &c = *window->getColumn(columns[i]);
-        const int row = rows[i];
-        const quint8 f = flags[i];
-        (f & OldMasked) ? c.setMaskBit(row) : c.clearMaskBit(row);
-        if (mergeId == SetMaskBitId)
-            continue;
-        (f & OldFilled) ? c.setFillBit(row) : c.clearFillBit(row);
-        // A text column gets its text back, whatever kind of write it was.
-        if (f & TextColumn)
-            c.setStringValue(row, oldTexts[--text]);
-        else
-            c.setRawDataValue(row, oldValues[i]);
-    }
+    exchange(true);
+}
+
+DWin_PgmCells *DWin_PgmCells::ofKind(QUndoCommand *command, int kind)
+{
+    if (command == nullptr || command->id() != kind)
+        return nullptr;
+    const std::type_info &type = typeid(*command);
+    const bool match = (kind == ClearCellId && type == typeid(DWin_PgmClearCell)) ||
+                       (kind == SetDataValueId && type == typeid(DWin_PgmSetDataValue)) ||
+                       (kind == SetStringValueId && type == typeid(DWin_PgmSetStringValue)) ||
+                       (kind == SetMaskBitId && type == typeid(DWin_PgmSetMaskBit));
+    return match ? static_cast<DWin_PgmCells *>(command) : nullptr;
 }
 
 DWin_PgmClearCell::DWin_PgmClearCell(DataWindow *w, int row, int column, QUndoCommand *parent)

@@ -317,9 +317,71 @@ public:
     using DWin_Command::DWin_Command;
 };
 
+// A growing array of plain values kept in blocks: once the first block is
+// full, every further block is allocated at its full size, so appending never
+// copies what is already stored and a long run costs no reallocation.
+template <typename T> class DWin_BlockArray
+{
+public:
+    enum : size_t { BlockShift = 14, BlockSize = size_t(1) << BlockShift, BlockMask = BlockSize - 1 };
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void push_back(const T &value)
+    {
+        if (blocks.empty() || blocks.back().size() == BlockSize) {
+            blocks.emplace_back();
+            // A second block means a long run: later blocks start at full size.
+            if (blocks.size() > 1)
+                blocks.back().reserve(BlockSize);
+        }
+        blocks.back().push_back(value);
+        ++count;
+    }
+    T &operator[](size_t i) { return blocks[i >> BlockShift][i & BlockMask]; }
+    const T &operator[](size_t i) const { return blocks[i >> BlockShift][i & BlockMask]; }
+    T &back() { return blocks.back().back(); }
+    const T &back() const { return blocks.back().back(); }
+    // Drops the elements from n on.
+    void truncate(size_t n)
+    {
+        if (n >= count)
+            return;
+        count = n;
+        blocks.resize((n + BlockMask) >> BlockShift);
+        if (!blocks.empty())
+            blocks.back().resize(n - ((blocks.size() - 1) << BlockShift));
+    }
+    void append(const DWin_BlockArray &other)
+    {
+        for (size_t i = 0; i < other.size(); ++i)
+            push_back(other[i]);
+    }
+    size_t capacityBytes() const
+    {
+        size_t bytes = blocks.capacity() * sizeof(std::vector<T>);
+        for (const std::vector<T> &block : blocks)
+            bytes += block.capacity() * sizeof(T);
+        return bytes;
+    }
+
+private:
+    std::vector<std::vector<T>> blocks;
+    size_t count = 0;
+};
+
 // One command holds every write of an unbroken run of one kind. The records
 // are kept column-wise, so that a run of a million writes costs a few growing
 // arrays and no allocation per cell; a field a kind does not need is not kept.
+// The cells are kept as spans of consecutive rows of one column, which is how
+// a program run writes them.
+//
+// A record holds the cell's state from the other side of its write: the old
+// state while the write is done, the new one while it is undone. Undo (in
+// reverse order) and redo (in order) both exchange it with the cell's state,
+// so each write costs one value and not two. A mask write keeps only the
+// mask bit; the others keep the filled and mask bits and the value, or the
+// text in a text column.
 class DWin_PgmCells : public DWin_PgmCommand
 {
 public:
@@ -328,28 +390,43 @@ public:
     void undo() override;
     int id() const override { return mergeId; }
     bool mergeWith(const QUndoCommand *other) override;
-    int recordCount() const { return int(rows.size()); }
+    int recordCount() const { return int(flags.size()); }
     // Saves the cell's old state, records the write and makes it, as a merged
     // push would; for the window's writes into the run that is still open.
-    // On a shortage of memory nothing is recorded or written.
-    void appendWrite(int row, int column, double value, const QString &text, bool masked);
+    // The column is the window's column of that index. On a shortage of
+    // memory nothing is recorded or written.
+    void appendWrite(AbstractDataColumn &target, int row, int column, double value, const QString &text,
+                     bool masked);
     // Bytes held per written cell, growth slack included.
     double bytesPerRecord() const;
+    // The command as a program cell command of that kind, or null. Cheaper
+    // than a dynamic cast, as it is asked once per cell a program writes.
+    static DWin_PgmCells *ofKind(QUndoCommand *command, int kind);
 
 private:
-    enum Flags : quint8 { OldFilled = 1, OldMasked = 2, TextColumn = 4, NewMasked = 8 };
-    void record(int row, int column, double value, const QString &text, bool masked);
-    void truncate(size_t count, size_t oldTextCount);
-    void apply(size_t i, const QString *newText);
+    enum Flags : quint8 { Filled = 1, Masked = 2, TextColumn = 4 };
+    // Rows firstRow .. firstRow + count - 1 of one column, records in row order.
+    struct Span {
+        qint32 firstRow;
+        qint32 column;
+        qint32 count;
+    };
+    void record(const AbstractDataColumn &target, int row, int column);
+    void addCell(int row, int column);
+    void write(AbstractDataColumn &target, int row, double value, const QString &text, bool masked) const;
+    void exchange(bool reverse);
+    void exchangeCell(AbstractDataColumn &target, int row, size_t i, QString *text);
 
     int mergeId;
-    std::vector<qint32> rows;
-    std::vector<qint32> columns;
-    std::vector<quint8> flags;
-    std::vector<double> oldValues;  // all but mask writes
-    std::vector<double> newValues;  // value writes
-    std::vector<QString> oldTexts;  // only the writes into text columns, in order
-    std::vector<QString> newTexts;  // text writes
+    // The push's redo makes the first write; every later redo exchanges.
+    bool firstWritePending = true;
+    double firstValue;
+    QString firstText;
+    bool firstMasked;
+    DWin_BlockArray<Span> spans;
+    DWin_BlockArray<quint8> flags;
+    DWin_BlockArray<double> values;  // all but mask writes
+    std::vector<QString> texts;      // only the writes into text columns, in order
 };
 
 class DWin_PgmClearCell : public DWin_PgmCells

@@ -33,12 +33,14 @@ QWidget *CalcDataLink::dialogParent() const
 
 int CalcDataLink::columnCount() const
 {
-    return isAvailable() ? dataWindow->getMaxColumns() : 0;
+    const DataWindow *w = dataWindow.data();
+    return w ? w->getMaxColumns() : 0;
 }
 
 int CalcDataLink::rowCount() const
 {
-    return isAvailable() ? dataWindow->getMaxRows() : 0;
+    const DataWindow *w = dataWindow.data();
+    return w ? w->getMaxRows() : 0;
 }
 
 void CalcDataLink::rememberSelection()
@@ -70,30 +72,36 @@ void CalcDataLink::restoreSelection()
         dataWindow->buildSetCurrentCell(keptCell, false, false);
 }
 
+// The per-cell reads ask the guarded pointer itself: they run for every cell
+// of a run and need no second virtual call.
 bool CalcDataLink::isTextColumn(int column) const
 {
-    return isAvailable() && dataWindow->isColumnTextType(column);
+    const DataWindow *w = dataWindow.data();
+    return w && w->isColumnTextType(column);
 }
 
 int CalcDataLink::fillBits(int row, int column) const
 {
-    return isAvailable() ? dataWindow->getColumn(column)->getFillValue(row) & 3 : 0;
+    const DataWindow *w = dataWindow.data();
+    return w ? w->columnRef(column).getFillValue(row) & 3 : 0;
 }
 
 double CalcDataLink::value(int row, int column) const
 {
-    return isAvailable() ? dataWindow->getColumn(column)->getDataValue(row) : 0.0;
+    const DataWindow *w = dataWindow.data();
+    return w ? w->columnRef(column).getDataValue(row) : 0.0;
 }
 
 QString CalcDataLink::text(int row, int column) const
 {
-    return isAvailable() ? dataWindow->getColumn(column)->getStringValue(row) : QString();
+    const DataWindow *w = dataWindow.data();
+    return w ? w->columnRef(column).getStringValue(row) : QString();
 }
 
 void CalcDataLink::setValue(int row, int column, double value)
 {
-    if (isAvailable())
-        dataWindow->buildPgmSetDataValue(row, column, value);
+    if (DataWindow *w = dataWindow.data())
+        w->buildPgmSetDataValue(row, column, value);
 }
 
 void CalcDataLink::setText(int row, int column, const QString &text)

@@ -114,6 +114,44 @@ FourOperandDistribution fourOperandDistribution(int code)
     }
 }
 
+// Notes that the application delivered an event. Between its own steps a
+// run gives the event loop a turn only inside the abort check, so the window
+// can have changed under it there only when an event was delivered.
+class EventWatch : public QObject
+{
+public:
+    EventWatch()
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(this);
+        else
+            seen = true;
+    }
+    ~EventWatch() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+    EventWatch(const EventWatch &) = delete;
+    EventWatch &operator=(const EventWatch &) = delete;
+
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        seen = true;
+        return false;
+    }
+    // Whether an event came since the last call.
+    bool takeSeen()
+    {
+        const bool was = seen;
+        seen = QCoreApplication::instance() == nullptr;
+        return was;
+    }
+
+private:
+    bool seen = false;
+};
+
 CalcRunServices &builtInServices()
 {
     static CalcRunServices services;
@@ -176,6 +214,9 @@ private:
     // True after message 76 for a cell outside the window.
     bool requireCell(int row, int columnIndex);
     void setNoUndo();
+    // Polls the abort check (not forced): true on an abort; reads the window
+    // again when events ran in the poll.
+    bool pollAbort();
     bool growColumnsFor(int column);
     bool growFor(int row, int column);
     Step jump(int label, int &next);
@@ -201,6 +242,7 @@ private:
     int traceMode;
     const int runMode;
 
+    EventWatch events;
     std::vector<DecodedStep> steps;
     int programEnd = 0;
     int columns = 0;
@@ -536,12 +578,20 @@ void CalcProgramRun::setNoUndo()
     }
 }
 
+bool CalcProgramRun::pollAbort()
+{
+    if (abortCheck.checkForAbort(false))
+        return true;
+    if (events.takeSeen())
+        refresh();
+    return false;
+}
+
 bool CalcProgramRun::rowLoop()
 {
     for (int row = st.firstRow; row <= st.lastRow; ++row) {
-        if (abortCheck.checkForAbort(false))
+        if (pollAbort())
             return true;
-        refresh();
         currentRow = row;
         phase = st.hasEntry ? 1 : 0;
         depth = 0;
@@ -612,9 +662,8 @@ CalcProgramRun::Step CalcProgramRun::execute(int position)
 
 CalcProgramRun::Step CalcProgramRun::jump(int label, int &next)
 {
-    if (abortCheck.checkForAbort(false))
+    if (pollAbort())
         return Step::Fail;
-    refresh();
     if (label < 0 || label >= Calculator::LabelCount || st.labels[label] < 0)
         return fail(ErrorStrings::Err73);
     next = st.labels[label];

@@ -22,6 +22,7 @@ private slots:
     void millionWritesMergeIntoOne();
     void thousandWritesOfEachKindUndoAsOne();
     void runEndsAtOtherCommandAndInnerMacro();
+    void longRunsUndoAndRedoRepeatedly();
 };
 
 static const DWin_PgmCells *child(const QUndoCommand *macro, int i)
@@ -267,6 +268,58 @@ void TestDWinProgramCells::runEndsAtOtherCommandAndInnerMacro()
     w->doRedo();
     for (int r = 0; r < 8; ++r)
         QCOMPARE(w->getColumn(0)->getDataValue(r), r + 1.0);
+}
+
+// Runs of 40,000 writes: column 0 written in rising rows with a cell of
+// column 2 every 5,000 rows, texts in falling rows, every other row cleared,
+// masks set and cleared, and cells written twice. Undo gives back the state
+// before, redo the state after, again and again.
+void TestDWinProgramCells::longRunsUndoAndRedoRepeatedly()
+{
+    const int rows = 40000;
+    auto w = makeFixtureWindow(rows, 30000);
+    const WindowState before = WindowState::of(*w);
+    w->beginUndoMacro(MiscStrings::Misc146);
+    for (int r = 0; r < rows; ++r) {
+        w->buildPgmSetDataValue(r, 0, -r - 0.5);
+        if (r % 5000 == 0)
+            w->buildPgmSetDataValue(r, 2, 1.5);
+    }
+    w->buildPgmSetDataValue(20000, 0, 42.0);
+    for (int r = rows - 1; r >= 0; --r)
+        w->buildPgmSetStringValue(r, 1, QString("s%1").arg(r));
+    for (int r = 0; r < rows; r += 2)
+        w->buildPgmClearCell(r, 3);
+    for (int r = 0; r < rows; ++r)
+        w->buildPgmSetMaskBit(r, 4, r % 3 == 0);
+    w->buildPgmSetMaskBit(3, 4, false);
+    w->endUndoMacro();
+
+    const QUndoCommand *macro = w->undoStack()->command(0);
+    QCOMPARE(macro->childCount(), 4);
+    QCOMPARE(child(macro, 0)->recordCount(), rows + rows / 5000 + 1);
+    QCOMPARE(child(macro, 3)->recordCount(), rows + 1);
+    QCOMPARE(w->getColumn(0)->getDataValue(39999), -39999.5);
+    QCOMPARE(w->getColumn(0)->getDataValue(20000), 42.0);
+    QVERIFY(w->getColumn(0)->isFilledNotMasked(3));
+    QCOMPARE(w->getColumn(2)->getDataValue(35000), 1.5);
+    QCOMPARE(w->getColumn(1)->getStringValue(17000), QString("s17000"));
+    QVERIFY(!w->getColumn(3)->isFilled(16384));
+    QVERIFY(w->getColumn(3)->isFilled(16385));
+    QVERIFY(w->getColumn(4)->isMasked(32769));
+    QVERIFY(!w->getColumn(4)->isMasked(3));
+    const WindowState after = WindowState::of(*w);
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        w->doUndo();
+        QCOMPARE(WindowState::of(*w).differenceFrom(before), QString());
+        QCOMPARE(w->getColumn(0)->getDataValue(20000), 20000.25);
+        QVERIFY(!w->getColumn(0)->isFilled(35000));
+        QCOMPARE(w->getColumn(1)->getStringValue(17000), QString("t17000"));
+        QVERIFY(w->getColumn(0)->isMasked(3));
+        w->doRedo();
+        QCOMPARE(WindowState::of(*w).differenceFrom(after), QString());
+    }
 }
 
 MP_TEST_MAIN(TestDWinProgramCells)

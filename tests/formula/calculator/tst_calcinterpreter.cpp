@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <cmath>
@@ -486,6 +487,32 @@ private slots:
         QVERIFY2(last >= 100 && last <= 100 + AbortCheck::PollsBetweenChecks + 1, qPrintable(QString::number(last)));
     }
 
+    // A change that an event makes while the abort check lets events run is
+    // seen by the following rows: here column 1 becomes a text column.
+    void changeMadeByAnEventDuringARunIsSeen()
+    {
+        QObject target;
+        CalcTestLink link(2, 1000);
+        fillFirstColumn(link, 1000);
+        link.onWrite = [&](int row, int) {
+            if (row == 100)
+                QMetaObject::invokeMethod(&target, [&link] { link.setTextColumn(1); }, Qt::QueuedConnection);
+        };
+        AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
+        const bool failed = runText(*calc, link, QStringLiteral("rclv 0\nstov 1"));
+        AbortCheck::setElapsedSource(nullptr);
+        QVERIFY(!failed);
+        QVERIFY(link.col(1).text);
+        // Numbers up to the poll that ran the event, texts after it.
+        for (int r = 0; r <= 100; ++r)
+            QCOMPARE(link.at(r, 1), r + 1.0);
+        const int firstText = 100 + AbortCheck::PollsBetweenChecks + 2;
+        for (int r = firstText; r < 1000; ++r) {
+            QVERIFY(link.filled(r, 1));
+            QCOMPARE(link.at(r, 1), 0.0);
+        }
+    }
+
     void endlessLoopIsStoppedByTheAbortCheck()
     {
         CalcTestLink link(1, 1);
@@ -746,6 +773,50 @@ private slots:
     }
 
     // ---- The link to a real data window
+
+    // A run over a real window that stops part way: its one undo step gives
+    // back exactly the cells written, and redo writes them again.
+    void abortedRunOnARealWindowUndoesItsWrites()
+    {
+        struct AbortingLink : CalcDataLink {
+            using CalcDataLink::CalcDataLink;
+            void setValue(int row, int column, double value) override
+            {
+                CalcDataLink::setValue(row, column, value);
+                if (row == 20000)
+                    MPApplication::instance()->setAbortState();
+            }
+        };
+        const int rows = 50000;
+        DataWindow window(3, rows, nullptr);
+        {
+            DataWindowNoUndo off(&window);
+            for (int r = 0; r < rows; ++r)
+                window.setDataValueFM(r, 0, r + 1);
+            for (int r = 0; r < 10; ++r)
+                window.setDataValueFM(r, 1, 100.0 + r);
+        }
+        window.clearUndoStack();
+        AbortingLink link(&window);
+        QVERIFY(runText(*calc, link, QStringLiteral("rclv 0\n2\n*\nstov 1")));
+        QCOMPARE(window.getColumn(1)->getDataValue(20000), 40002.0);
+        QVERIFY(!window.getColumn(1)->isFilled(20001));
+        QCOMPARE(window.undoStack()->count(), 1);
+
+        window.doUndo();
+        for (int r = 0; r < rows; ++r) {
+            if (r < 10) {
+                QVERIFY(window.getColumn(1)->isFilledNotMasked(r));
+                QCOMPARE(window.getColumn(1)->getDataValue(r), 100.0 + r);
+            } else if (window.getColumn(1)->isFilled(r)) {
+                QFAIL(qPrintable(QString("row %1 stays filled").arg(r)));
+            }
+        }
+        window.doRedo();
+        for (int r = 0; r <= 20000; ++r)
+            QCOMPARE(window.getColumn(1)->getDataValue(r), 2.0 * (r + 1));
+        QVERIFY(!window.getColumn(1)->isFilled(20001));
+    }
 
     void runsOverARealDataWindowAsOneUndoStep()
     {
