@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataTable.h"
 #include "data/DataWindow.h"
 
 #include <QDebug>
@@ -72,6 +73,27 @@ struct WindowState {
         }
         if (selection != o.selection || current != o.current)
             return QString("selection or current cell");
+        return QString();
+    }
+};
+
+// The window state plus the grid's column widths and row heights.
+struct FullState {
+    WindowState window;
+    QVector<int> widths, heights;
+    static FullState of(const DataWindow &w)
+    {
+        return {WindowState::of(w), w.getDataTable()->getColumnSizes(), w.getDataTable()->getRowSizes()};
+    }
+    QString differenceFrom(const FullState &o) const
+    {
+        const QString d = window.differenceFrom(o.window);
+        if (!d.isEmpty())
+            return d;
+        if (widths != o.widths)
+            return QStringLiteral("column widths");
+        if (heights != o.heights)
+            return QStringLiteral("row heights");
         return QString();
     }
 };

@@ -66,27 +66,6 @@ QVector<int> kindsOf(const QVector<RegInfo> &fits)
     return kinds;
 }
 
-// The data, headers, selection and sizes of a window.
-struct FullState {
-    WindowState window;
-    QVector<int> widths, heights;
-    static FullState of(const DataWindow &w)
-    {
-        return {WindowState::of(w), w.getDataTable()->getColumnSizes(), w.getDataTable()->getRowSizes()};
-    }
-    QString differenceFrom(const FullState &o) const
-    {
-        const QString d = window.differenceFrom(o.window);
-        if (!d.isEmpty())
-            return d;
-        if (widths != o.widths)
-            return QStringLiteral("column widths");
-        if (heights != o.heights)
-            return QStringLiteral("row heights");
-        return QString();
-    }
-};
-
 void fillRows(DataWindow &w, int column, int rows)
 {
     for (int r = 0; r < rows; ++r)

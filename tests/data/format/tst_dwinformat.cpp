@@ -18,27 +18,6 @@ Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
-// The window's data and selection plus the grid's sizes.
-struct FullState {
-    WindowState window;
-    QVector<int> widths, heights;
-    static FullState of(const DataWindow &w)
-    {
-        return {WindowState::of(w), w.getDataTable()->getColumnSizes(), w.getDataTable()->getRowSizes()};
-    }
-    QString differenceFrom(const FullState &o) const
-    {
-        const QString d = window.differenceFrom(o.window);
-        if (!d.isEmpty())
-            return d;
-        if (widths != o.widths)
-            return QStringLiteral("column widths");
-        if (heights != o.heights)
-            return QStringLiteral("row heights");
-        return QString();
-    }
-};
-
 CFData changeOf(quint32 flags, const std::function<void(CFData &)> &set)
 {
     CFData settings;
