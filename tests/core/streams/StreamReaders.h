@@ -9,6 +9,7 @@
 #include "core/RecentFiles.h"
 #include "core/StreamHelpers.h"
 #include "legacy/CarbonTypes.h"
+#include "support/ReaderOutcome.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -44,21 +45,10 @@ inline const char *readerName(int reader)
 
 inline int readerFromName(const QString &name)
 {
-    for (int r = 0; r < ReaderCount; ++r)
-        if (name == QLatin1String(readerName(r)))
-            return r;
-    return -1;
+    return MalformedInput::readerIndex(readerName, ReaderCount, name);
 }
 
-struct Outcome {
-    bool threw = false;
-    bool streamOk = true;
-    // False when a failed read broke its promise (a record changed by a read
-    // that threw, a font changed by a failed read, a half-read point).
-    bool promiseKept = true;
-
-    bool succeeded() const { return !threw && streamOk; }
-};
+using MalformedInput::Outcome;
 
 namespace detail
 {
@@ -74,23 +64,7 @@ inline bool sameFiles(const RecentFiles &a, const RecentFiles &b)
     return a.list == b.list && a.getMaxCount() == b.getMaxCount();
 }
 
-// Reads a tagged record into a copy of before; a read that throws or fails
-// must leave the copy as it was.
-template <typename Record, typename Same>
-void readRecord(QDataStream &in, const Record &before, Same same, Outcome &outcome)
-{
-    Record record = before;
-    try {
-        in >> record;
-    } catch (const MPException &) {
-        outcome.threw = true;
-    }
-    outcome.streamOk = in.status() == QDataStream::Ok;
-    if (outcome.threw)
-        outcome.promiseKept = same(record, before);
-    else if (!outcome.streamOk)
-        outcome.promiseKept = false; // a record taken from a failed stream
-}
+using MalformedInput::readRecord;
 
 template <typename Record>
 void readCarbon(QDataStream &in, Record record, const Record &zero, Outcome &outcome)

@@ -9,6 +9,7 @@
 #include "data/ColumnInfo.h"
 #include "data/NumberFormat.h"
 #include "data/RegInfo.h"
+#include "support/ReaderOutcome.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -51,38 +52,19 @@ inline const char *readerName(int reader)
 
 inline int readerFromName(const QString &name)
 {
-    for (int r = 0; r < ReaderCount; ++r)
-        if (name == QLatin1String(readerName(r)))
-            return r;
-    return -1;
+    return MalformedInput::readerIndex(readerName, ReaderCount, name);
 }
 
-struct Outcome {
-    bool threw = false;
-    bool streamOk = true;
-    // False when a reader broke its promise: a record changed by a read that
-    // threw, or a column of the wrong size or type handed out.
-    bool promiseKept = true;
-
-    bool succeeded() const { return !threw && streamOk; }
-};
+using MalformedInput::Outcome;
 
 namespace detail
 {
 
+// A record's read that throws must leave it as it was, compared whole.
 template <typename Record> void readRecord(QDataStream &in, const Record &before, Outcome &outcome)
 {
-    Record record = before;
-    try {
-        in >> record;
-    } catch (const MPException &) {
-        outcome.threw = true;
-    }
-    outcome.streamOk = in.status() == QDataStream::Ok;
-    if (outcome.threw)
-        outcome.promiseKept = record == before;
-    else if (!outcome.streamOk)
-        outcome.promiseKept = false;
+    MalformedInput::readRecord(
+        in, before, [](const Record &a, const Record &b) { return a == b; }, outcome);
 }
 
 inline ColumnInfo keptHeader()
