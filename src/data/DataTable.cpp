@@ -196,6 +196,60 @@ void showAll(std::initializer_list<QWidget *> widgets)
 
 } // namespace
 
+void DataTable::rebuildSplitPanes()
+{
+    disconnectSignals();
+    reparentAllTables();
+    deleteAllSplitters();
+    clearLayout(layout);
+    if (horizontalSplit && verticalSplit)
+        addMissingPanes({LowerLeftView, UpperRightView, LowerRightView});
+    else if (horizontalSplit)
+        addMissingPanes({UpperRightView});
+    else
+        addMissingPanes({LowerLeftView});
+    // The left column of panes, then the right one, side by side when both
+    // splits are present.
+    if (verticalSplit) {
+        leftVSplitter = makeSplitter(Qt::Vertical);
+        leftVSplitter->addWidget(panes[MainView]);
+        leftVSplitter->addWidget(panes[LowerLeftView]);
+    }
+    if (horizontalSplit) {
+        hSplitter = makeSplitter(Qt::Horizontal);
+        if (verticalSplit) {
+            rightVSplitter = makeSplitter(Qt::Vertical);
+            rightVSplitter->addWidget(panes[UpperRightView]);
+            rightVSplitter->addWidget(panes[LowerRightView]);
+            hSplitter->addWidget(leftVSplitter);
+            hSplitter->addWidget(rightVSplitter);
+        } else {
+            hSplitter->addWidget(panes[MainView]);
+            hSplitter->addWidget(panes[UpperRightView]);
+        }
+    }
+    layout->addWidget(horizontalSplit ? hSplitter : leftVSplitter);
+    setTableIconStates();
+}
+
+void DataTable::finishSplitChange(const DataTableSelection &saved, bool syncRows, bool syncColumns, int focusView)
+{
+    showAll({hSplitter, leftVSplitter, rightVSplitter, panes[0], panes[1], panes[2], panes[3]});
+    updateGeometry();
+    for (QWidget *w : {static_cast<QWidget *>(hSplitter), static_cast<QWidget *>(leftVSplitter),
+                       static_cast<QWidget *>(rightVSplitter)}) {
+        if (w)
+            w->updateGeometry();
+    }
+    updateTableGeometries();
+    installSplitterHandleFilters();
+    connectSignals();
+    if (syncRows || syncColumns)
+        syncViews(syncRows, syncColumns);
+    restoreSelection(saved);
+    setFocusView(focusView);
+}
+
 void DataTable::addHSplitPos(int pos, bool sync)
 {
     if (horizontalSplit)
@@ -208,44 +262,13 @@ void DataTable::addHSplitPos(int pos, bool sync)
         verticalSizes = leftVSplitter->sizes();
         width = leftVSplitter->width();
     }
-    disconnectSignals();
-    reparentAllTables();
-    deleteAllSplitters();
-    clearLayout(layout);
-    if (verticalSplit)
-        addMissingPanes({UpperRightView, LowerLeftView, LowerRightView});
-    else
-        addMissingPanes({UpperRightView});
-    hSplitter = makeSplitter(Qt::Horizontal);
-    if (verticalSplit) {
-        leftVSplitter = makeSplitter(Qt::Vertical);
-        leftVSplitter->addWidget(panes[MainView]);
-        leftVSplitter->addWidget(panes[LowerLeftView]);
-        rightVSplitter = makeSplitter(Qt::Vertical);
-        rightVSplitter->addWidget(panes[UpperRightView]);
-        rightVSplitter->addWidget(panes[LowerRightView]);
-        hSplitter->addWidget(leftVSplitter);
-        hSplitter->addWidget(rightVSplitter);
-    } else {
-        hSplitter->addWidget(panes[MainView]);
-        hSplitter->addWidget(panes[UpperRightView]);
-    }
-    layout->addWidget(hSplitter);
-    setTableIconStates();
+    rebuildSplitPanes();
     hSplitter->setSizes(splitSizes(width, pos));
     if (verticalSplit) {
         leftVSplitter->setSizes(verticalSizes);
         rightVSplitter->setSizes(verticalSizes);
     }
-    showAll({hSplitter, leftVSplitter, rightVSplitter, panes[0], panes[1], panes[2], panes[3]});
-    updateGeometry();
-    updateTableGeometries();
-    installSplitterHandleFilters();
-    connectSignals();
-    if (sync)
-        syncViews(true, false);
-    restoreSelection(saved);
-    setFocusView(verticalSplit ? LowerLeftView : UpperRightView);
+    finishSplitChange(saved, sync, false, verticalSplit ? LowerLeftView : UpperRightView);
 }
 
 void DataTable::addVSplitPos(int pos, bool sync)
@@ -260,44 +283,14 @@ void DataTable::addVSplitPos(int pos, bool sync)
         horizontalSizes = hSplitter->sizes();
         height = hSplitter->height();
     }
-    disconnectSignals();
-    reparentAllTables();
-    deleteAllSplitters();
-    clearLayout(layout);
-    if (horizontalSplit)
-        addMissingPanes({LowerLeftView, UpperRightView, LowerRightView});
-    else
-        addMissingPanes({LowerLeftView});
-    leftVSplitter = makeSplitter(Qt::Vertical);
-    leftVSplitter->addWidget(panes[MainView]);
-    leftVSplitter->addWidget(panes[LowerLeftView]);
-    if (horizontalSplit) {
-        rightVSplitter = makeSplitter(Qt::Vertical);
-        rightVSplitter->addWidget(panes[UpperRightView]);
-        rightVSplitter->addWidget(panes[LowerRightView]);
-        hSplitter = makeSplitter(Qt::Horizontal);
-        hSplitter->addWidget(leftVSplitter);
-        hSplitter->addWidget(rightVSplitter);
-        layout->addWidget(hSplitter);
-    } else {
-        layout->addWidget(leftVSplitter);
-    }
-    setTableIconStates();
+    rebuildSplitPanes();
     const QList<int> sizes = splitSizes(height, pos);
     leftVSplitter->setSizes(sizes);
     if (horizontalSplit) {
         rightVSplitter->setSizes(sizes);
         hSplitter->setSizes(horizontalSizes);
     }
-    showAll({hSplitter, leftVSplitter, rightVSplitter, panes[0], panes[1], panes[2], panes[3]});
-    updateGeometry();
-    updateTableGeometries();
-    installSplitterHandleFilters();
-    connectSignals();
-    if (sync)
-        syncViews(false, true);
-    restoreSelection(saved);
-    setFocusView(horizontalSplit ? UpperRightView : MainView);
+    finishSplitChange(saved, false, sync, horizontalSplit ? UpperRightView : MainView);
 }
 
 void DataTable::addHVSplit(int hPos, int vPos, bool sync)
@@ -308,38 +301,12 @@ void DataTable::addHVSplit(int hPos, int vPos, bool sync)
     const DataTableSelection saved = saveSelection();
     const int width = panes[MainView]->width();
     const int height = panes[MainView]->height();
-    disconnectSignals();
-    reparentAllTables();
-    deleteAllSplitters();
-    clearLayout(layout);
-    addMissingPanes({LowerLeftView, UpperRightView, LowerRightView});
-    leftVSplitter = makeSplitter(Qt::Vertical);
-    leftVSplitter->addWidget(panes[MainView]);
-    leftVSplitter->addWidget(panes[LowerLeftView]);
-    rightVSplitter = makeSplitter(Qt::Vertical);
-    rightVSplitter->addWidget(panes[UpperRightView]);
-    rightVSplitter->addWidget(panes[LowerRightView]);
-    hSplitter = makeSplitter(Qt::Horizontal);
-    hSplitter->addWidget(leftVSplitter);
-    hSplitter->addWidget(rightVSplitter);
-    layout->addWidget(hSplitter);
-    setTableIconStates();
+    rebuildSplitPanes();
     hSplitter->setSizes({std::max(hPos, 20), std::max(width - hPos, 20)});
     const QList<int> vertical = {std::max(vPos, 20), std::max(height - vPos, 20)};
     leftVSplitter->setSizes(vertical);
     rightVSplitter->setSizes(vertical);
-    showAll({hSplitter, leftVSplitter, rightVSplitter, panes[0], panes[1], panes[2], panes[3]});
-    updateGeometry();
-    for (QWidget *w : {static_cast<QWidget *>(hSplitter), static_cast<QWidget *>(leftVSplitter),
-                       static_cast<QWidget *>(rightVSplitter)})
-        w->updateGeometry();
-    updateTableGeometries();
-    installSplitterHandleFilters();
-    connectSignals();
-    if (sync)
-        syncViews(true, true);
-    restoreSelection(saved);
-    setFocusView(MainView);
+    finishSplitChange(saved, sync, sync, MainView);
 }
 
 void DataTable::removeHSplit()

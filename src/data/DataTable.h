@@ -196,6 +196,10 @@ private:
     void connectAdjustMenuSignals(DataTableView *pane);
     void syncViews(bool rows, bool columns);
     DataTableSplitter *makeSplitter(Qt::Orientation orientation);
+    // Rebuilds the panes and splitters for the present split flags.
+    void rebuildSplitPanes();
+    // Shows and connects the rebuilt panes, then restores selection and focus.
+    void finishSplitChange(const DataTableSelection &saved, bool syncRows, bool syncColumns, int focusView);
     void markWindowChanged();
     // The busy-flagged, scroll-preserving frame of the program's size changes.
     template <typename Change> void applySizes(bool columns, bool noUpdates, Change change);
