@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/FileSettings.h"
 #include "app/MPApplication.h"
+#include "core/Accessors.h"
 #include "data/DataWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "plot/windows/PlotWindow.h"
@@ -8,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 // What the scripts' message boxes and file dialogs would have shown, so that
@@ -19,7 +22,29 @@ protected:
     QStringList dialogFolders; // start folders of the open dialogs asked for
     QString dialogAnswer;      // what the "user" picks in an open dialog
 
+    // The scripts' reference folder during the tests; the user's own is put back at the end.
+    QTemporaryDir folder;
+    QString savedRefFolder;
+
     static MPApplication *app() { return MPApplication::instance(); }
+
+    // For initTestCase, init and cleanupTestCase.
+    bool setUpScriptCase()
+    {
+        installHooks();
+        savedRefFolder = GetFileSettings().scriptRefFolder;
+        return folder.isValid();
+    }
+    void setUpScriptTest()
+    {
+        resetState();
+        GetFileSettings().scriptRefFolder = folder.path();
+    }
+    void tearDownScriptCase()
+    {
+        resetState();
+        GetFileSettings().scriptRefFolder = savedRefFolder;
+    }
 
     void installHooks()
     {

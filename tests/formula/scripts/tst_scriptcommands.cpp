@@ -41,9 +41,6 @@ class tst_ScriptCommands : public QObject, protected ScriptTestFixture
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString savedRefFolder;
-
     QString inFolder(const QString &name) const { return QDir(folder.path()).filePath(name); }
 
     QString writeFile(const QString &name, const QByteArray &bytes) const
@@ -55,24 +52,9 @@ class tst_ScriptCommands : public QObject, protected ScriptTestFixture
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(folder.isValid());
-        installHooks();
-        savedRefFolder = GetFileSettings().scriptRefFolder;
-    }
-
-    void init()
-    {
-        resetState();
-        GetFileSettings().scriptRefFolder = folder.path();
-    }
-
-    void cleanupTestCase()
-    {
-        resetState();
-        GetFileSettings().scriptRefFolder = savedRefFolder;
-    }
+    void initTestCase() { QVERIFY(setUpScriptCase()); }
+    void init() { setUpScriptTest(); }
+    void cleanupTestCase() { tearDownScriptCase(); }
 
     // ---- reference folder
 

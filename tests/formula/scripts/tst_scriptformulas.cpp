@@ -29,28 +29,10 @@ class tst_ScriptFormulas : public QObject, protected ScriptTestFixture
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString savedRefFolder;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(folder.isValid());
-        installHooks();
-        savedRefFolder = GetFileSettings().scriptRefFolder;
-    }
-
-    void init()
-    {
-        resetState();
-        GetFileSettings().scriptRefFolder = folder.path();
-    }
-
-    void cleanupTestCase()
-    {
-        resetState();
-        GetFileSettings().scriptRefFolder = savedRefFolder;
-    }
+    void initTestCase() { QVERIFY(setUpScriptCase()); }
+    void init() { setUpScriptTest(); }
+    void cleanupTestCase() { tearDownScriptCase(); }
 
     // Each row: a script and the values it leaves in row 4 of columns 0 to 2
     // of a fresh 10 x 100 window (NaN: empty).
