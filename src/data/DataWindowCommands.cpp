@@ -103,36 +103,32 @@ void DWin_ClearSelection::undo()
     window->setSelectionRangeCmd(range, cell, true);
 }
 
-DWin_ClearCurrentCell::DWin_ClearCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell,
-                                             bool scrollTo, QUndoCommand *parent)
-    : DWin_Command(w, MiscStrings::Misc98, parent), cell(cell), selectCell(selectCell), scrollTo(scrollTo)
+DWin_CurrentCellStep::DWin_CurrentCellStep(DataWindow *w, int textId, const DataTableCell &cell, bool selectCell,
+                                           bool scrollTo, QUndoCommand *parent)
+    : DWin_Command(w, textId, parent), cell(cell), selectCell(selectCell), scrollTo(scrollTo)
 {
 }
 
-void DWin_ClearCurrentCell::redo()
+void DWin_CurrentCellStep::putCell()
+{
+    window->setCurrentCellCmd(cell, selectCell, scrollTo);
+}
+
+void DWin_CurrentCellStep::clearCell()
 {
     window->clearCurrentCellCmd();
 }
 
-void DWin_ClearCurrentCell::undo()
+DWin_ClearCurrentCell::DWin_ClearCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell,
+                                             bool scrollTo, QUndoCommand *parent)
+    : DWin_CurrentCellStep(w, MiscStrings::Misc98, cell, selectCell, scrollTo, parent)
 {
-    window->setCurrentCellCmd(cell, selectCell, scrollTo);
 }
 
 DWin_SetCurrentCell::DWin_SetCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell, bool scrollTo,
                                          QUndoCommand *parent)
-    : DWin_Command(w, MiscStrings::Misc99, parent), cell(cell), selectCell(selectCell), scrollTo(scrollTo)
+    : DWin_CurrentCellStep(w, MiscStrings::Misc99, cell, selectCell, scrollTo, parent)
 {
-}
-
-void DWin_SetCurrentCell::redo()
-{
-    window->setCurrentCellCmd(cell, selectCell, scrollTo);
-}
-
-void DWin_SetCurrentCell::undo()
-{
-    window->clearCurrentCellCmd();
 }
 
 DWin_SetSelectionRange::DWin_SetSelectionRange(DataWindow *w, const DataTableCellRange &range,

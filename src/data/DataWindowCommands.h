@@ -60,30 +60,36 @@ private:
     DataTableCell cell;
 };
 
-class DWin_ClearCurrentCell : public DWin_Command
+// The current cell put in place or cleared: one command does what the other undoes.
+class DWin_CurrentCellStep : public DWin_Command
 {
-public:
-    DWin_ClearCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell, bool scrollTo,
-                          QUndoCommand *parent = nullptr);
-    void redo() override;
-    void undo() override;
+protected:
+    DWin_CurrentCellStep(DataWindow *w, int textId, const DataTableCell &cell, bool selectCell, bool scrollTo,
+                         QUndoCommand *parent);
+    void putCell();
+    void clearCell();
 
 private:
     DataTableCell cell;
     bool selectCell, scrollTo;
 };
 
-class DWin_SetCurrentCell : public DWin_Command
+class DWin_ClearCurrentCell : public DWin_CurrentCellStep
+{
+public:
+    DWin_ClearCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell, bool scrollTo,
+                          QUndoCommand *parent = nullptr);
+    void redo() override { clearCell(); }
+    void undo() override { putCell(); }
+};
+
+class DWin_SetCurrentCell : public DWin_CurrentCellStep
 {
 public:
     DWin_SetCurrentCell(DataWindow *w, const DataTableCell &cell, bool selectCell, bool scrollTo,
                         QUndoCommand *parent = nullptr);
-    void redo() override;
-    void undo() override;
-
-private:
-    DataTableCell cell;
-    bool selectCell, scrollTo;
+    void redo() override { putCell(); }
+    void undo() override { clearCell(); }
 };
 
 class DWin_SetSelectionRange : public DWin_Command
