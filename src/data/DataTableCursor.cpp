@@ -241,6 +241,30 @@ void DataTable::growTable(bool rows, const DataTableCell &oldCell)
         stack->undo();
 }
 
+namespace {
+
+// One step along a row or column of [firstAlong, lastAlong]. At its end, with
+// wrap, the step goes round to the other end and one line on across, which
+// wraps the same way; without wrap it stays and answers false.
+bool stepWrapped(int &along, int &across, int firstAlong, int lastAlong, int firstAcross, int lastAcross,
+                 bool forward, bool wrap)
+{
+    if (along != (forward ? lastAlong : firstAlong)) {
+        along += forward ? 1 : -1;
+        return true;
+    }
+    if (!wrap)
+        return false;
+    along = forward ? firstAlong : lastAlong;
+    if (across == (forward ? lastAcross : firstAcross))
+        across = forward ? firstAcross : lastAcross;
+    else
+        across += forward ? 1 : -1;
+    return true;
+}
+
+} // namespace
+
 void DataTable::moveCellCursor(CelCursorDirection direction)
 {
     const int rows = model->rowCount();
@@ -256,21 +280,11 @@ void DataTable::moveCellCursor(CelCursorDirection direction)
     switch (direction) {
     case CursorUp:
         lastCursorDirection = CursorUp;
-        if (r != sr) {
-            --r;
-        } else if (inSelection) {
-            r = er;
-            k = k == sk ? ek : k - 1;
-        }
+        stepWrapped(r, k, sr, er, sk, ek, false, inSelection);
         break;
     case CursorDown:
         lastCursorDirection = CursorDown;
-        if (r != er) {
-            ++r;
-        } else if (inSelection) {
-            r = sr;
-            k = k == ek ? sk : k + 1;
-        } else {
+        if (!stepWrapped(r, k, sr, er, sk, ek, true, inSelection)) {
             growTable(true, old);
             return;
         }
@@ -278,33 +292,18 @@ void DataTable::moveCellCursor(CelCursorDirection direction)
     case CursorLeft:
     case CursorPrevious:
         lastCursorDirection = direction;
-        if (k != sk) {
-            --k;
-        } else if (inSelection) {
-            k = ek;
-            r = r == sr ? er : r - 1;
-        }
+        stepWrapped(k, r, sk, ek, sr, er, false, inSelection);
         break;
     case CursorRight:
         lastCursorDirection = CursorRight;
-        if (k != ek) {
-            ++k;
-        } else if (inSelection) {
-            k = sk;
-            r = r == er ? sr : r + 1;
-        } else {
+        if (!stepWrapped(k, r, sk, ek, sr, er, true, inSelection)) {
             growTable(false, old);
             return;
         }
         break;
     case CursorNext:
         lastCursorDirection = CursorNext;
-        if (k != ek) {
-            ++k;
-        } else if (inSelection) {
-            k = sk;
-            r = r == er ? sr : r + 1;
-        } else {
+        if (!stepWrapped(k, r, sk, ek, sr, er, true, inSelection)) {
             ++r;
             k = 0;
         }
