@@ -5,6 +5,7 @@
 #include "formula/Calculator.h"
 
 #include "support/MPBenchMain.h"
+#include "support/PlainFormulaLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,15 +68,9 @@ BENCHMARK(BM_CalculatorProgram)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoop(benchmark::State &state)
 {
-    std::vector<double> c0, c1, c2(Rows);
+    std::vector<double> c0, c1;
     fillInputs(c0, c1);
-    for (auto _ : state) {
-        for (size_t i = 0; i < size_t(Rows); ++i)
-            c2[i] = c0[i] * 2 + std::sin(c1[i]);
-        benchmark::DoNotOptimize(c2.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * Rows);
+    runPlainFormulaLoop(state, c0, c1);
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "formula/FormulaRunners.h"
 
 #include "support/MPBenchMain.h"
+#include "support/PlainFormulaLoop.h"
 
 #include <QUndoStack>
 
@@ -71,18 +72,12 @@ BENCHMARK(BM_FormulaRunner)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoop(benchmark::State &state)
 {
-    std::vector<double> c0(Rows), c1(Rows), c2(Rows);
+    std::vector<double> c0(Rows), c1(Rows);
     for (int i = 0; i < Rows; ++i) {
         c0[size_t(i)] = inputC0(i);
         c1[size_t(i)] = inputC1(i);
     }
-    for (auto _ : state) {
-        for (size_t i = 0; i < size_t(Rows); ++i)
-            c2[i] = c0[i] * 2 + std::sin(c1[i]);
-        benchmark::DoNotOptimize(c2.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * Rows);
+    runPlainFormulaLoop(state, c0, c1);
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
