@@ -177,7 +177,6 @@ private slots:
 private:
     DataTableView *makePane();
     void addMissingPanes(std::initializer_list<int> ids);
-    DataTableView *focusedPane() const;
     void setIndex(const QModelIndex &index, bool clearSelection, bool scrollToVisible);
     void growTable(bool rows, const DataTableCell &oldCell);
     void setTableIconStates();

@@ -33,7 +33,7 @@ bool DataTable::hasSelection() const
 
 void DataTable::setIndex(const QModelIndex &index, bool clear, bool scrollToVisible)
 {
-    DataTableView *pane = focusedPane();
+    DataTableView *pane = getCurrentFocusView();
     const bool scrolling = pane->hasAutoScroll();
     pane->setAutoScroll(false);
     selectionModel->setCurrentIndex(index, clear ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Current);
@@ -136,12 +136,12 @@ void DataTable::scrollToViewCurrentCell()
     model->boundRowColumnIndex(cell);
     const QModelIndex index = model->index(cell.row, cell.column);
     if (index.isValid())
-        focusedPane()->scrollTo(index, QAbstractItemView::EnsureVisible);
+        getCurrentFocusView()->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void DataTable::receiveAboutToEdit(int column)
 {
-    DataTableView *pane = focusedPane();
+    DataTableView *pane = getCurrentFocusView();
     int row = pane->verticalScrollBar()->value();
     model->boundRowColumnIndex(row, column);
     const QModelIndex index = model->index(row, column);
@@ -330,7 +330,7 @@ void DataTable::moveCellCursor(CelCursorDirection direction)
         break;
     case CursorPageUp:
     case CursorPageDown: {
-        const DataTableCellRange visible = focusedPane()->computeVisibleCells();
+        const DataTableCellRange visible = getCurrentFocusView()->computeVisibleCells();
         const int n = visible.endRow - visible.startRow + 1;
         r = direction == CursorPageUp ? std::max(r - n, sr) : std::min(r + n, er);
         break;

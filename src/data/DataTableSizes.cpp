@@ -9,20 +9,11 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-DataTableView *DataTable::focusedPane() const
-{
-    for (int id : {LowerLeftView, UpperRightView, LowerRightView}) {
-        if (panes[id] && panes[id]->hasFocusFlag())
-            return panes[id];
-    }
-    return panes[MainView];
-}
-
 // ---------------------------------------------------------------- sizes
 
 int DataTable::getColumnWidth(int column) const
 {
-    DataTableView *pane = focusedPane();
+    DataTableView *pane = getCurrentFocusView();
     if (!pane || !model->checkColumnIndex(column))
         return 10;
     return pane->columnWidth(column);
@@ -30,7 +21,7 @@ int DataTable::getColumnWidth(int column) const
 
 int DataTable::getRowHeight(int row) const
 {
-    DataTableView *pane = focusedPane();
+    DataTableView *pane = getCurrentFocusView();
     if (!pane || !model->checkRowIndex(row))
         return 5;
     return pane->rowHeight(row);
@@ -38,7 +29,7 @@ int DataTable::getRowHeight(int row) const
 
 void DataTable::setColumnWidth(int column, int width)
 {
-    DataTableView *pane = focusedPane();
+    DataTableView *pane = getCurrentFocusView();
     if (!pane || !model->checkColumnIndex(column))
         return;
     busy = true;
@@ -48,7 +39,7 @@ void DataTable::setColumnWidth(int column, int width)
 
 void DataTable::setRowHeight(int row, int height)
 {
-    DataTableView *pane = focusedPane();
+    DataTableView *pane = getCurrentFocusView();
     if (!pane || !model->checkRowIndex(row))
         return;
     busy = true;
@@ -421,12 +412,12 @@ void DataTable::setDelayedSetFocus(int id)
 
 bool DataTable::getAutoScroll() const
 {
-    DataTableView *pane = focusedPane();
+    DataTableView *pane = getCurrentFocusView();
     return pane && pane->hasAutoScroll();
 }
 
 void DataTable::setAutoScroll(bool on)
 {
-    if (DataTableView *pane = focusedPane())
+    if (DataTableView *pane = getCurrentFocusView())
         pane->setAutoScroll(on);
 }
