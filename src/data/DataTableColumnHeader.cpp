@@ -110,7 +110,7 @@ void DataTableColumnHeader::doSectionSliderChanged(int)
         placeEditor();
 }
 
-void DataTableColumnHeader::moveEditor(bool forward)
+void DataTableColumnHeader::editNextSection(bool forward)
 {
     if (editingSection == -1)
         return;
@@ -122,13 +122,8 @@ void DataTableColumnHeader::moveEditor(bool forward)
         next = count - 1;
     else if (next >= count)
         next = 0;
-    emit aboutToEdit(next);
+    // Opening the editor announces the new section itself.
     showEditor(next);
-}
-
-void DataTableColumnHeader::editNextSection(bool forward)
-{
-    moveEditor(forward);
 }
 
 bool DataTableColumnHeader::eventFilter(QObject *watched, QEvent *event)
@@ -136,11 +131,7 @@ bool DataTableColumnHeader::eventFilter(QObject *watched, QEvent *event)
     if (watched != editor)
         return QHeaderView::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
-        if (editingSection != -1) {
-            const int section = editingSection;
-            emit commitHeaderData();
-            emit hideHeaderEditor(section);
-        }
+        finishEditInProgress();
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -155,18 +146,15 @@ bool DataTableColumnHeader::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case Qt::Key_Tab:
-        moveEditor(true);
+        editNextSection(true);
         return true;
     case Qt::Key_Backtab:
-        moveEditor(false);
+        editNextSection(false);
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const int section = editingSection;
-        emit commitHeaderData();
-        emit hideHeaderEditor(section);
+    case Qt::Key_Enter:
+        finishEditInProgress();
         return true;
-    }
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:

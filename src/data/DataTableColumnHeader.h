@@ -27,6 +27,7 @@ signals:
     void columnTitleModified();
 
 public slots:
+    // Commits the open name and opens the editor on the next or previous column.
     void editNextSection(bool forward);
     void showEditor(int section);
     void updateHeaderData();
@@ -40,8 +41,6 @@ protected:
 
 private:
     void placeEditor();
-    // Commits the open name and opens the editor on the next or previous column.
-    void moveEditor(bool forward);
 
     QLineEdit *editor = nullptr;
     int editingSection = -1;
