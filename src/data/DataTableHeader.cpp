@@ -111,6 +111,8 @@ void DataTableHeader::mousePressInHeader(int section)
 void DataTableHeader::mouseReleaseEvent(QMouseEvent *event)
 {
     QHeaderView::mouseReleaseEvent(event);
+    if (!pressRecorded && !handlePressed)
+        return;
     if (pressRecorded) {
         pressRecorded = false;
         DataTableCell cell = pressCell;
@@ -128,22 +130,12 @@ void DataTableHeader::mouseReleaseEvent(QMouseEvent *event)
             pane->setSelectionMode(QAbstractItemView::SelectionMode(savedSelectionMode));
         }
         emit changeCurrentIndex(cell.row, cell.column, false, false);
-        if (handlePressed) {
-            handlePressed = false;
-            emit clickInSectionHandleFinished();
-        }
-    } else if (handlePressed) {
+    }
+    if (handlePressed) {
         handlePressed = false;
         emit clickInSectionHandleFinished();
-    } else {
-        return;
     }
     emit adjustMenus();
-}
-
-void DataTableHeader::mouseMoveEvent(QMouseEvent *event)
-{
-    QHeaderView::mouseMoveEvent(event);
 }
 
 // ---------------------------------------------------------------- row header

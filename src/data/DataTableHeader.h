@@ -63,7 +63,6 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     int positionAlong(const QPoint &p) const { return orientation() == Qt::Horizontal ? p.x() : p.y(); }
 
     DataTableView *pane;

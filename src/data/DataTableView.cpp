@@ -372,11 +372,6 @@ void DataTableView::mousePressInTable(const QModelIndex &index)
     }
 }
 
-void DataTableView::mouseMoveEvent(QMouseEvent *event)
-{
-    QTableView::mouseMoveEvent(event);
-}
-
 void DataTableView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
