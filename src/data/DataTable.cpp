@@ -332,14 +332,8 @@ void DataTable::removeHSplit()
     delete hSplitter;
     hSplitter = nullptr;
     layout->addWidget(verticalSplit ? static_cast<QWidget *>(leftVSplitter) : panes[MainView]);
-    showAll({leftVSplitter, panes[MainView], panes[LowerLeftView]});
     setTableIconStates();
-    updateGeometry();
-    updateTableGeometries();
-    installSplitterHandleFilters();
-    connectSignals();
-    restoreSelection(saved);
-    setFocusView(focusId);
+    finishSplitChange(saved, false, false, focusId);
 }
 
 void DataTable::removeVSplit()
@@ -373,14 +367,8 @@ void DataTable::removeVSplit()
     } else {
         layout->addWidget(panes[MainView]);
     }
-    showAll({hSplitter, panes[MainView], panes[UpperRightView]});
-    installSplitterHandleFilters();
     setTableIconStates();
-    updateGeometry();
-    updateTableGeometries();
-    connectSignals();
-    restoreSelection(saved);
-    setFocusView(focusId);
+    finishSplitChange(saved, false, false, focusId);
 }
 
 void DataTable::setSplitState(bool hSplit, int hPos, bool vSplit, int vPos)
