@@ -203,6 +203,8 @@ private:
     // The busy-flagged, scroll-preserving frame of the program's size changes.
     template <typename Change> void applySizes(bool columns, bool noUpdates, Change change);
     static void forceScrollBarReSync(QScrollBar *bar, int value);
+    // Records one report of a boundary drag; the drag ends on the header's release.
+    void noteSectionResize(bool &resizing, int section, int oldValue, int newValue);
     void resyncRowViews(int main, int lowerLeft);
     void resyncColumnViews(int main, int upperRight);
 

@@ -243,72 +243,59 @@ bool DataTable::checkRowSelectionResize(int row) const
 
 // ---------------------------------------------------------------- user resizing
 
-void DataTable::receiveColumnResize(int column, int oldWidth, int newWidth)
+void DataTable::noteSectionResize(bool &resizing, int section, int oldValue, int newValue)
 {
     if (busy)
         return;
-    busy = true;
-    if (!columnResizing) {
-        columnResizing = true;
-        resizeSection = column;
-        oldSize = oldWidth;
+    // The first report of a drag names the section and its size before it.
+    if (!resizing) {
+        resizing = true;
+        resizeSection = section;
+        oldSize = oldValue;
     }
-    newSize = newWidth;
-    busy = false;
+    newSize = newValue;
+}
+
+void DataTable::receiveColumnResize(int column, int oldWidth, int newWidth)
+{
+    noteSectionResize(columnResizing, column, oldWidth, newWidth);
 }
 
 void DataTable::receiveRowResize(int row, int oldHeight, int newHeight)
 {
-    if (busy)
-        return;
-    busy = true;
-    if (!rowResizing) {
-        rowResizing = true;
-        resizeSection = row;
-        oldSize = oldHeight;
-    }
-    newSize = newHeight;
-    busy = false;
+    noteSectionResize(rowResizing, row, oldHeight, newHeight);
 }
 
 void DataTable::receiveSectionResizeFinished()
 {
-    busy = true;
+    const bool columns = columnResizing;
+    if (!columns && !rowResizing)
+        return;
+    (columns ? columnResizing : rowResizing) = false;
     const int section = resizeSection;
-    // A drag that ends where it started records nothing.
-    const bool moved = newSize != oldSize;
-    if (columnResizing) {
-        columnResizing = false;
-        if (section != -1 && moved) {
-            DataTableCellRange range = getSelectionRange();
-            const DataTableCell cell = getCurrentCell();
-            if (checkColumnSelectionResize(section)) {
-                window->boundCellRange(range);
-                QVector<int> widths = panes[MainView]->getColumnSizes(range.startColumn, range.endColumn);
-                if (section >= range.startColumn && section - range.startColumn < widths.size())
-                    widths[section - range.startColumn] = oldSize;
-                window->buildSelectionColumnWidthChange(newSize, widths, range, cell);
-            } else {
-                window->buildSingleColumnWidthChange(section, oldSize, newSize, range, cell);
-            }
-        }
-    } else if (rowResizing) {
-        rowResizing = false;
-        if (section != -1 && moved) {
-            DataTableCellRange range = getSelectionRange();
-            const DataTableCell cell = getCurrentCell();
-            if (checkRowSelectionResize(section)) {
-                window->boundCellRange(range);
-                QVector<int> heights = panes[MainView]->getRowSizes(range.startRow, range.endRow);
-                if (section >= range.startRow && section - range.startRow < heights.size())
-                    heights[section - range.startRow] = oldSize;
-                window->buildSelectionRowHeightChange(newSize, heights, range, cell);
-            } else {
-                window->buildSingleRowHeightChange(section, oldSize, newSize, range, cell);
-            }
-        }
-    }
     resizeSection = -1;
+    // A drag that ends where it started records nothing.
+    if (section == -1 || newSize == oldSize)
+        return;
+    busy = true;
+    DataTableCellRange range = getSelectionRange();
+    const DataTableCell cell = getCurrentCell();
+    if (columns ? checkColumnSelectionResize(section) : checkRowSelectionResize(section)) {
+        window->boundCellRange(range);
+        const int first = columns ? range.startColumn : range.startRow;
+        const int last = columns ? range.endColumn : range.endRow;
+        QVector<int> sizes = columns ? getColumnSizes(first, last) : getRowSizes(first, last);
+        if (section >= first && section - first < sizes.size())
+            sizes[section - first] = oldSize;
+        if (columns)
+            window->buildSelectionColumnWidthChange(newSize, sizes, range, cell);
+        else
+            window->buildSelectionRowHeightChange(newSize, sizes, range, cell);
+    } else if (columns) {
+        window->buildSingleColumnWidthChange(section, oldSize, newSize, range, cell);
+    } else {
+        window->buildSingleRowHeightChange(section, oldSize, newSize, range, cell);
+    }
     busy = false;
 }
 
