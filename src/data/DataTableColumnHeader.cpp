@@ -169,5 +169,8 @@ void DataTableColumnHeader::doContextMenu(QPoint pos)
 {
     ExecDataContextMenu(this, mapToGlobal(pos) + QPoint(10, 10),
                         {MenuActionIds::Cut, MenuActionIds::Copy, MenuActionIds::Paste, -1, MenuActionIds::ClearData,
-                         -1, 101, 100, 102, 105, -1, 108, 111, 112, 182, -1, 110});
+                         -1, MenuActionIds::InsertColumn, MenuActionIds::AppendColumns, MenuActionIds::DeleteColumn,
+                         MenuActionIds::AddRows, -1, MenuActionIds::ColumnFormatting, MenuActionIds::AscendingSort,
+                         MenuActionIds::DescendingSort, MenuActionIds::PopupSummaryStats, -1,
+                         MenuActionIds::ShowDataTools});
 }

@@ -1,6 +1,7 @@
 #include "data/DataTableHeader.h"
 
 #include "app/MPApplication.h"
+#include "app/MenuActionIds.h"
 #include "core/Accessors.h"
 #include "data/DataTableModel.h"
 #include "data/DataTableView.h"
@@ -150,5 +151,6 @@ void DataTableRowHeader::doContextMenu(QPoint pos)
 {
     ExecDataContextMenu(this, mapToGlobal(pos) + QPoint(10, 10),
                         {MenuActionIds::Cut, MenuActionIds::Copy, MenuActionIds::Paste, MenuActionIds::Clear, -1,
-                         MenuActionIds::ClearData, -1, 103, 104, 105, -1, 182});
+                         MenuActionIds::ClearData, -1, MenuActionIds::InsertRow, MenuActionIds::DeleteRow,
+                         MenuActionIds::AddRows, -1, MenuActionIds::PopupSummaryStats});
 }
