@@ -121,11 +121,9 @@ void DataTable::clearCurrentCell()
 
 void DataTable::goToHome()
 {
-    setCurrentCell(DataTableCell(0, 0), true, true);
-    const QModelIndex home = model->index(0, 0);
-    if (!home.isValid())
+    if (!model->index(0, 0).isValid())
         return;
-    selectionModel->setCurrentIndex(home, QItemSelectionModel::Current);
+    setCurrentCell(DataTableCell(0, 0), true, true);
     panes[MainView]->doSetViewAnchor(0, 0);
     syncViews(true, true);
 }
