@@ -78,11 +78,6 @@ void DataTableViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         drawItemFrame(painter, option.rect, QPen(QColor(Qt::red), 2));
 }
 
-QSize DataTableViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    return QStyledItemDelegate::sizeHint(option, index);
-}
-
 QWidget *DataTableViewDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                              const QModelIndex &index) const
 {

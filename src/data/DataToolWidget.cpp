@@ -148,16 +148,6 @@ void DataToolWidget::EditTextModified(bool hasText)
         tool->changeIcons(hasText ? TextNoteIcons : PlainNoteIcons);
 }
 
-QSize DataToolWidget::sizeHint() const
-{
-    return QWidget::sizeHint();
-}
-
-QSize DataToolWidget::minimumSizeHint() const
-{
-    return QWidget::minimumSizeHint();
-}
-
 void DataToolWidget::doEditText()
 {
     if (window)
@@ -221,11 +211,6 @@ QSize DataToolScrollArea::minimumSizeHint() const
     const int bar = horizontalScrollBar()->sizeHint().height();
     hint.setHeight(std::max(hint.height() - 2 * bar - (hasScrollRange == 1 ? 0 : bar), 0));
     return hint;
-}
-
-QSize DataToolScrollArea::sizeHint() const
-{
-    return QScrollArea::sizeHint();
 }
 
 QMenu *DataToolScrollArea::buildContextMenu() const

@@ -77,9 +77,6 @@ public:
     // The note button shows whether the window's note has text.
     void EditTextModified(bool hasText);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 public slots:
     void doEditText();
     void doPlotUpdate();
@@ -111,7 +108,6 @@ public:
     explicit DataToolScrollArea(QWidget *parent);
     ~DataToolScrollArea() override;
 
-    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The context menu, filled but not shown; the caller owns it.
     QMenu *buildContextMenu() const;
