@@ -431,6 +431,43 @@ private slots:
             QCOMPARE(s.grid->getColumnWidth(c), 90);
     }
 
+    void rowBoundaryDragIsOneUndoStep_data()
+    {
+        QTest::addColumn<bool>("selectRows");
+        QTest::addColumn<int>("firstChanged");
+        QTest::addColumn<int>("lastChanged");
+        QTest::newRow("row outside any selection") << false << 3 << 3;
+        QTest::newRow("row inside the selected rows") << true << 2 << 4;
+    }
+
+    void rowBoundaryDragIsOneUndoStep()
+    {
+        QFETCH(bool, selectRows);
+        QFETCH(int, firstChanged);
+        QFETCH(int, lastChanged);
+        ShownWindow s(4, 100);
+        if (selectRows)
+            s.select(2, 0, 4, 3, 2, 0);
+        DataTableRowHeader *header = s.main()->rowHeader();
+        QWidget *viewport = header->viewport();
+        const int before = s.grid->getRowHeight(3);
+        const int edge = header->sectionViewportPosition(3) + header->sectionSize(3) - 1;
+        const int x = header->width() / 2;
+        SendMouse(viewport, QEvent::MouseButtonPress, QPoint(x, edge), Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            SendMouse(viewport, QEvent::MouseMove, QPoint(x, edge + 4 * step), Qt::NoButton, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(x, edge + 12), Qt::LeftButton, Qt::NoButton);
+        for (int r = firstChanged; r <= lastChanged; ++r)
+            QCOMPARE(s.grid->getRowHeight(r), before + 12);
+        QCOMPARE(s.grid->getRowHeight(firstChanged - 1), before);
+        QCOMPARE(s.grid->getRowHeight(lastChanged + 1), before);
+        QCOMPARE(s.stack()->count(), 1);
+        QCOMPARE(s.stack()->text(0), QString("Row Height Change"));
+        s.window->doUndo();
+        for (int r = firstChanged; r <= lastChanged; ++r)
+            QCOMPARE(s.grid->getRowHeight(r), before);
+    }
+
     void sizesOutsideTheTable()
     {
         ShownWindow s(3, 50);
