@@ -134,7 +134,7 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
 {
     scrollBarStyle = new DWProxyStyle;
     corner = new DataTableCorner(this);
-    const DataWindowSettings defaults = GetDataWindowDefaults();
+    const DataWindowSettings &defaults = GetConstDataWindowDefaults();
     installEventFilter(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DataTableView::doContextMenu);
