@@ -16,6 +16,14 @@ namespace {
 
 enum { EmptyColumnWidth = 40, WidthMargin = 20, BoldWeight = 75, NormalWeight = 50, BoldAbove = 57 };
 
+void setFlag(NumberFormat &format, unsigned short bit, bool on)
+{
+    if (on)
+        format.setFlagBit(bit);
+    else
+        format.clearFlagBit(bit);
+}
+
 } // namespace
 
 CFData DataWindow::getColumnSettings(int column) const
@@ -120,11 +128,8 @@ bool DataWindow::setColumnStyle(const CFData &settings, int column)
         if (settings.changes(CFData::NumberType)) {
             const MP::DataTypes type = CFData::mapCFNumberTypeToMPDataType(settings.numberType);
             failed = changeDataTypeCmd(column, type, false) != 0;
-            ColumnInfo &info = getColumnInfo(column);
-            if (settings.numberType == CFData::CFTime && getColumnDataType(column) == MP::DateTimeType)
-                info.setFlagBit(NumberFormat::RelativeTime);
-            else
-                info.clearFlagBit(NumberFormat::RelativeTime);
+            setFlag(getColumnInfo(column), NumberFormat::RelativeTime,
+                    settings.numberType == CFData::CFTime && getColumnDataType(column) == MP::DateTimeType);
         }
         ColumnInfo &info = getColumnInfo(column);
         if (settings.changes(CFData::NumberFormatBit))
@@ -135,18 +140,10 @@ bool DataWindow::setColumnStyle(const CFData &settings, int column)
             info.setTimeFormat(short(settings.timeFormat));
         if (settings.changes(CFData::Digits))
             info.setDigits(short(settings.digits));
-        if (settings.changes(CFData::ShowThousands)) {
-            if (settings.showThousands)
-                info.setFlagBit(NumberFormat::ShowThousands);
-            else
-                info.clearFlagBit(NumberFormat::ShowThousands);
-        }
-        if (settings.changes(CFData::ShowTrailingZeros)) {
-            if (settings.showTrailingZeros)
-                info.setFlagBit(NumberFormat::ShowTrailingZeros);
-            else
-                info.clearFlagBit(NumberFormat::ShowTrailingZeros);
-        }
+        if (settings.changes(CFData::ShowThousands))
+            setFlag(info, NumberFormat::ShowThousands, settings.showThousands);
+        if (settings.changes(CFData::ShowTrailingZeros))
+            setFlag(info, NumberFormat::ShowTrailingZeros, settings.showTrailingZeros);
     }
     ColumnInfo &info = getColumnInfo(column);
     if (settings.changes(CFData::BackgroundColor))

@@ -21,6 +21,7 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -52,16 +53,14 @@ bool fuzzyEqual(double a, double b)
     return std::fabs(a - b) * 1000000000000. <= qMin(std::fabs(a), std::fabs(b));
 }
 
-// Counts the bands that cover first..last; at least one.
-int countBands(const QVector<double> &sizes, double extent, int first, int last)
+// The bands (first and last index) that cover first..last; at least one.
+QVector<std::pair<int, int>> bandList(const QVector<double> &sizes, double extent, int first, int last)
 {
-    if (first >= last)
-        return 1;
-    int bands = 0;
+    QVector<std::pair<int, int>> bands;
     int start = first;
     while (true) {
-        ++bands;
         const int end = DataWindow::FindDWinPrintEndOfRange(sizes, extent, start, last);
+        bands.append({start, end});
         if (end >= last)
             break;
         start = end + 1;
@@ -69,15 +68,26 @@ int countBands(const QVector<double> &sizes, double extent, int first, int last)
     return bands;
 }
 
-// The first index of band `band` (from 0) and its last index.
-void bandBounds(const QVector<double> &sizes, double extent, int first, int last, int band, int &start, int &end)
+QVector<std::pair<int, int>> rowBands(const DWinPrintPageParts &parts)
 {
-    start = first;
-    end = DataWindow::FindDWinPrintEndOfRange(sizes, extent, start, last);
-    for (int i = 0; i < band && end < last; ++i) {
-        start = end + 1;
-        end = DataWindow::FindDWinPrintEndOfRange(sizes, extent, start, last);
-    }
+    const DataTableCellRange &r = parts.printRange;
+    return bandList(parts.rowHeights, parts.dataRect.height(), r.startRow, r.endRow);
+}
+
+QVector<std::pair<int, int>> columnBands(const DWinPrintPageParts &parts)
+{
+    const DataTableCellRange &r = parts.printRange;
+    return bandList(parts.columnWidths, parts.dataRect.width(), r.startColumn, r.endColumn);
+}
+
+// Pages run across the columns first, then down the rows.
+DataTableCellRange pageRange(const QVector<std::pair<int, int>> &rows, const QVector<std::pair<int, int>> &columns,
+                             int page)
+{
+    const int index = qMax(page, 1) - 1;
+    const std::pair<int, int> &r = rows[qMin(index / columns.size(), rows.size() - 1)];
+    const std::pair<int, int> &c = columns[index % columns.size()];
+    return DataTableCellRange(r.first, c.first, r.second, c.second);
 }
 
 void drawHeaderCell(QPainter &painter, const QRectF &cell)
@@ -195,9 +205,8 @@ int DataWindow::FindDWinPrintEndOfRange(const QVector<double> &sizes, double ext
 
 void DataWindow::getDWinPrintRowsColumns(const DWinPrintPageParts &parts, int &rowPages, int &columnPages)
 {
-    const DataTableCellRange &r = parts.printRange;
-    columnPages = countBands(parts.columnWidths, parts.dataRect.width(), r.startColumn, r.endColumn);
-    rowPages = countBands(parts.rowHeights, parts.dataRect.height(), r.startRow, r.endRow);
+    columnPages = columnBands(parts).size();
+    rowPages = rowBands(parts).size();
 }
 
 int DataWindow::getDWinPrintPageCount(const DWinPrintPageParts &parts)
@@ -210,17 +219,7 @@ int DataWindow::getDWinPrintPageCount(const DWinPrintPageParts &parts)
 
 DataTableCellRange DataWindow::getDWinPrintRangeForPage(const DWinPrintPageParts &parts, int page)
 {
-    int rowPages = 1;
-    int columnPages = 1;
-    getDWinPrintRowsColumns(parts, rowPages, columnPages);
-    const int index = qMax(page, 1) - 1;
-    const int rowBand = index / columnPages;
-    const int columnBand = index % columnPages;
-    const DataTableCellRange &r = parts.printRange;
-    int top, bottom, left, right;
-    bandBounds(parts.rowHeights, parts.dataRect.height(), r.startRow, r.endRow, rowBand, top, bottom);
-    bandBounds(parts.columnWidths, parts.dataRect.width(), r.startColumn, r.endColumn, columnBand, left, right);
-    return DataTableCellRange(top, left, bottom, right);
+    return pageRange(rowBands(parts), columnBands(parts), page);
 }
 
 bool DataWindow::checkPrinterState(QPrinter *printer)
@@ -234,7 +233,11 @@ void DataWindow::printDataWindow(QPrinter *printer)
     if (!getPrintRange(range))
         return;
     const DWinPrintPageParts parts = getPrinterPageParts(printer, range);
-    const int pages = getDWinPrintPageCount(parts);
+    // The bands are cut once: cutting them again for every page would walk
+    // all the rows once a page.
+    const QVector<std::pair<int, int>> rowBandList = rowBands(parts);
+    const QVector<std::pair<int, int>> columnBandList = columnBands(parts);
+    const int pages = rowBandList.size() * columnBandList.size();
     QPainter painter;
     if (!painter.begin(printer))
         return;
@@ -244,12 +247,12 @@ void DataWindow::printDataWindow(QPrinter *printer)
         if (checkPrinterState(printer))
             break;
         painter.save();
-        const DataTableCellRange pageRange = getDWinPrintRangeForPage(parts, page);
+        const DataTableCellRange cells = pageRange(rowBandList, columnBandList, page);
         doPrintDWinHeader(painter, parts.scale, parts.headerRect, page, getWindowName());
         doPrintDWinFrames(painter, parts);
-        doPrintDWinRowSection(painter, parts, pageRange);
-        doPrintDWinHeaderSection(painter, parts, pageRange);
-        doPrintDWinDataSection(painter, parts, pageRange);
+        doPrintDWinRowSection(painter, parts, cells);
+        doPrintDWinHeaderSection(painter, parts, cells);
+        doPrintDWinDataSection(painter, parts, cells);
         if (page < pages)
             printer->newPage();
         painter.restore();

@@ -127,11 +127,15 @@ void doDWSlice(DataWindow *window)
     attachKeyColumns(*window, keys);
 
     const DataColumnPtr variable = window->getColumn(slicing);
+    // Looked up once, not for every row.
+    QVector<const AbstractDataColumn *> keyColumns;
+    for (const SortKey &key : qAsConst(keys))
+        keyColumns.append(window->getColumn(key.getIndex()).data());
     QVector<int> kept;
     for (int row = top; row <= range.endRow; ++row) {
         bool keep = variable->isFilledNotMasked(row);
-        for (int k = 0; keep && k < keys.size(); ++k)
-            keep = window->getColumn(keys[k].getIndex())->isFilledNotMasked(row);
+        for (int k = 0; keep && k < keyColumns.size(); ++k)
+            keep = keyColumns[k]->isFilledNotMasked(row);
         if (keep)
             kept.append(row);
     }
@@ -243,7 +247,6 @@ void doDWSlice(DataWindow *window)
     const QString separator = QStringLiteral(",") + GetMiscString(MiscStrings::Misc34);
     ColumnInfo header = variable->getColumnInfo();
     for (int index = 0; index < int(combinations); ++index) {
-        QString title;
         int rest = index;
         QStringList parts;
         for (int k = n - 1; k >= 0; --k) {

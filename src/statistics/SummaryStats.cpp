@@ -41,15 +41,14 @@ QTableWidget *makeTable(QWidget *parent, const QString &name, int minimumWidth)
     return table;
 }
 
-QString specialText(double value, bool &special)
+// The statistics' markers show as words; other values with `digits` digits.
+QString valueText(double value, int digits)
 {
-    special = true;
     if (value > NotAvailableAbove)
         return GetMiscString(MiscStrings::Misc44);
     if (value < -NotAvailableAbove)
         return GetMiscString(MiscStrings::Misc34);
-    special = false;
-    return QString();
+    return IntlFtoa(value, digits, 2, false);
 }
 
 } // namespace
@@ -103,16 +102,12 @@ SummaryStats::~SummaryStats() = default;
 
 QString SummaryStats::displayText(double value)
 {
-    bool special = false;
-    const QString text = specialText(value, special);
-    return special ? text : IntlFtoa(value, 5, 2, false);
+    return valueText(value, 5);
 }
 
 QString SummaryStats::copyText(double value)
 {
-    bool special = false;
-    const QString text = specialText(value, special);
-    return special ? text : IntlFtoa(value, 8, 2, false);
+    return valueText(value, 8);
 }
 
 void SummaryStats::init()
