@@ -32,7 +32,7 @@ public:
     const PlotSelection &getPlotSelection() const { return plotSelection; }
     // The hidden copies of data windows that an archived plot shows instead
     // of the live windows, by id in the order they were made.
-    bool hasArchivedData() const { return m_hasArchivedData && !m_archiveDataList.isEmpty(); }
+    bool hasArchivedData() const { return !m_archiveDataList.isEmpty(); }
     void addWinToArchiveList(int id);
     QVector<int> getArchiveDataList() const { return m_archiveDataList; }
     // Forgets the copies without closing them.
@@ -75,6 +75,5 @@ private:
     bool activePlot = false;
     PlotSelection plotSelection;
     QVector<int> m_archiveDataList;
-    bool m_hasArchivedData = false;
     bool m_genFitTablePrivate = false;
 };
