@@ -414,9 +414,8 @@ void MPApplication::Gallery_Text() { Gallery_PlotSelected(16, false); }
 void MPApplication::Gallery_Template()
 {
     const auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, false));
-    // Text and function plots have no variables to repeat.
     const int type = plot ? plot->getPlotType() : 0;
-    if (type == 0 || type == 16 || type == 21) {
+    if (type == 0 || !plot->plotsDataVariables()) {
         showErrorMessage(ErrorStrings::Err143);
         return;
     }
