@@ -5,7 +5,6 @@
 #include "app/MPApplication.h"
 
 #include "app/AboutDialog.h"
-#include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
 #include "data/DataWindowContent.h"
@@ -359,13 +358,8 @@ void MPApplication::Edit_Duplicate()
 
 void MPApplication::Edit_ClearData()
 {
-    auto *data = qobject_cast<DataWindow *>(findFrontWindowOfType(DataWindowType, true, false));
-    // Not under a program that works on the window.
-    if (!data || AbortCheck::isInUse(data)) {
-        MPBeep();
-        return;
-    }
-    doDWClearData(qobject_cast<DataWindow *>(data));
+    if (DataWindow *data = frontDataWindowForCommand())
+        doDWClearData(data);
 }
 
 // The text editor dialog and object embedding are not built yet.
