@@ -679,6 +679,9 @@ private:
         if (WindowBase *window = frontCommandWindow())
             operation(*window);
     }
+    // The front data window for a command that changes it; null, with a
+    // beep, when there is none or a program works on it.
+    DataWindow *frontDataWindowForCommand();
     // A Data or Functions command on the front data window; without one it beeps.
     void runDataCommand(MenuActionIds::IdList command);
     void runDeferredCloses();

@@ -5,7 +5,6 @@
 #include "app/MPApplication.h"
 
 #include "app/AboutDialog.h"
-#include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "data/DataWindow.h"
 #include "data/DataWindowContent.h"
@@ -359,13 +358,8 @@ void MPApplication::Edit_Duplicate()
 
 void MPApplication::Edit_ClearData()
 {
-    auto *data = qobject_cast<DataWindow *>(findFrontWindowOfType(DataWindowType, true, false));
-    // Not under a program that works on the window.
-    if (!data || AbortCheck::isInUse(data)) {
-        MPBeep();
-        return;
-    }
-    doDWClearData(qobject_cast<DataWindow *>(data));
+    if (DataWindow *data = frontDataWindowForCommand())
+        doDWClearData(data);
 }
 
 // The text editor dialog and object embedding are not built yet.
@@ -414,9 +408,8 @@ void MPApplication::Gallery_Text() { Gallery_PlotSelected(16, false); }
 void MPApplication::Gallery_Template()
 {
     const auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, false));
-    // Text and function plots have no variables to repeat.
     const int type = plot ? plot->getPlotType() : 0;
-    if (type == 0 || type == 16 || type == 21) {
+    if (type == 0 || !plot->plotsDataVariables()) {
         showErrorMessage(ErrorStrings::Err143);
         return;
     }

@@ -4,19 +4,26 @@
 
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
+#include "data/DataWindow.h"
 #include "data/DataWindowRowColumnCommands.h"
 
 using namespace MenuActionIds;
 
-void MPApplication::runDataCommand(MenuActionIds::IdList command)
+DataWindow *MPApplication::frontDataWindowForCommand()
 {
-    WindowBase *data = findFrontWindowOfType(DataWindowType, true, false);
+    auto *data = qobject_cast<DataWindow *>(findFrontWindowOfType(DataWindowType, true, false));
     // Without a data window, or while a program works on it, the command is refused.
     if (!data || AbortCheck::isInUse(data)) {
         MPBeep();
-        return;
+        return nullptr;
     }
-    if (!data->doDataCommand(command))
+    return data;
+}
+
+void MPApplication::runDataCommand(MenuActionIds::IdList command)
+{
+    DataWindow *data = frontDataWindowForCommand();
+    if (data && !data->doDataCommand(command))
         notYetAction();
 }
 

@@ -4,12 +4,6 @@
 #include "data/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 
-namespace {
-// Text plots and function plots draw no data, so they cannot serve as a template.
-constexpr int TextPlotType = 16;
-constexpr int FunctionPlotType = 21;
-} // namespace
-
 QVector<NameIdPair> MPApplication::buildScriptPlotList() const
 {
     QVector<NameIdPair> list;
@@ -17,7 +11,7 @@ QVector<NameIdPair> MPApplication::buildScriptPlotList() const
         const auto *plot = qobject_cast<PlotWindow *>(plotWindowList.at(i).data());
         if (!plot || plot->getWindowType() != PlotWindowType)
             continue;
-        if (plot->getPlotType() == TextPlotType || plot->getPlotType() == FunctionPlotType)
+        if (!plot->plotsDataVariables())
             continue;
         list.append(NameIdPair(plot->getWindowName(), plot->getWindowId()));
     }

@@ -116,21 +116,27 @@ void doDWCompressRows(DataWindow *window)
     window->endUndoMacro();
 }
 
-void doDWAddRows(DataWindow *window)
+namespace {
+
+// Adds the number of rows or columns its dialog stored, in one undo step; the
+// current cell moves onto the first one added.
+template <class Dialog>
+void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscSettings::*amount,
+                   int (DataWindow::*count)() const, int (DataWindow::*add)(int), int DataTableCell::*axis)
 {
     if (!window)
         return;
-    AddRows dialog(window);
+    Dialog dialog(window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const CommandStart start(window);
-    window->beginUndoMacro(MiscStrings::Misc94);
+    window->beginUndoMacro(step);
     start.clear(window);
-    const int oldRows = window->getRowCount();
-    const int result = window->AddRows(settings().addRowsCount);
+    const int oldCount = (window->*count)();
+    const int result = (window->*add)(settings().*amount);
     DataTableCell cell = start.cell;
-    if (window->getRowCount() != oldRows)
-        cell.row = oldRows;
+    if ((window->*count)() != oldCount)
+        cell.*axis = oldCount;
     window->buildSetCurrentCell(cell, true, true);
     window->endUndoMacro();
     // A full window gained nothing: give back the cell and selection at once,
@@ -139,25 +145,18 @@ void doDWAddRows(DataWindow *window)
         window->undoStack()->undo();
 }
 
+} // namespace
+
+void doDWAddRows(DataWindow *window)
+{
+    addFromDialog<AddRows>(window, MiscStrings::Misc94, &MiscSettings::addRowsCount, &DataWindow::getRowCount,
+                           &DataWindow::AddRows, &DataTableCell::row);
+}
+
 void doDWAppendColumns(DataWindow *window)
 {
-    if (!window)
-        return;
-    AddColumns dialog(window);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const CommandStart start(window);
-    window->beginUndoMacro(MiscStrings::Misc102);
-    start.clear(window);
-    const int oldColumns = window->getColumnCount();
-    const int result = window->AddColumns(settings().addColumnsCount);
-    DataTableCell cell = start.cell;
-    if (window->getColumnCount() != oldColumns)
-        cell.column = oldColumns;
-    window->buildSetCurrentCell(cell, true, true);
-    window->endUndoMacro();
-    if (result == 3 && !window->isNoUndo())
-        window->undoStack()->undo();
+    addFromDialog<AddColumns>(window, MiscStrings::Misc102, &MiscSettings::addColumnsCount,
+                              &DataWindow::getColumnCount, &DataWindow::AddColumns, &DataTableCell::column);
 }
 
 void doDWGoToCell(DataWindow *window)

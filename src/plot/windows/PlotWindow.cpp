@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 
+#include <utility>
+
 int PlotWindow::m_plotWinCount = 0;
 int PlotWindow::m_nextRefNum = 0;
 
@@ -70,24 +72,22 @@ void PlotWindow::doUpdatePlotMenuCmdKeys()
 void PlotWindow::addWinToArchiveList(int id)
 {
     m_archiveDataList.append(id);
-    m_hasArchivedData = true;
 }
 
 void PlotWindow::clearArchivedData()
 {
-    m_hasArchivedData = false;
     m_archiveDataList.clear();
 }
 
 void PlotWindow::closeArchivedData()
 {
-    m_hasArchivedData = false;
+    // Taken out first, so that the plot has no copies while they close.
+    const QVector<int> copies = std::exchange(m_archiveDataList, {});
     MPApplication *app = MPApplication::instance();
-    for (const int id : qAsConst(m_archiveDataList)) {
+    for (const int id : copies) {
         if (DataWindow *copy = app ? app->getDataWindowFromId(id) : nullptr)
             copy->doClose(true);
     }
-    m_archiveDataList.clear();
     plotSelection.clear();
 }
 

@@ -13,6 +13,8 @@ class PlotWindow : public WindowBase
 {
     Q_OBJECT
 public:
+    enum { TextPlotType = 16, FunctionPlotType = 21 };
+
     PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType, QWidget *parent);
     // A copy of a plot window, with an id of its own.
     PlotWindow(const PlotWindow &source, QWidget *parent);
@@ -23,6 +25,12 @@ public:
     const GeneralFitTable &getGeneralFitTable() const { return generalFits; }
     const ImageSettings &getImageSettings() const { return imageSettings; }
     int getPlotType() const { return plotSettings.plotType; }
+    // Text and function plots draw no data, so they have no variables a
+    // template could repeat.
+    bool plotsDataVariables() const
+    {
+        return getPlotType() != TextPlotType && getPlotType() != FunctionPlotType;
+    }
     // The live plot mark, set by the plot builders.
     bool isActivePlot() const { return activePlot; }
     void setActivePlot(bool on) { activePlot = on; }
@@ -32,7 +40,7 @@ public:
     const PlotSelection &getPlotSelection() const { return plotSelection; }
     // The hidden copies of data windows that an archived plot shows instead
     // of the live windows, by id in the order they were made.
-    bool hasArchivedData() const { return m_hasArchivedData && !m_archiveDataList.isEmpty(); }
+    bool hasArchivedData() const { return !m_archiveDataList.isEmpty(); }
     void addWinToArchiveList(int id);
     QVector<int> getArchiveDataList() const { return m_archiveDataList; }
     // Forgets the copies without closing them.
@@ -75,6 +83,5 @@ private:
     bool activePlot = false;
     PlotSelection plotSelection;
     QVector<int> m_archiveDataList;
-    bool m_hasArchivedData = false;
     bool m_genFitTablePrivate = false;
 };

@@ -1,7 +1,7 @@
 // The Data and Functions menus reach the front data window; the Column
 // Formatting switch without its palette.
 #include "../MessageCatcher.h"
-#include "CommandTestSupport.h"
+#include "DocumentCommandTest.h"
 #include "core/AbortCheck.h"
 #include "support/MPTestMain.h"
 
@@ -30,21 +30,11 @@ public:
 };
 } // namespace
 
-class tst_DataCommands : public QObject
+class tst_DataCommands : public DocumentCommandTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        closeEveryDocument();
-    }
-
-    void cleanup()
-    {
-        closeEveryDocument();
-    }
-
     void commandsReachTheFrontDataWindow_data()
     {
         QTest::addColumn<int>("menu");

@@ -2,7 +2,7 @@
 // their w/Titles variants, the editor's own Undo, the Copy texts of plots and
 // layouts, the clipboard mode and Clear Data.
 #include "../MessageCatcher.h"
-#include "CommandTestSupport.h"
+#include "DocumentCommandTest.h"
 #include "data/DataTableCell.h"
 #include "data/DataTableCellRange.h"
 #include "plot/windows/PlotWindow.h"
@@ -69,21 +69,11 @@ void closeEditMenu()
 }
 } // namespace
 
-class tst_EditCommands : public QObject
+class tst_EditCommands : public DocumentCommandTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        closeEveryDocument();
-    }
-
-    void cleanup()
-    {
-        closeEveryDocument();
-    }
-
     void undoAndRedoThroughTheEditMenu()
     {
         DataWindow *data = app()->createNewDataWindow(3, 10, true, true);

@@ -1,27 +1,17 @@
 // The Gallery, Plot and Curve Fit commands whose plots, dialogs and fits are
 // not built yet: each says so, none does nothing in silence.
 #include "../MessageCatcher.h"
-#include "CommandTestSupport.h"
+#include "DocumentCommandTest.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 
 using namespace MenuActionIds;
 
-class tst_PlotCommands : public QObject
+class tst_PlotCommands : public DocumentCommandTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        closeEveryDocument();
-    }
-
-    void cleanup()
-    {
-        closeEveryDocument();
-    }
-
     void templateNeedsAPlotWithVariables_data()
     {
         QTest::addColumn<int>("plotType");
