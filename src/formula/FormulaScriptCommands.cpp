@@ -106,9 +106,13 @@ bool runOnSelection(const QString &body, ClipboardOperation operation, bool repo
     return false;
 }
 
-// The window a "#SAVE" or "#CLOSE/OPT" section names.
-WindowBase *namedWindow(const ScriptParserData &data)
+// Parses a "#SAVE" or "#CLOSE/OPT" section body and finds the window it
+// names; null after a syntax error or when there is no such window.
+WindowBase *parseNamedWindow(const QString &body, bool detailed, bool report)
 {
+    if (parseBody(body, detailed, report))
+        return nullptr;
+    const ScriptParserData &data = getScriptParserData();
     const int n = data.windowNumber > 0 ? data.windowNumber - 1 : 0;
     const bool plots = data.windowFlags & ScriptWindowFlags::PlotWindows;
     const bool datas = data.windowFlags & ScriptWindowFlags::DataWindows;
@@ -402,12 +406,10 @@ bool doExecuteMetaOpt(const QString &body, bool detailed, bool report)
 
 bool doExecuteSave(const QString &body, bool detailed, bool report)
 {
-    if (parseBody(body, detailed, report))
-        return true;
-    const ScriptParserData &data = getScriptParserData();
-    WindowBase *window = namedWindow(data);
+    WindowBase *window = parseNamedWindow(body, detailed, report);
     if (!window)
         return true;
+    const ScriptParserData &data = getScriptParserData();
     if (!(data.windowFlags & ScriptWindowFlags::FileOrSave) || data.fileText.isEmpty()) {
         return saveWindowItself(window);
     }
@@ -428,12 +430,10 @@ bool doExecuteSave(const QString &body, bool detailed, bool report)
 
 bool doExecuteCloseOptions(const QString &body, bool detailed, bool report)
 {
-    if (parseBody(body, detailed, report))
-        return true;
-    const ScriptParserData &data = getScriptParserData();
-    WindowBase *window = namedWindow(data);
+    WindowBase *window = parseNamedWindow(body, detailed, report);
     if (!window)
         return true;
+    const ScriptParserData &data = getScriptParserData();
     const bool save = data.windowFlags & ScriptWindowFlags::FileOrSave;
     // Saved first, so that a save that does not happen keeps the window and
     // its changes instead of closing it regardless.
