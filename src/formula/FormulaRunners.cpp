@@ -13,6 +13,7 @@
 #include "formula/FormulaLexer.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaScript.h"
+#include "formula/FormulaScriptCommands.h"
 #include "import/TextCodecList.h"
 #include "plotscript/PlotScriptParser.h"
 
@@ -114,8 +115,7 @@ bool runListMacro(int index)
         MPBeep();
         return true;
     }
-    auto *front = dynamic_cast<DataWindow *>(app->findFrontWindowOfType(DataWindowType, false, true));
-    return list->runMacro(index, front);
+    return list->runMacro(index, scriptFrontDataWindow());
 }
 
 qint64 availableMemory()

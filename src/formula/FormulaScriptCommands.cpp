@@ -21,11 +21,6 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-DataWindow *frontDataWindow()
-{
-    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
-}
-
 PlotWindow *frontVisiblePlotWindow()
 {
     return qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, true, true));
@@ -90,7 +85,7 @@ DataWindow *selectTitledRange(const QString &body, bool &titles, ErrorStrings::E
             app()->showErrorMessage(syntaxError);
         return nullptr;
     }
-    DataWindow *window = frontDataWindow();
+    DataWindow *window = scriptFrontDataWindow();
     if (window)
         doSetSelectionRange(window->getWindowId(), startRow, endRow, startColumn, endColumn);
     return window;
@@ -186,6 +181,11 @@ bool runExportSection(const QString &body, bool pict, QByteArray *buffer, bool d
 }
 
 } // namespace
+
+DataWindow *scriptFrontDataWindow()
+{
+    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
+}
 
 ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileTypes::FileTypeId &type)
 {
@@ -294,7 +294,7 @@ bool doExecuteMergeFile(const QString &body, bool detailed, bool report)
         return true;
     const ScriptParserData &data = getScriptParserData();
     DataTableCell cell(data.mergeRow, data.mergeColumn);
-    DataWindow *window = frontDataWindow();
+    DataWindow *window = scriptFrontDataWindow();
     if (!window)
         return true;
     window->boundRowColumnIndex(cell);
@@ -333,7 +333,7 @@ bool doExecuteSetSelection(const QString &body, bool detailed, bool report)
             app()->showErrorMessage(ErrorStrings::Err94);
         return true;
     }
-    const DataWindow *window = frontDataWindow();
+    const DataWindow *window = scriptFrontDataWindow();
     if (!window)
         return true;
     doSetSelectionRange(window->getWindowId(), startRow, endRow, startColumn, endColumn);
@@ -362,7 +362,7 @@ bool doExecutePasteSelection(const QString &body, bool detailed, bool report)
 {
     Q_UNUSED(detailed)
     if (body.trimmed().isEmpty()) {
-        DataWindow *window = frontDataWindow();
+        DataWindow *window = scriptFrontDataWindow();
         if (!window)
             return true;
         window->doDWinPaste(false);
