@@ -7,6 +7,7 @@
 #include "app/MPApplication.h"
 
 #include <QByteArray>
+#include <QMessageBox>
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,15 @@ inline void startApplication()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static MPApplication *app = new MPApplication(argc, argv, MPApplication::StartupMode::InitOnly);
     Q_UNUSED(app)
+}
+
+// For targets that reach code which warns or asks: warnings are silenced
+// and every message box is answered at once, so that nothing waits for a user.
+inline void startUnattendedApplication()
+{
+    qputenv("QT_LOGGING_RULES", "*.warning=false");
+    startApplication();
+    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
 }
 
 template <typename Run> int runOneInput(const uint8_t *data, size_t size, int readerCount, Run run)

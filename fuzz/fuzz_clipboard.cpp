@@ -9,7 +9,6 @@
 #include "data/DataWindow.h"
 
 #include <QDataStream>
-#include <QMessageBox>
 #include <QUndoStack>
 
 namespace
@@ -73,9 +72,7 @@ Outcome run(int reader, const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_LOGGING_RULES", "*.warning=false");
-    FuzzReaders::startApplication();
-    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
+    FuzzReaders::startUnattendedApplication();
     return 0;
 }
 

@@ -11,7 +11,6 @@
 #include "formula/FormulaLexer.h"
 #include "formula/FormulaMacros.h"
 
-#include <QMessageBox>
 
 namespace {
 
@@ -30,9 +29,7 @@ void compileCheckOnly(QString text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_LOGGING_RULES", "*.warning=false");
-    FuzzReaders::startApplication();
-    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
+    FuzzReaders::startUnattendedApplication();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "formula/FormulaLexer.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaScript.h"
+#include "formula/FormulaScriptCommands.h"
 #include "import/TextCodecList.h"
 #include "plotscript/PlotScriptParser.h"
 
@@ -22,6 +23,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <unistd.h>
 
@@ -113,8 +115,7 @@ bool runListMacro(int index)
         MPBeep();
         return true;
     }
-    auto *front = dynamic_cast<DataWindow *>(app->findFrontWindowOfType(DataWindowType, false, true));
-    return list->runMacro(index, front);
+    return list->runMacro(index, scriptFrontDataWindow());
 }
 
 qint64 availableMemory()
@@ -132,8 +133,8 @@ QString normalizedLineEnds(QString text)
 }
 
 // Reads a note file as text in the given encoding (a Unicode marker wins),
-// at most maxChars characters. A file whose text the free memory cannot hold
-// is refused rather than read. True on failure.
+// at most maxChars characters, every line ending in a line feed. A file whose
+// text the free memory cannot hold is refused rather than read. True on failure.
 bool readNoteFile(const QString &path, QString &text, QTextCodec *codec, qint64 maxChars)
 {
     enum { ChunkBytes = 1 << 20 };
@@ -163,7 +164,8 @@ bool readNoteFile(const QString &path, QString &text, QTextCodec *codec, qint64 
         }
         if (text.size() > maxChars)
             text.truncate(int(maxChars));
-        text = normalizedLineEnds(text);
+        // Moved in, so that the replacements work on the one copy.
+        text = normalizedLineEnds(std::move(text));
     } catch (const std::bad_alloc &) {
         text.clear();
         return true;
@@ -278,7 +280,7 @@ bool doRunFormulaBuffer(int windowId, const QString &text, int level, bool detai
                 ++executeLevel;
                 if (note.isEmpty())
                     continue;
-                if (doRunFormulaNote(normalizedLineEnds(note), executeLevel, detailed, report))
+                if (doRunFormulaNote(note, executeLevel, detailed, report))
                     return true;
                 window = app->getDataWindowFromId(windowId);
                 if (!window)

@@ -91,15 +91,9 @@ const HeaderWord *findHeader(const QString &line)
     return nullptr;
 }
 
-DataWindow *frontDataWindow()
-{
-    return qobject_cast<DataWindow *>(
-        MPApplication::instance()->findFrontWindowOfType(DataWindowType, false, true));
-}
-
 bool runFormulaBuffer(const QString &body, int level, bool detailed, bool report)
 {
-    const DataWindow *window = frontDataWindow();
+    const DataWindow *window = scriptFrontDataWindow();
     if (!window)
         return true;
     return doRunFormulaBuffer(window->getWindowId(), body, level, detailed, report);

@@ -21,11 +21,6 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-DataWindow *frontDataWindow()
-{
-    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
-}
-
 PlotWindow *frontVisiblePlotWindow()
 {
     return qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, true, true));
@@ -90,7 +85,7 @@ DataWindow *selectTitledRange(const QString &body, bool &titles, ErrorStrings::E
             app()->showErrorMessage(syntaxError);
         return nullptr;
     }
-    DataWindow *window = frontDataWindow();
+    DataWindow *window = scriptFrontDataWindow();
     if (window)
         doSetSelectionRange(window->getWindowId(), startRow, endRow, startColumn, endColumn);
     return window;
@@ -106,9 +101,13 @@ bool runOnSelection(const QString &body, ClipboardOperation operation, bool repo
     return false;
 }
 
-// The window a "#SAVE" or "#CLOSE/OPT" section names.
-WindowBase *namedWindow(const ScriptParserData &data)
+// Parses a "#SAVE" or "#CLOSE/OPT" section body and finds the window it
+// names; null after a syntax error or when there is no such window.
+WindowBase *parseNamedWindow(const QString &body, bool detailed, bool report)
 {
+    if (parseBody(body, detailed, report))
+        return nullptr;
+    const ScriptParserData &data = getScriptParserData();
     const int n = data.windowNumber > 0 ? data.windowNumber - 1 : 0;
     const bool plots = data.windowFlags & ScriptWindowFlags::PlotWindows;
     const bool datas = data.windowFlags & ScriptWindowFlags::DataWindows;
@@ -182,6 +181,11 @@ bool runExportSection(const QString &body, bool pict, QByteArray *buffer, bool d
 }
 
 } // namespace
+
+DataWindow *scriptFrontDataWindow()
+{
+    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
+}
 
 ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileTypes::FileTypeId &type)
 {
@@ -290,7 +294,7 @@ bool doExecuteMergeFile(const QString &body, bool detailed, bool report)
         return true;
     const ScriptParserData &data = getScriptParserData();
     DataTableCell cell(data.mergeRow, data.mergeColumn);
-    DataWindow *window = frontDataWindow();
+    DataWindow *window = scriptFrontDataWindow();
     if (!window)
         return true;
     window->boundRowColumnIndex(cell);
@@ -329,7 +333,7 @@ bool doExecuteSetSelection(const QString &body, bool detailed, bool report)
             app()->showErrorMessage(ErrorStrings::Err94);
         return true;
     }
-    const DataWindow *window = frontDataWindow();
+    const DataWindow *window = scriptFrontDataWindow();
     if (!window)
         return true;
     doSetSelectionRange(window->getWindowId(), startRow, endRow, startColumn, endColumn);
@@ -358,7 +362,7 @@ bool doExecutePasteSelection(const QString &body, bool detailed, bool report)
 {
     Q_UNUSED(detailed)
     if (body.trimmed().isEmpty()) {
-        DataWindow *window = frontDataWindow();
+        DataWindow *window = scriptFrontDataWindow();
         if (!window)
             return true;
         window->doDWinPaste(false);
@@ -402,12 +406,10 @@ bool doExecuteMetaOpt(const QString &body, bool detailed, bool report)
 
 bool doExecuteSave(const QString &body, bool detailed, bool report)
 {
-    if (parseBody(body, detailed, report))
-        return true;
-    const ScriptParserData &data = getScriptParserData();
-    WindowBase *window = namedWindow(data);
+    WindowBase *window = parseNamedWindow(body, detailed, report);
     if (!window)
         return true;
+    const ScriptParserData &data = getScriptParserData();
     if (!(data.windowFlags & ScriptWindowFlags::FileOrSave) || data.fileText.isEmpty()) {
         return saveWindowItself(window);
     }
@@ -428,12 +430,10 @@ bool doExecuteSave(const QString &body, bool detailed, bool report)
 
 bool doExecuteCloseOptions(const QString &body, bool detailed, bool report)
 {
-    if (parseBody(body, detailed, report))
-        return true;
-    const ScriptParserData &data = getScriptParserData();
-    WindowBase *window = namedWindow(data);
+    WindowBase *window = parseNamedWindow(body, detailed, report);
     if (!window)
         return true;
+    const ScriptParserData &data = getScriptParserData();
     const bool save = data.windowFlags & ScriptWindowFlags::FileOrSave;
     // Saved first, so that a save that does not happen keeps the window and
     // its changes instead of closing it regardless.

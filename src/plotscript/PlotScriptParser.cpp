@@ -4,7 +4,6 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 
-#include <QtMath>
 #include <climits>
 #include <cmath>
 
@@ -224,38 +223,10 @@ private:
         for (const auto &entry : commands) {
             if (word == QLatin1String(entry.word)) {
                 command = entry.command;
-                resetFor(command);
                 return true;
             }
         }
         return false;
-    }
-
-    void resetFor(Command which)
-    {
-        switch (which) {
-        case ExportPict:
-            data.formatCode = 0;
-            data.jpegQuality = 0;
-            data.tiffCompression = 3;
-            Q_FALLTHROUGH();
-        case ExportMeta:
-            data.exportScale = 100;
-            data.sizeMode = 0;
-            data.width = data.height = 0.0;
-            data.exportFlags = 0;
-            data.exportFileName.clear();
-            break;
-        case SaveWindow:
-            data.fileText.clear();
-            Q_FALLTHROUGH();
-        case CloseOptions:
-            data.windowNumber = 0;
-            data.windowFlags = 0;
-            break;
-        default:
-            break;
-        }
     }
 
     bool parseOption(const QString &word)

@@ -99,8 +99,7 @@ bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
     if (stream.status() != QDataStream::Ok)
         return true;
 
-    if (present[TextFormatSection])
-{
+    if (present[TextFormatSection]) {
         TextFormatRecord scratch; // read only to reach the next section
         scratch.readFromStream(stream);
         checkReadStatus(stream);
