@@ -27,6 +27,14 @@ public:
     virtual ~DataTableCellRange() = default;
 
     bool isEmpty() const { return startRow == endRow && startColumn == endColumn; }
+    // The same cells with the corners top-left first, whatever order they came in.
+    DataTableCellRange ordered() const
+    {
+        const bool rowsDown = startRow <= endRow;
+        const bool columnsRight = startColumn <= endColumn;
+        return DataTableCellRange(rowsDown ? startRow : endRow, columnsRight ? startColumn : endColumn,
+                                  rowsDown ? endRow : startRow, columnsRight ? endColumn : startColumn);
+    }
     DataTableCell topLeft() const { return DataTableCell(startRow, startColumn); }
     DataTableCell bottomRight() const { return DataTableCell(endRow, endColumn); }
 

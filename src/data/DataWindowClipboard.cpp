@@ -84,12 +84,6 @@ void putTextOnClipboard(const QString &text)
     clipboard->setText(text);
 }
 
-DataTableCellRange ordered(int top, int left, int bottom, int right)
-{
-    return DataTableCellRange(std::min(top, bottom), std::min(left, right), std::max(top, bottom),
-                              std::max(left, right));
-}
-
 // The last filled row (masked counted) from the range's top row down, in the
 // columns from its left one to lastColumn, as it will be once the range's
 // cells are removed with the rows below moving up (when removed is set).
@@ -211,7 +205,7 @@ bool DataWindow::blockInWindow(int topRow, int leftColumn, int bottomRow, int ri
 {
     boundRowColumnIndex(topRow, leftColumn);
     boundRowColumnIndex(bottomRow, rightColumn);
-    block = ordered(topRow, leftColumn, bottomRow, rightColumn);
+    block = DataTableCellRange(topRow, leftColumn, bottomRow, rightColumn).ordered();
     return rowCount > 0 && columnCount > 0;
 }
 

@@ -131,10 +131,11 @@ bool DataWindow::getPrintRange(DataTableCellRange &range) const
     if (range.isEmpty())
         range = DataTableCellRange(0, 0, rowCount - 1, columnCount - 1);
     boundCellRange(range);
-    int left = qMin(range.startColumn, range.endColumn);
-    int right = qMax(range.startColumn, range.endColumn);
-    const int top = qMin(range.startRow, range.endRow);
-    const int bottom = qMax(range.startRow, range.endRow);
+    const DataTableCellRange block = range.ordered();
+    int left = block.startColumn;
+    int right = block.endColumn;
+    const int top = block.startRow;
+    const int bottom = block.endRow;
     while (left <= right && IsColumnEmpty(left))
         ++left;
     while (right >= left && IsColumnEmpty(right))

@@ -27,13 +27,6 @@ struct CommandStart
     DataTableCell cell;
 };
 
-// Top-left and bottom-right of a range whose corners may come in any order.
-DataTableCellRange ordered(const DataTableCellRange &r)
-{
-    return DataTableCellRange(qMin(r.startRow, r.endRow), qMin(r.startColumn, r.endColumn),
-                              qMax(r.startRow, r.endRow), qMax(r.startColumn, r.endColumn));
-}
-
 MiscSettings &settings()
 {
     return MPApplication::instance()->miscSettings();
@@ -46,7 +39,7 @@ void doDWInsertRow(DataWindow *window)
     if (!window)
         return;
     const CommandStart start(window);
-    const DataTableCellRange r = ordered(start.range);
+    const DataTableCellRange r = start.range.ordered();
     window->beginUndoMacro(MiscStrings::Misc104);
     window->buildCallAutoRefreshUndo();
     start.clear(window);
@@ -61,7 +54,7 @@ void doDWDeleteRow(DataWindow *window)
     if (!window)
         return;
     const CommandStart start(window);
-    const DataTableCellRange r = ordered(start.range);
+    const DataTableCellRange r = start.range.ordered();
     window->beginUndoMacro(MiscStrings::Misc107);
     window->buildCallAutoRefreshUndo();
     start.clear(window);
@@ -90,7 +83,7 @@ void doDWDeleteColumn(DataWindow *window)
     if (!window)
         return;
     const CommandStart start(window);
-    const DataTableCellRange r = ordered(start.range);
+    const DataTableCellRange r = start.range.ordered();
     window->beginUndoMacro(MiscStrings::Misc110);
     window->buildCallAutoRefreshUndo();
     start.clear(window);

@@ -13,8 +13,7 @@
 
 DataTableCellRange boundedBlock(const DataWindow &window, const DataTableCellRange &range)
 {
-    DataTableCellRange block(std::min(range.startRow, range.endRow), std::min(range.startColumn, range.endColumn),
-                             std::max(range.startRow, range.endRow), std::max(range.startColumn, range.endColumn));
+    DataTableCellRange block = range.ordered();
     window.boundCellRange(block);
     return block;
 }

@@ -31,8 +31,7 @@ bool computeSummaryTable(const DataWindow &window, DataTableCellRange &range, QV
     range = window.getSelectionRange();
     if (range.isEmpty())
         range = DataTableCellRange(0, 0, window.getRowCount() - 1, window.getColumnCount() - 1);
-    range = DataTableCellRange(qMin(range.startRow, range.endRow), qMin(range.startColumn, range.endColumn),
-                               qMax(range.startRow, range.endRow), qMax(range.startColumn, range.endColumn));
+    range = range.ordered();
     window.boundCellRange(range);
     const int last = window.FindLastFilledRow(range, false);
     if (last < 0)

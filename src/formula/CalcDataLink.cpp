@@ -55,10 +55,11 @@ bool CalcDataLink::selectionBlock(CalcCellBlock &block) const
 {
     if (keptRange.isEmpty())
         return false;
-    block.top = qMin(keptRange.startRow, keptRange.endRow);
-    block.bottom = qMax(keptRange.startRow, keptRange.endRow);
-    block.left = qMin(keptRange.startColumn, keptRange.endColumn);
-    block.right = qMax(keptRange.startColumn, keptRange.endColumn);
+    const DataTableCellRange range = keptRange.ordered();
+    block.top = range.startRow;
+    block.bottom = range.endRow;
+    block.left = range.startColumn;
+    block.right = range.endColumn;
     return true;
 }
 

@@ -35,8 +35,7 @@ bool selectionBlock(const DataWindow &window, DataTableCellRange &range)
     range = window.getSelectionRange();
     if (range.isEmpty())
         return false;
-    range = DataTableCellRange(qMin(range.startRow, range.endRow), qMin(range.startColumn, range.endColumn),
-                               qMax(range.startRow, range.endRow), qMax(range.startColumn, range.endColumn));
+    range = range.ordered();
     return true;
 }
 
