@@ -6,7 +6,7 @@
 
 #include "FuzzReaders.h"
 #include "app/MiscSettings.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 
 #include <QDataStream>
 #include <QUndoStack>

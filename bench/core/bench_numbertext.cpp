@@ -9,7 +9,7 @@
 #include "core/DateTimeText.h"
 #include "core/NumberText.h"
 #include "core/RelativeTimeText.h"
-#include "data/NumberFormat.h"
+#include "data/columns/NumberFormat.h"
 
 #include "support/MPBenchMain.h"
 

@@ -3,7 +3,7 @@
 // std::vector<double> for filling and reading, one QDataStream operator call
 // per value for the stream record.
 
-#include "data/DoubleDataColumn.h"
+#include "data/columns/DoubleDataColumn.h"
 
 #include <QBuffer>
 #include <QByteArray>

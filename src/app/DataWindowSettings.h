@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/NumberFormat.h"
+#include "data/columns/NumberFormat.h"
 
 #include <QColor>
 #include <QFont>

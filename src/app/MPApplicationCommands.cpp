@@ -6,8 +6,8 @@
 
 #include "app/AboutDialog.h"
 #include "core/Accessors.h"
-#include "data/DataWindow.h"
-#include "data/DataWindowContent.h"
+#include "data/window/DataWindow.h"
+#include "data/window/DataWindowContent.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"

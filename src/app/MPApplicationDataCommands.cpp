@@ -4,8 +4,8 @@
 
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
-#include "data/DataWindow.h"
-#include "data/DataWindowRowColumnCommands.h"
+#include "data/window/DataWindow.h"
+#include "data/window/DataWindowRowColumnCommands.h"
 
 using namespace MenuActionIds;
 

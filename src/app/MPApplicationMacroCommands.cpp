@@ -3,7 +3,7 @@
 
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"

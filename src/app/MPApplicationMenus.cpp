@@ -13,7 +13,7 @@
 #include "app/MPProxyStyle.h"
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QFontDatabase>

@@ -8,7 +8,7 @@
 
 #include "app/ExitDialog.h"
 #include "core/AbortCheck.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/Calculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"

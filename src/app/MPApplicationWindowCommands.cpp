@@ -4,7 +4,7 @@
 #include "app/MPApplication.h"
 
 #include "core/Accessors.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"

@@ -4,7 +4,7 @@
 // abort keys, and the quit when the last window with the menus goes.
 #include "app/MPApplication.h"
 
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/MacroCalculator.h"

@@ -1,7 +1,7 @@
 // Window lists built from the registry for the plot-script window's choices.
 #include "app/MPApplication.h"
 
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 
 QVector<NameIdPair> MPApplication::buildScriptPlotList() const

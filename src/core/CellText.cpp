@@ -5,7 +5,7 @@
 #include "core/DateTimeText.h"
 #include "core/NumberText.h"
 #include "core/RelativeTimeText.h"
-#include "data/NumberFormat.h"
+#include "data/columns/NumberFormat.h"
 
 QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes type)
 {

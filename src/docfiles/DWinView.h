@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DataTableCell.h"
+#include "data/grid/DataTableCell.h"
 #include "legacy/OldMPFontList.h"
 
 #include <QPoint>

@@ -3,7 +3,7 @@
 #include "app/FileSettings.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 
 #include <QDebug>
 #include <QFileDialog>

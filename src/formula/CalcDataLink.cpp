@@ -1,8 +1,8 @@
 #include "formula/CalcDataLink.h"
 
 #include "core/AbortCheck.h"
-#include "data/AbstractDataColumn.h"
-#include "data/DataWindow.h"
+#include "data/columns/AbstractDataColumn.h"
+#include "data/window/DataWindow.h"
 
 CalcDataLink::CalcDataLink(DataWindow *window) : dataWindow(window)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/MPDefs.h"
-#include "data/DataTableCell.h"
-#include "data/DataTableCellRange.h"
+#include "data/grid/DataTableCell.h"
+#include "data/grid/DataTableCellRange.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcCommands.h"

@@ -4,7 +4,7 @@
 #include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/FormulaRunners.h"
 #include "formula/FormulaScriptCommands.h"
 #include "plotscript/PlotScriptParser.h"

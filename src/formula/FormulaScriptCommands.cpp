@@ -4,7 +4,7 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/Geometry.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "formula/FormulaRunners.h"

@@ -1,6 +1,6 @@
 #include "statistics/BasicStats.h"
 
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/DefaultWindowPositions.h"
 #include "app/MPProxyStyle.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"
 #include "formula/CalculatorEqn.h"
 #include "formulaui/FormulaEntry.h"

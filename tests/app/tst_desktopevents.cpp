@@ -1,7 +1,7 @@
 // Documents and requests that reach the program from outside: open-document
 // events, command-line arguments, a second instance's message and the
 // desktop's Quit, with and without a running computation.
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "support/MPTestMain.h"
 
 #include <QDataStream>

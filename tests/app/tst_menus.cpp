@@ -2,7 +2,7 @@
 // menu states of each kind of front window, the shortcuts on the actions and
 // the menus rebuilt from lists.
 #include "dialogs/data/DataDialogRunner.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"

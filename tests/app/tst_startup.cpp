@@ -4,7 +4,7 @@
 #include "app/MPApplication.h"
 #include "app/MPSplash.h"
 #include "core/Accessors.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/MacroCalculator.h"
 #include "plot/windows/LayoutWindow.h"

@@ -1,6 +1,6 @@
 // The window registry: front-to-back order, searches, ids and positions, the
 // window limits with their questions, and closing in bulk.
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "support/MPTestMain.h"

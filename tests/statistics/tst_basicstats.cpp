@@ -1,4 +1,4 @@
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "statistics/BasicStats.h"
 #include "support/MPTestMain.h"
 

@@ -2,7 +2,7 @@
 // million-row type change, each with its undo, beside a memmove of the same
 // bytes.
 #include "support/MPBenchMain.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Fitting the width of a million-row column to its contents, and a search
 // through a million rows that finds nothing.
 #include "support/MPBenchMain.h"
-#include "data/DataTable.h"
-#include "data/DataWindow.h"
+#include "data/grid/DataTable.h"
+#include "data/window/DataWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // same steps on a plain table view over a trivial model, as the floor that
 // Qt's own view sets.
 #include "support/MPBenchMain.h"
-#include "data/DataTable.h"
-#include "data/DataTableView.h"
-#include "data/DataWindow.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableView.h"
+#include "data/window/DataWindow.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>

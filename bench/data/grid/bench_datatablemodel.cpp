@@ -1,8 +1,8 @@
 // Reading the display text of a screenful of cells at the far end of a
 // million-row window, and one typed edit with its undo, through the grid model.
 #include "support/MPBenchMain.h"
-#include "data/DataTableModel.h"
-#include "data/DataWindow.h"
+#include "data/grid/DataTableModel.h"
+#include "data/window/DataWindow.h"
 
 #include <QUndoStack>
 

@@ -1,8 +1,8 @@
 // Pasting 1,000,000 lines of tab-separated numbers: the typed parse on its
 // own and the whole paste into a window with undo, beside a plain
 // QString::split and toDouble of the same text in the same run.
-#include "data/DataWindow.h"
-#include "data/TextPaste.h"
+#include "data/window/DataWindow.h"
+#include "data/window/TextPaste.h"
 #include "support/MPBenchMain.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 #include "support/MPBenchMain.h"
 
 #include "app/MiscSettings.h"
-#include "data/DataWindow.h"
-#include "data/DataWindowContent.h"
+#include "data/window/DataWindow.h"
+#include "data/window/DataWindowContent.h"
 #include "dialogs/data/DataDialogRunner.h"
 
 #include <QListWidget>

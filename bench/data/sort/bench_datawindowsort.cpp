@@ -4,8 +4,8 @@
 // row order, the undo snapshot of the reordered columns and their reorder.
 #include "support/MPBenchMain.h"
 
-#include "data/DataWindow.h"
-#include "data/DataWindowContent.h"
+#include "data/window/DataWindow.h"
+#include "data/window/DataWindowContent.h"
 #include "dialogs/data/DataDialogRunner.h"
 
 #include <QListWidget>

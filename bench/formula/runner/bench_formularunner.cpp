@@ -1,7 +1,7 @@
 #include "app/MPApplication.h"
-#include "data/AbstractDataColumn.h"
-#include "data/DataTableCellRange.h"
-#include "data/DataWindow.h"
+#include "data/columns/AbstractDataColumn.h"
+#include "data/grid/DataTableCellRange.h"
+#include "data/window/DataWindow.h"
 #include "formula/Calculator.h"
 #include "formula/FormulaRunners.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/MiscSettings.h"
 #include "core/SortKeys.h"
-#include "data/ColumnSelectionInfo.h"
+#include "data/columns/ColumnSelectionInfo.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SortKeys.h"
-#include "data/ColumnSelectionInfo.h"
+#include "data/columns/ColumnSelectionInfo.h"
 
 #include <QByteArray>
 #include <QDialog>

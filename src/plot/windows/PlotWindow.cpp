@@ -2,7 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "app/PendingNotice.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 
 #include <QCloseEvent>
 

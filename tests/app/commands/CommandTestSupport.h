@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MPApplication.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QAction>

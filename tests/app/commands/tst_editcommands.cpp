@@ -3,8 +3,8 @@
 // layouts, the clipboard mode and Clear Data.
 #include "../MessageCatcher.h"
 #include "DocumentCommandTest.h"
-#include "data/DataTableCell.h"
-#include "data/DataTableCellRange.h"
+#include "data/grid/DataTableCell.h"
+#include "data/grid/DataTableCellRange.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 

@@ -3,7 +3,7 @@
 // the plot script's template, and a quit asked for while a macro runs.
 #include "app/ExitDialog.h"
 #include "core/AbortCheck.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/Calculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"

@@ -3,7 +3,7 @@
 // the list, the plot commands, the recent layouts and the commands whose
 // windows are not built yet.
 #include "app/MessageCatcher.h"
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/MacroCalculator.h"
 #include "plot/windows/LayoutWindow.h"

@@ -1,7 +1,7 @@
 // Keeping windows on the screen: the size and position corrections, the
 // position test, the cascade constants, and the single windows shown and
 // hidden through the Windows menu.
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "support/MPTestMain.h"
 

@@ -1,6 +1,6 @@
 #include "SettingsGuard.h"
 #include "core/CellText.h"
-#include "data/NumberFormat.h"
+#include "data/columns/NumberFormat.h"
 #include "support/MPTestMain.h"
 
 #include <limits>

@@ -5,10 +5,10 @@
 // test and by the fuzz target.
 
 #include "core/MPException.h"
-#include "data/AbstractDataColumn.h"
-#include "data/ColumnInfo.h"
-#include "data/NumberFormat.h"
-#include "data/RegInfo.h"
+#include "data/columns/AbstractDataColumn.h"
+#include "data/columns/ColumnInfo.h"
+#include "data/columns/NumberFormat.h"
+#include "data/columns/RegInfo.h"
 #include "support/ReaderOutcome.h"
 
 #include <QByteArray>

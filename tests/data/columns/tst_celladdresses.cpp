@@ -1,6 +1,6 @@
-#include "data/DataTableCell.h"
-#include "data/DataTableCellRange.h"
-#include "data/DataTableSelection.h"
+#include "data/grid/DataTableCell.h"
+#include "data/grid/DataTableCellRange.h"
+#include "data/grid/DataTableSelection.h"
 
 #include <QStandardItemModel>
 #include <QtTest>

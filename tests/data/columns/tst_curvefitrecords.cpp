@@ -1,8 +1,8 @@
 #include "ColumnTestHelpers.h"
 #include "curvefit/GeneralFitTable.h"
 #include "curvefit/SplineFit.h"
-#include "data/DoubleDataColumn.h"
-#include "data/RegInfo.h"
+#include "data/columns/DoubleDataColumn.h"
+#include "data/columns/RegInfo.h"
 #include "support/MPTestMain.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "ColumnTestHelpers.h"
-#include "data/ColumnSelectionInfo.h"
-#include "data/DoubleDataColumn.h"
-#include "data/FloatDataColumn.h"
-#include "data/LongDataColumn.h"
-#include "data/TextDataColumn.h"
-#include "data/TimeDataColumn.h"
+#include "data/columns/ColumnSelectionInfo.h"
+#include "data/columns/DoubleDataColumn.h"
+#include "data/columns/FloatDataColumn.h"
+#include "data/columns/LongDataColumn.h"
+#include "data/columns/TextDataColumn.h"
+#include "data/columns/TimeDataColumn.h"
 #include "support/MPTestMain.h"
 
 #include <climits>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/MessageCatcher.h"
-#include "data/DataTable.h"
-#include "data/DataTableButtons.h"
-#include "data/DataTableColumnHeader.h"
-#include "data/DataTableModel.h"
-#include "data/DataTableView.h"
-#include "data/DataWindow.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableButtons.h"
+#include "data/grid/DataTableColumnHeader.h"
+#include "data/grid/DataTableModel.h"
+#include "data/grid/DataTableView.h"
+#include "data/window/DataWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 
 #include "GridFixture.h"
 
-#include "data/DataTableButtons.h"
-#include "data/DataTableViewDelegate.h"
+#include "data/grid/DataTableButtons.h"
+#include "data/grid/DataTableViewDelegate.h"
 
 #include "app/MenuActionIds.h"
 

@@ -5,9 +5,9 @@
 #include "app/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "core/CellText.h"
-#include "data/DataTableCellRange.h"
-#include "data/DataTableModel.h"
-#include "data/DataWindow.h"
+#include "data/grid/DataTableCellRange.h"
+#include "data/grid/DataTableModel.h"
+#include "data/window/DataWindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

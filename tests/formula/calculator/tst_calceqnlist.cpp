@@ -1,6 +1,6 @@
 #include "CalcTestSupport.h"
 
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"
 #include "support/MPTestMain.h"
 

@@ -1,6 +1,6 @@
 #include "CalcTestSupport.h"
 
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/CalcCommands.h"
 #include "formula/numerics/NumericDefs.h"
 #include "support/MPTestMain.h"

@@ -3,9 +3,9 @@
 #include "../calculator/CalcTestSupport.h"
 
 #include "app/MPApplication.h"
-#include "data/AbstractDataColumn.h"
-#include "data/DataTableCellRange.h"
-#include "data/DataWindow.h"
+#include "data/columns/AbstractDataColumn.h"
+#include "data/grid/DataTableCellRange.h"
+#include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"
 
 #include <QStringList>

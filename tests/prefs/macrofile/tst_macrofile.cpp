@@ -1,6 +1,6 @@
 #include "support/MPTestMain.h"
 
-#include "data/DataWindow.h"
+#include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "prefs/MacroFile.h"

@@ -1,3 +1,0 @@
-#include "data/DoubleDataColumn.h"
-
-template class TypedDataColumn<DoubleDataColumn, DoubleColumnTraits>;

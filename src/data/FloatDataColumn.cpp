@@ -1,3 +1,0 @@
-#include "data/FloatDataColumn.h"
-
-template class TypedDataColumn<FloatDataColumn, FloatColumnTraits>;

@@ -1,3 +1,0 @@
-#include "data/LongDataColumn.h"
-
-template class TypedDataColumn<LongDataColumn, LongColumnTraits>;

@@ -1,3 +1,0 @@
-#include "data/TimeDataColumn.h"
-
-template class TypedDataColumn<TimeDataColumn, TimeColumnTraits>;

@@ -1,0 +1,3 @@
+#include "data/columns/DoubleDataColumn.h"
+
+template class TypedDataColumn<DoubleDataColumn, DoubleColumnTraits>;

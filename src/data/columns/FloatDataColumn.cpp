@@ -1,0 +1,3 @@
+#include "data/columns/FloatDataColumn.h"
+
+template class TypedDataColumn<FloatDataColumn, FloatColumnTraits>;

@@ -1,0 +1,3 @@
+#include "data/columns/LongDataColumn.h"
+
+template class TypedDataColumn<LongDataColumn, LongColumnTraits>;

@@ -1,0 +1,3 @@
+#include "data/columns/TimeDataColumn.h"
+
+template class TypedDataColumn<TimeDataColumn, TimeColumnTraits>;

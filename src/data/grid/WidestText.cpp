@@ -1,0 +1,116 @@
+#include "data/grid/WidestText.h"
+
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+enum { Latin1 = 256, MeasuredTextLimit = 1 << 16 };
+
+int fixed(qreal pixels)
+{
+    return qRound(pixels * 64);
+}
+
+// Printable Latin-1 characters; controls, tabs and the soft hyphen are laid
+// out by rules of their own.
+bool printableLatin1(ushort code)
+{
+    return (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code < Latin1 && code != 0xAD);
+}
+
+} // namespace
+
+WidestText::WidestText(const QFont &font)
+    : metrics(font), exact(font), glyphs(Latin1), pairs(size_t(Latin1) * Latin1, Unknown)
+{
+}
+
+const WidestText::Glyph &WidestText::glyph(ushort code)
+{
+    Glyph &g = glyphs[code];
+    if (g.state != Unknown)
+        return g;
+    g.state = Special;
+    const QChar c(code);
+    if (!printableLatin1(code) || !metrics.inFont(c))
+        return g;
+    const QRectF ink = exact.boundingRect(c);
+    g.left = fixed(ink.x());
+    g.right = g.left + fixed(ink.width());
+    // The bounding box may step by another advance than the text's (a hinted,
+    // whole-pixel one): read it from the glyph doubled.
+    const QRectF twice = exact.boundingRect(QString(2, c));
+    g.boxAdvance = fixed(twice.x()) + fixed(twice.width()) - g.right;
+    // A glyph without advance is skipped by the layout's bounding box.
+    if (g.boxAdvance > 0)
+        g.state = Plain;
+    return g;
+}
+
+bool WidestText::plainPair(ushort first, ushort second)
+{
+    State &state = pairs[size_t(first) * Latin1 + second];
+    if (state == Unknown) {
+        // The pair's box must be its two glyphs' boxes side by side: no
+        // kerning or substituted glyph moves what is measured.
+        const Glyph &a = glyphs[first];
+        const Glyph &b = glyphs[second];
+        const QChar both[2] = {QChar(first), QChar(second)};
+        const QString pair(both, 2);
+        const QRectF ink = exact.boundingRect(pair);
+        const int left = std::min(a.left, a.boxAdvance + b.left);
+        const int right = std::max(a.right, a.boxAdvance + b.right);
+        const bool plain = fixed(ink.x()) == left && fixed(ink.width()) == right - left;
+        state = plain ? Plain : Special;
+    }
+    return state == Plain;
+}
+
+void WidestText::measure(const QString &text)
+{
+    widest = std::max(widest, metrics.boundingRect(text).width());
+}
+
+void WidestText::add(const QString &text)
+{
+    const int n = text.size();
+    if (n == 0)
+        return;
+    const QChar *chars = text.constData();
+    bool plain = true;
+    int position = 0;
+    int left = 0, right = 0;
+    for (int i = 0; i < n && plain; ++i) {
+        const ushort code = chars[i].unicode();
+        if (code >= Latin1 || glyph(code).state != Plain) {
+            plain = false;
+            break;
+        }
+        const Glyph &g = glyphs[code];
+        if (i == 0) {
+            left = g.left;
+            right = g.right;
+        } else {
+            plain = plainPair(chars[i - 1].unicode(), code);
+            left = std::min(left, position + g.left);
+            right = std::max(right, position + g.right);
+        }
+        position += g.boxAdvance;
+    }
+    if (plain) {
+        // The geometry that decides the box: its extents and where they lie.
+        const qint64 geometry = (qint64(left) << 32) | quint32(right);
+        if (!geometries.contains(geometry)) {
+            geometries.insert(geometry);
+            measure(text);
+        }
+        return;
+    }
+    if (measuredTexts.contains(text))
+        return;
+    if (measuredTexts.size() < MeasuredTextLimit)
+        measuredTexts.insert(text);
+    measure(text);
+}

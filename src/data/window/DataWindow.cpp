@@ -1,0 +1,1032 @@
+#include "data/window/DataWindow.h"
+
+#include "app/MPApplication.h"
+#include "app/DataWindowSettings.h"
+#include "app/NumberSettings.h"
+#include "core/Accessors.h"
+#include "core/CellText.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableModel.h"
+#include "data/grid/DataTableView.h"
+#include "data/window/DataToolWidget.h"
+#include "data/window/DataWindowCommands.h"
+#include "data/columns/FloatDataColumn.h"
+#include "data/columns/LongDataColumn.h"
+#include "resources/ErrorStrings.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QStatusBar>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <new>
+
+int DataWindow::m_dataWinCount = 0;
+int DataWindow::m_nextRefNum = 0;
+QPoint DataWindow::m_lastWindowPosition;
+bool DataWindow::m_initWindowPosition = true;
+
+DataWindow::DataWindow(int columns, int rows, QWidget *parent)
+    : WindowBase(parent, DataWindowType), windowId(++m_nextRefNum)
+{
+    setUpWindow();
+    setWindowTitle(GetMiscString(MiscStrings::Misc1).arg(windowId));
+    rowCount = std::clamp(rows, 0, int(MaxRows));
+    if (columns > 0) {
+        buildSetMaxColumns(std::min(columns, int(MaxColumns)), 0);
+        if (columns > MaxColumns)
+            showError(ErrorStrings::Err0);
+    }
+    setUpGrid();
+    dataTable->clearCurrentCell();
+    dataTable->setCurrentCell(DataTableCell(0, 0), true, false);
+    if (MPApplication *app = MPApplication::instance())
+        app->undoGroup()->addStack(stack);
+    setWindowChanged(false);
+    noUndo = false;
+}
+
+DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
+    : WindowBase(parent, DataWindowType), windowId(++m_nextRefNum), archived(source.archived)
+{
+    setUpWindow();
+    setWindowTitle(source.getArchiveTitle());
+    rowCount = source.rowCount;
+    columnCount = source.columnCount;
+    columns.reserve(columnCount);
+    for (const DataColumnPtr &column : source.columns)
+        columns.append(DataColumnPtr(column->clone()));
+    postedNote = source.currentNoteText();
+    setUpGrid();
+    if (MPApplication *app = MPApplication::instance())
+        app->undoGroup()->addStack(stack);
+    if (rowCount > 0 && columnCount > 0)
+        emit DWinDataModified(0, 0, rowCount - 1, columnCount - 1);
+    if (columnCount > 0)
+        emit DWinColumnHeaderModified(0, columnCount - 1);
+    // Only the sizes the source changed are applied, one call each, so a
+    // million-row copy costs what its changes cost.
+    if (source.dataTable) {
+        const QTableView *sourceView = source.getTableView();
+        dataTable->setDefaultColumnWidth(sourceView->horizontalHeader()->defaultSectionSize());
+        dataTable->setDefaultRowHeight(sourceView->verticalHeader()->defaultSectionSize());
+        dataTable->setChangedColumnSizes(source.dataTable->getChangedColumnSizes());
+        dataTable->setChangedRowSizes(source.dataTable->getChangedRowSizes());
+        const bool expanded = source.tableModel->getHeaderIsExpanded();
+        if (expanded != tableModel->getHeaderIsExpanded())
+            dataTable->headerStateChanged(expanded);
+        dataTable->setCurrentCell(source.getCurrentCell(), true, false);
+        const DataTableCellRange range = source.getSelectionRange();
+        if (!range.isEmpty())
+            dataTable->setSelectionRange(range, range.topLeft(), true);
+    }
+    copyViewStateOf(source);
+    if (!postedNote.isEmpty())
+        emit DWPostedNoteChanged(true);
+    setWindowChanged(false);
+    noUndo = false;
+}
+
+void DataWindow::setUpWindow()
+{
+    ++m_dataWinCount;
+    stack = new QUndoStack(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &DataWindow::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
+    connect(this, &DataWindow::DWinUndoError, this, &DataWindow::undoErrorMsg);
+    resize(542, 325);
+    setUpNoteEditor();
+}
+
+void DataWindow::setUpGrid()
+{
+    gridContainer = new QWidget(this);
+    dataTable = new DataTable(this);
+    dataTable->setObjectName(QStringLiteral("dataTable"));
+    tableModel = dataTable->getModel();
+    setUpToolStrip();
+    statusBar = new QStatusBar(gridContainer);
+    statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    statusBar->showMessage(tr("Nothing here yet..."));
+    auto *inner = new QVBoxLayout(gridContainer);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    inner->addWidget(toolScrollArea);
+    inner->addWidget(dataTable);
+    inner->addWidget(statusBar);
+    // No frame around the grid part: the grid's panes take the window's full width.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(gridContainer);
+    connect(dataTable, &DataTable::currentCellChanged, this, &DataWindow::changeAnchorCell);
+}
+
+QTableView *DataWindow::getTableView() const
+{
+    return dataTable ? dataTable->getView(DataTable::MainView) : nullptr;
+}
+
+void DataWindow::finishEditInProgress()
+{
+    if (dataTable)
+        dataTable->finishEditInProgress();
+}
+
+DataWindow::~DataWindow()
+{
+    // Commands hold a plain pointer to the window: they go first.
+    delete stack;
+    stack = nullptr;
+    disconnectEditArea();
+}
+
+bool DataWindow::closeWindow(MP::SaveOptions save)
+{
+    return closeWithSaveOption(save);
+}
+
+bool DataWindow::doClose(bool modifier)
+{
+    restoreNormalState();
+    return closeWindow(modifier ? MP::DiscardChanges : MP::AskSave);
+}
+
+void DataWindow::closeEvent(QCloseEvent *event)
+{
+    if (!AcceptCloseEvent()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    --m_dataWinCount;
+    MPApplication::instance()->removeDataWindowFromAllLists(windowId);
+}
+
+void DataWindow::showError(int id) const
+{
+    if (MPApplication *app = MPApplication::instance())
+        app->showErrorMessage(ErrorStrings::ErrorStringId(id));
+}
+
+void DataWindow::memoryErrorMsg()
+{
+    showError(ErrorStrings::Err4);
+}
+
+void DataWindow::undoErrorMsg()
+{
+    showError(ErrorStrings::Err5);
+}
+
+QString DataWindow::getArchiveTitle() const
+{
+    const NumberSettings &settings = GetNumberSettings();
+    const QChar mark = settings.archiveMark.isNull() ? QChar('@') : settings.archiveMark;
+    const QChar time = settings.archiveTimeSeparator.isNull() ? QChar(':') : settings.archiveTimeSeparator;
+    const QChar separator(' ');
+    QString title = windowTitle().remove(QStringLiteral("[*]"));
+    if (title.contains(mark) && title.contains(time))
+        title.truncate(title.lastIndexOf(mark));
+    return title + separator + mark +
+           QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss AP MM/dd/yyyy"));
+}
+
+// ---------------------------------------------------------------- counts
+
+QString DataWindow::BuildDefaultColumnName(int i)
+{
+    if (i < 0)
+        i = 0;
+    if (i < 26)
+        return QString(QChar('A' + i));
+    if (i < 702)
+        return QString(QChar('A' + i / 26 - 1)) + QChar('A' + i % 26);
+    return QString(QChar('A' + i / 702 - 1)) + QChar('A' + (i - 702) / 26 % 26) + QChar('A' + (i - 702) % 26);
+}
+
+DataColumnPtr DataWindow::CreateAColumn() const
+{
+    const DataWindowSettings &defaults = MPApplication::instance()->dataWindowDefaults();
+    ColumnInfo info(defaults.numberFormat, QString());
+    info.setAlignment(defaults.alignment);
+    info.setTextColor(defaults.textColor);
+    info.setBackgroundColor(defaults.backgroundColor);
+    info.setFont(defaults.dataFont);
+    try {
+        DataColumnPtr column(createDataColumn(defaults.columnType, info, rowCount));
+        if (column.isNull() || column->getColumnSize() != rowCount)
+            return DataColumnPtr();
+        return column;
+    } catch (const std::bad_alloc &) {
+        return DataColumnPtr();
+    }
+}
+
+int DataWindow::GetAdjustedNumRows(int n)
+{
+    return ((n - 1) / RowBlock) * RowBlock + RowBlock;
+}
+
+void DataWindow::SetMaxColumns(int n)
+{
+    if (n == columnCount)
+        return;
+    setWindowChanged(true);
+    const int c = std::min(n, int(MaxColumns));
+    if (c > columnCount) {
+        try {
+            columns.reserve(c);
+        } catch (const std::bad_alloc &) {
+            emit DWinMemoryError();
+            return;
+        }
+        ColumnSnapshot made;
+        made.reserve(c - columnCount);
+        for (int i = columnCount; i < c; ++i) {
+            DataColumnPtr column = CreateAColumn();
+            if (column.isNull())
+                break;
+            column->getColumnInfo().setColumnName(BuildDefaultColumnName(i));
+            made.append(column);
+        }
+        if (!made.isEmpty()) {
+            emit DWinBeginInsertColumns(columnCount, columnCount + made.size() - 1);
+            columns += made;
+            columnCount = columns.size();
+            emit DWinEndIsertColumns();
+        }
+        if (columnCount < c)
+            emit DWinMemoryError();
+        return;
+    }
+    const int keep = std::max(c, int(MinColumns));
+    if (columnCount > keep) {
+        emit DWinBeginDeleteColumns(keep, columnCount - 1);
+        columns.resize(keep);
+        columnCount = keep;
+        emit DWinEndDeleteColumns();
+    }
+}
+
+void DataWindow::setMaxRows(int n)
+{
+    const int old = rowCount;
+    const int target = std::clamp(n, 0, int(MaxRows));
+    // A count that clamps to the current one changes nothing.
+    if (target == old)
+        return;
+    setWindowChanged(true);
+    // Every column ends at one row count: a failure part-way puts the
+    // columns already resized back to the old count.
+    int done = 0;
+    bool failed = false;
+    for (; done < columns.size(); ++done) {
+        if (columns[done]->setColumnSize(target)) {
+            failed = true;
+            break;
+        }
+    }
+    if (failed) {
+        for (int i = 0; i < done; ++i)
+            columns[i]->setColumnSize(old);
+        emit DWinMemoryError();
+        return;
+    }
+    if (target > old) {
+        emit DWinBeginInsertRows(old, target - 1);
+        rowCount = target;
+        emit DWinEndInsertRows();
+    } else {
+        emit DWinBeginDeleteRows(target, old - 1);
+        rowCount = target;
+        emit DWinEndDeleteRows();
+    }
+}
+
+int DataWindow::AddRows(int n)
+{
+    if (n <= 0)
+        return 0;
+    if (rowCount >= MaxRows) {
+        showError(ErrorStrings::Err1);
+        return 3;
+    }
+    const qint64 wanted = qint64(rowCount) + GetAdjustedNumRows(n);
+    buildSetMaxRows(int(std::min<qint64>(wanted, MaxRows)), rowCount);
+    if (wanted > MaxRows) {
+        showError(ErrorStrings::Err1);
+        return 2;
+    }
+    return 0;
+}
+
+int DataWindow::AddColumns(int n)
+{
+    if (n < 1)
+        return 0;
+    const int old = columnCount;
+    if (old >= MaxColumns) {
+        showError(ErrorStrings::Err0);
+        return 3;
+    }
+    buildSetMaxColumns(old + std::min(n, MaxColumns - old), old);
+    if (qint64(old) + n > MaxColumns) {
+        showError(ErrorStrings::Err0);
+        return 4;
+    }
+    return 0;
+}
+
+void DataWindow::CompressExcessRows()
+{
+    int last = 0;
+    for (const DataColumnPtr &column : columns)
+        last = std::max(last, FindLastFilledRowInColumn(column, 0, rowCount - 1, false));
+    const int e = (last / RowBlock) * RowBlock + RowBlock;
+    if (e < rowCount)
+        buildSetMaxRows(e, rowCount);
+}
+
+// ---------------------------------------------------------------- selection
+
+DataTableCellRange DataWindow::getSelectionRange() const
+{
+    return dataTable ? dataTable->getSelectionRange() : DataTableCellRange();
+}
+
+DataTableCell DataWindow::getCurrentCell() const
+{
+    return dataTable ? dataTable->getCurrentCell() : DataTableCell(0, 0);
+}
+
+bool DataWindow::hasSelection() const
+{
+    return dataTable && dataTable->hasSelection();
+}
+
+void DataWindow::setSelectionRangeCmd(const DataTableCellRange &range, const DataTableCell &cell, bool notify)
+{
+    if (dataTable)
+        dataTable->setSelectionRange(range, cell, notify);
+    if (notify)
+        emit DWinSelectionNotified();
+}
+
+void DataWindow::clearSelectionCmd()
+{
+    if (dataTable)
+        dataTable->clearSelection();
+}
+
+void DataWindow::setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo)
+{
+    if (dataTable)
+        dataTable->setCurrentCell(cell, selectCell, scrollTo);
+}
+
+void DataWindow::clearCurrentCellCmd()
+{
+    if (dataTable)
+        dataTable->clearCurrentCell();
+}
+
+// ---------------------------------------------------------------- undo stack
+
+bool DataWindow::isUndoAvailable() const
+{
+    return !noUndo && stack->canUndo();
+}
+
+bool DataWindow::isRedoAvailable() const
+{
+    return !noUndo && stack->canRedo();
+}
+
+void DataWindow::clearUndoStack()
+{
+    stack->clear();
+    openMacros = 0;
+}
+
+void DataWindow::setActiveUndoStack()
+{
+    stack->setActive(true);
+}
+
+void DataWindow::doUndo()
+{
+    if (noteEditorHasFocus())
+        doEditorAreaUndo();
+    else if (!noUndo)
+        stack->undo();
+}
+
+void DataWindow::doRedo()
+{
+    if (noteEditorHasFocus())
+        doEditorAreaRedo();
+    else if (!noUndo)
+        stack->redo();
+}
+
+void DataWindow::beginUndoMacro(MiscStrings::MiscStringId id)
+{
+    if (!noUndo) {
+        stack->beginMacro(GetMiscString(id));
+        ++openMacros;
+    }
+}
+
+void DataWindow::endUndoMacro()
+{
+    if (!noUndo) {
+        stack->endMacro();
+        openMacros = std::max(openMacros - 1, 0);
+    }
+}
+
+void DataWindow::pushCommand(QUndoCommand *command)
+{
+    if (noUndo) {
+        command->redo();
+        delete command;
+    } else {
+        stack->push(command);
+    }
+}
+
+// ---------------------------------------------------------------- columns
+
+int DataWindow::InsertColumnsAt(int column, int count)
+{
+    const int old = columnCount;
+    if (old >= MaxColumns) {
+        showError(ErrorStrings::Err0);
+        return 4;
+    }
+    const int n = std::min(count, MaxColumns - old);
+    if (n < 1)
+        return 0;
+    if (checkColumnIndex(column))
+        buildInsertColumnsAt(std::max(column, 0), n);
+    else
+        buildSetMaxColumns(old + n, old);
+    if (qint64(count) + old > MaxColumns) {
+        showError(ErrorStrings::Err0);
+        return 4;
+    }
+    return 0;
+}
+
+void DataWindow::InsertColumnsAtCmd(int column, int count)
+{
+    if (count < 1)
+        return;
+    column = std::clamp(column, 0, columnCount);
+    count = std::min(count, MaxColumns - columnCount);
+    if (count < 1)
+        return;
+    setWindowChanged(true);
+    ColumnSnapshot made;
+    try {
+        columns.reserve(columnCount + count);
+        made.reserve(count);
+    } catch (const std::bad_alloc &) {
+        emit DWinMemoryError();
+        return;
+    }
+    // Named after the indexes at the end of the window, so names stay unique.
+    for (int i = 0; i < count; ++i) {
+        DataColumnPtr fresh = CreateAColumn();
+        if (fresh.isNull())
+            break;
+        fresh->getColumnInfo().setColumnName(BuildDefaultColumnName(columnCount + i));
+        made.append(fresh);
+    }
+    if (!made.isEmpty())
+        putBackColumns(column, made);
+    if (made.size() < count)
+        emit DWinMemoryError();
+}
+
+ColumnSnapshot DataWindow::takeColumnRange(int first, int last) const
+{
+    if (!checkColumnIndex(first) || !checkColumnIndex(last) || last < first)
+        return ColumnSnapshot();
+    return columns.mid(first, last - first + 1);
+}
+
+void DataWindow::putBackColumns(int first, const ColumnSnapshot &saved)
+{
+    if (saved.isEmpty() || first < 0 || first > columnCount)
+        return;
+    setWindowChanged(true);
+    emit DWinBeginInsertColumns(first, first + saved.size() - 1);
+    // One block move of the pointers, however many columns go in.
+    columns.insert(first, saved.size(), DataColumnPtr());
+    std::copy(saved.constBegin(), saved.constEnd(), columns.begin() + first);
+    columnCount = columns.size();
+    emit DWinEndIsertColumns();
+}
+
+bool DataWindow::DeleteColumnRange(int first, int last, bool saveData)
+{
+    if (!checkColumnIndex(first) || !checkColumnIndex(last) || columnCount < 3 || last < first)
+        return true;
+    const int k = last - first + 1;
+    const int remaining = columnCount - k;
+    if (remaining >= MinColumns || k == 1) {
+        buildDeleteColumnRange(first, last, saveData);
+        return false;
+    }
+    const int m = std::min(MinColumns - remaining, k - 1);
+    // The columns kept are emptied as recorded steps whatever the save flag
+    // says, so that an undo brings their cells back.
+    for (int c = first; c < first + m; ++c) {
+        if (rowCount > 0)
+            buildDeleteRowRange(0, rowCount - 1, c, c, false, true);
+        buildSetColumnName(c, BuildDefaultColumnName(c));
+    }
+    if (first + m <= last)
+        buildDeleteColumnRange(first + m, last, saveData);
+    return false;
+}
+
+void DataWindow::DeleteColumnRangeCmd(int first, int last)
+{
+    if (!checkColumnIndex(first) || !checkColumnIndex(last) || columnCount <= MinColumns || last < first)
+        return;
+    setWindowChanged(true);
+    emit DWinBeginDeleteColumns(first, last);
+    columns.remove(first, last - first + 1);
+    columnCount = columns.size();
+    emit DWinEndDeleteColumns();
+}
+
+void DataWindow::replaceColumnPointer(int column, const DataColumnPtr &replacement)
+{
+    if (!checkColumnIndex(column) || replacement.isNull())
+        return;
+    columns[column] = replacement;
+    setWindowChanged(true);
+}
+
+// ---------------------------------------------------------------- rows
+
+bool DataWindow::clampColumns(int &firstColumn, int &lastColumn) const
+{
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, columnCount - 1);
+    return firstColumn <= lastColumn;
+}
+
+bool DataWindow::DeleteRowRange(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                                bool emitModified)
+{
+    if (!checkRowColumnIndex(firstRow, firstColumn) || !checkRowColumnIndex(lastRow, lastColumn))
+        return true;
+    buildDeleteRowRange(firstRow, lastRow, firstColumn, lastColumn, shiftUp, emitModified);
+    return false;
+}
+
+bool DataWindow::DeleteRowRange(const DataTableCellRange &range, bool shiftUp, bool emitModified)
+{
+    return DeleteRowRange(range.startRow, range.endRow, range.startColumn, range.endColumn, shiftUp, emitModified);
+}
+
+void DataWindow::DeleteColumnRowRange(const DataColumnPtr &column, int firstRow, int lastRow, bool shiftUp)
+{
+    if (column.isNull())
+        return;
+    column->eraseColumnRange(firstRow, lastRow);
+    const int last = column->getColumnSize() - 1;
+    if (shiftUp && lastRow < last) {
+        const int n = lastRow - firstRow + 1;
+        column->shiftColumnRange(lastRow + 1, last, n, true);
+        column->eraseColumnRange(last - n + 1, last);
+    }
+}
+
+void DataWindow::DeleteRowRangeCmd(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shiftUp,
+                                   bool emitModified)
+{
+    if (!checkRowColumnIndex(firstRow, firstColumn) || !checkRowColumnIndex(lastRow, lastColumn) ||
+        lastRow < firstRow || lastColumn < firstColumn)
+        return;
+    setWindowChanged(true);
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        DeleteColumnRowRange(columns[c], firstRow, lastRow, shiftUp);
+    if (emitModified) {
+        const bool shifted = shiftUp && lastRow < rowCount - 1;
+        if (shifted)
+            emit DWinDataModified(firstRow, firstColumn, rowCount - 1, columnCount - 1);
+        else
+            emit DWinDataModified(firstRow, firstColumn, lastRow, lastColumn);
+    }
+}
+
+int DataWindow::InsertRowsAt(int row, int count, int firstColumn, int lastColumn)
+{
+    if (count < 1)
+        return 0;
+    boundRowIndex(row);
+    const int f = FindLastFilledRow(row, rowCount - 1, firstColumn, lastColumn, false);
+    const qint64 last = qint64(count) + std::max(f, row);
+    const qint64 needed = (last / RowBlock) * RowBlock + RowBlock;
+    if (needed > rowCount) {
+        if (rowCount >= MaxRows) {
+            showError(ErrorStrings::Err1);
+        } else {
+            const qint64 grown = rowCount + ((needed - rowCount - 1) / RowBlock) * RowBlock + RowBlock;
+            buildSetMaxRows(int(std::min<qint64>(grown, MaxRows)), rowCount);
+            if (grown > MaxRows)
+                showError(ErrorStrings::Err1);
+        }
+        if (last + 1 > rowCount)
+            return 2;
+    }
+    if (f < row)
+        return 0;
+    buildShiftRowsDown(row, f, count, firstColumn, lastColumn, true);
+    return 0;
+}
+
+void DataWindow::ShiftColumnDown(const DataColumnPtr &column, int firstRow, int lastRow, int count)
+{
+    if (column.isNull() || count <= 0)
+        return;
+    const int last = column->getColumnSize() - 1;
+    const int a = std::max(std::min(firstRow, last), 0);
+    const int b = std::max(std::min(lastRow, last), 0);
+    if (qint64(b) + count > last)
+        return;
+    column->shiftColumnRange(a, b, count, false);
+    column->eraseColumnRange(a, a + count - 1);
+}
+
+void DataWindow::ShiftRowsDownCmd(int firstRow, int lastRow, int count, int firstColumn, int lastColumn,
+                                  bool emitModified)
+{
+    setWindowChanged(true);
+    if (count > 0 && lastRow >= firstRow && clampColumns(firstColumn, lastColumn)) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            const DataColumnPtr &column = columns[c];
+            const int last = column->getColumnSize() - 1;
+            // A shift that would push cells past the last row does not happen,
+            // here or in the columns to the right.
+            if (qint64(std::max(std::min(lastRow, last), 0)) + count > last)
+                break;
+            ShiftColumnDown(column, firstRow, lastRow, count);
+        }
+    }
+    if (emitModified)
+        emit DWinDataModified(firstRow, firstColumn, lastRow + count, lastColumn);
+}
+
+// ---------------------------------------------------------------- finding
+
+int DataWindow::FindLastFilledRowInColumn(const DataColumnPtr &column, int firstRow, int lastRow, bool validOnly)
+{
+    if (column.isNull())
+        return -1;
+    const int rows = column->getColumnSize();
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, rows - 1);
+    const short *fill = column->getFillPtr();
+    const short mask = validOnly ? AbstractDataColumn::FillAndMaskBits : AbstractDataColumn::FillBit;
+    for (int r = lastRow; r >= firstRow; --r) {
+        if ((fill[r] & mask) == AbstractDataColumn::FillBit)
+            return r;
+    }
+    return -1;
+}
+
+int DataWindow::FindLastFilledRow(int firstRow, int lastRow, int firstColumn, int lastColumn, bool validOnly) const
+{
+    if (lastRow < firstRow || lastColumn < firstColumn || !clampColumns(firstColumn, lastColumn))
+        return -1;
+    int found = -1;
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        found = std::max(found, FindLastFilledRowInColumn(columns[c], std::max(firstRow, found + 1), lastRow,
+                                                          validOnly));
+    return found;
+}
+
+int DataWindow::FindLastFilledRow(const DataTableCellRange &range, bool validOnly) const
+{
+    return FindLastFilledRow(range.startRow, range.endRow, range.startColumn, range.endColumn, validOnly);
+}
+
+int DataWindow::FindFirstFilledRowInColumn(const DataColumnPtr &column, int firstRow, int lastRow) const
+{
+    if (column.isNull())
+        return MaxRows;
+    const int rows = column->getColumnSize();
+    if (lastRow == -1 || lastRow >= rows)
+        lastRow = rows - 1;
+    const short *fill = column->getFillPtr();
+    for (int r = std::max(firstRow, 0); r <= lastRow; ++r) {
+        if (fill[r] & AbstractDataColumn::FillBit)
+            return r;
+    }
+    return MaxRows;
+}
+
+int DataWindow::FindFirstFilledRow(int firstRow, int lastRow, int firstColumn, int lastColumn) const
+{
+    if (!clampColumns(firstColumn, lastColumn))
+        return MaxRows;
+    if (lastRow == -1)
+        lastRow = rowCount - 1;
+    int found = MaxRows;
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        found = std::min(found, FindFirstFilledRowInColumn(columns[c], firstRow, std::min(lastRow, found - 1)));
+    return found;
+}
+
+int DataWindow::FindFirstFilledRow(const DataTableCellRange &range) const
+{
+    return FindFirstFilledRow(range.startRow, range.endRow, range.startColumn, range.endColumn);
+}
+
+bool DataWindow::IsColumnEmpty(const DataColumnPtr &column)
+{
+    return !column.isNull() && FindLastFilledRowInColumn(column, 0, column->getColumnSize() - 1, false) < 0;
+}
+
+bool DataWindow::IsColumnEmpty(int column) const
+{
+    return checkColumnIndex(column) && IsColumnEmpty(columns[column]);
+}
+
+// ---------------------------------------------------------------- types
+
+MP::DataTypes DataWindow::CheckDataTypePriority(MP::DataTypes a, MP::DataTypes b)
+{
+    for (MP::DataTypes t : {MP::TextType, MP::DateTimeType, MP::DoubleType, MP::IntegerType}) {
+        if (a == t || b == t)
+            return t;
+    }
+    return MP::FloatType;
+}
+
+bool DataWindow::changeDataType(int column, MP::DataTypes type, bool emitModified)
+{
+    if (!checkColumnIndex(column))
+        return true;
+    if (getColumnDataType(column) != type)
+        buildChangeDataType(column, type, emitModified);
+    return false;
+}
+
+int DataWindow::changeDataTypeCmd(int column, MP::DataTypes type, bool emitModified)
+{
+    if (!checkColumnIndex(column))
+        return 1;
+    if (getColumnDataType(column) == type)
+        return 0;
+    setWindowChanged(true);
+    if (changeDataColumnType(columns[column], type)) {
+        emit DWinMemoryError();
+        return 1;
+    }
+    if (emitModified && rowCount > 0)
+        emit DWinDataModified(0, column, rowCount - 1, column);
+    return 0;
+}
+
+namespace {
+
+// Number-to-number conversion over the raw arrays: one pass over the filled
+// rows, without a call per row.
+template <typename Source, typename Target, typename Convert>
+void convertFilledRows(const void *from, void *to, const short *fill, int rows, Convert convert)
+{
+    const auto *source = static_cast<const Source *>(from);
+    auto *target = static_cast<Target *>(to);
+    for (int r = 0; r < rows; ++r) {
+        if (fill[r] & AbstractDataColumn::FillBit)
+            target[r] = convert(double(source[r]));
+    }
+}
+
+template <typename Source>
+void convertNumbersTo(MP::DataTypes type, const void *from, void *to, const short *fill, int rows)
+{
+    switch (type) {
+    case MP::FloatType:
+        convertFilledRows<Source, float>(from, to, fill, rows, FloatColumnTraits::rawFromDouble);
+        break;
+    case MP::IntegerType:
+        convertFilledRows<Source, int>(from, to, fill, rows, LongColumnTraits::rawFromDouble);
+        break;
+    default:
+        convertFilledRows<Source, double>(from, to, fill, rows, [](double x) { return x; });
+        break;
+    }
+}
+
+void convertNumbers(MP::DataTypes from, MP::DataTypes to, const void *source, void *target, const short *fill,
+                    int rows)
+{
+    if (rows <= 0)
+        return;
+    if (from == MP::FloatType)
+        convertNumbersTo<float>(to, source, target, fill, rows);
+    else if (from == MP::IntegerType)
+        convertNumbersTo<int>(to, source, target, fill, rows);
+    else
+        convertNumbersTo<double>(to, source, target, fill, rows);
+}
+
+} // namespace
+
+bool DataWindow::changeDataColumnType(DataColumnPtr &column, MP::DataTypes type)
+{
+    if (column.isNull() || column->getDataType() == type)
+        return false;
+    const int rows = column->getColumnSize();
+    DataColumnPtr fresh;
+    try {
+        fresh.reset(createDataColumn(type, column->getColumnInfo(), rows));
+        if (fresh.isNull() || fresh->getColumnSize() != rows)
+            return true;
+        const AbstractDataColumn &old = *column;
+        const MP::DataTypes oldType = old.getDataType();
+        const NumberFormat format = old.getColumnInfo().getNumberFormat();
+        const short *fill = old.getFillPtr();
+        if (rows > 0)
+            std::copy(fill, fill + rows, fresh->getFillPtr());
+        if (type == MP::TextType) {
+            for (int r = 0; r < rows; ++r) {
+                if (fill[r] & AbstractDataColumn::FillBit)
+                    fresh->setStringValue(r, MPDoubleToString(old.getDataValue(r), format, oldType));
+            }
+        } else if (oldType == MP::TextType) {
+            for (int r = 0; r < rows; ++r) {
+                if (fill[r] & AbstractDataColumn::FillBit)
+                    fresh->setRawDataValue(r, MPStringToDouble(old.getStringValue(r), format, type));
+            }
+        } else {
+            convertNumbers(oldType, type, old.getDataPtr(), fresh->getDataPtr(), fill, rows);
+        }
+    } catch (const std::bad_alloc &) {
+        return true;
+    }
+    column = fresh;
+    return false;
+}
+
+bool DataWindow::replaceColumnData(const DataColumnPtr &target, int firstRow, const DataColumnPtr &source)
+{
+    if (target.isNull() || source.isNull())
+        return true;
+    if (target->getDataType() == source->getDataType())
+        return target->replaceColumnData(source, firstRow);
+    const int rows = source->getColumnSize();
+    target->replaceColumnFillData(source->getFillSection(0, rows), firstRow);
+    const MP::DataTypes sourceType = source->getDataType();
+    const MP::DataTypes targetType = target->getDataType();
+    const int room = target->getColumnSize() - firstRow;
+    for (int i = 0; i < rows && i < room; ++i) {
+        const int r = firstRow + i;
+        if (targetType == MP::TextType)
+            target->setStringValue(r, MPDoubleToString(source->getDataValue(i),
+                                                       source->getColumnInfo().getNumberFormat(), sourceType));
+        else if (sourceType == MP::TextType)
+            target->setDataValue(r, MPStringToDouble(source->getStringValue(i),
+                                                     target->getColumnInfo().getNumberFormat(), targetType));
+        else
+            target->setDataValue(r, source->getDataValue(i));
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- values
+
+void DataWindow::gatherDataValues(QVector<double> &out, int firstRow, int lastRow, int column) const
+{
+    if (columnCount == 0 || rowCount == 0)
+        return;
+    boundColumnIndex(column);
+    boundRowIndex(firstRow);
+    boundRowIndex(lastRow);
+    const AbstractDataColumn &c = *columns[column];
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (c.isFilledNotMasked(r))
+            out.append(c.getDataValue(r));
+    }
+}
+
+void DataWindow::gatherPairedValues(QVector<double> &x, QVector<double> &y, int firstRow, int lastRow, int columnX,
+                                    int columnY) const
+{
+    if (columnCount == 0 || rowCount == 0)
+        return;
+    boundColumnIndex(columnX);
+    boundColumnIndex(columnY);
+    boundRowIndex(firstRow);
+    boundRowIndex(lastRow);
+    const AbstractDataColumn &cx = *columns[columnX];
+    const AbstractDataColumn &cy = *columns[columnY];
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (cx.isFilledNotMasked(r) && cy.isFilledNotMasked(r)) {
+            x.append(cx.getDataValue(r));
+            y.append(cy.getDataValue(r));
+        }
+    }
+}
+
+void DataWindow::setDataValueFM(int row, int column, double value)
+{
+    if (checkRowColumnIndex(row, column))
+        SetValueAndMask(columns[column], row, value);
+}
+
+void DataWindow::setStringValueFM(int row, int column, const QString &text)
+{
+    if (checkRowColumnIndex(row, column))
+        SetValueAndMask(columns[column], row, text);
+}
+
+void DataWindow::clearDataInSelection()
+{
+    const DataTableCellRange range = getSelectionRange();
+    beginUndoMacro(MiscStrings::Misc129);
+    buildCallAutoRefreshUndo();
+    buildClearCurrentCell(getCurrentCell(), false, true);
+    buildClearSelection(range);
+    if (checkCellRange(range))
+        buildDeleteRowRange(range.startRow, range.endRow, range.startColumn, range.endColumn, false, true);
+    buildSetCurrentCell(range.topLeft(), true, true);
+    buildCallAutoRefresh();
+    endUndoMacro();
+}
+
+// ---------------------------------------------------------------- restoring
+
+void DataWindow::restoreColumnRange(const ColumnSnapshot &snapshot, int firstRow, int firstColumn, int lastColumn,
+                                    bool notify, bool restoreType)
+{
+    QVector<int> list;
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        list.append(c);
+    restoreColumnList(snapshot, firstRow, list, notify, restoreType);
+}
+
+void DataWindow::restoreColumnList(const ColumnSnapshot &snapshot, int firstRow, const QVector<int> &columnList,
+                                   bool notify, bool restoreType)
+{
+    if (!snapshot.isEmpty() && snapshot.size() == columnList.size()) {
+        for (int i = 0; i < snapshot.size(); ++i) {
+            const int c = columnList[i];
+            if (!checkColumnIndex(c) || snapshot[i].isNull())
+                continue;
+            if (restoreType) {
+                changeDataTypeCmd(c, snapshot[i]->getDataType(), false);
+                columns[c]->setColumnInfo(snapshot[i]->getColumnInfo());
+            }
+            replaceColumnData(columns[c], firstRow, snapshot[i]);
+        }
+    }
+    if (notify && !columnList.isEmpty() && rowCount > 0) {
+        int lo = *std::min_element(columnList.begin(), columnList.end());
+        int hi = *std::max_element(columnList.begin(), columnList.end());
+        boundColumnIndex(lo);
+        boundColumnIndex(hi);
+        emit DWinDataModified(firstRow, lo, rowCount - 1, hi);
+    }
+}
+
+void DataWindow::restoreColumnFillRange(const FillSnapshot &snapshot, int firstRow, int firstColumn, int lastColumn,
+                                        bool notify)
+{
+    if (!snapshot.isEmpty() && snapshot.size() == lastColumn - firstColumn + 1) {
+        for (int i = 0; i < snapshot.size(); ++i) {
+            if (checkColumnIndex(firstColumn + i))
+                columns[firstColumn + i]->replaceColumnFillData(snapshot[i], firstRow);
+        }
+    }
+    if (notify && rowCount > 0)
+        emit DWinDataModified(firstRow, firstColumn, rowCount - 1, lastColumn);
+}
+
+// ---------------------------------------------------------------- refresh
+
+void DataWindow::sendQuedAutoRefresh()
+{
+    if (MPApplication *app = MPApplication::instance())
+        emit app->sendAutoRefresh(windowId);
+}
+
+void DataWindow::callAutoRefresh()
+{
+    if (MPApplication *app = MPApplication::instance())
+        app->callAutoRefresh(windowId, false, false);
+}

@@ -1,0 +1,263 @@
+// The data window as a document window: its close with the save question
+// and the archiving of the plots that show it, its saves, its menu states,
+// its tool strip, its status bar and its place on the screen.
+
+#include "data/window/DataWindow.h"
+
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableView.h"
+#include "data/window/DataToolWidget.h"
+#include "docfiles/DocumentServices.h"
+#include "plot/build/GalleryPlot.h"
+#include "plot/windows/PlotWindow.h"
+#include "widgets/editor_area.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+#include <algorithm>
+
+using namespace MenuActionIds;
+
+namespace {
+// Answers of the application's Save/Discard/Cancel box.
+enum SaveAnswer { AnswerSave = 0, AnswerCancel = 1, AnswerDiscard = 2 };
+
+void setActionsEnabled(MPApplication *app, std::initializer_list<IdList> ids, bool enabled)
+{
+    for (const IdList id : ids) {
+        if (QAction *action = app->getMenuItemAction(id))
+            action->setEnabled(enabled);
+    }
+}
+
+void setActionText(MPApplication *app, IdList id, MenuStrings::MenuStringId text)
+{
+    if (QAction *action = app->getMenuItemAction(id))
+        action->setText(GetMenuString(text));
+}
+} // namespace
+
+void DataWindow::setUpToolStrip()
+{
+    toolScrollArea = new DataToolScrollArea(this);
+    toolWidget = new DataToolWidget(this, nullptr);
+    toolScrollArea->setWidget(toolWidget);
+    if (MPApplication *app = MPApplication::instance())
+        toolWidgetShown = app->dataWindowDefaults().showToolBar;
+    toolScrollArea->setVisible(toolWidgetShown);
+}
+
+void DataWindow::showToolWidget(bool show)
+{
+    toolWidgetShown = show;
+    if (toolScrollArea)
+        toolScrollArea->setVisible(show);
+    adjustMenuState();
+}
+
+bool DataWindow::doSave()
+{
+    return SaveData(this);
+}
+
+bool DataWindow::doSaveAs()
+{
+    return SaveDataAs(this);
+}
+
+bool DataWindow::saveBeforeClose()
+{
+    // Only a window whose changes are really gone to a file may close,
+    // whatever the save reports.
+    doSave();
+    return !isWindowChanged();
+}
+
+bool DataWindow::settleChangesBeforeClose()
+{
+    if (!isWindowChanged())
+        return true;
+    switch (closeSaveOption) {
+    case MP::DiscardChanges:
+        return true;
+    case MP::DoSave:
+        return saveBeforeClose();
+    case MP::AskSave:
+    default:
+        break;
+    }
+    MPApplication *app = MPApplication::instance();
+    switch (app->showSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
+    case AnswerDiscard:
+        return true;
+    case AnswerCancel:
+        return false;
+    default:
+        return saveBeforeClose();
+    }
+}
+
+bool DataWindow::AcceptCloseEvent()
+{
+    MPApplication *app = MPApplication::instance();
+    // Shift at the close is the user's own choice to close without saving.
+    const bool noQuestion = !app->isQuitInProgress() && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    if (!noQuestion && !settleChangesBeforeClose())
+        return false;
+    // Only once the close is certain: a cancelled close leaves the plots
+    // linked. A close without the question still takes the plots' data along.
+    if (!archived)
+        archivePlotsOfWindow();
+    restoreNormalState();
+    if (app->findFrontWindowOfType(AnyWindowType, true, true) == this) {
+        WindowBase *next = app->findNthFrontWindowOfType(1, AnyWindowType, true, true);
+        app->showColumnFormatPalette(next && next->getWindowType() == DataWindowType);
+    }
+    return true;
+}
+
+void DataWindow::adjustMenuState()
+{
+    MPApplication *app = MPApplication::instance();
+    if (!app)
+        return;
+    const std::initializer_list<IdList> gridCommands = {OverwriteMode, InsertMode,   AppendColumns, InsertColumn,
+                                                        DeleteColumn,  InsertRow,    DeleteRow,     MenuActionIds::AddRows,
+                                                        CompressRows,  GoToCell};
+    const std::initializer_list<IdList> selectionCommands = {AscendingSort, DescendingSort, CreateSeries,
+                                                             Transpose,     SliceData,      BinData};
+    const std::initializer_list<IdList> otherFunctions = {Statistics,    MenuActionIds::StudentT, MenuActionIds::Anova,
+                                                          MenuActionIds::Wilcoxon, KruskalWallis, MenuActionIds::Friedman,
+                                                          MenuActionIds::Mask, Unmask, InvertMask};
+    const QTableView *mainView = getTableView();
+    const DataTableView *focusView = dataTable ? dataTable->getCurrentFocusView() : nullptr;
+    const bool gridFocus = (focusView && focusView->hasFocus()) || (mainView && mainView->hasFocus());
+    if (noteEditorHasFocus()) {
+        setActionsEnabled(app, {EditorUndo}, noteEditor->isUndoAvailable());
+        setActionsEnabled(app, {EditorRedo}, noteEditor->isRedoAvailable());
+        setActionsEnabled(app, {Cut, Copy, Clear}, noteEditor->isCopyAvailable());
+        setActionsEnabled(app, {Paste}, true);
+        setActionsEnabled(app, {ClearData}, false);
+        setActionsEnabled(app, gridCommands, false);
+        setActionsEnabled(app, selectionCommands, false);
+        setActionsEnabled(app, otherFunctions, false);
+    } else if (gridFocus) {
+        const bool selection = hasSelection();
+        setActionsEnabled(app, {Cut, Copy, Paste, Clear, ClearData}, true);
+        setActionsEnabled(app, gridCommands, true);
+        setActionsEnabled(app, selectionCommands, selection);
+        setActionsEnabled(app, otherFunctions, true);
+        const auto *plot =
+            qobject_cast<const PlotWindow *>(app->findFrontWindowOfType(PlotWindowType, false, true));
+        if (plot)
+            setActionsEnabled(app, {UpdatePlot}, plot->getPlotSelection().matchDataWindowID(windowId));
+    }
+    // The strip belongs to this window, so its sorts follow the window
+    // whichever widget has the focus.
+    const bool sorts = !noteEditorHasFocus() && hasSelection();
+    if (toolWidget) {
+        toolWidget->setToolEnableState(DataToolWidget::AscendingSortTool, sorts);
+        toolWidget->setToolEnableState(DataToolWidget::DescendingSortTool, sorts);
+    }
+    setActionText(app, ShowDataTools, toolWidgetShown ? MenuStrings::Menu143 : MenuStrings::Menu144);
+    setActionText(app, ShowPostedNote, noteShown ? MenuStrings::Menu142 : MenuStrings::Menu141);
+}
+
+void DataWindow::archivePlotsOfWindow()
+{
+    MPApplication *app = MPApplication::instance();
+    // A copy: archiving may hide plots and so reorder the live lists.
+    const QVector<QPointer<QWidget>> plots = app->getPlotWindowList();
+    for (const QPointer<QWidget> &entry : plots) {
+        auto *plot = qobject_cast<PlotWindow *>(entry.data());
+        if (plot && plot->getPlotSelection().matchDataWindowID(windowId))
+            archivePlot(plot);
+    }
+}
+
+// ---------------------------------------------------------------- status bar
+
+void DataWindow::changeAnchorCell(QModelIndex newIndex, QModelIndex oldIndex)
+{
+    Q_UNUSED(oldIndex)
+    if (!statusBar)
+        return;
+    if (!newIndex.isValid()) {
+        statusBar->showMessage(GetMiscString(MiscStrings::Misc75));
+        return;
+    }
+    anchorCell = DataTableCell(newIndex);
+    statusBar->showMessage(GetMiscString(MiscStrings::Misc76).arg(anchorCell.row).arg(anchorCell.column));
+}
+
+// ---------------------------------------------------------------- placement
+
+void DataWindow::adjustWindowPosition(bool resetPosition)
+{
+    positionPending = false;
+    if (resetPosition)
+        m_initWindowPosition = true;
+    MPApplication *app = MPApplication::instance();
+    QWidget *widget = getBaseWindowWidget();
+    if (!app || !widget)
+        return;
+    int padH = 0, padV = 0, offH = 0, offV = 0;
+    app->getWindowPadding(padH, padV);
+    app->getWindowOffsets(offH, offV);
+    const QSize frame = widget->frameGeometry().size();
+    // Distances are counted to the area's edges, so that the padding is the
+    // number of free pixels between window and edge on every side.
+    const auto endX = [](const QRect &area) { return area.x() + area.width(); };
+    const auto endY = [](const QRect &area) { return area.y() + area.height(); };
+    QPoint place;
+    if (m_initWindowPosition) {
+        m_initWindowPosition = false;
+        // The data-window slot of the stored positions; (-1, -1) when none is kept.
+        const QPoint stored = app->getDefaultWindowPositions().reservedPosition1;
+        const QRect area = stored == QPoint(-1, -1) ? app->defaultScreenFrame() : app->getScreenFrame(stored);
+        place = QPoint(endX(area) - frame.width() - padH, area.top() + padV);
+    } else {
+        const QRect area = app->getScreenFrame(m_lastWindowPosition);
+        int x = m_lastWindowPosition.x() - offH;
+        int y = m_lastWindowPosition.y() + offV;
+        if (y + frame.height() > endY(area) || y < area.top())
+            y = area.top() + padV;
+        if (x <= area.left())
+            x = endX(area) - frame.width() - offH;
+        if (x + frame.width() > endX(area) - offH)
+            x = endX(area) - offH - frame.width();
+        place = QPoint(std::max(x, area.left()), y);
+    }
+    widget->move(place);
+}
+
+void DataWindow::receiveWindowPositionMove()
+{
+    if (!firstShowPending)
+        m_lastWindowPosition = getBaseWindowWidget()->pos();
+}
+
+void DataWindow::moveEvent(QMoveEvent *event)
+{
+    WindowBase::moveEvent(event);
+    MPApplication *app = MPApplication::instance();
+    // In the multi-document variant the frame places its windows itself.
+    if (app && !app->getMdiFrame().isValid())
+        receiveWindowPositionMove();
+}
+
+void DataWindow::resizeEvent(QResizeEvent *event)
+{
+    WindowBase::resizeEvent(event);
+    // The size is kept with the data, so a new size is a change; a resize
+    // that keeps the size (the window system confirming it) is not.
+    if (!firstShowPending && event->oldSize().isValid() && event->oldSize() != event->size())
+        setWindowChanged(true);
+}

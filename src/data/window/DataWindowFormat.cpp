@@ -1,0 +1,316 @@
+#include "data/window/DataWindow.h"
+
+#include "app/DataWindowSettings.h"
+#include "core/Accessors.h"
+#include "core/CellText.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableSizeCommands.h"
+#include "data/window/DataWindowFormatCommands.h"
+#include "data/grid/WidestText.h"
+#include "dialogs/data/CFData.h"
+
+#include <QFontMetrics>
+#include <QUndoStack>
+
+namespace {
+
+enum { EmptyColumnWidth = 40, WidthMargin = 20, BoldWeight = 75, NormalWeight = 50, BoldAbove = 57 };
+
+void setFlag(NumberFormat &format, unsigned short bit, bool on)
+{
+    if (on)
+        format.setFlagBit(bit);
+    else
+        format.clearFlagBit(bit);
+}
+
+} // namespace
+
+CFData DataWindow::getColumnSettings(int column) const
+{
+    CFData settings;
+    if (!checkColumnIndex(column))
+        return settings;
+    const ColumnInfo &info = columns.at(column)->getColumnInfo();
+    const QFont &font = info.getFont();
+    settings.fontFamily = font.family();
+    settings.pointSize = font.pointSize();
+    settings.bold = font.weight() > BoldAbove;
+    settings.italic = font.italic();
+    settings.underline = font.underline();
+    settings.textColor = info.getTextColor();
+    settings.backgroundColor = info.getBackgroundColor();
+    settings.columnWidth = dataTable ? dataTable->getColumnWidth(column) : settings.columnWidth;
+    settings.alignLeft = info.getAlignment() == ColumnInfo::AlignLeft;
+    settings.alignRight = info.getAlignment() == ColumnInfo::AlignRight;
+    settings.alignCentre = !settings.alignLeft && !settings.alignRight;
+    settings.numberType = CFData::mapMPDataTypeToCFNumberType(getColumnDataType(column), info.isRelativeTime());
+    settings.numberFormat = CFData::mapMPDecimalFormatToCFNumberFormat(info.getDecimalFormat());
+    settings.dateFormat = info.getDateFormat();
+    settings.timeFormat = info.getTimeFormat();
+    settings.digits = info.getDigits();
+    settings.showThousands = info.showThousands();
+    settings.showTrailingZeros = info.showTrailingZeros();
+    settings.numericType = CFData::isNumericType(settings.numberType);
+    return settings;
+}
+
+void DataWindow::getColumnFormatSettings(CFData &settings) const
+{
+    const DataTableCellRange range = getSelectionRange();
+    settings = getColumnSettings(range.startColumn);
+    if (range.startColumn >= range.endColumn)
+        return;
+    settings.common = CFData::Common();
+    CFData::Common &common = settings.common;
+    for (int c = range.startColumn + 1; c <= range.endColumn && checkColumnIndex(c); ++c) {
+        const CFData other = getColumnSettings(c);
+        common.fontFamily &= other.fontFamily == settings.fontFamily;
+        common.pointSize &= other.pointSize == settings.pointSize;
+        common.textColor &= other.textColor == settings.textColor;
+        common.bold &= other.bold == settings.bold;
+        common.underline &= other.underline == settings.underline;
+        common.italic &= other.italic == settings.italic;
+        common.columnWidth &= other.columnWidth == settings.columnWidth;
+        common.alignment &= other.alignLeft == settings.alignLeft && other.alignCentre == settings.alignCentre &&
+                            other.alignRight == settings.alignRight;
+        common.backgroundColor &= other.backgroundColor == settings.backgroundColor;
+        if (other.numberType != settings.numberType) {
+            common.numberType = false;
+            if (!CFData::isNumericType(other.numberType))
+                settings.numericType = false;
+        }
+        common.numberFormat &= other.numberFormat == settings.numberFormat;
+        common.dateFormat &= other.dateFormat == settings.dateFormat;
+        common.timeFormat &= other.timeFormat == settings.timeFormat;
+        common.digits &= other.digits == settings.digits;
+        common.showThousands &= other.showThousands == settings.showThousands;
+        common.showTrailingZeros &= other.showTrailingZeros == settings.showTrailingZeros;
+    }
+    if (!common.numberType && !settings.numericType) {
+        common.numberFormat = false;
+        common.dateFormat = false;
+        common.timeFormat = false;
+        common.digits = false;
+    }
+}
+
+void DataWindow::applyColumnFormatSettings(CFData &settings)
+{
+    DataTableCellRange range = getSelectionRange();
+    boundCellRange(range);
+    buildApplyColumnFormatSettings(settings, range, getCurrentCell());
+    settings.changeFlags = 0;
+}
+
+bool DataWindow::applyColumnFormatSettingsCmd(const CFData &settings, const DataTableCellRange &range)
+{
+    bool failed = false;
+    for (int c = range.startColumn; c <= range.endColumn; ++c)
+        failed |= setColumnStyle(settings, c);
+    setWindowChanged(true);
+    return failed;
+}
+
+bool DataWindow::checkDataColumnTypeChange(const CFData &settings, int column) const
+{
+    if (!checkColumnIndex(column) || !settings.changes(CFData::NumberGroup | CFData::NumberType))
+        return false;
+    return CFData::mapCFNumberTypeToMPDataType(settings.numberType) != getColumnDataType(column);
+}
+
+bool DataWindow::setColumnStyle(const CFData &settings, int column)
+{
+    if (!checkColumnIndex(column))
+        return false;
+    bool failed = false;
+    if (settings.changes(CFData::NumberGroup)) {
+        if (settings.changes(CFData::NumberType)) {
+            const MP::DataTypes type = CFData::mapCFNumberTypeToMPDataType(settings.numberType);
+            failed = changeDataTypeCmd(column, type, false) != 0;
+            setFlag(getColumnInfo(column), NumberFormat::RelativeTime,
+                    settings.numberType == CFData::CFTime && getColumnDataType(column) == MP::DateTimeType);
+        }
+        ColumnInfo &info = getColumnInfo(column);
+        if (settings.changes(CFData::NumberFormatBit))
+            info.setDecimalFormat(short(CFData::mapCFNumberFormatToMPDecimalFormat(settings.numberFormat)));
+        if (settings.changes(CFData::DateFormat))
+            info.setDateFormat(short(settings.dateFormat));
+        if (settings.changes(CFData::TimeFormat))
+            info.setTimeFormat(short(settings.timeFormat));
+        if (settings.changes(CFData::Digits))
+            info.setDigits(short(settings.digits));
+        if (settings.changes(CFData::ShowThousands))
+            setFlag(info, NumberFormat::ShowThousands, settings.showThousands);
+        if (settings.changes(CFData::ShowTrailingZeros))
+            setFlag(info, NumberFormat::ShowTrailingZeros, settings.showTrailingZeros);
+    }
+    ColumnInfo &info = getColumnInfo(column);
+    if (settings.changes(CFData::BackgroundColor))
+        info.setBackgroundColor(settings.backgroundColor);
+    if (settings.changes(CFData::TextColor))
+        info.setTextColor(settings.textColor);
+    if (settings.changes(CFData::Alignment))
+        info.setAlignment(settings.alignLeft     ? ColumnInfo::AlignLeft
+                          : settings.alignCentre ? ColumnInfo::AlignCentre
+                                                 : ColumnInfo::AlignRight);
+    QFont font = info.getFont();
+    if (settings.changes(CFData::Italic))
+        font.setItalic(settings.italic);
+    if (settings.changes(CFData::Underline))
+        font.setUnderline(settings.underline);
+    if (settings.changes(CFData::Bold))
+        font.setWeight(settings.bold ? BoldWeight : NormalWeight);
+    if (settings.changes(CFData::PointSize) && settings.pointSize > 0)
+        font.setPointSize(settings.pointSize);
+    if (settings.changes(CFData::FontFamily))
+        font.setFamily(settings.fontFamily);
+    info.setFont(font);
+    return failed;
+}
+
+int DataWindow::getColumnWidth(int column, bool &empty) const
+{
+    empty = true;
+    if (!checkColumnIndex(column))
+        return GetConstDataWindowDefaults().columnWidth;
+    const DataColumnPtr &data = columns.at(column);
+    const int titleWidth =
+        QFontMetrics(GetConstDataWindowDefaults().columnTitleFont).boundingRect(data->getColumnName()).width();
+    WidestText widest(data->getColumnInfo().getFont());
+    const bool text = data->getDataType() == MP::TextType;
+    const NumberFormat format = data->getColumnInfo().getNumberFormat();
+    const MP::DataTypes type = data->getDataType();
+    const short *fill = data->getFillPtr();
+    const int rows = std::min(rowCount, data->getColumnSize());
+    bool havePrevious = false;
+    double previous = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (!(fill[r] & AbstractDataColumn::FillBit))
+            continue;
+        empty = false;
+        if (text) {
+            widest.add(data->getStringValue(r));
+            continue;
+        }
+        // A repeated value shows the same text: nothing new to measure.
+        const double value = data->getDataValue(r);
+        if (havePrevious && (value == previous || (value != value && previous != previous)))
+            continue;
+        havePrevious = true;
+        previous = value;
+        widest.add(MPDoubleToString(value, format, type));
+    }
+    return std::max(titleWidth, widest.width()) + WidthMargin;
+}
+
+bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40)
+{
+    first = std::max(first, 0);
+    last = std::min(last, columnCount - 1);
+    if (first > last)
+        return true;
+    const QVector<int> oldWidths = dataTable->getColumnSizes(first, last);
+    QVector<int> newWidths;
+    newWidths.reserve(last - first + 1);
+    bool empty = false;
+    firstWidth = getColumnWidth(first, empty);
+    newWidths.append(firstWidth);
+    bool allEqual = true;
+    for (int c = first + 1; c <= last; ++c) {
+        int width = getColumnWidth(c, empty);
+        if (emptyTo40 && empty)
+            width = EmptyColumnWidth;
+        allEqual &= width == firstWidth;
+        newWidths.append(width);
+    }
+    buildAdjustColumnSize(oldWidths, newWidths, first);
+    return allEqual;
+}
+
+bool DataWindow::autoAdjustColumnRange(int first, int last, bool emptyTo40)
+{
+    int firstWidth = 0;
+    return autoAdjustColumnRange(first, last, firstWidth, emptyTo40);
+}
+
+void DataWindow::autoAdjustColumnWidth(int &width, bool &allEqual, bool emptyTo40)
+{
+    DataTableCellRange range = getSelectionRange();
+    boundCellRange(range);
+    DataTableCell cell = getCurrentCell();
+    boundRowColumnIndex(cell);
+    beginUndoMacro(MiscStrings::Misc143);
+    buildSaveSelectionRange(range, cell);
+    allEqual = autoAdjustColumnRange(range.startColumn, range.endColumn, width, emptyTo40);
+    buildSetSelectionRange(range, cell, false);
+    endUndoMacro();
+}
+
+void DataWindow::setColumnWidth(int width)
+{
+    DataTableCellRange range = getSelectionRange();
+    boundCellRange(range);
+    buildChangeColumnWidth(width, range, getCurrentCell());
+}
+
+namespace {
+
+// A new default size for the grid that leaves every present size as it is.
+void changeDefaultKeepingSizes(DataTable *table, bool columns, int size)
+{
+    const QVector<int> present = columns ? table->getColumnSizes() : table->getRowSizes();
+    table->setUpdatesEnabled(false);
+    if (columns) {
+        table->setDefaultColumnWidth(size);
+        table->setColumnSizes(present, 0, true);
+    } else {
+        table->setDefaultRowHeight(size);
+        table->setRowSizes(present, 0, true);
+    }
+    table->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+void DataWindow::setDefaultRowHeight(int height)
+{
+    changeDefaultKeepingSizes(dataTable, false, height);
+}
+
+void DataWindow::setDefaultColumnWidth(int width)
+{
+    changeDefaultKeepingSizes(dataTable, true, width);
+}
+
+void DataWindow::buildApplyColumnFormatSettings(const CFData &settings, const DataTableCellRange &range,
+                                                const DataTableCell &cell)
+{
+    if (noUndo) {
+        DataTableCellRange bounded = range;
+        boundCellRange(bounded);
+        applyColumnFormatSettingsCmd(settings, bounded);
+        emit DWinColumnHeaderModified(bounded.startColumn, bounded.endColumn);
+        if (rowCount > 0)
+            emit DWinDataModified(0, bounded.startColumn, rowCount - 1, bounded.endColumn);
+        return;
+    }
+    pushCommand(new DWin_FormatChange(this, settings, range, cell));
+}
+
+void DataWindow::buildChangeColumnWidth(int width, const DataTableCellRange &range, const DataTableCell &cell)
+{
+    pushCommand(new DWin_ColumnWidthChange(this, width, range, cell));
+}
+
+void DataWindow::buildAdjustColumnSize(const QVector<int> &oldWidths, const QVector<int> &newWidths, int first)
+{
+    pushCommand(new DWin_AdjustColumnWidth(this, oldWidths, newWidths, first));
+}
+
+void DataWindow::buildVectorRowHeightChange(int firstRow, int count, const QVector<int> &oldHeights,
+                                            const QVector<int> &newHeights, const DataTableCellRange &range,
+                                            const DataTableCell &cell)
+{
+    pushCommand(new DWin_VectorRowHeightChange(this, firstRow, count, oldHeights, newHeights, range, cell));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/window/DataWindowCommands.h"
+#include "dialogs/data/CFData.h"
+
+#include <QVector>
+
+// Palette settings applied to the columns of a range. A run of font-size
+// changes of one range is one step going back to the sizes before the first.
+class DWin_FormatChange : public DWin_Command
+{
+public:
+    enum { MergeId = 1 };
+    DWin_FormatChange(DataWindow *w, const CFData &settings, const DataTableCellRange &range,
+                      const DataTableCell &cell);
+    void redo() override;
+    void undo() override;
+    int id() const override { return MergeId; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    struct SavedColumn {
+        bool typeChanged = false;
+        DataColumnPtr copy; // only when the type changes
+        CFData settings;    // the column's settings before, flagged as the change
+    };
+    void finish();
+    CFData settings;
+    DataTableCellRange range;
+    DataTableCell cell;
+    bool typeChange = false;
+    QVector<SavedColumn> saved;
+};

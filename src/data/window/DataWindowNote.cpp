@@ -1,0 +1,267 @@
+// The data window's posted-note editor and its pending view state.
+
+#include "data/window/DataWindow.h"
+
+#include "app/MPApplication.h"
+#include "app/MiscSettings.h"
+#include "data/grid/DataTable.h"
+#include "data/window/DataToolWidget.h"
+#include "widgets/editor_area.h"
+#include "widgets/simple_editor.h"
+
+#include <QBoxLayout>
+#include <QSplitter>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace
+{
+enum { MinNoteHeight = 100, MinGridHeight = 200, MinSplitGridHeight = 202 };
+}
+
+void DataWindow::setUpNoteEditor()
+{
+    noteEditor = new editor_area(false, false, true, postedNote, this);
+    noteEditor->hide();
+    connect(this, &DataWindow::DWPostedNoteChanged, this, &DataWindow::postedNoteChanged);
+    updateEditAreaFontandSize();
+    updateEditAreaRowNumbers();
+}
+
+void DataWindow::disconnectEditArea()
+{
+    for (const QMetaObject::Connection &connection : qAsConst(editorConnections))
+        disconnect(connection);
+    editorConnections.clear();
+}
+
+QWidget *DataWindow::gridPart() const
+{
+    return gridContainer;
+}
+
+bool DataWindow::noteEditorHasFocus() const
+{
+    return noteShown && noteEditor != nullptr && noteEditor->isEditorInFocus();
+}
+
+void DataWindow::updateEditAreaFontandSize()
+{
+    MPApplication *app = MPApplication::instance();
+    if (app == nullptr)
+        return;
+    const MiscSettings &settings = app->miscSettings();
+    QFont font = noteEditor->getEditor()->getEditorFont();
+    if (!settings.editorFontFamily.isEmpty())
+        font.setFamily(settings.editorFontFamily);
+    if (settings.editorFontSize > 0)
+        font.setPointSize(settings.editorFontSize);
+    noteEditor->getEditor()->setEditorFont(font);
+}
+
+void DataWindow::updateEditAreaRowNumbers()
+{
+    if (MPApplication *app = MPApplication::instance())
+        noteEditor->setRowNumberCheckBox(app->miscSettings().showEditorLineNumbers);
+}
+
+void DataWindow::toggleEditArea()
+{
+    if (noteShown)
+        hideEditArea();
+    else
+        showEditArea();
+    adjustMenuState();
+}
+
+void DataWindow::adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &noteHeight, bool showing) const
+{
+    const int top = noteEditor->topMargin();
+    const int bottom = noteEditor->bottomMargin();
+    noteHeight = std::max(noteHeight, int(MinNoteHeight));
+    if (isWindowStateLarge()) {
+        // A maximised or full-screen window keeps its size; the panes share it.
+        if (showing) {
+            const int split = std::max(windowSize.height() - noteHeight - top, int(MinSplitGridHeight));
+            gridHeight = split - 2;
+            noteHeight = windowSize.height() - split - top;
+        }
+        return;
+    }
+    if (showing) {
+        windowSize.setHeight(windowSize.height() + noteHeight + top + 2);
+    } else {
+        gridHeight = std::max(gridHeight, int(MinGridHeight));
+        noteHeight = std::max(windowSize.height() - gridHeight - top - bottom + 2, int(MinNoteHeight));
+        // The grid part (tool strip, grid, status bar) fills the window but for its frame margin.
+        const QMargins frame = layout()->contentsMargins();
+        windowSize.setHeight(gridHeight + frame.top() + frame.bottom());
+    }
+}
+
+void DataWindow::showEditArea()
+{
+    if (noteShown)
+        return;
+    noteShown = true;
+    QWidget *grid = gridPart();
+    QSize size = getWindowSize();
+    int gridHeight = grid->height();
+    int noteHeight = editorHeight;
+    adjustEditAreaSize(size, gridHeight, noteHeight, true);
+
+    auto *box = qobject_cast<QBoxLayout *>(layout());
+    box->removeWidget(grid);
+    noteSplitter = new QSplitter(Qt::Vertical, this);
+    noteSplitter->addWidget(grid);
+    noteSplitter->addWidget(noteEditor);
+    noteSplitter->setSizes({gridHeight, noteHeight});
+    noteEditor->show();
+    box->addWidget(noteSplitter);
+    noteSplitter->show();
+    resize(size);
+
+    editorConnections = {
+        connect(noteEditor, &editor_area::textChanged, this, &DataWindow::getEditAreaModified),
+        connect(noteEditor, &editor_area::copyAvailable, this, &DataWindow::getEditAreaCopyAvailable),
+        connect(noteEditor, &editor_area::undoAvailable, this, &DataWindow::getEditAreaUndoAvailable),
+        connect(noteEditor, &editor_area::redoAvailable, this, &DataWindow::getEditAreaRedoAvailable),
+        connect(noteEditor, &editor_area::editorFocusChanged, this, &DataWindow::getEditAreaFocusChanged)};
+    box->update();
+    noteEditor->setEditorFocus();
+}
+
+void DataWindow::hideEditArea()
+{
+    if (!noteShown)
+        return;
+    noteShown = false;
+    QWidget *grid = gridPart();
+    QSize size = getWindowSize();
+    int gridHeight = grid->height();
+    int noteHeight = noteEditor->height();
+    disconnectEditArea();
+    adjustEditAreaSize(size, gridHeight, noteHeight, false);
+    editorHeight = noteHeight;
+
+    getEditAreaText();
+    setPostedNoteState();
+
+    auto *box = qobject_cast<QBoxLayout *>(layout());
+    grid->setParent(this);
+    noteEditor->setParent(this);
+    noteEditor->hide();
+    box->removeWidget(noteSplitter);
+    delete noteSplitter;
+    noteSplitter = nullptr;
+    box->addWidget(grid);
+    grid->show();
+    resize(size);
+    dataTable->setFocusView(0);
+}
+
+void DataWindow::getEditAreaText()
+{
+    postedNote = noteEditor->getText();
+}
+
+void DataWindow::setEditAreaText()
+{
+    noteEditor->setText(postedNote, true);
+}
+
+void DataWindow::setPostedNoteState()
+{
+    if (toolWidget)
+        toolWidget->EditTextModified(!postedNote.isEmpty());
+}
+
+void DataWindow::postedNoteChanged(bool hasText)
+{
+    Q_UNUSED(hasText)
+    setEditAreaText();
+    setPostedNoteState();
+}
+
+QSize DataWindow::getWindowSize() const
+{
+    return size();
+}
+
+QSize DataWindow::dataTableFrameSize() const
+{
+    return gridPart()->frameSize();
+}
+
+QSize DataWindow::editAreaFrameSize() const
+{
+    return noteEditor->frameSize();
+}
+
+void DataWindow::getEditAreaModified()
+{
+    setWindowChanged(true);
+    adjustMenuState();
+}
+
+void DataWindow::getEditAreaCopyAvailable(bool available)
+{
+    Q_UNUSED(available)
+    adjustMenuState();
+}
+
+void DataWindow::getEditAreaUndoAvailable(bool available)
+{
+    Q_UNUSED(available)
+    adjustMenuState();
+}
+
+void DataWindow::getEditAreaRedoAvailable(bool available)
+{
+    Q_UNUSED(available)
+    adjustMenuState();
+}
+
+void DataWindow::getEditAreaFocusChanged()
+{
+    adjustMenuState();
+}
+
+void DataWindow::doEditorAreaUndo()
+{
+    noteEditor->undo();
+}
+
+void DataWindow::doEditorAreaRedo()
+{
+    noteEditor->redo();
+}
+
+bool DataWindow::noteTakes(void (editor_area::*operation)())
+{
+    if (!noteEditorHasFocus())
+        return false;
+    (noteEditor->*operation)();
+    return true;
+}
+
+void DataWindow::doFind(bool again)
+{
+    if (noteEditorHasFocus())
+        noteEditor->doFind(again);
+    else
+        findInCells(again);
+}
+
+void DataWindow::doSelectAll()
+{
+    if (!noteTakes(&editor_area::selectAll))
+        WindowBase::doSelectAll();
+}
+
+QString DataWindow::currentNoteText() const
+{
+    // While the editor is shown the note is only brought up to date when it hides.
+    return noteShown ? noteEditor->getText() : postedNote;
+}

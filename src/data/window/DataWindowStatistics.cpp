@@ -1,0 +1,105 @@
+#include "data/window/DataWindowStatistics.h"
+
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "data/window/DataWindow.h"
+#include "statistics/BasicStats.h"
+#include "statistics/SummaryStats.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int SummaryRows = 12;
+constexpr double TextMarker = 1.79e308;
+
+// The tests and binning have dialogs of their own that this build does not
+// have yet; the user is told instead of nothing happening.
+void dialogNotAvailable(DataWindow *window, const char *name)
+{
+    if (!window)
+        return;
+    MPApplication::instance()->generalInfoMsg(
+        QCoreApplication::translate("DataWindow", "The %1 dialog is not available in this version yet.")
+            .arg(QCoreApplication::translate("DataWindow", name)));
+}
+
+} // namespace
+
+bool computeSummaryTable(const DataWindow &window, DataTableCellRange &range, QVector<QVector<double>> &table)
+{
+    range = window.getSelectionRange();
+    if (range.isEmpty())
+        range = DataTableCellRange(0, 0, window.getRowCount() - 1, window.getColumnCount() - 1);
+    range = range.ordered();
+    window.boundCellRange(range);
+    const int last = window.FindLastFilledRow(range, false);
+    if (last < 0)
+        return false;
+    range.truncateRowRange(last);
+    table.clear();
+    QVector<double> values;
+    for (int column = range.startColumn; column <= range.endColumn; ++column) {
+        QVector<double> stats(SummaryRows, TextMarker);
+        if (!window.isColumnTextType(column)) {
+            values.clear();
+            window.gatherDataValues(values, range.startRow, range.endRow, column);
+            if (values.isEmpty()) {
+                stats.fill(-TextMarker);
+                stats[MPStats::bsPoints] = 0.0;
+            } else {
+                for (int s = 0; s < SummaryRows; ++s)
+                    CalcSingleStatistic(values, stats[s], MPStats::basicStats(s));
+            }
+        }
+        table.append(stats);
+    }
+    return true;
+}
+
+void doDWSummaryStats(DataWindow *window)
+{
+    if (!window)
+        return;
+    DataTableCellRange range;
+    QVector<QVector<double>> table;
+    if (!computeSummaryTable(*window, range, table)) {
+        ShowErrorMessage(ErrorStrings::Err30);
+        return;
+    }
+    QStringList names;
+    for (int column = range.startColumn; column <= range.endColumn; ++column)
+        names.append(window->getColumnName(column));
+    SummaryStats dialog(names, table, window);
+    dialog.exec();
+}
+
+void doStudentT(DataWindow *window)
+{
+    dialogNotAvailable(window, "Student t");
+}
+
+void doWilcoxon(DataWindow *window)
+{
+    dialogNotAvailable(window, "Wilcoxon");
+}
+
+void doAnova(DataWindow *window)
+{
+    dialogNotAvailable(window, "ANOVA");
+}
+
+void doKruskalWallis(DataWindow *window)
+{
+    dialogNotAvailable(window, "Kruskal-Wallis");
+}
+
+void doFriedman(DataWindow *window)
+{
+    dialogNotAvailable(window, "Friedman");
+}
+
+void doDWBinData(DataWindow *window)
+{
+    dialogNotAvailable(window, "Bin Data");
+}

@@ -1,0 +1,93 @@
+// The saved view state of a data window: taken from a window being copied,
+// or read from a file, and given to the grid when the window first shows.
+
+#include "data/window/DataWindow.h"
+
+#include "app/MPApplication.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableModel.h"
+
+#include <QShowEvent>
+
+void DataWindow::setDFileView(const DWinView &view)
+{
+    dFileView = view;
+    dFileViewPending = true;
+}
+
+void DataWindow::clearDFileView()
+{
+    dFileViewPending = false;
+    dFileView.clear();
+}
+
+void DataWindow::copyViewStateOf(const DataWindow &source)
+{
+    // A source never shown still holds the state it was read with; its grid
+    // has not taken it yet.
+    DWinView view = source.dFileViewPending ? source.dFileView : DWinView(0);
+    if (!source.dFileViewPending) {
+        view.windowRect = QRect(QPoint(0, 0), source.size());
+        view.currentCell = source.getCurrentCell();
+        view.expandedHeaders = source.tableModel->getHeaderIsExpanded();
+        if (const DataTable *grid = source.dataTable) {
+            view.horizontalSplit = grid->hasHSplit();
+            view.verticalSplit = grid->hasVSplit();
+            view.horizontalSplitSize = grid->getHSplitSize();
+            view.verticalSplitSize = grid->getVSplitSize();
+            view.viewAnchors = grid->getViewAnchorList();
+        }
+        // The sizes were given to the new grid already, only those that
+        // differ from the default; the lists stay empty so the first show
+        // does not set a million rows one by one.
+    }
+    view.note = postedNote;
+    setDFileView(view);
+}
+
+void DataWindow::applyPendingViewState()
+{
+    if (!dFileViewPending || !dataTable) {
+        if (dataTable)
+            dataTable->setFocusView(0);
+        return;
+    }
+    const DWinView &view = dFileView;
+    if (!view.columnWidths.isEmpty())
+        dataTable->setColumnSizes(view.columnWidths.mid(0, columnCount), 0, true);
+    if (!view.rowHeights.isEmpty())
+        dataTable->setRowSizes(view.rowHeights.mid(0, rowCount), 0, true);
+    dataTable->setSplitState(view.horizontalSplit, view.horizontalSplitSize, view.verticalSplit,
+                             view.verticalSplitSize);
+    if (!view.viewAnchors.isEmpty())
+        dataTable->setViewAnchors(view.viewAnchors, true);
+    dataTable->setFocusView(0);
+    if (view.horizontalSplit || view.verticalSplit)
+        dataTable->setDelayedSetFocus(0);
+    clearDFileView();
+}
+
+void DataWindow::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (!firstShowPending || event->spontaneous())
+        return;
+    firstShowPending = false;
+    if (getHasFilePath()) {
+        // The native window exists only now: setting the path again gives it
+        // the document's proxy icon. The title and save-in-place stay as they were.
+        const QString path = getFilePath();
+        const QString title = getWindowName();
+        const bool inPlace = getSaveToFilePath();
+        clearFilePath();
+        setFilePath(path);
+        setWindowTitle(title);
+        setSaveToFilePath(inPlace);
+    }
+    applyPendingViewState();
+    if (!isWindowStateLarge()) {
+        if (MPApplication *app = MPApplication::instance())
+            app->validateWindowSize(this);
+        adjustWindowPosition(false);
+    }
+}

@@ -1,0 +1,248 @@
+// The data window's posted-note editor and its pending view state.
+
+#include "Fixture.h"
+#include "data/grid/DataTable.h"
+#include "support/MPTestMain.h"
+#include "widgets/editor_area.h"
+#include "widgets/simple_editor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QUndoStack>
+
+namespace
+{
+
+// A shown, active window with the note editor shown and focused.
+void showNoteFocused(DataWindow &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.showEditArea();
+    w.getEditArea()->setEditorFocus();
+    QTRY_VERIFY(w.getEditArea()->isEditorInFocus());
+}
+
+DWinView sampleView()
+{
+    DWinView view(0);
+    view.windowRect = QRect(QPoint(0, 0), QSize(700, 500));
+    view.horizontalSplit = true;
+    view.horizontalSplitSize = 150;
+    view.viewAnchors = {QPoint(0, 3), QPoint(2, 3), QPoint(0, 0), QPoint(0, 0)};
+    view.columnWidths = {90, 120, 90, 90, 90};
+    view.rowHeights = QVector<int>(20, 20);
+    view.currentCell = DataTableCell(4, 1);
+    return view;
+}
+
+} // namespace
+
+class TestDWinNote : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newWindowHasHiddenEditor();
+    void showGrowsWindowAndHideShrinksBack();
+    void editsMarkChangedAndHideKeepsText();
+    void hiddenEditorLeavesWindowUnchanged();
+    void undoActsOnNoteWhenFocused();
+    void selectAllAndClipboardOnNote();
+    void findInNote();
+    void noteReachesEditorThroughSignal();
+    void viewStatePendingUntilCleared();
+    void copyTakesNoteAndViewState();
+    void copyOfNeverShownWindowKeepsItsPendingState();
+};
+
+void TestDWinNote::newWindowHasHiddenEditor()
+{
+    DataWindow w(3, 10, nullptr);
+    QVERIFY(w.getEditArea() != nullptr);
+    QVERIFY(!w.isNoteShown());
+    QVERIFY(w.getEditArea()->isHidden());
+    QVERIFY(w.getEditArea()->isCustomMenuActive());
+    QVERIFY(!w.getEditArea()->isPrintButtonVisible());
+    QCOMPARE(w.getEditorHeight(), 300);
+    QVERIFY(w.getPostedNoteText().isEmpty());
+    QVERIFY(!w.isDFileViewPending());
+    QCOMPARE(w.getEditArea()->getRowNumberCheckBox(),
+             MPApplication::instance()->miscSettings().showEditorLineNumbers);
+}
+
+void TestDWinNote::showGrowsWindowAndHideShrinksBack()
+{
+    DataWindow w(3, 10, nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int before = w.height();
+    const int top = w.getEditArea()->topMargin();
+    w.toggleEditArea();
+    QVERIFY(w.isNoteShown());
+    QVERIFY(w.getEditArea()->isVisible());
+    QCOMPARE(w.height(), before + 300 + top + 2);
+    w.toggleEditArea();
+    QVERIFY(!w.isNoteShown());
+    QVERIFY(w.getEditArea()->isHidden());
+    QVERIFY(w.getTableView()->isVisible());
+    QCOMPARE(static_cast<QWidget *>(w.getDataTable())->window(), &w);
+    QVERIFY(w.getEditorHeight() >= 100);
+    // The next show takes the remembered note height.
+    const int hidden = w.height();
+    const int remembered = w.getEditorHeight();
+    w.showEditArea();
+    QCOMPARE(w.height(), hidden + remembered + top + 2);
+    w.showEditArea(); // already shown: nothing happens
+    QCOMPARE(w.height(), hidden + remembered + top + 2);
+}
+
+void TestDWinNote::editsMarkChangedAndHideKeepsText()
+{
+    DataWindow w(3, 10, nullptr);
+    showNoteFocused(w);
+    // Showing the note grows the window, which counts as a change of its own.
+    w.setWindowChanged(false);
+    QTest::keyClicks(w.getEditArea()->getEditor(), "remember me");
+    QVERIFY(w.isWindowChanged());
+    QVERIFY(w.getPostedNoteText().isEmpty()); // taken when the editor hides
+    w.hideEditArea();
+    QCOMPARE(w.getPostedNoteText(), QStringLiteral("remember me"));
+}
+
+void TestDWinNote::hiddenEditorLeavesWindowUnchanged()
+{
+    DataWindow w(3, 10, nullptr);
+    w.showEditArea();
+    w.hideEditArea();
+    w.setWindowChanged(false);
+    // Text that reaches a hidden editor is not an edit of the window.
+    w.getEditArea()->setText(QStringLiteral("loaded"), false);
+    QVERIFY(!w.isWindowChanged());
+}
+
+void TestDWinNote::undoActsOnNoteWhenFocused()
+{
+    auto w = makeFixtureWindow();
+    w->buildCellDataChange(0, 0, 42.0, true);
+    QCOMPARE(w->undoStack()->count(), 1);
+    showNoteFocused(*w);
+    QTest::keyClicks(w->getEditArea()->getEditor(), "abc");
+    w->doUndo();
+    QCOMPARE(w->getEditArea()->getText(), QString());
+    QCOMPARE(w->undoStack()->index(), 1); // the data change stays
+    QCOMPARE(w->getColumn(0)->getDataValue(0), 42.0);
+    w->doRedo();
+    QCOMPARE(w->getEditArea()->getText(), QStringLiteral("abc"));
+    // With nothing left to undo in the note the data is still not touched.
+    w->doUndo();
+    w->doUndo();
+    QCOMPARE(w->undoStack()->index(), 1);
+
+    // Without the editor's focus undo goes to the window's stack.
+    w->getTableView()->setFocus();
+    QTRY_VERIFY(!w->getEditArea()->isEditorInFocus());
+    w->doUndo();
+    QCOMPARE(w->undoStack()->index(), 0);
+    QCOMPARE(w->getColumn(0)->getDataValue(0), 0.25);
+}
+
+void TestDWinNote::selectAllAndClipboardOnNote()
+{
+    DataWindow w(3, 10, nullptr);
+    showNoteFocused(w);
+    QTest::keyClicks(w.getEditArea()->getEditor(), "note text");
+    w.doSelectAll();
+    QCOMPARE(w.getEditArea()->getEditor()->textCursor().selectedText(), QStringLiteral("note text"));
+    w.doCopy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("note text"));
+    w.doClear();
+    QCOMPARE(w.getEditArea()->getText(), QString());
+    w.doPaste();
+    w.doPaste();
+    QCOMPARE(w.getEditArea()->getText(), QStringLiteral("note textnote text"));
+    w.doSelectAll();
+    w.doCut();
+    QCOMPARE(w.getEditArea()->getText(), QString());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("note textnote text"));
+}
+
+void TestDWinNote::findInNote()
+{
+    FindDialogSettings &find = MPApplication::instance()->miscSettings().find;
+    const FindDialogSettings saved = find;
+    find = FindDialogSettings();
+    find.findText = QStringLiteral("gamma");
+    DataWindow w(3, 10, nullptr);
+    showNoteFocused(w);
+    QTest::keyClicks(w.getEditArea()->getEditor(), "alpha gamma");
+    w.getEditArea()->setCursorPosition(0, false, true);
+    w.doFind(true);
+    QCOMPARE(w.getEditArea()->getEditor()->textCursor().selectionStart(), 6);
+    find = saved;
+}
+
+void TestDWinNote::noteReachesEditorThroughSignal()
+{
+    DataWindow w(3, 10, nullptr);
+    w.getPostedNoteText() = QStringLiteral("from the file");
+    emit w.DWPostedNoteChanged(true);
+    QCOMPARE(w.getEditArea()->getText(), QStringLiteral("from the file"));
+    QVERIFY(!w.getEditArea()->getEditor()->document()->isUndoAvailable());
+    QVERIFY(!w.isWindowChanged());
+}
+
+void TestDWinNote::viewStatePendingUntilCleared()
+{
+    DataWindow w(5, 20, nullptr);
+    const DWinView view = sampleView();
+    w.setDFileView(view);
+    QVERIFY(w.isDFileViewPending());
+    QCOMPARE(w.getDFileView().horizontalSplitSize, 150);
+    QCOMPARE(w.getDFileView().viewAnchors, view.viewAnchors);
+    QCOMPARE(w.getDFileView().columnWidths, view.columnWidths);
+    QCOMPARE(w.getDFileView().currentCell, DataTableCell(4, 1));
+    w.clearDFileView();
+    QVERIFY(!w.isDFileViewPending());
+    QVERIFY(w.getDFileView().viewAnchors.isEmpty());
+    QVERIFY(w.getDFileView().columnWidths.isEmpty());
+    QVERIFY(!w.getDFileView().horizontalSplit);
+}
+
+void TestDWinNote::copyTakesNoteAndViewState()
+{
+    DataWindow source(3, 10, nullptr);
+    source.resize(600, 400);
+    source.setCurrentCellCmd(DataTableCell(2, 1), false, false);
+    source.getPostedNoteText() = QStringLiteral("kept note");
+    // Unsaved edits in a shown editor travel with the copy too.
+    source.showEditArea();
+    source.getEditArea()->setText(QStringLiteral("edited note"), false);
+    DataWindow copy(source, nullptr);
+    QCOMPARE(copy.getPostedNoteText(), QStringLiteral("edited note"));
+    QCOMPARE(copy.getEditArea()->getText(), QStringLiteral("edited note"));
+    QVERIFY(copy.isDFileViewPending());
+    QCOMPARE(copy.getDFileView().note, QStringLiteral("edited note"));
+    QCOMPARE(copy.getDFileView().windowRect.size(), source.size());
+    QCOMPARE(copy.getDFileView().windowRect.topLeft(), QPoint(0, 0));
+    QCOMPARE(copy.getDFileView().currentCell, DataTableCell(2, 1));
+    QVERIFY(!copy.isWindowChanged());
+}
+
+void TestDWinNote::copyOfNeverShownWindowKeepsItsPendingState()
+{
+    DataWindow source(5, 20, nullptr);
+    source.setDFileView(sampleView());
+    DataWindow copy(source, nullptr);
+    QVERIFY(copy.isDFileViewPending());
+    QCOMPARE(copy.getDFileView().horizontalSplit, true);
+    QCOMPARE(copy.getDFileView().horizontalSplitSize, 150);
+    QCOMPARE(copy.getDFileView().viewAnchors, sampleView().viewAnchors);
+    QCOMPARE(copy.getDFileView().rowHeights, sampleView().rowHeights);
+    QCOMPARE(copy.getDFileView().windowRect.size(), QSize(700, 500));
+}
+
+MP_TEST_MAIN(TestDWinNote)
+#include "tst_dwinnote.moc"

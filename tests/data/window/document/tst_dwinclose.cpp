@@ -1,0 +1,244 @@
+// Closing a data window: the save question and each of its answers, the
+// close options, the no-save close, and saves that cannot succeed yet.
+
+#include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
+#include "support/MPTestMain.h"
+#include "ShiftHeld.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QString NotYet = QStringLiteral("This action is not yet implemented.");
+} // namespace
+
+class tst_DWinClose : public QObject
+{
+    Q_OBJECT
+
+    QStringList questions;
+    QStringList notices;
+    QList<QMessageBox::StandardButtons> buttons;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+
+    // A shown, registered window with one value typed into it.
+    QPointer<DataWindow> changedWindow()
+    {
+        DataWindow *window = app()->createNewDataWindow(3, 10, true, false);
+        window->buildCellDataChange(2, 1, 42.5, true);
+        return window;
+    }
+
+    static double cell(const DataWindow *window, int row, int column)
+    {
+        return window->getColumn(column)->getDataValue(row);
+    }
+
+private slots:
+    void init()
+    {
+        questions.clear();
+        notices.clear();
+        buttons.clear();
+        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
+            // The save question is the one box with a Discard button.
+            if (box.standardButtons() & QMessageBox::Discard) {
+                questions.append(box.text());
+                buttons.append(box.standardButtons());
+                return int(answer);
+            }
+            notices.append(box.text());
+            return int(QMessageBox::Ok);
+        });
+    }
+
+    void cleanup()
+    {
+        MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Discard); });
+        app()->closeAllDataWindows(MP::DiscardChanges);
+        flushDeletes();
+        MPApplication::setMessageBoxHook(nullptr);
+    }
+
+    void answersToTheSaveQuestion_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("toldNotAvailable");
+        QTest::newRow("Discard closes") << int(QMessageBox::Discard) << true << false;
+        QTest::newRow("Cancel keeps the window") << int(QMessageBox::Cancel) << false << false;
+        // Data files cannot be written yet: the user is told and nothing is lost.
+        QTest::newRow("Save cannot succeed yet") << int(QMessageBox::Save) << false << true;
+    }
+
+    void answersToTheSaveQuestion()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, closes);
+        QFETCH(bool, toldNotAvailable);
+        answer = QMessageBox::StandardButton(button);
+        QPointer<DataWindow> window = changedWindow();
+        QVERIFY(window->isWindowChanged());
+        const int id = window->getWindowId();
+        const int count = DataWindow::m_dataWinCount;
+
+        const bool closed = window->closeWindow(MP::AskSave);
+        flushDeletes();
+
+        QCOMPARE(questions, QStringList(QStringLiteral("Save changes in \"Data %1\" before closing?").arg(id)));
+        QCOMPARE(buttons.first(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(notices, toldNotAvailable ? QStringList(NotYet) : QStringList());
+        QCOMPARE(closed, closes);
+        QCOMPARE(window.isNull(), closes);
+        QCOMPARE(app()->getDataWindowFromId(id) == nullptr, closes);
+        QCOMPARE(DataWindow::m_dataWinCount, closes ? count - 1 : count);
+        if (closes)
+            return;
+        // Kept: visible, still changed, its data and its close option as they were.
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isWindowChanged());
+        QCOMPARE(cell(window, 2, 1), 42.5);
+        QCOMPARE(window->getCloseSaveOption(), MP::AskSave);
+    }
+
+    void closeOptions_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("discard closes without a question") << int(MP::DiscardChanges) << true << QStringList();
+        QTest::newRow("save tries to save and keeps the window") << int(MP::DoSave) << false << QStringList(NotYet);
+    }
+
+    void closeOptions()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, closes);
+        QFETCH(QStringList, told);
+        QPointer<DataWindow> window = changedWindow();
+        QCOMPARE(window->closeWindow(MP::SaveOptions(option)), closes);
+        flushDeletes();
+        QVERIFY(questions.isEmpty());
+        QCOMPARE(notices, told);
+        QCOMPARE(window.isNull(), closes);
+        if (!closes) {
+            QVERIFY(window->isWindowChanged());
+            QCOMPARE(cell(window, 2, 1), 42.5);
+            // A refused close puts the previous option back.
+            QCOMPARE(window->getCloseSaveOption(), MP::AskSave);
+        }
+    }
+
+    void unchangedWindowClosesWithoutAQuestion()
+    {
+        QPointer<DataWindow> window = app()->createNewDataWindow(3, 10, true, false);
+        QVERIFY(!window->isWindowChanged());
+        QVERIFY(window->closeWindow(MP::AskSave));
+        flushDeletes();
+        QVERIFY(window.isNull());
+        QVERIFY(questions.isEmpty() && notices.isEmpty());
+    }
+
+    void fileMenuCloses_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("closes");
+        // The user's Cancel keeps the window; the no-save form is the user's own choice.
+        QTest::newRow("Close asks") << int(MenuActionIds::FileClose) << true << false;
+        QTest::newRow("Close without saving does not") << int(MenuActionIds::FileCloseNoSave) << false << true;
+    }
+
+    void fileMenuCloses()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, asks);
+        QFETCH(bool, closes);
+        answer = QMessageBox::Cancel;
+        QPointer<DataWindow> window = changedWindow();
+        app()->setActiveWindow(window);
+        QAction *action = app()->getMenuItemAction(MenuActionIds::IdList(command));
+        QVERIFY(action);
+        action->setEnabled(true);
+        action->trigger();
+        flushDeletes();
+        QCOMPARE(questions.size(), asks ? 1 : 0);
+        QCOMPARE(window.isNull(), closes);
+    }
+
+    void doCloseTakesTheNoSaveForm()
+    {
+        QPointer<DataWindow> asked = changedWindow();
+        answer = QMessageBox::Cancel;
+        QVERIFY(!asked->doClose(false));
+        QCOMPARE(questions.size(), 1);
+        QPointer<DataWindow> dropped = changedWindow();
+        QVERIFY(dropped->doClose(true));
+        flushDeletes();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(dropped.isNull());
+        QVERIFY(!asked.isNull());
+    }
+
+    void savesNeverReportSuccessForChangedData()
+    {
+        QPointer<DataWindow> window = changedWindow();
+        QVERIFY(window->doSave());
+        QVERIFY(window->doSaveAs());
+        QCOMPARE(notices, QStringList({NotYet, NotYet}));
+        QVERIFY(window->isWindowChanged());
+        QVERIFY(SaveData(window));
+        QVERIFY(SaveDataAs(window));
+        QVERIFY(SaveData(nullptr) == false && SaveDataAs(nullptr));
+    }
+
+    void unchangedWindowHasNothingToSave()
+    {
+        QPointer<DataWindow> window = app()->createNewDataWindow(3, 10, true, false);
+        QVERIFY(!SaveData(window));
+        QVERIFY(!window->doSave());
+        QVERIFY(notices.isEmpty());
+    }
+
+    void closeAllDataWindowsStopsAtACancel()
+    {
+        QPointer<DataWindow> first = changedWindow();
+        QPointer<DataWindow> second = changedWindow();
+        answer = QMessageBox::Cancel;
+        QVERIFY(!app()->closeAllDataWindows(MP::AskSave));
+        flushDeletes();
+        QVERIFY(first && second);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(app()->closeAllDataWindows(MP::DiscardChanges));
+        flushDeletes();
+        QVERIFY(!first && !second);
+    }
+
+    void shiftHeldClosesWithoutAQuestion()
+    {
+        QPointer<DataWindow> window = changedWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        bool closed = false;
+        if (!closeWithShiftHeld(window, closed))
+            QSKIP("This platform plugin does not report a held Shift key.");
+        QVERIFY(closed);
+        flushDeletes();
+        QVERIFY(window.isNull());
+        QVERIFY(questions.isEmpty());
+    }
+};
+
+MP_TEST_MAIN(tst_DWinClose)
+#include "tst_dwinclose.moc"

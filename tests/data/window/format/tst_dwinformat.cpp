@@ -1,0 +1,522 @@
+#include "../../datawindow/Fixture.h"
+#include "../../datawindow/WindowState.h"
+#include "app/DataWindowSettings.h"
+#include "core/Accessors.h"
+#include "core/CellText.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/WidestText.h"
+#include "dialogs/data/CFData.h"
+#include "support/MPTestMain.h"
+
+#include <QFontMetrics>
+#include <QUndoStack>
+
+#include <functional>
+
+using Operation = std::function<void(DataWindow &)>;
+Q_DECLARE_METATYPE(Operation)
+
+namespace {
+
+CFData changeOf(quint32 flags, const std::function<void(CFData &)> &set)
+{
+    CFData settings;
+    set(settings);
+    settings.changeFlags = flags;
+    return settings;
+}
+
+void select(DataWindow &w, int firstColumn, int lastColumn)
+{
+    w.setSelectionRangeCmd(DataTableCellRange(0, firstColumn, 4, lastColumn), DataTableCell(0, firstColumn), false);
+}
+
+} // namespace
+
+class TestDWinFormat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void doUndoRedo_data();
+    void doUndoRedo();
+    void fontSizeRunIsOneStep();
+    void otherChangesStartNewSteps_data();
+    void otherChangesStartNewSteps();
+    void typeChangeNeverMerges();
+    void widthRunIsOneStep();
+    void widthRangeIsClampedBeforeReading();
+    void vectorHeightsOfWrongLengthOnlySelect();
+    void commonFlagsOfUnderlineDifference();
+    void differentTypesClearNumberCommons();
+    void columnSettingsMapping();
+    void applyClearsChangeFlags();
+    void fittedWidths();
+    void maskedOnlyColumnIsMeasured();
+    void defaultWidthKeepsPresentWidths();
+    void fittedWidthEqualsEveryTextMeasured_data();
+    void fittedWidthEqualsEveryTextMeasured();
+    void widestTextEqualsEveryTextMeasured_data();
+    void widestTextEqualsEveryTextMeasured();
+};
+
+void TestDWinFormat::doUndoRedo_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::newRow("width of selection") << Operation([](DataWindow &w) {
+        select(w, 1, 2);
+        w.setColumnWidth(133);
+    });
+    QTest::newRow("fit widths") << Operation([](DataWindow &w) { w.autoAdjustColumnRange(0, 4, true); });
+    QTest::newRow("fit selected widths in a macro") << Operation([](DataWindow &w) {
+        select(w, 0, 2);
+        int width = 0;
+        bool equal = false;
+        w.autoAdjustColumnWidth(width, equal, true);
+    });
+    QTest::newRow("row heights from a file") << Operation([](DataWindow &w) {
+        w.buildVectorRowHeightChange(2, 3, w.getDataTable()->getRowSizes(2, 4), {31, 42, 53},
+                                     DataTableCellRange(0, 0, 3, 3), DataTableCell(1, 1));
+    });
+    QTest::newRow("point size and bold") << Operation([](DataWindow &w) {
+        select(w, 0, 3);
+        CFData s = changeOf(CFData::PointSize | CFData::Bold, [](CFData &d) {
+            d.pointSize = 21;
+            d.bold = true;
+        });
+        w.applyColumnFormatSettings(s);
+    });
+    QTest::newRow("colours and alignment") << Operation([](DataWindow &w) {
+        select(w, 1, 2);
+        CFData s = changeOf(CFData::TextColor | CFData::BackgroundColor | CFData::Alignment, [](CFData &d) {
+            d.textColor = Qt::red;
+            d.backgroundColor = Qt::yellow;
+            d.alignLeft = true;
+            d.alignRight = false;
+        });
+        w.applyColumnFormatSettings(s);
+    });
+    QTest::newRow("number format") << Operation([](DataWindow &w) {
+        select(w, 0, 0);
+        const quint32 flags = CFData::NumberGroup | CFData::NumberFormatBit | CFData::Digits |
+                              CFData::ShowTrailingZeros;
+        CFData s = changeOf(flags, [](CFData &d) {
+            d.numberFormat = CFData::CFFixed;
+            d.digits = 3;
+            d.showTrailingZeros = true;
+        });
+        w.applyColumnFormatSettings(s);
+    });
+    QTest::newRow("type change of numbers and text") << Operation([](DataWindow &w) {
+        select(w, 0, 2);
+        CFData s = changeOf(CFData::NumberGroup | CFData::NumberType, [](CFData &d) { d.numberType = CFData::CFInteger; });
+        w.applyColumnFormatSettings(s);
+    });
+    QTest::newRow("to time and the range beyond the window") << Operation([](DataWindow &w) {
+        CFData s = changeOf(CFData::NumberGroup | CFData::NumberType, [](CFData &d) { d.numberType = CFData::CFTime; });
+        w.buildApplyColumnFormatSettings(s, DataTableCellRange(0, 3, 50, 40), DataTableCell(0, 3));
+    });
+}
+
+void TestDWinFormat::doUndoRedo()
+{
+    QFETCH(Operation, operation);
+    auto w = makeFixtureWindow();
+    w->setNoUndo(false);
+    const FullState before = FullState::of(*w);
+    operation(*w);
+    const FullState after = FullState::of(*w);
+    QVERIFY2(!after.differenceFrom(before).isEmpty(), "the operation changed nothing");
+    QCOMPARE(w->undoStack()->count(), 1);
+    w->undoStack()->undo();
+    // The selection the operation made is not part of what the undo gives back.
+    FullState undone = FullState::of(*w);
+    undone.window.selection = before.window.selection;
+    undone.window.current = before.window.current;
+    QVERIFY2(undone.differenceFrom(before).isEmpty(), qPrintable(undone.differenceFrom(before)));
+    w->undoStack()->redo();
+    QVERIFY2(FullState::of(*w).differenceFrom(after).isEmpty(), qPrintable(FullState::of(*w).differenceFrom(after)));
+}
+
+void TestDWinFormat::fontSizeRunIsOneStep()
+{
+    auto w = makeFixtureWindow();
+    w->setNoUndo(false);
+    const int original = w->getColumnInfo(1).getFont().pointSize();
+    select(*w, 1, 2);
+    for (int size : {original + 2, original + 4, original + 6}) {
+        CFData s = changeOf(CFData::PointSize, [size](CFData &d) { d.pointSize = size; });
+        w->applyColumnFormatSettings(s);
+    }
+    QCOMPARE(w->undoStack()->count(), 1);
+    QCOMPARE(w->getColumnInfo(2).getFont().pointSize(), original + 6);
+    w->undoStack()->undo();
+    QCOMPARE(w->getColumnInfo(1).getFont().pointSize(), original);
+    QCOMPARE(w->getColumnInfo(2).getFont().pointSize(), original);
+}
+
+void TestDWinFormat::otherChangesStartNewSteps_data()
+{
+    QTest::addColumn<quint32>("secondFlags");
+    QTest::addColumn<int>("secondLastColumn");
+    QTest::newRow("colour after size") << quint32(CFData::TextColor) << 2;
+    QTest::newRow("size of another range") << quint32(CFData::PointSize) << 3;
+    QTest::newRow("size and italic") << quint32(CFData::PointSize | CFData::Italic) << 2;
+}
+
+void TestDWinFormat::otherChangesStartNewSteps()
+{
+    QFETCH(quint32, secondFlags);
+    QFETCH(int, secondLastColumn);
+    auto w = makeFixtureWindow();
+    w->setNoUndo(false);
+    const FullState before = FullState::of(*w);
+    select(*w, 1, 2);
+    CFData first = changeOf(CFData::PointSize, [](CFData &d) { d.pointSize = 30; });
+    w->applyColumnFormatSettings(first);
+    select(*w, 1, secondLastColumn);
+    CFData second = changeOf(secondFlags, [](CFData &d) {
+        d.pointSize = 31;
+        d.textColor = Qt::blue;
+        d.italic = true;
+    });
+    w->applyColumnFormatSettings(second);
+    QCOMPARE(w->undoStack()->count(), 2);
+    w->undoStack()->undo();
+    QCOMPARE(w->getColumnInfo(1).getFont().pointSize(), 30);
+    w->undoStack()->undo();
+    FullState undone = FullState::of(*w);
+    undone.window.selection = before.window.selection;
+    undone.window.current = before.window.current;
+    QVERIFY2(undone.differenceFrom(before).isEmpty(), qPrintable(undone.differenceFrom(before)));
+}
+
+void TestDWinFormat::typeChangeNeverMerges()
+{
+    auto w = makeFixtureWindow();
+    w->setNoUndo(false);
+    select(*w, 0, 0);
+    CFData s = changeOf(CFData::NumberGroup | CFData::NumberType, [](CFData &d) { d.numberType = CFData::CFText; });
+    w->applyColumnFormatSettings(s);
+    QCOMPARE(w->getColumnDataType(0), MP::TextType);
+    s.changeFlags = CFData::NumberGroup | CFData::NumberType;
+    w->applyColumnFormatSettings(s);
+    QCOMPARE(w->undoStack()->count(), 2);
+    w->undoStack()->undo();
+    w->undoStack()->undo();
+    QCOMPARE(w->getColumnDataType(0), MP::DoubleType);
+    QCOMPARE(w->getColumn(0)->getDataValue(4), 4.25);
+    QVERIFY(w->getColumn(0)->isMasked(3));
+}
+
+void TestDWinFormat::widthRunIsOneStep()
+{
+    auto w = makeFixtureWindow();
+    w->setNoUndo(false);
+    const QVector<int> before = w->getDataTable()->getColumnSizes();
+    select(*w, 1, 3);
+    w->setColumnWidth(120);
+    w->setColumnWidth(150);
+    QCOMPARE(w->undoStack()->count(), 1);
+    QCOMPARE(w->getDataTable()->getColumnWidth(2), 150);
+    select(*w, 0, 1);
+    w->setColumnWidth(60);
+    QCOMPARE(w->undoStack()->count(), 2);
+    w->undoStack()->undo();
+    QCOMPARE(w->getDataTable()->getColumnWidth(1), 150);
+    w->undoStack()->undo();
+    QCOMPARE(w->getDataTable()->getColumnSizes(), before);
+}
+
+void TestDWinFormat::widthRangeIsClampedBeforeReading()
+{
+    auto w = makeFixtureWindow();
+    w->setNoUndo(false);
+    const QVector<int> before = w->getDataTable()->getColumnSizes();
+    w->buildChangeColumnWidth(77, DataTableCellRange(0, 3, 2, 40), DataTableCell(0, 3));
+    QCOMPARE(w->getDataTable()->getColumnWidth(3), 77);
+    QCOMPARE(w->getDataTable()->getColumnWidth(4), 77);
+    QCOMPARE(w->getDataTable()->getColumnWidth(2), before.at(2));
+    w->undoStack()->undo();
+    QCOMPARE(w->getDataTable()->getColumnSizes(), before);
+}
+
+void TestDWinFormat::vectorHeightsOfWrongLengthOnlySelect()
+{
+    auto w = makeFixtureWindow();
+    w->setNoUndo(false);
+    const QVector<int> before = w->getDataTable()->getRowSizes();
+    w->buildVectorRowHeightChange(0, 3, {1, 2, 3}, {40, 41}, DataTableCellRange(1, 1, 2, 2), DataTableCell(1, 1));
+    QCOMPARE(w->getDataTable()->getRowSizes(), before);
+    QCOMPARE(w->getSelectionRange(), DataTableCellRange(1, 1, 2, 2));
+    QVERIFY(!w->isWindowChanged());
+}
+
+void TestDWinFormat::commonFlagsOfUnderlineDifference()
+{
+    DataWindow w(3, 10, nullptr);
+    w.setNoUndo(true);
+    QFont font = w.getColumnInfo(1).getFont();
+    font.setUnderline(!font.underline());
+    w.getColumnInfo(1).setFont(font);
+    select(w, 0, 1);
+    CFData s;
+    w.getColumnFormatSettings(s);
+    CFData::Common expected;
+    expected.underline = false;
+    QVERIFY(s.common == expected);
+    QVERIFY(s.numericType);
+}
+
+void TestDWinFormat::differentTypesClearNumberCommons()
+{
+    auto w = makeFixtureWindow();
+    select(*w, 0, 1); // double and text
+    CFData s;
+    w->getColumnFormatSettings(s);
+    QVERIFY(!s.common.numberType);
+    QVERIFY(!s.numericType);
+    QVERIFY(!s.common.numberFormat);
+    QVERIFY(!s.common.digits);
+    QVERIFY(!s.common.dateFormat);
+    select(*w, 0, 0);
+    w->getColumnFormatSettings(s);
+    QVERIFY(s.common.numberType);
+    QCOMPARE(s.numberType, int(CFData::CFDouble));
+}
+
+void TestDWinFormat::columnSettingsMapping()
+{
+    auto w = makeFixtureWindow();
+    ColumnInfo &info = w->getColumnInfo(4);
+    info.setAlignment(ColumnInfo::AlignCentre);
+    info.setDecimalFormat(0);
+    info.setFlags(NumberFormat::RelativeTime | NumberFormat::ShowThousands);
+    const CFData s = w->getColumnSettings(4);
+    QCOMPARE(s.numberType, int(CFData::CFTime));
+    QCOMPARE(s.numberFormat, int(CFData::CFScientific));
+    QVERIFY(s.alignCentre && !s.alignLeft && !s.alignRight);
+    QVERIFY(s.showThousands && !s.showTrailingZeros);
+    QVERIFY(!s.numericType);
+    QCOMPARE(s.changeFlags, quint32(0));
+    QCOMPARE(w->getColumnSettings(3).numberType, int(CFData::CFInteger));
+    QCOMPARE(w->getColumnSettings(2).numberType, int(CFData::CFFloat));
+    const CFData outside = w->getColumnSettings(99);
+    QCOMPARE(outside.fontFamily, QStringLiteral("Arial"));
+    QCOMPARE(outside.columnWidth, 90);
+    QVERIFY(!w->checkDataColumnTypeChange(s, 99));
+}
+
+void TestDWinFormat::applyClearsChangeFlags()
+{
+    auto w = makeFixtureWindow();
+    select(*w, 2, 2);
+    CFData s = changeOf(CFData::NumberGroup | CFData::NumberType, [](CFData &d) { d.numberType = CFData::CFTime; });
+    w->applyColumnFormatSettings(s);
+    QCOMPARE(s.changeFlags, quint32(0));
+    QCOMPARE(w->getColumnDataType(2), MP::DateTimeType);
+    QVERIFY(w->getColumnInfo(2).isRelativeTime());
+    // Without the group bit the number type does not apply.
+    CFData t = changeOf(CFData::NumberType, [](CFData &d) { d.numberType = CFData::CFText; });
+    QVERIFY(!w->checkDataColumnTypeChange(t, 2));
+    w->applyColumnFormatSettings(t);
+    QCOMPARE(w->getColumnDataType(2), MP::DateTimeType);
+}
+
+void TestDWinFormat::fittedWidths()
+{
+    DataWindow w(3, 10, nullptr);
+    w.setNoUndo(false);
+    {
+        DataWindowNoUndo off(&w);
+        w.changeDataTypeCmd(0, MP::TextType, false);
+        w.setStringValueFM(2, 0, QStringLiteral("a"));
+        w.setStringValueFM(5, 0, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+    }
+    const QFontMetrics cells(w.getColumnInfo(0).getFont());
+    const QFontMetrics titles(GetConstDataWindowDefaults().columnTitleFont);
+    const int textWidth = std::max(cells.boundingRect(QStringLiteral("WWWWWWWWWWWWWWWWWWWW")).width(),
+                                   titles.boundingRect(w.getColumnName(0)).width()) + 20;
+    bool empty = true;
+    QCOMPARE(w.getColumnWidth(0, empty), textWidth);
+    QVERIFY(!empty);
+    const int emptyWidth = titles.boundingRect(w.getColumnName(1)).width() + 20;
+    QCOMPARE(w.getColumnWidth(1, empty), emptyWidth);
+    QVERIFY(empty);
+
+    int first = 0;
+    QVERIFY(!w.autoAdjustColumnRange(0, 2, first, true));
+    QCOMPARE(first, textWidth);
+    QCOMPARE(w.getDataTable()->getColumnSizes(), QVector<int>({textWidth, 40, 40}));
+    // An empty first column gets the title width, not 40.
+    QVERIFY(w.autoAdjustColumnRange(1, 1, first, true));
+    QCOMPARE(first, emptyWidth);
+    QCOMPARE(w.getDataTable()->getColumnWidth(1), emptyWidth);
+    QCOMPARE(w.undoStack()->count(), 2);
+    w.undoStack()->undo();
+    w.undoStack()->undo();
+    QCOMPARE(w.getDataTable()->getColumnSizes(), QVector<int>(3, GetConstDataWindowDefaults().columnWidth));
+}
+
+void TestDWinFormat::maskedOnlyColumnIsMeasured()
+{
+    DataWindow w(2, 5, nullptr);
+    DataWindowNoUndo off(&w);
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    w.changeDataTypeCmd(1, MP::TextType, false);
+    w.setStringValueFM(0, 1, wide);
+    w.getColumn(1)->setMaskBit(0);
+    bool empty = true;
+    const int width = w.getColumnWidth(1, empty);
+    QVERIFY(!empty);
+    QCOMPARE(width, QFontMetrics(w.getColumnInfo(1).getFont()).boundingRect(wide).width() + 20);
+    QCOMPARE(w.getColumnWidth(7, empty), int(GetConstDataWindowDefaults().columnWidth));
+}
+
+void TestDWinFormat::defaultWidthKeepsPresentWidths()
+{
+    auto w = makeFixtureWindow();
+    DataWindowNoUndo off(w.get());
+    select(*w, 1, 1);
+    w->setColumnWidth(140);
+    const QVector<int> widths = w->getDataTable()->getColumnSizes();
+    const QVector<int> heights = w->getDataTable()->getRowSizes();
+    w->setDefaultColumnWidth(55);
+    w->setDefaultRowHeight(33);
+    QCOMPARE(w->getDataTable()->getColumnSizes(), widths);
+    QCOMPARE(w->getDataTable()->getRowSizes(), heights);
+}
+
+namespace {
+
+// The width fit the plain way: the title and every filled cell measured.
+int measuredEveryCell(const DataWindow &w, int column)
+{
+    const DataColumnPtr data = w.getColumn(column);
+    const QFontMetrics cells(data->getColumnInfo().getFont());
+    int width = QFontMetrics(GetConstDataWindowDefaults().columnTitleFont).boundingRect(data->getColumnName()).width();
+    for (int r = 0; r < data->getColumnSize(); ++r) {
+        if (!data->isFilled(r))
+            continue;
+        const QString shown = data->getDataType() == MP::TextType
+                                  ? data->getStringValue(r)
+                                  : MPDoubleToString(data->getDataValue(r), data->getColumnInfo().getNumberFormat(),
+                                                     MP::DataTypes(data->getDataType()));
+        width = std::max(width, cells.boundingRect(shown).width());
+    }
+    return width + 20;
+}
+
+const QStringList mixedTexts{QStringLiteral("1111"),
+                             QStringLiteral("WWW"),
+                             QStringLiteral("iiiiiiiiiiii"),
+                             QStringLiteral("row 12"),
+                             QStringLiteral("AVAVAVAV"),
+                             QStringLiteral("To fix office"),
+                             QStringLiteral(" lead"),
+                             QStringLiteral("trail   "),
+                             QStringLiteral("tab\tstop"),
+                             QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+                             QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"),
+                             QString::fromUtf8("\xe2\x82\xac 12"),
+                             QStringLiteral("1111111111111"),
+                             QStringLiteral("WW"),
+                             QString()};
+
+} // namespace
+
+void TestDWinFormat::fittedWidthEqualsEveryTextMeasured_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<QFont>("font");
+    QFont italic = GetConstDataWindowDefaults().dataFont;
+    italic.setItalic(true);
+    italic.setPointSize(17);
+    QFont bold = GetConstDataWindowDefaults().dataFont;
+    bold.setWeight(75);
+    QFont mono(QStringLiteral("Monospace"), 9);
+    for (const QFont &font : {GetConstDataWindowDefaults().dataFont, italic, bold, mono}) {
+        const QByteArray name = font.toString().toLatin1();
+        QTest::newRow("text " + name) << int(MP::TextType) << 2 << font;
+        QTest::newRow("double general " + name) << int(MP::DoubleType) << 2 << font;
+        QTest::newRow("double scientific " + name) << int(MP::DoubleType) << 0 << font;
+        QTest::newRow("float fixed " + name) << int(MP::FloatType) << 1 << font;
+        QTest::newRow("integer " + name) << int(MP::IntegerType) << 2 << font;
+        QTest::newRow("date " + name) << int(MP::DateTimeType) << 2 << font;
+    }
+}
+
+void TestDWinFormat::fittedWidthEqualsEveryTextMeasured()
+{
+    QFETCH(int, type);
+    QFETCH(int, notation);
+    QFETCH(QFont, font);
+    const int rows = 600;
+    DataWindow w(2, rows, nullptr);
+    DataWindowNoUndo off(&w);
+    w.changeDataTypeCmd(1, MP::DataTypes(type), false);
+    ColumnInfo &info = w.getColumnInfo(1);
+    info.setFont(font);
+    info.setDecimalFormat(short(notation));
+    info.setColumnName(QStringLiteral("x"));
+    quint32 seed = 7;
+    for (int r = 0; r < rows; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        if (r % 7 == 3)
+            continue; // empty cells are not measured
+        if (type == MP::TextType) {
+            // Mixed texts, and runs of wide and narrow characters of every length.
+            QString text = mixedTexts[int(seed >> 8) % mixedTexts.size()];
+            if (r % 5 == 0)
+                text = QString(int(seed >> 20) % 30, r % 2 ? QChar('W') : QChar('1'));
+            w.setStringValueFM(r, 1, text);
+        } else {
+            const double magnitude = std::pow(10.0, int(seed >> 16) % 19 - 9);
+            const double value = (int(seed >> 4) % 20001 - 10000) * magnitude / 7.0;
+            w.setDataValueFM(r, 1, type == MP::DateTimeType ? 3.0e9 + std::fabs(value) : value);
+        }
+        if (r % 11 == 0)
+            w.getColumn(1)->setMaskBit(r);
+    }
+    bool empty = true;
+    QCOMPARE(w.getColumnWidth(1, empty), measuredEveryCell(w, 1));
+    QVERIFY(!empty);
+}
+
+void TestDWinFormat::widestTextEqualsEveryTextMeasured_data()
+{
+    QTest::addColumn<QFont>("font");
+    QFont italic(QStringLiteral("Arial"), 23);
+    italic.setItalic(true);
+    QTest::newRow("data font") << GetConstDataWindowDefaults().dataFont;
+    QTest::newRow("large italic") << italic;
+    QTest::newRow("serif") << QFont(QStringLiteral("Serif"), 11);
+    QTest::newRow("small") << QFont(QStringLiteral("Arial"), 6);
+}
+
+void TestDWinFormat::widestTextEqualsEveryTextMeasured()
+{
+    QFETCH(QFont, font);
+    // Random texts from wide, narrow, kerned, ligature-forming and non-Latin
+    // characters; after every text the running widest must agree.
+    const QString pool = QString::fromUtf8("WAVTo1iIl.,-+ rfé\xe2\x82\xac\xe6\x97\xa5\tyLj0e");
+    const QFontMetrics metrics(font);
+    WidestText widest(font);
+    int expected = 0;
+    quint32 seed = 11;
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 16) % 14;
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text.append(pool.at(int(seed >> 12) % pool.size()));
+        }
+        widest.add(text);
+        expected = std::max(expected, metrics.boundingRect(text).width());
+        QCOMPARE(widest.width(), expected);
+    }
+}
+
+MP_TEST_MAIN(TestDWinFormat)
+#include "tst_dwinformat.moc"
