@@ -6,7 +6,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${MP_BUILD_DIR:-$ROOT/build}"
 
-MP_PACKAGES=(cmake ninja-build g++ ccache pkg-config qtbase5-dev libqt5svg5-dev
+MP_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libqt5svg5-dev
   qt5-image-formats-plugins qttools5-dev-tools libexpat1-dev libminizip-dev
   zlib1g-dev r-mathlib bison libbenchmark-dev xvfb xauth poppler-utils)
 
