@@ -306,6 +306,14 @@ public:
     void updatePlotWindow(PlotWindow *window);
     void updateAllPlotWindows();
     void hidePlotWindow(PlotWindow *window);
+    // Preference changes reach every live data window, archived ones included.
+    void updateDWinDefaultRowHeight(int height);
+    void updateDWinDefaultColumnWidth(int width);
+    void updateAllDataWindowsEditArea();
+    void updateAllEditorWindows();
+    // Drops the curve fits of every data window's columns (and, once plots
+    // hold fits, the front plot's) before a plot is built from a new selection.
+    void clearFit(bool undoable);
     void callAutoRefresh(int dataWindowId, bool force, bool fullUpdate);
     void checkLayoutPageForUpdate(int plotId);
     bool checkLayoutPageForPlotIdMatch(int plotId) const;
@@ -351,6 +359,9 @@ public:
     bool exitCloseScript(MP::SaveOptions option);
     void doSavePreferences();
     void setMacroFileModified(bool modified) { fileSettingsRecord.macroFileModified = modified; }
+    // Saves the macro library to its known file, or through the save dialog
+    // when asked or when no file is known; true when it failed or was cancelled.
+    bool SaveMacroFile(bool askForName);
     void setStyleFileModified(bool modified) { fileSettingsRecord.styleFileModified = modified; }
     void doMPOleCloseAll() {}
     void doMPOleShutdown() {}

@@ -39,9 +39,9 @@ QString noteFileFilters()
     return QStringLiteral("Text (*.txt *.csv *.dat);;All Files (*)");
 }
 
-QString runFileDialog(MPApplication::FileDialogKind kind, const QString &title, const QString &startPath)
+QString runFileDialog(MPApplication::FileDialogKind kind, const QString &title, const QString &startPath,
+                      const QString &filters = noteFileFilters())
 {
-    const QString filters = noteFileFilters();
     if (fileDialogHook)
         return fileDialogHook(kind, title, startPath, filters);
     if (kind == MPApplication::FileDialogKind::Open)
@@ -139,11 +139,33 @@ void MPApplication::File_ImportAppendMacros()
 
 void MPApplication::File_ExportMacros()
 {
-    const QString start = QDir(fileSettingsRecord.macroFolder)
-                              .filePath(addFileExtension(fileSettingsRecord.macroFileName, FileTypes::MacroFile));
-    const QString path = runFileDialog(FileDialogKind::Save, getMiscString(MiscStrings::Misc159), start);
-    if (!path.isEmpty() && saveMacroFile(path) != 0)
+    SaveMacroFile(true);
+}
+
+bool MPApplication::SaveMacroFile(bool askForName)
+{
+    FileSettings &files = fileSettingsRecord;
+    const QString start = QDir(files.macroFolder).filePath(files.macroFileName);
+    QString path;
+    if (!askForName && !files.macroFileName.isEmpty() && QDir(files.macroFolder).exists()) {
+        path = addFileExtension(start, FileTypes::MacroFile);
+    } else {
+        path = runFileDialog(FileDialogKind::Save, getMiscString(MiscStrings::Misc159),
+                             addFileExtension(start, FileTypes::MacroFile),
+                             QStringLiteral("Macro Documents (*.eqn)"));
+        if (path.isEmpty())
+            return true;
+    }
+    if (saveMacroFile(path) != 0) {
         showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        return true;
+    }
+    const QFileInfo written(path);
+    files.setMacroDefaultLocation(written.absolutePath());
+    files.macroFileName = written.completeBaseName();
+    files.macroFileHasLocation = true;
+    setMacroFileModified(false);
+    return false;
 }
 
 // ---- Note files

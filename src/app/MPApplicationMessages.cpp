@@ -106,5 +106,5 @@ void MPApplication::LogMsg(const QString &text)
 
 void MPApplication::notYetAction()
 {
-    generalInfoMsg(tr("This menu item is not yet implemented."));
+    WindowBase::notYetAction();
 }

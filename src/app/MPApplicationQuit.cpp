@@ -23,15 +23,8 @@ namespace {
 // How often a deferred quit looks whether the running program has stopped.
 constexpr int DeferredQuitPollMs = 50;
 
-// The macro and style files cannot be written yet: the user is told, and the
-// save counts as failed so that the quit keeps the changes.
-bool SaveMacroFileAtQuit(bool askForName)
-{
-    Q_UNUSED(askForName)
-    WindowBase::notYetAction();
-    return true;
-}
-
+// The style file cannot be written yet: the user is told, and the save
+// counts as failed so that the quit keeps the changes.
 bool SaveStyleFileAtQuit(bool askForName)
 {
     Q_UNUSED(askForName)
@@ -205,7 +198,7 @@ bool MPApplication::processExitSettings(ExitSettings &record)
         return true;
     if (record.script && checkForModifiedPlotScript() && saveFailed(getPlotScriptWindow()))
         return true;
-    if (record.macros && SaveMacroFileAtQuit(!fileSettingsRecord.macroFileHasLocation)) {
+    if (record.macros && SaveMacroFile(!fileSettingsRecord.macroFileHasLocation)) {
         fileSettingsRecord.macroFileHasLocation = false;
         return true;
     }

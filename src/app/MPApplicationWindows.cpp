@@ -741,12 +741,67 @@ void MPApplication::hidePlotWindow(PlotWindow *window)
     moveWindowToBack(QPointer<QWidget>(window->getBaseWindowWidget()));
 }
 
+namespace {
+template <typename Action>
+void forEachLiveDataWindow(const QVector<QPointer<QWidget>> &list, Action action)
+{
+    const QVector<QPointer<QWidget>> windows = list;
+    for (const QPointer<QWidget> &entry : windows) {
+        if (auto *window = qobject_cast<DataWindow *>(entry.data()))
+            action(window);
+    }
+}
+} // namespace
+
+void MPApplication::updateDWinDefaultRowHeight(int height)
+{
+    forEachLiveDataWindow(dataWindowOrderList, [height](DataWindow *window) { window->setDefaultRowHeight(height); });
+}
+
+void MPApplication::updateDWinDefaultColumnWidth(int width)
+{
+    forEachLiveDataWindow(dataWindowOrderList, [width](DataWindow *window) { window->setDefaultColumnWidth(width); });
+}
+
+void MPApplication::updateAllDataWindowsEditArea()
+{
+    forEachLiveDataWindow(dataWindowOrderList, [](DataWindow *window) {
+        window->updateEditAreaFontandSize();
+        window->updateEditAreaRowNumbers();
+    });
+}
+
+void MPApplication::updateAllEditorWindows()
+{
+    if (MacroCalculator *calculatorWindow = getMacroCalculatorWindow()) {
+        calculatorWindow->updateEditorFontandSize();
+        calculatorWindow->updateEditorRowNumbers();
+    }
+    updateAllDataWindowsEditArea();
+}
+
+void MPApplication::clearFit(bool undoable)
+{
+    forEachLiveDataWindow(dataWindowOrderList, [undoable](DataWindow *window) {
+        if (window->isArchived())
+            return;
+        for (int column = 0; column < window->getColumnCount(); ++column) {
+            if (window->columnHasCurveFit(column))
+                window->deleteColumnCurveFits(column, undoable);
+        }
+    });
+    // The plot builders and the plot-script runner will call this before a
+    // build from a new selection; the front plot's own fits join then.
+}
+
 void MPApplication::callAutoRefresh(int dataWindowId, bool force, bool fullUpdate)
 {
     Q_UNUSED(dataWindowId)
     Q_UNUSED(force)
     Q_UNUSED(fullUpdate)
-    // Plots cannot rebuild themselves yet, so there is nothing to refresh.
+    // A data window calls this after its data changed, as do Plot > Update
+    // Plot, the queued automatic refresh and the data tools; it will ask the
+    // active plot window to rebuild once plots are built from their data.
 }
 
 void MPApplication::checkLayoutPageForUpdate(int plotId)
@@ -763,7 +818,8 @@ void MPApplication::checkLayoutPageForUpdate(int plotId)
 bool MPApplication::checkLayoutPageForPlotIdMatch(int plotId) const
 {
     Q_UNUSED(plotId)
-    // No plot can be placed on the page yet.
+    // A closing plot window asks this before it leaves the lists; until plots
+    // can be placed on the layout page, no page shows one.
     return false;
 }
 
@@ -773,7 +829,8 @@ void MPApplication::removeCurveFitLabel(int dataWindowId, int variable, int fitK
     Q_UNUSED(fitKind)
     if (variable == -1)
         return;
-    // Plots cannot show fit labels yet, so there is no label to remove.
+    // A data window calls this when it deletes a column's curve fit; once
+    // plots show fit labels, the labels of that fit go from the plots here.
 }
 
 // ---- Activation, menus and desktop events

@@ -114,10 +114,15 @@ bool WindowBase::isWindowStateSmall() const
     return widget && (widget->windowState() & Qt::WindowMinimized);
 }
 
+QString WindowBase::notYetText()
+{
+    return QCoreApplication::translate("QWidget", "This command is not available yet.");
+}
+
 void WindowBase::notYetAction()
 {
     QMessageBox box;
-    box.setText(QCoreApplication::translate("QWidget", "This action is not yet implemented."));
+    box.setText(notYetText());
     MPApplication::execMessageBox(box);
 }
 

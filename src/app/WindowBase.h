@@ -80,6 +80,8 @@ public:
     bool isWindowStateLarge() const;
     bool isWindowStateSmall() const;
 
+    // The one message of every command that is not built yet.
+    static QString notYetText();
     static void notYetAction();
 
     virtual bool AcceptCloseEvent();

@@ -146,7 +146,7 @@ private:
 };
 
 struct DateFields {
-    qint64 year = 0; // no year in the text: the two-digit rule makes it 2000 or 1904
+    qint64 year = 1904; // a year the text does not supply keeps the reference year
     int month = 1;
     int day = 1;
 

@@ -248,11 +248,20 @@ double RelativeTimeToDouble(const QString &text, int code)
         }
     }
     if (pos < size && text.at(pos) == ns.decimalPoint) {
-        double scale = 0.1;
+        // One integer divided once by an exact power of ten, so that every
+        // fraction the formatter writes reads back to the same double.
+        quint64 digits = 0;
+        int places = 0;
         for (++pos; pos < size && text.at(pos).isDigit(); ++pos) {
-            seconds += DigitValue(text.at(pos), ns) * scale;
-            scale /= 10;
+            if (places < 18) {
+                digits = digits * 10 + static_cast<quint64>(DigitValue(text.at(pos), ns));
+                ++places;
+            }
         }
+        double power = 1;
+        for (int i = 0; i < places; ++i)
+            power *= 10;
+        seconds += static_cast<double>(digits) / power;
     }
 
     double unit = 1;

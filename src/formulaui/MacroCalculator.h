@@ -11,6 +11,11 @@ public:
     explicit MacroCalculator(QWidget *parent);
     ~MacroCalculator() override;
 
+    // The program editor follows the editor font and row-number settings;
+    // until the editor is built there is nothing to restyle.
+    void updateEditorFontandSize() {}
+    void updateEditorRowNumbers() {}
+
 signals:
     void aboutToHide();
 

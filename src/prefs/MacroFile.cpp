@@ -9,6 +9,7 @@
 #include "import/TextFormatRecord.h"
 
 #include <QDataStream>
+#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 
@@ -177,15 +178,23 @@ int readBinaryMacroFileCarbon(QDataStream &stream, int version, bool append)
 
 int saveMacroFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the old file and renamed over it only when complete, so
+    // a failed save leaves the previous library intact.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
         return 1;
     QDataStream stream(&file);
     try {
-        return doSaveMacroFile(stream);
+        if (doSaveMacroFile(stream) != 0) {
+            file.cancelWriting();
+            return 1;
+        }
     } catch (const MPException &) {
+        file.cancelWriting();
         return 1;
     }
+    return file.commit() ? 0 : 1;
 }
 
 int doSaveMacroFile(QDataStream &stream)

@@ -795,7 +795,7 @@ private slots:
         action->setEnabled(true);
         const bool checked = action->isChecked();
         action->trigger();
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This menu item is not yet implemented.")});
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This command is not available yet.")});
         // A toggle whose work is missing does not pretend to be on.
         QCOMPARE(action->isChecked(), checked);
     }

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(answer.seen.text, QStringLiteral("Information"));
         QCOMPARE(answer.seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         app()->notYetAction();
-        QCOMPARE(answer.seen.text, QStringLiteral("This menu item is not yet implemented."));
+        QCOMPARE(answer.seen.text, QStringLiteral("This command is not available yet."));
     }
 
     void questionsAnsweredByKey_data()

@@ -28,7 +28,7 @@ protected:
     }
 };
 
-const QString notYet = QStringLiteral("This action is not yet implemented.");
+const QString notYet = QStringLiteral("This command is not available yet.");
 } // namespace
 
 class tst_WindowBase : public QObject

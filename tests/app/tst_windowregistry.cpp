@@ -1,11 +1,16 @@
 // The window registry: front-to-back order, searches, ids and positions, the
 // window limits with their questions, and closing in bulk.
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableView.h"
 #include "data/window/DataWindow.h"
+#include "widgets/editor_area.h"
+#include "widgets/simple_editor.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "support/MPTestMain.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMessageBox>
 
 namespace {
@@ -75,6 +80,71 @@ private slots:
     {
         app()->createNewPlotScriptWin(false);
         QVERIFY(app()->getPlotScriptWindow());
+    }
+
+    // The preference broadcasts reach every live data window, hidden or shown.
+    void defaultSizesReachEveryDataWindow_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::newRow("row height") << false;
+        QTest::newRow("column width") << true;
+    }
+
+    void defaultSizesReachEveryDataWindow()
+    {
+        QFETCH(bool, columns);
+        QPointer<DataWindow> shown = newData(true);
+        QPointer<DataWindow> hidden = newData(false);
+        QVector<QVector<int>> before;
+        for (DataWindow *window : {shown.data(), hidden.data()})
+            before.append(columns ? window->getDataTable()->getColumnSizes() : window->getDataTable()->getRowSizes());
+
+        const int size = columns ? 123 : 37;
+        if (columns)
+            app()->updateDWinDefaultColumnWidth(size);
+        else
+            app()->updateDWinDefaultRowHeight(size);
+
+        int i = 0;
+        for (DataWindow *window : {shown.data(), hidden.data()}) {
+            const QList<DataTableView *> panes = window->getDataTable()->findChildren<DataTableView *>();
+            QVERIFY(!panes.isEmpty());
+            for (DataTableView *pane : panes) {
+                QHeaderView *header = columns ? pane->horizontalHeader() : pane->verticalHeader();
+                QCOMPARE(header->defaultSectionSize(), size);
+            }
+            // Sizes the window already shows stay as they are.
+            QCOMPARE(columns ? window->getDataTable()->getColumnSizes() : window->getDataTable()->getRowSizes(),
+                     before.at(i++));
+        }
+    }
+
+    void editorSettingsReachEveryNote_data()
+    {
+        QTest::addColumn<bool>("throughEditors");
+        QTest::newRow("data window notes") << false;
+        QTest::newRow("all editor windows") << true;
+    }
+
+    void editorSettingsReachEveryNote()
+    {
+        QFETCH(bool, throughEditors);
+        QPointer<DataWindow> first = newData(true);
+        QPointer<DataWindow> second = newData(false);
+        MiscSettings &misc = app()->miscSettings();
+        const MiscSettings saved = misc;
+        misc.editorFontSize = 17;
+        misc.showEditorLineNumbers = !misc.showEditorLineNumbers;
+        if (throughEditors)
+            app()->updateAllEditorWindows();
+        else
+            app()->updateAllDataWindowsEditArea();
+        for (DataWindow *window : {first.data(), second.data()}) {
+            QCOMPARE(window->getEditArea()->getEditor()->getEditorFont().pointSize(), 17);
+            QCOMPARE(window->getEditArea()->getRowNumberCheckBox(), misc.showEditorLineNumbers);
+        }
+        misc = saved;
+        app()->updateAllDataWindowsEditArea();
     }
 
     void cleanup()
@@ -348,7 +418,7 @@ private slots:
         // Plots cannot be saved yet, so the save fails: the plot stays and the limit holds.
         QTest::newRow("save fails")
             << int(QMessageBox::Save) << false << false
-            << QStringList{QStringLiteral("This action is not yet implemented."),
+            << QStringList{QStringLiteral("This command is not available yet."),
                            QStringLiteral("Sorry, too many plot windows.")};
     }
 

@@ -82,7 +82,6 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, text);
         QCOMPARE(lookUp(table, id), text);
-        QCOMPARE(lookUp(table, id), lookUp(table, id));
     }
 
     void equalTextsStaySeparateEntries_data()

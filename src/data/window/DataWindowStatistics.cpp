@@ -15,13 +15,10 @@ constexpr double TextMarker = 1.79e308;
 
 // The tests and binning have dialogs of their own that this build does not
 // have yet; the user is told instead of nothing happening.
-void dialogNotAvailable(DataWindow *window, const char *name)
+void dialogNotAvailable(DataWindow *window)
 {
-    if (!window)
-        return;
-    MPApplication::instance()->generalInfoMsg(
-        QCoreApplication::translate("DataWindow", "The %1 dialog is not available in this version yet.")
-            .arg(QCoreApplication::translate("DataWindow", name)));
+    if (window)
+        WindowBase::notYetAction();
 }
 
 } // namespace
@@ -76,30 +73,30 @@ void doDWSummaryStats(DataWindow *window)
 
 void doStudentT(DataWindow *window)
 {
-    dialogNotAvailable(window, "Student t");
+    dialogNotAvailable(window);
 }
 
 void doWilcoxon(DataWindow *window)
 {
-    dialogNotAvailable(window, "Wilcoxon");
+    dialogNotAvailable(window);
 }
 
 void doAnova(DataWindow *window)
 {
-    dialogNotAvailable(window, "ANOVA");
+    dialogNotAvailable(window);
 }
 
 void doKruskalWallis(DataWindow *window)
 {
-    dialogNotAvailable(window, "Kruskal-Wallis");
+    dialogNotAvailable(window);
 }
 
 void doFriedman(DataWindow *window)
 {
-    dialogNotAvailable(window, "Friedman");
+    dialogNotAvailable(window);
 }
 
 void doDWBinData(DataWindow *window)
 {
-    dialogNotAvailable(window, "Bin Data");
+    dialogNotAvailable(window);
 }

@@ -28,6 +28,16 @@ bool allFinite(std::initializer_list<double> values)
     return true;
 }
 
+// A non-finite argument passes through as the sum of the arguments, which is
+// itself not finite, so a caller that ignores the flag still sees a bad value.
+double sumOf(std::initializer_list<double> values)
+{
+    double sum = 0.0;
+    for (double v : values)
+        sum += v;
+    return sum;
+}
+
 // The library answers NaN for arguments outside a routine's domain.
 double fromLibrary(double result, short *errorFlag)
 {
@@ -44,7 +54,7 @@ template <typename Call>
 double wrap(std::initializer_list<double> args, short *errorFlag, Call call)
 {
     if (!allFinite(args))
-        return raise(errorFlag);
+        return raise(errorFlag, sumOf(args));
     return fromLibrary(call(), errorFlag);
 }
 
@@ -53,7 +63,7 @@ template <typename Call>
 double wrapQuantileWithOpenTop(std::initializer_list<double> args, short *errorFlag, Call call)
 {
     if (!allFinite(args))
-        return raise(errorFlag);
+        return raise(errorFlag, sumOf(args));
     const double result = call();
     if (result == HUGE_VAL)
         return raise(errorFlag);
@@ -110,11 +120,12 @@ double pnorm(double x, double mean, double sd, short lowerTail, short logP, shor
 double pnorm_both(double x, double *lower, double *upper, short tails, short logP, short *errorFlag)
 {
     if (!std::isfinite(x) || tails < 0 || tails > 2) {
+        const double bad = std::isfinite(x) ? MPLargeNumber : x;
         if (lower && tails != 1)
-            *lower = MPLargeNumber;
+            *lower = bad;
         if (upper && tails != 0)
-            *upper = MPLargeNumber;
-        return raise(errorFlag);
+            *upper = bad;
+        return raise(errorFlag, bad);
     }
     double cum = 0.0;
     double ccum = 0.0;

@@ -619,7 +619,7 @@ double QDunnett(double p, double k, double nu, int twoSided, double eps, int *er
         setError(errorCode, DunnettProbabilityNotPositive);
         return 0.0;
     }
-    if (p > 1.0 || (k > 2.0 && p == 1.0)) {
+    if (p > 1.0) {
         setError(errorCode, DunnettProbabilityNotBelowOne);
         return 0.0;
     }

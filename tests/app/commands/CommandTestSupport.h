@@ -20,7 +20,7 @@ inline MPApplication *app()
 // What a command whose work is not built yet tells the user.
 inline QString notYetText()
 {
-    return QStringLiteral("This menu item is not yet implemented.");
+    return QStringLiteral("This command is not available yet.");
 }
 
 // The entry of an application menu that shows that text, as a user finds it.

@@ -166,7 +166,7 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
         // Clear w/Titles goes to whatever window is in front; a plot cannot clear yet.
         app()->Edit_ClearTitles();
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("This action is not yet implemented.")});
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("This command is not available yet.")});
     }
 
     void focusedEditorBringsItsOwnUndo()

@@ -14,6 +14,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,7 +28,7 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-const QString NotYet = QStringLiteral("This action is not yet implemented.");
+const QString NotYet = QStringLiteral("This command is not available yet.");
 
 void flushDeletes()
 {
@@ -391,30 +394,80 @@ private slots:
         QVERIFY(!data);
     }
 
-    void macroAndStyleSavesThatFailKeepTheirChanges_data()
+    void styleSaveThatFailsKeepsItsChanges()
     {
-        QTest::addColumn<bool>("macros");
-        QTest::newRow("macros") << true;
-        QTest::newRow("style") << false;
-    }
-
-    void macroAndStyleSavesThatFailKeepTheirChanges()
-    {
-        QFETCH(bool, macros);
         FileSettings &files = app()->fileSettings();
-        if (macros)
-            app()->setMacroFileModified(true);
-        else
-            app()->setStyleFileModified(true);
+        app()->setStyleFileModified(true);
         answer = [](ExitDialog &dialog) { dialogButton(dialog, QDialogButtonBox::Ok)->click(); };
         quit();
-        QCOMPARE(lastShown, settingsOf(macros ? "M" : "T"));
+        QCOMPARE(lastShown, settingsOf("T"));
         QCOMPARE(messages, QStringList(NotYet));
         QVERIFY(exits.isEmpty());
-        QVERIFY(macros ? files.macroFileModified : files.styleFileModified);
+        QVERIFY(files.styleFileModified);
         // The next save asks for a name.
-        QCOMPARE(files.macroFileHasLocation, !macros);
-        QCOMPARE(files.styleFileHasLocation, macros);
+        QVERIFY(!files.styleFileHasLocation);
+        QVERIFY(files.macroFileHasLocation);
+    }
+
+    // Changed macros are written through the macro file writer at quit: to
+    // the known file without a dialog, or to the name the save dialog gives.
+    void quitSavesChangedMacros_data()
+    {
+        QTest::addColumn<bool>("known");      // the library has a known file
+        QTest::addColumn<QString>("chosen");  // the save dialog's answer; "-" when none is expected
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<QString>("written"); // the file that holds the library afterwards
+        QTest::addColumn<bool>("failureShown");
+
+        QTest::newRow("known file, no dialog") << true << "-" << true << "MP Macros.eqn" << false;
+        QTest::newRow("no known file, a name chosen") << false << "Mine.eqn" << true << "Mine.eqn" << false;
+        QTest::newRow("no known file, dialog cancelled") << false << "" << false << "" << false;
+        QTest::newRow("unwritable place") << false << "missing/folder/Mine.eqn" << false << "" << true;
+    }
+
+    void quitSavesChangedMacros()
+    {
+        QFETCH(bool, known);
+        QFETCH(QString, chosen);
+        QFETCH(bool, quits);
+        QFETCH(QString, written);
+        QFETCH(bool, failureShown);
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        FileSettings &files = app()->fileSettings();
+        const FileSettings saved = files;
+        files.macroFolder = folder.path();
+        files.macroFileName = QStringLiteral("MP Macros");
+        files.macroFileHasLocation = known;
+        files.macroExitOption = 0; // save without asking
+        app()->setMacroFileModified(true);
+
+        int dialogsShown = 0;
+        MPApplication::setFileDialogHook([&](MPApplication::FileDialogKind kind, const QString &, const QString &,
+                                             const QString &) {
+            ++dialogsShown;
+            [&] { QCOMPARE(int(kind), int(MPApplication::FileDialogKind::Save)); }();
+            return chosen.isEmpty() ? QString() : QDir(folder.path()).filePath(chosen);
+        });
+        quit();
+        MPApplication::setFileDialogHook(nullptr);
+
+        QCOMPARE(dialogsShown, chosen == QLatin1String("-") ? 0 : 1);
+        QCOMPARE(exits.size(), quits ? 1 : 0);
+        QCOMPARE(files.macroFileModified, !quits);
+        if (!written.isEmpty()) {
+            QFile file(QDir(folder.path()).filePath(written));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            // The macro file's own version leads the file.
+            QCOMPARE(file.read(2), QByteArray("\x00\x10", 2));
+            QCOMPARE(files.macroFileName, QFileInfo(written).completeBaseName());
+            QVERIFY(files.macroFileHasLocation);
+        } else {
+            QVERIFY(!files.macroFileHasLocation);
+        }
+        QCOMPARE(messages.size(), failureShown ? 1 : 0);
+        files = saved;
     }
 
     void singleWindowExitHelpers_data()

@@ -297,7 +297,7 @@ private slots:
             front(app()->createNewLayoutWin(false));
         MessageCatcher messages;
         app()->getMenuItemAction(IdList(command))->trigger();
-        QCOMPARE(messages.texts, QStringList(QStringLiteral("This menu item is not yet implemented.")));
+        QCOMPARE(messages.texts, QStringList(QStringLiteral("This command is not available yet.")));
         QVERIFY(data->isVisible());
         if (LayoutWindow *layout = app()->getLayoutWindow())
             layout->hideTheWindow();

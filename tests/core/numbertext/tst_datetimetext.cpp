@@ -116,8 +116,12 @@ void tst_DateTimeText::parses_data()
     QTest::newRow("12 PM stays noon")
         << "1/5/2024 12:30:00 pm" << 5 << true << secondsOf(2024, 1, 5, 12, 30, 0);
     QTest::newRow("time aligned right") << "1/5/2024 9:05" << 5 << true << secondsOf(2024, 1, 5, 0, 9, 5);
-    QTest::newRow("time after two date parts") << "1/5 9:05" << 5 << true << secondsOf(2000, 1, 5, 0, 9, 5);
-    QTest::newRow("time alone") << "9:05" << 5 << true << secondsOf(2000, 1, 1, 0, 9, 5);
+    QTest::newRow("time after two date parts keeps the default year")
+        << "1/5 9:05" << 5 << true << secondsOf(1904, 1, 5, 0, 9, 5);
+    QTest::newRow("time after two date parts, not promoted")
+        << "1/5 9:05" << 5 << false << secondsOf(1904, 1, 5, 0, 9, 5);
+    QTest::newRow("time alone") << "9:05" << 5 << true << secondsOf(1904, 1, 1, 0, 9, 5);
+    QTest::newRow("time alone, year first") << "9:05" << 11 << true << secondsOf(1904, 1, 1, 0, 9, 5);
     QTest::newRow("fourth time number ignored")
         << "1/5/2024 1:02:03:04" << 5 << true << secondsOf(2024, 1, 5, 1, 2, 3);
     QTest::newRow("month name first") << "Jan/5/2024" << 0 << true << secondsOf(2024, 1, 5);

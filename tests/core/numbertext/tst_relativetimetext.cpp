@@ -133,6 +133,7 @@ void tst_RelativeTimeText::parses_data()
     QTest::newRow("letters") << "abc" << 0 << 0.0;
     QTest::newRow("empty") << "" << 0 << 0.0;
     QTest::newRow("fraction alone") << ".5" << 3 << 0.5;
+    QTest::newRow("fraction read as one number") << "0:00:09.0625" << 1 << 9.0625;
     QTest::newRow("negative fraction alone") << "-.5" << 3 << -0.5;
     QTest::newRow("text after the fraction ignored") << "4.25s 99" << 3 << 4.25;
     QTest::newRow("long digit run") << "100000000000000000000" << 3 << 1e20;
@@ -156,20 +157,28 @@ void tst_RelativeTimeText::parses()
 void tst_RelativeTimeText::printedTextReadsBack_data()
 {
     QTest::addColumn<int>("code");
+    QTest::addColumn<int>("digits");
     QTest::addColumn<double>("value");
 
     for (int code = 0; code <= 3; ++code) {
-        QTest::addRow("code %d", code) << code << Sample;
-        QTest::addRow("code %d, negative", code) << code << -Sample;
-        QTest::addRow("code %d, three days", code) << code << 3 * 86400.0 + 0.25;
+        QTest::addRow("code %d", code) << code << 2 << Sample;
+        QTest::addRow("code %d, negative", code) << code << 2 << -Sample;
+        QTest::addRow("code %d, three days", code) << code << 2 << 3 * 86400.0 + 0.25;
+        QTest::addRow("code %d, sixteenths", code) << code << 4 << 9.0625;
+        QTest::addRow("code %d, binary fraction of nine places", code) << code << 9 << 3600.001953125;
+        QTest::addRow("code %d, negative eighths", code) << code << 3 << -(2 * 86400.0 + 0.375);
     }
 }
 
 void tst_RelativeTimeText::printedTextReadsBack()
 {
     QFETCH(int, code);
+    QFETCH(int, digits);
     QFETCH(double, value);
-    QCOMPARE(RelativeTimeToDouble(DoubleToRelativeTime(value, 2, code), code), value);
+    const QString text = DoubleToRelativeTime(value, digits, code);
+    const double back = RelativeTimeToDouble(text, code);
+    // Exactly, not within QCOMPARE's tolerance: the written digits are exact.
+    QVERIFY2(back == value, qPrintable(QStringLiteral("%1 read back as %2").arg(text).arg(back, 0, 'g', 17)));
 }
 
 MP_TEST_MAIN(tst_RelativeTimeText)

@@ -119,6 +119,8 @@ private slots:
     void rankSumMatchesEnumeration();
     void badArgumentsSetFlagAndGiveMarker_data();
     void badArgumentsSetFlagAndGiveMarker();
+    void nonFiniteArgumentsPassThrough_data();
+    void nonFiniteArgumentsPassThrough();
     void infiniteResultsBecomeMarkers_data();
     void infiniteResultsBecomeMarkers();
     void negativeChiSquareIsValid();
@@ -317,13 +319,10 @@ void TestDistributions::badArgumentsSetFlagAndGiveMarker_data()
 
     QTest::newRow("t with 0 df") << "pt" << 2.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("t with negative df") << "pt" << 2.0 << -3.0 << 0.0 << 0.0;
-    QTest::newRow("t at NaN") << "pt" << NaN << 10.0 << 0.0 << 0.0;
-    QTest::newRow("t at infinity") << "pt" << Inf << 10.0 << 0.0 << 0.0;
     QTest::newRow("t quantile above 1") << "qt" << 1.5 << 10.0 << 0.0 << 0.0;
     QTest::newRow("t quantile below 0") << "qt" << -0.1 << 10.0 << 0.0 << 0.0;
     QTest::newRow("normal with negative sd") << "pnorm" << 1.0 << 0.0 << -1.0 << 0.0;
     QTest::newRow("normal quantile at 1") << "qnorm" << 1.0 << 0.0 << 1.0 << 0.0;
-    QTest::newRow("normal quantile NaN mean") << "qnorm" << 0.5 << NaN << 1.0 << 0.0;
     QTest::newRow("studentized range quantile at 1") << "qtukey" << 1.0 << 1.0 << 3.0 << 10.0;
     QTest::newRow("studentized range of 1 mean") << "ptukey" << 3.0 << 1.0 << 1.0 << 10.0;
     QTest::newRow("studentized range with 1 df") << "ptukey" << 3.0 << 1.0 << 3.0 << 1.0;
@@ -358,6 +357,44 @@ void TestDistributions::badArgumentsSetFlagAndGiveMarker()
     QFETCH(double, d);
     short flag = 0;
     QCOMPARE(routine(name, a, b, c, d, 1)(&flag), MPLargeNumber);
+    QCOMPARE(flag, short(1));
+}
+
+void TestDistributions::nonFiniteArgumentsPassThrough_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("c");
+    QTest::addColumn<double>("d");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("t at NaN") << "pt" << NaN << 10.0 << 0.0 << 0.0 << NaN;
+    QTest::newRow("t at infinity") << "pt" << Inf << 10.0 << 0.0 << 0.0 << Inf;
+    QTest::newRow("t at minus infinity") << "pt" << -Inf << 10.0 << 0.0 << 0.0 << -Inf;
+    QTest::newRow("normal quantile NaN mean") << "qnorm" << 0.5 << NaN << 1.0 << 0.0 << NaN;
+    QTest::newRow("F with infinite df") << "pf" << 1.0 << Inf << 5.0 << 0.0 << Inf;
+    QTest::newRow("opposite infinities") << "pbeta" << 0.5 << Inf << -Inf << 0.0 << NaN;
+    QTest::newRow("studentized range at infinity") << "ptukey" << Inf << 1.0 << 3.0 << 10.0 << Inf;
+    QTest::newRow("rank sum at NaN") << "pwilcox" << NaN << 3.0 << 4.0 << 0.0 << NaN;
+    QTest::newRow("ln Gamma at infinity") << "lgammafn" << Inf << 0.0 << 0.0 << 0.0 << Inf;
+}
+
+// Not the marker: the sum of the arguments, with the flag set.
+void TestDistributions::nonFiniteArgumentsPassThrough()
+{
+    QFETCH(QString, name);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, c);
+    QFETCH(double, d);
+    QFETCH(double, expected);
+    short flag = 0;
+    const double result = routine(name, a, b, c, d, 1)(&flag);
+    if (std::isnan(expected))
+        QVERIFY2(std::isnan(result), qPrintable(QString::number(result)));
+    else
+        QCOMPARE(result, expected);
     QCOMPARE(flag, short(1));
 }
 
@@ -439,9 +476,9 @@ void TestDistributions::normalBothTails()
     QCOMPARE(pnorm_both(1.0, &lower, &upper, 3, 0, &flag), MPLargeNumber);
     QCOMPARE(flag, short(1));
     flag = 0;
-    QCOMPARE(pnorm_both(NaN, &lower, &upper, 2, 0, &flag), MPLargeNumber);
-    QCOMPARE(lower, MPLargeNumber);
-    QCOMPARE(upper, MPLargeNumber);
+    QVERIFY(std::isnan(pnorm_both(NaN, &lower, &upper, 2, 0, &flag)));
+    QVERIFY(std::isnan(lower));
+    QVERIFY(std::isnan(upper));
     QCOMPARE(flag, short(1));
 }
 

@@ -298,7 +298,9 @@ void TestDunnett::errorCodes_data()
     QTest::newRow("Q: half a degree of freedom") << true << 0.95 << 5.0 << 0.5 << int(DunnettBadArgument);
     QTest::newRow("Q: p = 0") << true << 0.0 << 5.0 << 10.0 << int(DunnettProbabilityNotPositive);
     QTest::newRow("Q: p below 0") << true << -0.1 << 5.0 << 10.0 << int(DunnettProbabilityNotPositive);
-    QTest::newRow("Q: p = 1") << true << 1.0 << 5.0 << 10.0 << int(DunnettProbabilityNotBelowOne);
+    // Both bounds are the Student quantile of 1, so they cannot bracket the root.
+    QTest::newRow("Q: p = 1") << true << 1.0 << 5.0 << 10.0 << int(DunnettBoundsCrossed);
+    QTest::newRow("Q: p = 1, infinite df") << true << 1.0 << 5.0 << 0.0 << int(DunnettBoundsCrossed);
     QTest::newRow("Q: p above 1, single comparison") << true << 1.5 << 2.0 << 10.0
                                                      << int(DunnettProbabilityNotBelowOne);
 }

@@ -21,7 +21,7 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-const QString NotYet = QStringLiteral("This action is not yet implemented.");
+const QString NotYet = QStringLiteral("This command is not available yet.");
 } // namespace
 
 class tst_DWinClose : public QObject
