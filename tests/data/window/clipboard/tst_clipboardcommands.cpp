@@ -2,7 +2,7 @@
 #include "../datawindow/Fixture.h"
 #include "../datawindow/WindowState.h"
 #include "ClipboardTestHelpers.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "data/window/DataWindowClipboard.h"
 #include "support/MPTestMain.h"
 
