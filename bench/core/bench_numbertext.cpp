@@ -5,10 +5,10 @@
 
 #include "app/MPApplication.h"
 #include "core/AutoType.h"
-#include "core/CellText.h"
 #include "core/DateTimeText.h"
 #include "core/NumberText.h"
 #include "core/RelativeTimeText.h"
+#include "data/columns/CellText.h"
 #include "data/columns/NumberFormat.h"
 
 #include "support/MPBenchMain.h"

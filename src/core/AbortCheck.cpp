@@ -1,6 +1,6 @@
 #include "core/AbortCheck.h"
 
-#include "app/MPApplication.h"
+#include "core/Accessors.h"
 
 #include <QCoreApplication>
 
@@ -21,11 +21,6 @@ QVector<const AbortCheck *> &runningChecks()
     return checks;
 }
 
-MPApplication *application()
-{
-    return MPApplication::instance();
-}
-
 } // namespace
 
 AbortCheck::AbortCheck(int maxElapsed, QObject *parent) : QObject(parent), maxElapsed(maxElapsed) {}
@@ -44,8 +39,8 @@ void AbortCheck::start()
     // Only the outermost check owns the flags; a nested one must not drop an
     // abort the user asked for while the outer computation runs.
     if (runningChecks().constFirst() == this) {
-        application()->setAbortChecking(true);
-        application()->clearAbortState();
+        SetAbortChecking(true);
+        ClearAbortState();
     }
     checkCount = 0;
     if (timer.isValid()) {
@@ -64,15 +59,14 @@ void AbortCheck::stop()
         protectedObjects.clear();
     }
     if (runningChecks().isEmpty()) {
-        application()->setAbortChecking(false);
-        application()->clearAbortState();
+        SetAbortChecking(false);
+        ClearAbortState();
     }
 }
 
 bool AbortCheck::checkForAbort(bool force)
 {
-    MPApplication *app = application();
-    if (app->checkAbortState())
+    if (CheckAbortState())
         return true;
     if (checkCount++ < PollsBetweenChecks && !force)
         return false;
@@ -81,7 +75,7 @@ bool AbortCheck::checkForAbort(bool force)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         timer.restart();
     }
-    return app->checkAbortState();
+    return CheckAbortState();
 }
 
 void AbortCheck::protect(QObject *object)

@@ -1,6 +1,8 @@
 #include "core/Accessors.h"
 
+#include "app/DataWindowSettings.h"
 #include "app/MPApplication.h"
+#include "import/TextCodecList.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -87,6 +89,60 @@ const QLocale &GetSystemLocale()
 {
     static const QLocale system = QLocale::system();
     return system;
+}
+
+const DataStreams &GetConstDataStreams()
+{
+    return app().dataStreams();
+}
+
+int GetDefaultColumnType()
+{
+    return app().dataWindowDefaults().columnType;
+}
+
+short GetDefaultDateOrder()
+{
+    return app().dataWindowDefaults().dateOrder;
+}
+
+QString GetSymbolFontFamily()
+{
+    return app().defaultFonts().symbolFont().family();
+}
+
+int GetOtherTextSize()
+{
+    return app().miscSettings().otherTextSize;
+}
+
+int GetOtherMarkerSize()
+{
+    return app().miscSettings().otherMarkerSize;
+}
+
+QTextCodec *GetApplicationDefaultCodec()
+{
+    // Core code also runs under a plain application in tools and tests.
+    if (const auto *application = qobject_cast<MPApplication *>(QCoreApplication::instance()))
+        if (const TextCodecList *list = application->getTextCodecList())
+            return list->getDefaultMPCodec();
+    return nullptr;
+}
+
+void SetAbortChecking(bool on)
+{
+    app().setAbortChecking(on);
+}
+
+void ClearAbortState()
+{
+    app().clearAbortState();
+}
+
+bool CheckAbortState()
+{
+    return app().checkAbortState();
 }
 
 bool SplitKeyBoardModifiers(Qt::KeyboardModifiers state, Modifiers &m)

@@ -10,9 +10,11 @@
 #include <QLocale>
 #include <QString>
 
+class DataStreams;
 class DataWindowSettings;
 class FileSettings;
 class NumberSettings;
+class QTextCodec;
 
 // Free functions through which every part of the program reaches the
 // application's tables, settings and the platform, without naming the
@@ -40,6 +42,24 @@ const FileSettings &GetConstFileSettings();
 QFont GetApplicationFont();
 const QLocale &GetCLocale();
 const QLocale &GetSystemLocale();
+
+// The stream identity of native files and binary clipboard buffers.
+const DataStreams &GetConstDataStreams();
+// What new columns get: their data type (MP::DataTypes) and date order (2 y/m/d).
+int GetDefaultColumnType();
+short GetDefaultDateOrder();
+QString GetSymbolFontFamily();
+// The last "Other..." sizes of the text and marker size menus.
+int GetOtherTextSize();
+int GetOtherMarkerSize();
+// The codec chosen for the program's own 8-bit texts; null before the
+// application has its codec list.
+QTextCodec *GetApplicationDefaultCodec();
+
+// The application's abort flags, which the abort check owns while it runs.
+void SetAbortChecking(bool on);
+void ClearAbortState();
+bool CheckAbortState();
 
 // Keyboard modifiers; on macOS control is the Command key, meta the Control key.
 struct Modifiers {

@@ -1,9 +1,8 @@
 #include "core/AutoType.h"
 
-#include "app/DataWindowSettings.h"
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"
+#include "core/NumberSettings.h"
 
 #include <QVarLengthArray>
 
@@ -154,8 +153,7 @@ MP::DataTypes AutoTypeString(QString text, int &format, bool &relativeTime)
     format = 0;
     relativeTime = false;
     const NumberSettings &ns = GetConstNumberSettings();
-    const DataWindowSettings &dw = GetConstDataWindowDefaults();
-    const MP::DataTypes numberType = dw.columnType != MP::FloatType ? MP::DoubleType : MP::FloatType;
+    const MP::DataTypes numberType = GetDefaultColumnType() != MP::FloatType ? MP::DoubleType : MP::FloatType;
 
     // White space only separates classes, so the text is classified as it stands.
     Shape shape;
@@ -167,7 +165,7 @@ MP::DataTypes AutoTypeString(QString text, int &format, bool &relativeTime)
     const QChar first = shape.at(0);
     const int k = (first == ns.currencySymbol || first == ns.plusSign || first == ns.minusSign) ? 1 : 0;
 
-    const int date = matchDate(shape, k, dw.dateOrder == 2);
+    const int date = matchDate(shape, k, GetDefaultDateOrder() == 2);
     if (date >= 0) {
         format = date;
         return MP::DateTimeType;

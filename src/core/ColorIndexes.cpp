@@ -1,6 +1,6 @@
 #include "core/ColorIndexes.h"
 
-#include "app/DefaultColors.h"
+#include "core/DefaultColors.h"
 
 #include <cstdlib>
 

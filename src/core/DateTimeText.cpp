@@ -1,8 +1,8 @@
 #include "core/DateTimeText.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"
+#include "core/NumberSettings.h"
 #include "core/NumberText.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "core/DateTimeValues.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "core/NumberText.h"
 
 #include <cmath>

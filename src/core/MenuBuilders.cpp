@@ -1,6 +1,5 @@
 #include "core/MenuBuilders.h"
 
-#include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/StringCompare.h"
 
@@ -60,7 +59,7 @@ int IsFontInList(const QString &family, const QStringList &list)
 
 void buildRecentFontMenu(QMenu *menu, const QStringList &families, int current)
 {
-    const QString symbolFamily = MPApplication::instance()->defaultFonts().symbolFont().family();
+    const QString symbolFamily = GetSymbolFontFamily();
     for (int i = 0; i < families.size(); ++i) {
         const QString &family = families.at(i);
         QAction *action = addChoice(menu, family, i, true, i == current);
@@ -99,14 +98,12 @@ MenuValueList getScaleValueMenuValues()
 
 void buildTextSizeMenu(QMenu *menu, int currentSize)
 {
-    buildSizeMenu(menu, getTextSizeMenuValues(), MPApplication::instance()->miscSettings().otherTextSize, currentSize,
-                  334);
+    buildSizeMenu(menu, getTextSizeMenuValues(), GetOtherTextSize(), currentSize, 334);
 }
 
 void buildMarkerSizeMenu(QMenu *menu, int currentSize)
 {
-    buildSizeMenu(menu, getMarkerSizeMenuValues(), MPApplication::instance()->miscSettings().otherMarkerSize,
-                  currentSize, 370);
+    buildSizeMenu(menu, getMarkerSizeMenuValues(), GetOtherMarkerSize(), currentSize, 370);
 }
 
 void buildTextStyleMenu(QMenu *menu, int flags)

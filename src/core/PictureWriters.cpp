@@ -1,9 +1,9 @@
 #include "core/PictureWriters.h"
 
-#include "app/ImageSettings.h"
-#include "app/MPApplication.h"
 #include "core/Accessors.h"
+#include "core/DataStreams.h"
 #include "core/Geometry.h"
+#include "core/ImageSettings.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -19,7 +19,7 @@
 namespace {
 const DataStreams &streams()
 {
-    return MPApplication::instance()->dataStreams();
+    return GetConstDataStreams();
 }
 
 // Qt's own picture data starts with this tag.

@@ -1,8 +1,8 @@
 #include "core/SortKeys.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/MPDefs.h"
+#include "core/NumberSettings.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,11 +1,8 @@
 #include "core/StreamHelpers.h"
 
-#include "app/MPApplication.h"
+#include "core/Accessors.h"
 #include "core/MPException.h"
-#include "import/TextCodecList.h"
-#include "legacy/CarbonTypes.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QTextCodec>
 #include <QtEndian>
@@ -348,11 +345,9 @@ void readEmptyBytes(QDataStream &stream, int count)
 
 QTextCodec *DefaultMPCodec()
 {
-    QTextCodec *codec = nullptr;
-    if (const auto *app = qobject_cast<MPApplication *>(QCoreApplication::instance()))
-        if (const TextCodecList *list = app->getTextCodecList())
-            codec = list->getDefaultMPCodec();
-    return codec != nullptr ? codec : QTextCodec::codecForMib(TextCodecList::Latin1Mib);
+    enum { Latin1Mib = 4 }; // ISO 8859-1
+    QTextCodec *codec = GetApplicationDefaultCodec();
+    return codec != nullptr ? codec : QTextCodec::codecForMib(Latin1Mib);
 }
 
 QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum)
@@ -505,28 +500,4 @@ void SwapCRect(QByteArray &buffer, int offset, int count)
 void SwapCPoint(QByteArray &buffer, int offset, int count)
 {
     swapInArray(buffer, offset, count, 2, 2);
-}
-
-void writeCarbonRectArray(QDataStream &stream, const Carbon_Rect *values, int count)
-{
-    for (int i = 0; values != nullptr && i < count; ++i)
-        stream << values[i];
-}
-
-void writeCarbonPointArray(QDataStream &stream, const Carbon_Point *values, int count)
-{
-    for (int i = 0; values != nullptr && i < count; ++i)
-        stream << values[i];
-}
-
-void readCarbonRectArray(QDataStream &stream, Carbon_Rect *values, int count)
-{
-    for (int i = 0; values != nullptr && i < count; ++i)
-        stream >> values[i];
-}
-
-void readCarbonPointArray(QDataStream &stream, Carbon_Point *values, int count)
-{
-    for (int i = 0; values != nullptr && i < count; ++i)
-        stream >> values[i];
 }

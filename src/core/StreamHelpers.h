@@ -7,8 +7,6 @@
 
 class QFont;
 class QTextCodec;
-class Carbon_Rect;
-class Carbon_Point;
 
 // Shared byte forms of every binary record of the program. A float is always
 // 4 bytes and a double 8 bytes in the stream's byte order, whatever precision
@@ -113,9 +111,3 @@ void SwapLong(QByteArray &buffer, int offset, int count);
 void SwapDouble(QByteArray &buffer, int offset, int count);
 void SwapCRect(QByteArray &buffer, int offset, int count);
 void SwapCPoint(QByteArray &buffer, int offset, int count);
-
-// Older-layout record arrays, each element through its own stream operator.
-void writeCarbonRectArray(QDataStream &stream, const Carbon_Rect *values, int count);
-void writeCarbonPointArray(QDataStream &stream, const Carbon_Point *values, int count);
-void readCarbonRectArray(QDataStream &stream, Carbon_Rect *values, int count);
-void readCarbonPointArray(QDataStream &stream, Carbon_Point *values, int count);

@@ -1,7 +1,7 @@
 #include "core/TextTables.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 
 #include <QBrush>
 #include <QTextCursor>

@@ -3,9 +3,9 @@
 #include "app/MenuActionIds.h"
 
 #include "app/MPApplication.h"
-#include "app/NumberSettings.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "core/StringCompare.h"
 #include "formula/CalcDataLink.h"
 #include "formula/Calculator.h"

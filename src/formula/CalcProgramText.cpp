@@ -1,8 +1,8 @@
 #include "formula/Calculator.h"
 
 #include "app/MPApplication.h"
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
 #include "formula/CalcCommands.h"

@@ -1,7 +1,7 @@
 #include "FormulaMacros.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "formula/FormulaScript.h"
 
 #include "app/MPApplication.h"
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "core/TextHelpers.h"
 #include "data/window/DataWindow.h"
 #include "formula/FormulaRunners.h"

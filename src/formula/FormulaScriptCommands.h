@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ImageSettings.h"
+#include "core/ImageSettings.h"
 #include "resources/FileTypes.h"
 
 #include <QByteArray>

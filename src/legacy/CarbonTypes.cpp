@@ -102,3 +102,27 @@ QDataStream &operator>>(QDataStream &stream, Carbon_RGBColor &color)
 {
     return color.readFromStream(stream);
 }
+
+void writeCarbonRectArray(QDataStream &stream, const Carbon_Rect *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream << values[i];
+}
+
+void writeCarbonPointArray(QDataStream &stream, const Carbon_Point *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream << values[i];
+}
+
+void readCarbonRectArray(QDataStream &stream, Carbon_Rect *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream >> values[i];
+}
+
+void readCarbonPointArray(QDataStream &stream, Carbon_Point *values, int count)
+{
+    for (int i = 0; values != nullptr && i < count; ++i)
+        stream >> values[i];
+}

@@ -66,3 +66,9 @@ QDataStream &operator<<(QDataStream &stream, const Carbon_Point &point);
 QDataStream &operator>>(QDataStream &stream, Carbon_Point &point);
 QDataStream &operator<<(QDataStream &stream, const Carbon_RGBColor &color);
 QDataStream &operator>>(QDataStream &stream, Carbon_RGBColor &color);
+
+// Older-layout record arrays, each element through its own stream operator.
+void writeCarbonRectArray(QDataStream &stream, const Carbon_Rect *values, int count);
+void writeCarbonPointArray(QDataStream &stream, const Carbon_Point *values, int count);
+void readCarbonRectArray(QDataStream &stream, Carbon_Rect *values, int count);
+void readCarbonPointArray(QDataStream &stream, Carbon_Point *values, int count);

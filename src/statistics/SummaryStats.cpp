@@ -2,8 +2,8 @@
 
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
 

@@ -1,7 +1,7 @@
-#include "app/DefaultColors.h"
 #include "app/DefaultWindowPositions.h"
 #include "app/PlotLayoutDefaults.h"
 #include "core/Accessors.h"
+#include "core/DefaultColors.h"
 #include "plot/objects/Attributes.h"
 #include "support/MPTestMain.h"
 

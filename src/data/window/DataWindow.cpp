@@ -1,17 +1,17 @@
 #include "data/window/DataWindow.h"
 
-#include "app/MPApplication.h"
 #include "app/DataWindowSettings.h"
-#include "app/NumberSettings.h"
+#include "app/MPApplication.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "core/NumberSettings.h"
+#include "data/columns/CellText.h"
+#include "data/columns/FloatDataColumn.h"
+#include "data/columns/LongDataColumn.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindowCommands.h"
-#include "data/columns/FloatDataColumn.h"
-#include "data/columns/LongDataColumn.h"
 #include "resources/ErrorStrings.h"
 
 #include <QCloseEvent>

@@ -4,14 +4,14 @@
 
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
-#include "app/NumberSettings.h"
-#include "widgets/editor_area.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
 #include "core/MPException.h"
+#include "core/NumberSettings.h"
 #include "core/StreamHelpers.h"
+#include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "data/window/TextPaste.h"
+#include "widgets/editor_area.h"
 
 #include <QClipboard>
 #include <QDataStream>

@@ -2,11 +2,11 @@
 
 #include "app/DataWindowSettings.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableSizeCommands.h"
-#include "data/window/DataWindowFormatCommands.h"
 #include "data/grid/WidestText.h"
+#include "data/window/DataWindowFormatCommands.h"
 #include "dialogs/data/CFData.h"
 
 #include <QFontMetrics>

@@ -3,9 +3,9 @@
 
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
 #include "core/SortKeys.h"
 #include "core/StringCompare.h"
+#include "data/columns/CellText.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "dialogs/data/DataDialogRunner.h"
 #include "dialogs/data/SliceDialog.h"

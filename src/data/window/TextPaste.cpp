@@ -1,10 +1,10 @@
 #include "data/window/TextPaste.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/AutoType.h"
-#include "core/CellText.h"
+#include "core/NumberSettings.h"
 #include "core/TextHelpers.h"
+#include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ImageSettings.h"
 #include "app/WindowBase.h"
+#include "core/ImageSettings.h"
 #include "curvefit/GeneralFitTable.h"
 #include "plot/build/PlotSelection.h"
 #include "plot/settings/PlotSettings.h"

@@ -1,5 +1,5 @@
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "support/MPTestMain.h"
 
 #include <QWidget>

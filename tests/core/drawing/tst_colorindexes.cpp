@@ -1,5 +1,5 @@
-#include "app/DefaultColors.h"
 #include "core/ColorIndexes.h"
+#include "core/DefaultColors.h"
 
 #include <QtTest>
 

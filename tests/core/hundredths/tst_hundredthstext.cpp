@@ -1,6 +1,6 @@
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/HundredthsText.h"
+#include "core/NumberSettings.h"
 #include "support/MPTestMain.h"
 
 class tst_HundredthsText : public QObject

@@ -1,6 +1,6 @@
-#include "SettingsGuard.h"
 #include "core/AutoType.h"
 #include "support/MPTestMain.h"
+#include "support/SettingsGuard.h"
 
 class tst_AutoType : public QObject
 {

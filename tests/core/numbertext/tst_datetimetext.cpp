@@ -1,6 +1,6 @@
-#include "SettingsGuard.h"
 #include "core/DateTimeText.h"
 #include "support/MPTestMain.h"
+#include "support/SettingsGuard.h"
 
 #include <limits>
 

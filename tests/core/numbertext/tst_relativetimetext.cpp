@@ -1,6 +1,6 @@
-#include "SettingsGuard.h"
 #include "core/RelativeTimeText.h"
 #include "support/MPTestMain.h"
+#include "support/SettingsGuard.h"
 
 #include <limits>
 

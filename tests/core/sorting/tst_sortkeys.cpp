@@ -1,6 +1,6 @@
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/MPDefs.h"
+#include "core/NumberSettings.h"
 #include "core/SortKeys.h"
 #include "support/MPTestMain.h"
 

@@ -1,7 +1,6 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "import/TextCodecList.h"
-#include "legacy/CarbonTypes.h"
 #include "support/MPTestMain.h"
 
 #include <QBuffer>
@@ -86,7 +85,6 @@ private slots:
     void swaps_data();
     void swaps();
     void swapsOnByteArraysStayInside();
-    void carbonArrays();
     void recordHeader();
 };
 
@@ -563,31 +561,6 @@ void tst_StreamHelpers::swapsOnByteArraysStayInside()
     QByteArray point = hex("01020304");
     SwapCPoint(point, 0, 2);
     QCOMPARE(point.toHex(), QByteArray("02010403"));
-}
-
-void tst_StreamHelpers::carbonArrays()
-{
-    const Carbon_Rect rects[] = {Carbon_Rect(1, 2, 3, 4), Carbon_Rect(-1, 0, 32767, -32768)};
-    QCOMPARE(written([&](QDataStream &s) { writeCarbonRectArray(s, rects, 2); }).toHex(),
-             QByteArray("0001000200030004ffff00007fff8000"));
-    const Carbon_Point points[] = {Carbon_Point(3, 7), Carbon_Point(-2, 1)};
-    QCOMPARE(written([&](QDataStream &s) { writeCarbonPointArray(s, points, 2); }).toHex(),
-             QByteArray("000700030001fffe"));
-
-    QDataStream rectsIn(hex("0001000200030004ffff00007fff8000"));
-    Carbon_Rect readRects[2] = {Carbon_Rect(9, 9, 9, 9), Carbon_Rect(9, 9, 9, 9)};
-    readCarbonRectArray(rectsIn, readRects, 2);
-    QCOMPARE(rectsIn.status(), QDataStream::Ok);
-    QVERIFY(readRects[0] == rects[0]);
-    QVERIFY(readRects[1] == rects[1]);
-
-    // The second point is cut short: all of it reads as zero.
-    QDataStream pointsIn(hex("000700030001"));
-    Carbon_Point readPoints[2] = {Carbon_Point(5, 5), Carbon_Point(5, 5)};
-    readCarbonPointArray(pointsIn, readPoints, 2);
-    QCOMPARE(pointsIn.status(), QDataStream::ReadPastEnd);
-    QVERIFY(readPoints[0] == Carbon_Point(3, 7));
-    QVERIFY(readPoints[1] == Carbon_Point(0, 0));
 }
 
 void tst_StreamHelpers::recordHeader()

@@ -1,4 +1,4 @@
-#include "app/ImageSettings.h"
+#include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
 #include "support/MPTestMain.h"
 

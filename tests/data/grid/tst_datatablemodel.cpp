@@ -4,7 +4,7 @@
 
 #include "app/DataWindowSettings.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/grid/DataTableModel.h"
 #include "data/window/DataWindow.h"

@@ -1,7 +1,7 @@
 #include "CalcTestSupport.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "formula/CalcCommands.h"
 #include "formula/numerics/NumericDefs.h"
 #include "support/MPTestMain.h"

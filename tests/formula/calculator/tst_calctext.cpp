@@ -1,5 +1,5 @@
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "formula/CalcCommands.h"
 #include "formula/Calculator.h"
 #include "support/MPTestMain.h"

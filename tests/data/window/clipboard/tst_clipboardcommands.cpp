@@ -2,7 +2,7 @@
 #include "data/window/datawindow/Fixture.h"
 #include "data/window/datawindow/WindowState.h"
 #include "ClipboardTestHelpers.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "data/window/DataWindowClipboard.h"
 #include "support/MPTestMain.h"
 

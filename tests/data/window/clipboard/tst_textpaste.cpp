@@ -1,5 +1,5 @@
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "data/window/TextPaste.h"
 #include "support/MPTestMain.h"
 

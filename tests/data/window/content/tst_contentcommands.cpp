@@ -4,7 +4,7 @@
 #include "data/window/datawindow/WindowState.h"
 
 #include "app/MiscSettings.h"
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "data/window/DataWindowContent.h"
 #include "data/window/DataWindowContentCommands.h"
 #include "dialogs/data/DataDialogRunner.h"

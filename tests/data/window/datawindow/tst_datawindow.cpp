@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "WindowState.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "support/MPTestMain.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 #include "data/window/datawindow/WindowState.h"
 #include "app/DataWindowSettings.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/WidestText.h"
 #include "dialogs/data/CFData.h"

@@ -3,9 +3,9 @@
 #include "data/window/datawindow/WindowState.h"
 
 #include "app/MiscSettings.h"
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "core/NumberSettings.h"
+#include "data/columns/CellText.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindowContent.h"

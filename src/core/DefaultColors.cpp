@@ -1,4 +1,4 @@
-#include "app/DefaultColors.h"
+#include "core/DefaultColors.h"
 
 #include <QRgba64>
 

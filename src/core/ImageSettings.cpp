@@ -1,4 +1,4 @@
-#include "app/ImageSettings.h"
+#include "core/ImageSettings.h"
 
 #include <QDataStream>
 #include <QSize>

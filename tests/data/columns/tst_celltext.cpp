@@ -1,7 +1,7 @@
-#include "SettingsGuard.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "data/columns/NumberFormat.h"
 #include "support/MPTestMain.h"
+#include "support/SettingsGuard.h"
 
 #include <limits>
 

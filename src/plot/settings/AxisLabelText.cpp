@@ -1,9 +1,9 @@
-#include "core/AxisLabelText.h"
+#include "plot/settings/AxisLabelText.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/DateTimeText.h"
 #include "core/MPDefs.h"
+#include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "core/RelativeTimeText.h"
 #include "plot/settings/LabelFormat.h"

@@ -1,8 +1,8 @@
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/DateTimeText.h"
+#include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "core/RelativeTimeText.h"
 #include "data/columns/NumberFormat.h"

@@ -1,8 +1,8 @@
-#include "SettingsGuard.h"
-#include "core/AxisLabelText.h"
 #include "core/MPDefs.h"
+#include "plot/settings/AxisLabelText.h"
 #include "plot/settings/LabelFormat.h"
 #include "support/MPTestMain.h"
+#include "support/SettingsGuard.h"
 
 namespace
 {

@@ -11,6 +11,7 @@ private slots:
     void bytes();
     void shortStreamGivesZeros_data();
     void shortStreamGivesZeros();
+    void carbonArrays();
 };
 
 namespace
@@ -35,6 +36,19 @@ Record readBack(const QByteArray &bytes, Record record, QDataStream::Status *sta
     in >> record;
     *status = in.status();
     return record;
+}
+
+template <typename Write> QByteArray written(Write write)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    write(out);
+    return bytes;
+}
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
 }
 
 } // namespace
@@ -117,6 +131,31 @@ void tst_CarbonTypes::shortStreamGivesZeros()
         break;
     }
     QCOMPARE(status, QDataStream::ReadPastEnd);
+}
+
+void tst_CarbonTypes::carbonArrays()
+{
+    const Carbon_Rect rects[] = {Carbon_Rect(1, 2, 3, 4), Carbon_Rect(-1, 0, 32767, -32768)};
+    QCOMPARE(written([&](QDataStream &s) { writeCarbonRectArray(s, rects, 2); }).toHex(),
+             QByteArray("0001000200030004ffff00007fff8000"));
+    const Carbon_Point points[] = {Carbon_Point(3, 7), Carbon_Point(-2, 1)};
+    QCOMPARE(written([&](QDataStream &s) { writeCarbonPointArray(s, points, 2); }).toHex(),
+             QByteArray("000700030001fffe"));
+
+    QDataStream rectsIn(hex("0001000200030004ffff00007fff8000"));
+    Carbon_Rect readRects[2] = {Carbon_Rect(9, 9, 9, 9), Carbon_Rect(9, 9, 9, 9)};
+    readCarbonRectArray(rectsIn, readRects, 2);
+    QCOMPARE(rectsIn.status(), QDataStream::Ok);
+    QVERIFY(readRects[0] == rects[0]);
+    QVERIFY(readRects[1] == rects[1]);
+
+    // The second point is cut short: all of it reads as zero.
+    QDataStream pointsIn(hex("000700030001"));
+    Carbon_Point readPoints[2] = {Carbon_Point(5, 5), Carbon_Point(5, 5)};
+    readCarbonPointArray(pointsIn, readPoints, 2);
+    QCOMPARE(pointsIn.status(), QDataStream::ReadPastEnd);
+    QVERIFY(readPoints[0] == Carbon_Point(3, 7));
+    QVERIFY(readPoints[1] == Carbon_Point(0, 0));
 }
 
 QTEST_APPLESS_MAIN(tst_CarbonTypes)

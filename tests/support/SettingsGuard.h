@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/DataWindowSettings.h"
-#include "app/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 
 #include <QDate>
 #include <QDateTime>
