@@ -2,18 +2,13 @@
 // record nested in it. A read that does not throw must leave the stream
 // intact, and a failed read must leave each list whole: the old one or a
 // complete new one. Sanitizers catch reads out of bounds.
-//
-// With MP_WRITE_SEED set to a file name, the target writes a valid record
-// there as a starting corpus and stops.
 
 #include "FuzzReaders.h"
 
 #include "core/MPException.h"
-#include "plot/settings/DefaultPlotSettings.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QDataStream>
-#include <QFile>
 
 #include <cstdlib>
 
@@ -35,20 +30,6 @@ bool listsWhole(const PlotSettings &after, const PlotSettings &before)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startApplication();
-    const QByteArray seed = qgetenv("MP_WRITE_SEED");
-    if (!seed.isEmpty()) {
-        PlotSettings settings(1);
-        SetDefaultPlotSettings(settings);
-        settings.clearBuildSettings();
-        settings.initDimensions(QRectF(0, 0, 540, 400));
-        QFile file(QString::fromLocal8Bit(seed));
-        if (!file.open(QIODevice::WriteOnly))
-            std::exit(1);
-        QDataStream out(&file);
-        settings.writeToStream(out, 0);
-        file.close();
-        std::exit(0);
-    }
     return 0;
 }
 

@@ -91,6 +91,8 @@ private slots:
     void countsAreBounded_data();
     void countsAreBounded();
     void streamedPlotTypeIsKept();
+    void storedRecords_data();
+    void storedRecords();
 
     void setPlotType_data();
     void setPlotType();
@@ -346,6 +348,36 @@ void tst_PlotSettings::streamedPlotTypeIsKept()
     QVERIFY(read.CheckAxisSwap());
     read.initDimensions(QRectF(0, 0, 600, 400));
     QVERIFY(read.getHiResAxis().isValid());
+}
+
+void tst_PlotSettings::storedRecords_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("valid");
+    const QDir root(QStringLiteral(MP_TEST_DATA_DIR "/plotsettings"));
+    for (const bool valid : {true, false}) {
+        const QDir dir(root.filePath(valid ? QStringLiteral("valid") : QStringLiteral("fail")));
+        for (const QString &name : dir.entryList({QStringLiteral("*.bin")}, QDir::Files))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name) << valid;
+    }
+}
+
+void tst_PlotSettings::storedRecords()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, valid);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray bytes = file.readAll();
+    PlotSettings read(0);
+    const int error = readError(bytes, read);
+    if (valid) {
+        // A record stored by an earlier build still reads, and writes the same bytes.
+        QCOMPARE(error, 0);
+        QCOMPARE(written(read).toHex(), bytes.toHex());
+    } else {
+        QVERIFY(error != 0);
+    }
 }
 
 void tst_PlotSettings::setPlotType_data()
