@@ -143,9 +143,9 @@ const Command Commands[] = {
     {GalleryText, 103, &App::Gallery_Text, nullptr, 30, 16, OnMenuBar},
     {GalleryTemplate, 104, &App::Gallery_Template, nullptr, 31, 11, OnMenuBar},
     // Plot
-    {AxisOptions, 106, &App::Plot_AxisOptions, nullptr, NoIcon, NoData, 0},
+    {MenuActionIds::AxisOptions, 106, &App::Plot_AxisOptions, nullptr, NoIcon, NoData, 0},
     {PlotOptions, 107, &App::Plot_PlotOptions, nullptr, NoIcon, NoData, 0},
-    {VariableSettings, 108, &App::Plot_VariableSettings, nullptr, NoIcon, NoData, 0},
+    {MenuActionIds::VariableSettings, 108, &App::Plot_VariableSettings, nullptr, NoIcon, NoData, 0},
     {AutoLink, 109, nullptr, &App::Plot_AutoLink, NoIcon, NoData, Checkable},
     {UpdatePlot, 110, &App::Plot_UpdatePlot, nullptr, NoIcon, NoData, 0},
     {DisplayLegend, 112, nullptr, &App::Plot_DisplayLegend, NoIcon, NoData, Checkable},
@@ -415,7 +415,7 @@ void MPApplication::createMainMenus()
     addMenuItems(gallery, {GalleryPolar, GalleryPie, GalleryFunction, GalleryText, GalleryTemplate});
 
     addMenuItems(topMenu(PlotMenuId, 105),
-                 {AxisOptions, PlotOptions, VariableSettings, Separator, AutoLink, UpdatePlot, DisplayLegend,
+                 {MenuActionIds::AxisOptions, PlotOptions, MenuActionIds::VariableSettings, Separator, AutoLink, UpdatePlot, DisplayLegend,
                   DisplayTitle, DisplayEquation, Separator, TextOptions, ValueLabelFormat, EquationLabelFormat,
                   Separator, ErrorBars, AddValues, OverlayMarkers, Separator, ExtractData, DefineLayout,
                   SetPlotSize, SetPlotView, RulersGrids, HidePlotTools});
@@ -688,7 +688,7 @@ const QVector<ItemRule> &itemRules()
         // Only a plot window's own adjustment may offer the template.
         {GalleryMenuId, types({0, 1, 3, 4, 7}), false, {GalleryTemplate}},
         // Without a plot in front the dialogs edit the master settings.
-        {PlotMenuId, types({0, 3, 4, 7}), true, {AxisOptions, PlotOptions, VariableSettings, AutoLink}},
+        {PlotMenuId, types({0, 3, 4, 7}), true, {MenuActionIds::AxisOptions, PlotOptions, MenuActionIds::VariableSettings, AutoLink}},
         {PlotMenuId, types({1}), false, {ExtractData}},
         {PlotMenuId, types({2}), true, {TextOptions, SetPlotView, RulersGrids, HidePlotTools}},
         // Nothing is selected yet; the window's own adjustment follows its selection.

@@ -314,7 +314,7 @@ private slots:
         QTest::newRow("Stat") << int(StatMenuId) << range(GalleryProb, GallerySummary);
         QTest::newRow("Bar") << int(BarMenuId) << range(GalleryHorizBar, GalleryFloatingColumn);
         QTest::newRow("Plot") << int(PlotMenuId)
-                              << QList<int>{AxisOptions,   PlotOptions,  VariableSettings, Sep,
+                              << QList<int>{MenuActionIds::AxisOptions, PlotOptions, MenuActionIds::VariableSettings, Sep,
                                             AutoLink,      UpdatePlot,   DisplayLegend,    DisplayTitle,
                                             DisplayEquation, Sep,        TextOptions,      ValueLabelFormat,
                                             EquationLabelFormat, Sep,    ErrorBars,        AddValues,
@@ -538,7 +538,7 @@ private slots:
         QVERIFY(!app()->getMenuItemAction(Duplicate)->isEnabled());
         QVERIFY(app()->getMenuItemAction(Cut)->isEnabled());
         QVERIFY(app()->getMenuItemAction(FileMerge)->isEnabled());
-        QCOMPARE(enabledCommands(PlotMenuId), (QList<int>{AxisOptions, PlotOptions, VariableSettings, AutoLink}));
+        QCOMPARE(enabledCommands(PlotMenuId), (QList<int>{MenuActionIds::AxisOptions, PlotOptions, MenuActionIds::VariableSettings, AutoLink}));
     }
 
     void aPlotInFrontOffersThePlotCommands()
@@ -775,7 +775,7 @@ private slots:
         QTest::newRow("Open") << int(FileOpen);
         QTest::newRow("Preferences") << int(Preferences);
         QTest::newRow("Line") << int(GalleryLine);
-        QTest::newRow("Axis Options") << int(AxisOptions);
+        QTest::newRow("Axis Options") << int(MenuActionIds::AxisOptions);
         QTest::newRow("Display Legend") << int(DisplayLegend);
         QTest::newRow("Linear fit") << int(FitLinear);
         QTest::newRow("Column Formatting") << int(ColumnFormatting);

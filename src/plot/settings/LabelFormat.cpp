@@ -15,7 +15,10 @@ void LabelFormat::writeToStream(QDataStream &stream, int) const
 void LabelFormat::readFromStream(QDataStream &stream)
 {
     readRecordHeader(stream, qint32(StreamTag), StreamVersion, StreamVersion);
-    // Fields go straight into the record, as every reader of the stream form does.
-    stream >> notation >> dateFormat >> timeFormat >> digits >> flags >> options;
-    stream >> prefix >> suffix;
+    // Taken only when whole, so a cut record never leaves half-read zeros.
+    LabelFormat r;
+    stream >> r.notation >> r.dateFormat >> r.timeFormat >> r.digits >> r.flags >> r.options;
+    stream >> r.prefix >> r.suffix;
+    checkReadStatus(stream);
+    *this = r;
 }

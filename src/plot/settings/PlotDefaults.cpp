@@ -1,6 +1,8 @@
 #include "plot/settings/PlotDefaults.h"
 
 #include "app/MPApplication.h"
+#include "core/StreamHelpers.h"
+#include "plot/settings/SettingsStream.h"
 
 #include <QtGlobal>
 
@@ -63,4 +65,51 @@ PlotDefaults getPlotDefaults(int typeIndex, int screenWidth, int screenHeight)
     d.frameAttributes.lineStyle = plotType == Bubble ? 8 : 0;
     d.displayTitle = d.displayLegend = d.addValues = false;
     return d;
+}
+
+void PlotRefs::writeToStream(QDataStream &stream, int) const
+{
+    writeRecordHeader(stream, StreamTag, StreamVersion);
+    for (const QPointF &p : {titlePos, bottomTitlePos, topTitlePos, leftTitlePos, rightTitlePos, legendPos, y2LegendPos})
+        writePointF(stream, p);
+    writeDouble(stream, legendWidth);
+    writeDouble(stream, y2LegendWidth);
+}
+
+void PlotRefs::readFromStream(QDataStream &stream)
+{
+    readRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
+    PlotRefs r;
+    for (QPointF *p : {&r.titlePos, &r.bottomTitlePos, &r.topTitlePos, &r.leftTitlePos, &r.rightTitlePos,
+                       &r.legendPos, &r.y2LegendPos})
+        *p = readPointF(stream);
+    r.legendWidth = readDouble(stream);
+    r.y2LegendWidth = readDouble(stream);
+    checkReadStatus(stream);
+    *this = r;
+}
+
+void PlotDefaults::writeToStream(QDataStream &stream, int version) const
+{
+    writeRecordHeader(stream, StreamTag, StreamVersion);
+    writeRectF(stream, plotRect);
+    writeRectF(stream, portRect);
+    writeRectF(stream, windowFrame);
+    refs.writeToStream(stream, version);
+    frameAttributes.writeToStream(stream, version);
+    stream << displayTitle << displayLegend << addValues;
+}
+
+void PlotDefaults::readFromStream(QDataStream &stream)
+{
+    readRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
+    PlotDefaults r;
+    r.plotRect = readRectF(stream);
+    r.portRect = readRectF(stream);
+    r.windowFrame = readRectF(stream);
+    r.refs.readFromStream(stream);
+    r.frameAttributes.readFromStream(stream);
+    stream >> r.displayTitle >> r.displayLegend >> r.addValues;
+    checkReadStatus(stream);
+    *this = r;
 }

@@ -1,28 +1,131 @@
 #pragma once
 
+#include "plot/objects/ArrowHead.h"
 #include "plot/objects/Attributes.h"
+#include "plot/objects/LAttributes.h"
+#include "plot/settings/ALimits.h"
+#include "plot/settings/AxisLabelPositions.h"
+#include "plot/settings/AxisOptions.h"
+#include "plot/settings/CatInfo.h"
+#include "plot/settings/EBar.h"
+#include "plot/settings/GeneralPlotOptions.h"
+#include "plot/settings/LabelFormat.h"
 #include "plot/settings/LabelOptions.h"
+#include "plot/settings/PieInfo.h"
+#include "plot/settings/PlotDimensions.h"
+#include "plot/settings/VariableSettings.h"
 
-// What one plot is drawn from. The application keeps a master copy, the
-// current style. Only the members start-up and the tables need are here yet:
-// variables, axes, option records and the stream form join with the plot
-// settings themselves.
+#include <QVector>
+
+class PlotDefaults;
+class QDataStream;
+
+// Everything one plot is drawn from apart from its data selection. Every
+// plot embeds one; the application keeps a master copy, the current style.
 class PlotSettings
 {
 public:
-    explicit PlotSettings(int plotType = 0) : plotType(plotType) {}
+    enum : qint32 { StreamTag = qint32(0xF0000030u) };
+    enum : qint16 { StreamVersion = 2 };
+    enum { VariableSlots = 99, LabelKinds = 11, MaxPlotType = 29 };
+    // Label kinds, the indexes of the two label-attribute lists.
+    enum LabelKind {
+        StandardLabel = 0,
+        LegendLabel = 1,
+        YTickLabel = 2,
+        XTickLabel = 3,
+        FitEquationLabel = 4,
+        Y2TickLabel = 5,
+        UnusedLabel = 6,
+        Y2LegendLabel = 7,
+        TitleLabel = 8,
+        ValueLabel = 9,
+        X2TickLabel = 10
+    };
+
+    // Every member at its record default, the plot type as given.
+    explicit PlotSettings(int plotType = 0);
+    PlotSettings(const PlotSettings &) = default;
+    PlotSettings &operator=(const PlotSettings &) = default;
     virtual ~PlotSettings() = default;
 
     // Limited to 0 (none) .. 29.
     void setPlotType(int type);
 
+    bool isPlotBackgroundTransparent() const { return generalOptions.backgroundColor == -1; }
+    bool isPlotInteriorTransparent() const { return generalOptions.interiorColor == -1; }
+    int getPlotBackgroundColor() const;
+    int getPlotInteriorColor() const;
+    // The interior colour, else the background colour, else 0.
+    int getBackgroundColor() const;
+
+    // False for a variable outside the 99 slots.
+    bool testForErrorType(int variable, bool yDirection, short kind) const;
+    void clearErrorBarSettings();
+    // Removes the state of the last build.
+    void clearBuildSettings();
+    // What clearing a plot before a build resets.
+    void clearForBuild();
+    // True when X runs vertically and Y horizontally.
+    bool CheckAxisSwap() const;
+    void clearAutoSettings();
+    void clearZoomSettings();
+    void clearAxisBreaks() { axisOptions.clearAxisBreaks(); }
+
+    // Geometry of the port, the high-resolution port and the axis frame.
+    void initReferenceRect();
+    void initDimensions(const QRectF &windowFrame);
+    void initDimensions(const PlotDefaults &defaults);
+    void setWindowFrame(const QRectF &r) { dimensions.windowFrame = r; }
+    QRectF getHiResAxis() const;
+    QRectF getLoResAxis() const;
+    void SetAxisLengthAndOffset(const QRectF &frame);
+    QRectF GetAxisLengthAndOffset() const;
+    void RestoreAxisLengthAndOffset(const QRectF &r);
+    PlotSizes calcNewPlotRectSize(const QRectF &r, bool current);
+    QPointF calcNewPlotOffset(const QRectF &r) const;
+
+    void writeToStream(QDataStream &stream, int version = 0) const;
+    // Accepts versions 1 and 2. Each list is swapped in only once it is read
+    // whole; members read before a failure keep their new values.
+    void readFromStream(QDataStream &stream);
+
+    // Every streamed member; the category build state is not compared.
+    bool operator==(const PlotSettings &o) const;
+    bool operator!=(const PlotSettings &o) const { return !(*this == o); }
+
+    QVector<VariableSettings> variables;
+    AxisOptions axisOptions;
+    GeneralPlotOptions generalOptions;
+    LabelFormat valueLabelFormat;
+    LabelFormat fitLabelFormat;
     LabelOptions labelOptions;
+    QVector<LAttributes> labelAttributes;
+    // The attributes the builders give generated labels; empty until the
+    // build state is first cleared.
+    QVector<LAttributes> buildLabelAttributes;
+    AxisLabelPositions labelPositions;
+    CatInfo catInfo;
+    QVector<EBar> errorBars;
+    PieInfo pieInfo;
+    bool zoomed = false;
+    Limits zoomLimits;
+    CFitOptions fitOptions;
+    PlotDimensions dimensions;
     Attributes frameAttributes;
-    int plotType = 0;
+    QVector<ArrowHead> arrowHeads;
+    qint32 plotType = 0;
     short spareValue = 25;
+    bool buildFlagA = false;
+    bool linkFitColor = false;
+    bool linkDropColor = false;
+    bool importFlag = false;
     bool displayLegend = false;
     bool displayTitle = false;
     bool displayFitEquation = true;
     bool addValues = false;
-    bool overlayMarkers = false;
+    bool overlayMarkers = false; // absent from version 1 records
+    bool buildFlagB = false;
+    bool buildFlagC = false;
+    bool noIdentifyLabels = true;
 };

@@ -12,14 +12,14 @@ int PlotWindow::m_plotWinCount = 0;
 int PlotWindow::m_nextRefNum = 0;
 
 PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType, QWidget *parent)
-    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plotSettings(settings), generalFits(fits)
+    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plot(new Plot(settings, plotType, this)),
+      generalFits(fits)
 {
-    plotSettings.setPlotType(plotType);
     setUpWindow();
 }
 
 PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
-    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plotSettings(source.plotSettings),
+    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plot(new Plot(*source.plot, this)),
       generalFits(source.generalFits)
 {
     setUpWindow();
@@ -33,10 +33,15 @@ void PlotWindow::setUpWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc0).arg(windowId));
     ShowPendingNotice(this, tr("Plots cannot be drawn yet: the plot canvas arrives in a later version."));
+    // The canvas holds the model but draws nothing yet: it stays hidden
+    // behind the notice until it can.
+    plot->hide();
 }
 
-PlotWindow::PlotWindow(LayoutMode, QWidget *parent) : WindowBase(parent, NoWindowType)
+PlotWindow::PlotWindow(LayoutMode, QWidget *parent)
+    : WindowBase(parent, NoWindowType), plot(new Plot(PlotSettings(), 0, this))
 {
+    plot->hide();
     SetDefaultImageExportSettings(imageSettings, 0);
 }
 
@@ -60,13 +65,13 @@ bool PlotWindow::doClose(bool modifier)
 
 void PlotWindow::doUpdateMasterPlotSettings()
 {
-    MPApplication::instance()->getMasterPlotSettings() = plotSettings;
+    MPApplication::instance()->getMasterPlotSettings() = getPlotSettings();
 }
 
 void PlotWindow::doUpdatePlotMenuCmdKeys()
 {
-    if (plotSettings.plotType != 0)
-        MPApplication::instance()->changeGalleryMenuCmdKey(plotSettings.plotType);
+    if (getPlotType() != 0)
+        MPApplication::instance()->changeGalleryMenuCmdKey(getPlotType());
 }
 
 void PlotWindow::addWinToArchiveList(int id)
@@ -88,7 +93,7 @@ void PlotWindow::closeArchivedData()
         if (DataWindow *copy = app ? app->getDataWindowFromId(id) : nullptr)
             copy->doClose(true);
     }
-    plotSelection.clear();
+    getPlotSelection().clear();
 }
 
 void PlotWindow::closeEvent(QCloseEvent *event)

@@ -3,12 +3,13 @@
 #include "app/WindowBase.h"
 #include "core/ImageSettings.h"
 #include "curvefit/GeneralFitTable.h"
-#include "plot/build/PlotSelection.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotSettings.h"
 
 // The document window of one plot. Only what the registry and start-up need
-// exists yet: id, counts, settings copies and the close; the canvas, tools and
-// commands join with the plot windows themselves.
+// exists yet: id, counts, the canvas that holds the plot's model, and the
+// close; tools and commands join with the plot windows themselves.
 class PlotWindow : public WindowBase
 {
     Q_OBJECT
@@ -21,10 +22,12 @@ public:
     ~PlotWindow() override;
 
     int getWindowId() const { return windowId; }
-    const PlotSettings &getPlotSettings() const { return plotSettings; }
+    // The model lives once, in the canvas; the window forwards to it.
+    Plot *getPlot() const { return plot; }
+    const PlotSettings &getPlotSettings() const { return plot->getPlotSettings(); }
     const GeneralFitTable &getGeneralFitTable() const { return generalFits; }
     const ImageSettings &getImageSettings() const { return imageSettings; }
-    int getPlotType() const { return plotSettings.plotType; }
+    int getPlotType() const { return getPlotSettings().plotType; }
     // Text and function plots draw no data, so they have no variables a
     // template could repeat.
     bool plotsDataVariables() const
@@ -36,8 +39,8 @@ public:
     void setActivePlot(bool on) { activePlot = on; }
 
     // The data the plot shows. A copied plot starts with an empty selection.
-    PlotSelection &getPlotSelection() { return plotSelection; }
-    const PlotSelection &getPlotSelection() const { return plotSelection; }
+    PlotSelection &getPlotSelection() { return plot->getPlotSelection(); }
+    const PlotSelection &getPlotSelection() const { return plot->getPlotSelection(); }
     // The hidden copies of data windows that an archived plot shows instead
     // of the live windows, by id in the order they were made.
     bool hasArchivedData() const { return !m_archiveDataList.isEmpty(); }
@@ -77,11 +80,10 @@ private:
     void setUpWindow();
 
     int windowId = -1;
-    PlotSettings plotSettings;
+    Plot *plot = nullptr; // a child widget, deleted with the window
     GeneralFitTable generalFits;
     ImageSettings imageSettings;
     bool activePlot = false;
-    PlotSelection plotSelection;
     QVector<int> m_archiveDataList;
     bool m_genFitTablePrivate = false;
 };

@@ -4,7 +4,7 @@
 
 #include "data/window/DataWindow.h"
 #include "plot/build/GalleryPlot.h"
-#include "plot/build/PlotSelection.h"
+#include "plot/canvas/PlotSelection.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 #include "ShiftHeld.h"

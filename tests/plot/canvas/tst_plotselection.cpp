@@ -1,7 +1,7 @@
 // The plot selection record: a new one is empty, and the data-window match
 // looks only at the groups in use.
 
-#include "plot/build/PlotSelection.h"
+#include "plot/canvas/PlotSelection.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "plot/build/PlotSelection.h"
+#include "plot/canvas/PlotSelection.h"
 
 #include <algorithm>
 

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "plot/canvas/PlotSelection.h"
+#include "plot/settings/PlotDefaults.h"
+#include "plot/settings/PlotSettings.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QVector>
+#include <QWidget>
+
+// The canvas of a plot window and the owner of the plot's model: what it
+// shows, how it is drawn, its palette and the layout defaults of its type.
+// Coordinates live in five spaces: reference (0..6000 across the plot
+// rectangle), high resolution (the port scaled to about 6000 units), low
+// (points on the page), screen (widget pixels at the current resolution
+// less the scroll origin) and local (any target frame of a painter).
+class Plot : public QWidget
+{
+    Q_OBJECT
+public:
+    // window is the owning plot window, also the parent. It keeps the
+    // plot's general fits: the curve fits sit above the canvas.
+    Plot(const PlotSettings &settings, int plotType, QWidget *window);
+    // A copy for another window: settings, palette and grid flag of
+    // the source, an empty selection, resolution 72, not marked unbuilt.
+    Plot(const Plot &source, QWidget *window);
+    ~Plot() override;
+
+    QWidget *getPlotWindow() const { return m_plotWindow; }
+    PlotSettings &getPlotSettings() { return m_plotSettings; }
+    const PlotSettings &getPlotSettings() const { return m_plotSettings; }
+    PlotSelection &getPlotSelection() { return m_plotSelection; }
+    const PlotSelection &getPlotSelection() const { return m_plotSelection; }
+    const PlotDefaults &getPlotDefaults() const { return m_plotDefaults; }
+    // The present geometry, frame attributes and display flags as defaults.
+    PlotDefaults getCurrentPlotDefaults() const;
+    const QVector<QColor> &getColorTable() const { return m_colorTable; }
+    double getResolution() const { return m_resolution; }
+    QPointF getOrigin() const { return m_origin; }
+    void setOrigin(const QPointF &origin) { m_origin = origin; }
+    bool getShowGrid() const { return m_showGrid; }
+    bool isPlotNotBuilt() const { return m_plotNotBuilt; }
+
+    // The row of the application's defaults table for a plot type: type - 1
+    // limited to the 29 rows.
+    static int defaultsRow(int plotType);
+
+    // Mappings between the coordinate spaces.
+    QPointF MapPtRefToHi(const QPointF &p) const;
+    QPointF MapPtHiToRef(const QPointF &p) const;
+    QVector<QPointF> MapVectorRefToHi(const QVector<QPointF> &v) const;
+    QVector<QPointF> MapVectorHiToRef(const QVector<QPointF> &v) const;
+    QPointF MapPtLowToHi(const QPointF &p) const;
+    QPointF MapPtHiToLow(const QPointF &p) const;
+    QVector<QPointF> MapVectorLowToHi(const QVector<QPointF> &v) const;
+    QVector<QPointF> MapVectorHiToLow(const QVector<QPointF> &v) const;
+    QPointF MapPtRefToLow(const QPointF &p) const;
+    QPointF MapPtLowToRef(const QPointF &p) const;
+    QVector<QPointF> MapVectorRefToLow(const QVector<QPointF> &v) const;
+    QVector<QPointF> MapVectorLowToRef(const QVector<QPointF> &v) const;
+    QRectF MapRectRefToLow(const QRectF &r) const;
+    QRectF MapRectLowToRef(const QRectF &r) const;
+    QPointF MapPtScreenToLow(const QPointF &p) const;
+    QPointF MapPtLowToScreen(const QPointF &p) const;
+    QVector<QPointF> MapVectorScreenToLow(const QVector<QPointF> &v) const;
+    QVector<QPointF> MapVectorLowToScreen(const QVector<QPointF> &v) const;
+    QRectF MapRectScreenToLow(const QRectF &r) const;
+    QRectF MapRectLowToScreen(const QRectF &r) const;
+    QPointF MapPtHiToLocal(const QPointF &p, const QRectF &frame) const;
+    QRectF MapRectHiToLocal(const QRectF &r, const QRectF &frame) const;
+    QPointF MapPtRefToLocal(const QPointF &p, const QRectF &frame) const;
+    QVector<QPointF> MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const;
+    QRectF MapRectRefToLocal(const QRectF &r, const QRectF &frame) const;
+
+    // The port in screen pixels.
+    QRectF getScreenPort() const;
+    // The rectangle at an export resolution; unchanged at 72.
+    static QRectF scaleRectForExport(const QRectF &rect, double resolution);
+    // The screen port or the window frame, whichever is larger, plus 200.
+    QSize getPlotWidgetSize() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The window was resized; only the stored frame and the widget's size follow.
+    void SetWindowFrame(const QRectF &frame);
+
+    // Plot building helpers.
+    static double checkZero(double a, double b);
+    static double limitValueRange(double x);
+
+    // The plot's settings, without its automatic, break, error-bar and build
+    // state, become the application's style, and its palette the default colours.
+    void updateMasterPlotSettings();
+    // What a build resets before it records the plot anew.
+    void clearPlot();
+
+public slots:
+    // Dots per inch of the screen view; 72 is 100 %. A value that is not a
+    // positive finite number is ignored.
+    void ChangePlotResolution(double value);
+    void setShowGrid(bool value);
+
+signals:
+    // The page geometry or the resolution changed.
+    void plotRulersChanged();
+
+private:
+    void initialise();
+    QRectF screenPortAt(double resolution) const;
+
+    bool m_plotNotBuilt = true;
+    QWidget *m_plotWindow = nullptr;
+    PlotSelection m_plotSelection;
+    PlotSettings m_plotSettings;
+    QVector<QColor> m_colorTable;
+    PlotDefaults m_plotDefaults;
+    QPointF m_origin;
+    double m_resolution = 72;
+    bool m_showGrid = false;
+};
