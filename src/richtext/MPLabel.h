@@ -118,6 +118,9 @@ public:
     QFont getSubSupFont(QPainter *painter, double factor) const { return getSubSupFont(getCurrentFont(painter), factor); }
     double getSubSupSize(const QFont &font, double factor) const;
     double getSubSupSize(QPainter *painter, double factor) const { return getSubSupSize(getCurrentFont(painter), factor); }
+    // The font that draws a font: a Symbol font is given a second family that
+    // holds the Unicode characters its codes stand for.
+    static QFont displayFont(const QFont &font);
     // The device metrics are taken for when there is no painter.
     static const QPaintDevice *referenceDevice();
 

@@ -3,6 +3,7 @@
 #include "core/Accessors.h"
 #include "richtext/SymbolMap.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -21,10 +22,24 @@ const QPaintDevice *MPLabel::referenceDevice()
     return &device;
 }
 
+QFont MPLabel::displayFont(const QFont &font)
+{
+    if (!isMacOS() || font.family() != QLatin1String("Symbol") || !font.families().isEmpty())
+        return font;
+    // Where the Symbol font keeps its own encoding, the Unicode characters it
+    // stands for are missing from it and Qt does not look elsewhere for a
+    // symbol font: the label font supplies them.
+    // The family as installed: a family list takes no aliases.
+    static const QString labelFamily = QFontInfo(GetDefaultLabelFont()).family();
+    QFont shown(font);
+    shown.setFamilies({font.family(), labelFamily});
+    return shown;
+}
+
 QFontMetricsF MPLabel::getFontMetrics(const QFont &font, QPainter *painter) const
 {
     const QPaintDevice *device = painter && painter->device() ? painter->device() : referenceDevice();
-    return QFontMetricsF(font, device);
+    return QFontMetricsF(displayFont(font), device);
 }
 
 QFont MPLabel::getCurrentFont(QPainter *painter) const
@@ -35,9 +50,9 @@ QFont MPLabel::getCurrentFont(QPainter *painter) const
 void MPLabel::setCurrentFont(const QFont &font, QPainter *painter) const
 {
     if (painter)
-        painter->setFont(font);
+        painter->setFont(displayFont(font));
     else
-        currentFont = font;
+        currentFont = displayFont(font);
     checkForSymbolFont(painter);
 }
 
