@@ -193,14 +193,13 @@ void LabelEditor::init()
     connect(sizeCombo, &FontSizeCombo::fontSizeChanged, this, &LabelEditor::FontSizeChanged);
     connect(colorWell, &PlotColorWell::colorValueChanged, this, &LabelEditor::FontColorChanged);
     connect(rotationCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &LabelEditor::RotationChanged);
-    connectButton(boldButton, &LabelEditor::BoldStyleButtonClicked, true, BoldIcon, BoldIcon + 1, &bold);
-    connectButton(italicButton, &LabelEditor::ItalicStyleButtonClicked, true, ItalicIcon, ItalicIcon + 1, &italic);
-    connectButton(underlineButton, &LabelEditor::UnderlineStyleButtonClicked, true, UnderlineIcon, UnderlineIcon + 1,
-                  &underline);
-    connectButton(overlineButton, &LabelEditor::OverlineStyleButtonClicked, true, OverlineIcon, OverlineIcon + 1,
-                  &overline);
-    connectButton(strikeoutButton, &LabelEditor::StrikeoutStyleButtonClicked, true, StrikeoutIcon, StrikeoutIcon + 1,
-                  &strikeout);
+    void (LabelEditor::*styleSlots[])() = {&LabelEditor::BoldStyleButtonClicked, &LabelEditor::ItalicStyleButtonClicked,
+                                           &LabelEditor::UnderlineStyleButtonClicked,
+                                           &LabelEditor::OverlineStyleButtonClicked,
+                                           &LabelEditor::StrikeoutStyleButtonClicked};
+    const QVector<StyleButton> styles = styleButtons();
+    for (int i = 0; i < styles.size(); ++i)
+        connectButton(styles[i].button, styleSlots[i], true, styles[i].icon, styles[i].icon + 1, styles[i].value);
     connectButton(normalButton, &LabelEditor::NormalButtonClicked, false, NormalIcon, NormalIcon + 1, nullptr);
     connectButton(superButton, &LabelEditor::SuperButtonClicked, false, SuperIcon, SuperIcon + 1, nullptr);
     connectButton(subButton, &LabelEditor::SubButtonClicked, false, SubIcon, SubIcon + 1, nullptr);
@@ -384,71 +383,68 @@ void LabelEditor::RotationChanged(int index)
     rotationChoice = index;
 }
 
+QVector<LabelEditor::StyleButton> LabelEditor::styleButtons()
+{
+    return {
+        {boldButton, BoldIcon, &bold, &boldUniform,
+         [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? 75 : 50); }},
+        {italicButton, ItalicIcon, &italic, &italicUniform, [](QTextCharFormat &f, bool on) { f.setFontItalic(on); }},
+        {underlineButton, UnderlineIcon, &underline, &underlineUniform,
+         [](QTextCharFormat &f, bool on) {
+             f.setUnderlineStyle(on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
+         }},
+        {overlineButton, OverlineIcon, &overline, &overlineUniform,
+         [](QTextCharFormat &f, bool on) { f.setFontOverline(on); }},
+        {strikeoutButton, StrikeoutIcon, &strikeout, &strikeoutUniform,
+         [](QTextCharFormat &f, bool on) { f.setFontStrikeOut(on); }},
+    };
+}
+
+void LabelEditor::toggleStyle(int which)
+{
+    const StyleButton style = styleButtons().at(which);
+    *style.value = !*style.value;
+    *style.uniform = true;
+    setButtonIcon(style.button, style.icon, style.icon + 1, *style.value);
+    QTextCharFormat format;
+    style.apply(format, *style.value);
+    mergeFormatChange(format);
+}
+
 void LabelEditor::BoldStyleButtonClicked()
 {
-    bold = !bold;
-    boldUniform = true;
-    setButtonIcon(boldButton, BoldIcon, BoldIcon + 1, bold);
-    QTextCharFormat format;
-    format.setFontWeight(bold ? 75 : 50);
-    mergeFormatChange(format);
+    toggleStyle(0);
 }
 
 void LabelEditor::ItalicStyleButtonClicked()
 {
-    italic = !italic;
-    italicUniform = true;
-    setButtonIcon(italicButton, ItalicIcon, ItalicIcon + 1, italic);
-    QTextCharFormat format;
-    format.setFontItalic(italic);
-    mergeFormatChange(format);
+    toggleStyle(1);
 }
 
 void LabelEditor::UnderlineStyleButtonClicked()
 {
-    underline = !underline;
-    underlineUniform = true;
-    setButtonIcon(underlineButton, UnderlineIcon, UnderlineIcon + 1, underline);
-    QTextCharFormat format;
-    format.setUnderlineStyle(underline ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
-    mergeFormatChange(format);
+    toggleStyle(2);
 }
 
 void LabelEditor::OverlineStyleButtonClicked()
 {
-    overline = !overline;
-    overlineUniform = true;
-    setButtonIcon(overlineButton, OverlineIcon, OverlineIcon + 1, overline);
-    QTextCharFormat format;
-    format.setFontOverline(overline);
-    mergeFormatChange(format);
+    toggleStyle(3);
 }
 
 void LabelEditor::StrikeoutStyleButtonClicked()
 {
-    strikeout = !strikeout;
-    strikeoutUniform = true;
-    setButtonIcon(strikeoutButton, StrikeoutIcon, StrikeoutIcon + 1, strikeout);
-    QTextCharFormat format;
-    format.setFontStrikeOut(strikeout);
-    mergeFormatChange(format);
+    toggleStyle(4);
 }
 
 void LabelEditor::PlainStyleClicked()
 {
-    bold = italic = underline = overline = strikeout = false;
-    boldUniform = italicUniform = underlineUniform = overlineUniform = strikeoutUniform = true;
-    setButtonIcon(boldButton, BoldIcon, BoldIcon + 1, false);
-    setButtonIcon(italicButton, ItalicIcon, ItalicIcon + 1, false);
-    setButtonIcon(underlineButton, UnderlineIcon, UnderlineIcon + 1, false);
-    setButtonIcon(overlineButton, OverlineIcon, OverlineIcon + 1, false);
-    setButtonIcon(strikeoutButton, StrikeoutIcon, StrikeoutIcon + 1, false);
     QTextCharFormat format;
-    format.setFontWeight(50);
-    format.setUnderlineStyle(QTextCharFormat::NoUnderline);
-    format.setFontItalic(false);
-    format.setFontOverline(false);
-    format.setFontStrikeOut(false);
+    for (const StyleButton &style : styleButtons()) {
+        *style.value = false;
+        *style.uniform = true;
+        setButtonIcon(style.button, style.icon, style.icon + 1, false);
+        style.apply(format, false);
+    }
     mergeFormatChange(format);
 }
 
@@ -600,11 +596,8 @@ void LabelEditor::setControlValues()
         fontComboBox->setCurrentIndex(-1);
     sizeCombo->setFontSize(sizeUniform ? fontSize : -1);
     colorWell->initValues(colorIndex, colorUniform);
-    setButtonIcon(boldButton, BoldIcon, BoldIcon + 1, bold && boldUniform);
-    setButtonIcon(italicButton, ItalicIcon, ItalicIcon + 1, italic && italicUniform);
-    setButtonIcon(underlineButton, UnderlineIcon, UnderlineIcon + 1, underline && underlineUniform);
-    setButtonIcon(overlineButton, OverlineIcon, OverlineIcon + 1, overline && overlineUniform);
-    setButtonIcon(strikeoutButton, StrikeoutIcon, StrikeoutIcon + 1, strikeout && strikeoutUniform);
+    for (const StyleButton &style : styleButtons())
+        setButtonIcon(style.button, style.icon, style.icon + 1, *style.value && *style.uniform);
     setAllAlignButtonIcons();
     updating = false;
 }

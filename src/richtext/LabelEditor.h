@@ -68,6 +68,16 @@ public slots:
 
 private:
     enum class Alignment { Left, Center, Right };
+    // One of the five style buttons: its icons, value, uniform flag and format.
+    struct StyleButton {
+        QToolButton *button;
+        int icon;
+        bool *value;
+        bool *uniform;
+        void (*apply)(QTextCharFormat &, bool);
+    };
+    QVector<StyleButton> styleButtons();
+    void toggleStyle(int which);
 
     void buildForm();
     void init();

@@ -230,20 +230,14 @@ void MPLabel::writeToStream(QDataStream &stream, int fileVersion) const
 
 void MPLabel::readFromStream(QDataStream &stream)
 {
-    qint32 tag = 0;
-    stream >> tag;
-    if (stream.status() != QDataStream::Ok || tag != StreamTag)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    qint16 version = 0;
-    stream >> version;
-    if (stream.status() != QDataStream::Ok || version != StreamVersion)
-        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    readLabelRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
     QString readText;
     stream >> readText;
     const double readScale = readDouble(stream);
     qint32 count = 0;
     stream >> count;
-    if (stream.status() != QDataStream::Ok || count < 0)
+    checkLabelRecordRead(stream);
+    if (count < 0)
         throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
     text = readText;
     textScale = readScale;

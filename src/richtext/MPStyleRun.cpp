@@ -24,6 +24,25 @@ QString GetDefaultAltFontFamily()
     return fonts ? fonts->font(DefaultFonts::Alternate).family() : QFont().family();
 }
 
+qint16 readLabelRecordHeader(QDataStream &stream, qint32 tag, qint16 first, qint16 last)
+{
+    qint32 storedTag = 0;
+    stream >> storedTag;
+    if (stream.status() != QDataStream::Ok || storedTag != tag)
+        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
+    qint16 version = 0;
+    stream >> version;
+    if (stream.status() != QDataStream::Ok || version < first || version > last)
+        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    return version;
+}
+
+void checkLabelRecordRead(const QDataStream &stream)
+{
+    if (stream.status() != QDataStream::Ok)
+        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
+}
+
 MPStyleRun::MPStyleRun()
     : font(GetDefaultLabelFont())
 {
@@ -65,14 +84,7 @@ void MPStyleRun::writeToStream(QDataStream &stream, int /*fileVersion*/) const
 
 void MPStyleRun::readFromStream(QDataStream &stream)
 {
-    qint32 tag = 0;
-    stream >> tag;
-    if (stream.status() != QDataStream::Ok || tag != StreamTag)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    qint16 version = 0;
-    stream >> version;
-    if (stream.status() != QDataStream::Ok || (version != 1 && version != 2))
-        throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
+    const qint16 version = readLabelRecordHeader(stream, StreamTag, 1, StreamVersion);
     QFont readFont = font;
     if (version == 2)
         readLblFontInfoV1(stream, readFont);
@@ -81,9 +93,8 @@ void MPStyleRun::readFromStream(QDataStream &stream)
     qint16 readColor = 0;
     qint32 readStart = 0;
     stream >> readColor >> readStart;
-    // A cut record is corrupt data; the run keeps its old values.
-    if (stream.status() != QDataStream::Ok)
-        throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
+    // A cut record leaves the run as it was.
+    checkLabelRecordRead(stream);
     font = readFont;
     color = readColor;
     start = readStart;

@@ -53,6 +53,12 @@ public:
     int start = 0;
 };
 
+// Tag and version of a label record: a foreign or cut tag throws (9, 14), a
+// version outside first..last or a cut one (10, 15). Returns the version.
+qint16 readLabelRecordHeader(QDataStream &stream, qint32 tag, qint16 first, qint16 last);
+// Throws (9, 14) when the stream failed: the record was cut short.
+void checkLabelRecordRead(const QDataStream &stream);
+
 // The font of new runs and the family of the alternate-font escape, from the
 // application's default fonts (a plain QFont when there is no application).
 QFont GetDefaultLabelFont();

@@ -47,14 +47,13 @@ inline QImage page(int width, int height, double dpi)
     return image;
 }
 
-// Bounding box of every pixel that is not white; null for a blank image.
-inline QRect inkBox(const QImage &image)
+// Bounding box of the pixels that pass a test; null when none does.
+template <class Test> QRect inkBox(const QImage &image, Test inked)
 {
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF)
+            if (!inked(image.pixelColor(x, y)))
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -63,6 +62,12 @@ inline QRect inkBox(const QImage &image)
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Every pixel that is not white.
+inline QRect inkBox(const QImage &image)
+{
+    return inkBox(image, [](const QColor &c) { return c.rgb() != QColor(Qt::white).rgb(); });
 }
 
 } // namespace LabelTestFonts

@@ -55,19 +55,10 @@ QString blocks(int n)
 // Ink of pixels near a colour.
 QRect inkOf(const QImage &image, QColor color)
 {
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green())
-                    + std::abs(c.blue() - color.blue()) > 60)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return LabelTestFonts::inkBox(image, [&](const QColor &c) {
+        return std::abs(c.red() - color.red()) + std::abs(c.green() - color.green())
+                   + std::abs(c.blue() - color.blue()) <= 60;
+    });
 }
 
 QString describe(const QRectF &r)
@@ -319,6 +310,7 @@ void TestLabelDrawing::drawsAlike_data()
     // letter as a character.
     QTest::newRow("run starts inside a pair") << "a\\ub" << 2 << "a\\uub" << true;
     QTest::newRow("break escape as newline") << "ab\\rcd" << -1 << "ab\ncd" << true;
+    QTest::newRow("escaped backslash before r") << "x\\\\ry" << -1 << "x\\\\\ny" << true;
     QTest::newRow("each line starts plain") << "\\ua\nb" << -1 << "\\ua\n\\nb" << true;
     // Every input of the reduction table draws like its reduced text.
     const QStringList reduced{"a\\u\\ub", "a\\f\\nb", "\\fa\\ub\\nc", "a\\qb", "a\\\\b", "ab\\u",

@@ -35,6 +35,7 @@ private slots:
     void rotationKeys();
     void styleButtonsAndKeys();
     void shiftReturnAccepts();
+    void wheelLeavesListsAlone();
     void groupAttributes();
     void cancelChangesNothing();
 
@@ -372,6 +373,18 @@ void TestLabelEditor::shiftReturnAccepts()
     QTest::keyClick(dialog.textEdit(), Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(label.text, QString("ab\nc"));
+}
+
+void TestLabelEditor::wheelLeavesListsAlone()
+{
+    const Result result = edit(MPLabel("x", run("Times", 12, 7)), [](LabelEditor &dialog) {
+        auto *rotations = child<QComboBox>(dialog, "rotationCombo");
+        QWheelEvent wheel(QPointF(5, 5), rotations->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rotations, &wheel);
+        QCOMPARE(rotations->currentIndex(), 0);
+    });
+    QCOMPARE(result.rotation, 0);
 }
 
 void TestLabelEditor::groupAttributes()

@@ -25,6 +25,7 @@ private slots:
     void shiftCarriedIntoNextRun();
     void emptyLineAtRunStartTakesLineBefore();
     void ownerScalingWins();
+    void labelWithoutRunsMeasuresInDefaultRun();
     void fontHelpers();
     void frame_data();
     void frame();
@@ -234,6 +235,21 @@ void TestLabelLayout::ownerScalingWins()
     QFont shifted(font);
     shifted.setPointSizeF(14.0);
     QCOMPARE(l.measureLabel(nullptr, nullptr), metrics(font).horizontalAdvance("a") + metrics(shifted).horizontalAdvance("b"));
+}
+
+void TestLabelLayout::labelWithoutRunsMeasuresInDefaultRun()
+{
+    MPLabel bare;
+    bare.text = "no runs";
+    LabelInfo info;
+    const QFontMetricsF m = metrics(GetDefaultLabelFont());
+    QCOMPARE(bare.measureLabel(nullptr, &info), m.horizontalAdvance("no runs"));
+    QCOMPARE(info.ascent, m.ascent());
+    QImage image = LabelTestFonts::page(200, 60, 72);
+    QPainter painter(&image);
+    bare.drawLabel(&painter, QVector<QColor>(), QPointF(5, 40), 0, 0, 1.0);
+    painter.end();
+    QVERIFY(!LabelTestFonts::inkBox(image).isNull());
 }
 
 void TestLabelLayout::fontHelpers()
