@@ -39,9 +39,10 @@ const Layer layers[] = {
 const char bridgeFile[] = "core/Accessors.cpp";
 
 // Folders that still include upper folders directly; they are checked once
-// their upward reaches go through callbacks or accessors.
-const char *const foldersStillReachingUp[] = {"app",          "data",       "formula",  "plot/settings",
-                                              "plot/windows", "plot/build", "docfiles", "plotscript"};
+// their upward reaches go through callbacks or accessors. The label editor of
+// richtext is built from the pickers, which stand above it in the order.
+const char *const foldersStillReachingUp[] = {"app",        "data",     "formula",    "plot/settings", "plot/windows",
+                                              "plot/build", "docfiles", "plotscript", "richtext"};
 
 // The layer of a path below src/, or null when it names no layer folder.
 const Layer *layerOf(const QString &path)

@@ -1,0 +1,374 @@
+#include "richtext/MPLabel.h"
+
+#include "core/Accessors.h"
+#include "richtext/SymbolMap.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+const QPaintDevice *MPLabel::referenceDevice()
+{
+    // 72 dots per inch: a point is one pixel, the unit every frame assumes.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(72.0 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+QFont MPLabel::displayFont(const QFont &font)
+{
+    if (!isMacOS() || font.family() != QLatin1String("Symbol") || !font.families().isEmpty())
+        return font;
+    // Where the Symbol font keeps its own encoding, the Unicode characters it
+    // stands for are missing from it and Qt does not look elsewhere for a
+    // symbol font: the label font supplies them.
+    // The family as installed: a family list takes no aliases.
+    static const QString labelFamily = QFontInfo(GetDefaultLabelFont()).family();
+    QFont shown(font);
+    shown.setFamilies({font.family(), labelFamily});
+    return shown;
+}
+
+QFontMetricsF MPLabel::getFontMetrics(const QFont &font, QPainter *painter) const
+{
+    const QPaintDevice *device = painter && painter->device() ? painter->device() : referenceDevice();
+    return QFontMetricsF(displayFont(font), device);
+}
+
+QFont MPLabel::getCurrentFont(QPainter *painter) const
+{
+    return painter ? painter->font() : currentFont;
+}
+
+void MPLabel::setCurrentFont(const QFont &font, QPainter *painter) const
+{
+    if (painter)
+        painter->setFont(displayFont(font));
+    else
+        currentFont = displayFont(font);
+    checkForSymbolFont(painter);
+}
+
+void MPLabel::checkForSymbolFont(QPainter *painter) const
+{
+    const QFont &font = painter ? painter->font() : currentFont;
+    symbolFontActive = isMacOS() && font.family() == QLatin1String("Symbol");
+}
+
+QChar MPLabel::symbolMapped(QChar c) const
+{
+    return symbolFontActive ? GetSymbolMap().mapChar(c) : c;
+}
+
+QFont MPLabel::getAltFont(const QFont &font) const
+{
+    QFont alt(altFontFamily);
+    alt.setPointSizeF(std::max(1.0, font.pointSizeF()));
+    alt.setStyle(font.style() != QFont::StyleNormal ? QFont::StyleItalic : QFont::StyleNormal);
+    alt.setWeight(font.weight() >= 58 ? 75 : 50);
+    alt.setUnderline(font.underline());
+    return alt;
+}
+
+QFont MPLabel::getSubSupFont(const QFont &font, double factor) const
+{
+    QFont shifted(font);
+    shifted.setPointSizeF(std::max(1.0, getSubSupSize(font, factor)));
+    return shifted;
+}
+
+double MPLabel::getSubSupSize(const QFont &font, double factor) const
+{
+    return font.pointSizeF() * subSuperScaling * factor;
+}
+
+int MPLabel::getLineCount(QVector<int> &lineStarts) const
+{
+    const int n = text.size();
+    if (n == 0)
+        return lineStarts.size();
+    const QChar *chars = text.constData();
+    int lines = 1;
+    for (int i = 0; i < n; ++i) {
+        if (chars[i] == QLatin1Char('\n')) {
+            ++lines;
+        } else if (chars[i] == QLatin1Char('\\') && i + 1 < n && chars[i + 1] == QLatin1Char('r')) {
+            ++lines;
+            ++i;
+        }
+    }
+    // Breaks at the very end make no further lines.
+    for (int j = n - 1; lines > 1 && j >= 0;) {
+        if (chars[j] == QLatin1Char('\n')) {
+            --lines;
+            j -= 1;
+        } else if (chars[j] == QLatin1Char('r') && j >= 1 && chars[j - 1] == QLatin1Char('\\')) {
+            --lines;
+            j -= 2;
+        } else {
+            break;
+        }
+    }
+    lineStarts.resize(lines);
+    lineStarts[0] = 0;
+    int filled = 1;
+    for (int i = 0; i < n && filled < lines; ++i) {
+        if (chars[i] == QLatin1Char('\n')) {
+            lineStarts[filled++] = i + 1;
+        } else if (chars[i] == QLatin1Char('\\') && i + 1 < n && chars[i + 1] == QLatin1Char('r')) {
+            lineStarts[filled++] = i + 2;
+            ++i;
+        }
+    }
+    return lines;
+}
+
+int MPLabel::getNumCharInLine(int line, const QVector<int> &lineStarts) const
+{
+    if (line < 0 || line >= lineStarts.size())
+        return 0;
+    const int end = line + 1 < lineStarts.size() ? lineStarts.at(line + 1) : text.size();
+    return std::max(0, end - lineStarts.at(line));
+}
+
+int MPLabel::getVisibleLength(int line, const QVector<int> &lineStarts) const
+{
+    int length = getNumCharInLine(line, lineStarts);
+    if (length == 0)
+        return 0;
+    const int start = lineStarts.at(line);
+    if (line + 1 < lineStarts.size())
+        return std::max(0, length - (text.at(start + length - 1) == QLatin1Char('\n') ? 1 : 2));
+    while (length > 0) {
+        if (text.at(start + length - 1) == QLatin1Char('\n'))
+            length -= 1;
+        else if (length >= 2 && text.at(start + length - 1) == QLatin1Char('r')
+                 && text.at(start + length - 2) == QLatin1Char('\\'))
+            length -= 2;
+        else
+            break;
+    }
+    return length;
+}
+
+double MPLabel::measureLabel(QPainter *painter, LabelInfo *info) const
+{
+    const QFont painterFont = painter ? painter->font() : QFont();
+    QVector<int> lineStarts;
+    const int lines = text.isEmpty() ? 0 : getLineCount(lineStarts);
+    double width = 0.0;
+    if (lines == 0) {
+        // An empty label keeps the height of the font it starts with.
+        applyStyle(painter, 0);
+        if (info)
+            info->setAllValues(getFontMetrics(getCurrentFont(painter), painter), false);
+    } else {
+        LabelInfo lineInfo;
+        for (int line = 0; line < lines; ++line) {
+            const double lineWidth = getLineFontInfo(painter, lineStarts.at(line), getVisibleLength(line, lineStarts),
+                                                     &lineInfo);
+            width = std::max(width, lineWidth);
+            if (!info)
+                continue;
+            if (line == 0)
+                info->setAllValues(lineInfo, false);
+            else
+                info->descent += lineInfo.lineSpacing();
+        }
+    }
+    if (painter)
+        painter->setFont(painterFont);
+    return width;
+}
+
+int MPLabel::getLabelFontInfo(QPainter *painter, LabelInfo *info) const
+{
+    return int(std::ceil(measureLabel(painter, info) - 1e-9));
+}
+
+double MPLabel::getLineFontInfo(QPainter *painter, int start, int length, LabelInfo *info) const
+{
+    const int lineEnd = std::min(start + std::max(0, length), int(text.size()));
+    const int first = getRunIndexFromOffset(start);
+    const int last = styleRuns.isEmpty() ? (lineEnd > 0 ? 0 : -1) : lastRunBefore(start + length);
+    if (last < first)
+        return 0.0;
+    LineOptions state;
+    double width = 0.0;
+    int position = start;
+    for (int i = first; i <= last; ++i) {
+        const int pieceStart = std::max(position, clampedStart(i));
+        const int pieceEnd = std::max(pieceStart, i == last ? lineEnd : std::min(lineEnd, clampedStart(i + 1)));
+        applyStyle(painter, getStyleRun(i));
+        LabelInfo pieceInfo;
+        if (pieceEnd == pieceStart) {
+            if (info)
+                pieceInfo.setAllValues(getFontMetrics(getCurrentFont(painter), painter), false);
+        } else {
+            width += getRunFontInfo(painter, pieceStart, pieceEnd - pieceStart, state, info ? &pieceInfo : nullptr);
+        }
+        if (info)
+            info->setAllValues(pieceInfo, i != first);
+        position = pieceEnd;
+    }
+    return width;
+}
+
+QString MPLabel::plainPieceText(int start, int end, bool &hasShiftOrAlt, bool &hasEscapes) const
+{
+    hasShiftOrAlt = false;
+    hasEscapes = false;
+    QString plain;
+    plain.reserve(end - start);
+    const int n = text.size();
+    const QChar *chars = text.constData();
+    for (int i = start; i < end; ++i) {
+        if (chars[i] != QLatin1Char('\\')) {
+            plain += symbolMapped(chars[i]);
+            continue;
+        }
+        // The pair may reach into the next run; it still belongs to this one.
+        if (i + 1 >= n)
+            break;
+        const QChar next = chars[++i];
+        if (next == QLatin1Char('\\')) {
+            plain += next;
+        } else if (next == QLatin1Char('u') || next == QLatin1Char('d') || next == QLatin1Char('f')) {
+            hasShiftOrAlt = true;
+            hasEscapes = true;
+        } else if (next == QLatin1Char('n')) {
+            hasEscapes = true;
+        }
+    }
+    return plain;
+}
+
+double MPLabel::getRunFontInfo(QPainter *painter, int start, int length, LineOptions &state, LabelInfo *info) const
+{
+    checkForSymbolFont(painter);
+    const int end = std::min(start + std::max(0, length), int(text.size()));
+    start = std::clamp(start, 0, end);
+    bool hasShiftOrAlt = false, hasEscapes = false;
+    const QString plain = plainPieceText(start, end, hasShiftOrAlt, hasEscapes);
+    const QFont font = getCurrentFont(painter);
+    const QFontMetricsF metrics = getFontMetrics(font, painter);
+    if (info) {
+        bool hasUp = false, hasDown = false, hasAlt = false;
+        for (int i = start; i + 1 < text.size() && i < end; ++i) {
+            if (text.at(i) != QLatin1Char('\\'))
+                continue;
+            const QChar next = text.at(++i);
+            hasUp = hasUp || next == QLatin1Char('u');
+            hasDown = hasDown || next == QLatin1Char('d');
+            hasAlt = hasAlt || next == QLatin1Char('f');
+        }
+        info->setAllValues(metrics, false);
+        if (hasAlt || state.isAltFontOn()) {
+            const QFontMetricsF alt = getFontMetrics(getAltFont(font), painter);
+            info->setAscent(alt.ascent(), true);
+            info->setDescent(alt.descent(), true);
+        }
+        if (hasUp || hasDown || state.isSuperscript() || state.isSubscript()) {
+            const QFontMetricsF shifted = getFontMetrics(getSubSupFont(font, 1.0), painter);
+            if (hasUp || state.isSuperscript()) {
+                const double spacing = info->lineSpacing();
+                info->ascent += std::max(0.0, spacing * superScriptOffset + shifted.ascent() - info->ascent);
+            }
+            if (hasDown || state.isSubscript()) {
+                const double spacing = info->lineSpacing();
+                info->descent += std::max(0.0, spacing * subScriptOffset + shifted.descent() - info->descent);
+                const double lowered = info->lineSpacing() * subScriptOffset;
+                info->ascent += std::max(0.0, shifted.ascent() - info->ascent - lowered);
+            }
+        }
+    }
+    if (!state.hasShift() && !state.isAltFontOn() && !hasShiftOrAlt)
+        return metrics.horizontalAdvance(plain);
+    return walkEscapedPiece(painter, state, nullptr, start, end);
+}
+
+double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF *pen, int start, int end) const
+{
+    const bool drawing = pen != nullptr;
+    const QFont base = getCurrentFont(painter);
+    const QFont alt = getAltFont(base);
+    double superShift = 1.0, subShift = -1.0;
+    if (drawing) {
+        const double spacing = getFontMetrics(base, painter).lineSpacing();
+        superShift = -std::max(1.0, superScriptOffset * spacing);
+        subShift = std::max(1.0, subScriptOffset * spacing);
+    }
+    if (state.isAltFontOn())
+        setCurrentFont(alt, painter);
+    if (state.hasShift())
+        setCurrentFont(getSubSupFont(getCurrentFont(painter), 1.0), painter);
+
+    QFontMetricsF metrics = getFontMetrics(getCurrentFont(painter), painter);
+    auto changeFont = [&](const QFont &font) {
+        setCurrentFont(font, painter);
+        metrics = getFontMetrics(font, painter);
+    };
+    QString pending;
+    double width = 0.0;
+    auto flush = [&]() {
+        if (pending.isEmpty())
+            return;
+        const double advance = metrics.horizontalAdvance(pending);
+        if (drawing) {
+            const double shift = state.hasShift() ? state.baselineShift : 0.0;
+            painter->drawText(QPointF(pen->x(), pen->y() + shift), pending);
+            pen->rx() += advance;
+        }
+        width += advance;
+        pending.clear();
+    };
+
+    const int n = text.size();
+    const QChar *chars = text.constData();
+    for (int i = start; i < end; ++i) {
+        if (chars[i] != QLatin1Char('\\')) {
+            pending += symbolMapped(chars[i]);
+            continue;
+        }
+        flush();
+        if (i + 1 >= n)
+            break;
+        const QChar next = chars[++i];
+        switch (next.unicode()) {
+        case '\\':
+            pending += next;
+            break;
+        case 'd':
+        case 'u':
+            state.baselineShift = next == QLatin1Char('u') ? superShift : subShift;
+            changeFont(getSubSupFont(state.isAltFontOn() ? alt : base, 1.0));
+            break;
+        case 'f':
+            if (!state.isAltFontOn()) {
+                state.altFontOn = 1.0;
+                changeFont(getAltFont(getCurrentFont(painter)));
+            }
+            break;
+        case 'n':
+            if (state.hasShift() || state.isAltFontOn()) {
+                changeFont(base);
+                state.baselineShift = 0.0;
+                state.altFontOn = 0.0;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    flush();
+    if (state.hasShift() || state.isAltFontOn())
+        setCurrentFont(base, painter);
+    return width;
+}

@@ -1,0 +1,254 @@
+#include "core/MPException.h"
+#include "richtext/MPLabel.h"
+#include "support/MPTestMain.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+// The stream forms of labels and style runs: exact bytes, round trips, and
+// readers that fail cleanly on every cut, foreign tag, version and count.
+Q_DECLARE_METATYPE(MPLabel)
+
+class TestLabelStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bytes_data();
+    void bytes();
+    void roundTrip_data();
+    void roundTrip();
+    void everyCutThrows_data();
+    void everyCutThrows();
+    void badRecords_data();
+    void badRecords();
+    void hugeCountReadsOnlyWhatIsThere();
+    void storedStartsOutsideTextAreSafe();
+    void versionOneRunReadsQtFontForm();
+    void runReadKeepsStoredColour();
+};
+
+namespace {
+QFont labelFont(const QString &family, int size, bool bold, bool italic, bool underline, bool overline,
+                bool strikeout)
+{
+    MPStyleRun run;
+    run.setFont(family, size, bold, italic, underline);
+    run.setOverline(overline);
+    run.setStrikeout(strikeout);
+    return run.font;
+}
+
+MPLabel smallLabel()
+{
+    return MPLabel("ab", MPStyleRun(labelFont("Times", 12, false, false, false, false, false), 7, 0));
+}
+
+MPLabel multiRunLabel()
+{
+    MPLabel label("E=mc\\u2", MPStyleRun(labelFont("Times", 12, true, false, false, false, false), 7, 0));
+    label.addRun(MPStyleRun(labelFont("Sym", 10, false, true, true, true, true), -1, 4));
+    label.setTextScale(2.5);
+    return label;
+}
+
+QByteArray written(const MPLabel &label)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    label.writeToStream(out, 23);
+    return bytes;
+}
+
+// Reads a label from bytes; the error ids of a throw, or (0, 0).
+QPair<int, int> readInto(MPLabel &label, const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    try {
+        label.readFromStream(in);
+    } catch (const MPException &e) {
+        return {int(e.errorId), int(e.errorStringId)};
+    }
+    return {0, 0};
+}
+
+const char *smallHex = "f000001a0001"
+                       "0000000400610062"
+                       "3ff0000000000000"
+                       "00000001"
+                       "f00000160002"
+                       "0000000a00540069006d00650073"
+                       "000c"
+                       "0000000000"
+                       "0007"
+                       "00000000";
+
+const char *multiHex = "f000001a0001"
+                       "0000000e0045003d006d0063005c00750032"
+                       "4004000000000000"
+                       "00000002"
+                       "f00000160002"
+                       "0000000a00540069006d00650073"
+                       "000c"
+                       "0100000000"
+                       "0007"
+                       "00000000"
+                       "f00000160002"
+                       "00000006" "00530079006d"
+                       "000a"
+                       "0001010101"
+                       "ffff"
+                       "00000004";
+} // namespace
+
+void TestLabelStream::bytes_data()
+{
+    QTest::addColumn<MPLabel>("label");
+    QTest::addColumn<QByteArray>("hex");
+    QTest::newRow("one run") << smallLabel() << QByteArray(smallHex);
+    QTest::newRow("two runs, scale, colour -1") << multiRunLabel() << QByteArray(multiHex);
+}
+
+void TestLabelStream::bytes()
+{
+    QFETCH(MPLabel, label);
+    QFETCH(QByteArray, hex);
+    QCOMPARE(written(label).toHex(), hex);
+}
+
+void TestLabelStream::roundTrip_data()
+{
+    bytes_data();
+}
+
+void TestLabelStream::roundTrip()
+{
+    QFETCH(MPLabel, label);
+    MPLabel read;
+    QCOMPARE(readInto(read, written(label)), qMakePair(0, 0));
+    QVERIFY(read == label);
+    QCOMPARE(read.getStyleRun(read.getRunCount() - 1).color, label.getStyleRun(label.getRunCount() - 1).color);
+    QCOMPARE(written(read), written(label));
+}
+
+void TestLabelStream::everyCutThrows_data()
+{
+    QTest::addColumn<MPLabel>("label");
+    // Where a record version stands: a cut there is a version fault.
+    QTest::addColumn<QVector<int>>("versionOffsets");
+    QTest::newRow("one run") << smallLabel() << QVector<int>{4, 30};
+    QTest::newRow("two runs") << multiRunLabel() << QVector<int>{4, 40, 73};
+}
+
+void TestLabelStream::everyCutThrows()
+{
+    QFETCH(MPLabel, label);
+    QFETCH(QVector<int>, versionOffsets);
+    const QByteArray bytes = written(label);
+    for (int cut = 0; cut < bytes.size(); ++cut) {
+        MPLabel read = smallLabel();
+        read.text = "kept";
+        const QPair<int, int> ids = readInto(read, bytes.left(cut));
+        bool inVersion = false;
+        for (int offset : versionOffsets)
+            inVersion = inVersion || (cut >= offset && cut < offset + 2);
+        const QPair<int, int> expected = inVersion ? qMakePair(10, 15) : qMakePair(9, 14);
+        QVERIFY2(ids == expected, qPrintable(QString("cut at %1 gave %2/%3").arg(cut).arg(ids.first).arg(ids.second)));
+        // The label stays usable: it measures, draws and writes.
+        QImage image(64, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        read.drawLabel(&painter, QVector<QColor>(), QPointF(2, 20), 0, 0, 1.0);
+        read.getSize(&painter, 0, 0);
+        painter.end();
+        QVERIFY(!written(read).isEmpty());
+    }
+}
+
+void TestLabelStream::badRecords_data()
+{
+    QTest::addColumn<QByteArray>("hex");
+    QTest::addColumn<int>("errorId");
+    QTest::addColumn<int>("messageId");
+    const QByteArray good(smallHex);
+    QTest::newRow("run record of another class")
+        << QByteArray(good).replace("f00000160002", "f000001a0002") << 9 << 14;
+    QTest::newRow("label tag of another class") << QByteArray(good).replace("f000001a0001", "f00000160001") << 9 << 14;
+    QTest::newRow("run version 3") << QByteArray(good).replace("f00000160002", "f00000160003") << 10 << 15;
+    QTest::newRow("run version 0") << QByteArray(good).replace("f00000160002", "f00000160000") << 10 << 15;
+    QTest::newRow("label version 2") << QByteArray(good).replace("f000001a0001", "f000001a0002") << 10 << 15;
+    QTest::newRow("negative run count")
+        << QByteArray(good).replace("3ff000000000000000000001", "3ff0000000000000ffffffff") << 9 << 14;
+    QTest::newRow("zero runs is valid")
+        << QByteArray(good).left(good.indexOf("00000001f0000016")) + "00000000" << 0 << 0;
+}
+
+void TestLabelStream::badRecords()
+{
+    QFETCH(QByteArray, hex);
+    QFETCH(int, errorId);
+    QFETCH(int, messageId);
+    MPLabel read;
+    QCOMPARE(readInto(read, QByteArray::fromHex(hex)), qMakePair(errorId, messageId));
+}
+
+void TestLabelStream::hugeCountReadsOnlyWhatIsThere()
+{
+    QByteArray hex(smallHex);
+    hex.replace("3ff000000000000000000001", "3ff00000000000007fffffff");
+    MPLabel read;
+    QCOMPARE(readInto(read, QByteArray::fromHex(hex)), qMakePair(9, 14));
+    QCOMPARE(read.text, QString("ab"));
+    QCOMPARE(read.getRunCount(), 1);
+    QCOMPARE(read.getStyleRun(0).font.family(), QString("Times"));
+}
+
+void TestLabelStream::storedStartsOutsideTextAreSafe()
+{
+    MPLabel label("abcdef", MPStyleRun(QFont("Times", 12), 7, 0));
+    label.addRun(MPStyleRun(QFont("Times", 14), 2, 1000000000));
+    label.addRun(MPStyleRun(QFont("Times", 9), 3, -5));
+    label.addRun(MPStyleRun(QFont("Times", 9), 3, 2));
+    MPLabel read;
+    QCOMPARE(readInto(read, written(label)), qMakePair(0, 0));
+    QCOMPARE(read.getStyleRun(1).start, 1000000000);
+    QCOMPARE(read.getStyleRun(2).start, -5);
+    QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    read.drawLabel(&painter, QVector<QColor>(), QPointF(2, 30), 2, 1, 1.0);
+    QVERIFY(read.getSize(&painter, 0, 0).width() > 0);
+}
+
+void TestLabelStream::versionOneRunReadsQtFontForm()
+{
+    QFont font("Times", 15);
+    font.setItalic(true);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << MPLabel::StreamTag << qint16(1) << QString("xy");
+        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        out << 1.0 << qint32(1) << MPStyleRun::StreamTag << qint16(1) << font << qint16(4) << qint32(0);
+    }
+    MPLabel read;
+    QCOMPARE(readInto(read, bytes), qMakePair(0, 0));
+    QCOMPARE(read.getStyleRun(0).font.family(), QString("Times"));
+    QCOMPARE(read.getStyleRun(0).getPointSize(), 15);
+    QVERIFY(read.getStyleRun(0).isItalic());
+    QCOMPARE(read.getStyleRun(0).color, short(4));
+}
+
+void TestLabelStream::runReadKeepsStoredColour()
+{
+    // The reader takes the colour as stored; only the setter clamps.
+    MPLabel label("ab", MPStyleRun(QFont("Times", 12), 200, 0));
+    label.addRun(MPStyleRun(QFont("Times", 12), -3, 1));
+    MPLabel read;
+    QCOMPARE(readInto(read, written(label)), qMakePair(0, 0));
+    QCOMPARE(read.getStyleRun(0).color, short(200));
+    QCOMPARE(read.getStyleRun(1).color, short(-3));
+}
+
+MP_TEST_MAIN(TestLabelStream)
+#include "tst_labelstream.moc"
