@@ -43,7 +43,9 @@ void FormulaEntry::buildFormulaMenus()
         (this->*entry.build)(menu);
         m_menus.append(menu);
     }
-    ui->formulaMainLayout->setMenuBar(m_menuBar);
+    // Above the editor and its buttons. The top of the window belongs to the
+    // application's own menu bar, which every window carries.
+    ui->verticalLayout_3->insertWidget(0, m_menuBar);
 }
 
 void FormulaEntry::buildItemMenu(QMenu *menu, const QVector<FunctionItemDef> &items, QVector<QAction *> &actions,

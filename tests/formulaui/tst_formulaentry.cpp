@@ -109,7 +109,14 @@ private slots:
         for (QMenu *menu : entry->getMenus())
             titles << menu->title();
         QCOMPARE(titles, QStringList({"Operators", "Functions", "Statistics", "Curve Fits", "Special", "Library"}));
+        QVERIFY(entry->getMenuBar()->isVisible());
         grabToFile(entry, folder.path(), QStringLiteral("formula-mode"));
+        for (QMenu *menu : entry->getMenus()) {
+            menu->popup(entry->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            grabToFile(menu, folder.path(), QStringLiteral("menu-") + menu->title());
+            menu->hide();
+        }
     }
 
     void typingThenF3StoresAndSelects()
@@ -213,9 +220,8 @@ private slots:
         const QSize formulaSize = entry->size();
         QTest::mouseClick(noteButton(entry), Qt::LeftButton);
         QVERIFY(entry->isNoteShown());
-        // The header's buttons may need a little more width than 620.
+        // The menus and the header's buttons may need more width than 620.
         QCOMPARE(entry->size(), QSize(620, 360).expandedTo(entry->minimumSizeHint()));
-        QVERIFY(entry->width() < 660);
         QVERIFY(editor->isHeaderVisible());
         grabToFile(entry, folder.path(), QStringLiteral("note-mode"));
         entry->resize(700, 420);
