@@ -181,46 +181,24 @@ void FormulaEntry::selectFButton(int which)
     ui->editorArea->setEditorFocus();
     ui->editorArea->selectAll();
 
-    QSize size = getBaseWindowSize();
-    if (which != NoteSlot) {
-        if (m_noteShown) {
-            m_noteShown = false;
-            m_noteSize = size;
-            if (isPresent(m_formulaSize))
-                size = m_formulaSize;
-        }
-        ui->editorArea->setHeaderVisible(false);
-        setBaseWindowSize(size.expandedTo(minimumSizeHint()));
-        updateGeometry();
-    } else {
-        if (!m_noteShown) {
-            m_noteShown = true;
-            m_formulaSize = size;
-            if (isPresent(m_noteSize))
-                size = m_noteSize;
-        }
-        ui->editorArea->setHeaderVisible(true);
-        setBaseWindowSize(size.expandedTo(minimumSizeHint()));
-        updateGeometry();
+    showFormulaNote(which == NoteSlot);
+    if (which == NoteSlot)
         app().validateWindowPosition(this);
-    }
     setFButtonStates(which);
     adjustMenuState();
 }
 
 void FormulaEntry::showFormulaNote(bool value)
 {
+    // Each mode keeps the size the window had when the user left it; a
+    // switch within a mode leaves the size alone.
     QSize size = getBaseWindowSize();
-    if (!value && m_noteShown) {
-        m_noteShown = false;
-        m_noteSize = size;
-        if (isPresent(m_formulaSize))
-            size = m_formulaSize;
-    } else if (value && !m_noteShown) {
-        m_noteShown = true;
-        m_formulaSize = size;
-        if (isPresent(m_noteSize))
-            size = m_noteSize;
+    if (value != m_noteShown) {
+        m_noteShown = value;
+        (value ? m_formulaSize : m_noteSize) = size;
+        const QSize &remembered = value ? m_noteSize : m_formulaSize;
+        if (isPresent(remembered))
+            size = remembered;
     }
     ui->editorArea->setHeaderVisible(value);
     setBaseWindowSize(size.expandedTo(minimumSizeHint()));

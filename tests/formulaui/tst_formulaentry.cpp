@@ -1,6 +1,7 @@
 #include "FormulaUiTestSupport.h"
 
 #include "app/FileSettings.h"
+#include "app/MiscSettings.h"
 #include "app/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
@@ -502,6 +503,49 @@ private slots:
         });
         entry->doPageSetup();
         QCOMPARE(paper.getOrientation(), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+    void fileOpenFillsTheNote_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("note mode") << 0 << true;
+        QTest::newRow("formula mode") << 2 << false;
+    }
+
+    void fileOpenFillsTheNote()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, loaded);
+        FormulaHooks hooks;
+        MessageCatcher messages;
+        const QString path = folder.filePath(QStringLiteral("note.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#FORMULA\r\nc1 = 2\r\n#END\r\n");
+        file.close();
+        MPApplication::setFileDialogHook([&](MPApplication::FileDialogKind, const QString &, const QString &,
+                                             const QString &) { return path; });
+        selectSlot(slot);
+        QVERIFY(QTest::qWaitForWindowActive(entry));
+        MPApplication::instance()->getMenuItemAction(MenuActionIds::FileOpen)->trigger();
+        QCOMPARE(editor->getText(), loaded ? QStringLiteral("#FORMULA\nc1 = 2\n#END\n") : QString());
+        // Documents cannot be opened yet, and the command says so.
+        QCOMPARE(messages.texts.size(), loaded ? 0 : 1);
+    }
+
+    void editorSettingsReachTheEditor()
+    {
+        MPApplication *app = MPApplication::instance();
+        MiscSettings &settings = app->miscSettings();
+        const MiscSettings saved = settings;
+        settings.editorFontSize = 17;
+        settings.showEditorLineNumbers = !saved.showEditorLineNumbers;
+        app->updateAllEditorWindows();
+        QCOMPARE(text()->getEditorFont().pointSize(), 17);
+        QCOMPARE(editor->getRowNumberCheckBox(), !saved.showEditorLineNumbers);
+        settings = saved;
+        app->updateAllEditorWindows();
     }
 
     void windowsMenuShowsItAndItsPlaceIsKept()
