@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The one Formula Entry window of the application, shown and active.
@@ -65,6 +66,21 @@ inline void grabToFile(QWidget *widget, const QString &folder, const QString &na
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), widget->size());
     QVERIFY(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+// With MP_KEEP_GRABS set, the pictures of the windows stay for looking at.
+inline void keepPicturesWhenAsked(QTemporaryDir &folder)
+{
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_GRABS"));
+    if (!folder.autoRemove())
+        qInfo() << "pictures in" << folder.path();
+}
+
+// Every file dialog of the program answers the path, as if the user chose it.
+inline void chooseFileInDialogs(const QString &path)
+{
+    MPApplication::setFileDialogHook(
+        [path](MPApplication::FileDialogKind, const QString &, const QString &, const QString &) { return path; });
 }
 
 // Puts back every hook the formula tests install.

@@ -72,10 +72,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // MP_KEEP_GRABS keeps the pictures of the window for looking at.
-        folder.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_GRABS"));
-        if (!folder.autoRemove())
-            qInfo() << "pictures in" << folder.path();
+        keepPicturesWhenAsked(folder);
         entry = formulaWindow();
         QVERIFY(entry);
         editor = editorOf(entry);
@@ -524,8 +521,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("#FORMULA\r\nc1 = 2\r\n#END\r\n");
         file.close();
-        MPApplication::setFileDialogHook([&](MPApplication::FileDialogKind, const QString &, const QString &,
-                                             const QString &) { return path; });
+        chooseFileInDialogs(path);
         selectSlot(slot);
         QVERIFY(QTest::qWaitForWindowActive(entry));
         MPApplication::instance()->getMenuItemAction(MenuActionIds::FileOpen)->trigger();

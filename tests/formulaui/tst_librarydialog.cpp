@@ -53,10 +53,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // MP_KEEP_GRABS keeps the pictures of the dialog for looking at.
-        folder.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_GRABS"));
-        if (!folder.autoRemove())
-            qInfo() << "pictures in" << folder.path();
+        keepPicturesWhenAsked(folder);
     }
 
     void okWritesTheTextBackWithPlainLineEnds()
@@ -108,8 +105,7 @@ private slots:
         FormulaHooks hooks;
         const QString path = folder.filePath(QStringLiteral("library.txt"));
         writeFile(path, "from the file\r\n");
-        MPApplication::setFileDialogHook([&](MPApplication::FileDialogKind, const QString &, const QString &,
-                                             const QString &) { return path; });
+        chooseFileInDialogs(path);
         QString caller = QStringLiteral("kept");
         LibraryDialog dialog(caller, QString(), nullptr);
         dialog.show();
@@ -136,8 +132,7 @@ private slots:
         MPApplication::setNoteFileByteLimit(byteLimit);
         const QString path = folder.filePath(QStringLiteral("unfit.bin"));
         writeFile(path, bytes);
-        MPApplication::setFileDialogHook([&](MPApplication::FileDialogKind, const QString &, const QString &,
-                                             const QString &) { return path; });
+        chooseFileInDialogs(path);
         QString caller = QStringLiteral("kept");
         LibraryDialog dialog(caller, QString(), nullptr);
         dialog.show();

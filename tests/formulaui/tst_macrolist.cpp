@@ -89,10 +89,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // MP_KEEP_GRABS keeps the pictures of the dialog for looking at.
-        folder.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_GRABS"));
-        if (!folder.autoRemove())
-            qInfo() << "pictures in" << folder.path();
+        keepPicturesWhenAsked(folder);
     }
 
     void init()
