@@ -393,6 +393,14 @@ public:
     bool openNoteFile(QString &text, qint64 maxChars);
     bool saveNoteFile(const QString &text);
 
+    // The Formula Entry window and the text dialogs of the Macros and Edit menus.
+    // File > Open with the formula note in front (and no run): a text file
+    // goes into the note. False when the note is not there to take it.
+    bool openIntoFormulaNote();
+    // Opens a help page under the help folder in the system browser; a page
+    // that is not there is reported instead. True when it was opened.
+    bool openHelpPage(const QString &page);
+
     // Test hook: when set, the program's own file dialogs ask it for the
     // chosen path (empty for Cancel) instead of showing a dialog.
     enum class FileDialogKind { Open, Save };
@@ -462,6 +470,7 @@ public slots:
     void Help_Tutorial();
     void Help_Manual();
     void Help_GoToLarkspurSoftware();
+    void Help_FormulaEntry();
 
     void File_AboutToShow();
     void File_AboutToHide();

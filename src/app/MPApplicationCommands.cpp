@@ -105,8 +105,13 @@ void MPApplication::File_NewDataWindow()
     createNewDataWindow(10, 100, true, true);
 }
 
-// The open dialogs and document readers are not built yet.
-void MPApplication::File_Open() { notYetAction(); }
+// The open dialogs and document readers are not built yet; the formula
+// note takes a text file already.
+void MPApplication::File_Open()
+{
+    if (!openIntoFormulaNote())
+        notYetAction();
+}
 void MPApplication::File_MergeData() { notYetAction(); }
 
 void MPApplication::File_Close()
@@ -362,8 +367,7 @@ void MPApplication::Edit_ClearData()
         doDWClearData(data);
 }
 
-// The text editor dialog and object embedding are not built yet.
-void MPApplication::Edit_EditNote() { notYetAction(); }
+// Object embedding is not built yet.
 void MPApplication::Edit_CopyOLEObject() { notYetAction(); }
 void MPApplication::Edit_OLEObjSettings() { notYetAction(); }
 
@@ -507,9 +511,3 @@ void MPApplication::Fit_Spline() { notYetToggle(FitSpline); }
 void MPApplication::Fit_Interpolate() { notYetToggle(FitInterpolate); }
 void MPApplication::Fit_Options() { notYetAction(); }
 void MPApplication::Fit_ExportAll() { notYetAction(); }
-
-// ---- Macros
-
-// The macro list and library dialogs are not built yet.
-void MPApplication::Macros_ShowMacroList() { notYetAction(); }
-void MPApplication::Macros_ShowLibrary() { notYetAction(); }

@@ -206,7 +206,8 @@ MPApplication::NoteReadResult MPApplication::readNoteText(const QString &path, Q
     } catch (const std::bad_alloc &) {
         return NoteReadResult::TooLarge;
     }
-    if (read.isEmpty())
+    // A NUL never occurs in a text: the file is binary, not a note.
+    if (read.isEmpty() || read.contains(QChar(0)))
         return NoteReadResult::Unreadable;
     text = read;
     return NoteReadResult::Read;

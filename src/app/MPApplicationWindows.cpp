@@ -773,6 +773,10 @@ void MPApplication::updateAllDataWindowsEditArea()
 
 void MPApplication::updateAllEditorWindows()
 {
+    if (FormulaEntry *formula = getFormulaEntryWindow()) {
+        formula->updateEditorFontandSize();
+        formula->updateEditorRowNumbers();
+    }
     if (MacroCalculator *calculatorWindow = getMacroCalculatorWindow()) {
         calculatorWindow->updateEditorFontandSize();
         calculatorWindow->updateEditorRowNumbers();

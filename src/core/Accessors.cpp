@@ -14,9 +14,19 @@ MPApplication &app()
 }
 } // namespace
 
+namespace {
+int beepCount = 0;
+} // namespace
+
 void MPBeep()
 {
+    ++beepCount;
     QApplication::beep();
+}
+
+int GetBeepCount()
+{
+    return beepCount;
 }
 
 QString GetMiscString(MiscStrings::MiscStringId id)

@@ -27,6 +27,8 @@ constexpr bool isLittleEndian() { return Q_BYTE_ORDER == Q_LITTLE_ENDIAN; }
 constexpr bool isBigEndian() { return !isLittleEndian(); }
 
 void MPBeep();
+// How often MPBeep has sounded; a refusal that shows nothing else is seen by it.
+int GetBeepCount();
 QString GetMiscString(MiscStrings::MiscStringId id);
 QString GetMenuString(MenuStrings::MenuStringId id);
 void ShowErrorMessage(ErrorStrings::ErrorStringId id);

@@ -6,6 +6,7 @@
 #include "core/StreamHelpers.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
+#include "formulaui/FormulaEntry.h"
 #include "import/TextFormatRecord.h"
 
 #include <QDataStream>
@@ -141,15 +142,23 @@ bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
             macros->setEqnLibrary(library);
     }
     if (present[TextsSection]) {
-        // The Formula Entry window keeps no texts of its own in this version,
-        // so they are read and dropped.
+        // The Formula Entry texts: the note, then F1..F8; further ones are
+        // dropped. Appended macros leave the user's texts, as they leave the library.
+        FormulaEntry *formula = append ? nullptr : app->getFormulaEntryWindow();
         qint32 count = 0;
         stream >> count;
         for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
             QString text;
             stream >> text;
+            checkReadStatus(stream);
+            if (formula && i < FormulaTextCount)
+                formula->setFormulaText(i, text);
         }
         checkReadStatus(stream);
+        if (formula) {
+            formula->refreshCurrentButton();
+            formula->updateNoteIcon();
+        }
     }
     if (present[FitsSection]) {
         GeneralFitTable fits;
@@ -223,8 +232,15 @@ int doSaveMacroFile(QDataStream &stream)
     for (const CalculatorEqn &eqn : list)
         stream << eqn;
     stream << macros->getEqnLibrary();
-    // The Formula Entry window keeps no texts of its own in this version.
-    stream << qint32(0);
+    if (FormulaEntry *formula = app->getFormulaEntryWindow()) {
+        // The editor's text reaches its slot first.
+        formula->getFormulaText();
+        stream << qint32(FormulaTextCount);
+        for (int i = 0; i < FormulaTextCount; ++i)
+            stream << formula->getFormulaString(i);
+    } else {
+        stream << qint32(0);
+    }
     app->getGeneralFitTable().writeToStream(stream);
     return stream.status() != QDataStream::Ok ? 1 : 0;
 }

@@ -37,9 +37,8 @@ void reportFileError(ErrorStrings::ErrorStringId id, const QString &path)
         app->showErrorMessage1Arg(id, QFileInfo(path).fileName());
 }
 
-// Built-in stand-ins until the program's own find dialog and note-file
-// commands are installed: the search text alone, and UTF-8 note files
-// (a byte-order mark still wins when reading).
+// Built-in stand-ins until the program's own find dialog is installed: the
+// search text alone; UTF-8 note files are saved.
 bool askForSearchText(FindDialogSettings &settings, QWidget *parent)
 {
     QString title = GetMenuString(MenuStrings::Menu60);
@@ -52,26 +51,13 @@ bool askForSearchText(FindDialogSettings &settings, QWidget *parent)
     return accepted;
 }
 
-bool openUtf8NoteFile(QString &text, int maxChars, QString &name)
+// The application's note-file reader: the user's choice of file, refused
+// with a message when it is larger than the note bound or not text.
+bool openApplicationNoteFile(QString &text, int maxChars, QString &name)
 {
-    const QString path = QFileDialog::getOpenFileName(nullptr, GetMiscString(MiscStrings::Misc158));
-    if (path.isEmpty())
-        return true;
-    QFile file(path);
-    QString read;
-    if (file.open(QIODevice::ReadOnly)) {
-        QTextStream in(&file);
-        in.setCodec(QTextCodec::codecForName("UTF-8"));
-        in.setAutoDetectUnicode(true);
-        read = in.read(maxChars);
-    }
-    if (read.isEmpty()) {
-        reportFileError(ErrorStrings::Err18, path);
-        return true;
-    }
-    text = normalizeEOL(read);
-    name = QFileInfo(path).completeBaseName();
-    return false;
+    Q_UNUSED(name)
+    MPApplication *app = MPApplication::instance();
+    return app == nullptr || app->openNoteFile(text, maxChars);
 }
 
 bool saveUtf8NoteFile(const QString &text, QString &name)
@@ -419,7 +405,7 @@ bool editor_area::openfile()
             savefile();
     }
     QString text;
-    const NoteFileOpener &open = noteFileOpener ? noteFileOpener : NoteFileOpener(openUtf8NoteFile);
+    const NoteFileOpener &open = noteFileOpener ? noteFileOpener : NoteFileOpener(openApplicationNoteFile);
     if (open(text, MaxNoteChars, fileName))
         return true;
     replaceAllUndoable(text);

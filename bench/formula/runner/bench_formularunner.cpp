@@ -5,6 +5,7 @@
 #include "formula/Calculator.h"
 #include "formula/FormulaRunners.h"
 
+#include "support/FormulaInputWindow.h"
 #include "support/MPBenchMain.h"
 #include "support/PlainFormulaLoop.h"
 
@@ -23,34 +24,10 @@ namespace {
 
 constexpr int Rows = 1000000;
 
-double inputC0(int i)
-{
-    return i * 0.001;
-}
-
-double inputC1(int i)
-{
-    return std::fmod(i * 0.37, 6.283);
-}
-
-DataWindow *makeInputWindow()
-{
-    DataWindow *window = MPApplication::instance()->createNewDataWindow(3, Rows, false, false);
-    for (int c = 0; c < 3; ++c)
-        window->changeDataType(c, MP::DoubleType, false);
-    for (int i = 0; i < Rows; ++i) {
-        window->getColumn(0)->setDataValue(i, inputC0(i));
-        window->getColumn(0)->setFillBit(i);
-        window->getColumn(1)->setDataValue(i, inputC1(i));
-        window->getColumn(1)->setFillBit(i);
-    }
-    return window;
-}
-
 void BM_FormulaRunner(benchmark::State &state)
 {
     MPApplication::instance()->getCalculator()->setDegRadMode(false);
-    DataWindow *window = makeInputWindow();
+    DataWindow *window = makeInputWindow(Rows);
     const QString formula = QStringLiteral("c2 = c0*2 + sin(c1)");
     for (auto _ : state) {
         if (doRunFormulaBuffer(window->getWindowId(), formula, 0, true, false)) {
@@ -62,8 +39,7 @@ void BM_FormulaRunner(benchmark::State &state)
         window->undoStack()->clear();
         state.ResumeTiming();
     }
-    const double check = window->getColumn(2)->getDataValue(Rows - 1);
-    if (std::fabs(check - (inputC0(Rows - 1) * 2 + std::sin(inputC1(Rows - 1)))) > 1e-9)
+    if (!lastRowIsRight(window, Rows))
         state.SkipWithError("wrong result");
     state.SetItemsProcessed(state.iterations() * Rows);
     window->closeWindow(MP::DiscardChanges);

@@ -1,6 +1,9 @@
 // The Gallery, Plot and Curve Fit commands whose plots, dialogs and fits are
 // not built yet: each says so, none does nothing in silence.
 #include "../MessageCatcher.h"
+
+#include "dialogs/data/DataDialogRunner.h"
+#include "formulaui/LibraryDialog.h"
 #include "DocumentCommandTest.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
@@ -76,23 +79,33 @@ private slots:
     {
         QTest::addColumn<int>("data");
         QTest::addColumn<int>("messages");
-        QTest::newRow("library") << -2 << 1;
-        QTest::newRow("edit general") << -1 << 1;
-        QTest::newRow("a fit") << 0 << 1;
-        QTest::newRow("other negative") << -3 << 0;
+        QTest::addColumn<int>("libraryDialogs");
+        QTest::newRow("library") << -2 << 0 << 1;
+        QTest::newRow("edit general") << -1 << 1 << 0;
+        QTest::newRow("a fit") << 0 << 1 << 0;
+        QTest::newRow("other negative") << -3 << 0 << 0;
     }
 
     void generalFitEntriesByTheirData()
     {
         QFETCH(int, data);
         QFETCH(int, messages);
+        QFETCH(int, libraryDialogs);
         QAction entry(QStringLiteral("entry"));
         entry.setCheckable(true);
         entry.setData(data);
         entry.setChecked(true);
         MessageCatcher catcher;
+        int dialogs = 0;
+        // The formula library's editor, cancelled.
+        DataDialogRunner::setHook([&dialogs](QDialog &dialog) {
+            dialogs += qobject_cast<LibraryDialog *>(&dialog) != nullptr;
+            dialog.reject();
+        });
         app()->Fit_GeneralMenu(&entry);
+        DataDialogRunner::setHook(nullptr);
         QCOMPARE(catcher.texts.size(), messages);
+        QCOMPARE(dialogs, libraryDialogs);
         // Only a fit is attached, and none can be yet: its check goes back.
         QCOMPARE(entry.isChecked(), data < 0);
     }

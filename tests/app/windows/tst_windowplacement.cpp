@@ -156,6 +156,10 @@ private slots:
         app()->do_showHideFormulaEntry(false);
         FormulaEntry *entry = app()->getFormulaEntryWindow();
         QVERIFY(entry);
+        // The first show puts the window at its own default place and size;
+        // this is about a later one.
+        app()->do_showHideFormulaEntry(true);
+        app()->do_showHideFormulaEntry(false);
         // Left far too wide and half off the area at the last quit.
         entry->resize(area().width() + 1000, 200);
         entry->move(area().left() - 400, area().top() + 50);

@@ -1,0 +1,79 @@
+// The commands around the Formula Entry window and the text dialogs of the
+// Macros and Edit menus: the macro list, the formula library, the
+// application's note and the formula help page.
+#include "app/MPApplication.h"
+
+#include "app/FileSettings.h"
+#include "core/Accessors.h"
+#include "dialogs/data/DataDialogRunner.h"
+#include "formula/CalcEqnList.h"
+#include "formulaui/FormulaEntry.h"
+#include "formulaui/LibraryDialog.h"
+#include "formulaui/MacroList.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+const char *const FormulaHelpPage = "/wkfentry/idh_formulasyntax.htm";
+} // namespace
+
+void MPApplication::Macros_ShowMacroList()
+{
+    if (!macroList)
+        return;
+    MacroList dialog(macroList, nullptr);
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        setMacroFileModified(true);
+}
+
+void MPApplication::Macros_ShowLibrary()
+{
+    if (!macroList)
+        return;
+    QString library = macroList->getEqnLibrary();
+    LibraryDialog dialog(library, QString(), nullptr);
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+        return;
+    macroList->setEqnLibrary(library);
+    setMacroFileModified(true);
+}
+
+void MPApplication::Edit_EditNote()
+{
+    QString note = noteText;
+    LibraryDialog dialog(note, getMiscString(MiscStrings::Misc846), nullptr);
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        noteText = note;
+}
+
+void MPApplication::Help_FormulaEntry()
+{
+    openHelpPage(QString::fromLatin1(FormulaHelpPage));
+}
+
+bool MPApplication::openHelpPage(const QString &page)
+{
+    // Only a page that is installed under the help folder is handed to the
+    // browser; the page name is the program's own, never the user's.
+    const QString folder = fileSettingsRecord.helpFolder;
+    const QFileInfo info(folder + page);
+    if (folder.isEmpty() || !info.isFile()) {
+        showErrorMessage(tr("The help page \"%1\" is not installed.").arg(QDir::toNativeSeparators(info.filePath())));
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool MPApplication::openIntoFormulaNote()
+{
+    if (findFrontWindowType() != FormulaEntryType)
+        return false;
+    FormulaEntry *formula = getFormulaEntryWindow();
+    if (!formula || !formula->isNoteShown() || formula->isRunning())
+        return false;
+    formula->doEditorOpenFile();
+    return true;
+}

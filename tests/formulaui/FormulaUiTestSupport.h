@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/MPApplication.h"
+#include "data/columns/AbstractDataColumn.h"
+#include "data/window/DataWindow.h"
+#include "dialogs/data/DataDialogRunner.h"
+#include "formulaui/FormulaEntry.h"
+#include "widgets/editor_area.h"
+#include "widgets/simple_editor.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The one Formula Entry window of the application, shown and active.
+inline FormulaEntry *formulaWindow()
+{
+    MPApplication *app = MPApplication::instance();
+    app->do_showHideFormulaEntry(true);
+    return app->getFormulaEntryWindow();
+}
+
+inline editor_area *editorOf(QWidget *window, const char *name = "editorArea")
+{
+    return window->findChild<editor_area *>(QLatin1String(name));
+}
+
+// A shown data window whose first column holds the values.
+inline DataWindow *makeDataWindow(const QVector<double> &firstColumn)
+{
+    DataWindow *window = MPApplication::instance()->createNewDataWindow(4, 10, true, false);
+    window->changeDataType(0, MP::DoubleType, false);
+    window->changeDataType(1, MP::DoubleType, false);
+    window->changeDataType(2, MP::DoubleType, false);
+    for (int r = 0; r < firstColumn.size(); ++r) {
+        window->getColumn(0)->setDataValue(r, firstColumn.at(r));
+        window->getColumn(0)->setFillBit(r);
+    }
+    return window;
+}
+
+// The first rows of a column: values, "_" for empty cells.
+inline QString columnText(const DataWindow *window, int column, int rows)
+{
+    QStringList out;
+    const auto data = window->getColumn(column);
+    for (int r = 0; r < rows; ++r)
+        out << (data->isFilled(r) ? QString::number(data->getDataValue(r), 'g', 7) : QStringLiteral("_"));
+    return out.join(QLatin1Char(' '));
+}
+
+inline void closeAllDataWindows()
+{
+    MPApplication *app = MPApplication::instance();
+    while (WindowBase *data = app->findFrontWindowOfType(DataWindowType, false, false))
+        data->closeWindow(MP::DiscardChanges);
+}
+
+// Grabs a widget into the test's folder for looking at, and checks that it
+// drew something the size it claims.
+inline void grabToFile(QWidget *widget, const QString &folder, const QString &name)
+{
+    const QPixmap picture = widget->grab();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), widget->size());
+    QVERIFY(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+// With MP_KEEP_GRABS set, the pictures of the windows stay for looking at.
+inline void keepPicturesWhenAsked(QTemporaryDir &folder)
+{
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_GRABS"));
+    if (!folder.autoRemove())
+        qInfo() << "pictures in" << folder.path();
+}
+
+// Every file dialog of the program answers the path, as if the user chose it.
+inline void chooseFileInDialogs(const QString &path)
+{
+    MPApplication::setFileDialogHook(
+        [path](MPApplication::FileDialogKind, const QString &, const QString &, const QString &) { return path; });
+}
+
+// Puts back every hook the formula tests install.
+struct FormulaHooks {
+    ~FormulaHooks()
+    {
+        DataDialogRunner::setHook(nullptr);
+        editor_area::setNoteFileOpener(nullptr);
+        editor_area::setNoteFileSaver(nullptr);
+        MPApplication::setMessageBoxHook(nullptr);
+        MPApplication::setFileDialogHook(nullptr);
+        MPApplication::setNoteFileByteLimit(0);
+    }
+};

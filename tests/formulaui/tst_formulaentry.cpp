@@ -1,0 +1,562 @@
+#include "FormulaUiTestSupport.h"
+
+#include "app/FileSettings.h"
+#include "app/MiscSettings.h"
+#include "app/MessageCatcher.h"
+#include "core/Accessors.h"
+#include "core/PaperSize.h"
+#include "formula/Calculator.h"
+#include "prefs/MacroFile.h"
+#include "support/MPTestMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDataStream>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUndoStack>
+
+namespace {
+
+QPushButton *button(QWidget *window, const QString &name)
+{
+    return window->findChild<QPushButton *>(name);
+}
+
+QToolButton *noteButton(QWidget *window)
+{
+    return window->findChild<QToolButton *>(QStringLiteral("noteButton"));
+}
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(32, 32)).toImage();
+}
+
+// The slot buttons that are disabled: "note", "f1" .. "f8".
+QStringList disabledSlotButtons(QWidget *window)
+{
+    QStringList names;
+    if (!noteButton(window)->isEnabled())
+        names << QStringLiteral("note");
+    for (int i = 1; i <= 8; ++i) {
+        if (!button(window, QStringLiteral("f%1Button").arg(i))->isEnabled())
+            names << QStringLiteral("f%1").arg(i);
+    }
+    return names;
+}
+
+} // namespace
+
+class tst_FormulaEntry : public QObject
+{
+    Q_OBJECT
+private:
+    FormulaEntry *entry = nullptr;
+    editor_area *editor = nullptr;
+    QTemporaryDir folder;
+
+    simple_editor *text() const { return editor->getEditor(); }
+    void typeIn(const QString &keys) { QTest::keyClicks(text(), keys); }
+    void selectSlot(int slot) { entry->doFButton(slot); }
+
+private slots:
+    void initTestCase()
+    {
+        keepPicturesWhenAsked(folder);
+        entry = formulaWindow();
+        QVERIFY(entry);
+        editor = editorOf(entry);
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(entry));
+    }
+
+    void init()
+    {
+        closeAllDataWindows();
+        for (int i = 0; i < FormulaEntry::SlotCount; ++i)
+            entry->setFormulaText(i, QString());
+        entry->setEnabled(true);
+        entry->selectFButton(1);
+        MPApplication::instance()->setMacroFileModified(false);
+        entry->setWindowChanged(false);
+        MPApplication::instance()->do_showHideFormulaEntry(true);
+        entry->activateWindow();
+        editor->setEditorFocus();
+    }
+
+    void cleanup() { closeAllDataWindows(); }
+
+    void firstShowIsInFormulaModeOnF1()
+    {
+        QCOMPARE(entry->windowTitle(), QStringLiteral("Formula Entry[*]"));
+        QCOMPARE(entry->getCurrentButton(), 1);
+        QVERIFY(!entry->isNoteShown());
+        QVERIFY(!editor->isHeaderVisible());
+        QVERIFY(entry->getMenuBar() && !entry->getMenuBar()->isNativeMenuBar());
+        QStringList titles;
+        for (QMenu *menu : entry->getMenus())
+            titles << menu->title();
+        QCOMPARE(titles, QStringList({"Operators", "Functions", "Statistics", "Curve Fits", "Special", "Library"}));
+        QVERIFY(entry->getMenuBar()->isVisible());
+        grabToFile(entry, folder.path(), QStringLiteral("formula-mode"));
+        for (QMenu *menu : entry->getMenus()) {
+            menu->popup(entry->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            grabToFile(menu, folder.path(), QStringLiteral("menu-") + menu->title());
+            menu->hide();
+        }
+    }
+
+    void typingThenF3StoresAndSelects()
+    {
+        entry->setFormulaText(3, QStringLiteral("c3 = 3"));
+        QTest::mouseClick(button(entry, QStringLiteral("f2Button")), Qt::LeftButton);
+        typeIn(QStringLiteral("c1 = 2"));
+        QCOMPARE(entry->getFormulaString(2), QString()); // not stored while typing
+        QTest::keyClick(text(), Qt::Key_F3);
+        QCOMPARE(entry->getFormulaString(2), QStringLiteral("c1 = 2"));
+        QCOMPARE(entry->getCurrentButton(), 3);
+        QCOMPARE(editor->getText(), QStringLiteral("c3 = 3"));
+        QCOMPARE(text()->textCursor().selectedText(), QStringLiteral("c3 = 3"));
+        QCOMPARE(disabledSlotButtons(entry), QStringList({"f3"}));
+        QTest::keyClick(text(), Qt::Key_F9);
+        QCOMPARE(entry->getFormulaString(3), QStringLiteral("c3 = 3"));
+        QCOMPARE(disabledSlotButtons(entry), QStringList({"note"}));
+    }
+
+    void runStoresThenRunsOnFrontDataWindow()
+    {
+        DataWindow *data = makeDataWindow({1, 2, 3, 4});
+        entry->activateWindow();
+        selectSlot(4);
+        typeIn(QStringLiteral("c1 = c0 * 2"));
+        QVERIFY(button(entry, QStringLiteral("runButton"))->isEnabled());
+        const int steps = data->undoStack()->count();
+        QTest::mouseClick(button(entry, QStringLiteral("runButton")), Qt::LeftButton);
+        QCOMPARE(entry->getFormulaString(4), QStringLiteral("c1 = c0 * 2"));
+        QCOMPARE(columnText(data, 1, 5), QStringLiteral("2 4 6 8 _"));
+        QCOMPARE(data->undoStack()->count(), steps + 1);
+        data->undoStack()->undo();
+        QCOMPARE(columnText(data, 1, 5), QStringLiteral("_ _ _ _ _"));
+    }
+
+    void keypadEnterWithoutDataWindowBeepsAndRunsOnNone()
+    {
+        MessageCatcher messages;
+        entry->adjustMenuState();
+        QVERIFY(!button(entry, QStringLiteral("runButton"))->isEnabled());
+        typeIn(QStringLiteral("c1 = 1"));
+        const int beeps = GetBeepCount();
+        QTest::keyClick(text(), Qt::Key_Enter, Qt::KeypadModifier);
+        // The formula still went to the engine: it was stored, and on no
+        // window it fails without a message.
+        QCOMPARE(GetBeepCount(), beeps + 1);
+        QCOMPARE(entry->getFormulaString(1), QStringLiteral("c1 = 1"));
+        QCOMPARE(messages.texts, QStringList());
+        QVERIFY(!entry->isRunning());
+    }
+
+    void returnKeys_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("editorText");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("Return breaks the line") << int(Qt::NoModifier) << "c1 = 5\n" << "_ _";
+        QTest::newRow("Shift+Return runs") << int(Qt::ShiftModifier) << "c1 = 5" << "5 5";
+        QTest::newRow("keypad Enter runs") << int(Qt::KeypadModifier) << "c1 = 5" << "5 5";
+    }
+
+    void returnKeys()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, editorText);
+        QFETCH(QString, column);
+        DataWindow *data = makeDataWindow({1, 2});
+        entry->activateWindow();
+        typeIn(QStringLiteral("c1 = 5"));
+        const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        QTest::keyClick(text(), key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(editor->getText(), editorText);
+        QCOMPARE(columnText(data, 1, 2), column);
+    }
+
+    void secondRunDuringARunIsDropped()
+    {
+        DataWindow *data = makeDataWindow({1, 2});
+        entry->activateWindow();
+        typeIn(QStringLiteral("c1 = ("));
+        bool runningSeen = false;
+        // The syntax error's message comes while the run is in progress.
+        MPApplication::setMessageBoxHook([&](QMessageBox &) {
+            runningSeen = entry->isRunning();
+            editor->setText(QStringLiteral("c2 = 7"), false);
+            QTest::mouseClick(button(entry, QStringLiteral("runButton")), Qt::LeftButton);
+            QTest::keyClick(text(), Qt::Key_Return, Qt::ShiftModifier);
+            return int(QMessageBox::Ok);
+        });
+        FormulaHooks hooks;
+        entry->doRunButton();
+        QVERIFY(runningSeen);
+        QVERIFY(!entry->isRunning());
+        QCOMPARE(columnText(data, 2, 2), QStringLiteral("_ _"));
+        QCOMPARE(entry->getFormulaString(1), QStringLiteral("c1 = ("));
+    }
+
+    void noteAndFormulaKeepTheirSizes()
+    {
+        QVERIFY(!editor->isHeaderVisible());
+        const QSize formulaSize = entry->size();
+        QTest::mouseClick(noteButton(entry), Qt::LeftButton);
+        QVERIFY(entry->isNoteShown());
+        // The menus and the header's buttons may need more width than 620.
+        QCOMPARE(entry->size(), QSize(620, 360).expandedTo(entry->minimumSizeHint()));
+        QVERIFY(editor->isHeaderVisible());
+        grabToFile(entry, folder.path(), QStringLiteral("note-mode"));
+        entry->resize(700, 420);
+        QTest::mouseClick(button(entry, QStringLiteral("f1Button")), Qt::LeftButton);
+        QCOMPARE(entry->size(), formulaSize);
+        QVERIFY(!editor->isHeaderVisible());
+        selectSlot(2); // between formulas the size stays
+        QCOMPARE(entry->size(), formulaSize);
+        QTest::keyClick(text(), Qt::Key_F9);
+        QCOMPARE(entry->size(), QSize(700, 420));
+        selectSlot(0); // the note again: nothing moves
+        QCOMPARE(entry->size(), QSize(700, 420));
+    }
+
+    void controlSInNoteModeSaves_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("note mode") << 0 << true;
+        QTest::newRow("formula mode") << 5 << false;
+    }
+
+    void controlSInNoteModeSaves()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, saved);
+        FormulaHooks hooks;
+        MessageCatcher messages;
+        QStringList savedTexts;
+        editor_area::setNoteFileSaver([&](const QString &t, QString &) {
+            savedTexts << t;
+            return false;
+        });
+        selectSlot(slot);
+        typeIn(QStringLiteral("note text"));
+        QTest::keyClick(text(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(savedTexts, saved ? QStringList({"note text"}) : QStringList());
+        // Passed on, the key is File > Save, which the window does not offer.
+        QCOMPARE(messages.texts.size(), saved ? 0 : 1);
+    }
+
+    void outOfRangeSlotsChangeNothing_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::newRow("setFormulaText(9)") << 0;
+        QTest::newRow("setFormulaText(-1)") << 1;
+        QTest::newRow("doFButton(9)") << 2;
+        QTest::newRow("doFButton(-1)") << 3;
+    }
+
+    void outOfRangeSlotsChangeNothing()
+    {
+        QFETCH(int, call);
+        entry->setFormulaText(2, QStringLiteral("two"));
+        typeIn(QStringLiteral("typed"));
+        switch (call) {
+        case 0: entry->setFormulaText(9, QStringLiteral("x")); break;
+        case 1: entry->setFormulaText(-1, QStringLiteral("x")); break;
+        case 2: entry->doFButton(9); break;
+        default: entry->doFButton(-1); break;
+        }
+        QCOMPARE(entry->getCurrentButton(), 1);
+        QCOMPARE(editor->getText(), QStringLiteral("typed"));
+        QCOMPARE(entry->getFormulaString(1), QString());
+        QCOMPARE(entry->getFormulaString(2), QStringLiteral("two"));
+        QCOMPARE(disabledSlotButtons(entry), QStringList({"f1"}));
+    }
+
+    void editsMarkChanges_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("alreadyModified");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("typing marks window and macro file") << 0 << false << true;
+        QTest::newRow("typing with the file already marked") << 0 << true << false;
+        QTest::newRow("a slot switch") << 1 << false << false;
+        QTest::newRow("refreshCurrentButton") << 2 << false << false;
+    }
+
+    void editsMarkChanges()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, alreadyModified);
+        QFETCH(bool, marked);
+        entry->setFormulaText(3, QStringLiteral("three"));
+        entry->setFormulaText(1, QStringLiteral("one"));
+        MPApplication::instance()->setMacroFileModified(alreadyModified);
+        if (action == 0)
+            typeIn(QStringLiteral("x"));
+        else if (action == 1)
+            selectSlot(3);
+        else
+            entry->refreshCurrentButton();
+        QCOMPARE(entry->isWindowChanged(), marked);
+        QCOMPARE(MPApplication::instance()->fileSettings().macroFileModified, marked || alreadyModified);
+    }
+
+    void readingAMacroFileReloadsTheEditor()
+    {
+        entry->setFormulaText(0, QStringLiteral("#FORMULA\nc1 = 1\n#END"));
+        for (int i = 1; i < 9; ++i)
+            entry->setFormulaText(i, QStringLiteral("c1 = %1").arg(i));
+        selectSlot(6);
+        typeIn(QStringLiteral("c1 = 66")); // reaches slot 6 through the save
+        const QString path = folder.filePath(QStringLiteral("texts.eqn"));
+        QCOMPARE(saveMacroFile(path), 0);
+        for (int i = 0; i < 9; ++i)
+            entry->setFormulaText(i, QString());
+        entry->refreshCurrentButton();
+        entry->updateNoteIcon();
+        QCOMPARE(iconImage(noteButton(entry)->icon()), iconImage(GetMPIcon(MPIcons::IconId(73))));
+        typeIn(QStringLiteral("unsaved"));
+
+        QVERIFY(!readMacroFile(path, false));
+        QCOMPARE(editor->getText(), QStringLiteral("c1 = 66"));
+        QCOMPARE(entry->getFormulaString(0), QStringLiteral("#FORMULA\nc1 = 1\n#END"));
+        QCOMPARE(entry->getFormulaString(8), QStringLiteral("c1 = 8"));
+        QCOMPARE(iconImage(noteButton(entry)->icon()), iconImage(GetMPIcon(MPIcons::IconId(76))));
+    }
+
+    void noteIconStates_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("pressed, empty") << "pressed" << false << 75;
+        QTest::newRow("pressed, filled") << "pressed" << true << 78;
+        QTest::newRow("disabled, empty") << "disabled" << false << 74;
+        QTest::newRow("disabled, filled") << "disabled" << true << 77;
+        QTest::newRow("enabled, empty") << "enabled" << false << 73;
+        QTest::newRow("enabled, filled") << "enabled" << true << 76;
+    }
+
+    void noteIconStates()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, filled);
+        QFETCH(int, icon);
+        entry->setFormulaText(0, filled ? QStringLiteral("note") : QString());
+        if (state == QLatin1String("pressed")) {
+            QTest::mousePress(noteButton(entry), Qt::LeftButton);
+        } else {
+            entry->setEnabled(state == QLatin1String("enabled"));
+            entry->updateNoteIcon();
+        }
+        QCOMPARE(iconImage(noteButton(entry)->icon()), iconImage(GetMPIcon(MPIcons::IconId(icon))));
+        QCOMPARE(noteButton(entry)->iconSize(), QSize(32, 32));
+        if (state == QLatin1String("pressed"))
+            QTest::mouseRelease(noteButton(entry), Qt::LeftButton);
+        entry->setEnabled(true);
+    }
+
+    void angleRadiosFollowTheCalculator()
+    {
+        Calculator *calculator = MPApplication::instance()->getCalculator();
+        calculator->setDegRadMode(true);
+        auto *degrees = entry->findChild<QRadioButton *>(QStringLiteral("degreeButton"));
+        auto *radians = entry->findChild<QRadioButton *>(QStringLiteral("radianButton"));
+        QVERIFY(degrees->isChecked());
+        QSignalSpy changes(calculator, &Calculator::DegRadModeChanged);
+        QTest::mouseClick(radians, Qt::LeftButton);
+        QVERIFY(!calculator->isDegreeMode());
+        QCOMPARE(changes.count(), 1);
+        // Changed elsewhere: the radios follow and call nothing back.
+        calculator->setDegRadMode(true);
+        QVERIFY(degrees->isChecked());
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(calculator->isDegreeMode());
+    }
+
+    void closingOnlyHides()
+    {
+        QSignalSpy hiding(entry, &FormulaEntry::aboutToHide);
+        entry->close();
+        QVERIFY(!entry->isVisible());
+        QCOMPARE(MPApplication::instance()->getFormulaEntryWindow(), entry);
+        MPApplication::instance()->do_showHideFormulaEntry(true);
+        QVERIFY(entry->isVisible());
+        QVERIFY(entry->doClose(false));
+        QVERIFY(!entry->isVisible());
+        QCOMPARE(hiding.count(), 2);
+        MPApplication::instance()->do_showHideFormulaEntry(true);
+    }
+
+    void theNoteRunsAsAFormulaScript()
+    {
+        DataWindow *data = makeDataWindow({1, 2, 3});
+        entry->activateWindow();
+        selectSlot(0);
+        text()->insertPlainText(QStringLiteral("#FORMULA\nc2 = c0 + 10\n#END"));
+        QTest::mouseClick(button(entry, QStringLiteral("runButton")), Qt::LeftButton);
+        QCOMPARE(columnText(data, 2, 4), QStringLiteral("11 12 13 _"));
+        QCOMPARE(entry->getFormulaString(0), QStringLiteral("#FORMULA\nc2 = c0 + 10\n#END"));
+    }
+
+    void editCommandsFollowTheEditor()
+    {
+        MPApplication *app = MPApplication::instance();
+        QAction *copy = app->getMenuItemAction(MenuActionIds::Copy);
+        QAction *undo = app->getMenuItemAction(MenuActionIds::EditorUndo);
+        QAction *paste = app->getMenuItemAction(MenuActionIds::Paste);
+        QVERIFY(copy && undo && paste);
+        QVERIFY(entry->editAreaHasFocus());
+        QGuiApplication::clipboard()->clear();
+        typeIn(QStringLiteral("abc"));
+        // The editor's Undo shows while the Edit menu is open.
+        app->Edit_AboutToShow();
+        QVERIFY(undo->isVisible() && undo->isEnabled());
+        QVERIFY(!copy->isEnabled());
+        QVERIFY(!paste->isEnabled());
+        entry->doSelectAll();
+        QVERIFY(copy->isEnabled());
+        entry->doCopy(false);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+        entry->adjustMenuState();
+        QVERIFY(paste->isEnabled());
+        app->Edit_AboutToHide();
+        entry->doCut(false);
+        QCOMPARE(editor->getText(), QString());
+        entry->doEditorAreaUndo();
+        QCOMPARE(editor->getText(), QStringLiteral("abc"));
+        entry->doEditorAreaRedo();
+        QCOMPARE(editor->getText(), QString());
+        entry->doPaste(false);
+        entry->doPaste(false);
+        QCOMPARE(editor->getText(), QStringLiteral("abcabc"));
+        // The Edit menu asks the window whether its editor has the focus.
+        button(entry, QStringLiteral("helpButton"))->setFocus();
+        QVERIFY(!entry->editAreaHasFocus());
+    }
+
+    void printsTheEditorTextThroughTheDialog()
+    {
+        FormulaHooks hooks;
+        entry->setFormulaText(1, QStringLiteral("stored"));
+        entry->refreshCurrentButton();
+        typeIn(QStringLiteral("c1 = c0 + 1"));
+        const QString pdf = folder.filePath(QStringLiteral("formula.pdf"));
+        QString title;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(&dialog);
+            QVERIFY(print);
+            title = dialog.windowTitle();
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            dialog.setResult(QDialog::Accepted);
+        });
+        entry->doPrint();
+        QCOMPARE(title, QStringLiteral("Print Formula"));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        const std::unique_ptr<QTextDocument> document(entry->buildPrintDocument());
+        QCOMPARE(document->toPlainText(), QStringLiteral("c1 = c0 + 1"));
+        QTextCursor cursor(document.get());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(cursor.charFormat().font().pointSize(), 10);
+    }
+
+    void pageSetupKeepsOnlyAnAcceptedLayout_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void pageSetupKeepsOnlyAnAcceptedLayout()
+    {
+        QFETCH(bool, accepted);
+        FormulaHooks hooks;
+        PaperSize &paper = MPApplication::instance()->getPageSetup(0);
+        QPrinter portrait;
+        portrait.setPageOrientation(QPageLayout::Portrait);
+        paper.setLayout(portrait.pageLayout());
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            auto *setup = qobject_cast<QPageSetupDialog *>(&dialog);
+            QVERIFY(setup);
+            setup->printer()->setPageOrientation(QPageLayout::Landscape);
+            dialog.setResult(accepted ? QDialog::Accepted : QDialog::Rejected);
+        });
+        entry->doPageSetup();
+        QCOMPARE(paper.getOrientation(), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+    void fileOpenFillsTheNote_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("note mode") << 0 << true;
+        QTest::newRow("formula mode") << 2 << false;
+    }
+
+    void fileOpenFillsTheNote()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, loaded);
+        FormulaHooks hooks;
+        MessageCatcher messages;
+        const QString path = folder.filePath(QStringLiteral("note.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#FORMULA\r\nc1 = 2\r\n#END\r\n");
+        file.close();
+        chooseFileInDialogs(path);
+        selectSlot(slot);
+        QVERIFY(QTest::qWaitForWindowActive(entry));
+        MPApplication::instance()->getMenuItemAction(MenuActionIds::FileOpen)->trigger();
+        QCOMPARE(editor->getText(), loaded ? QStringLiteral("#FORMULA\nc1 = 2\n#END\n") : QString());
+        // Documents cannot be opened yet, and the command says so.
+        QCOMPARE(messages.texts.size(), loaded ? 0 : 1);
+    }
+
+    void editorSettingsReachTheEditor()
+    {
+        MPApplication *app = MPApplication::instance();
+        MiscSettings &settings = app->miscSettings();
+        const MiscSettings saved = settings;
+        settings.editorFontSize = 17;
+        settings.showEditorLineNumbers = !saved.showEditorLineNumbers;
+        app->updateAllEditorWindows();
+        QCOMPARE(text()->getEditorFont().pointSize(), 17);
+        QCOMPARE(editor->getRowNumberCheckBox(), !saved.showEditorLineNumbers);
+        settings = saved;
+        app->updateAllEditorWindows();
+    }
+
+    void windowsMenuShowsItAndItsPlaceIsKept()
+    {
+        MPApplication *app = MPApplication::instance();
+        app->do_showHideFormulaEntry(false);
+        QVERIFY(!entry->isVisible());
+        QAction *show = app->getMenuItemAction(MenuActionIds::ShowFormulaEntry);
+        QVERIFY(show);
+        show->trigger();
+        QVERIFY(entry->isVisible());
+        QVERIFY(!entry->isPositionPending());
+        QCOMPARE(app->getWindowPosition(entry), entry->pos());
+    }
+};
+
+MP_TEST_MAIN(tst_FormulaEntry)
+#include "tst_formulaentry.moc"
