@@ -142,10 +142,9 @@ int CallOneWayTwoWay(AnovaResults &results, QVector<int> factors, QVector<int> d
     QVector<int> levelA(sorted.size());
     QVector<int> firstRowsA;
     const AbstractDataColumn &factorA = window->columnRef(factors[0]);
-    const int levelsA = assignLevels(factorA, sorted, localeAware, levelA, firstRowsA);
-    if (sorted.size() < 2 || levelsA < 2)
+    results.numLevelsA = assignLevels(factorA, sorted, localeAware, levelA, firstRowsA);
+    if (sorted.size() < 2 || results.numLevelsA < 2)
         return stop(ErrorStrings::Err49);
-    results.numLevelsA = levelsA;
 
     // Factor B's levels are its distinct values over all rows, so cells of
     // different levels of A match by value.
