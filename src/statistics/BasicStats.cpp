@@ -198,26 +198,27 @@ double CalcStdErr(QVector<double> &values)
     return shortcut(values, MPStats::bsStdError);
 }
 
-bool ComputePearson(const double *x, const double *y, int n, double &r)
+void deviationSums(const double *x, const double *y, qint64 n, double &sxx, double &syy, double &sxy)
 {
-    r = 0.0;
-    if (n < 1)
-        return true;
-    double meanX = 0.0, meanY = 0.0;
-    for (int i = 0; i < n; ++i) {
-        meanX += x[i];
-        meanY += y[i];
-    }
-    meanX /= n;
-    meanY /= n;
-    double sxx = 0.0, syy = 0.0, sxy = 0.0;
-    for (int i = 0; i < n; ++i) {
+    const double meanX = accurateMean(x, n);
+    const double meanY = accurateMean(y, n);
+    sxx = syy = sxy = 0.0;
+    for (qint64 i = 0; i < n; ++i) {
         const double dx = x[i] - meanX;
         const double dy = y[i] - meanY;
         sxx += dx * dx;
         syy += dy * dy;
         sxy += dx * dy;
     }
+}
+
+bool ComputePearson(const double *x, const double *y, int n, double &r)
+{
+    r = 0.0;
+    if (n < 1)
+        return true;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    deviationSums(x, y, n, sxx, syy, sxy);
     bool failed = true;
     if (sxx != 0.0 && syy != 0.0) {
         r = sxy / std::sqrt(syy * sxx);

@@ -46,6 +46,8 @@ double CalcStdDev(QVector<double> &values);
 double CalcVariance(QVector<double> &values);
 double CalcStdErr(QVector<double> &values);
 
+// Sums of squared and cross deviations of the pairs from their means.
+void deviationSums(const double *x, const double *y, qint64 n, double &sxx, double &syy, double &sxy);
 bool ComputePearson(const double *x, const double *y, int n, double &r);
 bool ComputePearson(const QVector<double> &x, const QVector<double> &y, double &r);
 

@@ -50,6 +50,14 @@ void groupStats(const double *values, int n, TTestGroupStats &group, double &mea
     CalcSingleStatistic(copy, group.stdErr, MPStats::bsStdError);
 }
 
+void storeT(TTestResults &results, double t, double df, double difference, short *errorFlag)
+{
+    results.tValue = t;
+    results.tProbability = tProbability(t, df, errorFlag);
+    results.degreesOfFreedom = df >= NotAvailable ? 0 : int(df);
+    results.difference = finiteOrMarker(difference);
+}
+
 void finish(bool &error, short flag)
 {
     if (flag)
@@ -113,10 +121,7 @@ void tstest(const double *values, int n, double testValue, TTestResults &results
     groupStats(values, n, results.group1, mean, variance);
     const double df = n - 1;
     const double t = checkedT((mean - testValue) / std::sqrt(variance / n), errorFlag);
-    results.tValue = t;
-    results.tProbability = tProbability(t, df, errorFlag);
-    results.degreesOfFreedom = int(df);
-    results.difference = finiteOrMarker(mean - testValue);
+    storeT(results, t, df, mean - testValue, errorFlag);
 }
 
 void tstest(QVector<double> values, double testValue, TTestResults &results, bool &error)
@@ -134,10 +139,7 @@ void ttest(const double *group1, int n1, const double *group2, int n2, TTestResu
     const double df = double(n1) + double(n2) - 2.0;
     const double pooled = ((n1 - 1.0) * variance1 + (n2 - 1.0) * variance2) / df;
     const double t = checkedT((mean1 - mean2) / std::sqrt(pooled * (1.0 / n1 + 1.0 / n2)), errorFlag);
-    results.tValue = t;
-    results.tProbability = tProbability(t, df, errorFlag);
-    results.degreesOfFreedom = int(df);
-    results.difference = finiteOrMarker(mean1 - mean2);
+    storeT(results, t, df, mean1 - mean2, errorFlag);
 }
 
 void ttest(QVector<double> group1, QVector<double> group2, TTestResults &results, bool &error)
@@ -161,10 +163,7 @@ void tutest(const double *group1, int n1, const double *group2, int n2, TTestRes
         raise(errorFlag);
         df = NotAvailable;
     }
-    results.tValue = t;
-    results.tProbability = tProbability(t, df, errorFlag);
-    results.degreesOfFreedom = df >= NotAvailable ? 0 : int(df);
-    results.difference = finiteOrMarker(mean1 - mean2);
+    storeT(results, t, df, mean1 - mean2, errorFlag);
 }
 
 void tutest(QVector<double> group1, QVector<double> group2, TTestResults &results, bool &error)
@@ -188,10 +187,7 @@ void tptest(const double *group1, const double *group2, int n, TTestResults &res
     avevar(differences.constData(), n, meanDifference, varianceDifference);
     const double df = n - 1;
     const double t = checkedT((mean1 - mean2) / std::sqrt(varianceDifference / n), errorFlag);
-    results.tValue = t;
-    results.tProbability = tProbability(t, df, errorFlag);
-    results.degreesOfFreedom = int(df);
-    results.difference = finiteOrMarker(mean1 - mean2);
+    storeT(results, t, df, mean1 - mean2, errorFlag);
 }
 
 void tptest(QVector<double> group1, QVector<double> group2, TTestResults &results, bool &error)
@@ -244,16 +240,8 @@ void pearsn(const double *x, const double *y, int n, double &r, double &probabil
         raise(errorFlag);
         return;
     }
-    const double meanX = accurateMean(x, n);
-    const double meanY = accurateMean(y, n);
     double sxx = 0.0, syy = 0.0, sxy = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double dx = x[i] - meanX;
-        const double dy = y[i] - meanY;
-        sxx += dx * dx;
-        syy += dy * dy;
-        sxy += dx * dy;
-    }
+    deviationSums(x, y, n, sxx, syy, sxy);
     // Two roots instead of one of the product keep r free of the data's scale.
     const double value = sxy / (std::sqrt(sxx) * std::sqrt(syy));
     if (!(sxx > 0.0) || !(syy > 0.0) || !std::isfinite(value)) {

@@ -45,6 +45,17 @@ void countRows(const DataWindow &window, int columnA, int columnB, int last, int
     }
 }
 
+// Both group columns exist; they name the groups.
+bool namesOfTwoGroups(const DataWindow *window, TTestResults &results)
+{
+    if (!window || !window->checkColumnIndex(results.group1Column) ||
+        !window->checkColumnIndex(results.group2Column))
+        return false;
+    results.group1Name = window->getColumnName(results.group1Column);
+    results.group2Name = window->getColumnName(results.group2Column);
+    return true;
+}
+
 } // namespace
 
 bool TestSingleGroup(DataWindow *window, TTestResults &results)
@@ -72,13 +83,10 @@ bool TestSingleGroup(DataWindow *window, TTestResults &results)
 
 bool TestPairedGroups(DataWindow *window, TTestResults &results)
 {
-    if (!window || !window->checkColumnIndex(results.group1Column) ||
-        !window->checkColumnIndex(results.group2Column))
+    if (!namesOfTwoGroups(window, results))
         return true;
     const int column1 = results.group1Column;
     const int column2 = results.group2Column;
-    results.group1Name = window->getColumnName(column1);
-    results.group2Name = window->getColumnName(column2);
     if (window->isColumnTextType(column1))
         return fail(results, ErrorStrings::Err35);
     if (window->isColumnTextType(column2))
@@ -112,13 +120,10 @@ bool TestPairedGroups(DataWindow *window, TTestResults &results)
 
 bool TestUnPairedGroups(DataWindow *window, TTestResults &results)
 {
-    if (!window || !window->checkColumnIndex(results.group1Column) ||
-        !window->checkColumnIndex(results.group2Column))
+    if (!namesOfTwoGroups(window, results))
         return true;
     const int column1 = results.group1Column;
     const int column2 = results.group2Column;
-    results.group1Name = window->getColumnName(column1);
-    results.group2Name = window->getColumnName(column2);
     if (results.mode == TTestResults::WilcoxonMode && results.testType == TTestResults::UnpairedUnequal)
         return fail(results, ErrorStrings::Err40);
     if (window->isColumnTextType(column2))

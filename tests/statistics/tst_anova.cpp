@@ -101,6 +101,16 @@ Sheet *sheetOf(const QVector<Values> &groups)
     return sheet;
 }
 
+// The three methods of the rounding-times example, one column each.
+QVector<Values> roundingColumns()
+{
+    QVector<Values> columns(3);
+    for (const QJsonValue &row : refs()["data"]["rounding"].toArray())
+        for (int c = 0; c < 3; ++c)
+            columns[c] << row.toArray()[c].toDouble();
+    return columns;
+}
+
 bool run(AnovaResults &r, int type, const Columns &columns, bool repeated = false)
 {
     r.ClearResults();
@@ -380,12 +390,7 @@ void TestAnova::referenceOneWay()
         QCOMPARE(r.errorRow.status, 2);
     }
     // Repeated: the columns of the rounding-times example, rows are subjects.
-    const QJsonArray rows = data["rounding"].toArray();
-    QVector<Values> columns(3);
-    for (const QJsonValue &row : rows)
-        for (int c = 0; c < 3; ++c)
-            columns[c] << row.toArray()[c].toDouble();
-    std::unique_ptr<Sheet> sheet(sheetOf(columns));
+    std::unique_ptr<Sheet> sheet(sheetOf(roundingColumns()));
     AnovaResults r(sheet->get(), 0);
     QVERIFY(!run(r, AnovaResults::OneWayRepeated, {0, 1, 2}, true));
     const QJsonObject expected = refs()["oneway_repeated"].toObject();
@@ -410,11 +415,7 @@ void TestAnova::referenceRankAnovas()
     MP_COMPARE_ABS(kw.factorARow.p, refs()["kruskal"]["P"].toDouble(), 1e-6);
     QCOMPARE(kw.factorARow.df, 2);
 
-    QVector<Values> columns(3);
-    for (const QJsonValue &row : data["rounding"].toArray())
-        for (int c = 0; c < 3; ++c)
-            columns[c] << row.toArray()[c].toDouble();
-    std::unique_ptr<Sheet> sheet(sheetOf(columns));
+    std::unique_ptr<Sheet> sheet(sheetOf(roundingColumns()));
     AnovaResults fr(sheet->get(), AnovaResults::FriedmanMode);
     QVERIFY(!run(fr, AnovaResults::Friedman, {0, 1, 2}, true));
     const QJsonObject expected = refs()["friedman"].toObject();
