@@ -288,12 +288,16 @@ void ComputeFR(AnovaResults &results)
     const int subjects = results.maxInCell;
     QVector<double> rankSums(k, 0.0), values(k), ranks(k);
     QVector<int> ties(k);
+    QVector<LDPair> scratch(k);
+    QVector<const double *> cells(k);
+    for (int i = 0; i < k; ++i)
+        cells[i] = results.cellValues(i, 0);
     double tieSum = 0.0;
     for (int j = 0; j < subjects; ++j) {
         for (int i = 0; i < k; ++i)
-            values[i] = results.getCellData(i, 0, j);
+            values[i] = cells[i][j];
         short tiesFound = 0;
-        rankOne(values, ranks, ties, tiesFound);
+        rankInto(values.constData(), k, ranks.data(), ties.data(), tiesFound, scratch);
         for (int i = 0; i < k; ++i) {
             rankSums[i] += ranks[i];
             const double t = ties[i];

@@ -19,7 +19,7 @@ bool tiedValues(double a, double b)
 // Walks values sorted ascending, calling rankAt(sorted position, rank) for
 // every value and recording tie groups; returns the sum of t^3 - t.
 template <typename ValueAt, typename RankAt>
-double assignRanks(int n, ValueAt valueAt, RankAt rankAt, QVector<int> &ties, short &tiesFound)
+double assignRanks(int n, ValueAt valueAt, RankAt rankAt, int *ties, short &tiesFound)
 {
     double tieSum = 0.0;
     int i = 0;
@@ -74,19 +74,25 @@ double medianOf(QVector<double> values)
 
 } // namespace
 
-int rankOne(const QVector<double> &values, QVector<double> &ranks, QVector<int> &ties, short &tiesFound)
+void rankInto(const double *values, int n, double *ranks, int *ties, short &tiesFound, QVector<LDPair> &scratch)
 {
-    const int n = values.size();
-    std::fill(ranks.begin(), ranks.begin() + n, 0.0);
-    std::fill(ties.begin(), ties.begin() + n, 0);
-    QVector<LDPair> sorted(n);
+    std::fill(ranks, ranks + n, 0.0);
+    std::fill(ties, ties + n, 0);
+    scratch.resize(n);
+    LDPair *sorted = scratch.data();
     for (int i = 0; i < n; ++i)
         sorted[i] = LDPair(i, values[i]);
-    std::sort(sorted.begin(), sorted.end(),
+    std::sort(sorted, sorted + n,
               [](const LDPair &a, const LDPair &b) { return MPStats::valueLess(a.value, b.value); });
     assignRanks(
         n, [&](int k) { return sorted[k].value; }, [&](int k, double rank) { ranks[sorted[k].index] = rank; }, ties,
         tiesFound);
+}
+
+int rankOne(const QVector<double> &values, QVector<double> &ranks, QVector<int> &ties, short &tiesFound)
+{
+    QVector<LDPair> scratch;
+    rankInto(values.constData(), values.size(), ranks.data(), ties.data(), tiesFound, scratch);
     return 0;
 }
 
@@ -109,7 +115,7 @@ int rankTwo(const QVector<double> &group1, const QVector<double> &group2, QVecto
             ranks[sorted[k].index] = rank;
             groups[sorted[k].index] = short(sorted[k].group);
         },
-        ties, tiesFound);
+        ties.data(), tiesFound);
     return 0;
 }
 

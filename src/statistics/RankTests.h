@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SortRecords.h"
 #include "statistics/TTest.h"
 
 #include <QVector>
@@ -10,6 +11,9 @@
 // are indexed by sorted position (the first of each tie group holds its size),
 // ranks and groups by input position. tiesFound is only ever set.
 int rankOne(const QVector<double> &values, QVector<double> &ranks, QVector<int> &ties, short &tiesFound);
+// The same on arrays of n, sorting in a scratch vector the caller keeps for
+// many calls.
+void rankInto(const double *values, int n, double *ranks, int *ties, short &tiesFound, QVector<LDPair> &scratch);
 // Group 1's values take pooled positions 0 .. n1 - 1; groups are 1 or 2.
 int rankTwo(const QVector<double> &group1, const QVector<double> &group2, QVector<double> &ranks,
             QVector<short> &groups, QVector<int> &ties, short &tiesFound);

@@ -14,9 +14,12 @@ namespace {
 // comparison, numbers only when exactly equal (a NaN equals nothing).
 bool sameLevel(const AbstractDataColumn &column, int rowA, int rowB, bool localeAware)
 {
-    if (column.getDataType() == MP::TextType)
-        return stringSortCompare(column.getStringValue(rowA), column.getStringValue(rowB), localeAware, false,
-                                 Qt::CaseSensitive) == 0;
+    if (column.getDataType() == MP::TextType) {
+        const QString a = column.getStringValue(rowA), b = column.getStringValue(rowB);
+        // Identical texts are one level under any comparison; only the others
+        // need the collation.
+        return a == b || stringSortCompare(a, b, localeAware, false, Qt::CaseSensitive) == 0;
+    }
     return column.getDataValue(rowA) == column.getDataValue(rowB);
 }
 

@@ -308,11 +308,12 @@ void Wilcoxon::doCalculate()
         return;
     }
     double value = 0.0;
-    if (results.testType == TTestResults::SingleGroup && !readTestValue(value)) {
+    const bool valueRead = readTestValue(value);
+    if (!valueRead && results.testType == TTestResults::SingleGroup) {
         MPBeep();
         return;
     }
-    results.testValue = value;
+    results.testValue = valueRead ? value : 0.0;
     bool failed = true;
     switch (results.testType) {
     case TTestResults::SingleGroup: failed = TestSingleGroup(dataWindow, results); break;
