@@ -1,6 +1,7 @@
 // Builds a small data window from the input (column types, fill and mask
 // bits, NaN, infinite and huge values, text factors) and runs every analysis
-// of variance, rank test and post test and the three test drivers on it.
+// of variance and rank test, with a post test the input picks, and the three
+// test drivers on it.
 // A probability that is shown must lie in 0..1 unless its row is marked; the
 // window must come out unchanged. The Dunnett control is chosen by the input.
 
@@ -143,9 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QVector<int> all;
     for (int c = 0; c < columns; ++c)
         all << c;
-    for (int mode = 0; mode < 3; ++mode) {
+    // One mode and one post test an input: a message box costs much under
+    // the sanitizers, and the input chooses well enough.
+    {
+        const int mode = in.next() % 3;
+        const int post = in.next() % 8;
         AnovaResults r(&window, mode);
-        for (int post = 0; post <= 7; ++post) {
+        {
             const int types[] = {1, 2, 5, 6};
             for (int type : types) {
                 r.ClearResults();

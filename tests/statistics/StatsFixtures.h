@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/MPApplication.h"
+#include "app/MessageCatcher.h"
 #include "data/window/DataWindow.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
 #include <QStringList>
 #include <QtTest>
 
@@ -76,18 +76,10 @@ private:
     DataWindowNoUndo off;
 };
 
-// Collects the texts of the message boxes shown while it lives.
-class Messages
+// The message boxes shown while it lives, by their ErrorStrings ids.
+class Messages : public MessageCatcher
 {
 public:
-    Messages()
-    {
-        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
-            texts << box.text();
-            return int(QMessageBox::Ok);
-        });
-    }
-    ~Messages() { MPApplication::setMessageBoxHook(nullptr); }
     static QString text(int id)
     {
         return MPApplication::instance()->getErrorString(ErrorStrings::ErrorStringId(id));
@@ -104,7 +96,6 @@ public:
                 return id;
         return -2;
     }
-    QStringList texts;
 };
 
 inline QJsonObject references()
