@@ -46,9 +46,10 @@ int allPairs(int k)
 
 QString label(const AnovaResults &results, int first, int second)
 {
-    const QString blank = GetMiscString(MiscStrings::Misc34);
-    return results.levelNamesA.value(first) + blank + GetMiscString(MiscStrings::Misc390) + blank +
-           results.levelNamesA.value(second);
+    // " vs ", looked up once for the thousands of rows of a test.
+    static const QString separator =
+        GetMiscString(MiscStrings::Misc34) + GetMiscString(MiscStrings::Misc390) + GetMiscString(MiscStrings::Misc34);
+    return results.levelNamesA.value(first) + separator + results.levelNamesA.value(second);
 }
 
 // The standard error of a pair from the error term; flag 1 (and 2, since no

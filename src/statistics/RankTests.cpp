@@ -2,7 +2,6 @@
 
 #include "core/SortRecords.h"
 #include "formula/numerics/Distributions.h"
-#include "statistics/BasicStats.h"
 #include "statistics/StatsValues.h"
 
 #include <algorithm>
@@ -64,12 +63,18 @@ double normalApproximation(double z, double sigma, short *errorFlag)
     return MPStats::clampProbability(2.0 * std::min(lower, 1.0 - lower));
 }
 
+// The median of the column statistics, by selection instead of a full sort.
 double medianOf(QVector<double> values)
 {
-    double median = 0.0;
-    if (CalcSingleStatistic(values, median, MPStats::bsMedian))
+    const int n = values.size();
+    if (n == 0)
         return 0.0;
-    return median;
+    double *first = values.data(), *middle = first + n / 2, *last = first + n;
+    std::nth_element(first, middle, last, MPStats::valueLess);
+    double median = *middle;
+    if (n % 2 == 0)
+        median = (*std::max_element(first, middle, MPStats::valueLess) + median) * 0.5;
+    return MPStats::finiteOrMarker(median);
 }
 
 } // namespace

@@ -45,9 +45,14 @@ void groupStats(const double *values, int n, TTestGroupStats &group, double &mea
     group.count = n;
     group.center = mean;
     group.variance = variance;
-    QVector<double> copy(values, values + n);
-    CalcSingleStatistic(copy, group.stdDev, MPStats::bsStdDeviation);
-    CalcSingleStatistic(copy, group.stdErr, MPStats::bsStdError);
+    // The column statistics' standard deviation and error come from the same
+    // variance; taking them from it spares two passes over the values.
+    if (n < 2) {
+        group.stdDev = group.stdErr = NotAvailable;
+    } else {
+        group.stdDev = finiteOrMarker(std::sqrt(variance));
+        group.stdErr = finiteOrMarker(std::sqrt(variance / n));
+    }
 }
 
 void storeT(TTestResults &results, double t, double df, double difference, short *errorFlag)
