@@ -1,18 +1,15 @@
 #include "statistics/BasicStats.h"
 
 #include "data/window/DataWindow.h"
+#include "statistics/StatsValues.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double NotAvailable = 1.79e308;
-
-double finiteOrMarker(double value)
-{
-    return std::isfinite(value) ? value : NotAvailable;
-}
+using MPStats::finiteOrMarker;
+using MPStats::NotAvailable;
 
 bool notAvailable(double &out)
 {
@@ -61,9 +58,7 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
     case MPStats::bsMedian:
         for (int i = 1; i < n; ++i) {
             if (!(values[i - 1] <= values[i])) {
-                // Values that are not numbers sort last, so the order stays strict.
-                std::sort(values, values + n,
-                          [](double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
+                std::sort(values, values + n, MPStats::valueLess);
                 break;
             }
         }
@@ -90,7 +85,7 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
             result = count;
             break;
         case MPStats::bsMean:
-            result = sum / count;
+            result = accurateMean(values, n);
             break;
         case MPStats::bsRMS:
             result = std::sqrt(sumSquares / count);
@@ -100,7 +95,10 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
         case MPStats::bsStdError: {
             if (n < 2)
                 return notAvailable(out);
-            const double variance = std::fabs(count * sumSquares - sum * sum) / ((count - 1) * count);
+            // Deviations from the mean: the one-pass n*sum(x^2) - sum(x)^2 cancels
+            // to nothing for data far from zero.
+            double mean = 0.0, variance = 0.0;
+            avevar(values, n, mean, variance);
             result = stat == MPStats::bsStdDeviation ? std::sqrt(variance)
                      : stat == MPStats::bsVariance   ? variance
                                                      : std::sqrt(variance / count);
@@ -109,7 +107,7 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
         default: { // skewness and kurtosis
             if (n < 2)
                 return notAvailable(out);
-            const double mean = sum / count;
+            const double mean = accurateMean(values, n);
             double s2 = 0.0, s3 = 0.0, s4 = 0.0;
             for (int i = 0; i < n; ++i) {
                 const double d = values[i] - mean;
@@ -130,6 +128,42 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
     }
     out = finiteOrMarker(result);
     return false;
+}
+
+double accurateMean(const double *values, qint64 n)
+{
+    if (n < 1)
+        return 0.0;
+    // Summing about the first value keeps the digits that data far from zero
+    // share out of the sum.
+    const double origin = values[0];
+    double shifted = 0.0;
+    for (qint64 i = 0; i < n; ++i)
+        shifted += values[i] - origin;
+    const double mean = origin + shifted / double(n);
+    if (std::isfinite(mean))
+        return mean;
+    double sum = 0.0;
+    for (qint64 i = 0; i < n; ++i)
+        sum += values[i];
+    return sum / double(n);
+}
+
+void avevar(const double *values, qint64 n, double &mean, double &variance)
+{
+    mean = accurateMean(values, n);
+    variance = 0.0;
+    if (n < 1)
+        return;
+    double sum = 0.0, sumSquares = 0.0;
+    for (qint64 i = 0; i < n; ++i) {
+        const double d = values[i] - mean;
+        sum += d;
+        sumSquares += d * d;
+    }
+    variance = n > 1 ? (sumSquares - sum * sum / double(n)) / double(n - 1) : 0.0;
+    if (!std::isfinite(variance))
+        variance = NotAvailable;
 }
 
 bool CalcSingleStatistic(QVector<double> &values, double &out, MPStats::basicStats stat)
@@ -164,26 +198,27 @@ double CalcStdErr(QVector<double> &values)
     return shortcut(values, MPStats::bsStdError);
 }
 
-bool ComputePearson(const double *x, const double *y, int n, double &r)
+void deviationSums(const double *x, const double *y, qint64 n, double &sxx, double &syy, double &sxy)
 {
-    r = 0.0;
-    if (n < 1)
-        return true;
-    double meanX = 0.0, meanY = 0.0;
-    for (int i = 0; i < n; ++i) {
-        meanX += x[i];
-        meanY += y[i];
-    }
-    meanX /= n;
-    meanY /= n;
-    double sxx = 0.0, syy = 0.0, sxy = 0.0;
-    for (int i = 0; i < n; ++i) {
+    const double meanX = accurateMean(x, n);
+    const double meanY = accurateMean(y, n);
+    sxx = syy = sxy = 0.0;
+    for (qint64 i = 0; i < n; ++i) {
         const double dx = x[i] - meanX;
         const double dy = y[i] - meanY;
         sxx += dx * dx;
         syy += dy * dy;
         sxy += dx * dy;
     }
+}
+
+bool ComputePearson(const double *x, const double *y, int n, double &r)
+{
+    r = 0.0;
+    if (n < 1)
+        return true;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    deviationSums(x, y, n, sxx, syy, sxy);
     bool failed = true;
     if (sxx != 0.0 && syy != 0.0) {
         r = sxy / std::sqrt(syy * sxx);
@@ -223,8 +258,15 @@ bool GetColumnRangeStats(double &out, int stat, DataWindow *window, int firstCol
     const int last = window->FindLastFilledRow(firstRow, lastRow, firstColumn, lastColumn, true);
     if (last < 0)
         return stat != MPStats::bsPoints;
+    // Room for the values there are, not for the whole block.
+    int usable = 0;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const AbstractDataColumn &cells = window->columnRef(column);
+        for (int row = firstRow; row <= last; ++row)
+            usable += cells.isFilledNotMasked(row) ? 1 : 0;
+    }
     QVector<double> values;
-    values.reserve(int(qMin<qint64>(qint64(last - firstRow + 1) * (lastColumn - firstColumn + 1), 1 << 28)));
+    values.reserve(usable);
     for (int column = firstColumn; column <= lastColumn; ++column)
         window->gatherDataValues(values, firstRow, last, column);
     if (values.isEmpty())
@@ -258,10 +300,17 @@ bool GetCorrelationCoeff(double &r, DataWindow *window, int columnX, int columnY
     const int lastY = window->FindLastFilledRow(firstRow, lastRow, columnY, columnY, false);
     if (lastX < 0 || lastY < 0)
         return true;
+    // Values pair by row: a value without a partner on its row would pair the
+    // rest with the wrong rows, so such columns are not correlated at all.
+    const AbstractDataColumn &cellsX = window->columnRef(columnX);
+    const AbstractDataColumn &cellsY = window->columnRef(columnY);
+    const int last = qMax(lastX, lastY);
+    for (int row = firstRow; row <= last; ++row)
+        if (cellsX.isFilledNotMasked(row) != cellsY.isFilledNotMasked(row))
+            return true;
     QVector<double> x, y;
-    window->gatherDataValues(x, firstRow, lastX, columnX);
-    window->gatherDataValues(y, firstRow, lastY, columnY);
-    if (x.size() != y.size() || x.size() < 2)
+    window->gatherPairedValues(x, y, firstRow, last, columnX, columnY);
+    if (x.size() < 2)
         return true;
     return ComputePearson(x, y, r);
 }

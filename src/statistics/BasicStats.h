@@ -35,12 +35,19 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
 // first, so only the caller's copy is reordered by a median.
 bool CalcSingleStatistic(QVector<double> &values, double &out, MPStats::basicStats stat);
 
+// The mean, summed about the first value; the sample variance (n - 1) from the
+// deviations from that mean, corrected for the mean's round-off.
+double accurateMean(const double *values, qint64 n);
+void avevar(const double *values, qint64 n, double &mean, double &variance);
+
 double CalcMean(QVector<double> &values);
 double CalcMedian(QVector<double> &values);
 double CalcStdDev(QVector<double> &values);
 double CalcVariance(QVector<double> &values);
 double CalcStdErr(QVector<double> &values);
 
+// Sums of squared and cross deviations of the pairs from their means.
+void deviationSums(const double *x, const double *y, qint64 n, double &sxx, double &syy, double &sxy);
 bool ComputePearson(const double *x, const double *y, int n, double &r);
 bool ComputePearson(const QVector<double> &x, const QVector<double> &y, double &r);
 
@@ -50,6 +57,6 @@ bool ComputePearson(const QVector<double> &x, const QVector<double> &y, double &
 // window a check (parseOnly) succeeds and a run fails.
 bool GetColumnRangeStats(double &out, int stat, DataWindow *window, int firstColumn, int lastColumn, int firstRow,
                          int lastRow, bool parseOnly);
-// Pearson's correlation of two numeric columns; the k-th unmasked value of one
-// pairs with the k-th of the other.
+// Pearson's correlation of two numeric columns, row by row; columns whose
+// unmasked values do not lie on the same rows fail.
 bool GetCorrelationCoeff(double &r, DataWindow *window, int columnX, int columnY, int firstRow, int lastRow);

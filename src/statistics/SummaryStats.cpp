@@ -6,6 +6,7 @@
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
+#include "statistics/StatsClipboard.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -179,17 +180,7 @@ QString SummaryStats::clipboardText() const
 
 void SummaryStats::CopyToClipboard(bool)
 {
-    QString text = clipboardText();
-    if (!text.isEmpty()) {
-        convertNormalizedToLocal(text);
-        auto *mime = new QMimeData;
-        mime->setText(text);
-        mime->setData(MPApplication::instance()->dataStreams().textTableKind,
-                      GetMiscString(MiscStrings::Misc34).toLatin1());
-        QClipboard *board = QGuiApplication::clipboard();
-        board->clear();
-        board->setMimeData(mime);
-    }
+    copyTextTableToClipboard(clipboardText());
     okButton->setFocus();
 }
 

@@ -59,6 +59,12 @@ void TestBasicStats::statistic_data()
     QTest::newRow("equal values std dev") << Values{2, 2, 2} << 7 << 0.0 << false;
     QTest::newRow("equal values skewness") << Values{2, 2, 2} << 10 << NA << true;
     QTest::newRow("equal values kurtosis") << Values{2, 2, 2} << 11 << NA << true;
+    const Values far{1e9 + 1, 1e9 + 2, 1e9 + 3};
+    QTest::newRow("variance far from zero") << far << 8 << 1.0 << false;
+    QTest::newRow("std dev far from zero") << far << 7 << 1.0 << false;
+    QTest::newRow("std error far from zero") << far << 9 << std::sqrt(1.0 / 3.0) << false;
+    QTest::newRow("skewness far from zero") << Values{1e12 + 1, 1e12 + 2, 1e12 + 6} << 10
+                                           << std::sqrt(3.0) * 18.0 / std::pow(14.0, 1.5) << false;
     QTest::newRow("overflowing sum") << Values{1.7e308, 1.7e308} << 2 << NA << false;
 }
 
@@ -214,6 +220,10 @@ void TestBasicStats::correlationOfColumns()
     // Five values against four: no pairs.
     w.getColumn(1)->setMaskBit(4);
     QVERIFY(GetCorrelationCoeff(r, &w, 0, 1, 0, -1));
+    // Four values each, but not on the same rows: nothing pairs them.
+    w.getColumn(0)->setMaskBit(0);
+    QVERIFY(GetCorrelationCoeff(r, &w, 0, 1, 0, -1));
+    QVERIFY(GetCorrelationCoeff(r, &w, 1, 0, 0, -1));
     // A text column has no correlation.
     w.changeDataTypeCmd(2, MP::TextType, false);
     QVERIFY(GetCorrelationCoeff(r, &w, 0, 2, 0, -1));

@@ -3,8 +3,10 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
+#include "dialogs/data/DataDialogRunner.h"
 #include "statistics/BasicStats.h"
 #include "statistics/SummaryStats.h"
+#include "statistics/Wilcoxon.h"
 
 #include <QCoreApplication>
 
@@ -78,7 +80,10 @@ void doStudentT(DataWindow *window)
 
 void doWilcoxon(DataWindow *window)
 {
-    dialogNotAvailable(window);
+    if (!window)
+        return;
+    Wilcoxon dialog(window, MPApplication::instance()->miscSettings().tTest, window);
+    DataDialogRunner::exec(dialog);
 }
 
 void doAnova(DataWindow *window)

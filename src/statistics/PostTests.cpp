@@ -1,0 +1,301 @@
+#include "core/Accessors.h"
+#include "formula/numerics/Distributions.h"
+#include "formula/numerics/Dunnett.h"
+#include "statistics/AnovaResults.h"
+#include "statistics/DunnetControl.h"
+#include "statistics/StatsValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+using MPStats::clampProbability;
+
+namespace {
+
+constexpr int MaxGroups = 250;
+constexpr double Root2 = 1.4142135623730951;
+
+enum Flags { NoStatistic = 1, NoPValue = 2, NoCritical = 4, NoThreshold = 8, TooManyForDunnett = 16 };
+
+double alphaOf(int level)
+{
+    switch (level) {
+    case 1: return 0.05;
+    case 2: return 0.01;
+    default: return 0.10;
+    }
+}
+
+// Steps every test shares: the group limit, the row count and code.
+bool start(AnovaResults &results, int code, int comparisons)
+{
+    if (results.numLevelsA > MaxGroups) {
+        results.postTest = AnovaResults::PostTestTooManyGroups;
+        return false;
+    }
+    results.numComparisons = comparisons;
+    results.postRows.resize(comparisons);
+    results.postTest = code;
+    return true;
+}
+
+int allPairs(int k)
+{
+    return k * (k - 1) / 2;
+}
+
+QString label(const AnovaResults &results, int first, int second)
+{
+    // " vs ", looked up once for the thousands of rows of a test.
+    static const QString separator =
+        GetMiscString(MiscStrings::Misc34) + GetMiscString(MiscStrings::Misc390) + GetMiscString(MiscStrings::Misc34);
+    return results.levelNamesA.value(first) + separator + results.levelNamesA.value(second);
+}
+
+// The standard error of a pair from the error term; flag 1 (and 2, since no
+// p value follows) when it is 0 or not a number.
+bool standardError(const AnovaResults &results, int a, int b, POSTdata &row, double &se)
+{
+    se = std::sqrt((1.0 / results.getNumInCell(b, 0) + 1.0 / results.getNumInCell(a, 0)) * results.errorRow.ms);
+    if (se > 0.0 && std::isfinite(se))
+        return true;
+    row.flags |= NoStatistic | NoPValue;
+    row.statistic = row.pValue = 0.0;
+    return false;
+}
+
+// A p value from a distribution call: flag 2 when it failed.
+void storeP(POSTdata &row, double p, short flag)
+{
+    if (flag || !std::isfinite(p)) {
+        row.flags |= NoPValue;
+        row.pValue = 0.0;
+    } else {
+        row.pValue = clampProbability(p);
+    }
+}
+
+void startRow(POSTdata &row, const AnovaResults &results, int first, int second, double d)
+{
+    row = POSTdata(label(results, first, second), d, 0.0, 0.0, 0.0, 0);
+}
+
+// Groups by ascending mean; pairs from the largest span down.
+QVector<LDPair> rangeOrder(const QVector<double> &means)
+{
+    QVector<LDPair> order(means.size());
+    for (int i = 0; i < means.size(); ++i)
+        order[i] = LDPair(i, means[i]);
+    sortLDPairsByValue(order.begin(), order.end());
+    return order;
+}
+
+enum class RangeTest { Tukey, NewmanKeuls, Scheffe, FisherLSD };
+
+bool rangeTest(AnovaResults &results, QVector<double> &means, RangeTest test, int code)
+{
+    const int k = results.numLevelsA;
+    if (!start(results, code, allPairs(k)))
+        return true;
+    if (k < 2)
+        return false;
+    const double nu = results.errorRow.df;
+    const double alpha = alphaOf(results.alphaLevel);
+    const double nu1 = results.factorARow.df;
+    short quantileFlag = 0;
+    double quantile = 0.0;
+    if (test == RangeTest::Tukey)
+        quantile = qtukey(1.0 - alpha, 1.0, k, nu, 1, 0, &quantileFlag);
+    else if (test == RangeTest::Scheffe)
+        quantile = qf(1.0 - alpha, nu1, nu, 1, 0, &quantileFlag);
+    const bool quantileFailed = quantileFlag || !std::isfinite(quantile);
+    const QVector<LDPair> order = rangeOrder(means);
+    int r = 0;
+    for (int hi = k - 1; hi >= 1; --hi) {
+        for (int lo = 0; lo < hi; ++lo) {
+            const int a = order[hi].index, b = order[lo].index;
+            POSTdata &row = results.postRows[r++];
+            const double d = means[a] - means[b];
+            startRow(row, results, a, b, d);
+            double se = 0.0;
+            const bool haveSE = standardError(results, a, b, row, se);
+            short flag = 0;
+            switch (test) {
+            case RangeTest::Tukey:
+            case RangeTest::NewmanKeuls: {
+                if (haveSE) {
+                    row.statistic = Root2 * std::fabs(d) / se;
+                    const double span = test == RangeTest::Tukey ? k : hi - lo + 1;
+                    storeP(row, ptukey(row.statistic, 1.0, span, nu, 0, 0, &flag), flag);
+                }
+                if (test == RangeTest::Tukey)
+                    row.critValue = se * quantile / Root2;
+                else
+                    row.flags |= NoThreshold;
+                break;
+            }
+            case RangeTest::Scheffe: {
+                const double v = se * se;
+                if (haveSE) {
+                    row.statistic = std::fabs(d) / std::sqrt(v);
+                    storeP(row, pf(d * d / (nu1 * v), nu1, nu, 0, 0, &flag), flag);
+                }
+                row.critValue = std::sqrt(v) * std::sqrt(nu1 * quantile);
+                break;
+            }
+            case RangeTest::FisherLSD:
+                if (haveSE) {
+                    row.statistic = std::fabs(d) / se;
+                    storeP(row, 2.0 * pt(row.statistic, nu, 0, 0, &flag), flag);
+                }
+                row.flags |= NoThreshold;
+                break;
+            }
+            if ((test == RangeTest::Tukey || test == RangeTest::Scheffe) && (quantileFailed || !std::isfinite(row.critValue))) {
+                row.flags |= NoCritical;
+                row.critValue = 0.0;
+            }
+        }
+    }
+    return false;
+}
+
+// Bonferroni and the unadjusted rows of Holm, in natural order.
+bool naturalOrderTest(AnovaResults &results, QVector<double> &means, bool bonferroni)
+{
+    const int k = results.numLevelsA;
+    const int m = allPairs(k);
+    if (!start(results, bonferroni ? AnovaResults::Bonferroni : AnovaResults::Holm, m))
+        return true;
+    if (m == 0)
+        return false;
+    const double nu = results.errorRow.df;
+    const double alpha = alphaOf(results.alphaLevel);
+    short quantileFlag = 0;
+    const double tStar = bonferroni ? qt(1.0 - alpha / (2.0 * m), nu, 1, 0, &quantileFlag) : 0.0;
+    const bool quantileFailed = quantileFlag || !std::isfinite(tStar);
+    int r = 0;
+    for (int i = 0; i + 1 < k; ++i) {
+        for (int j = i + 1; j < k; ++j) {
+            POSTdata &row = results.postRows[r++];
+            const double d = means[i] - means[j];
+            startRow(row, results, i, j, d);
+            double se = 0.0;
+            const bool haveSE = standardError(results, i, j, row, se);
+            if (haveSE) {
+                row.statistic = std::fabs(d) / se;
+                short flag = 0;
+                const double raw = 2.0 * pt(row.statistic, nu, 0, 0, &flag);
+                const double p = bonferroni ? raw * m : raw;
+                // Taken as p when below 1 and 1 otherwise, so NaN becomes 1.
+                storeP(row, p < 1.0 ? p : 1.0, flag);
+            }
+            if (bonferroni) {
+                row.critValue = se * tStar;
+                if (quantileFailed || !std::isfinite(row.critValue)) {
+                    row.flags |= NoCritical;
+                    row.critValue = 0.0;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool TukeyHSDPostTest(AnovaResults &results, QVector<double> &means)
+{
+    return rangeTest(results, means, RangeTest::Tukey, AnovaResults::TukeyHSD);
+}
+
+bool NewmanKeulsPostTest(AnovaResults &results, QVector<double> &means)
+{
+    return rangeTest(results, means, RangeTest::NewmanKeuls, AnovaResults::NewmanKeuls);
+}
+
+bool ScheffePostTest(AnovaResults &results, QVector<double> &means)
+{
+    return rangeTest(results, means, RangeTest::Scheffe, AnovaResults::Scheffe);
+}
+
+bool FisherLSDPostTest(AnovaResults &results, QVector<double> &means)
+{
+    return rangeTest(results, means, RangeTest::FisherLSD, AnovaResults::FisherLSD);
+}
+
+bool BonferroniTest(AnovaResults &results, QVector<double> &means)
+{
+    return naturalOrderTest(results, means, true);
+}
+
+bool HolmTest(AnovaResults &results, QVector<double> &means)
+{
+    if (naturalOrderTest(results, means, false))
+        return true;
+    const int m = results.numComparisons;
+    std::sort(results.postRows.begin(), results.postRows.end(), POSTdataSorter());
+    const double alpha = alphaOf(results.alphaLevel);
+    bool stopped = false;
+    for (int r = 0; r < m; ++r) {
+        POSTdata &row = results.postRows[r];
+        row.critValue = 0.0;
+        if (stopped) {
+            row.flags |= NoThreshold;
+        } else if (row.flags & NoPValue) {
+            row.flags |= NoCritical;
+        } else {
+            row.critValue = alpha / (m - r);
+        }
+        if (!stopped && row.flags == 0 && row.critValue <= row.pValue)
+            stopped = true;
+    }
+    return false;
+}
+
+bool DunnettTest(AnovaResults &results, QVector<double> &means)
+{
+    const int k = results.numLevelsA;
+    if (k > MaxGroups) {
+        results.postTest = AnovaResults::PostTestTooManyGroups;
+        return true;
+    }
+    if (!DunnetControl::chooseControlGroup(results)) {
+        results.postTest = AnovaResults::NoPostTest;
+        return true;
+    }
+    start(results, AnovaResults::Dunnett, qMax(k - 1, 0));
+    const int control = qBound(0, results.controlGroup, qMax(k - 1, 0));
+    results.controlGroup = control;
+    if (k < 2)
+        return false;
+    const double nu = results.errorRow.df;
+    const double alpha = alphaOf(results.alphaLevel);
+    int quantileError = 0;
+    const double dStar = QDunnett(1.0 - alpha, k, nu, 1, 0.0, &quantileError);
+    const bool quantileFailed = quantileError != 0 || !std::isfinite(dStar);
+    int r = 0;
+    for (int i = 0; i < k; ++i) {
+        if (i == control)
+            continue;
+        POSTdata &row = results.postRows[r++];
+        const double d = means[control] - means[i];
+        startRow(row, results, control, i, d);
+        if (k > DunnettMaxGroups)
+            row.flags |= TooManyForDunnett;
+        double se = 0.0;
+        const bool haveSE = standardError(results, control, i, row, se);
+        if (haveSE) {
+            row.statistic = std::fabs(d) / se;
+            int error = 0;
+            const double p = 1.0 - PDunnett(row.statistic, k, nu, 1, 0.0, &error);
+            storeP(row, p, short(error != 0));
+        }
+        row.critValue = se * dStar;
+        if (quantileFailed || !std::isfinite(row.critValue)) {
+            row.flags |= NoCritical;
+            row.critValue = 0.0;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/TextTables.h"
+#include "statistics/TTest.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QVector>
+
+#include <functional>
+
+class DataWindow;
+class QCheckBox;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QTextCursor;
+class QTextEdit;
+class QVBoxLayout;
+class TTestDialogSettings;
+
+// The widgets of the Wilcoxon dialog.
+class Ui_Wilcoxon
+{
+public:
+    void setupUi(QDialog *dialog);
+
+    QVBoxLayout *verticalLayout;
+    QHBoxLayout *horizontalLayout1;
+    QVBoxLayout *verticalLayout1;
+    QLabel *GroupSelectionLabel;
+    QListWidget *VarGroupList;
+    QFrame *frame1;
+    QGridLayout *gridLayout_3;
+    QPushButton *G1Button;
+    QLabel *G1Label;
+    QPushButton *G2Button;
+    QLabel *G2Label;
+    QLabel *TestValueLabel;
+    QLineEdit *TestValueEdit;
+    QRadioButton *SGButton;
+    QRadioButton *PDButton;
+    QRadioButton *UPGButton;
+    QFrame *frame2;
+    QGridLayout *gridLayout_4;
+    QCheckBox *ShowGroupCheck;
+    QVBoxLayout *verticalLayout2;
+    QLabel *ResultsLabel;
+    QTextEdit *ResultsTextEdit;
+    QHBoxLayout *horizontalLayout2;
+    QPushButton *CopyToClipButton;
+    QPushButton *PrintResultsButton;
+    QPushButton *OKButton;
+    QPushButton *CalculateButton;
+};
+
+// The signed-rank test of one group against a value or of paired columns,
+// and the rank-sum test of two groups, on the columns of a data window.
+class Wilcoxon : public QDialog
+{
+    Q_OBJECT
+public:
+    Wilcoxon(DataWindow *window, TTestDialogSettings &settings, QWidget *parent);
+    ~Wilcoxon() override;
+
+    const Ui_Wilcoxon &form() const { return *ui; }
+    const TTestResults &getResults() const { return results; }
+    // The result text as the clipboard gets it, before the local line ends.
+    QString resultsText() const;
+    static QString probValueToText(double p, int digits, double threshold);
+
+    // Test hook: when set, printing hands it the printer in place of the print
+    // dialog; it returns whether to print.
+    using PrintDialogHook = std::function<bool(QPrinter &)>;
+    static void setPrintDialogHook(PrintDialogHook hook);
+
+public slots:
+    void testTypeChanged(int type);
+    void singleClicked();
+    void pairedClicked();
+    void unPairedClicked();
+    void showGroupClicked(bool on);
+    void G1Clicked();
+    void G2Clicked();
+    void itemDoubleClicked();
+    void doCalculate();
+    void copyToClipboard();
+    void printResults();
+    void accept() override;
+
+private:
+    void init();
+    void groupButtonClicked(bool toGroup1);
+    bool readTestValue(double &value) const;
+    void displayResults();
+    void addResultsToDisplay(QTextCursor &cursor, Qt::Alignment tableAlignment);
+    void buildTitleList(QVector<QString> &titles) const;
+    void buildGroupTableArray(TextGrid &table, bool twoGroups) const;
+    void buildResultsTableArray(TextGrid &table) const;
+    bool validate() const;
+    void setGroupButtonState(bool single);
+    static int getLabelFontSize();
+    static int getTableFontSize() { return 10; }
+
+    Ui_Wilcoxon *ui;
+    DataWindow *dataWindow;
+    TTestDialogSettings *settings;
+    bool nextGroupIsOne = true;
+    TTestResults results;
+    static QByteArray m_geometry;
+    static PrintDialogHook printDialogHook;
+};
