@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "core/StringCompare.h"
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "data/window/DataWindow.h"
 #include "statistics/RankTests.h"
 

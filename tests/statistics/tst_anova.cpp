@@ -1,6 +1,6 @@
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "formula/numerics/Distributions.h"
 #include "statistics/AnovaResults.h"
 #include "statistics/DunnetControl.h"

@@ -1,4 +1,4 @@
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "statistics/RankTests.h"
 #include "statistics/TTest.h"

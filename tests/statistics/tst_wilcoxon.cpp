@@ -1,5 +1,5 @@
 #include "app/MiscSettings.h"
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindowStatistics.h"
 #include "dialogs/data/DataDialogRunner.h"
