@@ -5,7 +5,7 @@
 
 #include "app/FileSettings.h"
 #include "core/Accessors.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "formula/CalcEqnList.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/LibraryDialog.h"

@@ -7,7 +7,7 @@
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
 #include "data/window/DataWindow.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/FormulaRunners.h"

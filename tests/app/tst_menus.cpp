@@ -1,7 +1,7 @@
 // The command table, the menu tree as a real window's menu bar shows it, the
 // menu states of each kind of front window, the shortcuts on the actions and
 // the menus rebuilt from lists.
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "plot/windows/LayoutWindow.h"

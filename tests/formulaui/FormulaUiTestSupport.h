@@ -3,7 +3,7 @@
 #include "app/MPApplication.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/window/DataWindow.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "formulaui/FormulaEntry.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"

@@ -2,7 +2,7 @@
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindowStatistics.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "statistics/Wilcoxon.h"
 #include "StatsFixtures.h"
 #include "support/MPTestMain.h"

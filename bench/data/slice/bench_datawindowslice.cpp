@@ -6,7 +6,7 @@
 #include "app/MiscSettings.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowContent.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindowContent.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "dialogs/data/FindText.h"
 
 #include <QApplication>

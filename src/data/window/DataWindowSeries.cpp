@@ -5,7 +5,7 @@
 #include "app/MiscSettings.h"
 #include "data/window/DataWindowContentTypes.h"
 #include "dialogs/data/CreateSeries.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "core/StringCompare.h"
 #include "data/columns/CellText.h"
 #include "data/columns/ColumnSelectionInfo.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "dialogs/data/SliceDialog.h"
 #include "resources/ErrorStrings.h"
 

@@ -5,7 +5,7 @@
 #include "core/SortKeys.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/window/DataWindowContentTypes.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "dialogs/data/SortDialog.h"
 #include "resources/ErrorStrings.h"
 

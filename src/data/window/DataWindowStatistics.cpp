@@ -3,7 +3,7 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "statistics/BasicStats.h"
 #include "statistics/SummaryStats.h"
 #include "statistics/Wilcoxon.h"

@@ -2,7 +2,7 @@
 // not built yet: each says so, none does nothing in silence.
 #include "../MessageCatcher.h"
 
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "formulaui/LibraryDialog.h"
 #include "DocumentCommandTest.h"
 #include "plot/windows/PlotWindow.h"

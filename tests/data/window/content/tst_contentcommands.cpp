@@ -7,7 +7,7 @@
 #include "core/NumberSettings.h"
 #include "data/window/DataWindowContent.h"
 #include "data/window/DataWindowContentCommands.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "dialogs/data/SortDialog.h"
 #include "resources/ErrorStrings.h"
 #include "support/MPTestMain.h"

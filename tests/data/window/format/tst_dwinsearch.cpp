@@ -2,7 +2,7 @@
 #include "app/MPApplication.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "dialogs/data/FindText.h"
 #include "support/MPTestMain.h"
 

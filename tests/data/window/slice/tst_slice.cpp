@@ -9,7 +9,7 @@
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindowContent.h"
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 #include "dialogs/data/SliceDialog.h"
 #include "resources/ErrorStrings.h"
 #include "support/MPTestMain.h"

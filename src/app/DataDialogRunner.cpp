@@ -1,4 +1,4 @@
-#include "dialogs/data/DataDialogRunner.h"
+#include "app/DataDialogRunner.h"
 
 DataDialogRunner::Hook DataDialogRunner::hook;
 
