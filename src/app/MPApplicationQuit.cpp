@@ -9,6 +9,7 @@
 #include "app/ExitDialog.h"
 #include "core/AbortCheck.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "formula/Calculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -23,20 +24,16 @@ namespace {
 // How often a deferred quit looks whether the running program has stopped.
 constexpr int DeferredQuitPollMs = 50;
 
-// The macro and style files cannot be written yet: the user is told, and the
-// save counts as failed so that the quit keeps the changes.
+// The macro library goes to its file; the style file cannot be written yet,
+// which says so and counts as failed, so that the quit keeps the changes.
 bool SaveMacroFileAtQuit(bool askForName)
 {
-    Q_UNUSED(askForName)
-    WindowBase::notYetAction();
-    return true;
+    return SaveMacroFile(askForName);
 }
 
 bool SaveStyleFileAtQuit(bool askForName)
 {
-    Q_UNUSED(askForName)
-    WindowBase::notYetAction();
-    return true;
+    return SaveStyleFile(askForName);
 }
 
 // A window's own save; true when it failed or the user cancelled it. A data
