@@ -123,6 +123,28 @@ StoredColumns storedColumnsOf(const DataWindow *window)
     return stored;
 }
 
+SavedSplitState savedSplitStateOf(const DataWindow *window)
+{
+    SavedSplitState state;
+    // A window never shown still holds the state it was read with.
+    if (window->isDFileViewPending()) {
+        const DWinView &view = window->getDFileView();
+        state.horizontal = view.horizontalSplit;
+        state.vertical = view.verticalSplit;
+        state.horizontalSize = view.horizontalSplitSize;
+        state.verticalSize = view.verticalSplitSize;
+        state.anchors = view.viewAnchors;
+    } else if (const DataTable *grid = window->getDataTable()) {
+        state.horizontal = grid->hasHSplit();
+        state.vertical = grid->hasVSplit();
+        state.horizontalSize = grid->getHSplitSize();
+        state.verticalSize = grid->getVSplitSize();
+        state.anchors = grid->getViewAnchorList();
+    }
+    state.anchors.resize(4);
+    return state;
+}
+
 int minimumRowBytes(int type, short version)
 {
     switch (type) {
@@ -199,23 +221,10 @@ int dosaveAsBinaryVersion(QDataStream &stream, DataWindow *window, int version)
     const QSize size = window->size();
     stream << qint32(size.width()) << qint32(size.height());
     const DataTable *grid = window->getDataTable();
-    bool hSplit = grid->hasHSplit();
-    bool vSplit = grid->hasVSplit();
-    int hSize = grid->getHSplitSize();
-    int vSize = grid->getVSplitSize();
-    QVector<QPoint> anchors = grid->getViewAnchorList();
-    // A window never shown still holds the state it was read with.
-    if (window->isDFileViewPending()) {
-        const DWinView &view = window->getDFileView();
-        hSplit = view.horizontalSplit;
-        vSplit = view.verticalSplit;
-        hSize = view.horizontalSplitSize;
-        vSize = view.verticalSplitSize;
-        anchors = view.viewAnchors;
-    }
-    anchors.resize(4);
-    stream << qint8(hSplit) << qint8(vSplit) << qint32(hSize) << qint32(vSize);
-    for (const QPoint &anchor : qAsConst(anchors))
+    const SavedSplitState split = savedSplitStateOf(window);
+    stream << qint8(split.horizontal) << qint8(split.vertical) << qint32(split.horizontalSize)
+           << qint32(split.verticalSize);
+    for (const QPoint &anchor : split.anchors)
         stream << qint32(anchor.x()) << qint32(anchor.y());
     const QVector<int> widths = grid->getColumnSizes(0, n - 1);
     writeInt32Array(stream, widths.constData(), std::min(n, widths.size()));

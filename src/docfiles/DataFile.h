@@ -82,6 +82,16 @@ struct StoredColumns {
     int largest = 0;
 };
 StoredColumns storedColumnsOf(const DataWindow *window);
+// The split and scroll state a window saves: the pending view state of a
+// window not shown since it was read, else its grid's; always four anchors.
+struct SavedSplitState {
+    bool horizontal = false;
+    bool vertical = false;
+    int horizontalSize = 0;
+    int verticalSize = 0;
+    QVector<QPoint> anchors;
+};
+SavedSplitState savedSplitStateOf(const DataWindow *window);
 // Fewest bytes one stored row of a column of the type takes in the file.
 int minimumRowBytes(int type, short version);
 

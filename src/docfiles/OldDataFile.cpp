@@ -378,17 +378,9 @@ int doSaveAsOldVersion(QDataStream &stream, DataWindow *window, int version)
     stream << qint32(n) << qint32(h);
     const DataTable *grid = window->getDataTable();
     const signed char split = getSplitStateEnum(window);
-    int hSize = grid->getHSplitSize();
-    int vSize = grid->getVSplitSize();
-    QVector<QPoint> anchors = grid->getViewAnchorList();
-    if (window->isDFileViewPending()) {
-        const DWinView &view = window->getDFileView();
-        hSize = view.horizontalSplitSize;
-        vSize = view.verticalSplitSize;
-        anchors = view.viewAnchors;
-    }
-    stream << qint8(split) << qint32(hSize) << qint32(vSize);
-    writeV40ViewAnchorList(stream, anchors, split);
+    const SavedSplitState saved = savedSplitStateOf(window);
+    stream << qint8(split) << qint32(saved.horizontalSize) << qint32(saved.verticalSize);
+    writeV40ViewAnchorList(stream, saved.anchors, split);
     const bool expanded = window->getTableModel()->getHeaderIsExpanded();
     stream << qint16(expanded ? ExpandedHeaderHeight : NormalHeaderHeight);
     stream << qint16(grid->getView(0)->verticalHeader()->width());

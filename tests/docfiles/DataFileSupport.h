@@ -5,6 +5,7 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 #include "data/window/DataWindow.h"
+#include "data/window/datawindow/Fixture.h"
 #include "docfiles/DataFile.h"
 
 #include <QBuffer>
@@ -43,23 +44,10 @@ inline DataWindow *newWindow(int columns, int rows)
 }
 
 // Five typed columns filled in rows 0 .. 14, row 3 of the first masked, row 7
-// of the float column empty; unchanged, undo on and empty.
+// of the float column empty.
 inline void fillFiveTypes(DataWindow *w)
 {
-    DataWindowNoUndo off(w);
-    const MP::DataTypes types[5] = {MP::DoubleType, MP::TextType, MP::FloatType, MP::IntegerType,
-                                    MP::DateTimeType};
-    for (int c = 0; c < 5; ++c)
-        w->changeDataTypeCmd(c, types[c], false);
-    for (int r = 0; r < 15; ++r) {
-        w->setDataValueFM(r, 0, r + 0.25);
-        w->setStringValueFM(r, 1, QString("t%1").arg(r));
-        if (r != 7)
-            w->setDataValueFM(r, 2, r * 2.5);
-        w->setDataValueFM(r, 3, r * 10);
-        w->setDataValueFM(r, 4, 3.0e9 + r * 86400.0);
-    }
-    w->getColumn(0)->setMaskBit(3);
+    fillFixtureWindow(w, 15);
 }
 
 inline void settle(DataWindow *w)

@@ -595,6 +595,37 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.qda")});
     }
 
+    // Every kept failure is refused, alone and merged into a filled window.
+    void keptFailuresAreRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir folder(QStringLiteral(MP_TEST_DATA_DIR "/datafile/fail"));
+        const QStringList files = folder.entryList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files)
+            QTest::newRow(qPrintable(name)) << folder.filePath(name);
+    }
+
+    void keptFailuresAreRefused()
+    {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        int result = -1;
+        MessageCatcher messages;
+        WindowHandle alone(readIntoNewWindow(bytes, result));
+        QVERIFY(result != 0);
+        WindowHandle target(newWindow(5, 100));
+        fillFiveTypes(target.get());
+        target->buildCellDataChange(20, 1, 1.0, true);
+        const QByteArray before = writeWindow(target.get(), 14);
+        const int history = target->undoStack()->count();
+        QVERIFY(mergeInto(target.get(), bytes) != 0);
+        QCOMPARE(firstDifference(before, writeWindow(target.get(), 14)), QString());
+        QCOMPARE(target->undoStack()->count(), history);
+    }
+
     void oldRecordBytes()
     {
         ColumnInfo info(QStringLiteral("T"));

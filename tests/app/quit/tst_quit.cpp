@@ -4,6 +4,7 @@
 #include "app/ExitDialog.h"
 #include "core/AbortCheck.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "formula/Calculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -65,6 +66,8 @@ class tst_Quit : public QObject
     Q_OBJECT
 
     QTemporaryDir preferences;
+    // Where the save dialog puts a data window; empty answers Cancel.
+    QString savePath;
     QList<int> exits;
     QStringList messages;
     int dialogs = 0;
@@ -144,6 +147,8 @@ private slots:
 
     void init()
     {
+        savePath = preferences.filePath(QStringLiteral("saved.qda"));
+        setSaveFileDialogHook([this](const QString &, const QString &, QString &) { return savePath; });
         exits.clear();
         messages.clear();
         dialogs = 0;
@@ -158,6 +163,7 @@ private slots:
 
     void cleanup()
     {
+        setSaveFileDialogHook(nullptr);
         if (PlotScriptWindow *script = app()->getPlotScriptWindow())
             script->resetToDefaults();
         if (LayoutWindow *layout = app()->getLayoutWindow())
@@ -187,8 +193,9 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<bool>("quits");
         QTest::addColumn<bool>("toldNotYet");
-        // Data windows cannot be written yet: keeping their changes stops the quit.
-        QTest::newRow("OK keeps the data") << "ok" << false << true;
+        // The data window is saved to the file chosen in its dialog.
+        QTest::newRow("OK saves the data") << "ok" << true << false;
+        QTest::newRow("OK, the save dialog cancelled") << "ok, cancel the save" << false << false;
         QTest::newRow("Data unchecked, then OK") << "uncheck data" << true << false;
         QTest::newRow("None") << "none" << true << false;
         QTest::newRow("Delete key") << "delete" << true << false;
@@ -207,8 +214,10 @@ private slots:
         QPointer<DataWindow> changed = newData();
         changed->setWindowChanged(true);
         QPointer<DataWindow> unchanged = newData();
+        if (choice == "ok, cancel the save")
+            savePath.clear();
         answer = [&choice](ExitDialog &dialog) {
-            if (choice == "ok")
+            if (choice.startsWith("ok"))
                 dialogButton(dialog, QDialogButtonBox::Ok)->click();
             else if (choice == "uncheck data") {
                 dialog.checkBox(0)->click();
@@ -238,6 +247,7 @@ private slots:
         QCOMPARE(lastShown, settingsOf("D"));
         QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
         QCOMPARE(exits.size(), quits ? 1 : 0);
+        QCOMPARE(QFile::exists(savePath), choice == "ok");
         QVERIFY(!app()->isQuitInProgress());
         flushDeletes();
         if (quits) {
@@ -296,9 +306,8 @@ private slots:
         QTest::addColumn<bool>("quits");
         QTest::addColumn<bool>("toldNotYet");
         QTest::newRow("all do not save") << QList<int>{2, 2, 2, 2, 2, 2} << true << true << false << true << false;
-        // Saving without asking still cannot write a data window: the quit stops and says so.
-        QTest::newRow("data saved without asking") << QList<int>{0, 1, 1, 1, 1, 1} << true << false << false << false
-                                                   << true;
+        QTest::newRow("data saved without asking") << QList<int>{0, 1, 1, 1, 1, 1} << true << false << false << true
+                                                   << false;
         QTest::newRow("plots ask but none changed") << QList<int>{2, 1, 1, 1, 1, 1} << true << false << false
                                                     << true << false;
         QTest::newRow("data asks") << QList<int>{1, 1, 1, 1, 1, 1} << true << false << true << false << false;
@@ -402,14 +411,24 @@ private slots:
     {
         QFETCH(bool, macros);
         FileSettings &files = app()->fileSettings();
-        if (macros)
+        const QString macroFolder = files.macroFolder;
+        if (macros) {
+            // A macro file that cannot be written: its folder is gone.
+            files.macroFolder = preferences.filePath(QStringLiteral("gone"));
+            savePath = preferences.filePath(QStringLiteral("gone/m.eqn"));
             app()->setMacroFileModified(true);
-        else
+        } else {
             app()->setStyleFileModified(true);
+        }
         answer = [](ExitDialog &dialog) { dialogButton(dialog, QDialogButtonBox::Ok)->click(); };
         quit();
+        files.macroFolder = macroFolder;
         QCOMPARE(lastShown, settingsOf(macros ? "M" : "T"));
-        QCOMPARE(messages, QStringList(NotYet));
+        QCOMPARE(messages,
+                 QStringList(macros ? QStringLiteral("Warning, an error occurred while attempting to save the file: "
+                                                     "\"m.eqn\"")
+                                    : QStringLiteral("The plot style cannot be saved yet: style files are not "
+                                                     "available in this version.")));
         QVERIFY(exits.isEmpty());
         QVERIFY(macros ? files.macroFileModified : files.styleFileModified);
         // The next save asks for a name.

@@ -391,22 +391,26 @@ private slots:
         QVERIFY(!window->getHasFilePath());
     }
 
-    // Nothing can write a data or plot file yet: a save that did not happen
-    // is a failure, and the window keeps no path it was never saved to.
+    // A save that did not happen is a failure, and the window keeps no path it
+    // was never saved to: a named file cannot be written from a script yet
+    // (which says so), and the window's own save of an untitled window is
+    // cancelled in its name dialog (silently).
     void saveThatCannotWriteFails_data()
     {
         QTest::addColumn<QString>("body");
-        QTest::newRow("named file") << "file \"out.qda\"";
-        QTest::newRow("the window's own save") << "window 1";
+        QTest::addColumn<int>("messageCount");
+        QTest::newRow("named file") << "file \"out.qda\"" << 1;
+        QTest::newRow("the window's own save, cancelled") << "window 1" << 0;
     }
 
     void saveThatCannotWriteFails()
     {
         QFETCH(QString, body);
+        QFETCH(int, messageCount);
         DataWindow *window = newDataWindow();
         window->setWindowChanged(true);
         QVERIFY(runFormulaScript(QStringLiteral("#SAVE\n%1\n#END").arg(body), 0, true, true));
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.size(), messageCount);
         QVERIFY(!QFileInfo::exists(inFolder(QStringLiteral("out.qda"))));
         QVERIFY(!window->getHasFilePath());
         QVERIFY(window->isWindowChanged());
