@@ -148,6 +148,7 @@ private slots:
     void init()
     {
         savePath = preferences.filePath(QStringLiteral("saved.qda"));
+        QFile::remove(savePath);
         setSaveFileDialogHook([this](const QString &, const QString &, QString &) { return savePath; });
         exits.clear();
         messages.clear();
