@@ -1,6 +1,7 @@
 // The window registry: front-to-back order, searches, ids and positions, the
 // window limits with their questions, and closing in bulk.
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "support/MPTestMain.h"
@@ -484,9 +485,9 @@ private slots:
         QTest::newRow("nothing modified, no question") << false << int(QMessageBox::Cancel) << true << 0;
         QTest::newRow("modified, cancel") << true << int(QMessageBox::Cancel) << false << 1;
         QTest::newRow("modified, discard") << true << int(QMessageBox::Discard) << true << 1;
-        // The window asks again; data files cannot be written yet, so the
-        // failed save is said and the changed window stays.
-        QTest::newRow("modified, save") << true << int(QMessageBox::Save) << false << 3;
+        // The window asks again; its save is cancelled in the file dialog,
+        // silently, and the changed window stays.
+        QTest::newRow("modified, save") << true << int(QMessageBox::Save) << false << 2;
     }
 
     void closeAllDataWindows()
@@ -502,7 +503,9 @@ private slots:
         changed->setWindowChanged(modified);
         QCOMPARE(app()->checkForModifiedDataWindows(), modified);
         ScriptedAnswers answers({QMessageBox::StandardButton(answer)});
+        setSaveFileDialogHook([](const QString &, const QString &, QString &) { return QString(); });
         QCOMPARE(app()->doCloseAllDataWindows(), closed);
+        setSaveFileDialogHook(nullptr);
         flushDeletes();
         QCOMPARE(answers.texts.size(), questions);
         if (questions)
