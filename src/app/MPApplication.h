@@ -359,9 +359,6 @@ public:
     bool exitCloseScript(MP::SaveOptions option);
     void doSavePreferences();
     void setMacroFileModified(bool modified) { fileSettingsRecord.macroFileModified = modified; }
-    // Saves the macro library to its known file, or through the save dialog
-    // when asked or when no file is known; true when it failed or was cancelled.
-    bool SaveMacroFile(bool askForName);
     void setStyleFileModified(bool modified) { fileSettingsRecord.styleFileModified = modified; }
     void doMPOleCloseAll() {}
     void doMPOleShutdown() {}

@@ -8,6 +8,8 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowContent.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/OpenDocuments.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -105,14 +107,22 @@ void MPApplication::File_NewDataWindow()
     createNewDataWindow(10, 100, true, true);
 }
 
-// The open dialogs and document readers are not built yet; the formula
-// note takes a text file already.
 void MPApplication::File_Open()
 {
-    if (!openIntoFormulaNote())
-        notYetAction();
+    // With the formula note in front, a text file goes into the note.
+    if (openIntoFormulaNote())
+        return;
+    QStringList paths = OpenFiles(MP::AllOpenableFiles, false);
+    if (!paths.isEmpty())
+        OpenFileList(paths, false);
 }
-void MPApplication::File_MergeData() { notYetAction(); }
+
+void MPApplication::File_MergeData()
+{
+    const QString path = OpenFile(MP::MergeDataFiles, false);
+    if (!path.isEmpty())
+        InsertDataFile(path, true);
+}
 
 void MPApplication::File_Close()
 {

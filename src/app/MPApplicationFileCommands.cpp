@@ -4,6 +4,7 @@
 
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
+#include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"
@@ -139,33 +140,7 @@ void MPApplication::File_ImportAppendMacros()
 
 void MPApplication::File_ExportMacros()
 {
-    SaveMacroFile(true);
-}
-
-bool MPApplication::SaveMacroFile(bool askForName)
-{
-    FileSettings &files = fileSettingsRecord;
-    const QString start = QDir(files.macroFolder).filePath(files.macroFileName);
-    QString path;
-    if (!askForName && !files.macroFileName.isEmpty() && QDir(files.macroFolder).exists()) {
-        path = addFileExtension(start, FileTypes::MacroFile);
-    } else {
-        path = runFileDialog(FileDialogKind::Save, getMiscString(MiscStrings::Misc159),
-                             addFileExtension(start, FileTypes::MacroFile),
-                             QStringLiteral("Macro Documents (*.eqn)"));
-        if (path.isEmpty())
-            return true;
-    }
-    if (saveMacroFile(path) != 0) {
-        showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
-        return true;
-    }
-    const QFileInfo written(path);
-    files.setMacroDefaultLocation(written.absolutePath());
-    files.macroFileName = written.completeBaseName();
-    files.macroFileHasLocation = true;
-    setMacroFileModified(false);
-    return false;
+    ::SaveMacroFile(true);
 }
 
 // ---- Note files

@@ -9,6 +9,7 @@
 #include "app/ExitDialog.h"
 #include "core/AbortCheck.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "formula/Calculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -23,14 +24,6 @@ namespace {
 // How often a deferred quit looks whether the running program has stopped.
 constexpr int DeferredQuitPollMs = 50;
 
-// The style file cannot be written yet: the user is told, and the save
-// counts as failed so that the quit keeps the changes.
-bool SaveStyleFileAtQuit(bool askForName)
-{
-    Q_UNUSED(askForName)
-    WindowBase::notYetAction();
-    return true;
-}
 
 // A window's own save; true when it failed or the user cancelled it. A data
 // window's save answers true on failure, so its remaining changes tell.
@@ -198,11 +191,11 @@ bool MPApplication::processExitSettings(ExitSettings &record)
         return true;
     if (record.script && checkForModifiedPlotScript() && saveFailed(getPlotScriptWindow()))
         return true;
-    if (record.macros && SaveMacroFile(!fileSettingsRecord.macroFileHasLocation)) {
+    if (record.macros && ::SaveMacroFile(!fileSettingsRecord.macroFileHasLocation)) {
         fileSettingsRecord.macroFileHasLocation = false;
         return true;
     }
-    if (record.style && SaveStyleFileAtQuit(!fileSettingsRecord.styleFileHasLocation)) {
+    if (record.style && ::SaveStyleFile(!fileSettingsRecord.styleFileHasLocation)) {
         fileSettingsRecord.styleFileHasLocation = false;
         return true;
     }

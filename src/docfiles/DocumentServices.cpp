@@ -3,39 +3,100 @@
 #include "app/FileSettings.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
-#include "data/window/DataWindow.h"
+#include "docfiles/FileFilters.h"
 
-#include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
-OpenFileDialogHook &dialogHook()
+OpenFileDialogHook &openHook()
 {
     static OpenFileDialogHook hook;
     return hook;
+}
+
+SaveFileDialogHook &saveHook()
+{
+    static SaveFileDialogHook hook;
+    return hook;
+}
+
+// The entry an open dialog starts with.
+QString preselectedOpenFilter(MP::FileGroups group)
+{
+    const FileSettings &files = GetConstFileSettings();
+    if ((group == MP::AllOpenableFiles || group == MP::MergeDataFiles) && files.defaultOpenFileType)
+        return buildAllFilesFilter();
+    if (group == MP::AllOpenableFiles)
+        return files.lastOpenFilter;
+    return QString();
+}
+
+// The folder and filter to remember after a choice.
+void rememberOpenChoice(MP::FileGroups group, bool startInRefFolder, const QString &path, const QString &filter)
+{
+    FileSettings &files = GetFileSettings();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!startInRefFolder && folder != files.openFolder)
+        files.setOpenFileDefaultLocation(folder);
+    if (group == MP::AllOpenableFiles && !filter.isEmpty())
+        files.lastOpenFilter = filter;
 }
 } // namespace
 
 void setOpenFileDialogHook(OpenFileDialogHook hook)
 {
-    dialogHook() = std::move(hook);
+    openHook() = std::move(hook);
+}
+
+void setSaveFileDialogHook(SaveFileDialogHook hook)
+{
+    saveHook() = std::move(hook);
 }
 
 QString OpenFile(MP::FileGroups group, bool startInRefFolder)
 {
     const FileSettings &files = GetConstFileSettings();
     const QString folder = startInRefFolder ? files.scriptRefFolder : files.openFolder;
-    if (dialogHook())
-        return dialogHook()(group, folder);
-    return QFileDialog::getOpenFileName(nullptr, QString(), folder);
+    QString filter = preselectedOpenFilter(group);
+    QString path;
+    if (openHook())
+        path = openHook()(group, folder);
+    else
+        path = QFileDialog::getOpenFileName(nullptr, GetMiscString(MiscStrings::Misc158), folder,
+                                            buildOpenFileFilterList(group), &filter,
+                                            QFileDialog::HideNameFilterDetails);
+    if (!path.isEmpty())
+        rememberOpenChoice(group, startInRefFolder, path, filter);
+    return path;
 }
 
-bool InsertDataFile(const QString &path, bool flag)
+QStringList OpenFiles(MP::FileGroups group, bool startInRefFolder)
 {
-    Q_UNUSED(flag)
-    qDebug() << "No reader to merge" << path << "in this version";
-    showPathErrorMessage(ErrorStrings::Err18, path);
-    return true;
+    const FileSettings &files = GetConstFileSettings();
+    const QString folder = startInRefFolder ? files.scriptRefFolder : files.openFolder;
+    QString filter = preselectedOpenFilter(group);
+    QStringList paths;
+    if (openHook()) {
+        const QString path = openHook()(group, folder);
+        if (!path.isEmpty())
+            paths << path;
+    } else {
+        paths = QFileDialog::getOpenFileNames(nullptr, GetMiscString(MiscStrings::Misc158), folder,
+                                              buildOpenFileFilterList(group), &filter,
+                                              QFileDialog::HideNameFilterDetails);
+    }
+    if (!paths.isEmpty())
+        rememberOpenChoice(group, startInRefFolder, paths.first(), filter);
+    return paths;
+}
+
+QString SaveFileDialog(QWidget *parent, const QString &startPath, const QString &filters, QString &selected)
+{
+    if (saveHook())
+        return saveHook()(startPath, filters, selected);
+    return QFileDialog::getSaveFileName(parent, GetMiscString(MiscStrings::Misc159), startPath, filters, &selected,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 bool SetRefDir(const QString &folder)
@@ -49,20 +110,4 @@ void showPathErrorMessage(ErrorStrings::ErrorStringId id, const QString &path)
     QString text = app->getErrorString(id).toHtmlEscaped();
     text.replace(QLatin1String("%1"), path.toHtmlEscaped());
     app->showErrorMessage(QLatin1String("<qt>") + text + QLatin1String("</qt>"));
-}
-
-bool SaveData(DataWindow *window)
-{
-    if (!window || !window->isWindowChanged())
-        return false;
-    return SaveDataAs(window);
-}
-
-bool SaveDataAs(DataWindow *window)
-{
-    if (!window)
-        return true;
-    // The user is told, and the window stays as it is with its changes.
-    WindowBase::notYetAction();
-    return true;
 }

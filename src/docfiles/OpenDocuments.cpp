@@ -1,47 +1,275 @@
 #include "docfiles/OpenDocuments.h"
 
 #include "app/MPApplication.h"
+#include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
+#include "docfiles/DocumentServices.h"
+#include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "prefs/MacroFile.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
-// The one answer of a reader that is not built: the file cannot be read.
-bool reportUnreadable(const QString &path, bool reportError)
+MPApplication *app()
 {
-    qDebug() << "No reader for" << path << "in this version";
-    if (reportError)
-        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
+    return MPApplication::instance();
+}
+
+// A kind of document whose reader is not built: the user is told, and the
+// open fails without a second message.
+bool notAvailable(const QString &what, bool &report)
+{
+    app()->showErrorMessage(QObject::tr("%1 cannot be opened yet: this version has no reader for them.").arg(what));
+    report = false;
     return true;
+}
+
+DataWindow *frontDataWindow()
+{
+    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+}
+
+// The shared frame of the data and text openers: a merge goes into the front
+// data window, anything else into a new hidden window shown only once read.
+template <typename Read>
+bool openIntoDataWindow(const QString &path, bool &report, bool merge, bool printIt, bool native,
+                        const QString &windowPath, Read read)
+{
+    if (merge) {
+        if (DataWindow *window = frontDataWindow()) {
+            if (read(window))
+                return true;
+            if (!window->getHasFilePath()) {
+                window->setFilePath(windowPath);
+                window->setSaveToFilePath(false);
+            }
+            window->showTheWindow();
+            return false;
+        }
+    }
+    Q_UNUSED(path)
+    DataWindow *window = app()->createNewDataWindow(2, 100, false, true);
+    if (!window) {
+        report = false;
+        return true;
+    }
+    if (read(window)) {
+        window->closeWindow(MP::DiscardChanges);
+        return true;
+    }
+    window->setFilePath(windowPath);
+    window->setSaveToFilePath(native);
+    window->showTheWindow();
+    if (printIt)
+        window->doPrint();
+    return false;
+}
+
+// The file name of a message: the name alone, without its folder.
+QString fileNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+void reportFailure(const QString &path, MP::ErrorId error, bool report)
+{
+    if (!report || error == MP::NoWindow)
+        return;
+    if (error == MP::UnsupportedFileVersion)
+        app()->showErrorMessage(ErrorStrings::Err20);
+    else
+        showPathErrorMessage(ErrorStrings::Err18, fileNameOf(path));
+}
+
+bool isPictureType(int type)
+{
+    switch (type) {
+    case FileTypes::Pict:
+    case FileTypes::Pct:
+    case FileTypes::Bmp:
+    case FileTypes::Jpg:
+    case FileTypes::Jpeg:
+    case FileTypes::Tif:
+    case FileTypes::Tiff:
+    case FileTypes::Png:
+    case FileTypes::Svg:
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
-bool OpenAFile(const QString &path, bool firstOfBatch, bool confirmNoSuffix, bool printIt)
+bool OpenBinaryDataFile(const QString &path, bool &report, MP::ErrorId &error, bool merge, bool printIt)
 {
-    Q_UNUSED(firstOfBatch)
-    Q_UNUSED(confirmNoSuffix)
-    Q_UNUSED(printIt)
-    return reportUnreadable(path, true);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    DataWindow *front = merge ? frontDataWindow() : nullptr;
+    // Decoded before any window is made, so that a damaged file never shows one.
+    DecodedDataFile decoded;
+    const int decodedResult = decodeDataFile(file, front ? front->getCurrentCell().column : 0, decoded);
+    if (decodedResult != 0) {
+        error = MP::ErrorId(decodedResult);
+        return true;
+    }
+    return openIntoDataWindow(path, report, front != nullptr, printIt, true, path, [&](DataWindow *window) {
+        const int result = loadDecodedDataFile(window, decoded, report, front != nullptr);
+        error = MP::ErrorId(result);
+        return result != 0;
+    });
 }
 
-void OpenFileList(QStringList &paths, bool printIt)
+bool OpenTextDataFile(int fileType, const QString &path, bool knownSuffix, bool &report, bool showDialog, bool merge,
+                      bool printIt)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QString windowPath = knownSuffix ? path : app()->addFileExtension(path, FileTypes::Text);
+    return openIntoDataWindow(path, report, merge, printIt, false, windowPath, [&](DataWindow *window) {
+        file.seek(0);
+        const int result = readTextData(fileType, file, window, report, showDialog, merge);
+        // A cancelled format dialog is no failure.
+        return result != 0 && result != MP::CancelledByUser;
+    });
+}
+
+bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, bool printIt)
+{
+    if (path.isEmpty())
+        return true;
+    bool report = true;
+    MP::ErrorId error = MP::ErrorId(14);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        reportFailure(path, error, report);
+        return true;
+    }
+    const QString suffix = info.suffix().toLower();
+    if (confirmNoSuffix && suffix.isEmpty()) {
+        QString question = app()->getMiscString(MiscStrings::Misc156);
+        question.replace(QLatin1String("%1"), info.fileName());
+        if (!app()->showOkCancelMsg(question))
+            return true;
+    }
+    const int type = app()->checkFileExtension(suffix, FileTypes::Text);
+    bool failed = true;
+    switch (type) {
+    case FileTypes::Text:
+    case FileTypes::CommaSeparated:
+    case FileTypes::TextData:
+        failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(suffix), report, showTextDialog, false,
+                                  printIt);
+        break;
+    case FileTypes::DataFile:
+        failed = OpenBinaryDataFile(path, report, error, false, printIt);
+        break;
+    case FileTypes::PlotFile:
+        failed = notAvailable(QObject::tr("Plot files"), report);
+        break;
+    case FileTypes::MacroFile:
+        if (!AskSaveCurrentMacroFile()) {
+            failed = readMacroFile(path, false);
+            if (failed)
+                showPathErrorMessage(ErrorStrings::Err18, path);
+        }
+        report = false;
+        break;
+    case FileTypes::LayoutFile:
+        failed = notAvailable(QObject::tr("Layout files"), report);
+        break;
+    case FileTypes::PlotScriptFile:
+        failed = notAvailable(QObject::tr("Plot-script files"), report);
+        break;
+    case FileTypes::StyleFile:
+        failed = notAvailable(QObject::tr("Style files"), report);
+        break;
+    case FileTypes::Excel:
+    case FileTypes::Excel3:
+    case FileTypes::Excel4:
+    case FileTypes::Excel5:
+    case FileTypes::Excel8:
+    case FileTypes::ExcelXlsx:
+        app()->showErrorMessage(QObject::tr("Excel import is not available yet."));
+        report = false;
+        break;
+    default:
+        if (isPictureType(type)) {
+            const WindowBase *front = app()->findFrontWindowOfType(AnyWindowType, true, true);
+            const bool plotInFront =
+                front && (front->getWindowType() == PlotWindowType || front->getWindowType() == LayoutWindowType);
+            if (plotInFront) {
+                failed = notAvailable(QObject::tr("Pictures"), report);
+            } else {
+                app()->showErrorMessage(ErrorStrings::Err27);
+                report = false;
+            }
+        }
+        break;
+    }
+    if (!failed) {
+        const bool listed = type <= FileTypes::PlotFile || type == FileTypes::PlotScriptFile
+                            || (type >= FileTypes::Excel && type <= FileTypes::ExcelXlsx);
+        if (listed)
+            app()->getRecentFiles().addToList(NamePathPair(path));
+        return false;
+    }
+    reportFailure(path, error, report);
+    return true;
+}
+
+bool OpenFileList(QStringList &paths, bool printIt)
+{
+    if (paths.isEmpty())
+        return true;
+    bool failed = false;
     bool first = true;
     for (const QString &path : qAsConst(paths)) {
-        if (OpenAFile(path, first, true, printIt))
+        failed = OpenAFile(path, first, true, printIt);
+        if (failed)
             break;
         first = false;
     }
-    MPApplication *app = MPApplication::instance();
-    if (app->isLayoutUpdateNeeded())
-        app->receiveUpdateLayout();
+    MPApplication *application = app();
+    if (application->isLayoutUpdateNeeded())
+        application->receiveUpdateLayout();
+    return failed;
+}
+
+bool InsertDataFile(const QString &path, bool showDialog)
+{
+    if (path.isEmpty())
+        return true;
+    bool report = true;
+    MP::ErrorId error = MP::ErrorId(14);
+    bool failed = true;
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        const int type = app()->checkFileExtension(info.suffix().toLower(), FileTypes::Text);
+        if (type == FileTypes::DataFile)
+            failed = OpenBinaryDataFile(path, report, error, true, false);
+        else if (type <= FileTypes::TextData)
+            failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(info.suffix().toLower()), report,
+                                      showDialog, true, false);
+        else if (type >= FileTypes::Excel && type <= FileTypes::Excel5)
+            failed = notAvailable(QObject::tr("Excel workbooks"), report);
+    }
+    if (failed)
+        reportFailure(path, error, report);
+    return failed;
 }
 
 bool OpenMacroFile(const QString &path, bool append, bool reportError)
 {
+    if (path.isEmpty())
+        return true;
+    if (!append && AskSaveCurrentMacroFile())
+        return true;
     if (!readMacroFile(path, append))
         return false;
     if (reportError)
@@ -52,7 +280,10 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError)
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError)
 {
     Q_UNUSED(applyToActivePlot)
-    return reportUnreadable(path, reportError);
+    qDebug() << "No style reader for" << path << "in this version";
+    if (reportError)
+        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
+    return true;
 }
 
 bool OpenLayoutFile(const QString &path, bool &flag, MP::ErrorId &error, bool show)

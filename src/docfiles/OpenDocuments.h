@@ -6,15 +6,21 @@
 #include <QStringList>
 
 // Opening documents by path. Every function returns true on failure or
-// cancellation and false on success.
-//
-// The readers of the native documents are not built yet: each of these finds
-// the file, cannot read it and fails the way its caller expects (a report
-// where the reader reports, a reset where it resets). None claims success.
+// cancellation and false on success. Data and text files open into data
+// windows; the plot, layout, plot-script, style, Excel and picture readers are
+// not built yet, and opening such a file says so.
 
-bool OpenAFile(const QString &path, bool firstOfBatch, bool confirmNoSuffix, bool printIt);
-// Opens each path in order until one fails.
-void OpenFileList(QStringList &paths, bool printIt);
+// One file, by the type of its suffix. A file without a suffix is offered as
+// text when confirmNoSuffix is set. Successful opens join the recent files.
+bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, bool printIt);
+// Opens each path in order until one fails; true when one did.
+bool OpenFileList(QStringList &paths, bool printIt);
+// A data file into a new window, or with merge into the front data window at
+// its current cell. error receives the reader's result.
+bool OpenBinaryDataFile(const QString &path, bool &report, MP::ErrorId &error, bool merge, bool printIt);
+// A delimited text file, the same two ways.
+bool OpenTextDataFile(int fileType, const QString &path, bool knownSuffix, bool &report, bool showDialog, bool merge,
+                      bool printIt);
 bool OpenMacroFile(const QString &path, bool append, bool reportError);
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError);
 // On a read failure the layout window is reset to its defaults without a message.

@@ -1,30 +1,77 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
-// The font table of the older file layouts: the families their records name
-// by position. Only the list itself is kept here; each family appears once.
+class QDataStream;
+
+// One family of an old font table, with the numbers records name it by.
+class OldMPFontListItem
+{
+public:
+    OldMPFontListItem();
+    OldMPFontListItem(const QString &family, short id);
+
+    // A name that is there both as text and as stored bytes.
+    bool isValid() const;
+
+    QDataStream &writeToStream(QDataStream &stream) const;
+    QDataStream &readFromStream(QDataStream &stream);
+
+    QString familyName;
+    short fontId = 1;
+    short lookupId = 1;
+    qint32 extraValue = 0;
+    // The stored name: a length byte, the name bytes, a zero byte, 256 bytes in all.
+    QByteArray pascalName;
+};
+
+// The font table of the older file layouts: records store a font number, the
+// table ties numbers to families.
 class OldMPFontList
 {
 public:
-    void addFontListItem(const QString &family)
-    {
-        if (!families.contains(family))
-            families.append(family);
-    }
-    void addFontListItem(const QVector<QString> &list)
-    {
-        for (const QString &family : list)
-            addFontListItem(family);
-    }
-    QVector<QString> getFontFamilyList() const { return families; }
-    bool isEmpty() const { return families.isEmpty(); }
-    void clear() { families.clear(); }
+    enum { FirstFontId = 40 };
 
-    bool operator==(const OldMPFontList &other) const { return families == other.families; }
+    OldMPFontList();
+    OldMPFontList(const OldMPFontList &other) = default;
+    // The target keeps its own default family.
+    OldMPFontList &operator=(const OldMPFontList &other);
+
+    // A family not in the list yet gets the next number.
+    void addFontListItem(const QString &family);
+    void addFontListItem(const QVector<QString> &families);
+    // Added as it is, numbers included, unless its family is there already.
+    void addFontListItem(const OldMPFontListItem &item);
+    bool isFontInList(const QString &family) const;
+    // The family of a stored number, or the default family.
+    QString findFontName(short number) const;
+    // The number of a family (exact comparison), or 1.
+    short findFontId(const QString &family) const;
+    void clearFontList() { items.clear(); }
+    void clear() { items.clear(); }
+    void setDefaultFont(const QString &family);
+    QString getDefaultFont() const { return defaultFamily; }
+    QVector<QString> getFontFamilyList() const;
+    bool isEmpty() const { return items.isEmpty(); }
+    short getNextFontId() const { return nextFontId; }
+    const QVector<OldMPFontListItem> &getItems() const { return items; }
+
+    QDataStream &writeToStream(QDataStream &stream) const;
+    // A count of 0 or less leaves the list as it was; items without a name are dropped.
+    QDataStream &readFromStream(QDataStream &stream);
+
+    bool operator==(const OldMPFontList &other) const;
     bool operator!=(const OldMPFontList &other) const { return !(*this == other); }
 
 private:
-    QVector<QString> families;
+    short nextFontId = FirstFontId;
+    QString defaultFamily;
+    QVector<OldMPFontListItem> items;
 };
+
+QDataStream &operator<<(QDataStream &stream, const OldMPFontListItem &item);
+QDataStream &operator>>(QDataStream &stream, OldMPFontListItem &item);
+QDataStream &operator<<(QDataStream &stream, const OldMPFontList &list);
+QDataStream &operator>>(QDataStream &stream, OldMPFontList &list);

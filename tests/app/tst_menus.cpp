@@ -772,7 +772,6 @@ private slots:
     void commandsNotBuiltYetSaySo_data()
     {
         QTest::addColumn<int>("id");
-        QTest::newRow("Open") << int(FileOpen);
         QTest::newRow("Preferences") << int(Preferences);
         QTest::newRow("Line") << int(GalleryLine);
         QTest::newRow("Axis Options") << int(MenuActionIds::AxisOptions);

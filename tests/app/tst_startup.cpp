@@ -98,6 +98,13 @@ bool builtInMacrosExist()
     return QFile::exists(QStringLiteral(":/default_files/resources/defaults/MP_Macros.eqn"));
 }
 
+// The version word of a current data file and nothing readable after it:
+// opening it reports the read warning with the file's name.
+QByteArray damagedDataFile()
+{
+    return QByteArray("\x00\x0enot a data file", 17);
+}
+
 bool isAbout(const Message &m, const QString &path)
 {
     return m.text.contains(path);
@@ -272,8 +279,9 @@ private slots:
     {
         QTRY_VERIFY_WITH_TIMEOUT(!rec.messages.isEmpty(), 300 + LateSlack);
         const Message &open = rec.messages.first();
-        // The document cannot be read yet; what matters here is when it was tried.
-        QVERIFY(isAbout(open, rec.openedDocument));
+        // The document does not exist, and its name is reported; what matters
+        // here is when it was tried.
+        QVERIFY(isAbout(open, QFileInfo(rec.openedDocument).fileName()));
         QVERIFY(open.at >= rec.ctorEnd + 300 - 300 / EarlyFraction);
         QVERIFY(MPApplication::instance()->getFileOpenQueue().isEmpty());
     }
@@ -330,8 +338,9 @@ private slots:
     {
         QTRY_VERIFY_WITH_TIMEOUT(rec.messages.size() >= 2, 300 + LateSlack);
         const Message &open = rec.messages.at(1);
-        // The document cannot be read yet; what matters here is when it was tried.
-        QVERIFY(isAbout(open, rec.openedDocument));
+        // The document does not exist, and its name is reported; what matters
+        // here is when it was tried.
+        QVERIFY(isAbout(open, QFileInfo(rec.openedDocument).fileName()));
         QVERIFY(open.layoutHadStartupPath);
         QVERIFY(open.at >= rec.ctorEnd + 300 - 300 / EarlyFraction);
         QVERIFY(open.at <= rec.ctorEnd + 300 + LateSlack);
@@ -350,7 +359,7 @@ private slots:
         // The opening stops at the first document that fails, so one report.
         QTRY_VERIFY_WITH_TIMEOUT(app->getFileOpenQueue().isEmpty(), 300 + LateSlack);
         QCOMPARE(rec.messages.size(), before + 1);
-        QVERIFY(isAbout(rec.messages.last(), rec.openedDocument));
+        QVERIFY(isAbout(rec.messages.last(), QFileInfo(rec.openedDocument).fileName()));
     }
 };
 
@@ -399,12 +408,12 @@ int main(int argc, char *argv[])
     if (rec.scenario == "damagedprefs")
         writeFile(prefsPath(QStringLiteral("MP Prefs.qprf")), QByteArray("not a preferences file"));
     else if (rec.scenario == "fileopen") {
-        writeFile(rec.openedDocument, QByteArray("not a data file"));
+        writeFile(rec.openedDocument, damagedDataFile());
         writeFile(prefsPath(QStringLiteral("MP Style.qst")), QByteArray("not a style file"));
     } else if (rec.scenario == "noprefsfolder")
         writeFile(rec.prefsFolder, QByteArray("a file where the folder should be"));
     else if (rec.scenario == "commandline")
-        writeFile(rec.openedDocument, QByteArray("not a data file"));
+        writeFile(rec.openedDocument, damagedDataFile());
     else if (rec.scenario != "firstrun" && rec.scenario != "lastwindow")
         return 2;
 

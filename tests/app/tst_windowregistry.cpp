@@ -3,6 +3,7 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
 #include "plot/windows/PlotWindow.h"
@@ -554,9 +555,9 @@ private slots:
         QTest::newRow("nothing modified, no question") << false << int(QMessageBox::Cancel) << true << 0;
         QTest::newRow("modified, cancel") << true << int(QMessageBox::Cancel) << false << 1;
         QTest::newRow("modified, discard") << true << int(QMessageBox::Discard) << true << 1;
-        // The window asks again; data files cannot be written yet, so the
-        // failed save is said and the changed window stays.
-        QTest::newRow("modified, save") << true << int(QMessageBox::Save) << false << 3;
+        // The window asks again; its save is cancelled in the file dialog,
+        // silently, and the changed window stays.
+        QTest::newRow("modified, save") << true << int(QMessageBox::Save) << false << 2;
     }
 
     void closeAllDataWindows()
@@ -572,7 +573,9 @@ private slots:
         changed->setWindowChanged(modified);
         QCOMPARE(app()->checkForModifiedDataWindows(), modified);
         ScriptedAnswers answers({QMessageBox::StandardButton(answer)});
+        setSaveFileDialogHook([](const QString &, const QString &, QString &) { return QString(); });
         QCOMPARE(app()->doCloseAllDataWindows(), closed);
+        setSaveFileDialogHook(nullptr);
         flushDeletes();
         QCOMPARE(answers.texts.size(), questions);
         if (questions)

@@ -178,12 +178,15 @@ DataTableSplitter *DataTable::makeSplitter(Qt::Orientation orientation)
 namespace {
 
 // The two parts of a split of the given extent at pos; halves for pos <= 0.
-QList<int> splitSizes(int extent, int pos)
+// The handle takes its share of the extent, so that the first pane gets
+// exactly pos: a split read back from a file keeps its size.
+QList<int> splitSizes(int extent, int pos, int handle)
 {
+    const int room = extent - handle;
     if (pos <= 0)
-        return {extent / 2, extent / 2};
+        return {room / 2, room / 2};
     const int first = std::max(pos, 20);
-    return {first, std::max(extent - first, 20)};
+    return {first, std::max(room - first, 20)};
 }
 
 void showAll(std::initializer_list<QWidget *> widgets)
@@ -263,7 +266,7 @@ void DataTable::addHSplitPos(int pos, bool sync)
         width = leftVSplitter->width();
     }
     rebuildSplitPanes();
-    hSplitter->setSizes(splitSizes(width, pos));
+    hSplitter->setSizes(splitSizes(width, pos, hSplitter->handleWidth()));
     if (verticalSplit) {
         leftVSplitter->setSizes(verticalSizes);
         rightVSplitter->setSizes(verticalSizes);
@@ -284,7 +287,7 @@ void DataTable::addVSplitPos(int pos, bool sync)
         height = hSplitter->height();
     }
     rebuildSplitPanes();
-    const QList<int> sizes = splitSizes(height, pos);
+    const QList<int> sizes = splitSizes(height, pos, leftVSplitter->handleWidth());
     leftVSplitter->setSizes(sizes);
     if (horizontalSplit) {
         rightVSplitter->setSizes(sizes);
@@ -302,8 +305,8 @@ void DataTable::addHVSplit(int hPos, int vPos, bool sync)
     const int width = panes[MainView]->width();
     const int height = panes[MainView]->height();
     rebuildSplitPanes();
-    hSplitter->setSizes({std::max(hPos, 20), std::max(width - hPos, 20)});
-    const QList<int> vertical = {std::max(vPos, 20), std::max(height - vPos, 20)};
+    hSplitter->setSizes(splitSizes(width, hPos, hSplitter->handleWidth()));
+    const QList<int> vertical = splitSizes(height, vPos, leftVSplitter->handleWidth());
     leftVSplitter->setSizes(vertical);
     rightVSplitter->setSizes(vertical);
     finishSplitChange(saved, sync, sync, MainView);

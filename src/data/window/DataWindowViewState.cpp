@@ -7,6 +7,8 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 
+#include <QCoreApplication>
+#include <QLayout>
 #include <QShowEvent>
 
 void DataWindow::setDFileView(const DWinView &view)
@@ -52,6 +54,11 @@ void DataWindow::applyPendingViewState()
             dataTable->setFocusView(0);
         return;
     }
+    // The panes take their final sizes first, so that a stored split keeps
+    // its size rather than being stretched with a layout done afterwards.
+    if (QLayout *outer = layout())
+        outer->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const DWinView &view = dFileView;
     if (!view.columnWidths.isEmpty())
         dataTable->setColumnSizes(view.columnWidths.mid(0, columnCount), 0, true);

@@ -137,10 +137,10 @@ private slots:
         openFileMenu();
         menuEntry(RecentFilesMenuId, QStringLiteral("present.qda"))->trigger();
         closeFileMenu();
-        // No reader of data files exists yet: the reader reports the file, not a bad path.
+        // The file is no data file: the reader reports it by name, not as a bad path.
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(!messages.texts.first().startsWith(QStringLiteral("Bad File Path")));
-        QVERIFY(messages.texts.first().contains(path));
+        QVERIFY(messages.texts.first().contains(QStringLiteral("present.qda")));
     }
 
     void clearHistoryEmptiesTheList()

@@ -4,6 +4,7 @@
 #include "app/ExitDialog.h"
 #include "core/AbortCheck.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "formula/Calculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -68,6 +69,8 @@ class tst_Quit : public QObject
     Q_OBJECT
 
     QTemporaryDir preferences;
+    // Where the save dialog puts a data window; empty answers Cancel.
+    QString savePath;
     QList<int> exits;
     QStringList messages;
     int dialogs = 0;
@@ -147,6 +150,9 @@ private slots:
 
     void init()
     {
+        savePath = preferences.filePath(QStringLiteral("saved.qda"));
+        QFile::remove(savePath);
+        setSaveFileDialogHook([this](const QString &, const QString &, QString &) { return savePath; });
         exits.clear();
         messages.clear();
         dialogs = 0;
@@ -161,6 +167,7 @@ private slots:
 
     void cleanup()
     {
+        setSaveFileDialogHook(nullptr);
         if (PlotScriptWindow *script = app()->getPlotScriptWindow())
             script->resetToDefaults();
         if (LayoutWindow *layout = app()->getLayoutWindow())
@@ -190,8 +197,9 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<bool>("quits");
         QTest::addColumn<bool>("toldNotYet");
-        // Data windows cannot be written yet: keeping their changes stops the quit.
-        QTest::newRow("OK keeps the data") << "ok" << false << true;
+        // The data window is saved to the file chosen in its dialog.
+        QTest::newRow("OK saves the data") << "ok" << true << false;
+        QTest::newRow("OK, the save dialog cancelled") << "ok, cancel the save" << false << false;
         QTest::newRow("Data unchecked, then OK") << "uncheck data" << true << false;
         QTest::newRow("None") << "none" << true << false;
         QTest::newRow("Delete key") << "delete" << true << false;
@@ -210,8 +218,10 @@ private slots:
         QPointer<DataWindow> changed = newData();
         changed->setWindowChanged(true);
         QPointer<DataWindow> unchanged = newData();
+        if (choice == "ok, cancel the save")
+            savePath.clear();
         answer = [&choice](ExitDialog &dialog) {
-            if (choice == "ok")
+            if (choice.startsWith("ok"))
                 dialogButton(dialog, QDialogButtonBox::Ok)->click();
             else if (choice == "uncheck data") {
                 dialog.checkBox(0)->click();
@@ -241,6 +251,7 @@ private slots:
         QCOMPARE(lastShown, settingsOf("D"));
         QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
         QCOMPARE(exits.size(), quits ? 1 : 0);
+        QCOMPARE(QFile::exists(savePath), choice == "ok");
         QVERIFY(!app()->isQuitInProgress());
         flushDeletes();
         if (quits) {
@@ -299,9 +310,8 @@ private slots:
         QTest::addColumn<bool>("quits");
         QTest::addColumn<bool>("toldNotYet");
         QTest::newRow("all do not save") << QList<int>{2, 2, 2, 2, 2, 2} << true << true << false << true << false;
-        // Saving without asking still cannot write a data window: the quit stops and says so.
-        QTest::newRow("data saved without asking") << QList<int>{0, 1, 1, 1, 1, 1} << true << false << false << false
-                                                   << true;
+        QTest::newRow("data saved without asking") << QList<int>{0, 1, 1, 1, 1, 1} << true << false << false << true
+                                                   << false;
         QTest::newRow("plots ask but none changed") << QList<int>{2, 1, 1, 1, 1, 1} << true << false << false
                                                     << true << false;
         QTest::newRow("data asks") << QList<int>{1, 1, 1, 1, 1, 1} << true << false << true << false << false;
@@ -401,7 +411,8 @@ private slots:
         answer = [](ExitDialog &dialog) { dialogButton(dialog, QDialogButtonBox::Ok)->click(); };
         quit();
         QCOMPARE(lastShown, settingsOf("T"));
-        QCOMPARE(messages, QStringList(NotYet));
+        QCOMPARE(messages, QStringList(QStringLiteral("The plot style cannot be saved yet: style files are not "
+                                                      "available in this version.")));
         QVERIFY(exits.isEmpty());
         QVERIFY(files.styleFileModified);
         // The next save asks for a name.
@@ -444,14 +455,12 @@ private slots:
         app()->setMacroFileModified(true);
 
         int dialogsShown = 0;
-        MPApplication::setFileDialogHook([&](MPApplication::FileDialogKind kind, const QString &, const QString &,
-                                             const QString &) {
+        setSaveFileDialogHook([&](const QString &, const QString &, QString &) {
             ++dialogsShown;
-            [&] { QCOMPARE(int(kind), int(MPApplication::FileDialogKind::Save)); }();
             return chosen.isEmpty() ? QString() : QDir(folder.path()).filePath(chosen);
         });
         quit();
-        MPApplication::setFileDialogHook(nullptr);
+        setSaveFileDialogHook([this](const QString &, const QString &, QString &) { return savePath; });
 
         QCOMPARE(dialogsShown, chosen == QLatin1String("-") ? 0 : 1);
         QCOMPARE(exits.size(), quits ? 1 : 0);

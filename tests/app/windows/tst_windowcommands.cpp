@@ -252,12 +252,14 @@ private slots:
         QCOMPARE(textsOf(ShowLayoutMenuId),
                  QStringList({layout->getWindowName(), "|", "Page One", "|", app()->getMenuString(MenuStrings::Menu34)}));
 
-        // A file that does not open reports itself and stays in the list.
+        // A file that does not open says why and stays in the list: no
+        // layout reader exists yet.
         {
             MessageCatcher messages;
             entryNamed(ShowLayoutMenuId, QStringLiteral("Page One"))->trigger();
             QCOMPARE(messages.texts.size(), 1);
-            QVERIFY2(messages.texts.first().contains(QStringLiteral("Page One")), qPrintable(messages.texts.first()));
+            QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Layout files cannot be opened yet")),
+                     qPrintable(messages.texts.first()));
             QCOMPARE(recent.list.size(), 1);
         }
         // One that has gone is passed over silently, and stays too.

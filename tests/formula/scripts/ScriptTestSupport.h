@@ -56,6 +56,8 @@ protected:
             dialogFolders << folder;
             return dialogAnswer;
         });
+        // A save that needs a name is cancelled in its dialog.
+        setSaveFileDialogHook([](const QString &, const QString &, QString &) { return QString(); });
     }
 
     void resetState()

@@ -326,30 +326,51 @@ private slots:
         options = saved;
     }
 
-    // No reader of these files exists yet: the file is found, cannot be
-    // read, and the section says so and fails.
-    void namedFilesThatCannotBeReadFail_data()
+    // A named text file is read: opened into a new window, or merged into the
+    // front one at its current cell; an unreadable data file fails with the
+    // read warning.
+    void namedFilesAreRead_data()
     {
         QTest::addColumn<QString>("header");
         QTest::addColumn<bool>("chosen"); // through the dialog instead of the name
-        QTest::newRow("#DATAFILE") << "#DATAFILE" << false;
-        QTest::newRow("#OPEN") << "#OPEN" << false;
-        QTest::newRow("#MERGEFILE") << "#MERGEFILE" << false;
-        QTest::newRow("#OPEN, chosen in the dialog") << "#OPEN" << true;
+        QTest::addColumn<bool>("newWindow");
+        QTest::newRow("#DATAFILE") << "#DATAFILE" << false << true;
+        QTest::newRow("#OPEN") << "#OPEN" << false << true;
+        QTest::newRow("#MERGEFILE") << "#MERGEFILE" << false << false;
+        QTest::newRow("#OPEN, chosen in the dialog") << "#OPEN" << true << true;
     }
 
-    void namedFilesThatCannotBeReadFail()
+    void namedFilesAreRead()
     {
         QFETCH(QString, header);
         QFETCH(bool, chosen);
+        QFETCH(bool, newWindow);
+        const bool titles = app()->getTextFormatRecord().readTitles;
+        app()->getTextFormatRecord().readTitles = false;
         const QString path = writeFile(QStringLiteral("d.txt"), "1\t2\n3\t4\n");
         QVERIFY(!path.isEmpty());
-        newDataWindow();
+        DataWindow *front = newDataWindow();
+        const int windows = DataWindow::m_dataWinCount;
         dialogAnswer = path;
         const QString name = chosen ? QStringLiteral("nothing.txt") : QStringLiteral("d.txt");
-        QVERIFY(runFormulaScript(header + QStringLiteral("\nfile \"%1\"\n#END").arg(name), 0, true, true));
+        QVERIFY(!runFormulaScript(header + QStringLiteral("\nfile \"%1\"\n#END").arg(name), 0, true, true));
+        app()->getTextFormatRecord().readTitles = titles;
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
+        QCOMPARE(DataWindow::m_dataWinCount, windows + (newWindow ? 1 : 0));
+        const DataWindow *read = newWindow ? scriptFrontDataWindow() : front;
+        QVERIFY(read);
+        QCOMPARE(read->getColumn(1)->getDataValue(1), 4.0);
+    }
+
+    void unreadableDataFileFails()
+    {
+        // The version word of the current layout, then nothing that can be read.
+        const QString path = writeFile(QStringLiteral("d.qda"), QByteArray("\x00\x0e damaged", 10));
+        newDataWindow();
+        QVERIFY(runFormulaScript(QStringLiteral("#OPEN\nfile \"d.qda\"\n#END"), 0, true, true));
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains(path), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(QStringLiteral("d.qda")), qPrintable(messages.first()));
+        Q_UNUSED(path)
     }
 
     // The merge position becomes the current cell, clamped to the window.
@@ -391,22 +412,26 @@ private slots:
         QVERIFY(!window->getHasFilePath());
     }
 
-    // Nothing can write a data or plot file yet: a save that did not happen
-    // is a failure, and the window keeps no path it was never saved to.
+    // A save that did not happen is a failure, and the window keeps no path it
+    // was never saved to: a named file cannot be written from a script yet
+    // (which says so), and the window's own save of an untitled window is
+    // cancelled in its name dialog (silently).
     void saveThatCannotWriteFails_data()
     {
         QTest::addColumn<QString>("body");
-        QTest::newRow("named file") << "file \"out.qda\"";
-        QTest::newRow("the window's own save") << "window 1";
+        QTest::addColumn<int>("messageCount");
+        QTest::newRow("named file") << "file \"out.qda\"" << 1;
+        QTest::newRow("the window's own save, cancelled") << "window 1" << 0;
     }
 
     void saveThatCannotWriteFails()
     {
         QFETCH(QString, body);
+        QFETCH(int, messageCount);
         DataWindow *window = newDataWindow();
         window->setWindowChanged(true);
         QVERIFY(runFormulaScript(QStringLiteral("#SAVE\n%1\n#END").arg(body), 0, true, true));
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.size(), messageCount);
         QVERIFY(!QFileInfo::exists(inFolder(QStringLiteral("out.qda"))));
         QVERIFY(!window->getHasFilePath());
         QVERIFY(window->isWindowChanged());
@@ -444,7 +469,7 @@ private slots:
     }
 
     // A close that asks for a save keeps the window when the save does not
-    // happen (no data-file writer exists yet); an unchanged window closes.
+    // happen (its name dialog is cancelled, silently); an unchanged window closes.
     void closeWithSaveKeepsAnUnsavedWindow()
     {
         QPointer<DataWindow> window = newDataWindow();
@@ -453,7 +478,7 @@ private slots:
         flushDeletes();
         QVERIFY(!window.isNull());
         QVERIFY(window->isWindowChanged());
-        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.isEmpty());
         window->setWindowChanged(false);
         messages.clear();
         QVERIFY(!runFormulaScript(QStringLiteral("#CLOSE/OPT\nsave yes\n#END"), 0, true, true));

@@ -1,5 +1,5 @@
 // Closing a data window: the save question and each of its answers, the
-// close options, the no-save close, and saves that cannot succeed yet.
+// close options, the no-save close, and saves to a file chosen or cancelled.
 
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 
 namespace {
 MPApplication *app()
@@ -21,7 +22,6 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-const QString NotYet = QStringLiteral("This command is not available yet.");
 } // namespace
 
 class tst_DWinClose : public QObject
@@ -32,6 +32,9 @@ class tst_DWinClose : public QObject
     QStringList notices;
     QList<QMessageBox::StandardButtons> buttons;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    QTemporaryDir folder;
+    // The save dialog's answer: empty for Cancel.
+    QString savePath;
 
     // A shown, registered window with one value typed into it.
     QPointer<DataWindow> changedWindow()
@@ -49,6 +52,8 @@ class tst_DWinClose : public QObject
 private slots:
     void init()
     {
+        savePath.clear();
+        setSaveFileDialogHook([this](const QString &, const QString &, QString &) { return savePath; });
         questions.clear();
         notices.clear();
         buttons.clear();
@@ -66,6 +71,7 @@ private slots:
 
     void cleanup()
     {
+        setSaveFileDialogHook(nullptr);
         MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Discard); });
         app()->closeAllDataWindows(MP::DiscardChanges);
         flushDeletes();
@@ -76,19 +82,22 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("closes");
-        QTest::addColumn<bool>("toldNotAvailable");
-        QTest::newRow("Discard closes") << int(QMessageBox::Discard) << true << false;
-        QTest::newRow("Cancel keeps the window") << int(QMessageBox::Cancel) << false << false;
-        // Data files cannot be written yet: the user is told and nothing is lost.
-        QTest::newRow("Save cannot succeed yet") << int(QMessageBox::Save) << false << true;
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Discard closes") << int(QMessageBox::Discard) << true << QString();
+        QTest::newRow("Cancel keeps the window") << int(QMessageBox::Cancel) << false << QString();
+        QTest::newRow("Save to a file closes") << int(QMessageBox::Save) << true << "kept.qda";
+        // Nothing is lost when the file dialog is cancelled.
+        QTest::newRow("Save cancelled in its dialog keeps the window") << int(QMessageBox::Save) << false << QString();
     }
 
     void answersToTheSaveQuestion()
     {
         QFETCH(int, button);
         QFETCH(bool, closes);
-        QFETCH(bool, toldNotAvailable);
+        QFETCH(QString, chosen);
         answer = QMessageBox::StandardButton(button);
+        if (!chosen.isEmpty())
+            savePath = folder.filePath(chosen);
         QPointer<DataWindow> window = changedWindow();
         QVERIFY(window->isWindowChanged());
         const int id = window->getWindowId();
@@ -99,8 +108,9 @@ private slots:
 
         QCOMPARE(questions, QStringList(QStringLiteral("Save changes in \"Data %1\" before closing?").arg(id)));
         QCOMPARE(buttons.first(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        QCOMPARE(notices, toldNotAvailable ? QStringList(NotYet) : QStringList());
+        QVERIFY(notices.isEmpty());
         QCOMPARE(closed, closes);
+        QCOMPARE(QFile::exists(savePath), !chosen.isEmpty());
         QCOMPARE(window.isNull(), closes);
         QCOMPARE(app()->getDataWindowFromId(id) == nullptr, closes);
         QCOMPARE(DataWindow::m_dataWinCount, closes ? count - 1 : count);
@@ -117,21 +127,24 @@ private slots:
     {
         QTest::addColumn<int>("option");
         QTest::addColumn<bool>("closes");
-        QTest::addColumn<QStringList>("told");
-        QTest::newRow("discard closes without a question") << int(MP::DiscardChanges) << true << QStringList();
-        QTest::newRow("save tries to save and keeps the window") << int(MP::DoSave) << false << QStringList(NotYet);
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("discard closes without a question") << int(MP::DiscardChanges) << true << QString();
+        QTest::newRow("save to a chosen file closes") << int(MP::DoSave) << true << "option.qda";
+        QTest::newRow("save cancelled keeps the window") << int(MP::DoSave) << false << QString();
     }
 
     void closeOptions()
     {
         QFETCH(int, option);
         QFETCH(bool, closes);
-        QFETCH(QStringList, told);
+        QFETCH(QString, chosen);
+        if (!chosen.isEmpty())
+            savePath = folder.filePath(chosen);
         QPointer<DataWindow> window = changedWindow();
         QCOMPARE(window->closeWindow(MP::SaveOptions(option)), closes);
         flushDeletes();
         QVERIFY(questions.isEmpty());
-        QCOMPARE(notices, told);
+        QVERIFY(notices.isEmpty());
         QCOMPARE(window.isNull(), closes);
         if (!closes) {
             QVERIFY(window->isWindowChanged());
@@ -192,12 +205,12 @@ private slots:
         QVERIFY(!asked.isNull());
     }
 
-    void savesNeverReportSuccessForChangedData()
+    void cancelledSavesReportFailure()
     {
         QPointer<DataWindow> window = changedWindow();
         QVERIFY(window->doSave());
         QVERIFY(window->doSaveAs());
-        QCOMPARE(notices, QStringList({NotYet, NotYet}));
+        QVERIFY(notices.isEmpty());
         QVERIFY(window->isWindowChanged());
         QVERIFY(SaveData(window));
         QVERIFY(SaveDataAs(window));

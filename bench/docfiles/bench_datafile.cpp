@@ -1,0 +1,155 @@
+// Saving a 1,000,000 x 10 double window as a version 14 data file and opening
+// it into a new window (its view state applied at the first show), beside a
+// raw stream write of the same doubles and fill words through a committed
+// QSaveFile and a raw read of them into plain vectors. The peak resident
+// memory of the process after the open is reported with the open.
+#include "support/MPBenchMain.h"
+
+#include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int Rows = 1000000;
+constexpr int Columns = 10;
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString filePath()
+{
+    return folder().filePath(QStringLiteral("bench.qda"));
+}
+
+QString rawPath()
+{
+    return folder().filePath(QStringLiteral("raw.bin"));
+}
+
+std::unique_ptr<DataWindow> makeWindow()
+{
+    std::unique_ptr<DataWindow> w(new DataWindow(Columns, Rows, nullptr));
+    DataWindowNoUndo off(w.get());
+    for (int c = 0; c < Columns; ++c) {
+        w->changeDataTypeCmd(c, MP::DoubleType, false);
+        for (int r = 0; r < Rows; ++r)
+            w->setDataValueFM(r, c, r * 0.5 + c);
+        for (int r = 0; r < Rows; r += 97)
+            w->getColumn(c)->setMaskBit(r);
+    }
+    w->clearUndoStack();
+    return w;
+}
+
+DataWindow &window()
+{
+    static std::unique_ptr<DataWindow> w = makeWindow();
+    return *w;
+}
+
+void BM_SaveVersion14(benchmark::State &state)
+{
+    DataWindow &w = window();
+    for (auto _ : state) {
+        w.setWindowChanged(true);
+        if (saveAsBinary(&w, filePath(), 14, false) != 0)
+            state.SkipWithError("the save failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(filePath()).size());
+}
+BENCHMARK(BM_SaveVersion14)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same values and fill words through a QDataStream onto a committed QSaveFile.
+bool writeRawFile(const DataWindow &w)
+{
+    QSaveFile file(rawPath());
+    file.open(QIODevice::WriteOnly);
+    QDataStream stream(&file);
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    for (int c = 0; c < Columns; ++c) {
+        const AbstractDataColumn &column = w.columnRef(c);
+        const double *values = static_cast<const double *>(column.getDataPtr());
+        for (int r = 0; r < Rows; ++r)
+            stream << values[r];
+        const short *fill = column.getFillPtr();
+        for (int r = 0; r < Rows; ++r)
+            stream << fill[r];
+    }
+    return file.commit();
+}
+
+void BM_RawStreamWrite(benchmark::State &state)
+{
+    DataWindow &w = window();
+    for (auto _ : state) {
+        if (!writeRawFile(w))
+            state.SkipWithError("the raw write failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(rawPath()).size());
+}
+BENCHMARK(BM_RawStreamWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OpenVersion14(benchmark::State &state)
+{
+    if (!QFile::exists(filePath()))
+        saveAsBinary(&window(), filePath(), 14, false);
+    long peakKb = 0;
+    for (auto _ : state) {
+        auto *w = new DataWindow(2, 100, nullptr);
+        QFile file(filePath());
+        file.open(QIODevice::ReadOnly);
+        bool report = true;
+        int version = 0;
+        if (readBinaryData(file, w, report, version, false) != 0)
+            state.SkipWithError("the open failed");
+        w->show();
+        benchmark::DoNotOptimize(w->columnRef(9).getDataValue(Rows - 1));
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+        state.PauseTiming();
+        delete w;
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
+}
+BENCHMARK(BM_OpenVersion14)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The raw file read back into plain vectors.
+void BM_RawStreamRead(benchmark::State &state)
+{
+    if (!QFile::exists(rawPath()))
+        writeRawFile(window());
+    for (auto _ : state) {
+        QFile file(rawPath());
+        file.open(QIODevice::ReadOnly);
+        QDataStream stream(&file);
+        stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        std::vector<std::vector<double>> values(Columns, std::vector<double>(Rows));
+        std::vector<std::vector<short>> fills(Columns, std::vector<short>(Rows));
+        for (int c = 0; c < Columns; ++c) {
+            for (int r = 0; r < Rows; ++r)
+                stream >> values[c][r];
+            for (int r = 0; r < Rows; ++r)
+                stream >> fills[c][r];
+        }
+        benchmark::DoNotOptimize(values.back().back());
+    }
+}
+BENCHMARK(BM_RawStreamRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+} // namespace
+
+MP_BENCH_MAIN()

@@ -1,0 +1,72 @@
+#include "import/TextExport.h"
+
+#include "app/MPApplication.h"
+#include "app/NumberSettings.h"
+#include "core/Accessors.h"
+#include "core/CellText.h"
+#include "data/window/DataWindow.h"
+#include "docfiles/AtomicSave.h"
+#include "import/TextCodecList.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+int saveAsText(DataWindow *window, const QString &path, QChar delimiter, int codecIndex, bool report)
+{
+    int result = 14;
+    if (window) {
+        AtomicSave target(path);
+        if (target.open()) {
+            QTextStream stream(target.device());
+            stream.setCodec(MPApplication::instance()->getTextCodecList()->getCodec(codecIndex));
+            try {
+                result = doSaveAsText(stream, window, delimiter);
+            } catch (...) {
+                result = 13;
+            }
+            stream.flush();
+            const bool written = result == 0 && stream.status() == QTextStream::Ok;
+            if (!target.commit(written) && result == 0)
+                result = 13;
+        }
+    }
+    if (result != 0 && report)
+        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+    return result;
+}
+
+int doSaveAsText(QTextStream &stream, DataWindow *window, QChar delimiter)
+{
+    const QString lineEnd = GetConstNumberSettings().localLineEnd;
+    const int columns = window->getColumnCount();
+    const int last = window->getRowCount() > 0 && columns > 0
+                         ? window->FindLastFilledRow(0, window->getRowCount() - 1, 0, columns - 1, false)
+                         : -1;
+    for (int c = 0; c < columns; ++c) {
+        stream << window->getColumnName(c);
+        if (c + 1 < columns)
+            stream << delimiter;
+    }
+    stream << lineEnd;
+    if (stream.status() != QTextStream::Ok)
+        return 13;
+    QString line;
+    for (int row = 0; row <= last; ++row) {
+        line.clear();
+        for (int c = 0; c < columns; ++c) {
+            const AbstractDataColumn &column = window->columnRef(c);
+            if (column.isFilled(row)) {
+                if (column.getDataType() == MP::TextType)
+                    line += column.getStringValue(row);
+                else
+                    line += MPDoubleToString(column.getDataValue(row), column.getColumnInfo().getNumberFormat(),
+                                             column.getDataType());
+            }
+            if (c + 1 < columns)
+                line += delimiter;
+        }
+        line += lineEnd;
+        stream << line;
+    }
+    return stream.status() == QTextStream::Ok ? 0 : 13;
+}
