@@ -1,7 +1,7 @@
 #include "docfiles/DataFile.h"
 
 #include "app/MPApplication.h"
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "app/FileSettings.h"
 #include "app/MPApplication.h"
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"

@@ -1,9 +1,9 @@
 #include "import/TextExport.h"
 
 #include "app/MPApplication.h"
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "core/Accessors.h"
-#include "core/CellText.h"
+#include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/AtomicSave.h"
 #include "import/TextCodecList.h"
