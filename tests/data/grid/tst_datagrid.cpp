@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QStatusBar>
 
 // The grid driven the way a user drives it: keys and clicks on a shown
 // data window, checked against the window's cells and undo stack.
@@ -90,20 +91,23 @@ private slots:
         ShownWindow s(4, 100);
         s.type("3");
         s.key(Qt::Key_Return);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(1, 0));
+        const int steps = s.stack()->count();
+        // An empty cell given text without a number stays empty rather than holding a zero.
+        s.type("x!");
+        s.key(Qt::Key_Return);
+        QVERIFY(!s.window->getColumn(0)->isFilled(1));
+        QCOMPARE(s.stack()->count(), steps);
+        QTRY_VERIFY(s.window->getStatusBar()->currentMessage().contains(QStringLiteral("x!")));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(2, 0));
+        // Text added to a number keeps what the reader takes from it.
+        s.key(Qt::Key_Up);
         s.key(Qt::Key_Up);
         QCOMPARE(s.grid->getCurrentCell(), DataTableCell(0, 0));
-        const int steps = s.stack()->count();
-        s.type("x!");
+        s.type("abc");
         s.key(Qt::Key_Return);
         QCOMPARE(s.window->getColumn(0)->getDataValue(0), 3.0);
         QVERIFY(s.window->getColumn(0)->isFilled(0));
-        QCOMPARE(s.stack()->count(), steps);
-        // An empty cell given text stays empty rather than holding a zero.
-        s.key(Qt::Key_Right);
-        s.type("abc");
-        s.key(Qt::Key_Return);
-        QVERIFY(!s.window->getColumn(1)->isFilled(0));
-        QCOMPARE(s.stack()->count(), steps);
     }
 
     void escapeInCellEditorWritesNothing()
