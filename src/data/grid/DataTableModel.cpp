@@ -84,6 +84,8 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
         return column->getColumnInfo().getTextColor();
     case MaskedRole:
         return column->isMasked(row);
+    case NumberCellRole:
+        return column->getDataType() != MP::TextType;
     default:
         return QVariant();
     }
