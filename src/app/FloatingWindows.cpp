@@ -173,10 +173,7 @@ QRect availableArea(const QScreen *screen)
 // Margins kept free of a window on the right and at the bottom of the area.
 constexpr int RightMargin = 20;
 constexpr int BottomMargin = 24;
-} // namespace
 
-namespace
-{
 QMargins frameMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
@@ -185,6 +182,8 @@ QMargins frameMargins(const QWidget *window)
                     frame.bottom() - inner.bottom());
 }
 
+// Qt knows a new window's frame only once the window manager has framed it;
+// until then another framed window of the same kind tells what it will be.
 QMargins knownFrameMargins(const QWidget *window)
 {
     const QMargins own = frameMargins(window);

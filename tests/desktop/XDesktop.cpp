@@ -134,6 +134,27 @@ QRect XDesktop::screen() const
     return display ? rootRect(display, DefaultRootWindow(display)) : QRect();
 }
 
+bool XDesktop::waitForWindowManager(int timeoutMs) const
+{
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    return waitUntil(
+        [&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char *data = nullptr;
+            const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                                  &type, &format, &count, &after, &data) == Success &&
+                               data != nullptr && count == 1;
+            if (data != nullptr)
+                XFree(data);
+            return found;
+        },
+        timeoutMs);
+}
+
 QVector<DesktopWindow> XDesktop::windows() const
 {
     QVector<DesktopWindow> result;

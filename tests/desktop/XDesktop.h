@@ -29,6 +29,8 @@ public:
 
     bool isOpen() const { return display != nullptr; }
     QRect screen() const;
+    // Waits until a window manager has announced itself on the root window.
+    bool waitForWindowManager(int timeoutMs) const;
 
     // The mapped, managed top-level windows of the server.
     QVector<DesktopWindow> windows() const;

@@ -17,6 +17,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 
 for tool in Xvfb openbox xdotool; do
     if ! command -v "$tool" >/dev/null; then

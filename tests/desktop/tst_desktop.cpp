@@ -130,14 +130,14 @@ private slots:
     {
         QVERIFY2(desktop.isOpen(), "no X server: run through run_desktop.sh");
         QVERIFY2(!programPath().isEmpty(), "MP_DESKTOP_PROGRAM names no program");
+        QVERIFY2(desktop.waitForWindowManager(StartTimeout), "no window manager came up");
     }
 
     void firstWindowAtTopRightAndNewOnesCascade()
     {
         Program program;
-        QVERIFY(program.start());
-        const DesktopWindow first = desktop.waitForWindow(QRegularExpression(QStringLiteral("Data 1")), StartTimeout);
-        QVERIFY2(first.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        DesktopWindow first;
+        QVERIFY2(startWithFirstWindow(program, first), qPrintable(failure));
         const QRect screen = desktop.screen();
         // Twenty free pixels between the outer frame and the screen's right and top edges.
         QCOMPARE(screen.x() + screen.width() - (first.frame.x() + first.frame.width()), 20);
@@ -159,10 +159,8 @@ private slots:
     void noteShowAndHideKeepHeightAndUnchangedFlag()
     {
         Program program;
-        QVERIFY(program.start());
-        const DesktopWindow window =
-            desktop.waitForWindow(QRegularExpression(QStringLiteral("Data 1")), StartTimeout);
-        QVERIFY2(window.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        DesktopWindow window;
+        QVERIFY2(startWithFirstWindow(program, window), qPrintable(failure));
         const int height = window.client.height();
         const int top = window.frame.top();
         int shownHeight = -1;
@@ -191,10 +189,8 @@ private slots:
     {
         Program program;
         QVERIFY(writeMacroFile(program.macroFilePath()));
-        QVERIFY(program.start());
-        const DesktopWindow window =
-            desktop.waitForWindow(QRegularExpression(QStringLiteral("Data 1")), StartTimeout);
-        QVERIFY2(window.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        DesktopWindow window;
+        QVERIFY2(startWithFirstWindow(program, window), qPrintable(failure));
         QVERIFY(desktop.activate(window));
         QVERIFY(desktop.keys(RunMacroKeys));
         QElapsedTimer clock;
@@ -248,10 +244,8 @@ private slots:
     void selectAllSelectsEveryCell()
     {
         Program program;
-        QVERIFY(program.start());
-        const DesktopWindow window =
-            desktop.waitForWindow(QRegularExpression(QStringLiteral("Data 1")), StartTimeout);
-        QVERIFY2(window.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        DesktopWindow window;
+        QVERIFY2(startWithFirstWindow(program, window), qPrintable(failure));
         const int windowsBefore = desktop.windows().size();
         QVERIFY(desktop.activate(window));
         // Two cells of the first column; the cursor then stands on the empty third row.
@@ -279,7 +273,20 @@ private slots:
     }
 
 private:
+    // Starts the program and waits for its first data window; false with the reason in failure.
+    bool startWithFirstWindow(Program &program, DesktopWindow &window)
+    {
+        if (!program.start()) {
+            failure = QStringLiteral("the program did not start");
+            return false;
+        }
+        window = desktop.waitForWindow(QRegularExpression(QStringLiteral("Data 1")), StartTimeout);
+        failure = desktop.describe() + QLatin1Char('\n') + program.output();
+        return window.id != 0;
+    }
+
     XDesktop desktop;
+    QString failure;
 };
 
 MP_TEST_MAIN(tst_Desktop)

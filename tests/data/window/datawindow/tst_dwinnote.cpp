@@ -156,7 +156,7 @@ void TestDWinNote::editsMarkChangedAndHideKeepsText()
 {
     DataWindow w(3, 10, nullptr);
     showNoteFocused(w);
-    // Showing the note grows the window, which counts as a change of its own.
+    // Only the typing below is to count.
     w.setWindowChanged(false);
     QTest::keyClicks(w.getEditArea()->getEditor(), "remember me");
     QVERIFY(w.isWindowChanged());
