@@ -10,6 +10,7 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -172,7 +173,49 @@ QRect availableArea(const QScreen *screen)
 // Margins kept free of a window on the right and at the bottom of the area.
 constexpr int RightMargin = 20;
 constexpr int BottomMargin = 24;
+
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// Qt knows a new window's frame only once the window manager has framed it;
+// until then another framed window of the same kind tells what it will be.
+QMargins knownFrameMargins(const QWidget *window)
+{
+    const QMargins own = frameMargins(window);
+    if (!own.isNull() || (window->isVisible() && window->testAttribute(Qt::WA_Mapped)))
+        return own;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || other->windowType() != window->windowType())
+            continue;
+        const QMargins margins = frameMargins(other);
+        if (!margins.isNull())
+            return margins;
+    }
+    return own;
+}
 } // namespace
+
+QRect MPApplication::windowFrameGeometry(const QWidget *window)
+{
+    if (!window)
+        return QRect();
+    return window->geometry().marginsAdded(knownFrameMargins(window));
+}
+
+void MPApplication::moveWindowFrame(QWidget *window, const QPoint &frameTopLeft)
+{
+    if (!window)
+        return;
+    // The client area is placed, so the result does not depend on whether the
+    // window system has told Qt the frame yet.
+    const QMargins margins = knownFrameMargins(window);
+    window->setGeometry(QRect(frameTopLeft + QPoint(margins.left(), margins.top()), window->size()));
+}
 
 QRect MPApplication::defaultScreenFrame() const
 {
@@ -196,7 +239,7 @@ void MPApplication::validateWindowSize(WindowBase *window)
     if (!widget)
         return;
     const QRect area = getScreenFrameFromWidget(widget);
-    const QRect frame = widget->frameGeometry();
+    const QRect frame = windowFrameGeometry(widget);
     int width = frame.width();
     int height = frame.height();
     const bool narrow = width > area.width() - RightMargin;
@@ -217,8 +260,8 @@ void MPApplication::validateWindowPosition(WindowBase *window)
     if (!widget)
         return;
     const QRect area = getScreenFrameFromWidget(widget);
-    const QRect frame = widget->frameGeometry();
-    const QPoint position = widget->pos();
+    const QRect frame = windowFrameGeometry(widget);
+    const QPoint position = frame.topLeft();
     int x = position.x();
     int y = position.y();
     if (y + frame.height() > area.bottom())
@@ -233,7 +276,7 @@ void MPApplication::validateWindowPosition(WindowBase *window)
     else if (x + frame.width() > area.right() - RightMargin)
         x = area.right() - RightMargin - frame.width();
     if (x != position.x() || y != position.y())
-        widget->move(x, y);
+        moveWindowFrame(widget, QPoint(x, y));
 }
 
 bool MPApplication::isValidWindowPosition(WindowBase *window, const QPoint &point) const
@@ -242,7 +285,7 @@ bool MPApplication::isValidWindowPosition(WindowBase *window, const QPoint &poin
     if (!widget)
         return true;
     const QRect area = getScreenFrame(point);
-    const QRect frame = widget->frameGeometry();
+    const QRect frame = windowFrameGeometry(widget);
     return point.x() >= area.left() && point.x() + frame.width() <= area.right() - RightMargin &&
            point.y() >= area.top() && point.y() + frame.height() <= area.bottom();
 }

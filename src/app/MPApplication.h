@@ -333,6 +333,12 @@ public:
     bool isValidWindowPosition(WindowBase *window, const QPoint &point) const;
     void getWindowPadding(int &h, int &v) const;
     void getWindowOffsets(int &x, int &y) const;
+    // A top-level window's outer frame, title bar and borders included. A new
+    // window is framed by the window manager only after it is mapped; until
+    // then the frame of another framed window of the same kind stands in.
+    static QRect windowFrameGeometry(const QWidget *window);
+    // Moves a top-level window so that its outer frame starts at the point.
+    static void moveWindowFrame(QWidget *window, const QPoint &frameTopLeft);
     void showWindow(WindowBase *window, bool visible);
     // The multi-document frame of the Windows variant; there is none here, so
     // the frame is invalid and nothing is restored.

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int MacroAbortInterval = 500;
 // How often a close waits to see whether an outer run has let go of its window.
 constexpr int DeferredCloseRetry = 100;
 
@@ -72,7 +71,7 @@ bool MPApplication::doRunAMacro(int index)
     const QPointer<WaitingSpinnerWidget> spinner = new WaitingSpinnerWidget(data, true, false);
     const QPointer<WaitingSpinnerWidget> outerSpinner = macroSpinner;
     macroSpinner = spinner;
-    AbortCheck check(MacroAbortInterval, nullptr);
+    AbortCheck check(AbortCheck::RunInterval, nullptr);
     bool failed = true;
     {
         RunCloseGuard guard(*this, data);

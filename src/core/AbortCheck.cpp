@@ -14,6 +14,17 @@ qint64 realElapsed(const QElapsedTimer &timer)
 
 AbortCheck::ElapsedSource elapsedSource = realElapsed;
 
+// The most one event-processing turn may take.
+constexpr int TurnBudgetMs = 20;
+
+// One pass of the event loop can leave the window system's input queued for
+// the next pass (a key press read from an X server is delivered only then),
+// so a turn repeats the passes while they find events, within a small budget.
+void processPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, TurnBudgetMs);
+}
+
 // The running checks, oldest first.
 QVector<const AbortCheck *> &runningChecks()
 {
@@ -48,7 +59,7 @@ void AbortCheck::start()
         return;
     }
     timer.start();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    processPendingEvents();
 }
 
 void AbortCheck::stop()
@@ -72,7 +83,7 @@ bool AbortCheck::checkForAbort(bool force)
         return false;
     checkCount = 0;
     if (elapsedSource(timer) > maxElapsed) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        processPendingEvents();
         timer.restart();
     }
     return CheckAbortState();

@@ -22,6 +22,9 @@ class AbortCheck : public QObject
     Q_OBJECT
 public:
     enum { PollsBetweenChecks = 10 };
+    // The interval of the program's long runs (macros, formulas, programs):
+    // short enough that an abort key stops a run within a tenth of a second.
+    enum { RunInterval = 50 };
 
     explicit AbortCheck(int maxElapsed = 500, QObject *parent = nullptr);
     ~AbortCheck() override;

@@ -14,10 +14,6 @@
 #include <QMenu>
 #include <QSignalMapper>
 
-namespace {
-constexpr int MacroAbortInterval = 500;
-} // namespace
-
 CalcEqnList::CalcEqnList(QObject *parent) : QObject(parent), signalMapper(new QSignalMapper(this)), popupMenu(new QMenu)
 {
     rebuildActionList();
@@ -117,7 +113,7 @@ bool CalcEqnList::runMacro(int index, DataWindow *window)
     // A copy: the list may change while the run processes events.
     const CalculatorEqn macro = eqnList.at(index);
     CalcDataLink link(window);
-    AbortCheck check(MacroAbortInterval);
+    AbortCheck check(AbortCheck::RunInterval);
     check.start();
     const bool failed = calculator->runMacro(link, macro, macro.isDegreeMode(), check);
     check.stop();

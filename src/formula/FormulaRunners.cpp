@@ -29,7 +29,7 @@
 
 namespace {
 
-enum { ProgramSteps = 2000, ProgramStrings = 100, RunAbortInterval = 500 };
+enum { ProgramSteps = 2000, ProgramStrings = 100 };
 // At most five execute() lines in all; lines found above this level are ignored.
 enum { MaxExecuteLevel = 4 };
 // The most characters a note file may bring into a formula buffer.
@@ -229,7 +229,7 @@ bool doRunFormula(DataWindow *window, QString formula, bool detailed, bool repor
     Calculator *calculator = MPApplication::instance()->getCalculator();
     if (showProgram)
         calculator->setProgram(program);
-    AbortCheck check(RunAbortInterval);
+    AbortCheck check(AbortCheck::RunInterval);
     check.start();
     const bool failed = calculator->runCalcProgram(window, program, check, Calculator::TraceOff,
                                                    Calculator::RunWithUndo);

@@ -38,6 +38,15 @@ QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes
     return text;
 }
 
+bool CellTextHoldsValue(const QString &text)
+{
+    const NumberSettings &ns = GetConstNumberSettings();
+    for (const QChar c : text)
+        if (c >= ns.zeroDigit && c <= ns.nineDigit)
+            return true;
+    return false;
+}
+
 double MPStringToDouble(QString text, const NumberFormat &format, MP::DataTypes type)
 {
     if (text.isEmpty())

@@ -10,3 +10,7 @@ class NumberFormat;
 // number format and data type, and typed text back into a value.
 QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes type);
 double MPStringToDouble(QString text, const NumberFormat &format, MP::DataTypes type);
+// Whether typed text gives the cell reader anything to read: it holds a digit.
+// The reader makes a value of any text, so text without one would only ever
+// become a zero the user never typed.
+bool CellTextHoldsValue(const QString &text);

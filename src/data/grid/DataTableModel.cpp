@@ -11,6 +11,9 @@
 #include "data/window/DataWindowContent.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QStatusBar>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QSize>
 
@@ -81,6 +84,8 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
         return column->getColumnInfo().getTextColor();
     case MaskedRole:
         return column->isMasked(row);
+    case NumberCellRole:
+        return column->getDataType() != MP::TextType;
     default:
         return QVariant();
     }
@@ -149,10 +154,21 @@ bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, in
         window->buildCellStringChange(row, col, text, filled);
         return true;
     }
-    // Text that is no number is refused (the check beeps) rather than
-    // stored as a filled zero.
-    if (filled && CheckNumberFormat(text, type))
+    // The cell reader takes what it can from the text ("12abc" gives 12);
+    // text it can read nothing from leaves the cell as it was, and the status
+    // bar says why, since a beep alone goes unheard on many desktops.
+    if (filled && !CellTextHoldsValue(text)) {
+        MPBeep();
+        if (QStatusBar *status = window->getStatusBar()) {
+            const QString reason =
+                QCoreApplication::translate("DataTableModel", "No value can be read from \"%1\"; the cell is unchanged.")
+                    .arg(text);
+            status->showMessage(reason);
+            // Again once the cursor has moved on, which shows its own cell in the bar.
+            QTimer::singleShot(0, status, [status, reason] { status->showMessage(reason); });
+        }
         return false;
+    }
     window->buildCellDataChange(row, col, MPStringToDouble(text, window->getColumnNumberFormat(col), type), filled);
     return true;
 }

@@ -16,7 +16,7 @@ class DataTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum { MaskedRole = Qt::UserRole + 1 };
+    enum { MaskedRole = Qt::UserRole + 1, NumberCellRole };
 
     explicit DataTableModel(DataWindow *window, QObject *parent = nullptr);
 

@@ -3,9 +3,15 @@
 #include "app/MPApplication.h"
 #include "data/grid/DataTableModel.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
 
 void DataTableLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
@@ -38,6 +44,50 @@ bool DataTableViewDelegate::isEndOfEdit(int key)
     default:
         return false;
     }
+}
+
+namespace
+{
+// The width the style leaves for a cell's text.
+int textWidth(const QStyleOptionViewItem &option)
+{
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return option.rect.width() - 2 * margin;
+}
+} // namespace
+
+QString DataTableViewDelegate::fittedText(const QString &text, bool number, const QFontMetrics &metrics, int width)
+{
+    if (!number || text.isEmpty() || metrics.horizontalAdvance(text) <= width)
+        return text;
+    const int hash = std::max(metrics.horizontalAdvance(QLatin1Char('#')), 1);
+    return QString(std::max(width / hash, 1), QLatin1Char('#'));
+}
+
+void DataTableViewDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->features & QStyleOptionViewItem::HasDisplay)
+        option->text = fittedText(option->text, index.data(DataTableModel::NumberCellRole).toBool(),
+                                  option->fontMetrics, textWidth(*option));
+}
+
+bool DataTableViewDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index)
+{
+    if (event && view && event->type() == QEvent::ToolTip && index.isValid()) {
+        QStyleOptionViewItem shown(option);
+        initStyleOption(&shown, index);
+        const QString full = index.data(Qt::DisplayRole).toString();
+        // A cell shown as "#" tells its value in the tool tip.
+        if (!full.isEmpty() && shown.text != full) {
+            QToolTip::showText(event->globalPos(), full, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void DataTableViewDelegate::drawItemFrame(QPainter *painter, const QRect &rect, const QPen &pen)

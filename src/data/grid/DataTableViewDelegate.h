@@ -27,11 +27,16 @@ public:
     ~DataTableViewDelegate() override;
 
     static bool isEndOfEdit(int key);
+    // The text a cell shows in the width it has: a number that does not fit
+    // becomes a row of "#", since a shortened number reads as another one.
+    static QString fittedText(const QString &text, bool number, const QFontMetrics &metrics, int width);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 signals:
     void editFinished(int keyChar, bool shiftKey);
@@ -39,6 +44,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     static void drawItemFrame(QPainter *painter, const QRect &rect, const QPen &pen);

@@ -517,6 +517,9 @@ private:
     // The widget that the note editor shares the window with.
     QWidget *gridPart() const;
     void adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &noteHeight, bool showing) const;
+    void resizeForNote(const QSize &size, const QList<int> &paneHeights);
+    // True when the resize is the one the note asked for.
+    bool takeNoteResize(const QSize &size);
     // Clipboard helpers (DataWindowClipboard.cpp).
     // The corners bounded into the window and ordered; false for a window
     // without rows or columns.
@@ -543,6 +546,10 @@ private:
     editor_area *noteEditor = nullptr;
     QSplitter *noteSplitter = nullptr;
     int editorHeight = 300;
+    // The size the note's show or hide asked for, and the pane heights to
+    // apply once the window has it: that resize is no change of the data.
+    QSize noteSizeRequest;
+    QList<int> noteSplitSizes;
     QVector<QMetaObject::Connection> editorConnections;
     bool noteShown = false;
     bool dFileViewPending = false;

@@ -211,7 +211,7 @@ void DataWindow::adjustWindowPosition(bool resetPosition)
     int padH = 0, padV = 0, offH = 0, offV = 0;
     app->getWindowPadding(padH, padV);
     app->getWindowOffsets(offH, offV);
-    const QSize frame = widget->frameGeometry().size();
+    const QSize frame = MPApplication::windowFrameGeometry(widget).size();
     // Distances are counted to the area's edges, so that the padding is the
     // number of free pixels between window and edge on every side.
     const auto endX = [](const QRect &area) { return area.x() + area.width(); };
@@ -235,13 +235,13 @@ void DataWindow::adjustWindowPosition(bool resetPosition)
             x = endX(area) - offH - frame.width();
         place = QPoint(std::max(x, area.left()), y);
     }
-    widget->move(place);
+    MPApplication::moveWindowFrame(widget, place);
 }
 
 void DataWindow::receiveWindowPositionMove()
 {
     if (!firstShowPending)
-        m_lastWindowPosition = getBaseWindowWidget()->pos();
+        m_lastWindowPosition = MPApplication::windowFrameGeometry(getBaseWindowWidget()).topLeft();
 }
 
 void DataWindow::moveEvent(QMoveEvent *event)
@@ -257,7 +257,10 @@ void DataWindow::resizeEvent(QResizeEvent *event)
 {
     WindowBase::resizeEvent(event);
     // The size is kept with the data, so a new size is a change; a resize
-    // that keeps the size (the window system confirming it) is not.
+    // that keeps the size (the window system confirming it) is not, nor the
+    // one that showing or hiding the note asked for.
+    if (takeNoteResize(event->size()))
+        return;
     if (!firstShowPending && event->oldSize().isValid() && event->oldSize() != event->size())
         setWindowChanged(true);
 }

@@ -78,7 +78,6 @@ void DataWindow::toggleEditArea()
 void DataWindow::adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &noteHeight, bool showing) const
 {
     const int top = noteEditor->topMargin();
-    const int bottom = noteEditor->bottomMargin();
     noteHeight = std::max(noteHeight, int(MinNoteHeight));
     if (isWindowStateLarge()) {
         // A maximised or full-screen window keeps its size; the panes share it.
@@ -90,13 +89,19 @@ void DataWindow::adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &not
         return;
     }
     if (showing) {
+        // The window grows only as far as the screen allows, down to the smallest note.
+        if (MPApplication *app = MPApplication::instance()) {
+            const int frameHeight = MPApplication::windowFrameGeometry(this).height();
+            const int room = app->getScreenFrameFromWidget(this).height() - frameHeight - top - 2;
+            noteHeight = std::max(std::min(noteHeight, room), int(MinNoteHeight));
+        }
         windowSize.setHeight(windowSize.height() + noteHeight + top + 2);
     } else {
         gridHeight = std::max(gridHeight, int(MinGridHeight));
-        noteHeight = std::max(windowSize.height() - gridHeight - top - bottom + 2, int(MinNoteHeight));
-        // The grid part (tool strip, grid, status bar) fills the window but for its frame margin.
-        const QMargins frame = layout()->contentsMargins();
-        windowSize.setHeight(gridHeight + frame.top() + frame.bottom());
+        // The note's own height is remembered, so that the next show grows the window as much again.
+        // The window loses what the note and its handle took; the menu bar and margins stay.
+        const int panes = noteSplitter ? noteSplitter->height() : gridHeight;
+        windowSize.setHeight(windowSize.height() - panes + gridHeight);
     }
 }
 
@@ -114,13 +119,16 @@ void DataWindow::showEditArea()
     auto *box = qobject_cast<QBoxLayout *>(layout());
     box->removeWidget(grid);
     noteSplitter = new QSplitter(Qt::Vertical, this);
+    // The handle takes exactly what the window grows by beyond the note, so
+    // the grid part keeps its height and a hide gives the window back its own.
+    noteSplitter->setHandleWidth(noteEditor->topMargin() + 2);
     noteSplitter->addWidget(grid);
     noteSplitter->addWidget(noteEditor);
     noteSplitter->setSizes({gridHeight, noteHeight});
     noteEditor->show();
     box->addWidget(noteSplitter);
     noteSplitter->show();
-    resize(size);
+    resizeForNote(size, {gridHeight, noteHeight});
 
     editorConnections = {
         connect(noteEditor, &editor_area::textChanged, this, &DataWindow::getEditAreaModified),
@@ -130,6 +138,10 @@ void DataWindow::showEditArea()
         connect(noteEditor, &editor_area::editorFocusChanged, this, &DataWindow::getEditAreaFocusChanged)};
     box->update();
     noteEditor->setEditorFocus();
+    // Only a window the note pushed off the screen moves.
+    MPApplication *app = MPApplication::instance();
+    if (app && !app->getScreenFrameFromWidget(this).contains(MPApplication::windowFrameGeometry(this)))
+        app->validateWindowPosition(this);
 }
 
 void DataWindow::hideEditArea()
@@ -140,7 +152,7 @@ void DataWindow::hideEditArea()
     QWidget *grid = gridPart();
     QSize size = getWindowSize();
     int gridHeight = grid->height();
-    int noteHeight = noteEditor->height();
+    int noteHeight = noteSplitter->sizes().value(1, noteEditor->height());
     disconnectEditArea();
     adjustEditAreaSize(size, gridHeight, noteHeight, false);
     editorHeight = noteHeight;
@@ -157,8 +169,37 @@ void DataWindow::hideEditArea()
     noteSplitter = nullptr;
     box->addWidget(grid);
     grid->show();
-    resize(size);
+    resizeForNote(size, {});
     dataTable->setFocusView(0);
+}
+
+void DataWindow::resizeForNote(const QSize &size, const QList<int> &paneHeights)
+{
+    if (isWindowStateLarge()) {
+        if (noteSplitter && !paneHeights.isEmpty())
+            noteSplitter->setSizes(paneHeights);
+        return;
+    }
+    if (this->size() == size) {
+        if (noteSplitter && !paneHeights.isEmpty())
+            noteSplitter->setSizes(paneHeights);
+        return;
+    }
+    noteSizeRequest = size;
+    noteSplitSizes = paneHeights;
+    resize(size);
+}
+
+bool DataWindow::takeNoteResize(const QSize &size)
+{
+    if (!noteSizeRequest.isValid())
+        return false;
+    const bool asked = size == noteSizeRequest;
+    if (asked && noteSplitter && !noteSplitSizes.isEmpty())
+        noteSplitter->setSizes(noteSplitSizes);
+    noteSizeRequest = QSize();
+    noteSplitSizes.clear();
+    return asked;
 }
 
 void DataWindow::getEditAreaText()
@@ -257,7 +298,7 @@ void DataWindow::doFind(bool again)
 void DataWindow::doSelectAll()
 {
     if (!noteTakes(&editor_area::selectAll))
-        WindowBase::doSelectAll();
+        dataTable->selectAll();
 }
 
 QString DataWindow::currentNoteText() const

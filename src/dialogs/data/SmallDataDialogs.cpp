@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -44,7 +46,8 @@ QSpinBox *buildOneNumberForm(QDialog *dialog, const QString &title, const QStrin
     spin->setObjectName(spinName);
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);
-    spin->setMinimumWidth(minimumWidth);
+    // Never narrower than the largest number it takes.
+    spin->setMinimumWidth(std::max(minimumWidth, spin->sizeHint().width()));
     spin->setValue(value);
     auto *label = new QLabel(labelText, dialog);
     label->setObjectName(labelName);

@@ -52,6 +52,7 @@ private slots:
     void firstStartProcessesEventsSecondDoesNot();
     void abortKeySeenByTheSamePoll_data();
     void abortKeySeenByTheSamePoll();
+    void abortKeyQueuedByAnEarlierPassIsSeenByTheSamePoll();
     void abortStaysUntilStopOrStart();
     void closeIsSwallowedWhileWatching();
     void destructorEndsTheWatch();
@@ -172,6 +173,37 @@ void tst_AbortCheck::abortKeySeenByTheSamePoll()
     QCoreApplication::postEvent(&window,
                                 new QKeyEvent(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers)));
     QCOMPARE(check.checkForAbort(true), aborts);
+}
+
+// Input the window system reads in one pass of the event loop reaches the
+// widgets only in a later pass: modelled by an event that posts the key.
+class KeyRelay : public QObject
+{
+public:
+    explicit KeyRelay(QWidget &target) : target(target) {}
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        return true;
+    }
+
+private:
+    QWidget &target;
+};
+
+void tst_AbortCheck::abortKeyQueuedByAnEarlierPassIsSeenByTheSamePoll()
+{
+    QWidget window;
+    KeyRelay relay(window);
+    AbortCheck check(500);
+    check.start();
+    fakeElapsed = 1000;
+    QCoreApplication::postEvent(&relay, new QEvent(QEvent::User));
+    QVERIFY(check.checkForAbort(true));
 }
 
 void tst_AbortCheck::abortStaysUntilStopOrStart()

@@ -9,6 +9,29 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QHelpEvent>
+#include <QStatusBar>
+#include <QToolTip>
+
+namespace
+{
+// Shows what the grid's delegate would paint in a cell.
+class ShownCellText : public DataTableViewDelegate
+{
+public:
+    QString of(QAbstractItemView *view, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.widget = view;
+        option.rect = view->visualRect(index);
+        option.font = view->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        initStyleOption(&option, index);
+        return option.text;
+    }
+};
+} // namespace
 
 // The grid driven the way a user drives it: keys and clicks on a shown
 // data window, checked against the window's cells and undo stack.
@@ -17,6 +40,60 @@ class TestDataGrid : public QObject
     Q_OBJECT
 
 private slots:
+    void cellTextFitsItsWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<int>("widthInHashes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("number that fits") << "9.5" << true << 10 << "9.5";
+        QTest::newRow("number too wide") << "912345678.25" << true << 4 << "####";
+        QTest::newRow("a cell too narrow for one hash still shows one") << "912345678.25" << true << 0 << "#";
+        QTest::newRow("text too wide is left to the view") << "a long line of words" << false << 4
+                                                            << "a long line of words";
+        QTest::newRow("empty number cell") << "" << true << 0 << "";
+    }
+    void cellTextFitsItsWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(int, widthInHashes);
+        QFETCH(QString, shown);
+        const QFontMetrics metrics(QApplication::font());
+        const int width = widthInHashes * metrics.horizontalAdvance(QLatin1Char('#')) + 1;
+        QCOMPARE(DataTableViewDelegate::fittedText(text, number, metrics, width), shown);
+    }
+
+    void narrowColumnShowsHashesAndTheValueInItsToolTip()
+    {
+        ShownWindow s(3, 20);
+        s.window->setDataValueFM(0, 0, 987654321.125);
+        s.window->changeDataTypeCmd(1, MP::TextType, false);
+        s.window->buildCellStringChange(0, 1, QStringLiteral("words that do not fit"), true);
+        DataTableView *pane = s.grid->getView(DataTable::MainView);
+        pane->setColumnWidth(0, 30);
+        pane->setColumnWidth(1, 30);
+        const QModelIndex number = pane->model()->index(0, 0);
+        ShownCellText cell;
+        const QString shown = cell.of(pane, number);
+        QVERIFY2(!shown.isEmpty() && shown.count(QLatin1Char('#')) == shown.size(), qPrintable(shown));
+        QCOMPARE(cell.of(pane, pane->model()->index(0, 1)), QStringLiteral("words that do not fit"));
+        // Wide enough again, the number is shown as it is.
+        pane->setColumnWidth(0, 300);
+        QCOMPARE(cell.of(pane, number), number.data().toString());
+
+        pane->setColumnWidth(0, 30);
+        QHelpEvent help(QEvent::ToolTip, pane->visualRect(number).center(),
+                        pane->viewport()->mapToGlobal(pane->visualRect(number).center()));
+        QStyleOptionViewItem option;
+        option.initFrom(pane->viewport());
+        option.widget = pane;
+        option.rect = pane->visualRect(number);
+        QVERIFY(pane->itemDelegate()->helpEvent(&help, pane, option, number));
+        QTRY_COMPARE(QToolTip::text(), number.data().toString());
+        QToolTip::hideText();
+    }
+
     // The window the program opens at start, used as a user would: numbers
     // typed, a block selected, keys, a rename and the Edit menu's Undo.
     void firstDataWindowTakesAUsersSession()
@@ -90,20 +167,23 @@ private slots:
         ShownWindow s(4, 100);
         s.type("3");
         s.key(Qt::Key_Return);
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(1, 0));
+        const int steps = s.stack()->count();
+        // An empty cell given text without a number stays empty rather than holding a zero.
+        s.type("x!");
+        s.key(Qt::Key_Return);
+        QVERIFY(!s.window->getColumn(0)->isFilled(1));
+        QCOMPARE(s.stack()->count(), steps);
+        QTRY_VERIFY(s.window->getStatusBar()->currentMessage().contains(QStringLiteral("x!")));
+        QCOMPARE(s.grid->getCurrentCell(), DataTableCell(2, 0));
+        // Text added to a number keeps what the reader takes from it.
+        s.key(Qt::Key_Up);
         s.key(Qt::Key_Up);
         QCOMPARE(s.grid->getCurrentCell(), DataTableCell(0, 0));
-        const int steps = s.stack()->count();
-        s.type("x!");
+        s.type("abc");
         s.key(Qt::Key_Return);
         QCOMPARE(s.window->getColumn(0)->getDataValue(0), 3.0);
         QVERIFY(s.window->getColumn(0)->isFilled(0));
-        QCOMPARE(s.stack()->count(), steps);
-        // An empty cell given text stays empty rather than holding a zero.
-        s.key(Qt::Key_Right);
-        s.type("abc");
-        s.key(Qt::Key_Return);
-        QVERIFY(!s.window->getColumn(1)->isFilled(0));
-        QCOMPARE(s.stack()->count(), steps);
     }
 
     void escapeInCellEditorWritesNothing()

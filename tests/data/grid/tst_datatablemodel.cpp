@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -169,6 +170,38 @@ private slots:
         QCOMPARE(window->getColumn(0)->getDataValue(4), 4.25);
         window->undoStack()->redo();
         QCOMPARE(window->getColumn(0)->getDataValue(4), 12.5);
+    }
+
+    void typedTextGoesThroughTheCellReader_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<double>("value");
+        // The value is what a stored text gives; refused text leaves the cell's own.
+        QTest::newRow("leading number of a word") << 0 << "12abc" << true << 12.0;
+        QTest::newRow("integer read up to its point") << 3 << "7.9" << true << 7.0;
+        QTest::newRow("a word in a double column") << 0 << "abc" << false << 0.0;
+        QTest::newRow("a word in an integer column") << 3 << "n/a" << false << 0.0;
+        QTest::newRow("a sign alone") << 0 << "-" << false << 0.0;
+        QTest::newRow("a word in a date column") << 4 << "soon" << false << 0.0;
+    }
+    void typedTextGoesThroughTheCellReader()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        QFETCH(double, value);
+        QStatusBar *status = window->getStatusBar();
+        QVERIFY(status);
+        status->clearMessage();
+        const double before = window->getColumn(column)->getDataValue(4);
+        model->setData(model->index(4, column), typed, Qt::EditRole);
+        QCOMPARE(window->getColumn(column)->getDataValue(4), stored ? value : before);
+        QVERIFY(window->getColumn(column)->isFilled(4));
+        QCOMPARE(undoCount(), stored ? 1 : 0);
+        // Nothing stored: the status bar says so and names the text.
+        QCOMPARE(status->currentMessage().contains(typed), !stored);
     }
 
     void typingIntoTextColumn()

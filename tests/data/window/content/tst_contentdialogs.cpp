@@ -1,5 +1,6 @@
 #include "app/MiscSettings.h"
 #include "core/Accessors.h"
+#include "dialogs/data/AddRows.h"
 #include "dialogs/data/CreateSeries.h"
 #include "dialogs/data/SortDialog.h"
 #include "support/MPTestMain.h"
@@ -9,7 +10,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolBox>
+
+#include <memory>
 
 namespace {
 SeriesSettings &appSeries()
@@ -70,6 +74,8 @@ class TestContentDialogs : public QObject
     Q_OBJECT
 private slots:
     void init() { appSeries() = SeriesSettings(); }
+    void countFieldsShowTheirLargestNumber_data();
+    void countFieldsShowTheirLargestNumber();
     void seriesDialogEditsSettingsOnOk();
     void seriesDialogCancelKeepsSettings();
     void editingFinalValueTicksTheBox();
@@ -302,4 +308,36 @@ void TestContentDialogs::cancelLeavesCallersLists()
 }
 
 MP_TEST_MAIN(TestContentDialogs)
+void TestContentDialogs::countFieldsShowTheirLargestNumber_data()
+{
+    QTest::addColumn<bool>("rows");
+    QTest::newRow("Add Rows") << true;
+    QTest::newRow("Append Columns") << false;
+}
+
+void TestContentDialogs::countFieldsShowTheirLargestNumber()
+{
+    QFETCH(bool, rows);
+    std::unique_ptr<QDialog> dialog;
+    QSpinBox *spin = nullptr;
+    if (rows) {
+        auto *d = new AddRows(nullptr);
+        spin = d->spinBox();
+        dialog.reset(d);
+    } else {
+        auto *d = new AddColumns(nullptr);
+        spin = d->spinBox();
+        dialog.reset(d);
+    }
+    QVERIFY(spin);
+    spin->setValue(spin->maximum());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // As small as its layout lets it be, as a restored or narrowed dialog can be.
+    dialog->resize(1, 1);
+    QTRY_VERIFY(dialog->width() < 400);
+    QVERIFY2(spin->width() >= spin->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 wide for %2").arg(spin->width()).arg(spin->text())));
+}
+
 #include "tst_contentdialogs.moc"

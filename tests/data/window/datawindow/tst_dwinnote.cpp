@@ -1,6 +1,8 @@
 // The data window's posted-note editor and its pending view state.
 
+#include "../../../app/MessageCatcher.h"
 #include "Fixture.h"
+#include "data/grid/DataTableCellRange.h"
 #include "data/grid/DataTable.h"
 #include "support/MPTestMain.h"
 #include "widgets/editor_area.h"
@@ -47,10 +49,14 @@ class TestDWinNote : public QObject
 private slots:
     void newWindowHasHiddenEditor();
     void showGrowsWindowAndHideShrinksBack();
+    void showAndHideKeepHeightAndUnchangedFlag();
+    void noteStaysOnTheScreen();
     void editsMarkChangedAndHideKeepsText();
     void hiddenEditorLeavesWindowUnchanged();
     void undoActsOnNoteWhenFocused();
     void selectAllAndClipboardOnNote();
+    void selectAllOnGridSelectsEveryCell_data();
+    void selectAllOnGridSelectsEveryCell();
     void findInNote();
     void noteReachesEditorThroughSignal();
     void viewStatePendingUntilCleared();
@@ -78,6 +84,9 @@ void TestDWinNote::showGrowsWindowAndHideShrinksBack()
     DataWindow w(3, 10, nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Short enough that the full note fits on the screen below it.
+    w.move(0, 0);
+    w.resize(w.width(), 240);
     const int before = w.height();
     const int top = w.getEditArea()->topMargin();
     w.toggleEditArea();
@@ -99,11 +108,55 @@ void TestDWinNote::showGrowsWindowAndHideShrinksBack()
     QCOMPARE(w.height(), hidden + remembered + top + 2);
 }
 
+void TestDWinNote::showAndHideKeepHeightAndUnchangedFlag()
+{
+    DataWindow w(3, 10, nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setWindowChanged(false);
+    const int before = w.height();
+    for (int round = 0; round < 3; ++round) {
+        w.toggleEditArea();
+        QVERIFY(w.isNoteShown());
+        const int shown = w.height();
+        w.toggleEditArea();
+        QCOMPARE(w.height(), before);
+        // Showing the note is a matter of the view, so the data stays unchanged.
+        QVERIFY(!w.isWindowChanged());
+        w.toggleEditArea();
+        QCOMPARE(w.height(), shown);
+        w.toggleEditArea();
+    }
+    // A size the user gives the window is still a change.
+    w.resize(w.width() + 30, w.height());
+    QVERIFY(w.isWindowChanged());
+}
+
+void TestDWinNote::noteStaysOnTheScreen()
+{
+    DataWindow w(3, 10, nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect area = MPApplication::instance()->getScreenFrameFromWidget(&w);
+    // Near the bottom of the screen, and too tall for the whole note below it.
+    w.resize(w.width(), area.height() - 150);
+    w.move(area.left(), area.top() + 100);
+    const int before = w.height();
+    w.toggleEditArea();
+    const QRect frame = MPApplication::windowFrameGeometry(&w);
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 in area %5x%6")
+                                                  .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                  .arg(frame.height()).arg(area.width()).arg(area.height())));
+    QVERIFY(w.getEditArea()->height() >= 100);
+    w.toggleEditArea();
+    QCOMPARE(w.height(), before);
+}
+
 void TestDWinNote::editsMarkChangedAndHideKeepsText()
 {
     DataWindow w(3, 10, nullptr);
     showNoteFocused(w);
-    // Showing the note grows the window, which counts as a change of its own.
+    // Only the typing below is to count.
     w.setWindowChanged(false);
     QTest::keyClicks(w.getEditArea()->getEditor(), "remember me");
     QVERIFY(w.isWindowChanged());
@@ -167,6 +220,36 @@ void TestDWinNote::selectAllAndClipboardOnNote()
     w.doCut();
     QCOMPARE(w.getEditArea()->getText(), QString());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("note textnote text"));
+}
+
+void TestDWinNote::selectAllOnGridSelectsEveryCell_data()
+{
+    QTest::addColumn<bool>("noteShown");
+    QTest::newRow("note hidden") << false;
+    QTest::newRow("note shown, grid focused") << true;
+}
+
+void TestDWinNote::selectAllOnGridSelectsEveryCell()
+{
+    QFETCH(bool, noteShown);
+    MessageCatcher messages;
+    DataWindow w(4, 30, nullptr);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (noteShown) {
+        w.showEditArea();
+        QTest::keyClicks(w.getEditArea()->getEditor(), "kept");
+        w.getTableView()->setFocus();
+        QTRY_VERIFY(!w.getEditArea()->isEditorInFocus());
+    }
+    w.doSelectAll();
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('\n'))));
+    const DataTableCellRange range = w.getDataTable()->getSelectionRange();
+    QCOMPARE(range.topLeft(), DataTableCell(0, 0));
+    QCOMPARE(range.bottomRight(), DataTableCell(29, 3));
+    if (noteShown)
+        QVERIFY(!w.getEditArea()->getEditor()->textCursor().hasSelection());
 }
 
 void TestDWinNote::findInNote()

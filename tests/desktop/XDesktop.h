@@ -1,0 +1,72 @@
+#pragma once
+
+// A client of the test's X server: finds the program's windows with their
+// real client and frame rectangles, sends keys through xdotool and reads the
+// clipboard. Nothing here waits without a bound.
+
+#include <QRect>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct _XDisplay;
+
+struct DesktopWindow {
+    unsigned long id = 0;
+    QString name;
+    QRect client; // root coordinates, as the window manager placed it
+    QRect frame;  // the decoration around it; equal to client when undecorated
+};
+
+class XDesktop
+{
+public:
+    XDesktop();
+    ~XDesktop();
+    XDesktop(const XDesktop &) = delete;
+    XDesktop &operator=(const XDesktop &) = delete;
+
+    bool isOpen() const { return display != nullptr; }
+    QRect screen() const;
+    // Waits until a window manager has announced itself on the root window.
+    bool waitForWindowManager(int timeoutMs) const;
+
+    // The mapped, managed top-level windows of the server.
+    QVector<DesktopWindow> windows() const;
+    // Waits until a window whose whole name matches is mapped and framed; an
+    // empty id after the timeout.
+    DesktopWindow waitForWindow(const QRegularExpression &name, int timeoutMs) const;
+    DesktopWindow find(unsigned long id) const;
+    // What the server shows, for the message of a failed check.
+    QString describe() const;
+
+    // Activates the window and sends the keys (xdotool names, such as "ctrl+n").
+    bool activate(const DesktopWindow &window) const;
+    bool keys(const QStringList &keys) const;
+    bool activeWindowIs(unsigned long id) const;
+
+    // The clipboard's text, empty when no owner answered within the time.
+    QString clipboardText(int timeoutMs) const;
+
+private:
+    _XDisplay *display = nullptr;
+    unsigned long ownWindow = 0;
+};
+
+// Sleeps in small steps until the check holds or the time is up.
+#include <QElapsedTimer>
+#include <QThread>
+
+template <typename Check> bool waitUntil(Check check, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (check())
+            return true;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+}

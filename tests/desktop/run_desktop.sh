@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs the desktop test driver against a private X server with a window
+# manager: run_desktop.sh <driver> <program> [driver arguments...]
+# Everything started here is stopped again by its own process id.
+set -u
+driver="$1"
+program="$2"
+shift 2
+
+work="$(mktemp -d)"
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+for tool in Xvfb openbox xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "desktop tests need $tool (scripts/setup.sh installs it)" >&2
+        exit 1
+    fi
+done
+
+# The server picks a free display number and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "the X server did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+mkdir -p "$work/home"
+HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+
+# The driver's own application stays offscreen; only the program it starts uses the X server.
+unset QT_QPA_PLATFORM
+MP_DESKTOP_PROGRAM="$program" MP_DESKTOP_WORK="$work" "$driver" "$@"
+status=$?
+if [ $status -ne 0 ]; then
+    echo "--- window manager log" >&2
+    cat "$work/openbox.log" >&2
+fi
+exit $status

@@ -1,0 +1,294 @@
+// The built program on a real X server with a window manager, driven by keys:
+// where its windows land, what the note does to a window, Escape during a
+// long macro and Select All. Run by run_desktop.sh, which provides the server.
+
+#include "XDesktop.h"
+#include "formula/CalcEqnList.h"
+#include "formula/Calculator.h"
+#include "formula/CalculatorEqn.h"
+#include "prefs/MacroFile.h"
+#include "resources/FileTypes.h"
+#include "support/MPTestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace
+{
+
+// Generous for a loaded two-core machine, and still bounded.
+constexpr int StartTimeout = 60000;
+constexpr int ReactionTimeout = 15000;
+
+// Counts for ever into register 1 and writes the count to column 0.
+const QString CountingMacro = QStringLiteral("lbl 1\n1\nadd 1\nrcl 1\nstov 0\ngto 1");
+const QString CountingMacroName = QStringLiteral("Count");
+
+QString programPath()
+{
+    return QString::fromLocal8Bit(qgetenv("MP_DESKTOP_PROGRAM"));
+}
+
+// The program with a home folder of its own, so every run is a first run.
+class Program
+{
+public:
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            // Quitting would ask about the changed windows; the test's own child is simply ended.
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+
+    QString configFolder() const { return home.path() + QLatin1String("/config"); }
+
+    // Where the program looks for its start-up macro file.
+    QString macroFilePath() const
+    {
+        MPApplication *app = MPApplication::instance();
+        const QString ownConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString prefs = app->fileSettings().preferenceFolder;
+        if (!prefs.startsWith(ownConfig))
+            return QString();
+        return configFolder() + prefs.mid(ownConfig.size()) + QLatin1Char('/') +
+               app->addFileExtension(app->getMiscString(MiscStrings::Misc15), FileTypes::MacroFile);
+    }
+
+    bool start()
+    {
+        if (!home.isValid() || programPath().isEmpty())
+            return false;
+        QDir(home.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home.path() + QLatin1String("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QLatin1String("/run"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(programPath(), QStringList());
+        return process.waitForStarted(StartTimeout);
+    }
+
+    QString output() { return QString::fromLocal8Bit(process.readAll()); }
+
+private:
+    QTemporaryDir home;
+    QProcess process;
+};
+
+bool writeMacroFile(const QString &path)
+{
+    CProgramData program;
+    QString error;
+    if (path.isEmpty() || Calculator::parseProgram(CountingMacro, error, program))
+        return false;
+    MPApplication *app = MPApplication::instance();
+    const QVector<CalculatorEqn> saved = app->getMacroList()->getEqnList();
+    app->getMacroList()->setEqnList({CalculatorEqn(program, false, CountingMacroName)});
+    const bool written = QDir().mkpath(QFileInfo(path).path()) && saveMacroFile(path) == 0;
+    app->getMacroList()->setEqnList(saved);
+    return written;
+}
+
+// Opens a menu of the bar by its place (File is 0) from the keyboard and
+// picks the entry that many steps up from its end.
+QStringList menuKeys(int menu, int fromEnd)
+{
+    QStringList keys{QStringLiteral("alt")};
+    for (int i = 0; i < menu; ++i)
+        keys << QStringLiteral("Right");
+    keys << QStringLiteral("Down");
+    for (int i = 0; i < fromEnd; ++i)
+        keys << QStringLiteral("Up");
+    keys << QStringLiteral("Return");
+    return keys;
+}
+
+enum { DataMenu = 4, MacrosMenu = 6 };
+// Show/Hide Posted Note is the last but one entry of the Data menu.
+const QStringList NoteToggleKeys = menuKeys(DataMenu, 2);
+// The only macro is the last entry of the Macros menu.
+const QStringList RunMacroKeys = menuKeys(MacrosMenu, 1);
+
+} // namespace
+
+class tst_Desktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(desktop.isOpen(), "no X server: run through run_desktop.sh");
+        QVERIFY2(!programPath().isEmpty(), "MP_DESKTOP_PROGRAM names no program");
+        QVERIFY2(desktop.waitForWindowManager(StartTimeout), "no window manager came up");
+    }
+
+    void firstWindowAtTopRightAndNewOnesCascade()
+    {
+        Program program;
+        DesktopWindow first;
+        QVERIFY2(startWithFirstWindow(program, first), qPrintable(failure));
+        const QRect screen = desktop.screen();
+        // Twenty free pixels between the outer frame and the screen's right and top edges.
+        QCOMPARE(screen.x() + screen.width() - (first.frame.x() + first.frame.width()), 20);
+        QCOMPARE(first.frame.y() - screen.y(), 20);
+
+        DesktopWindow previous = first;
+        for (int n = 2; n <= 4; ++n) {
+            QVERIFY(desktop.activate(previous));
+            QVERIFY(desktop.keys({QStringLiteral("ctrl+n")}));
+            const DesktopWindow next =
+                desktop.waitForWindow(QRegularExpression(QStringLiteral("Data %1").arg(n)), ReactionTimeout);
+            QVERIFY2(next.id != 0, qPrintable(desktop.describe()));
+            const QString seen = desktop.describe();
+            QVERIFY2(next.frame.topLeft() - previous.frame.topLeft() == QPoint(-20, 24), qPrintable(seen));
+            previous = next;
+        }
+    }
+
+    void noteShowAndHideKeepHeightAndUnchangedFlag()
+    {
+        Program program;
+        DesktopWindow window;
+        QVERIFY2(startWithFirstWindow(program, window), qPrintable(failure));
+        const int height = window.client.height();
+        const int top = window.frame.top();
+        int shownHeight = -1;
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(desktop.activate(window));
+            QVERIFY(desktop.keys(NoteToggleKeys));
+            QVERIFY2(waitUntil([&] { return desktop.find(window.id).client.height() > height; }, ReactionTimeout),
+                     qPrintable(QStringLiteral("the note did not show: ") + desktop.describe()));
+            const DesktopWindow shown = desktop.find(window.id);
+            if (shownHeight < 0)
+                shownHeight = shown.client.height();
+            QCOMPARE(shown.client.height(), shownHeight);
+            QVERIFY(desktop.keys(NoteToggleKeys));
+            QVERIFY2(waitUntil([&] { return desktop.find(window.id).client.height() < shownHeight; },
+                               ReactionTimeout),
+                     qPrintable(QStringLiteral("the note did not hide: ") + desktop.describe()));
+            const DesktopWindow hidden = desktop.find(window.id);
+            QCOMPARE(hidden.client.height(), height);
+            QCOMPARE(hidden.frame.top(), top);
+            // A changed window would show a mark after its name.
+            QCOMPARE(hidden.name, QStringLiteral("Data 1"));
+        }
+    }
+
+    void escapeStopsALongMacroRun()
+    {
+        Program program;
+        QVERIFY(writeMacroFile(program.macroFilePath()));
+        DesktopWindow window;
+        QVERIFY2(startWithFirstWindow(program, window), qPrintable(failure));
+        QVERIFY(desktop.activate(window));
+        QVERIFY(desktop.keys(RunMacroKeys));
+        QElapsedTimer clock;
+        clock.start();
+        // The count the run writes, and when it was read.
+        const auto readCount = [&](double &count, qint64 &at) {
+            if (!desktop.keys({QStringLiteral("ctrl+c")}))
+                return false;
+            at = clock.elapsed();
+            // The copy is made at the run's next turn of the event loop; the
+            // clipboard is asked only after that, or it answers the copy before.
+            QThread::msleep(150);
+            const QString text = desktop.clipboardText(5000).trimmed();
+            bool ok = false;
+            count = text.toDouble(&ok);
+            return ok;
+        };
+        double first = 0;
+        qint64 firstAt = 0;
+        QVERIFY2(waitUntil([&] { return readCount(first, firstAt) && first > 0; }, ReactionTimeout),
+                 "the macro did not start");
+        QThread::msleep(500);
+        // On a loaded machine a read can still answer the copy before, so it is read until it moves.
+        double second = 0;
+        qint64 secondAt = 0;
+        QVERIFY2(waitUntil([&] { return readCount(second, secondAt) && second > first; }, ReactionTimeout),
+                 qPrintable(QStringLiteral("the run does not answer: the count stays at %1").arg(second)));
+        const double perMs = (second - first) / double(qMax<qint64>(secondAt - firstAt, 1));
+
+        const qint64 escapeAt = clock.elapsed();
+        QVERIFY(desktop.keys({QStringLiteral("Escape")}));
+        double before = 0, after = 0;
+        qint64 at = 0;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         if (!readCount(before, at))
+                             return false;
+                         QThread::msleep(300);
+                         return readCount(after, at) && before == after;
+                     },
+                     ReactionTimeout),
+                 qPrintable(QStringLiteral("still counting after Escape: %1 then %2").arg(before).arg(after)));
+        // How long the run went on after the key, from how far it counted at its own pace.
+        const double expectedAtEscape = second + perMs * double(escapeAt - secondAt);
+        const double lateMs = (after - expectedAtEscape) / perMs;
+        qInfo("the run stopped about %.0f ms after Escape was sent (%.1f counts per ms)", lateMs, perMs);
+        // A run that hands the event loop a turn only every half second goes
+        // on for up to a second; the bound leaves room for a loaded machine.
+        QVERIFY2(lateMs < 500, qPrintable(QStringLiteral("stopped %1 ms after Escape").arg(lateMs)));
+    }
+
+    void selectAllSelectsEveryCell()
+    {
+        Program program;
+        DesktopWindow window;
+        QVERIFY2(startWithFirstWindow(program, window), qPrintable(failure));
+        const int windowsBefore = desktop.windows().size();
+        QVERIFY(desktop.activate(window));
+        // Two cells of the first column; the cursor then stands on the empty third row.
+        QVERIFY(desktop.keys({QStringLiteral("7"), QStringLiteral("Return"), QStringLiteral("8"),
+                              QStringLiteral("Return"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+        QStringList rows;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         rows = desktop.clipboardText(2000).split(QRegularExpression(QStringLiteral("\r?\n")),
+                                                                  Qt::SkipEmptyParts);
+                         return rows.size() >= 2;
+                     },
+                     ReactionTimeout),
+                 qPrintable(QStringLiteral("copied after Select All: \"%1\"; %2")
+                                .arg(rows.join(QLatin1Char('|')).left(200), desktop.describe())));
+        // The copy of a whole window ends at its last filled row and spans all ten columns.
+        QCOMPARE(rows.size(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const QStringList cells = rows.at(row).split(QLatin1Char('\t'));
+            QCOMPARE(cells.size(), 10);
+            QCOMPARE(cells.first().toDouble(), 7.0 + row);
+        }
+        // No message box came up.
+        QCOMPARE(desktop.windows().size(), windowsBefore);
+    }
+
+private:
+    // Starts the program and waits for its first data window; false with the reason in failure.
+    bool startWithFirstWindow(Program &program, DesktopWindow &window)
+    {
+        if (!program.start()) {
+            failure = QStringLiteral("the program did not start");
+            return false;
+        }
+        window = desktop.waitForWindow(QRegularExpression(QStringLiteral("Data 1")), StartTimeout);
+        failure = desktop.describe() + QLatin1Char('\n') + program.output();
+        return window.id != 0;
+    }
+
+    XDesktop desktop;
+    QString failure;
+};
+
+MP_TEST_MAIN(tst_Desktop)
+#include "tst_desktop.moc"
