@@ -1,6 +1,6 @@
 #include "support/MPTestMain.h"
 
-#include "../datawindow/Fixture.h"
+#include "data/window/datawindow/Fixture.h"
 
 #include "app/DataWindowSettings.h"
 #include "core/Accessors.h"

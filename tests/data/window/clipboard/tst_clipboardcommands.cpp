@@ -1,6 +1,6 @@
 #include "../../../app/MessageCatcher.h"
-#include "../../datawindow/Fixture.h"
-#include "../../datawindow/WindowState.h"
+#include "data/window/datawindow/Fixture.h"
+#include "data/window/datawindow/WindowState.h"
 #include "ClipboardTestHelpers.h"
 #include "core/CellText.h"
 #include "data/window/DataWindowClipboard.h"

@@ -1,5 +1,5 @@
 #include "../../../app/MessageCatcher.h"
-#include "../../datawindow/WindowState.h"
+#include "data/window/datawindow/WindowState.h"
 #include "ClipboardTestHelpers.h"
 #include "data/window/DataWindowClipboard.h"
 #include "support/MPTestMain.h"

@@ -1,4 +1,4 @@
-#include "../../datawindow/WindowState.h"
+#include "data/window/datawindow/WindowState.h"
 #include "app/MPApplication.h"
 #include "curvefit/GeneralFitTable.h"
 #include "data/grid/DataTable.h"

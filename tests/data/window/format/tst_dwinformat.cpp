@@ -1,5 +1,5 @@
-#include "../../datawindow/Fixture.h"
-#include "../../datawindow/WindowState.h"
+#include "data/window/datawindow/Fixture.h"
+#include "data/window/datawindow/WindowState.h"
 #include "app/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "core/CellText.h"

@@ -1,4 +1,4 @@
-#include "../../datawindow/Fixture.h"
+#include "data/window/datawindow/Fixture.h"
 #include "data/window/DWinPrintPageParts.h"
 #include "data/window/DataWindow.h"
 #include "support/MPTestMain.h"

@@ -1,6 +1,6 @@
 #include "../../../app/MessageCatcher.h"
-#include "../../datawindow/Fixture.h"
-#include "../../datawindow/WindowState.h"
+#include "data/window/datawindow/Fixture.h"
+#include "data/window/datawindow/WindowState.h"
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "data/window/DataWindowRowColumnCommands.h"
