@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include "support/BenchDefaults.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -286,4 +288,4 @@ BENCHMARK(BM_StreamWrite_Column)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamRead_RawLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamRead_Column)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamRead_NewColumn)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+MP_PLAIN_BENCH_MAIN()

@@ -3,6 +3,8 @@
 
 #include "core/StreamHelpers.h"
 
+#include "support/BenchDefaults.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -55,4 +57,4 @@ BENCHMARK_TEMPLATE(BM_ReadArray, double, 8, readDoubleArray)->Unit(benchmark::kM
 BENCHMARK_TEMPLATE(BM_ReadArray, double, 4, readDoubleArrayAsFloat)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ReadArray, unsigned short, 2, readUInt16Array)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ReadArray, double, 8, readDoublesOneByOne)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+MP_PLAIN_BENCH_MAIN()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MPApplication.h"
+#include "support/BenchDefaults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,8 @@
     {                                                                                                         \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                              \
         MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);                                  \
-        benchmark::Initialize(&argc, argv);                                                                   \
+        InitializeWithDefaults(argc, argv);                                                                   \
         benchmark::RunSpecifiedBenchmarks();                                                                  \
+        benchmark::Shutdown();                                                                                \
         return 0;                                                                                             \
     }

@@ -94,6 +94,9 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
 
 MPApplication::~MPApplication()
 {
+    // QApplication's own destructor closes widgets and moves the focus; by
+    // then this object is gone and must hear nothing.
+    disconnect(this, &QApplication::focusChanged, this, &MPApplication::updateMenus);
     removeEventFilter(this);
     delete menuBar;
     delete icons;

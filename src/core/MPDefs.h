@@ -4,7 +4,7 @@
 namespace MP {
 
 // Failure kinds carried by MPException and returned by file readers.
-enum ErrorId {
+enum ErrorId : int {
     NoError = 0,
     NotEnoughMemory = 1,
     InconsistentContents = 8,

@@ -9,7 +9,7 @@ class ErrorStrings : public QObject
 {
     Q_OBJECT
 public:
-    enum ErrorStringId {
+    enum ErrorStringId : int {
 #include "resources/generated/ErrorStringsIds.inc"
     };
 

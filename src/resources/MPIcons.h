@@ -8,7 +8,7 @@
 class MPIcons
 {
 public:
-    enum IconId {
+    enum IconId : int {
         GalleryLinearGroup = 0,
         GalleryLine = 1,
         GalleryStatGroup = 10,

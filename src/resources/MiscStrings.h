@@ -9,7 +9,7 @@ class MiscStrings : public QObject
 {
     Q_OBJECT
 public:
-    enum MiscStringId {
+    enum MiscStringId : int {
 #include "resources/generated/MiscStringsIds.inc"
     };
 

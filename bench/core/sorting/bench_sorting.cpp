@@ -199,16 +199,16 @@ void BM_SortRows_TextLocaleAware(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_StdStableSort_OneDouble)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SortRows_OneDouble)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StableSortWithKeyListSorter_OneDouble)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StdStableSort_ThreeDoubles)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SortRows_ThreeDoubles)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StableSortWithKeyListSorter_ThreeDoubles)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StdStableSort_TextByCodeUnit)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StdStableSort_TextLocaleAwareCompare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CollationKeysOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SortRows_TextLocaleAware)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StdStableSort_OneDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRows_OneDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortWithKeyListSorter_OneDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStableSort_ThreeDoubles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRows_ThreeDoubles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortWithKeyListSorter_ThreeDoubles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStableSort_TextByCodeUnit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStableSort_TextLocaleAwareCompare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollationKeysOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRows_TextLocaleAware)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -6,10 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 
-#include <unistd.h>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -107,17 +106,13 @@ void BM_MemmoveOneColumn(benchmark::State &state)
 }
 BENCHMARK(BM_MemmoveOneColumn)->Unit(benchmark::kMillisecond);
 
-// Heap bytes per merged program write: the resident size before and after a
-// run of a million writes, once the column itself exists.
-long residentBytes()
+// Heap bytes per merged program write: the bytes the allocator holds for the
+// program after a run of a million writes, less those it held before, once
+// the column itself exists. The time covers the writes alone.
+size_t heapBytesInUse()
 {
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 void BM_MillionMergedWrites(benchmark::State &state)
@@ -125,18 +120,22 @@ void BM_MillionMergedWrites(benchmark::State &state)
     auto w = makeWindow(1, MP::DoubleType);
     double perCell = 0;
     for (auto _ : state) {
-        w->clearUndoStack();
-        const long before = residentBytes();
+        state.PauseTiming();
+        const size_t before = heapBytesInUse();
+        state.ResumeTiming();
         w->beginUndoMacro(MiscStrings::Misc146);
         for (int r = 0; r < Rows; ++r)
             w->buildPgmSetDataValue(r, 0, -r);
         w->endUndoMacro();
-        perCell = double(residentBytes() - before) / Rows;
+        state.PauseTiming();
+        perCell = (double(heapBytesInUse()) - double(before)) / Rows;
         w->doUndo();
+        w->clearUndoStack();
+        state.ResumeTiming();
     }
     state.counters["bytes_per_cell"] = perCell;
 }
-BENCHMARK(BM_MillionMergedWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MillionMergedWrites)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

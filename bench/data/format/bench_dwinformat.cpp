@@ -39,9 +39,9 @@ void fitWidth(benchmark::State &state, MP::DataTypes type, bool distinct)
 void BM_FitWidthDistinctDoubles(benchmark::State &state) { fitWidth(state, MP::DoubleType, true); }
 void BM_FitWidthRepeatedDoubles(benchmark::State &state) { fitWidth(state, MP::DoubleType, false); }
 void BM_FitWidthTexts(benchmark::State &state) { fitWidth(state, MP::TextType, true); }
-BENCHMARK(BM_FitWidthDistinctDoubles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FitWidthRepeatedDoubles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FitWidthTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FitWidthDistinctDoubles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitWidthRepeatedDoubles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitWidthTexts)->Unit(benchmark::kMillisecond);
 
 // Texts outside Latin-1 are measured one by one (each distinct text once).
 void BM_FitWidthNonLatinTexts(benchmark::State &state)
@@ -60,7 +60,7 @@ void BM_FitWidthNonLatinTexts(benchmark::State &state)
         benchmark::DoNotOptimize(w->getColumnWidth(0, empty));
     }
 }
-BENCHMARK(BM_FitWidthNonLatinTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FitWidthNonLatinTexts)->Unit(benchmark::kMillisecond);
 
 void BM_SearchMillionDoublesNoMatch(benchmark::State &state)
 {
@@ -69,7 +69,7 @@ void BM_SearchMillionDoublesNoMatch(benchmark::State &state)
         benchmark::DoNotOptimize(
             w->searchData(QStringLiteral("x"), 0, 0, true, false, false, false, 0, 0, -1, 0, false));
 }
-BENCHMARK(BM_SearchMillionDoublesNoMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchMillionDoublesNoMatch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,9 @@
-// A million-row, ten-column data window shown offscreen: opening it,
-// scrolling to its last row and splitting it into four panes; beside it the
-// same steps on a plain table view over a trivial model, as the floor that
-// Qt's own view sets.
+// A filled million-row, ten-column data window shown offscreen: opening it,
+// scrolling to its last row and back and splitting it into four panes; beside
+// each the same step on a plain table view over a model holding the same
+// doubles, as the floor that Qt's own view sets. Both sides work on warm
+// memory: the first, slower pass of each is measured and thrown away (see
+// support/BenchDefaults.h). Closing a window or view is not timed on either side.
 #include "support/MPBenchMain.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"
@@ -15,15 +17,38 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int Rows = 1000000;
 constexpr int Columns = 10;
 
-class TrivialModel : public QAbstractTableModel
+double valueAt(int row, int column)
+{
+    return row * 0.25 + column;
+}
+
+using Doubles = std::vector<std::vector<double>>;
+
+const Doubles &sourceValues()
+{
+    static const Doubles values = [] {
+        Doubles v(Columns, std::vector<double>(Rows));
+        for (int c = 0; c < Columns; ++c)
+            for (int r = 0; r < Rows; ++r)
+                v[size_t(c)][size_t(r)] = valueAt(r, c);
+        return v;
+    }();
+    return values;
+}
+
+// The reference's model: it shares the doubles, as a copied window shares its
+// columns' values until one is written, and shows them as Qt shows a double.
+class DoublesModel : public QAbstractTableModel
 {
 public:
+    explicit DoublesModel(const Doubles &values) : values(values) {}
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : Rows; }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -31,9 +56,32 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        return role == Qt::DisplayRole ? QVariant(index.row() * 0.25 + index.column()) : QVariant();
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return values[size_t(index.column())][size_t(index.row())];
     }
+
+private:
+    const Doubles &values;
 };
+
+// Made once and left to the process's end: destroying a window after the
+// application object has gone would reach for its timers.
+const DataWindow &sourceWindow()
+{
+    static const DataWindow *w = [] {
+        auto *made = new DataWindow(Columns, Rows, nullptr);
+        DataWindowNoUndo off(made);
+        for (int c = 0; c < Columns; ++c) {
+            made->changeDataTypeCmd(c, MP::DoubleType, false);
+            for (int r = 0; r < Rows; ++r)
+                made->setDataValueFM(r, c, valueAt(r, c));
+        }
+        made->clearUndoStack();
+        return made;
+    }();
+    return *w;
+}
 
 // Draws what is on screen now, as the event loop would.
 void paintNow(QWidget *w)
@@ -42,32 +90,57 @@ void paintNow(QWidget *w)
     QCoreApplication::processEvents();
 }
 
-void fill(DataWindow &w)
+std::unique_ptr<DataWindow> shownWindow()
 {
-    DataWindowNoUndo off(&w);
-    for (int c = 0; c < Columns; ++c)
-        for (int r = 0; r < Rows; ++r)
-            w.setDataValueFM(r, c, r * 0.25 + c);
+    std::unique_ptr<DataWindow> w(new DataWindow(sourceWindow(), nullptr));
+    w->resize(800, 600);
+    w->show();
+    paintNow(w.get());
+    return w;
 }
 
-void BM_GridOpen(benchmark::State &state)
+struct PlainView {
+    DoublesModel model;
+    QTableView view;
+
+    explicit PlainView(const Doubles &values) : model(values)
+    {
+        view.setModel(&model);
+        view.resize(800, 600);
+        view.show();
+        paintNow(&view);
+    }
+};
+
+// A window made from the filled columns of another, as duplicating a window
+// makes it, shown and painted once.
+void BM_GridOpenFilled(benchmark::State &state)
 {
+    sourceWindow();
     for (auto _ : state) {
-        std::unique_ptr<DataWindow> w(new DataWindow(Columns, Rows, nullptr));
-        w->resize(800, 600);
-        w->show();
-        paintNow(w.get());
-        benchmark::DoNotOptimize(w.get());
+        std::unique_ptr<DataWindow> w = shownWindow();
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PlainViewOpenFilled(benchmark::State &state)
+{
+    const Doubles &values = sourceValues();
+    for (auto _ : state) {
+        auto plain = std::make_unique<PlainView>(values);
+        state.PauseTiming();
+        plain.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 
 void BM_GridScrollToEndAndBack(benchmark::State &state)
 {
-    std::unique_ptr<DataWindow> w(new DataWindow(Columns, Rows, nullptr));
-    fill(*w);
-    w->resize(800, 600);
-    w->show();
-    paintNow(w.get());
+    std::unique_ptr<DataWindow> w = shownWindow();
     QScrollBar *bar = w->getTableView()->verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->maximum());
@@ -77,12 +150,23 @@ void BM_GridScrollToEndAndBack(benchmark::State &state)
     }
 }
 
+void BM_PlainViewScrollToEndAndBack(benchmark::State &state)
+{
+    PlainView plain(sourceValues());
+    QScrollBar *bar = plain.view.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->maximum());
+        paintNow(&plain.view);
+        bar->setValue(0);
+        paintNow(&plain.view);
+    }
+}
+
+// Splitting a shown window into four panes and painting them; joining the
+// panes again is not timed.
 void BM_GridSplitIntoFour(benchmark::State &state)
 {
-    std::unique_ptr<DataWindow> w(new DataWindow(Columns, Rows, nullptr));
-    w->resize(800, 600);
-    w->show();
-    paintNow(w.get());
+    std::unique_ptr<DataWindow> w = shownWindow();
     DataTable *grid = w->getDataTable();
     for (auto _ : state) {
         grid->addHVSplit(400, 300, true);
@@ -94,60 +178,46 @@ void BM_GridSplitIntoFour(benchmark::State &state)
     }
 }
 
-void BM_PlainViewOpen(benchmark::State &state)
-{
-    TrivialModel model;
-    for (auto _ : state) {
-        QTableView view;
-        view.setModel(&model);
-        view.resize(800, 600);
-        view.show();
-        paintNow(&view);
-    }
-}
-
-void BM_PlainViewScrollToEndAndBack(benchmark::State &state)
-{
-    TrivialModel model;
-    QTableView view;
-    view.setModel(&model);
-    view.resize(800, 600);
-    view.show();
-    paintNow(&view);
-    QScrollBar *bar = view.verticalScrollBar();
-    for (auto _ : state) {
-        bar->setValue(bar->maximum());
-        paintNow(&view);
-        bar->setValue(0);
-        paintNow(&view);
-    }
-}
-
-// Three more plain views over the same model, the work a four-pane split
-// cannot do without.
+// Three more plain views over the same model beside a shown one, the work a
+// four-pane split cannot do without; removing them is not timed.
 void BM_PlainViewThreeMore(benchmark::State &state)
 {
-    TrivialModel model;
+    DoublesModel model(sourceValues());
+    QWidget holder;
+    holder.resize(800, 600);
+    auto *first = new QTableView(&holder);
+    first->setModel(&model);
+    first->setGeometry(0, 0, 800, 600);
+    holder.show();
+    paintNow(&holder);
+    std::vector<QTableView *> more;
     for (auto _ : state) {
-        QWidget holder;
-        holder.resize(800, 600);
-        for (int i = 0; i < 3; ++i) {
+        first->setGeometry(0, 0, 400, 300);
+        for (int i = 1; i < 4; ++i) {
             auto *view = new QTableView(&holder);
             view->setModel(&model);
             view->setGeometry((i % 2) * 400, (i / 2) * 300, 400, 300);
+            view->show();
+            more.push_back(view);
         }
-        holder.show();
         paintNow(&holder);
+        state.PauseTiming();
+        for (QTableView *view : more)
+            delete view;
+        more.clear();
+        first->setGeometry(0, 0, 800, 600);
+        paintNow(&holder);
+        state.ResumeTiming();
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_GridOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridOpenFilled)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_PlainViewOpenFilled)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_GridScrollToEndAndBack)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridSplitIntoFour)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainViewOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainViewScrollToEndAndBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSplitIntoFour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainViewThreeMore)->Unit(benchmark::kMillisecond);
 
-MP_BENCH_MAIN();
+MP_BENCH_MAIN()

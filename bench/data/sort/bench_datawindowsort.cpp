@@ -1,7 +1,8 @@
 // The data window's sort command on 1,000,000 rows, by one key and by three,
-// beside std::stable_sort of the same values in the same run. The command's
+// beside std::stable_sort of the same rows in the same run. The command's
 // time covers the whole step: the dialog (answered at once), the keys, the
-// row order, the undo snapshot of the reordered columns and their reorder.
+// row order, the undo snapshot of the reordered columns and their reorder;
+// the reference's time covers its copy of the rows and their sort.
 #include "support/MPBenchMain.h"
 
 #include "data/window/DataWindow.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,14 +98,20 @@ void BM_SortCommand_OneKey(benchmark::State &state)
     sortCommand(state, 0, 1, {});
 }
 
+// The same rows as the command moves them: the key and the column beside
+// it, copied (as the command's snapshot copies them) and sorted by the key.
 void BM_StdStableSort_OneKey(benchmark::State &state)
 {
-    const std::vector<double> source = columnValues(0);
+    const std::vector<double> keys = columnValues(0), other = columnValues(1);
+    std::vector<std::pair<double, double>> source(Rows);
+    for (int i = 0; i < Rows; ++i)
+        source[size_t(i)] = std::make_pair(keys[size_t(i)], other[size_t(i)]);
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<double> values = source;
-        state.ResumeTiming();
-        std::stable_sort(values.begin(), values.end());
+        auto values = source;
+        std::stable_sort(values.begin(), values.end(),
+                         [](const std::pair<double, double> &a, const std::pair<double, double> &b) {
+                             return a.first < b.first;
+                         });
         benchmark::DoNotOptimize(values.data());
     }
 }
@@ -121,9 +129,7 @@ void BM_StdStableSort_ThreeKeys(benchmark::State &state)
     for (int i = 0; i < Rows; ++i)
         source[size_t(i)] = std::make_tuple(a[size_t(i)], b[size_t(i)], c[size_t(i)]);
     for (auto _ : state) {
-        state.PauseTiming();
         auto values = source;
-        state.ResumeTiming();
         std::stable_sort(values.begin(), values.end());
         benchmark::DoNotOptimize(values.data());
     }

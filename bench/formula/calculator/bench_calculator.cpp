@@ -1,7 +1,7 @@
-#include "formula/calculator/CalcTestLink.h"
-
 #include "app/MPApplication.h"
 #include "core/AbortCheck.h"
+#include "data/columns/AbstractDataColumn.h"
+#include "data/window/DataWindow.h"
 #include "formula/Calculator.h"
 
 #include "support/MPBenchMain.h"
@@ -10,11 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // c2 = c0*2 + sin(c1) over a million rows: the calculator running the
-// compiled program through the data link, beside the same column computed
-// by a plain loop.
+// compiled program on a data window, with the undo step a user's run makes,
+// beside the same column computed by a plain loop.
 
 namespace {
 
@@ -30,15 +31,25 @@ void fillInputs(std::vector<double> &c0, std::vector<double> &c1)
     }
 }
 
+std::unique_ptr<DataWindow> makeWindow(const std::vector<double> &c0, const std::vector<double> &c1)
+{
+    std::unique_ptr<DataWindow> w(new DataWindow(3, Rows, nullptr));
+    DataWindowNoUndo off(w.get());
+    for (int c = 0; c < 3; ++c)
+        w->changeDataTypeCmd(c, MP::DoubleType, false);
+    for (int i = 0; i < Rows; ++i) {
+        w->setDataValueFM(i, 0, c0[size_t(i)]);
+        w->setDataValueFM(i, 1, c1[size_t(i)]);
+    }
+    w->clearUndoStack();
+    return w;
+}
+
 void BM_CalculatorProgram(benchmark::State &state)
 {
-    CalcTestLink link(3, Rows);
     std::vector<double> c0, c1;
     fillInputs(c0, c1);
-    for (int i = 0; i < Rows; ++i) {
-        link.put(i, 0, c0[size_t(i)]);
-        link.put(i, 1, c1[size_t(i)]);
-    }
+    const std::unique_ptr<DataWindow> window = makeWindow(c0, c1);
     CProgramData program;
     QString error;
     if (Calculator::parseProgram(QStringLiteral("rclv 0\n2\n*\nrclv 1\nsin\n+\nstov 2"), error, program)) {
@@ -50,17 +61,19 @@ void BM_CalculatorProgram(benchmark::State &state)
     for (auto _ : state) {
         AbortCheck check(500);
         check.start();
-        const bool failed = calculator.runCalcProgram(link, program, check, 0, Calculator::RunWithUndo);
+        const bool failed = calculator.runCalcProgram(window.get(), program, check, 0, Calculator::RunWithUndo);
         check.stop();
-        link.events.clear();
         if (failed) {
             state.SkipWithError("the run failed");
             return;
         }
-        benchmark::DoNotOptimize(link.col(2).values.data());
+        // The undo history would otherwise grow by a column a run.
+        state.PauseTiming();
+        window->clearUndoStack();
+        state.ResumeTiming();
     }
     const double expected = c0[12345] * 2 + std::sin(c1[12345]);
-    if (link.at(12345, 2) != expected)
+    if (window->getColumn(2)->getDataValue(12345) != expected)
         state.SkipWithError("the program computed another column");
     state.SetItemsProcessed(state.iterations() * Rows);
 }

@@ -1,5 +1,7 @@
 #include "formula/numerics/Dunnett.h"
 
+#include "support/BenchDefaults.h"
+
 #include <benchmark/benchmark.h>
 
 // Arguments: number of groups, degrees of freedom (0 = infinite), two-sided flag.
@@ -28,3 +30,4 @@ static void BM_Dunnett(benchmark::State &state, DunnettRoutine routine, double x
 }
 BENCHMARK_CAPTURE(BM_Dunnett, PDunnett, &PDunnett, 2.5)->Apply(DunnettArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Dunnett, QDunnett, &QDunnett, 0.95)->Apply(DunnettArguments)->Unit(benchmark::kMicrosecond);
+MP_PLAIN_BENCH_MAIN()

@@ -101,7 +101,7 @@ void WidestText::add(const QString &text)
     }
     if (plain) {
         // The geometry that decides the box: its extents and where they lie.
-        const qint64 geometry = (qint64(left) << 32) | quint32(right);
+        const qint64 geometry = qint64((quint64(quint32(left)) << 32) | quint32(right));
         if (!geometries.contains(geometry)) {
             geometries.insert(geometry);
             measure(text);

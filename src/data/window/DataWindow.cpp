@@ -140,7 +140,15 @@ void DataWindow::finishEditInProgress()
 
 DataWindow::~DataWindow()
 {
-    // Commands hold a plain pointer to the window: they go first.
+    // The grid's model reads the window while the grid goes (its headers
+    // hide), so the grid goes first, while the window is still whole.
+    if (dataTable)
+        disconnect(dataTable, nullptr, this, nullptr);
+    delete gridContainer;
+    gridContainer = nullptr;
+    dataTable = nullptr;
+    tableModel = nullptr;
+    // Commands hold a plain pointer to the window: they go next.
     delete stack;
     stack = nullptr;
     disconnectEditArea();
