@@ -6,7 +6,7 @@
 #include "support/MPBenchMain.h"
 
 #include "app/MiscSettings.h"
-#include "app/NumberSettings.h"
+#include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 
