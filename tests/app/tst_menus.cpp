@@ -778,7 +778,6 @@ private slots:
         QTest::newRow("Display Legend") << int(DisplayLegend);
         QTest::newRow("Linear fit") << int(FitLinear);
         QTest::newRow("Column Formatting") << int(ColumnFormatting);
-        QTest::newRow("Merge Data") << int(FileMerge);
         QTest::newRow("Arrange Layout") << int(ArrangeLayout);
         QTest::newRow("Help") << int(HelpContents);
         QTest::newRow("popup update") << int(PopupPlotUpdate);

@@ -7,6 +7,7 @@
 #include "core/PaperSize.h"
 #include "formula/Calculator.h"
 #include "prefs/MacroFile.h"
+#include "docfiles/DocumentServices.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
@@ -522,12 +523,25 @@ private slots:
         file.write("#FORMULA\r\nc1 = 2\r\n#END\r\n");
         file.close();
         chooseFileInDialogs(path);
+        setOpenFileDialogHook([path](MP::FileGroups, const QString &) { return path; });
+        MPApplication *app = MPApplication::instance();
+        const auto before = app->getDataWindowList();
+        const int windowsBefore = before.size();
         selectSlot(slot);
         QVERIFY(QTest::qWaitForWindowActive(entry));
-        MPApplication::instance()->getMenuItemAction(MenuActionIds::FileOpen)->trigger();
+        app->getMenuItemAction(MenuActionIds::FileOpen)->trigger();
+        setOpenFileDialogHook(nullptr);
         QCOMPARE(editor->getText(), loaded ? QStringLiteral("#FORMULA\nc1 = 2\n#END\n") : QString());
-        // Documents cannot be opened yet, and the command says so.
-        QCOMPARE(messages.texts.size(), loaded ? 0 : 1);
+        // Outside the note, the text file opens as a document: a data window.
+        QCOMPARE(app->getDataWindowList().size(), windowsBefore + (loaded ? 0 : 1));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('\n'))));
+        for (const QPointer<QWidget> &window : app->getDataWindowList()) {
+            if (window && !before.contains(window)) {
+                if (WindowBase *opened = app->getWindowBase(window))
+                    opened->closeWindow(MP::DiscardChanges);
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void editorSettingsReachTheEditor()
