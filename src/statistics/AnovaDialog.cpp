@@ -373,6 +373,8 @@ void Anova::displayResults()
     cursor.beginEditBlock();
     AnovaText::displayResults(results, cursor, Qt::AlignLeft);
     cursor.endEditBlock();
+    // The view opens on the titles, not on the last row.
+    ui->results->moveCursor(QTextCursor::Start);
 }
 
 QString Anova::resultsText() const

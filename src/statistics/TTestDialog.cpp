@@ -328,6 +328,8 @@ void StudentT::displayResults()
     cursor.beginEditBlock();
     TTestText::addResultsToDisplay(results, cursor, Qt::AlignHCenter);
     cursor.endEditBlock();
+    // The view opens on the titles, not on the last row.
+    ui->ResultsTextEdit->moveCursor(QTextCursor::Start);
 }
 
 QString StudentT::resultsText() const
