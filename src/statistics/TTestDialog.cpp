@@ -96,8 +96,10 @@ void Ui_StudentT::setupUi(QDialog *dialog)
     ResultsTextEdit->setUndoRedoEnabled(false);
     verticalLayout2->addWidget(ResultsLabel);
     verticalLayout2->addWidget(ResultsTextEdit);
+    // The results take the width the choices leave.
+    ResultsTextEdit->setMinimumWidth(260);
     horizontalLayout1->addLayout(verticalLayout1);
-    horizontalLayout1->addLayout(verticalLayout2);
+    horizontalLayout1->addLayout(verticalLayout2, 1);
     horizontalLayout2 = named(new QHBoxLayout, "horizontalLayout2");
     CopyToClipButton = named(new QPushButton(tr("Copy Results to Clipboard"), dialog), "CopyToClipButton");
     PrintResultsButton = named(new QPushButton(tr("Print Results"), dialog), "PrintResultsButton");
