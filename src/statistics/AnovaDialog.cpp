@@ -333,6 +333,7 @@ void Anova::factorRemove()
 void Anova::doCalculate()
 {
     results.ClearResults();
+    report.reset();
     ui->results->clear();
     results.repeatedMeasures = ui->repeatCheck->isChecked();
     results.userFactorName = ui->repeatTitleEdit->text().trimmed();
@@ -368,10 +369,11 @@ void Anova::doCalculate()
 
 void Anova::displayResults()
 {
+    report.reset(new AnovaText::Report(results));
     QTextCursor cursor = ui->results->textCursor();
     cursor.setCharFormat(StatsResultText::labelFormat(cursor.charFormat(), StatsResultText::labelPointSize()));
     cursor.beginEditBlock();
-    AnovaText::displayResults(results, cursor, Qt::AlignLeft);
+    report->display(cursor, Qt::AlignLeft);
     cursor.endEditBlock();
     // The view opens on the titles, not on the last row.
     ui->results->moveCursor(QTextCursor::Start);
@@ -379,27 +381,28 @@ void Anova::displayResults()
 
 QString Anova::resultsText() const
 {
-    QString text = AnovaText::resultsText(results);
+    if (!report)
+        return QString();
+    QString text = report->plainText();
     removeFinalEOL(text);
     return text;
 }
 
 void Anova::copyToClipboard()
 {
-    if (!results.resultsValid)
+    if (!results.resultsValid || !report)
         return;
     copyTextTableToClipboard(resultsText());
 }
 
 void Anova::printResults()
 {
-    if (!results.resultsValid) {
+    if (!results.resultsValid || !report) {
         MPBeep();
         return;
     }
     StatsResultText::print(
-        this, [this](QTextCursor &cursor) { AnovaText::displayResults(results, cursor, Qt::AlignLeft); },
-        printDialogHook);
+        this, [this](QTextCursor &cursor) { report->display(cursor, Qt::AlignLeft); }, printDialogHook);
 }
 
 void Anova::accept()

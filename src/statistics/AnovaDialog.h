@@ -2,11 +2,14 @@
 
 #include "data/columns/ColumnSelectionInfo.h"
 #include "statistics/AnovaResults.h"
+#include "statistics/AnovaText.h"
 #include "statistics/StatsResultText.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QVector>
+
+#include <memory>
 
 class DataWindow;
 class QCheckBox;
@@ -104,6 +107,8 @@ private:
     Ui_Anova *ui;
     DataWindow *dataWindow;
     AnovaResults results;
+    // The texts of the last successful run; none after a failed one.
+    std::unique_ptr<AnovaText::Report> report;
     QVector<ColumnSelectionInfo> columnInfoList;
     QVector<ColumnSelectionInfo> dependentColumns;
     QVector<ColumnSelectionInfo> factorColumns;

@@ -292,55 +292,6 @@ bool buildPostHocTable(const AnovaResults &results, TextGrid &out, int &warningF
     return true;
 }
 
-void displayAnovaResults(const AnovaResults &results, QTextCursor &cursor, Qt::Alignment alignment)
-{
-    const QTextCharFormat base = cursor.charFormat();
-    const QString lf = lineEnd();
-    QVector<QString> titles;
-    buildAnovaTitleList(results, titles);
-    insertTitles(cursor, titles, base);
-    const QVector<Qt::Alignment> columns{Qt::AlignLeft, Qt::AlignHCenter};
-    TextGrid table;
-    buildAnovaTableArray(results, table);
-    insertTable(cursor, base, table, true, columns, alignment, 1, 4);
-    cursor.insertText(lf + lf, base);
-    switch (results.postTest) {
-    case AnovaResults::PostTestTooManyGroups: cursor.insertText(errorText(ErrorStrings::Err57) + lf, base); return;
-    case AnovaResults::PostTestNoMemory: cursor.insertText(errorText(ErrorStrings::Err56) + lf, base); return;
-    default: break;
-    }
-    int warnings = 0;
-    if (!buildPostHocTable(results, table, warnings))
-        return;
-    cursor.insertText(postHocTitle(results.postTest) + lf, base);
-    insertTable(cursor, base, table, true, columns, alignment, 0, 8);
-    cursor.insertText(lf, base);
-    if (warnings != 0)
-        cursor.insertText(errorText(ErrorStrings::Err54) + lf, base);
-}
-
-QString getAnovaResults(const AnovaResults &results)
-{
-    const QString lf = lineEnd();
-    QVector<QString> titles;
-    buildAnovaTitleList(results, titles);
-    TextGrid table;
-    buildAnovaTableArray(results, table);
-    QString text = joined(titles) + outputTableAsText(table, true) + lf + lf;
-    switch (results.postTest) {
-    case AnovaResults::PostTestTooManyGroups: return text + errorText(ErrorStrings::Err57) + lf;
-    case AnovaResults::PostTestNoMemory: return text + errorText(ErrorStrings::Err56) + lf;
-    default: break;
-    }
-    int warnings = 0;
-    if (!buildPostHocTable(results, table, warnings))
-        return text;
-    text += postHocTitle(results.postTest) + lf + outputTableAsText(table, true) + lf;
-    if (warnings != 0)
-        text += errorText(ErrorStrings::Err54) + lf;
-    return text;
-}
-
 void buildKWTitleList(const AnovaResults &results, QVector<QString> &out)
 {
     const QString lf = lineEnd();
@@ -409,71 +360,121 @@ void buildFRTableArray(const AnovaResults &results, TextGrid &out, bool plainTex
     out.append(values);
 }
 
-namespace {
+Report::Report(const AnovaResults &results) : Report(results, results.mode) {}
 
-void displayRankResults(QTextCursor &cursor, const QVector<QString> &titles, const TextGrid &table,
-                        Qt::Alignment alignment, const QVector<bool> &html)
+Report::Report(const AnovaResults &results, int mode) : mode(mode), postTest(results.postTest)
 {
-    const QTextCharFormat base = cursor.charFormat();
-    insertTitles(cursor, titles, base);
-    insertTable(cursor, base, table, false, {Qt::AlignLeft, Qt::AlignHCenter}, alignment, 0, 4, html);
-    cursor.insertText(lineEnd(), base);
+    switch (mode) {
+    case AnovaResults::KruskalWallisMode:
+        buildKWTitleList(results, titles);
+        buildKWTableArray(results, table);
+        break;
+    case AnovaResults::FriedmanMode:
+        buildFRTitleList(results, titles);
+        buildFRTableArray(results, table, false);
+        buildFRTableArray(results, plainTable, true);
+        break;
+    default:
+        buildAnovaTitleList(results, titles);
+        buildAnovaTableArray(results, table);
+        if (postTest == AnovaResults::PostTestTooManyGroups)
+            postNote = errorText(ErrorStrings::Err57);
+        else if (postTest == AnovaResults::PostTestNoMemory)
+            postNote = errorText(ErrorStrings::Err56);
+        else if (buildPostHocTable(results, postTable, warnings))
+            postTitle = postHocTitle(postTest);
+        break;
+    }
 }
 
-} // namespace
+void Report::display(QTextCursor &cursor, Qt::Alignment alignment) const
+{
+    const QTextCharFormat base = cursor.charFormat();
+    const QString lf = lineEnd();
+    insertTitles(cursor, titles, base);
+    const QVector<Qt::Alignment> columns{Qt::AlignLeft, Qt::AlignHCenter};
+    if (mode != AnovaResults::AnovaMode) {
+        // The Friedman labels hold HTML subscripts.
+        const QVector<bool> html =
+            mode == AnovaResults::FriedmanMode ? QVector<bool>{true, false} : QVector<bool>();
+        insertTable(cursor, base, table, false, columns, alignment, 0, 4, html);
+        cursor.insertText(lf, base);
+        return;
+    }
+    insertTable(cursor, base, table, true, columns, alignment, 1, 4);
+    cursor.insertText(lf + lf, base);
+    if (!postNote.isEmpty()) {
+        cursor.insertText(postNote + lf, base);
+        return;
+    }
+    if (postTitle.isEmpty())
+        return;
+    cursor.insertText(postTitle + lf, base);
+    insertTable(cursor, base, postTable, true, columns, alignment, 0, 8);
+    cursor.insertText(lf, base);
+    if (warnings != 0)
+        cursor.insertText(errorText(ErrorStrings::Err54) + lf, base);
+}
+
+QString Report::plainText() const
+{
+    const QString lf = lineEnd();
+    QString text = joined(titles);
+    if (mode != AnovaResults::AnovaMode)
+        return text + outputTableAsText(mode == AnovaResults::FriedmanMode ? plainTable : table, false) + lf;
+    text += outputTableAsText(table, true) + lf + lf;
+    if (!postNote.isEmpty())
+        return text + postNote + lf;
+    if (postTitle.isEmpty())
+        return text;
+    // The comparison rows are nearly all of the text: written first, with the
+    // head put before them in place, they are not copied again.
+    QString rows = outputTableAsText(postTable, true);
+    rows.prepend(text + postTitle + lf);
+    rows += lf;
+    if (warnings != 0)
+        rows += errorText(ErrorStrings::Err54) + lf;
+    return rows;
+}
+
+void displayAnovaResults(const AnovaResults &results, QTextCursor &cursor, Qt::Alignment alignment)
+{
+    Report(results, AnovaResults::AnovaMode).display(cursor, alignment);
+}
+
+QString getAnovaResults(const AnovaResults &results)
+{
+    return Report(results, AnovaResults::AnovaMode).plainText();
+}
 
 void displayKWResults(const AnovaResults &results, QTextCursor &cursor, Qt::Alignment alignment)
 {
-    QVector<QString> titles;
-    buildKWTitleList(results, titles);
-    TextGrid table;
-    buildKWTableArray(results, table);
-    displayRankResults(cursor, titles, table, alignment, {});
+    Report(results, AnovaResults::KruskalWallisMode).display(cursor, alignment);
 }
 
 void displayFriedmanResults(const AnovaResults &results, QTextCursor &cursor, Qt::Alignment alignment)
 {
-    QVector<QString> titles;
-    buildFRTitleList(results, titles);
-    TextGrid table;
-    buildFRTableArray(results, table, false);
-    displayRankResults(cursor, titles, table, alignment, {true, false});
+    Report(results, AnovaResults::FriedmanMode).display(cursor, alignment);
 }
 
 QString getKWResults(const AnovaResults &results)
 {
-    QVector<QString> titles;
-    buildKWTitleList(results, titles);
-    TextGrid table;
-    buildKWTableArray(results, table);
-    return joined(titles) + outputTableAsText(table, false) + lineEnd();
+    return Report(results, AnovaResults::KruskalWallisMode).plainText();
 }
 
 QString getFriedmanResults(const AnovaResults &results)
 {
-    QVector<QString> titles;
-    buildFRTitleList(results, titles);
-    TextGrid table;
-    buildFRTableArray(results, table, true);
-    return joined(titles) + outputTableAsText(table, false) + lineEnd();
+    return Report(results, AnovaResults::FriedmanMode).plainText();
 }
 
 void displayResults(const AnovaResults &results, QTextCursor &cursor, Qt::Alignment alignment)
 {
-    switch (results.mode) {
-    case AnovaResults::KruskalWallisMode: displayKWResults(results, cursor, alignment); break;
-    case AnovaResults::FriedmanMode: displayFriedmanResults(results, cursor, alignment); break;
-    default: displayAnovaResults(results, cursor, alignment); break;
-    }
+    Report(results).display(cursor, alignment);
 }
 
 QString resultsText(const AnovaResults &results)
 {
-    switch (results.mode) {
-    case AnovaResults::KruskalWallisMode: return getKWResults(results);
-    case AnovaResults::FriedmanMode: return getFriedmanResults(results);
-    default: return getAnovaResults(results);
-    }
+    return Report(results).plainText();
 }
 
 } // namespace AnovaText

@@ -44,6 +44,28 @@ void displayFriedmanResults(const AnovaResults &results, QTextCursor &cursor, Qt
 QString getKWResults(const AnovaResults &results);
 QString getFriedmanResults(const AnovaResults &results);
 
+// The texts of one finished result in the record's mode, built once and
+// shared by the view, the printout and the clipboard.
+class Report
+{
+public:
+    explicit Report(const AnovaResults &results);
+    Report(const AnovaResults &results, int mode);
+    void display(QTextCursor &cursor, Qt::Alignment alignment) const;
+    QString plainText() const;
+
+private:
+    int mode = 0;
+    int postTest = 0;
+    int warnings = 0;
+    QVector<QString> titles;
+    TextGrid table;
+    TextGrid plainTable;
+    QString postTitle;
+    QString postNote;
+    TextGrid postTable;
+};
+
 // The text of the record's mode.
 void displayResults(const AnovaResults &results, QTextCursor &cursor, Qt::Alignment alignment);
 QString resultsText(const AnovaResults &results);
