@@ -184,20 +184,8 @@ void Anova::init()
     ui->results->document()->setUndoRedoEnabled(false);
     applyMode();
 
-    const DataTableCellRange selection = dataWindow->getSelectionRange();
-    int start = selection.isEmpty() ? 0 : selection.ordered().startColumn;
-    dataWindow->boundColumnIndex(start);
     columnInfoList = dataWindow->getInfoList(0, -1);
-    QStringList names;
-    names.reserve(columnInfoList.size());
-    for (const ColumnSelectionInfo &info : columnInfoList)
-        names.append(info.getName());
-    ui->varGroupList->addItems(names);
-    ui->varGroupList->clearSelection();
-    if (start < ui->varGroupList->count()) {
-        ui->varGroupList->setCurrentRow(start);
-        ui->varGroupList->item(start)->setSelected(true);
-    }
+    StatsResultText::fillColumnList(ui->varGroupList, columnInfoList, *dataWindow);
 
     connect(ui->okButton, &QPushButton::clicked, this, &Anova::accept);
     connect(ui->copyToClipButton, &QPushButton::clicked, this, &Anova::copyToClipboard);

@@ -4,7 +4,10 @@
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
+#include "data/columns/ColumnSelectionInfo.h"
+#include "data/window/DataWindow.h"
 
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextCursor>
@@ -72,6 +75,35 @@ void print(QWidget *parent, const std::function<void(QTextCursor &)> &fill, cons
     }
     if (accepted)
         document.print(&printer);
+}
+
+void fillColumnList(QListWidget *list, const QVector<ColumnSelectionInfo> &columns, const DataWindow &window)
+{
+    QStringList names;
+    names.reserve(columns.size());
+    for (const ColumnSelectionInfo &info : columns)
+        names.append(info.getName());
+    list->addItems(names);
+    list->clearSelection();
+    const DataTableCellRange selection = window.getSelectionRange();
+    int start = selection.isEmpty() ? 0 : selection.ordered().startColumn;
+    window.boundColumnIndex(start);
+    if (start >= 0 && start < list->count()) {
+        list->setCurrentRow(start);
+        list->item(start)->setSelected(true);
+    }
+}
+
+bool readTestValue(const QString &typed, double &value)
+{
+    const QString text = typed.trimmed();
+    bool hasDigit = false;
+    for (const QChar c : text)
+        hasDigit = hasDigit || c.isDigit();
+    if (!text.isEmpty() && !hasDigit)
+        return false;
+    value = IntlAtof(text);
+    return true;
 }
 
 } // namespace StatsResultText

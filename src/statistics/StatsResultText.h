@@ -3,8 +3,13 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <QVector>
+
 #include <functional>
 
+class ColumnSelectionInfo;
+class DataWindow;
+class QListWidget;
 class QPrinter;
 class QTextCursor;
 class QWidget;
@@ -36,5 +41,14 @@ using PrintDialogHook = std::function<bool(QPrinter &)>;
 // printer at screen resolution after the "Print Results" dialog (or the
 // hook, when set) accepts it.
 void print(QWidget *parent, const std::function<void(QTextCursor &)> &fill, const PrintDialogHook &hook);
+
+// Fills a dialog's column list with the names of the columns (all of the
+// window's, in order), and makes the first column of the window's selection
+// current and selected; a one-cell selection starts at the first column.
+void fillColumnList(QListWidget *list, const QVector<ColumnSelectionInfo> &columns, const DataWindow &window);
+
+// The test value typed. False for a text without a single digit, which is a
+// mistake rather than 0; an empty text is 0.
+bool readTestValue(const QString &typed, double &value);
 
 } // namespace StatsResultText

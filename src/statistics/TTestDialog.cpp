@@ -141,18 +141,7 @@ void StudentT::setPrintDialogHook(StatsResultText::PrintDialogHook hook)
 
 void StudentT::init()
 {
-    const DataTableCellRange selection = dataWindow->getSelectionRange();
-    int row = selection.isEmpty() ? 0 : selection.ordered().startColumn;
-    dataWindow->boundColumnIndex(row);
-    QStringList names;
-    for (const ColumnSelectionInfo &info : dataWindow->getInfoList(0, -1))
-        names.append(info.getName());
-    ui->VarGroupList->addItems(names);
-    ui->VarGroupList->clearSelection();
-    if (row < ui->VarGroupList->count()) {
-        ui->VarGroupList->setCurrentRow(row);
-        ui->VarGroupList->item(row)->setSelected(true);
-    }
+    StatsResultText::fillColumnList(ui->VarGroupList, dataWindow->getInfoList(0, -1), *dataWindow);
     results.InitTTestResults(TTestResults::TTestMode, settings->testType);
     results.testValue = settings->testValue;
     results.showGroupInfo = settings->showGroupStatistics;
@@ -276,15 +265,7 @@ void StudentT::groupButtonClicked(bool groupOne)
 
 bool StudentT::getTestValue(double &value) const
 {
-    const QString text = ui->TestValueEdit->text().trimmed();
-    // A typed value without a single digit is a mistake, not 0.
-    bool hasDigit = false;
-    for (const QChar c : text)
-        hasDigit = hasDigit || c.isDigit();
-    if (!text.isEmpty() && !hasDigit)
-        return false;
-    value = IntlAtof(text);
-    return true;
+    return StatsResultText::readTestValue(ui->TestValueEdit->text(), value);
 }
 
 bool StudentT::groupsChosen() const

@@ -752,10 +752,17 @@ void TestAnovaDialog::picture()
     dialog.form().postHocCombo->setCurrentIndex(1);
     dialog.form().calculateButton->click();
     dialog.show();
-    const QString file = qEnvironmentVariable("MP_PICTURE_DIR");
-    if (!file.isEmpty())
-        QVERIFY(dialog.grab().save(file + "/anova.png"));
+    const QString folder = qEnvironmentVariable("MP_PICTURE_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(dialog.grab().save(folder + "/anova.png"));
     QVERIFY(!dialog.grab().isNull());
+    Anova friedman(sheet.get(), AnovaResults::FriedmanMode, nullptr);
+    addDependents(friedman, {0, 1, 2});
+    friedman.form().calculateButton->click();
+    friedman.show();
+    if (!folder.isEmpty())
+        QVERIFY(friedman.grab().save(folder + "/friedman.png"));
+    QVERIFY(friedman.resultsText().startsWith("Friedman ANOVA by ranks"));
 }
 
 MP_TEST_MAIN(TestAnovaDialog)
