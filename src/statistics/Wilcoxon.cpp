@@ -8,6 +8,7 @@
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/window/DataWindow.h"
 #include "statistics/StatsClipboard.h"
+#include "statistics/StatsResultText.h"
 #include "statistics/TestDrivers.h"
 
 #include <QCheckBox>
@@ -17,8 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
@@ -155,16 +154,7 @@ void Wilcoxon::setPrintDialogHook(PrintDialogHook hook)
 
 void Wilcoxon::init()
 {
-    for (const ColumnSelectionInfo &info : dataWindow->getInfoList(0, -1))
-        ui->VarGroupList->addItem(info.getName());
-    ui->VarGroupList->clearSelection();
-    DataTableCellRange selection = dataWindow->getSelectionRange();
-    int row = selection.isEmpty() ? 0 : selection.ordered().startColumn;
-    dataWindow->boundColumnIndex(row);
-    if (ui->VarGroupList->count() > 0) {
-        ui->VarGroupList->setCurrentRow(row);
-        ui->VarGroupList->item(row)->setSelected(true);
-    }
+    StatsResultText::fillColumnList(ui->VarGroupList, dataWindow->getInfoList(0, -1), *dataWindow);
     // Unequal variances are a t-test kind; the rank-sum test stands in for it
     // here, in this dialog's copy only, so a cancelled dialog changes nothing.
     const int type = settings->testType == TTestResults::UnpairedUnequal ? int(TTestResults::Unpaired)
@@ -288,15 +278,7 @@ bool Wilcoxon::validate() const
 
 bool Wilcoxon::readTestValue(double &value) const
 {
-    const QString text = ui->TestValueEdit->text().trimmed();
-    // A typed value without a single digit is a mistake, not 0.
-    bool hasDigit = false;
-    for (const QChar c : text)
-        hasDigit = hasDigit || c.isDigit();
-    if (!text.isEmpty() && !hasDigit)
-        return false;
-    value = IntlAtof(text);
-    return true;
+    return StatsResultText::readTestValue(ui->TestValueEdit->text(), value);
 }
 
 void Wilcoxon::doCalculate()
@@ -461,25 +443,8 @@ void Wilcoxon::printResults()
         MPBeep();
         return;
     }
-    QTextEdit document;
-    QTextCursor cursor = document.textCursor();
-    QTextCharFormat format = cursor.charFormat();
-    format.setFont(labelFont(getLabelFontSize()));
-    cursor.setCharFormat(format);
-    cursor.beginEditBlock();
-    addResultsToDisplay(cursor, Qt::AlignLeft);
-    cursor.endEditBlock();
-    QPrinter printer(QPrinter::ScreenResolution);
-    bool accepted = false;
-    if (printDialogHook) {
-        accepted = printDialogHook(printer);
-    } else {
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(GetMiscString(MiscStrings::Misc20));
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (accepted)
-        document.print(&printer);
+    StatsResultText::print(
+        this, [this](QTextCursor &cursor) { addResultsToDisplay(cursor, Qt::AlignLeft); }, printDialogHook);
 }
 
 void Wilcoxon::accept()

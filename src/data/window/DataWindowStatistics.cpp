@@ -4,8 +4,10 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "app/DataDialogRunner.h"
+#include "statistics/AnovaDialog.h"
 #include "statistics/BasicStats.h"
 #include "statistics/SummaryStats.h"
+#include "statistics/TTestDialog.h"
 #include "statistics/Wilcoxon.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,7 @@ namespace {
 constexpr int SummaryRows = 12;
 constexpr double TextMarker = 1.79e308;
 
-// The tests and binning have dialogs of their own that this build does not
+// Binning has a dialog of its own that this build does not
 // have yet; the user is told instead of nothing happening.
 void dialogNotAvailable(DataWindow *window)
 {
@@ -75,7 +77,10 @@ void doDWSummaryStats(DataWindow *window)
 
 void doStudentT(DataWindow *window)
 {
-    dialogNotAvailable(window);
+    if (!window)
+        return;
+    StudentT dialog(window, MPApplication::instance()->miscSettings().tTest, window);
+    DataDialogRunner::exec(dialog);
 }
 
 void doWilcoxon(DataWindow *window)
@@ -88,17 +93,26 @@ void doWilcoxon(DataWindow *window)
 
 void doAnova(DataWindow *window)
 {
-    dialogNotAvailable(window);
+    if (!window)
+        return;
+    Anova dialog(window, AnovaResults::AnovaMode, window);
+    DataDialogRunner::exec(dialog);
 }
 
 void doKruskalWallis(DataWindow *window)
 {
-    dialogNotAvailable(window);
+    if (!window)
+        return;
+    Anova dialog(window, AnovaResults::KruskalWallisMode, window);
+    DataDialogRunner::exec(dialog);
 }
 
 void doFriedman(DataWindow *window)
 {
-    dialogNotAvailable(window);
+    if (!window)
+        return;
+    Anova dialog(window, AnovaResults::FriedmanMode, window);
+    DataDialogRunner::exec(dialog);
 }
 
 void doDWBinData(DataWindow *window)

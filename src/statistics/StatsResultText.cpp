@@ -1,0 +1,109 @@
+#include "statistics/StatsResultText.h"
+
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/NumberSettings.h"
+#include "core/NumberText.h"
+#include "data/columns/ColumnSelectionInfo.h"
+#include "data/window/DataWindow.h"
+
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace StatsResultText {
+
+namespace {
+constexpr double UndefinedAbove = 1.69e308;
+}
+
+QString number(double value, int digits, int notation)
+{
+    if (value > UndefinedAbove)
+        return GetMiscString(MiscStrings::Misc44);
+    if (value < -UndefinedAbove)
+        return QString();
+    return IntlFtoa(value, digits, notation, false);
+}
+
+QString probability(double p, int digits, double threshold, const QString &belowText)
+{
+    if (p > UndefinedAbove || p < -UndefinedAbove)
+        return number(p, digits, GeneralNotation);
+    if (p < threshold)
+        return belowText;
+    return IntlFtoa(p, digits, GeneralNotation, false);
+}
+
+int labelPointSize()
+{
+    return 12;
+}
+
+QString lineEnd()
+{
+    return QString(GetConstNumberSettings().lfChar);
+}
+
+QTextCharFormat labelFormat(const QTextCharFormat &base, int pointSize)
+{
+    QTextCharFormat format = base;
+    QFont font = MPApplication::instance()->defaultFonts().font(DefaultFonts::General);
+    font.setPointSize(pointSize);
+    format.setFont(font);
+    return format;
+}
+
+void print(QWidget *parent, const std::function<void(QTextCursor &)> &fill, const PrintDialogHook &hook)
+{
+    QTextEdit document;
+    QTextCursor cursor = document.textCursor();
+    cursor.setCharFormat(labelFormat(cursor.charFormat(), labelPointSize()));
+    cursor.beginEditBlock();
+    fill(cursor);
+    cursor.endEditBlock();
+    QPrinter printer(QPrinter::ScreenResolution);
+    bool accepted = false;
+    if (hook) {
+        accepted = hook(printer);
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(GetMiscString(MiscStrings::Misc20));
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted)
+        document.print(&printer);
+}
+
+void fillColumnList(QListWidget *list, const QVector<ColumnSelectionInfo> &columns, const DataWindow &window)
+{
+    QStringList names;
+    names.reserve(columns.size());
+    for (const ColumnSelectionInfo &info : columns)
+        names.append(info.getName());
+    list->addItems(names);
+    list->clearSelection();
+    const DataTableCellRange selection = window.getSelectionRange();
+    int start = selection.isEmpty() ? 0 : selection.ordered().startColumn;
+    window.boundColumnIndex(start);
+    if (start >= 0 && start < list->count()) {
+        list->setCurrentRow(start);
+        list->item(start)->setSelected(true);
+    }
+}
+
+bool readTestValue(const QString &typed, double &value)
+{
+    const QString text = typed.trimmed();
+    bool hasDigit = false;
+    for (const QChar c : text)
+        hasDigit = hasDigit || c.isDigit();
+    if (!text.isEmpty() && !hasDigit)
+        return false;
+    value = IntlAtof(text);
+    return true;
+}
+
+} // namespace StatsResultText
