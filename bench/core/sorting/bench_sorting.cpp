@@ -3,6 +3,7 @@
 #include "app/MPApplication.h"
 #include "core/MPDefs.h"
 #include "core/SortKeys.h"
+#include "support/BenchDefaults.h"
 
 #include <QCollator>
 
@@ -216,7 +217,7 @@ int main(int argc, char **argv)
     MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
     // Texts collate as for an English-speaking user whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
+    InitializeWithDefaults(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

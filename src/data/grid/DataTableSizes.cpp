@@ -119,9 +119,12 @@ void DataTable::setRowSizes(const QVector<int> &sizes, int first, bool noUpdates
 
 namespace {
 
-QVector<QPoint> changedSizes(const QHeaderView *header)
+QVector<QPoint> changedSizes(const DataTableView *pane, Qt::Orientation orientation)
 {
     QVector<QPoint> changed;
+    if (!pane->mayHaveChangedSizes(orientation))
+        return changed;
+    const QHeaderView *header = orientation == Qt::Horizontal ? pane->horizontalHeader() : pane->verticalHeader();
     const int standard = header->defaultSectionSize();
     const int count = header->count();
     for (int i = 0; i < count; ++i) {
@@ -132,16 +135,24 @@ QVector<QPoint> changedSizes(const QHeaderView *header)
     return changed;
 }
 
+// Setting a default resets every section to it, a visit of each one; it is
+// skipped when every section already has that size.
+bool sameDefault(const DataTableView *pane, Qt::Orientation orientation, int size)
+{
+    const QHeaderView *header = orientation == Qt::Horizontal ? pane->horizontalHeader() : pane->verticalHeader();
+    return header->defaultSectionSize() == size && !pane->mayHaveChangedSizes(orientation);
+}
+
 } // namespace
 
 QVector<QPoint> DataTable::getChangedColumnSizes() const
 {
-    return changedSizes(panes[MainView]->horizontalHeader());
+    return changedSizes(panes[MainView], Qt::Horizontal);
 }
 
 QVector<QPoint> DataTable::getChangedRowSizes() const
 {
-    return changedSizes(panes[MainView]->verticalHeader());
+    return changedSizes(panes[MainView], Qt::Vertical);
 }
 
 void DataTable::setChangedColumnSizes(const QVector<QPoint> &sizes)
@@ -168,7 +179,7 @@ void DataTable::setDefaultColumnWidth(int width)
 {
     busy = true;
     for (DataTableView *pane : panes) {
-        if (pane)
+        if (pane && !sameDefault(pane, Qt::Horizontal, width))
             pane->horizontalHeader()->setDefaultSectionSize(width);
     }
     busy = false;
@@ -178,7 +189,7 @@ void DataTable::setDefaultRowHeight(int height)
 {
     busy = true;
     for (DataTableView *pane : panes) {
-        if (pane)
+        if (pane && !sameDefault(pane, Qt::Vertical, height))
             pane->verticalHeader()->setDefaultSectionSize(height);
     }
     busy = false;

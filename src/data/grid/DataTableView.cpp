@@ -159,6 +159,16 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     rowHeaderView->setMaximumSectionSize(500);
     rowHeaderView->setDefaultSectionSize(defaults.rowHeight);
     setVerticalHeader(rowHeaderView);
+    // Every size change of a section is reported, a default's reset of all of
+    // them included; only a size other than the default marks the header.
+    connect(colHeader, &QHeaderView::sectionResized, this, [this](int, int, int size) {
+        if (size != colHeader->defaultSectionSize())
+            columnSizesVaried = true;
+    });
+    connect(rowHeaderView, &QHeaderView::sectionResized, this, [this](int, int, int size) {
+        if (size != rowHeaderView->defaultSectionSize())
+            rowSizesVaried = true;
+    });
 
     hSplitBtn = new HSplitButton(this);
     vSplitBtn = new VSplitButton(this);
@@ -542,6 +552,11 @@ int DataTableView::getRowRangeHeight(int first, int last) const
 int DataTableView::getColumnRangeWidth(int first, int last) const
 {
     return rangeSize(horizontalHeader(), first, last);
+}
+
+bool DataTableView::mayHaveChangedSizes(Qt::Orientation orientation) const
+{
+    return orientation == Qt::Horizontal ? columnSizesVaried : rowSizesVaried;
 }
 
 // ---------------------------------------------------------------- visibility

@@ -70,6 +70,10 @@ public:
     void setRowColumnSizes(const QVector<int> &heights, const QVector<int> &widths);
     int getRowRangeHeight(int first, int last) const;
     int getColumnRangeWidth(int first, int last) const;
+    // False while no section of that orientation has ever been resized to a
+    // size other than the default, so that finding the changed ones need not
+    // visit a million rows.
+    bool mayHaveChangedSizes(Qt::Orientation orientation) const;
 
     void showRowHeader(bool on);
     void showColumnHeader(bool on);
@@ -130,6 +134,8 @@ private:
     bool selectionModeChanged = false;
     int savedSelectionMode = QAbstractItemView::ContiguousSelection;
     bool focusPending = false;
+    bool rowSizesVaried = false;
+    bool columnSizesVaried = false;
 };
 
 // The data commands offered on a right click, shared by the panes and headers;

@@ -316,6 +316,53 @@ private slots:
         QCOMPARE(copy.getCurrentCell(), DataTableCell(999998, 9));
     }
 
+    // Each way a size can change, and the changed sizes a copy is made from:
+    // they must be what the header holds section by section.
+    void changedSizesFollowEverySizeChange_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<QVector<QPoint>>("resizes"); // (section, size); section -1 sets the default
+        QTest::addColumn<QVector<QPoint>>("changed");
+        using Sizes = QVector<QPoint>;
+        QTest::newRow("rows untouched") << false << Sizes() << Sizes();
+        QTest::newRow("one row taller") << false << Sizes{{7, 33}} << Sizes{{7, 33}};
+        QTest::newRow("row back to the default") << false << Sizes{{7, 33}, {7, 20}} << Sizes();
+        QTest::newRow("two rows, one back") << false << Sizes{{30, 12}, {3, 44}, {30, 20}} << Sizes{{3, 44}};
+        QTest::newRow("a new default resets rows") << false << Sizes{{7, 33}, {-1, 25}} << Sizes();
+        QTest::newRow("the same default again resets rows") << false << Sizes{{7, 33}, {-1, 20}} << Sizes();
+        QTest::newRow("row resized after a new default") << false << Sizes{{-1, 25}, {9, 20}} << Sizes{{9, 20}};
+        QTest::newRow("columns untouched") << true << Sizes() << Sizes();
+        QTest::newRow("one column wider") << true << Sizes{{2, 150}} << Sizes{{2, 150}};
+        QTest::newRow("column at the new default") << true << Sizes{{-1, 90}, {1, 90}, {0, 60}} << Sizes{{0, 60}};
+    }
+
+    void changedSizesFollowEverySizeChange()
+    {
+        QFETCH(bool, columns);
+        QFETCH(QVector<QPoint>, resizes);
+        QFETCH(QVector<QPoint>, changed);
+        ShownWindow s(4, 50);
+        for (const QPoint &r : resizes) {
+            if (r.x() < 0)
+                columns ? s.grid->setDefaultColumnWidth(r.y()) : s.grid->setDefaultRowHeight(r.y());
+            else
+                columns ? s.main()->setColumnWidth(r.x(), r.y()) : s.main()->setRowHeight(r.x(), r.y());
+        }
+        const QHeaderView *header = columns ? s.main()->horizontalHeader() : s.main()->verticalHeader();
+        QVector<QPoint> held;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->sectionSize(i) != header->defaultSectionSize())
+                held.append(QPoint(i, header->sectionSize(i)));
+        }
+        QCOMPARE(held, changed);
+        QCOMPARE(columns ? s.grid->getChangedColumnSizes() : s.grid->getChangedRowSizes(), changed);
+        DataWindow copy(*s.window, nullptr);
+        for (int i = 0; i < header->count(); ++i) {
+            const int size = columns ? copy.getDataTable()->getColumnWidth(i) : copy.getDataTable()->getRowHeight(i);
+            QCOMPARE(size, header->sectionSize(i));
+        }
+    }
+
     void screenshotLooksLikeAWorksheet()
     {
         ShownWindow s(6, 100, QSize(700, 460));
