@@ -108,8 +108,12 @@ void MPApplication::do_showHideMacroCalc(bool show)
         // else the lower left corner, below the first data window.
         window->setPositionPending(false);
         window->setBaseWindowSize(isWinOS() ? 480 : 200, isWinOS() ? 232 : 100);
-        validateWindowSize(window);
         QWidget *widget = window->getBaseWindowWidget();
+        // Taller when its contents need more room at that width.
+        const int needed = widget->heightForWidth(widget->width());
+        if (needed > widget->height())
+            widget->resize(widget->width(), needed);
+        validateWindowSize(window);
         const QPoint stored = windowPositions.macroCalculatorPosition;
         const QRect frame = windowFrameGeometry(widget);
         if (stored != QPoint(-1, -1) && isValidWindowPosition(window, stored)) {
