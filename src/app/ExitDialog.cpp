@@ -3,6 +3,7 @@
 #include "ui_ExitDialog.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 
@@ -12,6 +13,9 @@ ExitDialog::ExitDialog(ExitSettings &settings, QWidget *parent)
     : QDialog(parent), ui(new Ui::ExitDialog), record(settings), exitTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    // The question wraps at the form's width, and the form grows to show all of it.
+    const QMargins margins = layout()->contentsMargins();
+    ui->promptLabel->setMinimumHeight(ui->promptLabel->heightForWidth(width() - margins.left() - margins.right()));
     installEventFilter(this);
     ui->saveData->setChecked(record.data);
     ui->savePlots->setChecked(record.plots);

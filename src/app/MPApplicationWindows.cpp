@@ -26,6 +26,14 @@ bool carriesMenuBar(MPWinType type)
 {
     return type >= DataWindowType && type <= ClipboardType;
 }
+
+// The queued documents that were named on the command line; the program has
+// one application object.
+QStringList &commandLineDocuments()
+{
+    static QStringList documents;
+    return documents;
+}
 } // namespace
 
 // ---- Registry
@@ -154,6 +162,7 @@ void MPApplication::checkWindowOrderLists()
 void MPApplication::addOpenFileList(const QVector<QString> &files)
 {
     fileOpenQueue = QStringList(files.toList());
+    commandLineDocuments().clear();
     openFilesPending = true;
     receiveOpenFileEvent(false);
 }
@@ -887,8 +896,29 @@ void MPApplication::receiveOpenFileEvent(bool printIt)
     files.swap(fileOpenQueue);
     openFilesPending = false;
     openTimerPending = false;
-    if (!files.isEmpty())
-        OpenFileList(files, printIt);
+    // The desktop's documents open as one batch that stops at a failure; each
+    // document of the command line is tried, so every failure is reported.
+    QStringList batch;
+    bool first = true;
+    for (const QString &path : qAsConst(files)) {
+        if (!commandLineDocuments().removeOne(path)) {
+            batch.append(path);
+            continue;
+        }
+        if (QFileInfo::exists(path)) {
+            OpenAFile(path, first, true, printIt);
+        } else {
+            // As rich text with the name escaped, like the reader's own messages.
+            QString text = tr("Sorry, the file \"%1\" could not be found.").toHtmlEscaped();
+            text.replace(QLatin1String("%1"), path.toHtmlEscaped());
+            showErrorMessage(QLatin1String("<qt>") + text + QLatin1String("</qt>"));
+        }
+        first = false;
+    }
+    if (!batch.isEmpty())
+        OpenFileList(batch, printIt);
+    else if (isLayoutUpdateNeeded())
+        receiveUpdateLayout();
 }
 
 bool MPApplication::processWinArgList(const QStringList &argList, bool &printIt, bool allowOleOpen)
@@ -919,7 +949,9 @@ void MPApplication::queueCommandLineDocuments(const QStringList &arguments)
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments.at(i).isEmpty())
             continue;
-        fileOpenQueue.append(QFileInfo(arguments.at(i)).absoluteFilePath());
+        const QString path = QFileInfo(arguments.at(i)).absoluteFilePath();
+        fileOpenQueue.append(path);
+        commandLineDocuments().append(path);
         openFilesPending = true;
     }
 }
@@ -1011,10 +1043,12 @@ bool MPApplication::eventFilter(QObject *watched, QEvent *event)
     if (abortChecking && !abortRequested) {
         switch (event->type()) {
         case QEvent::Close: {
-            // Only a window being closed is an abort; a tooltip or popup closing is not.
+            // Only a window being closed is an abort; a tooltip or popup closing
+            // is not, nor the splash, which closes itself on a timer.
             const auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->isWindow() && widget->windowType() != Qt::ToolTip &&
-                widget->windowType() != Qt::Popup) {
+            const Qt::WindowType type = widget ? widget->windowType() : Qt::Widget;
+            if (widget && widget->isWindow() && type != Qt::ToolTip && type != Qt::Popup &&
+                type != Qt::SplashScreen) {
                 abortRequested = true;
                 event->ignore();
                 return true;

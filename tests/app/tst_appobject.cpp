@@ -102,14 +102,16 @@ private slots:
         QVERIFY(window.close());
     }
 
-    void closeOfToolTipOrPopupIsNoAbort_data()
+    void closeOfToolTipPopupOrSplashIsNoAbort_data()
     {
         QTest::addColumn<int>("flags");
         QTest::newRow("tooltip") << int(Qt::ToolTip);
         QTest::newRow("popup") << int(Qt::Popup);
+        // The splash closes itself on a timer, maybe while a macro runs.
+        QTest::newRow("splash") << int(Qt::SplashScreen);
     }
 
-    void closeOfToolTipOrPopupIsNoAbort()
+    void closeOfToolTipPopupOrSplashIsNoAbort()
     {
         QFETCH(int, flags);
         MPApplication *app = MPApplication::instance();

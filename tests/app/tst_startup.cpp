@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFileOpenEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -193,6 +194,38 @@ private slots:
         QCOMPARE(DataWindow::m_dataWinCount, 1);
     }
 
+    void firstDataWindowLeavesTheCalculatorInView()
+    {
+        MPApplication *app = MPApplication::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
+        WindowBase *data = app->findFrontWindowOfType(DataWindowType, false, false);
+        QWidget *calculator = app->getMacroCalculatorWindow();
+        QVERIFY(data && calculator && calculator->isVisible());
+        const QRect area = app->defaultScreenFrame();
+        const QRect dataFrame = MPApplication::windowFrameGeometry(data);
+        const QRect calculatorFrame = MPApplication::windowFrameGeometry(calculator);
+        const QString seen = QStringLiteral("screen %1x%2, data window %3,%4 %5x%6, calculator %7,%8 %9x%10")
+                                 .arg(area.width())
+                                 .arg(area.height())
+                                 .arg(dataFrame.x())
+                                 .arg(dataFrame.y())
+                                 .arg(dataFrame.width())
+                                 .arg(dataFrame.height())
+                                 .arg(calculatorFrame.x())
+                                 .arg(calculatorFrame.y())
+                                 .arg(calculatorFrame.width())
+                                 .arg(calculatorFrame.height());
+        QVERIFY2(!dataFrame.intersects(calculatorFrame), qPrintable(seen));
+        QVERIFY2(area.contains(calculatorFrame), qPrintable(seen));
+        // Its notice is not cut short by the small first size.
+        const auto *notice = calculator->findChild<QLabel *>(QStringLiteral("pendingNotice"));
+        QVERIFY(notice);
+        QVERIFY2(notice->height() >= notice->heightForWidth(notice->width()), qPrintable(seen));
+        const QString folder = qEnvironmentVariable("MP_PICTURE_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(calculator->grab().save(folder + QStringLiteral("/calculator.png")));
+    }
+
     void splashClosesAfterTwoAndAHalfSeconds()
     {
         MPSplash *splash = MPApplication::instance()->getSplash();
@@ -263,16 +296,57 @@ private slots:
     }
 };
 
-// A document named on the command line waits, like one from the desktop,
-// until start-up has finished.
+// The documents named on the command line, relative to the current folder:
+// two damaged ones with a missing one between them, and a missing one whose
+// name holds markup.
+const char *const CommandLineNames[] = {"Documents/a.qda", "Documents/missing.qda", "Documents/b.qda",
+                                        "Documents/<i>gone.qda"};
+
+QString commandLinePath(int index)
+{
+    return QDir(rec.home).filePath(QLatin1String(CommandLineNames[index]));
+}
+
+// Documents named on the command line wait, like those from the desktop,
+// until start-up has finished; each one is tried and reported on its own.
 class tst_CommandLineDocument : public QObject
 {
     Q_OBJECT
 private slots:
     void documentIsQueuedByFullPath()
     {
-        QCOMPARE(rec.openQueueAtCtorEnd, QStringList{rec.openedDocument});
+        QCOMPARE(rec.openQueueAtCtorEnd, (QStringList{commandLinePath(0), commandLinePath(1), commandLinePath(2),
+                                                      commandLinePath(3)}));
         QCOMPARE(rec.messagesAtCtorEnd, 0);
+    }
+
+    void everyFailingDocumentHasItsOwnMessage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        const QString damaged =
+            QStringLiteral("<qt>Warning, an error occurred while attempting to read the file: &quot;%1&quot;</qt>");
+        const QString missing = QStringLiteral("<qt>Sorry, the file &quot;%1&quot; could not be found.</qt>");
+        const QString documents = QDir(rec.home).filePath(QStringLiteral("Documents/"));
+        QTest::newRow("damaged, named first") << 0 << damaged.arg(QStringLiteral("a.qda"));
+        QTest::newRow("missing") << 1 << missing.arg(documents + QStringLiteral("missing.qda"));
+        QTest::newRow("damaged, after the missing one") << 2 << damaged.arg(QStringLiteral("b.qda"));
+        QTest::newRow("missing, markup in its name") << 3 << missing.arg(documents + QStringLiteral("&lt;i&gt;gone.qda"));
+    }
+
+    void everyFailingDocumentHasItsOwnMessage()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QTRY_VERIFY_WITH_TIMEOUT(rec.messages.size() >= 4, 300 + LateSlack);
+        QCOMPARE(rec.messages.at(index).text, text);
+        QVERIFY(MPApplication::instance()->getFileOpenQueue().isEmpty());
+    }
+
+    void noMoreMessagesFollow()
+    {
+        QTest::qWait(300);
+        QCOMPARE(rec.messages.size(), 4);
     }
 
     void documentOpensThreeHundredMillisecondsLater()
@@ -412,8 +486,10 @@ int main(int argc, char *argv[])
         writeFile(prefsPath(QStringLiteral("MP Style.qst")), QByteArray("not a style file"));
     } else if (rec.scenario == "noprefsfolder")
         writeFile(rec.prefsFolder, QByteArray("a file where the folder should be"));
-    else if (rec.scenario == "commandline")
+    else if (rec.scenario == "commandline") {
         writeFile(rec.openedDocument, damagedDataFile());
+        writeFile(QDir(rec.home).filePath(QStringLiteral("Documents/b.qda")), damagedDataFile());
+    }
     else if (rec.scenario != "firstrun" && rec.scenario != "lastwindow")
         return 2;
 
@@ -423,11 +499,14 @@ int main(int argc, char *argv[])
     });
     // The program's own arguments; a document named relative to the current
     // folder joins them in the command-line scenario.
-    QByteArray document = QStringLiteral("Documents/a.qda").toLocal8Bit();
+    QVector<QByteArray> documents;
+    for (const char *name : CommandLineNames)
+        documents.append(QByteArray(name));
     QVector<char *> programArgs{argv[0]};
     if (rec.scenario == "commandline") {
         QDir::setCurrent(rec.home);
-        programArgs.append(document.data());
+        for (QByteArray &document : documents)
+            programArgs.append(document.data());
     }
     programArgs.append(nullptr);
     int programArgc = programArgs.size() - 1;

@@ -156,6 +156,29 @@ private slots:
         }
     }
 
+    void firstWindowLeavesTheCalculatorInView()
+    {
+        Program program;
+        DesktopWindow first;
+        QVERIFY2(startWithFirstWindow(program, first), qPrintable(failure));
+        DesktopWindow calculator =
+            desktop.waitForWindow(QRegularExpression(QStringLiteral("Macro Calculator")), ReactionTimeout);
+        QVERIFY2(calculator.id != 0, qPrintable(desktop.describe()));
+        // Placed before the window manager framed it, and then by its outer
+        // frame: twenty free pixels to the screen's left and bottom edges.
+        const QRect screen = desktop.screen();
+        const auto atLowerLeft = [&] {
+            calculator = desktop.find(calculator.id);
+            return calculator.frame.left() - screen.left() == 20 &&
+                   screen.y() + screen.height() - (calculator.frame.y() + calculator.frame.height()) == 21;
+        };
+        QVERIFY2(waitUntil(atLowerLeft, ReactionTimeout), qPrintable(desktop.describe()));
+        const QString seen = desktop.describe();
+        QVERIFY2(!first.frame.intersects(calculator.frame), qPrintable(seen));
+        QVERIFY2(desktop.screen().contains(calculator.frame), qPrintable(seen));
+        qInfo("%s", qPrintable(seen));
+    }
+
     void noteShowAndHideKeepHeightAndUnchangedFlag()
     {
         Program program;
@@ -195,7 +218,9 @@ private slots:
         QVERIFY(desktop.keys(RunMacroKeys));
         QElapsedTimer clock;
         clock.start();
-        // The count the run writes, and when it was read.
+        // The count the run writes, and when it was read; the clipboard's last
+        // text is kept for the message of a failed check.
+        QString lastText;
         const auto readCount = [&](double &count, qint64 &at) {
             if (!desktop.keys({QStringLiteral("ctrl+c")}))
                 return false;
@@ -203,21 +228,24 @@ private slots:
             // The copy is made at the run's next turn of the event loop; the
             // clipboard is asked only after that, or it answers the copy before.
             QThread::msleep(150);
-            const QString text = desktop.clipboardText(5000).trimmed();
+            lastText = desktop.clipboardText(5000).trimmed();
             bool ok = false;
-            count = text.toDouble(&ok);
+            count = lastText.toDouble(&ok);
             return ok;
+        };
+        const auto seen = [&] {
+            return QStringLiteral("clipboard \"%1\"; %2").arg(lastText.left(80), desktop.describe());
         };
         double first = 0;
         qint64 firstAt = 0;
         QVERIFY2(waitUntil([&] { return readCount(first, firstAt) && first > 0; }, ReactionTimeout),
-                 "the macro did not start");
+                 qPrintable(QStringLiteral("the macro did not start: ") + seen()));
         QThread::msleep(500);
         // On a loaded machine a read can still answer the copy before, so it is read until it moves.
         double second = 0;
         qint64 secondAt = 0;
         QVERIFY2(waitUntil([&] { return readCount(second, secondAt) && second > first; }, ReactionTimeout),
-                 qPrintable(QStringLiteral("the run does not answer: the count stays at %1").arg(second)));
+                 qPrintable(QStringLiteral("the run does not answer: the count stays at %1; ").arg(second) + seen()));
         const double perMs = (second - first) / double(qMax<qint64>(secondAt - firstAt, 1));
 
         const qint64 escapeAt = clock.elapsed();
@@ -232,7 +260,8 @@ private slots:
                          return readCount(after, at) && before == after;
                      },
                      ReactionTimeout),
-                 qPrintable(QStringLiteral("still counting after Escape: %1 then %2").arg(before).arg(after)));
+                 qPrintable(QStringLiteral("still counting after Escape: %1 then %2; ").arg(before).arg(after) +
+                            seen()));
         // How long the run went on after the key, from how far it counted at its own pace.
         const double expectedAtEscape = second + perMs * double(escapeAt - secondAt);
         const double lateMs = (after - expectedAtEscape) / perMs;
@@ -247,7 +276,9 @@ private slots:
         Program program;
         DesktopWindow window;
         QVERIFY2(startWithFirstWindow(program, window), qPrintable(failure));
-        const int windowsBefore = desktop.windows().size();
+        QVector<unsigned long> windowsBefore;
+        for (const DesktopWindow &shown : desktop.windows())
+            windowsBefore.append(shown.id);
         QVERIFY(desktop.activate(window));
         // Two cells of the first column; the cursor then stands on the empty third row.
         QVERIFY(desktop.keys({QStringLiteral("7"), QStringLiteral("Return"), QStringLiteral("8"),
@@ -269,8 +300,9 @@ private slots:
             QCOMPARE(cells.size(), 10);
             QCOMPARE(cells.first().toDouble(), 7.0 + row);
         }
-        // No message box came up.
-        QCOMPARE(desktop.windows().size(), windowsBefore);
+        // No message box came up (the splash may have gone meanwhile).
+        for (const DesktopWindow &shown : desktop.windows())
+            QVERIFY2(windowsBefore.contains(shown.id), qPrintable(QStringLiteral("a new window: ") + desktop.describe()));
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "data/window/DataWindow.h"
 
+#include "app/FramePlacement.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTable.h"
@@ -199,6 +200,7 @@ void DataWindow::changeAnchorCell(QModelIndex newIndex, QModelIndex oldIndex)
 
 // ---------------------------------------------------------------- placement
 
+
 void DataWindow::adjustWindowPosition(bool resetPosition)
 {
     positionPending = false;
@@ -217,6 +219,7 @@ void DataWindow::adjustWindowPosition(bool resetPosition)
     const auto endX = [](const QRect &area) { return area.x() + area.width(); };
     const auto endY = [](const QRect &area) { return area.y() + area.height(); };
     QPoint place;
+    bool keepRight = true;
     if (m_initWindowPosition) {
         m_initWindowPosition = false;
         // The data-window slot of the stored positions; (-1, -1) when none is kept.
@@ -227,15 +230,21 @@ void DataWindow::adjustWindowPosition(bool resetPosition)
         const QRect area = app->getScreenFrame(m_lastWindowPosition);
         int x = m_lastWindowPosition.x() - offH;
         int y = m_lastWindowPosition.y() + offV;
+        keepRight = false;
         if (y + frame.height() > endY(area) || y < area.top())
             y = area.top() + padV;
-        if (x <= area.left())
+        if (x <= area.left()) {
             x = endX(area) - frame.width() - offH;
-        if (x + frame.width() > endX(area) - offH)
+            keepRight = true;
+        }
+        if (x + frame.width() > endX(area) - offH) {
             x = endX(area) - offH - frame.width();
+            keepRight = true;
+        }
+        keepRight = keepRight && x >= area.left();
         place = QPoint(std::max(x, area.left()), y);
     }
-    MPApplication::moveWindowFrame(widget, place);
+    placeWindowFrame(widget, QRect(place, frame), keepRight ? FrameAnchor::TopRight : FrameAnchor::TopLeft);
 }
 
 void DataWindow::receiveWindowPositionMove()

@@ -2,6 +2,7 @@
 #include "app/quit/ExitDialogReading.h"
 #include "support/MPTestMain.h"
 
+#include <QLabel>
 #include <QTimer>
 
 class tst_ExitDialog : public QObject
@@ -65,6 +66,27 @@ private slots:
             QCOMPARE(dialog.checkBox(i)->text(), texts.at(i));
         }
         QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("saveNone"))->text(), QStringLiteral("None"));
+    }
+
+    void aSentenceSaysWhatIsAsked()
+    {
+        ExitSettings record = settingsOf("DM");
+        ExitDialog dialog(record, nullptr);
+        const auto *prompt = dialog.findChild<QLabel *>(QStringLiteral("promptLabel"));
+        QVERIFY(prompt);
+        QCOMPARE(prompt->text(), QStringLiteral("Some documents have unsaved changes. The checked ones are saved "
+                                                "before quitting; None quits without saving any."));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Above the boxes, and all of it in view.
+        QVERIFY(prompt->geometry().bottom() < dialog.checkBox(0)->geometry().top());
+        QVERIFY(dialog.rect().contains(prompt->geometry()));
+        QVERIFY(prompt->height() >= prompt->heightForWidth(prompt->width()));
+        const QImage picture = dialog.grab().toImage();
+        QVERIFY(!picture.isNull());
+        const QString folder = qEnvironmentVariable("MP_PICTURE_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(picture.save(folder + QStringLiteral("/exitdialog.png")));
     }
 
     void anUnansweredDialogCancels()

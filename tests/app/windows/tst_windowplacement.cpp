@@ -3,6 +3,7 @@
 // hidden through the Windows menu.
 #include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
+#include "formulaui/MacroCalculator.h"
 #include "support/MPTestMain.h"
 
 using namespace MenuActionIds;
@@ -170,6 +171,46 @@ private slots:
         QCOMPARE(entry->pos().x(), area().left());
         QVERIFY(area().contains(entry->frameGeometry()));
         app()->do_showHideFormulaEntry(false);
+    }
+
+    void theCalculatorTakesItsStoredPlaceOrTheLowerLeft_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("lowerLeft");
+        const QRect a = area();
+        QTest::newRow("none stored") << QPoint(-1, -1) << true;
+        QTest::newRow("stored, fits") << QPoint(a.left() + 60, a.top() + 50) << false;
+        QTest::newRow("stored right of the area") << QPoint(a.right() + 100, a.top() + 50) << true;
+        QTest::newRow("stored above the area") << QPoint(a.left() + 60, a.top() - 30) << true;
+    }
+
+    void theCalculatorTakesItsStoredPlaceOrTheLowerLeft()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, lowerLeft);
+        app()->do_showHideMacroCalc(false);
+        MacroCalculator *calculator = app()->getMacroCalculatorWindow();
+        QVERIFY(calculator);
+        // As before its first show.
+        calculator->setPositionPending(true);
+        calculator->move(area().center());
+        app()->defaultWindowPositions().macroCalculatorPosition = stored;
+        app()->do_showHideMacroCalc(true);
+        app()->defaultWindowPositions().macroCalculatorPosition = QPoint(-1, -1);
+        QVERIFY(QTest::qWaitForWindowExposed(calculator));
+        const QRect frame = MPApplication::windowFrameGeometry(calculator);
+        // The outer frame twenty pixels in from the left and bottom edges, or at the stored point.
+        if (lowerLeft)
+            QCOMPARE(QPoint(frame.left(), area().bottom() - frame.bottom()), QPoint(area().left() + 20, 21));
+        else
+            QCOMPARE(frame.topLeft(), stored);
+        QVERIFY(!calculator->isPositionPending());
+        // A later show keeps where the user left it.
+        app()->do_showHideMacroCalc(false);
+        calculator->move(frame.topLeft() - QPoint(5, 7));
+        app()->do_showHideMacroCalc(true);
+        QCOMPARE(MPApplication::windowFrameGeometry(calculator).topLeft(), frame.topLeft() - QPoint(5, 7));
+        app()->do_showHideMacroCalc(false);
     }
 
     void hidingAFloatingWindowHandsTheKeyboardBack()

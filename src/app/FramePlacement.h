@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+// Which corner of a placed frame stays where it was meant to be.
+enum class FrameAnchor { TopLeft, TopRight, BottomLeft };
+
+// Places a window's outer frame, the rectangle meant for it. A window that
+// has no known frame yet (the window manager frames it when it is mapped) is
+// placed by its client area and placed again once its frame is known, so the
+// anchored corner of the frame ends where the placement meant.
+void placeWindowFrame(QWidget *window, const QRect &meant, FrameAnchor anchor);
