@@ -165,6 +165,9 @@ MacroList::MacroList(CalcEqnList *list, QWidget *parent)
 
 MacroList::~MacroList()
 {
+    // ~QDialog hides the dialog after this destructor: the name field then
+    // loses focus and would call back into a half-destroyed list.
+    disconnect(form->nameEdit, nullptr, this, nullptr);
     delete form;
 }
 
