@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/LabelInfo.h"
 #include "richtext/TableStyles.h"
 
 #include <QColor>
@@ -140,6 +141,18 @@ private:
     void buildCellLabel(MPLabel &label, const MPTableCell &cell, double scale,
                         const TableLabelOptions &labelOptions) const;
     bool hasFullGrid() const;
+    // Measures a cell; info, when given, receives the label's metrics.
+    QSize measureCell(const MPTableCell &cell, double res, double scale, const TableLabelOptions &labelOptions,
+                      QPainter *painter, LabelInfo *info) const;
+    // drawRealCell with the label metrics already measured by the layout, or
+    // measuring them itself when known is null.
+    void drawCell(QPainter *painter, const MPTableCell &cell, const QRectF &cellRect, int &rowFlag, int &columnFlag,
+                  int vLineOverride, double res, double scale, const TableLabelOptions &labelOptions,
+                  const LabelInfo *known) const;
+    // A cell line along the bottom (or right) edge; flag is the row (column)
+    // flag, trim what the line stops short of its end.
+    void drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int color, int flag, int trim, bool bottom,
+                      double res) const;
 
     QRectF frameRect;
     qint32 rows = 0;
@@ -149,4 +162,7 @@ private:
     quint16 flags = 0;
     QVector<QColor> colorTable;
     QVector<MPTableCell> cells;
+    // The label metrics of each cell from the last layout, so that drawing
+    // right after it does not measure every label again. Not part of the value.
+    QVector<LabelInfo> cellMetrics;
 };

@@ -17,6 +17,10 @@
 namespace {
 // Marks a cell covered by the text of a cell to its left during the layout.
 constexpr qint32 CoveredCell = INT_MAX;
+// The largest minimum size in points (what the options dialog offers) and the
+// largest cell in pixels the layout takes: 64 of them still sum to an int.
+constexpr int MaxMinimumSize = 999;
+constexpr int MaxCellPixels = 1 << 24;
 
 int halfUp(int w) { return (w + 1) / 2; }
 } // namespace
@@ -55,6 +59,12 @@ void MPTable::buildCellLabel(MPLabel &label, const MPTableCell &cell, double sca
 QSize MPTable::getCellSize(const MPTableCell &cell, double res, double scale, const TableLabelOptions &labelOptions,
                            QPainter *painter) const
 {
+    return measureCell(cell, res, scale, labelOptions, painter, nullptr);
+}
+
+QSize MPTable::measureCell(const MPTableCell &cell, double res, double scale, const TableLabelOptions &labelOptions,
+                           QPainter *painter, LabelInfo *known) const
+{
     if (cell.text.isEmpty())
         return QSize(0, 0);
     const int horizontal = rawSize(10, res);
@@ -81,7 +91,11 @@ QSize MPTable::getCellSize(const MPTableCell &cell, double res, double scale, co
         vertical -= rawSize(2, res);
     MPLabel label;
     buildCellLabel(label, cell, scale, labelOptions);
-    return label.getSize(painter, horizontal, vertical);
+    LabelInfo info;
+    const int width = label.getLabelFontInfo(painter, &info);
+    if (known)
+        *known = info;
+    return MPLabel::sizeFromMetrics(info, width, horizontal, vertical);
 }
 
 QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res, double scale, QPainter *painter)
@@ -97,9 +111,12 @@ QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res
     const int grid = columnGrid(res, options.packColumns);
     QVector<int> columnWidth(columns, 0);
     QVector<int> rowHeight(rows, 0);
-    const int minRow = rawSize(options.minRowSize, res);
-    int minColumn = rawSize(options.minColumnSize, res);
+    // Sizes from files or other programs are bounded, so that no sum of
+    // rows or columns can overflow.
+    const int minRow = rawSize(std::clamp(int(options.minRowSize), 0, MaxMinimumSize), res);
+    int minColumn = rawSize(std::clamp(int(options.minColumnSize), 0, MaxMinimumSize), res);
     clearAllCellDimensions();
+    cellMetrics.fill(LabelInfo(), rows * columns);
     auto at = [this](int r, int c) -> MPTableCell & { return cells[r * columns + c]; };
 
     if (columns > 0)
@@ -110,7 +127,8 @@ QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res
         int longestRun = 0;
         for (int r = 0; r < rows; ++r) {
             MPTableCell &cell = at(r, c);
-            const QSize size = getCellSize(cell, res, scale, labelOptions, painter);
+            const QSize measured = measureCell(cell, res, scale, labelOptions, painter, &cellMetrics[r * columns + c]);
+            const QSize size(std::min(measured.width(), MaxCellPixels), std::min(measured.height(), MaxCellPixels));
             int w = size.width();
             int run = 0;
             if (!cell.text.isEmpty() && cell.style.vLineStyle == 1 && c < columns - 1) {
@@ -137,7 +155,7 @@ QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res
             share -= share % grid;
             columnWidth[c] = plainWidth;
             for (int i = 0; i <= longestRun && c + i < columns; ++i)
-                columnWidth[c + i] += share;
+                columnWidth[c + i] = std::min(columnWidth.at(c + i) + share, MaxCellPixels);
         }
         columnWidth[c] += padding;
         columnWidth[c] -= columnWidth.at(c) % grid;
@@ -297,7 +315,8 @@ void MPTable::drawTable(QPainter *painter, const QVector<QColor> &colors, const 
         }
         int rowFlag = r < lastDrawnRow ? 1 : 0;
         int columnFlag = c < columns - 1 ? 1 : 0;
-        drawRealCell(painter, cell, rect, rowFlag, columnFlag, vLineOverride, res, scale, labelOptions);
+        drawCell(painter, cell, rect, rowFlag, columnFlag, vLineOverride, res, scale, labelOptions,
+                 relayout ? &cellMetrics.at(r * columns + c) : nullptr);
         vLineOverride = 0;
     });
 
@@ -336,6 +355,13 @@ void MPTable::drawRealCell(QPainter *painter, const MPTableCell &cell, const QRe
                            int &columnFlag, int vLineOverride, double res, double scale,
                            const TableLabelOptions &labelOptions) const
 {
+    drawCell(painter, cell, cellRect, rowFlag, columnFlag, vLineOverride, res, scale, labelOptions, nullptr);
+}
+
+void MPTable::drawCell(QPainter *painter, const MPTableCell &cell, const QRectF &cellRect, int &rowFlag,
+                       int &columnFlag, int vLineOverride, double res, double scale,
+                       const TableLabelOptions &labelOptions, const LabelInfo *known) const
+{
     if (!painter)
         return;
     const MPTableCellStyle &style = cell.style;
@@ -343,7 +369,10 @@ void MPTable::drawRealCell(QPainter *painter, const MPTableCell &cell, const QRe
         MPLabel label;
         buildCellLabel(label, cell, scale, labelOptions);
         LabelInfo info;
-        label.getLabelFontInfo(painter, &info);
+        if (known)
+            info = *known;
+        else
+            label.getLabelFontInfo(painter, &info);
         const bool thickBottom = style.hLineStyle >= 6 && style.hLineStyle <= 8;
         const int shift = res > 50 && thickBottom ? unitSize(1, res) : 0;
         const double y = cellRect.top() + (cellRect.height() - info.lineSpacing() - unitSize(2, res)) * 0.5 +
@@ -399,73 +428,57 @@ void setLinePen(QPainter *painter, const QColor &color, int style, int width)
 void MPTable::drawCellHLine(QPainter *painter, const QRectF &rect, int style, int color, int vStyle, int rowFlag,
                             int columnFlag, double res) const
 {
-    if (!painter || style == 1 || style < 2 || style > 8)
-        return;
-    if (rowFlag == 0 && (style != 8 || frameStyle.frameStyle == 6))
-        return;
-    if (style == 8 && unitSize(3, res) < 3)
-        style = 6;
+    // The line stops short of a double line on the right, unless the double
+    // frame takes that place in the last column.
     const int endTrim = vStyle == 8 && (columnFlag != 0 || frameStyle.frameStyle != 6) ? unitSize(3, res) : 0;
-    PainterSaver saver(painter, true);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    const QColor lineColor = getColor(colorTable, color, MP::BlackColor);
-    const double left = rect.left();
-    const double right = rect.left() + rect.width();
-    const double bottom = rect.top() + rect.height();
-    auto span = [&](double points, int w, double y) {
-        const double x1 = left + (rawSize(points, res) > 1 ? w / 2 : 0);
-        const double x2 = right - (endTrim + halfUp(w));
-        painter->drawLine(QPointF(x1, y), QPointF(x2, y));
-    };
-    if (style == 8) {
-        const int w = unitSize(1, res);
-        const int p = halfUp(w);
-        setLinePen(painter, lineColor, 3, w);
-        span(1, w, bottom - (unitSize(2, res) + p));
-        if (rowFlag != 0)
-            span(1, w, bottom - p);
-        return;
-    }
-    const double points = lineWidthPoints(style);
-    const int w = unitSize(points, res);
-    setLinePen(painter, lineColor, style, w);
-    span(points, w, bottom - halfUp(w));
+    drawEdgeLine(painter, rect, style, color, rowFlag, endTrim, true, res);
 }
 
 void MPTable::drawCellVLine(QPainter *painter, const QRectF &rect, int style, int color, int, int rowFlag,
                             int columnFlag, double res) const
 {
-    if (!painter || style == 1 || style < 2 || style > 8)
+    drawEdgeLine(painter, rect, style, color, columnFlag, rowFlag == 0 ? unitSize(1, res) : 0, false, res);
+}
+
+void MPTable::drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int color, int flag, int trim,
+                           bool bottom, double res) const
+{
+    if (!painter || style < 2 || style > 8)
         return;
-    if (columnFlag == 0 && (style != 8 || frameStyle.frameStyle == 6))
+    // At the table's last row or column only a double line is drawn, and not
+    // beside a double frame.
+    if (flag == 0 && (style != 8 || frameStyle.frameStyle == 6))
         return;
     if (style == 8 && unitSize(3, res) < 3)
         style = 6;
-    const int bottomTrim = rowFlag == 0 ? unitSize(1, res) : 0;
     PainterSaver saver(painter, true);
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QColor lineColor = getColor(colorTable, color, MP::BlackColor);
-    const double top = rect.top();
-    const double right = rect.left() + rect.width();
-    const double bottom = rect.top() + rect.height();
-    auto span = [&](double points, int w, double x) {
-        const double y1 = top + (rawSize(points, res) > 1 ? w / 2 : 0);
-        const double y2 = bottom - (bottomTrim + halfUp(w));
-        painter->drawLine(QPointF(x, y1), QPointF(x, y2));
+    // Along the bottom edge from left to right, or the right edge from top down.
+    const double edge = bottom ? rect.top() + rect.height() : rect.left() + rect.width();
+    const double start = bottom ? rect.left() : rect.top();
+    const double end = bottom ? rect.left() + rect.width() : rect.top() + rect.height();
+    auto span = [&](double points, int w, double at) {
+        const double from = start + (rawSize(points, res) > 1 ? w / 2 : 0);
+        const double to = end - (trim + halfUp(w));
+        if (bottom)
+            painter->drawLine(QPointF(from, at), QPointF(to, at));
+        else
+            painter->drawLine(QPointF(at, from), QPointF(at, to));
     };
     if (style == 8) {
         const int w = unitSize(1, res);
         const int p = halfUp(w);
         setLinePen(painter, lineColor, 3, w);
-        span(1, w, right - (unitSize(2, res) + p));
-        if (columnFlag != 0)
-            span(1, w, right - p);
+        span(1, w, edge - (unitSize(2, res) + p));
+        if (flag != 0)
+            span(1, w, edge - p);
         return;
     }
     const double points = lineWidthPoints(style);
     const int w = unitSize(points, res);
     setLinePen(painter, lineColor, style, w);
-    span(points, w, right - halfUp(w));
+    span(points, w, edge - halfUp(w));
 }
 
 void MPTable::drawTableFrame(QPainter *painter, const QRectF &rect, double res) const

@@ -13,6 +13,7 @@ private slots:
     void units();
     void minimumSizesAtResolutions_data();
     void minimumSizesAtResolutions();
+    void outsideMinimumsAreBounded();
     void textColumnsSnapToTheGrid_data();
     void textColumnsSnapToTheGrid();
     void emptyCellsLayOutToNothing_data();
@@ -112,6 +113,25 @@ void TestTableLayout::minimumSizesAtResolutions()
         QTEST(cell.cellWidth, "cellWidth");
         QTEST(cell.cellHeight, "cellHeight");
     }
+}
+
+void TestTableLayout::outsideMinimumsAreBounded()
+{
+    // Minimums from another program's clipboard data are taken up to the
+    // 999 points the options offer, so the sums of rows and columns stay whole.
+    MPTable table = TableTestSupport::table(64, 16, {});
+    MPTableOptions options;
+    options.minRowSize = 2000000000;
+    options.minColumnSize = 2000000000;
+    table.setTableOptions(options);
+    const QRectF frame = layOut(table, 72);
+    QCOMPARE(table.getCell(63, 15).cellWidth, 249);
+    QCOMPARE(table.getCell(63, 15).cellHeight, 999);
+    QCOMPARE(frame.size(), QSizeF(16 * 996 + 1, 64 * 999));
+    options.minRowSize = -5;
+    options.minColumnSize = -5;
+    table.setTableOptions(options);
+    QCOMPARE(layOut(table, 72).size(), QSizeF(1, 0));
 }
 
 void TestTableLayout::textColumnsSnapToTheGrid_data()
