@@ -4,7 +4,9 @@
 // to stay on the screen.
 #include "app/MPApplication.h"
 
+#include "app/ClipboardWindow.h"
 #include "app/FramePlacement.h"
+#include "app/HistoryWindow.h"
 #include "core/Accessors.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/MacroCalculator.h"
@@ -131,22 +133,35 @@ void MPApplication::do_showHideMacroCalc(bool show)
 
 void MPApplication::do_showHideClipboard(bool show)
 {
-    if (show) {
-        // The clipboard window is not built yet.
-        notYetAction();
+    auto *window = qobject_cast<ClipboardWindow *>(clipboardWindow.data());
+    if (!window && show) {
+        window = new ClipboardWindow(nullptr);
+        setSingleWindowFlags(window, false);
+        addNewWindow(window, false);
+    }
+    if (!window) {
+        setActiveWindow(findFrontWindowOfType(AnyWindowType, true, true));
         return;
     }
-    setActiveWindow(findFrontWindowOfType(AnyWindowType, true, true));
+    showOrHide(*this, window, show);
+    if (show)
+        window->updateDisplayContents();
 }
 
 void MPApplication::do_showHideHistory(bool show)
 {
-    if (show) {
-        // The history window is not built yet.
-        notYetAction();
+    auto *window = qobject_cast<UndoView *>(historyWindow.data());
+    if (!window && show) {
+        window = new UndoView(nullptr);
+        setSingleWindowFlags(window, true);
+        addNewWindow(window, false);
+    }
+    if (!window) {
+        setActiveWindow(findFrontWindowOfType(AnyWindowType, true, true));
         return;
     }
-    setActiveWindow(findFrontWindowOfType(AnyWindowType, true, true));
+    showOrHide(*this, window, show);
+    window->checkUndoViewMenu(show);
 }
 
 void MPApplication::do_showHidePlotScriptWindow(bool show)

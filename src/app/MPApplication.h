@@ -20,6 +20,7 @@
 #include "resources/MPIcons.h"
 #include "resources/MenuStrings.h"
 #include "resources/MiscStrings.h"
+#include "richtext/TableStyles.h"
 
 #include "core/Geometry.h"
 #include "core/PaperSize.h"
@@ -170,6 +171,8 @@ public:
     void setDefaultColors(const QVector<QColor> &colors);
     QColor getADefaultColor(short index) const;
     QVector<PlotDefaults> &plotLayoutDefaults() { return plotLayoutValues; }
+    // The look of new tables.
+    MPTableDefaults &tableDefaults() { return tableDefaultsRecord; }
     PlotSettings &getMasterPlotSettings() { return masterPlotSettings; }
     GeneralFitTable &getGeneralFitTable() { return generalFitTable; }
     Attributes &getDefaultToolAttributes() { return defaultToolAttributes; }
@@ -403,6 +406,11 @@ public:
     // Opens a help page under the help folder in the system browser; a page
     // that is not there is reported instead. True when it was opened.
     bool openHelpPage(const QString &page);
+    // The same for a full path, which must name an installed help page or
+    // manual (.htm, .html or .pdf) inside the program's help or data folder.
+    bool openHelpFile(const QString &path);
+    // An http or https address with a host.
+    static bool isWebAddress(const QString &address);
 
     // Test hook: when set, the program's own file dialogs ask it for the
     // chosen path (empty for Cancel) instead of showing a dialog.
@@ -474,6 +482,9 @@ public slots:
     void Help_Manual();
     void Help_GoToLarkspurSoftware();
     void Help_FormulaEntry();
+    void Help_TextSpecialFormat();
+    void Help_VariableSelection();
+    void Help_GenFitHelp();
 
     void File_AboutToShow();
     void File_AboutToHide();
@@ -779,7 +790,7 @@ private:
     int defaultToolArrowStyle = 0;
     bool showPlotPaperBoundary = true;
     bool limitPlotSizeToPaperBoundary = false;
-    // table defaults join here.
+    MPTableDefaults tableDefaultsRecord;
     ImageSettings imageSettingsRecords[2];
     bool useMetricUnits = false;
     bool autoLink = false;

@@ -57,12 +57,6 @@ void MPApplication::aboutDialog()
     dialog.exec();
 }
 
-// The help pages are not installed with the program yet.
-void MPApplication::Help_OpenHelp() { notYetAction(); }
-void MPApplication::Help_Tutorial() { notYetAction(); }
-void MPApplication::Help_Manual() { notYetAction(); }
-void MPApplication::Help_GoToLarkspurSoftware() { notYetAction(); }
-
 // ---- File
 
 void MPApplication::File_AboutToShow()

@@ -11,10 +11,6 @@
 #include "formulaui/LibraryDialog.h"
 #include "formulaui/MacroList.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
 
 namespace {
 const char *const FormulaHelpPage = "/wkfentry/idh_formulasyntax.htm";
@@ -54,18 +50,6 @@ void MPApplication::Help_FormulaEntry()
     openHelpPage(QString::fromLatin1(FormulaHelpPage));
 }
 
-bool MPApplication::openHelpPage(const QString &page)
-{
-    // Only a page that is installed under the help folder is handed to the
-    // browser; the page name is the program's own, never the user's.
-    const QString folder = fileSettingsRecord.helpFolder;
-    const QFileInfo info(folder + page);
-    if (folder.isEmpty() || !info.isFile()) {
-        showErrorMessage(tr("The help page \"%1\" is not installed.").arg(QDir::toNativeSeparators(info.filePath())));
-        return false;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-}
 
 bool MPApplication::openIntoFormulaNote()
 {

@@ -3,6 +3,9 @@
 // recent layout files.
 #include "app/MPApplication.h"
 
+#include "app/DataDialogRunner.h"
+#include "app/RenameDialog.h"
+
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
@@ -256,7 +259,7 @@ void MPApplication::Windows_ShowHideHistory()
 
 void MPApplication::Windows_RenameWindow()
 {
-    const WindowBase *window = frontCommandWindow();
+    WindowBase *window = frontCommandWindow();
     if (!window)
         return;
     const MPWinType type = window->getWindowType();
@@ -264,6 +267,11 @@ void MPApplication::Windows_RenameWindow()
         signalError();
         return;
     }
-    // The Rename dialog is not built yet.
-    notYetAction();
+    QString name = window->getWindowName();
+    RenameDialog dialog(name, window);
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+        return;
+    window->setWindowTitle(name);
+    window->setWindowChanged(true);
+    window->clearFilePath();
 }

@@ -779,7 +779,6 @@ private slots:
         QTest::newRow("Linear fit") << int(FitLinear);
         QTest::newRow("Column Formatting") << int(ColumnFormatting);
         QTest::newRow("Arrange Layout") << int(ArrangeLayout);
-        QTest::newRow("Help") << int(HelpContents);
         QTest::newRow("popup update") << int(PopupPlotUpdate);
     }
 

@@ -283,9 +283,6 @@ private slots:
     void commandsWithoutTheirWindowsSaySo_data()
     {
         QTest::addColumn<int>("command");
-        QTest::newRow("Clipboard") << int(ShowClipboard);
-        QTest::newRow("History") << int(ShowHistory);
-        QTest::newRow("Rename") << int(RenameWindow);
         QTest::newRow("New Position") << int(NewPosition);
         QTest::newRow("Arrange Layout") << int(ArrangeLayout);
         QTest::newRow("Set Background") << int(SetBackground);

@@ -1,0 +1,291 @@
+#include "TableTestSupport.h"
+#include "support/MPTestMain.h"
+
+// Table drawing: frames, backgrounds, cell lines and labels on pages of
+// several resolutions, checked by their pixels.
+class TestTableDrawing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void frames_data();
+    void frames();
+    void backgrounds_data();
+    void backgrounds();
+    void lineUnderFirstRow_data();
+    void lineUnderFirstRow();
+    void lastRowLine_data();
+    void lastRowLine();
+    void runningTextHasNoInnerLines();
+    void labelsDrawInsideTheirCells();
+    void adoptsTheColourVector();
+    void emptyTableDrawsNothing();
+    void mixedTableLooksRight();
+};
+
+using namespace TableTestSupport;
+
+namespace {
+const QRgb White = qRgb(255, 255, 255);
+
+bool isInk(QRgb pixel) { return pixel != White; }
+
+QRgb colorOf(int index) { return MPApplication::instance()->getDefaultColors().at(index).rgb(); }
+
+QImage render(MPTable &table, double dpi, const QSize &size = QSize(400, 200), const QPointF &origin = QPointF(5, 5))
+{
+    QImage page = LabelTestFonts::page(size.width(), size.height(), dpi);
+    QPainter painter(&page);
+    table.drawTable(&painter, MPApplication::instance()->getDefaultColors(), origin, labelOptions(), dpi, 1.0, true);
+    return page;
+}
+
+MPTable boxTable(int frameStyle, const MPTableCellStyle &cellStyle = style(1, 1, 1))
+{
+    MPTable table = TableTestSupport::table(2, 2, {}, cellStyle);
+    MPTableOptions options;
+    options.minColumnSize = 40;
+    options.minRowSize = 20;
+    table.setTableOptions(options);
+    table.setFrameStyle(MPTableFrameStyle(frameStyle, 2));
+    return table;
+}
+} // namespace
+
+void TestTableDrawing::initTestCase()
+{
+    QVERIFY(!family().isEmpty());
+}
+
+void TestTableDrawing::frames_data()
+{
+    QTest::addColumn<int>("frameStyle");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("leftInk"); // red pixels across the frame's left edge
+    QTest::newRow("none") << 1 << 72.0 << 0;
+    QTest::newRow("one point") << 2 << 72.0 << 1;
+    QTest::newRow("two points") << 3 << 72.0 << 2;
+    QTest::newRow("three points") << 4 << 72.0 << 3;
+    QTest::newRow("one point at 300 dpi") << 2 << 300.0 << 4;
+    QTest::newRow("three points at 300 dpi") << 4 << 300.0 << 13;
+}
+
+void TestTableDrawing::frames()
+{
+    QFETCH(int, frameStyle);
+    QFETCH(double, dpi);
+    MPTable table = boxTable(frameStyle);
+    const QImage page = render(table, dpi, QSize(800, 400), QPointF(10, 10));
+    // Across the left edge, halfway down, at the table's origin.
+    const int y = 10 + int(table.getFrameRect().height()) / 2;
+    int red = 0; // pixels of the frame colour, entry 2
+    for (int x = 0; x < 40; ++x)
+        red += page.pixel(x, y) == colorOf(2) ? 1 : 0;
+    QTEST(red, "leftInk");
+    if (red > 0)
+        QCOMPARE(page.pixel(10, y), colorOf(2));
+}
+
+void TestTableDrawing::backgrounds_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<int>("color");
+    QTest::addColumn<bool>("uniform");
+    QTest::addColumn<QRgb>("centre");
+    QTest::newRow("none") << 1 << 2 << true << White;
+    QTest::newRow("white ignores the colour") << 2 << 2 << true << White;
+    QTest::newRow("solid red") << 7 << 2 << true << colorOf(2);
+    QTest::newRow("solid red, cell by cell") << 7 << 2 << false << colorOf(2);
+    QTest::newRow("solid in white draws white") << 7 << 0 << true << White;
+    QTest::newRow("code 0 fills nothing") << 0 << 2 << false << White;
+}
+
+void TestTableDrawing::backgrounds()
+{
+    QFETCH(int, pattern);
+    QFETCH(int, color);
+    QFETCH(bool, uniform);
+    MPTable table = boxTable(2, style(1, 1, pattern, color));
+    if (!uniform) {
+        // A different last cell makes every cell fill itself.
+        MPTableCell last = table.getCell(1, 1);
+        last.style.backgroundPattern = 1;
+        table.setCell(1, 1, last);
+    }
+    const QImage page = render(table, 72, QSize(200, 100), QPointF(0, 0));
+    QTEST(page.pixel(20, 10), "centre");
+    if (!uniform)
+        QCOMPARE(page.pixel(60, 30), White);
+    // Outside the table nothing is painted.
+    QCOMPARE(page.pixel(150, 80), White);
+}
+
+void TestTableDrawing::lineUnderFirstRow_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("hLine");
+    QTest::addColumn<int>("thickness");
+    QTest::newRow("one point at 72") << 72.0 << 3 << 1;
+    QTest::newRow("two points at 72") << 72.0 << 4 << 2;
+    QTest::newRow("three points at 72") << 72.0 << 6 << 3;
+    QTest::newRow("hairline at 300") << 300.0 << 2 << 1;
+    QTest::newRow("one point at 300") << 300.0 << 3 << 4;
+    QTest::newRow("two points at 150") << 150.0 << 4 << 4;
+    QTest::newRow("none") << 72.0 << 1 << 0;
+}
+
+void TestTableDrawing::lineUnderFirstRow()
+{
+    QFETCH(double, dpi);
+    QFETCH(int, hLine);
+    MPTable table = boxTable(1, style(hLine, 1, 1));
+    const QImage page = render(table, dpi, QSize(800, 400), QPointF(0, 0));
+    // The bottom edge of row 0, in the middle of its first cell.
+    const int inset = MPTable::unitSize(1, dpi);
+    const int rowBottom = inset + table.getCell(0, 0).cellHeight * MPTable::unitSize(1, dpi);
+    const int x = inset + 5;
+    int ink = 0;
+    for (int y = rowBottom - 8 * inset; y < rowBottom + 2; ++y)
+        ink += isInk(page.pixel(x, y)) ? 1 : 0;
+    QTEST(ink, "thickness");
+    if (ink > 0) {
+        QVERIFY(isInk(page.pixel(x, rowBottom - 1)));
+        QVERIFY(!isInk(page.pixel(x, rowBottom)));
+    }
+}
+
+void TestTableDrawing::lastRowLine_data()
+{
+    QTest::addColumn<int>("hLine");
+    QTest::addColumn<int>("frameStyle");
+    QTest::addColumn<int>("ink");
+    QTest::newRow("single line under the last row is left to the frame") << 4 << 1 << 0;
+    QTest::newRow("double line keeps its upper line") << 8 << 1 << 1;
+    QTest::newRow("double line inside a double frame") << 8 << 6 << -1;
+}
+
+void TestTableDrawing::lastRowLine()
+{
+    QFETCH(int, hLine);
+    QFETCH(int, frameStyle);
+    QFETCH(int, ink);
+    MPTable table = boxTable(frameStyle, style(hLine, 1, 1));
+    // Inside the last row, above the frame band; a double frame's band is 3 pixels.
+    const QImage page = render(table, 72, QSize(200, 100), QPointF(0, 0));
+    const int inset = frameStyle == 6 ? 3 : 1;
+    const int bottom = inset + 2 * table.getCell(1, 0).cellHeight;
+    int found = 0;
+    for (int y = bottom - 10; y < bottom - 1; ++y)
+        found += page.pixel(inset + 5, y) == qRgb(0, 0, 0) ? 1 : 0;
+    if (ink >= 0)
+        QCOMPARE(found, ink);
+    else
+        QCOMPARE(found, 0);
+}
+
+void TestTableDrawing::runningTextHasNoInnerLines()
+{
+    MPTable table = TableTestSupport::table(2, 3, {"Running heading text", "", "", "a", "b", "c"}, style(1, 3, 1));
+    for (int c = 0; c < 2; ++c) {
+        MPTableCell cell = table.getCell(0, c);
+        cell.style.vLineStyle = 1;
+        table.setCell(0, c, cell);
+    }
+    const QImage page = render(table, 72, QSize(400, 100), QPointF(0, 0));
+    const int u4 = MPTable::unitSize(4, 72);
+    // Row 1 has lines at the right of columns 0 and 1; row 0 has none there,
+    // except where its text crosses them.
+    const int edge0 = 1 + table.getCell(1, 0).cellWidth * u4;
+    const int edge1 = edge0 + table.getCell(1, 1).cellWidth * u4;
+    const int rowHeight = table.getCell(0, 0).cellHeight;
+    const int y1 = 1 + rowHeight + rowHeight / 2;
+    QVERIFY(isInk(page.pixel(edge0 - 1, y1)));
+    QVERIFY(isInk(page.pixel(edge1 - 1, y1)));
+    int crossings = 0;
+    for (int y = 2; y < rowHeight / 4; ++y)
+        crossings += isInk(page.pixel(edge0 - 1, y)) || isInk(page.pixel(edge1 - 1, y)) ? 1 : 0;
+    QCOMPARE(crossings, 0);
+}
+
+void TestTableDrawing::labelsDrawInsideTheirCells()
+{
+    for (int alignment : {1, 2, 3}) {
+        MPTableCellStyle cellStyle = style(1, 1, 1);
+        cellStyle.textAlignment = alignment;
+        MPTable table = TableTestSupport::table(1, 1, {"Mg"}, cellStyle);
+        MPTableOptions options;
+        options.minColumnSize = 120;
+        table.setTableOptions(options);
+        table.setFrameStyle(MPTableFrameStyle(1, 7));
+        const QImage page = render(table, 72, QSize(200, 60), QPointF(0, 0));
+        const QRect ink = LabelTestFonts::inkBox(page);
+        QVERIFY(ink.isValid());
+        QVERIFY(ink.top() >= 1 && ink.bottom() < int(table.getFrameRect().height()));
+        const int middle = (ink.left() + ink.right()) / 2;
+        const int width = int(table.getFrameRect().width());
+        if (alignment == 1)
+            QVERIFY2(ink.left() >= 3 && ink.left() < 10, qPrintable(QString::number(ink.left())));
+        else if (alignment == 2)
+            QVERIFY2(ink.right() <= width - 6 && ink.right() > width - 16, qPrintable(QString::number(ink.right())));
+        else
+            QVERIFY2(qAbs(middle - width / 2) <= 3, qPrintable(QString::number(middle)));
+    }
+}
+
+void TestTableDrawing::adoptsTheColourVector()
+{
+    MPTable table = boxTable(2);
+    QVector<QColor> colors = MPApplication::instance()->getDefaultColors();
+    colors[2] = QColor(0, 128, 0);
+    QImage page = LabelTestFonts::page(200, 100, 72);
+    QPainter painter(&page);
+    table.drawTable(&painter, colors, QPointF(0, 0), labelOptions(), 72, 1, true);
+    painter.end();
+    QCOMPARE(table.getColorTable(), colors);
+    QCOMPARE(page.pixel(0, 10), qRgb(0, 128, 0));
+}
+
+void TestTableDrawing::emptyTableDrawsNothing()
+{
+    MPTable table;
+    const QImage page = render(table, 72, QSize(50, 50));
+    QVERIFY(!LabelTestFonts::inkBox(page).isValid());
+}
+
+void TestTableDrawing::mixedTableLooksRight()
+{
+    MPTable table = TableTestSupport::table(4, 3,
+                                            {"Parameter", "Value", "Error", "slope", "1.25", "0.03", "x\\u2\\n term",
+                                             "", "", "two\\rlines", "-4.5E\\u-3", ""});
+    table.applyTableDefaults(MPTableDefaults());
+    table.setTextFont(family());
+    MPTableCell run = table.getCell(2, 0);
+    run.style.vLineStyle = 1;
+    table.setCell(2, 0, run);
+    MPTableCell shaded = table.getCell(3, 1);
+    shaded.style.backgroundPattern = 5;
+    shaded.style.backgroundColor = 1;
+    shaded.style.textStyle = 3;
+    table.setCell(3, 1, shaded);
+    MPTableCell doubleLine = table.getCell(1, 2);
+    doubleLine.style.hLineStyle = 8;
+    table.setCell(1, 2, doubleLine);
+    table.setFrameStyle(MPTableFrameStyle(6, 7));
+    for (double dpi : {72.0, 150.0}) {
+        const QImage page = render(table, dpi, QSize(900, 500), QPointF(4, 4));
+        const QRect ink = LabelTestFonts::inkBox(page);
+        // The double frame lies on the table's rectangle, everything inside it.
+        QVERIFY2(qAbs(ink.left() - 4) <= 1 && qAbs(ink.top() - 4) <= 1, qPrintable(QStringLiteral("%1 %2").arg(ink.left()).arg(ink.top())));
+        // Frames are drawn from a rectangle moved by half their width.
+        const int band = MPTable::unitSize(3, dpi);
+        QVERIFY2(ink.right() <= 4 + int(table.getFrameRect().width()) + band,
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.right()).arg(table.getFrameRect().width())));
+        QVERIFY2(ink.bottom() <= 4 + int(table.getFrameRect().height()) + band,
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.bottom()).arg(table.getFrameRect().height())));
+        const QString path = QDir::temp().filePath(QStringLiteral("mixed-table-%1.png").arg(dpi));
+        QVERIFY(page.save(path));
+    }
+}
+
+MP_TEST_MAIN(TestTableDrawing)
+#include "tst_tabledrawing.moc"
