@@ -259,21 +259,36 @@ void PostTest(benchmark::State &state)
     DunnetControl::setExecHook(nullptr);
 }
 
-// The same distribution calls in a bare loop (Holm: with a sort of the rows).
+// The same distribution calls in a bare loop (Holm: with a sort of the
+// rows). The critical value's quantile call is made once on both sides, and
+// Dunnett's control group is chosen through the same dialog and hook on both
+// sides, so that only the rows' own work differs.
 void PostTestReference(benchmark::State &state)
 {
     const int test = int(state.range(0));
     const int k = test == AnovaResults::Dunnett ? 50 : 250;
     const double nu = 4 * k;
     const double se = std::sqrt(2.0 / 5.0);
+    AnovaResults r(nullptr, 0);
+    QVector<double> means;
+    postRecord(r, means, k);
+    DunnetControl::setExecHook([](DunnetControl &dialog) {
+        dialog.accept();
+        return dialog.result();
+    });
     for (auto _ : state) {
         std::vector<double> p;
         if (test == AnovaResults::Dunnett) {
+            benchmark::DoNotOptimize(DunnetControl::chooseControlGroup(r));
+            int quantileError = 0;
+            p.push_back(QDunnett(0.95, k, nu, 1, 0.0, &quantileError));
             for (int i = 1; i < k; ++i) {
                 int error = 0;
                 p.push_back(1.0 - PDunnett(i * 0.01 / se, k, nu, 1, 0.0, &error));
             }
         } else {
+            if (test == AnovaResults::TukeyHSD)
+                p.push_back(qtukey(0.95, 1, k, nu, 1, 0, nullptr));
             for (int hi = k - 1; hi >= 1; --hi)
                 for (int lo = 0; lo < hi; ++lo) {
                     const double d = (hi - lo) * 0.01;
@@ -287,6 +302,31 @@ void PostTestReference(benchmark::State &state)
                 std::sort(p.begin(), p.end());
         }
         benchmark::DoNotOptimize(p.data());
+    }
+    DunnetControl::setExecHook(nullptr);
+}
+
+// Holm's rows made plainly: the labels joined with +, the rows sorted with
+// POSTdataSorter. The same output as the test, for the cost of its rows.
+void HolmRowsReference(benchmark::State &state)
+{
+    const int k = 250;
+    const double nu = 4 * k;
+    const double se = std::sqrt(2.0 / 5.0);
+    QStringList names;
+    for (int i = 0; i < k; ++i)
+        names << QString::number(i);
+    const QString separator = QStringLiteral(" vs ");
+    for (auto _ : state) {
+        QVector<POSTdata> rows;
+        for (int i = 0; i + 1 < k; ++i)
+            for (int j = i + 1; j < k; ++j) {
+                const double d = (i - j) * 0.01;
+                const double t = std::fabs(d) / se;
+                rows.append(POSTdata(names[i] + separator + names[j], d, t, 2 * pt(t, nu, 0, 0, nullptr), 0.0, 0));
+            }
+        std::sort(rows.begin(), rows.end(), POSTdataSorter());
+        benchmark::DoNotOptimize(rows.data());
     }
 }
 
@@ -363,6 +403,7 @@ BENCHMARK(PostTest)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)
     ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PostTestReference)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)->Arg(AnovaResults::Holm)
     ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(HolmRowsReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupTests)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -46,6 +46,26 @@ private slots:
         QCOMPARE(messages.texts, QStringList{notYetText()});
     }
 
+    void labelEditingCommandsSayTheyAreNotReady_data()
+    {
+        QTest::addColumn<int>("command");
+        // The commands through which a plot would open the label editor.
+        QTest::newRow("Edit Object") << int(EditObject);
+        QTest::newRow("Text Options") << int(TextOptions);
+    }
+
+    void labelEditingCommandsSayTheyAreNotReady()
+    {
+        QFETCH(int, command);
+        QVERIFY(newPlotWindow(2));
+        MessageCatcher messages;
+        if (command == EditObject)
+            app()->Plot_EditSelectedObject();
+        else
+            app()->Plot_TextOptions();
+        QCOMPARE(messages.texts, QStringList{notYetText()});
+    }
+
     void updatePlotOverADataWindowHasNothingToSay()
     {
         app()->createNewDataWindow(3, 10, true, true);
