@@ -49,7 +49,8 @@ private slots:
     void labelEditingCommandsSayTheyAreNotReady_data()
     {
         QTest::addColumn<int>("command");
-        // The commands through which a plot would open the label editor.
+        // The commands on a plot's labels: Edit Object opens the label
+        // editor on the selected label, Text Options their attributes.
         QTest::newRow("Edit Object") << int(EditObject);
         QTest::newRow("Text Options") << int(TextOptions);
     }
