@@ -12,12 +12,15 @@
 #include "statistics/TTest.h"
 
 #include <QCollator>
+#include <QMessageBox>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -43,7 +46,7 @@ DataWindow &columnsWindow()
 }
 
 // 1,000,000 rows: a numeric factor of 100 levels, a text factor of 100
-// levels, two numeric factors of 10 levels and the values.
+// levels, two crossed numeric factors of 10 levels and the values.
 DataWindow &factorWindow()
 {
     static DataWindow *w = [] {
@@ -60,14 +63,40 @@ DataWindow &factorWindow()
             const int level = int(gen() % 100);
             made->setDataValueFM(r, 0, level);
             made->setStringValueFM(r, 1, QStringLiteral("Level %1").arg(level));
-            made->setDataValueFM(r, 2, level % 10);
-            made->setDataValueFM(r, 3, level / 10);
+            // The two-way factors cross evenly: 10,000 rows in each cell.
+            made->setDataValueFM(r, 2, r % 10);
+            made->setDataValueFM(r, 3, r / 10 % 10);
             made->setDataValueFM(r, 4, normal(gen) + level * 0.01);
         }
         return made;
     }();
     return *w;
 }
+
+// A run that stops at a message has measured nothing: the message is
+// answered at once and the benchmark reports it instead of a figure.
+class MessageWatch
+{
+public:
+    MessageWatch()
+    {
+        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
+            text = box.text().toStdString();
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~MessageWatch() { MPApplication::setMessageBoxHook(nullptr); }
+    bool stopped(benchmark::State &state) const
+    {
+        if (text.empty())
+            return false;
+        state.SkipWithError(text.c_str());
+        return true;
+    }
+
+private:
+    std::string text;
+};
 
 QVector<double> allValues(const DataWindow &w, int columns)
 {
@@ -95,10 +124,13 @@ void KruskalWallis(benchmark::State &state)
 {
     DataWindow &w = columnsWindow();
     AnovaResults r(&w, AnovaResults::KruskalWallisMode);
+    MessageWatch messages;
     for (auto _ : state) {
         r.ClearResults();
         r.testType = AnovaResults::KruskalWallis;
         CallOneWay(r, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        if (messages.stopped(state))
+            break;
         benchmark::DoNotOptimize(r.factorARow.f);
     }
 }
@@ -118,10 +150,13 @@ void OneWayFromFactor(benchmark::State &state)
     const int factor = int(state.range(0));
     DataWindow &w = factorWindow();
     AnovaResults r(&w, AnovaResults::AnovaMode);
+    MessageWatch messages;
     for (auto _ : state) {
         r.ClearResults();
         r.testType = AnovaResults::OneWay;
         CallOneWayTwoWay(r, {factor}, {4});
+        if (messages.stopped(state))
+            break;
         benchmark::DoNotOptimize(r.factorARow.f);
     }
 }
@@ -173,11 +208,36 @@ void TwoWay(benchmark::State &state)
 {
     DataWindow &w = factorWindow();
     AnovaResults r(&w, AnovaResults::AnovaMode);
+    MessageWatch messages;
     for (auto _ : state) {
         r.ClearResults();
         r.testType = AnovaResults::TwoWay;
         CallOneWayTwoWay(r, {2, 3}, {4});
+        if (messages.stopped(state))
+            break;
         benchmark::DoNotOptimize(r.factorARow.f);
+    }
+}
+
+// The two factors and the values sorted as triples, then one sums pass.
+void TwoWayReference(benchmark::State &state)
+{
+    const DataWindow &w = factorWindow();
+    QVector<double> a, b, values;
+    w.gatherDataValues(a, 0, BigRows - 1, 2);
+    w.gatherDataValues(b, 0, BigRows - 1, 3);
+    w.gatherDataValues(values, 0, BigRows - 1, 4);
+    for (auto _ : state) {
+        std::vector<std::tuple<double, double, double>> triples(BigRows);
+        for (int i = 0; i < BigRows; ++i)
+            triples[i] = {a[i], b[i], values[i]};
+        std::sort(triples.begin(), triples.end());
+        double sum = 0, squares = 0;
+        for (const auto &t : triples) {
+            sum += std::get<2>(t);
+            squares += std::get<2>(t) * std::get<2>(t);
+        }
+        benchmark::DoNotOptimize(sum + squares);
     }
 }
 
@@ -185,11 +245,14 @@ void Friedman(benchmark::State &state)
 {
     DataWindow &w = columnsWindow();
     AnovaResults r(&w, AnovaResults::FriedmanMode);
+    MessageWatch messages;
     for (auto _ : state) {
         r.ClearResults();
         r.testType = AnovaResults::Friedman;
         r.repeatedMeasures = true;
         CallOneWay(r, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        if (messages.stopped(state))
+            break;
         benchmark::DoNotOptimize(r.factorARow.f);
     }
 }
@@ -235,6 +298,15 @@ void postRecord(AnovaResults &r, QVector<double> &means, int k)
     r.factorARow.df = k - 1;
 }
 
+// Dunnett's control-group dialog answered at once with the first group.
+void acceptFirstGroupAsControl()
+{
+    DunnetControl::setExecHook([](DunnetControl &dialog) {
+        dialog.accept();
+        return dialog.result();
+    });
+}
+
 void PostTest(benchmark::State &state)
 {
     const int test = int(state.range(0));
@@ -242,10 +314,7 @@ void PostTest(benchmark::State &state)
     AnovaResults r(nullptr, 0);
     QVector<double> means;
     postRecord(r, means, k);
-    DunnetControl::setExecHook([](DunnetControl &dialog) {
-        dialog.accept();
-        return dialog.result();
-    });
+    acceptFirstGroupAsControl();
     for (auto _ : state) {
         r.postRows.clear();
         switch (test) {
@@ -259,21 +328,33 @@ void PostTest(benchmark::State &state)
     DunnetControl::setExecHook(nullptr);
 }
 
-// The same distribution calls in a bare loop (Holm: with a sort of the rows).
+// The same distribution calls in a bare loop (Holm: with a sort of the
+// rows). The critical value's quantile call is made once on both sides, and
+// Dunnett's control group is chosen through the same dialog and hook on both
+// sides, so that only the rows' own work differs.
 void PostTestReference(benchmark::State &state)
 {
     const int test = int(state.range(0));
     const int k = test == AnovaResults::Dunnett ? 50 : 250;
     const double nu = 4 * k;
     const double se = std::sqrt(2.0 / 5.0);
+    AnovaResults r(nullptr, 0);
+    QVector<double> means;
+    postRecord(r, means, k);
+    acceptFirstGroupAsControl();
     for (auto _ : state) {
         std::vector<double> p;
         if (test == AnovaResults::Dunnett) {
+            benchmark::DoNotOptimize(DunnetControl::chooseControlGroup(r));
+            int quantileError = 0;
+            p.push_back(QDunnett(0.95, k, nu, 1, 0.0, &quantileError));
             for (int i = 1; i < k; ++i) {
                 int error = 0;
                 p.push_back(1.0 - PDunnett(i * 0.01 / se, k, nu, 1, 0.0, &error));
             }
         } else {
+            if (test == AnovaResults::TukeyHSD)
+                p.push_back(qtukey(0.95, 1, k, nu, 1, 0, nullptr));
             for (int hi = k - 1; hi >= 1; --hi)
                 for (int lo = 0; lo < hi; ++lo) {
                     const double d = (hi - lo) * 0.01;
@@ -287,6 +368,31 @@ void PostTestReference(benchmark::State &state)
                 std::sort(p.begin(), p.end());
         }
         benchmark::DoNotOptimize(p.data());
+    }
+    DunnetControl::setExecHook(nullptr);
+}
+
+// Holm's rows made plainly: the labels joined with +, the rows sorted with
+// POSTdataSorter. The same output as the test, for the cost of its rows.
+void HolmRowsReference(benchmark::State &state)
+{
+    const int k = 250;
+    const double nu = 4 * k;
+    const double se = std::sqrt(2.0 / 5.0);
+    QStringList names;
+    for (int i = 0; i < k; ++i)
+        names << QString::number(i);
+    const QString separator = QStringLiteral(" vs ");
+    for (auto _ : state) {
+        QVector<POSTdata> rows;
+        for (int i = 0; i + 1 < k; ++i)
+            for (int j = i + 1; j < k; ++j) {
+                const double d = (i - j) * 0.01;
+                const double t = std::fabs(d) / se;
+                rows.append(POSTdata(names[i] + separator + names[j], d, t, 2 * pt(t, nu, 0, 0, nullptr), 0.0, 0));
+            }
+        std::sort(rows.begin(), rows.end(), POSTdataSorter());
+        benchmark::DoNotOptimize(rows.data());
     }
 }
 
@@ -357,12 +463,14 @@ BENCHMARK(OneWayFromFactor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(OneWayFromFactorReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(OneWayFromTextFactorReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoWay)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(TwoWayReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Friedman)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(FriedmanReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PostTest)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)->Arg(AnovaResults::Holm)
     ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PostTestReference)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)->Arg(AnovaResults::Holm)
     ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(HolmRowsReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupTests)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -163,6 +163,19 @@ private:
     // backslash, Symbol codes mapped. hasEscapes tells of \u, \d, \f or \n.
     QString plainPieceText(int start, int end, bool &hasShiftOrAlt, bool &hasEscapes) const;
     // The escape walk shared by measuring and drawing (pen null: measure only).
-    double walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF *pen, int start, int end) const;
+    // penAfter false: the pen is not needed past the piece, so its last
+    // advance is not measured.
+    double walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF *pen, int start, int end,
+                            bool penAfter = true) const;
+    // The escape state after a piece while measuring, without measuring it.
+    void advanceEscapeState(LineOptions &state, int start, int end) const;
+    // withWidth false: the metrics alone, the width is not measured (0).
+    double lineFontInfo(QPainter *painter, int start, int length, LabelInfo *info, bool withWidth) const;
+    double runFontInfo(QPainter *painter, int start, int length, LineOptions &state, LabelInfo *info,
+                       bool withWidth) const;
+    void drawLinePieces(QPainter *painter, const QVector<QColor> &colors, QPointF &pen, int start, int length,
+                        bool penAfter) const;
+    void drawRunPiece(QPainter *painter, LineOptions &state, QPointF &pen, int start, int length,
+                      bool penAfter) const;
     QChar symbolMapped(QChar c) const;
 };

@@ -83,13 +83,15 @@ void MPLabel::drawLabel(QPainter *painter, const QVector<QColor> &colors, const 
     for (int line = 0; line < lines; ++line) {
         const int start = lineStarts.at(line);
         const int length = getVisibleLength(line, lineStarts);
-        const double width = getLineFontInfo(painter, start, length, &lineInfo);
+        // A left-aligned line needs the metrics alone, not its width.
+        const bool aligned = justification == 1 || justification == 2;
+        const double width = lineFontInfo(painter, start, length, &lineInfo, aligned);
         if (line > 0)
             y += previous.drop() + lineInfo.ascent;
         if (length != 0) {
             const double x = justification == 1 ? -width : (justification == 2 ? -width / 2.0 : 0.0);
             QPointF pen(x, y);
-            drawLine(painter, colors, pen, start, length);
+            drawLinePieces(painter, colors, pen, start, length, false);
         }
         previous = lineInfo;
     }
@@ -98,6 +100,12 @@ void MPLabel::drawLabel(QPainter *painter, const QVector<QColor> &colors, const 
 }
 
 void MPLabel::drawLine(QPainter *painter, const QVector<QColor> &colors, QPointF &pen, int start, int length) const
+{
+    drawLinePieces(painter, colors, pen, start, length, true);
+}
+
+void MPLabel::drawLinePieces(QPainter *painter, const QVector<QColor> &colors, QPointF &pen, int start, int length,
+                             bool penAfter) const
 {
     const int lineEnd = std::min(start + std::max(0, length), int(text.size()));
     const int first = getRunIndexFromOffset(start);
@@ -109,12 +117,18 @@ void MPLabel::drawLine(QPainter *painter, const QVector<QColor> &colors, QPointF
         const int pieceEnd = std::max(pieceStart, i == last ? lineEnd : std::min(lineEnd, clampedStart(i + 1)));
         applyStyle(painter, colors, getStyleRun(i));
         if (pieceEnd > pieceStart)
-            drawRun(painter, state, pen, pieceStart, pieceEnd - pieceStart);
+            drawRunPiece(painter, state, pen, pieceStart, pieceEnd - pieceStart, penAfter || i != last);
         position = pieceEnd;
     }
 }
 
 void MPLabel::drawRun(QPainter *painter, LineOptions &state, QPointF &pen, int start, int length) const
+{
+    drawRunPiece(painter, state, pen, start, length, true);
+}
+
+void MPLabel::drawRunPiece(QPainter *painter, LineOptions &state, QPointF &pen, int start, int length,
+                           bool penAfter) const
 {
     checkForSymbolFont(painter);
     const int end = std::min(start + std::max(0, length), int(text.size()));
@@ -123,10 +137,11 @@ void MPLabel::drawRun(QPainter *painter, LineOptions &state, QPointF &pen, int s
     const QString plain = plainPieceText(start, end, hasShiftOrAlt, hasEscapes);
     if (!state.hasShift() && !state.isAltFontOn() && !hasEscapes) {
         painter->drawText(pen, plain);
-        pen.rx() += getFontMetrics(painter->font(), painter).horizontalAdvance(plain);
+        if (penAfter)
+            pen.rx() += getFontMetrics(painter->font(), painter).horizontalAdvance(plain);
         return;
     }
-    walkEscapedPiece(painter, state, &pen, start, end);
+    walkEscapedPiece(painter, state, &pen, start, end, penAfter);
 }
 
 QRectF MPLabel::getFrame(QPainter *painter, int justification) const

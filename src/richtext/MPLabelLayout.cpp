@@ -9,6 +9,31 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+
+// The advance of a piece. A single character takes the glyph's advance
+// directly, which is what shaping it alone gives, without building a text
+// engine; spacing, capitals, marks, controls and surrogates still go through
+// shaping, where they differ.
+double pieceAdvance(const QFontMetricsF &metrics, const QFont &font, const QString &piece)
+{
+    if (piece.size() == 1) {
+        const QChar c = piece.at(0);
+        const bool plainGlyph = c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x9c &&
+                                !c.isSurrogate() && c.category() != QChar::Mark_NonSpacing &&
+                                c.category() != QChar::Mark_SpacingCombining && c.category() != QChar::Mark_Enclosing &&
+                                c.category() != QChar::Other_Format && c.category() != QChar::Separator_Line &&
+                                c.category() != QChar::Separator_Paragraph;
+        if (plainGlyph && font.letterSpacing() == 0.0 && font.wordSpacing() == 0.0 &&
+            font.capitalization() == QFont::MixedCase)
+            return metrics.horizontalAdvance(c);
+    }
+    return metrics.horizontalAdvance(piece);
+}
+
+} // namespace
+
 const QPaintDevice *MPLabel::referenceDevice()
 {
     // 72 dots per inch: a point is one pixel, the unit every frame assumes.
@@ -195,6 +220,11 @@ int MPLabel::getLabelFontInfo(QPainter *painter, LabelInfo *info) const
 
 double MPLabel::getLineFontInfo(QPainter *painter, int start, int length, LabelInfo *info) const
 {
+    return lineFontInfo(painter, start, length, info, true);
+}
+
+double MPLabel::lineFontInfo(QPainter *painter, int start, int length, LabelInfo *info, bool withWidth) const
+{
     const int lineEnd = std::min(start + std::max(0, length), int(text.size()));
     const int first = getRunIndexFromOffset(start);
     const int last = styleRuns.isEmpty() ? (lineEnd > 0 ? 0 : -1) : lastRunBefore(start + length);
@@ -212,7 +242,8 @@ double MPLabel::getLineFontInfo(QPainter *painter, int start, int length, LabelI
             if (info)
                 pieceInfo.setAllValues(getFontMetrics(getCurrentFont(painter), painter), false);
         } else {
-            width += getRunFontInfo(painter, pieceStart, pieceEnd - pieceStart, state, info ? &pieceInfo : nullptr);
+            width += runFontInfo(painter, pieceStart, pieceEnd - pieceStart, state, info ? &pieceInfo : nullptr,
+                                 withWidth);
         }
         if (info)
             info->setAllValues(pieceInfo, i != first);
@@ -252,6 +283,12 @@ QString MPLabel::plainPieceText(int start, int end, bool &hasShiftOrAlt, bool &h
 
 double MPLabel::getRunFontInfo(QPainter *painter, int start, int length, LineOptions &state, LabelInfo *info) const
 {
+    return runFontInfo(painter, start, length, state, info, true);
+}
+
+double MPLabel::runFontInfo(QPainter *painter, int start, int length, LineOptions &state, LabelInfo *info,
+                            bool withWidth) const
+{
     checkForSymbolFont(painter);
     const int end = std::min(start + std::max(0, length), int(text.size()));
     start = std::clamp(start, 0, end);
@@ -290,11 +327,46 @@ double MPLabel::getRunFontInfo(QPainter *painter, int start, int length, LineOpt
         }
     }
     if (!state.hasShift() && !state.isAltFontOn() && !hasShiftOrAlt)
-        return metrics.horizontalAdvance(plain);
+        return withWidth ? pieceAdvance(metrics, font, plain) : 0.0;
+    if (!withWidth) {
+        advanceEscapeState(state, start, end);
+        return 0.0;
+    }
     return walkEscapedPiece(painter, state, nullptr, start, end);
 }
 
-double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF *pen, int start, int end) const
+void MPLabel::advanceEscapeState(LineOptions &state, int start, int end) const
+{
+    // The state changes walkEscapedPiece makes while measuring, and no more.
+    const int n = text.size();
+    const QChar *chars = text.constData();
+    for (int i = start; i < end; ++i) {
+        if (chars[i] != QLatin1Char('\\'))
+            continue;
+        if (i + 1 >= n)
+            break;
+        switch (chars[++i].unicode()) {
+        case 'u':
+            state.baselineShift = 1.0;
+            break;
+        case 'd':
+            state.baselineShift = -1.0;
+            break;
+        case 'f':
+            state.altFontOn = 1.0;
+            break;
+        case 'n':
+            state.baselineShift = 0.0;
+            state.altFontOn = 0.0;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF *pen, int start, int end,
+                                 bool penAfter) const
 {
     const bool drawing = pen != nullptr;
     const QFont base = getCurrentFont(painter);
@@ -310,23 +382,29 @@ double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF 
     if (state.hasShift())
         setCurrentFont(getSubSupFont(getCurrentFont(painter), 1.0), painter);
 
-    QFontMetricsF metrics = getFontMetrics(getCurrentFont(painter), painter);
-    auto changeFont = [&](const QFont &font) {
-        setCurrentFont(font, painter);
-        metrics = getFontMetrics(font, painter);
+    QFont font = getCurrentFont(painter);
+    QFontMetricsF metrics = getFontMetrics(font, painter);
+    auto changeFont = [&](const QFont &next) {
+        setCurrentFont(next, painter);
+        font = next;
+        metrics = getFontMetrics(next, painter);
     };
     QString pending;
     double width = 0.0;
-    auto flush = [&]() {
+    auto flush = [&](bool last) {
         if (pending.isEmpty())
             return;
-        const double advance = metrics.horizontalAdvance(pending);
         if (drawing) {
             const double shift = state.hasShift() ? state.baselineShift : 0.0;
             painter->drawText(QPointF(pen->x(), pen->y() + shift), pending);
-            pen->rx() += advance;
+            if (!last || penAfter) {
+                const double advance = pieceAdvance(metrics, font, pending);
+                pen->rx() += advance;
+                width += advance;
+            }
+        } else {
+            width += pieceAdvance(metrics, font, pending);
         }
-        width += advance;
         pending.clear();
     };
 
@@ -337,9 +415,9 @@ double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF 
             pending += symbolMapped(chars[i]);
             continue;
         }
-        flush();
         if (i + 1 >= n)
             break;
+        flush(false);
         const QChar next = chars[++i];
         switch (next.unicode()) {
         case '\\':
@@ -367,7 +445,7 @@ double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF 
             break;
         }
     }
-    flush();
+    flush(true);
     if (state.hasShift() || state.isAltFontOn())
         setCurrentFont(base, painter);
     return width;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using MPStats::clampProbability;
 
@@ -49,7 +51,12 @@ QString label(const AnovaResults &results, int first, int second)
     // " vs ", looked up once for the thousands of rows of a test.
     static const QString separator =
         GetMiscString(MiscStrings::Misc34) + GetMiscString(MiscStrings::Misc390) + GetMiscString(MiscStrings::Misc34);
-    return results.levelNamesA.value(first) + separator + results.levelNamesA.value(second);
+    // One allocation a row: the rows are built by the tens of thousands.
+    const QString a = results.levelNamesA.value(first), b = results.levelNamesA.value(second);
+    QString text;
+    text.reserve(a.size() + separator.size() + b.size());
+    text.append(a).append(separator).append(b);
+    return text;
 }
 
 // The standard error of a pair from the error term; flag 1 (and 2, since no
@@ -202,6 +209,51 @@ bool naturalOrderTest(AnovaResults &results, QVector<double> &means, bool bonfer
     return false;
 }
 
+// The order of POSTdataSorter (failed p first, then ascending p, NaN last),
+// with equal keys left in their natural order: small keys are sorted and the
+// rows then moved into place once.
+void sortPostRows(QVector<POSTdata> &rows)
+{
+    struct Key {
+        int group; // 0 failed, 1 a number, 2 not a number
+        double p;
+        int row;
+        bool operator<(const Key &other) const
+        {
+            if (group != other.group)
+                return group < other.group;
+            if (p != other.p)
+                return p < other.p;
+            return row < other.row;
+        }
+    };
+    const int n = rows.size();
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const POSTdata &row = rows.at(i);
+        const int group = (row.flags & NoPValue) ? 0 : (std::isnan(row.pValue) ? 2 : 1);
+        keys[size_t(i)] = {group, group == 1 ? row.pValue : 0.0, i};
+    }
+    std::sort(keys.begin(), keys.end());
+    // Follow each cycle of the permutation: position i takes row keys[i].second.
+    std::vector<char> placed(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        if (placed[size_t(i)])
+            continue;
+        POSTdata held = std::move(rows[i]);
+        int to = i;
+        for (;;) {
+            placed[size_t(to)] = 1;
+            const int from = keys[size_t(to)].row;
+            if (from == i)
+                break;
+            rows[to] = std::move(rows[from]);
+            to = from;
+        }
+        rows[to] = std::move(held);
+    }
+}
+
 } // namespace
 
 bool TukeyHSDPostTest(AnovaResults &results, QVector<double> &means)
@@ -234,7 +286,7 @@ bool HolmTest(AnovaResults &results, QVector<double> &means)
     if (naturalOrderTest(results, means, false))
         return true;
     const int m = results.numComparisons;
-    std::sort(results.postRows.begin(), results.postRows.end(), POSTdataSorter());
+    sortPostRows(results.postRows);
     const double alpha = alphaOf(results.alphaLevel);
     bool stopped = false;
     for (int r = 0; r < m; ++r) {

@@ -37,6 +37,8 @@ private slots:
     void resolution();
     void labelOffset_data();
     void labelOffset();
+    void oneCharacterPiecesMeasureAsShaped_data();
+    void oneCharacterPiecesMeasureAsShaped();
 
 private:
     MPLabel label(const QString &text, int points = 12) const;
@@ -403,6 +405,46 @@ void TestLabelLayout::labelOffset()
     QPointF point(10, 4);
     MPLabel::adjustLableOffset(point, 40, justification);
     QCOMPARE(point, QPointF(x, 4));
+}
+
+void TestLabelLayout::oneCharacterPiecesMeasureAsShaped_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("letterSpacing");
+    QTest::addColumn<bool>("hinted");
+    const QVector<QPair<const char *, QString>> characters{
+        {"letter", "W"},     {"digit", "7"},          {"space", " "},         {"comma", ","},
+        {"tab", "\t"},       {"combining mark", QString(QChar(0x0301))}, {"soft hyphen", QString(QChar(0x00ad))},
+        {"Greek", QString(QChar(0x03a9))}, {"emoji half", QString(QChar(0xd83d))}};
+    for (const auto &c : characters) {
+        for (const double dpi : {72.0, 96.0, 300.0})
+            QTest::newRow(qPrintable(QString("%1 at %2 dpi").arg(c.first).arg(dpi))) << c.second << dpi << 0 << false;
+        QTest::newRow(qPrintable(QString("%1, letter spacing").arg(c.first))) << c.second << 96.0 << 3 << false;
+        QTest::newRow(qPrintable(QString("%1, hinted").arg(c.first))) << c.second << 96.0 << 0 << true;
+    }
+}
+
+void TestLabelLayout::oneCharacterPiecesMeasureAsShaped()
+{
+    QFETCH(QString, character);
+    QFETCH(double, dpi);
+    QFETCH(int, letterSpacing);
+    QFETCH(bool, hinted);
+    QFont font = LabelTestFonts::font(sans, 11);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    if (hinted)
+        font.setHintingPreference(QFont::PreferFullHinting);
+    // A plain piece, then a shifted one and an alternate-font one, each a
+    // single character as the escapes cut it.
+    MPLabel l(character + "\\u" + character + "\\n\\f" + character, MPStyleRun(font, 7, 0));
+    l.setAltFont(mono);
+    QImage page = LabelTestFonts::page(int(2 * dpi), int(dpi), dpi);
+    QPainter painter(&page);
+    const double expected = QFontMetricsF(font, &page).horizontalAdvance(character) +
+                            QFontMetricsF(l.getSubSupFont(font, 1.0), &page).horizontalAdvance(character) +
+                            QFontMetricsF(l.getAltFont(font), &page).horizontalAdvance(character);
+    QCOMPARE(l.measureLabel(&painter, nullptr), expected);
 }
 
 MP_TEST_MAIN(TestLabelLayout)

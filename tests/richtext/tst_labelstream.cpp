@@ -1,3 +1,4 @@
+#include "LabelReaders.h"
 #include "core/MPException.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
@@ -26,6 +27,8 @@ private slots:
     void storedStartsOutsideTextAreSafe();
     void versionOneRunReadsQtFontForm();
     void runReadKeepsStoredColour();
+    void readersKeepTheirPromises_data();
+    void readersKeepTheirPromises();
 };
 
 namespace {
@@ -248,6 +251,44 @@ void TestLabelStream::runReadKeepsStoredColour()
     QCOMPARE(readInto(read, written(label)), qMakePair(0, 0));
     QCOMPARE(read.getStyleRun(0).color, short(200));
     QCOMPARE(read.getStyleRun(1).color, short(-3));
+}
+
+void TestLabelStream::readersKeepTheirPromises_data()
+{
+    QTest::addColumn<int>("reader");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("succeeds");
+    const QByteArray small = QByteArray::fromHex(smallHex);
+    const QByteArray multi = QByteArray::fromHex(multiHex);
+    const QByteArray run = small.mid(small.indexOf(QByteArray::fromHex("f00000160002")));
+    QTest::newRow("label") << int(LabelReaders::LabelRecord) << small << true;
+    QTest::newRow("two-run label") << int(LabelReaders::LabelRecord) << multi << true;
+    QTest::newRow("label cut in its second run") << int(LabelReaders::LabelRecord) << multi.left(multi.size() - 3)
+                                                 << false;
+    QTest::newRow("label of a huge run count")
+        << int(LabelReaders::LabelRecord)
+        << QByteArray::fromHex(QByteArray(smallHex).replace("3ff000000000000000000001", "3ff00000000000007fffffff"))
+        << false;
+    QTest::newRow("label scale not a number")
+        << int(LabelReaders::LabelRecord)
+        << QByteArray::fromHex(QByteArray(smallHex).replace("3ff0000000000000", "7ff8000000000000")) << true;
+    QTest::newRow("label scale huge")
+        << int(LabelReaders::LabelRecord)
+        << QByteArray::fromHex(QByteArray(smallHex).replace("3ff0000000000000", "7fefffffffffffff")) << true;
+    QTest::newRow("empty input") << int(LabelReaders::LabelRecord) << QByteArray() << false;
+    QTest::newRow("run") << int(LabelReaders::StyleRunRecord) << run << true;
+    QTest::newRow("run cut in its start") << int(LabelReaders::StyleRunRecord) << run.left(run.size() - 1) << false;
+    QTest::newRow("run of another class") << int(LabelReaders::StyleRunRecord) << small << false;
+}
+
+void TestLabelStream::readersKeepTheirPromises()
+{
+    QFETCH(int, reader);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, succeeds);
+    const LabelReaders::Outcome outcome = LabelReaders::run(reader, bytes);
+    QVERIFY(outcome.promiseKept);
+    QCOMPARE(outcome.succeeded(), succeeds);
 }
 
 MP_TEST_MAIN(TestLabelStream)

@@ -47,6 +47,8 @@ private slots:
     void tukeyKramerError();
     void bonferroniCap();
     void holmWalk();
+    void holmOrder_data();
+    void holmOrder();
     void zeroErrorMarksRows();
     void dunnettControls();
     void dunnettTooManyGroups();
@@ -726,6 +728,39 @@ void TestAnova::holmWalk()
     QCOMPARE(r.postRows[1].flags, 0);
     QCOMPARE(r.postRows[2].flags, 8);
     QCOMPARE(r.postRows[2].critValue, 0.0);
+}
+
+void TestAnova::holmOrder_data()
+{
+    QTest::addColumn<QVector<int>>("sizes");
+    QTest::addColumn<QVector<double>>("means");
+    QTest::addColumn<QStringList>("order");
+    // Equal differences give equal p values; those rows keep their natural order.
+    QTest::newRow("ties") << QVector<int>{3, 3, 3, 3} << QVector<double>{0, 1, 2, 3}
+                          << QStringList{"A vs D", "A vs C", "B vs D", "A vs B", "B vs C", "C vs D"};
+    // An empty group fails every p of its rows: they come first, in natural order.
+    QTest::newRow("failed rows first") << QVector<int>{3, 3, 3, 0} << QVector<double>{0, 1, 3, 3}
+                                       << QStringList{"A vs D", "B vs D", "C vs D", "A vs C", "B vs C", "A vs B"};
+    QTest::newRow("all distinct") << QVector<int>{3, 3, 3} << QVector<double>{0, 1, 3}
+                                  << QStringList{"A vs C", "B vs C", "A vs B"};
+}
+
+void TestAnova::holmOrder()
+{
+    QFETCH(QVector<int>, sizes);
+    QFETCH(QVector<double>, means);
+    QFETCH(QStringList, order);
+    AnovaResults r(nullptr, 0);
+    postRecord(r, sizes, 1.0, 20);
+    QVERIFY(!HolmTest(r, means));
+    QCOMPARE(comparisons(r), order);
+    // Whatever the order, every row keeps its own values.
+    for (const POSTdata &row : r.postRows) {
+        const int a = row.comparison.at(0).unicode() - 'A', b = row.comparison.at(5).unicode() - 'A';
+        QCOMPARE(row.meanDiff, means[a] - means[b]);
+        if (!(row.flags & 2))
+            MP_COMPARE_REL(row.pValue, 2 * pt(std::fabs(row.meanDiff) / std::sqrt(2.0 / 3.0), 20, 0, 0, nullptr), 1e-12);
+    }
 }
 
 void TestAnova::zeroErrorMarksRows()

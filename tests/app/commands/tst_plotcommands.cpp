@@ -46,6 +46,27 @@ private slots:
         QCOMPARE(messages.texts, QStringList{notYetText()});
     }
 
+    void labelEditingCommandsSayTheyAreNotReady_data()
+    {
+        QTest::addColumn<int>("command");
+        // The commands on a plot's labels: Edit Object opens the label
+        // editor on the selected label, Text Options their attributes.
+        QTest::newRow("Edit Object") << int(EditObject);
+        QTest::newRow("Text Options") << int(TextOptions);
+    }
+
+    void labelEditingCommandsSayTheyAreNotReady()
+    {
+        QFETCH(int, command);
+        QVERIFY(newPlotWindow(2));
+        MessageCatcher messages;
+        if (command == EditObject)
+            app()->Plot_EditSelectedObject();
+        else
+            app()->Plot_TextOptions();
+        QCOMPARE(messages.texts, QStringList{notYetText()});
+    }
+
     void updatePlotOverADataWindowHasNothingToSay()
     {
         app()->createNewDataWindow(3, 10, true, true);
