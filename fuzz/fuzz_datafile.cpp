@@ -2,6 +2,10 @@
 // whole file into a new window, with an odd one merged into a filled window
 // at a cell the byte picks. A read that fails must leave the filled window as
 // it was; the sanitizers catch reads out of bounds and unbounded allocation.
+// MP_FUZZ_DATAFILE_MODE=whole or =merge keeps a run to one of the two ways,
+// whatever the first byte, so that each can be run for its own time.
+// MP_FUZZ_DATAFILE_SEEDS=folder writes current files of versions 13 and 14
+// there as seeds and ends the run (fuzz/make_corpus_datafile.sh).
 
 #include "FuzzReaders.h"
 
@@ -10,17 +14,22 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
 #include <QUndoStack>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
-QByteArray windowBytes(DataWindow *window)
+QByteArray windowBytes(DataWindow *window, int version = 14)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QDataStream stream(&buffer);
-    saveAsBinaryVersion(stream, window, 14);
+    if (version == 14)
+        saveAsBinaryVersion(stream, window, 14);
+    else
+        saveAsOldVersion(stream, window, version);
     return buffer.data();
 }
 
@@ -36,11 +45,58 @@ DataWindow *filledWindow()
     }
     return window;
 }
+
+// A few small windows of every column type, masked and unfilled cells and a
+// note, as whole and merge seeds of both current versions.
+void writeSeeds(const QString &folder)
+{
+    DataWindow *window = filledWindow();
+    {
+        DataWindowNoUndo off(window);
+        window->changeDataTypeCmd(2, MP::DateTimeType, false);
+        window->setDataValueFM(2, 2, 86400.0 * 400);
+        window->getColumn(0)->setMaskBit(3);
+        window->getPostedNoteText() = QStringLiteral("a note");
+    }
+    DataWindow empty(1, 10, nullptr);
+    DataWindow *windows[] = {window, &empty};
+    int n = 0;
+    for (DataWindow *w : windows) {
+        for (int version : {13, 14}) {
+            const QByteArray bytes = windowBytes(w, version);
+            for (const char prefix : {'\x00', '\x0b'}) {
+                QFile file(QStringLiteral("%1/%2-v%3-%4.qda")
+                               .arg(folder, prefix ? QStringLiteral("merge") : QStringLiteral("whole"))
+                               .arg(version)
+                               .arg(n));
+                if (file.open(QIODevice::WriteOnly)) {
+                    file.putChar(prefix);
+                    file.write(bytes);
+                }
+            }
+        }
+        ++n;
+    }
+    delete window;
+}
+
+enum class Mode { ByFirstByte, Whole, Merge };
+Mode runMode = Mode::ByFirstByte;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
+    if (const char *seeds = std::getenv("MP_FUZZ_DATAFILE_SEEDS")) {
+        writeSeeds(QString::fromLocal8Bit(seeds));
+        std::exit(0);
+    }
+    if (const char *mode = std::getenv("MP_FUZZ_DATAFILE_MODE")) {
+        if (std::strcmp(mode, "whole") == 0)
+            runMode = Mode::Whole;
+        else if (std::strcmp(mode, "merge") == 0)
+            runMode = Mode::Merge;
+    }
     return 0;
 }
 
@@ -53,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     bool report = true;
     int version = 0;
-    if ((data[0] & 1) == 0) {
+    const bool whole = runMode == Mode::Whole || (runMode == Mode::ByFirstByte && (data[0] & 1) == 0);
+    if (whole) {
         DataWindow window(2, 100, nullptr);
         readBinaryData(buffer, &window, report, version, false);
         return 0;

@@ -280,9 +280,11 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError)
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError)
 {
     Q_UNUSED(applyToActivePlot)
-    qDebug() << "No style reader for" << path << "in this version";
+    if (path.isEmpty())
+        return true;
+    bool report = reportError;
     if (reportError)
-        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
+        return notAvailable(QObject::tr("Style files"), report);
     return true;
 }
 
