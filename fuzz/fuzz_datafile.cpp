@@ -13,6 +13,7 @@
 #include "docfiles/DataFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QUndoStack>
@@ -108,17 +109,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     bool report = true;
-    int version = 0;
     const bool whole = runMode == Mode::Whole || (runMode == Mode::ByFirstByte && (data[0] & 1) == 0);
     if (whole) {
-        DataWindow window(2, 100, nullptr);
-        readBinaryData(buffer, &window, report, version, false);
+        // Decoded first, as File > Open does; only a file that decodes is
+        // loaded into a new window.
+        DecodedDataFile decoded;
+        if (decodeDataFile(buffer, 0, decoded) == 0) {
+            auto *window = new DataWindow(2, 100, nullptr);
+            loadDecodedDataFile(window, decoded, report, false);
+            delete window;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         return 0;
     }
     static DataWindow *target = filledWindow();
     target->setCurrentCellCmd(DataTableCell(data[0] % 40, (data[0] >> 1) % 6), true, false);
     const QByteArray before = windowBytes(target);
     const int history = target->undoStack()->count();
+    int version = 0;
     if (readBinaryData(buffer, target, report, version, true) != 0) {
         if (windowBytes(target) != before || target->undoStack()->count() != history)
             std::abort();
