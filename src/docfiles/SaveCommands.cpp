@@ -382,7 +382,9 @@ bool AskSaveCurrentMacroFile()
 bool SaveStyleFile(bool ask)
 {
     Q_UNUSED(ask)
-    return cannotSaveYet(QObject::tr("Style files"));
+    app()->showErrorMessage(QObject::tr("The plot style cannot be saved yet: style files are not available in this "
+                                        "version."));
+    return true;
 }
 
 bool AskSaveCurrentStyleFile()
