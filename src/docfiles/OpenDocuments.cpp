@@ -280,11 +280,9 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError)
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError)
 {
     Q_UNUSED(applyToActivePlot)
-    if (path.isEmpty())
-        return true;
-    bool report = reportError;
+    qDebug() << "No style reader for" << path << "in this version";
     if (reportError)
-        return notAvailable(QObject::tr("Style files"), report);
+        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
     return true;
 }
 

@@ -437,12 +437,10 @@ private slots:
         files = saved;
         positions = savedPositions;
 
-        // Macros report the bad file, a style file that no reader can take
-        // yet says so; layout and script fall back to their defaults in silence.
+        // Macros and style report; layout and script fall back to their defaults in silence.
         const QString error = QStringLiteral("Warning, an error occurred while attempting to read the file: \"%1\"");
-        QCOMPARE(catcher.texts,
-                 (QStringList{error.arg(dir.filePath(QStringLiteral("MP Macros.eqn"))),
-                              QStringLiteral("Style files cannot be opened yet: this version has no reader for them.")}));
+        QCOMPARE(catcher.texts, (QStringList{error.arg(dir.filePath(QStringLiteral("MP Macros.eqn"))),
+                                             error.arg(dir.filePath(QStringLiteral("MP Style.qst")))}));
         LayoutWindow *layout = app->getLayoutWindow();
         QVERIFY(layout->getHasFilePath());
         QVERIFY(!layout->getSaveToFilePath());

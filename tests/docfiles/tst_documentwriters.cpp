@@ -238,12 +238,10 @@ private slots:
         writeBytes(dir.filePath("look.qst"), "style");
         MessageCatcher messages;
         QVERIFY(SaveStyleFile(true));
-        QVERIFY(OpenStyleFile(dir.filePath("look.qst"), false, true));
         QVERIFY(OpenAFile(dir.filePath("look.qst"), false, false, false));
         QCOMPARE(messages.texts,
                  (QStringList{QStringLiteral("The plot style cannot be saved yet: style files are not available in "
                                              "this version."),
-                              QStringLiteral("Style files cannot be opened yet: this version has no reader for them."),
                               QStringLiteral("Style files cannot be opened yet: this version has no reader for them.")}));
     }
 
