@@ -2,6 +2,10 @@
 // whole file into a new window, with an odd one merged into a filled window
 // at a cell the byte picks. A read that fails must leave the filled window as
 // it was; the sanitizers catch reads out of bounds and unbounded allocation.
+// MP_FUZZ_DATAFILE_MODE=whole or =merge keeps a run to one of the two ways,
+// whatever the first byte, so that each can be run for its own time.
+// MP_FUZZ_DATAFILE_SEEDS=folder writes current files of versions 13 and 14
+// there as seeds and ends the run (fuzz/make_corpus_datafile.sh).
 
 #include "FuzzReaders.h"
 
@@ -9,18 +13,24 @@
 #include "docfiles/DataFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QFile>
 #include <QUndoStack>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
-QByteArray windowBytes(DataWindow *window)
+QByteArray windowBytes(DataWindow *window, int version = 14)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QDataStream stream(&buffer);
-    saveAsBinaryVersion(stream, window, 14);
+    if (version == 14)
+        saveAsBinaryVersion(stream, window, 14);
+    else
+        saveAsOldVersion(stream, window, version);
     return buffer.data();
 }
 
@@ -36,11 +46,58 @@ DataWindow *filledWindow()
     }
     return window;
 }
+
+// A few small windows of every column type, masked and unfilled cells and a
+// note, as whole and merge seeds of both current versions.
+void writeSeeds(const QString &folder)
+{
+    DataWindow *window = filledWindow();
+    {
+        DataWindowNoUndo off(window);
+        window->changeDataTypeCmd(2, MP::DateTimeType, false);
+        window->setDataValueFM(2, 2, 86400.0 * 400);
+        window->getColumn(0)->setMaskBit(3);
+        window->getPostedNoteText() = QStringLiteral("a note");
+    }
+    DataWindow empty(1, 10, nullptr);
+    DataWindow *windows[] = {window, &empty};
+    int n = 0;
+    for (DataWindow *w : windows) {
+        for (int version : {13, 14}) {
+            const QByteArray bytes = windowBytes(w, version);
+            for (const char prefix : {'\x00', '\x0b'}) {
+                QFile file(QStringLiteral("%1/%2-v%3-%4.qda")
+                               .arg(folder, prefix ? QStringLiteral("merge") : QStringLiteral("whole"))
+                               .arg(version)
+                               .arg(n));
+                if (file.open(QIODevice::WriteOnly)) {
+                    file.putChar(prefix);
+                    file.write(bytes);
+                }
+            }
+        }
+        ++n;
+    }
+    delete window;
+}
+
+enum class Mode { ByFirstByte, Whole, Merge };
+Mode runMode = Mode::ByFirstByte;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
+    if (const char *seeds = std::getenv("MP_FUZZ_DATAFILE_SEEDS")) {
+        writeSeeds(QString::fromLocal8Bit(seeds));
+        std::exit(0);
+    }
+    if (const char *mode = std::getenv("MP_FUZZ_DATAFILE_MODE")) {
+        if (std::strcmp(mode, "whole") == 0)
+            runMode = Mode::Whole;
+        else if (std::strcmp(mode, "merge") == 0)
+            runMode = Mode::Merge;
+    }
     return 0;
 }
 
@@ -52,16 +109,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     bool report = true;
-    int version = 0;
-    if ((data[0] & 1) == 0) {
-        DataWindow window(2, 100, nullptr);
-        readBinaryData(buffer, &window, report, version, false);
+    const bool whole = runMode == Mode::Whole || (runMode == Mode::ByFirstByte && (data[0] & 1) == 0);
+    if (whole) {
+        // Decoded first, as File > Open does; only a file that decodes is
+        // loaded into a new window.
+        DecodedDataFile decoded;
+        if (decodeDataFile(buffer, 0, decoded) == 0) {
+            auto *window = new DataWindow(2, 100, nullptr);
+            loadDecodedDataFile(window, decoded, report, false);
+            delete window;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         return 0;
     }
     static DataWindow *target = filledWindow();
     target->setCurrentCellCmd(DataTableCell(data[0] % 40, (data[0] >> 1) % 6), true, false);
     const QByteArray before = windowBytes(target);
     const int history = target->undoStack()->count();
+    int version = 0;
     if (readBinaryData(buffer, target, report, version, true) != 0) {
         if (windowBytes(target) != before || target->undoStack()->count() != history)
             std::abort();

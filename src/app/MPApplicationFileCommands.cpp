@@ -3,6 +3,7 @@
 #include "app/MPApplication.h"
 
 #include "core/Accessors.h"
+#include "core/TextFiles.h"
 #include "core/TextHelpers.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
@@ -16,8 +17,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
+#include <QTextCodec>
 #include <QTextStream>
-#include <new>
 
 using namespace MenuActionIds;
 
@@ -169,20 +170,12 @@ MPApplication::NoteReadResult MPApplication::readNoteText(const QString &path, Q
     // is refused here rather than ending the program half way through.
     if (file.size() > noteFileByteLimit)
         return NoteReadResult::TooLarge;
+    file.close();
     QString read;
-    try {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream.setAutoDetectUnicode(true);
-        read = stream.read(qMax<qint64>(0, maxChars));
-        // Pairs first, then the lone CRs that older files end their lines with.
-        convertCRNLtoNL(read);
-        convertCRtoNL(read);
-    } catch (const std::bad_alloc &) {
-        return NoteReadResult::TooLarge;
-    }
+    if (readWholeTextFile(path, read, QTextCodec::codecForName("UTF-8"), maxChars))
+        return NoteReadResult::Unreadable;
     // A NUL never occurs in a text: the file is binary, not a note.
-    if (read.isEmpty() || read.contains(QChar(0)))
+    if (read.contains(QChar(0)))
         return NoteReadResult::Unreadable;
     text = read;
     return NoteReadResult::Read;

@@ -4,6 +4,7 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "docfiles/FileFilters.h"
+#include "docfiles/FolderChooser.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,12 @@ OpenFileDialogHook &openHook()
 SaveFileDialogHook &saveHook()
 {
     static SaveFileDialogHook hook;
+    return hook;
+}
+
+FolderDialogHook &folderHook()
+{
+    static FolderDialogHook hook;
     return hook;
 }
 
@@ -52,6 +59,11 @@ void setOpenFileDialogHook(OpenFileDialogHook hook)
 void setSaveFileDialogHook(SaveFileDialogHook hook)
 {
     saveHook() = std::move(hook);
+}
+
+void setFolderDialogHook(FolderDialogHook hook)
+{
+    folderHook() = std::move(hook);
 }
 
 QString OpenFile(MP::FileGroups group, bool startInRefFolder)
@@ -97,6 +109,20 @@ QString SaveFileDialog(QWidget *parent, const QString &startPath, const QString 
         return saveHook()(startPath, filters, selected);
     return QFileDialog::getSaveFileName(parent, GetMiscString(MiscStrings::Misc159), startPath, filters, &selected,
                                         QFileDialog::HideNameFilterDetails);
+}
+
+QString GetDirectoryName(const QString &caption, const QString &folder, QWidget *parent)
+{
+    if (folderHook())
+        return folderHook()(caption, folder);
+    QFileDialog dialog(parent, caption, folder, QString());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    dialog.setLabelText(QFileDialog::Accept, GetMiscString(MiscStrings::Misc160));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 bool SetRefDir(const QString &folder)

@@ -1,4 +1,5 @@
-// Save and Save As of data windows, and the macro library's save.
+// Save and Save As of data, plot, layout and plot-script windows, and the
+// macro library's save.
 
 #include "app/FileSettings.h"
 #include "app/MPApplication.h"
@@ -7,9 +8,13 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/DocumentWriters.h"
 #include "docfiles/FileFilters.h"
 #include "import/TextCodecList.h"
 #include "import/TextExport.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "plotscript/PlotScriptWindow.h"
 #include "prefs/MacroFile.h"
 
 #include <QDir>
@@ -33,12 +38,104 @@ QString defaultSavePath(const WindowBase *window, const QString &folder)
     return QDir(folder).filePath(validateFileName(window->getWindowName()));
 }
 
-// The suffixes a data window can be written as, for the refusal message.
-QString writableDataSuffixes()
+// A file name the window kind cannot write: nothing is written, the user is
+// told which names can be, and the window keeps its changes.
+bool refuseSuffix(const QString &kind, const QString &fileName, const QString &suffixes)
 {
-    return QStringLiteral("qda, txt, csv");
+    app()->showErrorMessage(
+        QObject::tr("The %1 cannot be saved as \"%2\": it is saved as files ending in %3.").arg(kind, fileName, suffixes));
+    return true;
+}
+
+// A kind of document whose writer is not there yet.
+bool cannotSaveYet(const QString &what)
+{
+    app()->showErrorMessage(QObject::tr("%1 cannot be saved yet: this version has no writer for them.").arg(what));
+    return true;
+}
+
+bool isImageType(FileTypes::FileTypeId type)
+{
+    switch (type) {
+    case FileTypes::Bmp:
+    case FileTypes::Jpeg:
+    case FileTypes::Tiff:
+    case FileTypes::Png:
+    case FileTypes::Svg:
+    case FileTypes::Pdf:
+        return true;
+    case FileTypes::Wmf:
+    case FileTypes::Emf:
+        return isWinOS();
+    default:
+        return false;
+    }
+}
+
+QString imageSuffixes()
+{
+    return isWinOS() ? QStringLiteral("bmp, jpeg, tiff, png, svg, pdf, wmf, emf")
+                     : QStringLiteral("bmp, jpeg, tiff, png, svg, pdf");
+}
+
+bool writePlotFile(PlotWindow *window, const QString &path, int version, bool withData)
+{
+    const auto &writer = documentWriters().plot;
+    return writer ? writer(window, path, version, withData) : cannotSaveYet(QObject::tr("Plot files"));
+}
+
+bool writeLayoutFile(LayoutWindow *window, const QString &path, int version, bool savePlots)
+{
+    const auto &writer = documentWriters().layout;
+    return writer ? writer(window, path, version, savePlots) : cannotSaveYet(QObject::tr("Layout files"));
+}
+
+bool writeImage(WindowBase *window, const QString &path, FileTypes::FileTypeId type)
+{
+    const auto &writer = documentWriters().image;
+    return writer ? writer(window, path, type) : cannotSaveYet(QObject::tr("Pictures"));
+}
+
+// A plot-script write that failed is reported here, as no writer of it does.
+bool writePlotScript(PlotScriptWindow *window, const QString &path)
+{
+    const auto &writer = documentWriters().plotScript;
+    if (!writer)
+        return cannotSaveYet(QObject::tr("Plot-script files"));
+    if (!writer(window, path))
+        return false;
+    app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+    return true;
+}
+
+// Runs the save dialog of a plot or layout window: the chosen path, its type
+// (txt when the suffix is unknown or missing) and the chosen entry.
+QString chooseSavePath(WindowBase *window, const QVector<QString> &list, QString &selected,
+                       FileTypes::FileTypeId &type)
+{
+    FileSettings &files = GetFileSettings();
+    const QString path = SaveFileDialog(window, defaultSavePath(window, files.saveFolder), mergeFilterList(list),
+                                        selected);
+    if (path.isEmpty())
+        return path;
+    const QFileInfo chosen(path);
+    type = app()->checkFileExtension(chosen.suffix().toLower(), FileTypes::Text);
+    if (chosen.absolutePath() != files.saveFolder)
+        files.setSaveFileDefaultLocation(chosen.absolutePath());
+    return path;
+}
+
+bool isEntry(const QString &selected, const QVector<QString> &list, int index)
+{
+    return !selected.isEmpty() && index >= 0 && index < list.size() && selected == list.at(index);
 }
 } // namespace
+
+DocumentWriters &documentWriters()
+{
+    static DocumentWriters writers;
+    return writers;
+}
 
 QString validateFileName(const QString &name)
 {
@@ -97,14 +194,147 @@ bool SaveDataAs(DataWindow *window)
         window->setFilePath(path);
         window->setSaveToFilePath(version == MP::DataFileV14);
     } else {
-        // Nothing is written; the user is told which names can be, and the
-        // window keeps its changes.
-        app()->showErrorMessage(QObject::tr("The data window cannot be saved as \"%1\": data windows are saved "
-                                            "as files ending in %2.")
-                                    .arg(chosen.fileName(), writableDataSuffixes()));
-        return true;
+        return refuseSuffix(QObject::tr("data window"), chosen.fileName(), QStringLiteral("qda, txt, csv"));
     }
     files.lastDataSaveFilter = selected;
+    app()->getRecentFiles().addToList(NamePathPair(path));
+    return false;
+}
+
+bool SavePlot(PlotWindow *window)
+{
+    if (!window || !window->isWindowChanged())
+        return false;
+    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath()))
+        return writePlotFile(window, window->getFilePath(), MP::PlotFileV23, true);
+    return SavePlotAs(window);
+}
+
+bool SavePlotAs(PlotWindow *window)
+{
+    if (!window)
+        return true;
+    // Entries by place: the current plot, the picture, the images, then 4.0 and 4.5.
+    const QVector<QString> list = buildSavePlotFilterList();
+    QString selected = GetConstFileSettings().lastPlotSaveFilter;
+    FileTypes::FileTypeId type = FileTypes::Text;
+    const QString path = chooseSavePath(window, list, selected, type);
+    if (path.isEmpty())
+        return true;
+    FileSettings &files = GetFileSettings();
+    if (isImageType(type)) {
+        if (writeImage(window, path, type))
+            return true;
+        files.lastPlotSaveFilter = selected;
+        return false;
+    }
+    if (type != FileTypes::PlotFile)
+        return refuseSuffix(QObject::tr("plot"), QFileInfo(path).fileName(), QStringLiteral("qpc, ") + imageSuffixes());
+    int version = MP::PlotFileV23;
+    bool withData = true;
+    bool native = true;
+    if (isEntry(selected, list, 1)) {
+        withData = false;
+    } else if (isEntry(selected, list, list.size() - 2)) {
+        version = MP::PlotFileV17;
+        native = false;
+    } else if (isEntry(selected, list, list.size() - 1)) {
+        version = MP::PlotFileV19;
+        native = false;
+    }
+    if (writePlotFile(window, path, version, withData))
+        return true;
+    window->setFilePath(path);
+    window->setSaveToFilePath(native);
+    files.lastPlotSaveFilter = selected;
+    app()->getRecentFiles().addToList(NamePathPair(path));
+    return false;
+}
+
+bool SaveLayout(LayoutWindow *window)
+{
+    if (!window || !window->isWindowChanged())
+        return false;
+    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
+        const bool failed = writeLayoutFile(window, window->getFilePath(), MP::LayoutFileV20, true);
+        if (failed)
+            window->setSaveToFilePath(false);
+        return failed;
+    }
+    return SaveLayoutAs(window);
+}
+
+bool SaveLayoutAs(LayoutWindow *window)
+{
+    if (!window)
+        return true;
+    // Entries by place: the layout, the group layout, the images, then 4.0 and 4.5.
+    const QVector<QString> list = buildSaveLayoutFilterList();
+    QString selected = GetConstFileSettings().lastLayoutSaveFilter;
+    FileTypes::FileTypeId type = FileTypes::Text;
+    const QString path = chooseSavePath(window, list, selected, type);
+    if (path.isEmpty())
+        return true;
+    FileSettings &files = GetFileSettings();
+    if (isImageType(type)) {
+        if (writeImage(window, path, type))
+            return true;
+        files.lastLayoutSaveFilter = selected;
+        return false;
+    }
+    if (type != FileTypes::LayoutFile)
+        return refuseSuffix(QObject::tr("layout"), QFileInfo(path).fileName(), QStringLiteral("qpl, ") + imageSuffixes());
+    int version = MP::LayoutFileV20;
+    bool savePlots = true;
+    bool native = true;
+    if (isEntry(selected, list, 0)) {
+        savePlots = false;
+    } else if (isEntry(selected, list, list.size() - 2)) {
+        version = MP::LayoutFileV16;
+        native = false;
+    } else if (isEntry(selected, list, list.size() - 1)) {
+        version = MP::LayoutFileV17;
+        native = false;
+    }
+    if (writeLayoutFile(window, path, version, savePlots))
+        return true;
+    window->setFilePath(path);
+    window->setSaveToFilePath(native);
+    files.lastLayoutSaveFilter = selected;
+    return false;
+}
+
+bool SaveScriptFile(PlotScriptWindow *window)
+{
+    if (!window || !window->isWindowChanged())
+        return false;
+    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
+        if (writePlotScript(window, window->getFilePath())) {
+            window->setSaveToFilePath(false);
+            return true;
+        }
+        window->setWindowChanged(false);
+        return false;
+    }
+    return SaveScriptFileAs(window);
+}
+
+bool SaveScriptFileAs(PlotScriptWindow *window)
+{
+    if (!window)
+        return true;
+    FileSettings &files = GetFileSettings();
+    QString selected;
+    const QString path = SaveFileDialog(window, defaultSavePath(window, files.plotScriptFolder),
+                                        buildOpenFileFilterList(MP::PlotScriptFiles), selected);
+    if (path.isEmpty())
+        return true;
+    if (writePlotScript(window, path))
+        return true;
+    window->setWindowChanged(false);
+    window->setFilePath(path);
+    window->setSaveToFilePath(true);
+    files.setScriptDefaultLocation(QFileInfo(path).absolutePath());
     app()->getRecentFiles().addToList(NamePathPair(path));
     return false;
 }

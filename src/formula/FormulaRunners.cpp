@@ -3,6 +3,7 @@
 #include "app/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
+#include "core/TextFiles.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "formula/CProgramData.h"
@@ -17,15 +18,8 @@
 #include "import/TextCodecList.h"
 #include "plotscript/PlotScriptParser.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
-#include <QTextDecoder>
-
-#include <memory>
-#include <new>
-#include <utility>
-
-#include <unistd.h>
 
 namespace {
 
@@ -118,61 +112,6 @@ bool runListMacro(int index)
     return list->runMacro(index, scriptFrontDataWindow());
 }
 
-qint64 availableMemory()
-{
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : -1;
-}
-
-QString normalizedLineEnds(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
-// Reads a note file as text in the given encoding (a Unicode marker wins),
-// at most maxChars characters, every line ending in a line feed. A file whose
-// text the free memory cannot hold is refused rather than read. True on failure.
-bool readNoteFile(const QString &path, QString &text, QTextCodec *codec, qint64 maxChars)
-{
-    enum { ChunkBytes = 1 << 20 };
-    text.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    // Each character takes at least one byte and two bytes of memory, with
-    // room for the string to grow.
-    const qint64 chars = qMin(file.size(), maxChars);
-    const qint64 available = availableMemory();
-    if (available >= 0 && chars * 3 > available)
-        return true;
-    try {
-        std::unique_ptr<QTextDecoder> decoder;
-        while (text.size() < maxChars) {
-            const QByteArray chunk = file.read(ChunkBytes);
-            if (chunk.isEmpty())
-                break;
-            if (!decoder)
-                decoder.reset(QTextCodec::codecForUtfText(chunk, codec)->makeDecoder());
-            text += decoder->toUnicode(chunk);
-        }
-        if (file.error() != QFileDevice::NoError) {
-            text.clear();
-            return true;
-        }
-        if (text.size() > maxChars)
-            text.truncate(int(maxChars));
-        // Moved in, so that the replacements work on the one copy.
-        text = normalizedLineEnds(std::move(text));
-    } catch (const std::bad_alloc &) {
-        text.clear();
-        return true;
-    }
-    return false;
-}
-
 QTextCodec *noteCodec()
 {
     MPApplication *app = MPApplication::instance();
@@ -184,7 +123,8 @@ QTextCodec *noteCodec()
 
 void readReported(const QString &path, QString &text, bool report)
 {
-    if (readNoteFile(path, text, noteCodec(), MaxNoteChars) && report)
+    // An empty note is nothing to run, not a read error.
+    if (readWholeTextFile(path, text, noteCodec(), MaxNoteChars) && report && QFileInfo(path).size() > 0)
         showPathErrorMessage(ErrorStrings::Err18, path);
 }
 

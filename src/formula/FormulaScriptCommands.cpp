@@ -5,7 +5,9 @@
 #include "core/Accessors.h"
 #include "core/Geometry.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/DocumentWriters.h"
 #include "docfiles/OpenDocuments.h"
 #include "formula/FormulaRunners.h"
 #include "plot/windows/LayoutWindow.h"
@@ -124,13 +126,16 @@ bool saveWindowItself(WindowBase *window)
 }
 
 // Writes a plot window as a plot file with its data, or a data window as a
-// data file; true on failure.
+// current data file; true on failure, which the writer has reported.
 bool writeWindowFile(WindowBase *window, const QString &path, bool report)
 {
-    Q_UNUSED(window)
-    Q_UNUSED(path)
-    Q_UNUSED(report)
-    // Neither document writer exists yet.
+    if (auto *data = qobject_cast<DataWindow *>(window))
+        return saveAsBinary(data, path, MP::DataFileV14, report) != 0;
+    if (auto *plot = qobject_cast<PlotWindow *>(window)) {
+        if (const auto &writer = documentWriters().plot)
+            return writer(plot, path, MP::PlotFileV23, true);
+    }
+    // No plot file writer yet.
     return notAvailable();
 }
 
@@ -424,6 +429,7 @@ bool doExecuteSave(const QString &body, bool detailed, bool report)
         return true;
     window->setFilePath(path);
     window->setCurrentFileFormat(true);
+    window->setSaveToFilePath(true);
     app()->getRecentFiles().addToList(NamePathPair(path));
     return false;
 }

@@ -1,6 +1,7 @@
 #include "import/TextImport.h"
 
 #include "app/MPApplication.h"
+#include "core/TextFiles.h"
 #include "core/TextHelpers.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
@@ -65,19 +66,6 @@ int readTextData(int fileType, QFile &file, DataWindow *window, bool &report, bo
 
 bool readTextFile(const QString &path, QString &text, int codecIndex, qint64 maxCharacters)
 {
-    if (path.isEmpty())
-        return true;
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return true;
-    QTextStream stream(&file);
-    stream.seek(0);
-    stream.setCodec(MPApplication::instance()->getTextCodecList()->getCodec(codecIndex));
-    stream.setAutoDetectUnicode(true);
-    QString read = stream.read(maxCharacters);
-    normalizeEOL(read);
-    if (read.isEmpty())
-        return true;
-    text = read;
-    return false;
+    const TextCodecList *codecs = MPApplication::instance()->getTextCodecList();
+    return readWholeTextFile(path, text, codecs ? codecs->getCodec(codecIndex) : nullptr, maxCharacters);
 }

@@ -11,6 +11,7 @@ class QFile;
 // their types from the cells, as a text paste does. 0 success, 12 failure.
 // No format dialog exists yet; the file is read with the import encoding.
 int readTextData(int fileType, QFile &file, DataWindow *window, bool &report, bool showDialog, bool insert);
-// A whole text file with its line ends made plain; false on success, true
-// when it is missing, unreadable or empty (text is then unchanged).
+// A whole text file in the encoding of the codec list's index (a byte-order
+// mark wins), at most maxCharacters characters, line ends made LF; false on
+// success, true when it is missing, unreadable or empty (text then unchanged).
 bool readTextFile(const QString &path, QString &text, int codecIndex, qint64 maxCharacters);

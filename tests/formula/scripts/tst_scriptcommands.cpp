@@ -3,6 +3,7 @@
 #include "app/FileSettings.h"
 #include "core/Accessors.h"
 #include "formula/FormulaScript.h"
+#include "docfiles/OpenDocuments.h"
 #include "formula/FormulaScriptCommands.h"
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
@@ -413,28 +414,72 @@ private slots:
     }
 
     // A save that did not happen is a failure, and the window keeps no path it
-    // was never saved to: a named file cannot be written from a script yet
-    // (which says so), and the window's own save of an untitled window is
-    // cancelled in its name dialog (silently).
+    // was never saved to: a plot cannot be written to a named file yet (which
+    // says so), and the window's own save of an untitled window is cancelled
+    // in its name dialog (silently).
     void saveThatCannotWriteFails_data()
     {
         QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("plot");
         QTest::addColumn<int>("messageCount");
-        QTest::newRow("named file") << "file \"out.qda\"" << 1;
-        QTest::newRow("the window's own save, cancelled") << "window 1" << 0;
+        QTest::newRow("plot to a named file") << "wintype plot file \"out.qda\"" << true << 1;
+        QTest::newRow("the window's own save, cancelled") << "window 1" << false << 0;
     }
 
     void saveThatCannotWriteFails()
     {
         QFETCH(QString, body);
+        QFETCH(bool, plot);
         QFETCH(int, messageCount);
-        DataWindow *window = newDataWindow();
+        WindowBase *window = plot ? static_cast<WindowBase *>(newPlotWindow()) : newDataWindow();
         window->setWindowChanged(true);
         QVERIFY(runFormulaScript(QStringLiteral("#SAVE\n%1\n#END").arg(body), 0, true, true));
         QCOMPARE(messages.size(), messageCount);
         QVERIFY(!QFileInfo::exists(inFolder(QStringLiteral("out.qda"))));
+        QVERIFY(!QFileInfo::exists(inFolder(QStringLiteral("out.qpc"))));
         QVERIFY(!window->getHasFilePath());
         QVERIFY(window->isWindowChanged());
+    }
+
+    // A data window saved to a named file: a current data file under the
+    // name with the data suffix, which the window takes, saved and unchanged.
+    void saveDataWindowToNamedFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("without suffix") << "out" << "out.qda";
+        QTest::newRow("other suffix replaced") << "out.txt" << "out.qda";
+        QTest::newRow("in a sub-folder") << "sub/kept.qda" << "sub/kept.qda";
+    }
+
+    void saveDataWindowToNamedFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QDir(folder.path()).mkdir(QStringLiteral("sub"));
+        DataWindow *window = newDataWindow();
+        window->setDataValueFM(0, 0, 2.5);
+        window->setDataValueFM(1, 0, -4);
+        window->setWindowChanged(true);
+        QVERIFY(!runFormulaScript(QStringLiteral("#SAVE\nwintype data file \"%1\"\n#END").arg(name), 0, true, true));
+        QVERIFY(messages.isEmpty());
+        const QString path = inFolder(file);
+        QCOMPARE(window->getFilePath(), path);
+        QVERIFY(window->getSaveToFilePath());
+        QVERIFY(!window->isWindowChanged());
+        QVERIFY(app()->getRecentFiles().isInList(NamePathPair(path)));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        // The current data file's version word and its body after the header.
+        QCOMPARE(bytes.left(2), QByteArray("\x00\x0e", 2));
+        QVERIFY(bytes.size() > 512);
+        // Reopened, it holds the values.
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *reopened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(reopened && reopened != window);
+        QCOMPARE(reopened->columnRef(0).getDataValue(0), 2.5);
+        QCOMPARE(reopened->columnRef(0).getDataValue(1), -4.0);
     }
 
     // The window of a "#CLOSE/OPT" section: its number counts from the front,
