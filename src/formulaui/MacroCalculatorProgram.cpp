@@ -1,0 +1,374 @@
+// The program side of the macro calculator window: the program editor, the
+// trace listing, runs on the front data window and the stack menu.
+#include "formulaui/MacroCalculator.h"
+
+#include "app/DataDialogRunner.h"
+#include "app/MPApplication.h"
+#include "core/AbortCheck.h"
+#include "core/Accessors.h"
+#include "core/PaperSize.h"
+#include "core/PrinterSetup.h"
+#include "data/window/DataWindow.h"
+#include "formula/Calculator.h"
+#include "formulaui/MacroCalculatorForm.h"
+#include "widgets/WaitingSpinnerWidget.h"
+#include "widgets/editor_area.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+// The run image stays lit at least this long.
+constexpr int RunLampMs = 300;
+// Milliseconds between event pumps of a run.
+constexpr int RunPumpMs = 500;
+constexpr int PrintPointSize = 10;
+
+MPApplication &app()
+{
+    return *MPApplication::instance();
+}
+} // namespace
+
+// ---- Editor
+
+void MacroCalculator::EditProgramTextPressed()
+{
+    Calculator *calc = calculator();
+    if (!calc || calc->getIsRunning() || m_editorOpen)
+        return;
+    m_editorOpen = true;
+    ui->programEditor->setText(calc->generateProgramText(), true);
+    m_preEditSize = getBaseWindowSize();
+    ui->CalcFrame->hide();
+    ui->EditorFrame->show();
+    ui->programEditor->setEditorFocus();
+    setBaseWindowSize(m_editorSize);
+    updateGeometry();
+    app().validateWindowPosition(this);
+    adjustMenuState();
+}
+
+void MacroCalculator::okPressed()
+{
+    Calculator *calc = calculator();
+    if (!calc || !m_editorOpen)
+        return;
+    const bool modified = ui->programEditor->isModified();
+    const QString text = ui->programEditor->getText();
+    CProgramData program = calc->emptyProgram();
+    QString errorText;
+    if (Calculator::parseProgram(text, errorText, program)) {
+        ui->programEditor->findText(errorText.trimmed(), false, false, true, true);
+        ui->programEditor->setEditorFocus();
+        return;
+    }
+    calc->setProgram(program);
+    if (modified)
+        app().setMacroFileModified(true);
+    closeEditor();
+}
+
+void MacroCalculator::cancelPressed()
+{
+    if (m_editorOpen)
+        closeEditor();
+}
+
+void MacroCalculator::closeEditor()
+{
+    m_editorOpen = false;
+    m_editorSize = getBaseWindowSize();
+    ui->EditorFrame->hide();
+    ui->CalcFrame->show();
+    ui->CalcFrame->setFocus();
+    setFocus();
+    setBaseWindowSize(m_preEditSize);
+    updateGeometry();
+    adjustMenuState();
+}
+
+void MacroCalculator::ShowEditor(bool show)
+{
+    if (show) {
+        m_preEditSize = getBaseWindowSize();
+        ui->CalcFrame->hide();
+        ui->EditorFrame->show();
+        ui->programEditor->setEditorFocus();
+        setBaseWindowSize(m_editorSize);
+    } else {
+        m_editorSize = getBaseWindowSize();
+        ui->EditorFrame->hide();
+        ui->CalcFrame->show();
+        setFocus();
+        setBaseWindowSize(m_preEditSize);
+    }
+    updateGeometry();
+}
+
+void MacroCalculator::programModified()
+{
+    m_stackLift = true;
+    Calculator *calc = calculator();
+    if (!calc)
+        return;
+    setLocalDegRadMode(calc->isDegreeMode());
+    calc->clearCStack();
+    showStackValue();
+    buildTraceListing();
+    if (m_editorOpen)
+        ui->programEditor->setText(calc->generateProgramText(), true);
+}
+
+void MacroCalculator::ClearProgPressed()
+{
+    Calculator *calc = calculator();
+    if (!calc)
+        return;
+    if (calc->getIsRunning()) {
+        calc->endRunStop();
+        return;
+    }
+    if (CheckState(ClearProgramKey))
+        return;
+    // Through setProgram, so that every window following the calculator hears of it.
+    calc->setProgram(calc->emptyProgram());
+}
+
+// ---- Trace listing
+
+void MacroCalculator::buildTraceListing()
+{
+    QListWidget *list = ui->progTrace;
+    list->clear();
+    const Calculator *calc = calculator();
+    if (!calc)
+        return;
+    const CProgramData &program = calc->getProgram();
+    const int last = program.getProgramEnd();
+    QStringList rows;
+    rows.reserve(last + 1);
+    QString text;
+    for (int step = 0; step <= last;) {
+        const int next = Calculator::generateCmdDisplay(step, text, program);
+        if (!text.isEmpty())
+            rows.append(text);
+        step = next > step ? next : step + 1;
+    }
+    list->addItems(rows);
+    list->clearSelection();
+    if (list->count() > 0) {
+        list->setCurrentRow(0);
+        list->item(0)->setSelected(true);
+    }
+}
+
+void MacroCalculator::showCurrentStep(int stepIndex)
+{
+    QListWidget *list = ui->progTrace;
+    list->clearSelection();
+    if (stepIndex >= 0 && stepIndex < list->count()) {
+        list->setCurrentRow(stepIndex);
+        list->item(stepIndex)->setSelected(true);
+        list->scrollToItem(list->item(stepIndex), QAbstractItemView::PositionAtCenter);
+    }
+    showStackValue();
+}
+
+// ---- Runs
+
+bool MacroCalculator::runCalcProgram(int mode)
+{
+    Calculator *calc = calculator();
+    if (!calc)
+        return true;
+    // One run at a time, its lit period included: a Run from the events the
+    // run keeps turning, or pressed while the lamp is still on, starts nothing.
+    if (m_runActive || calc->getIsRunning()) {
+        MPBeep();
+        return true;
+    }
+    auto *data = qobject_cast<DataWindow *>(app().findFrontWindowOfType(DataWindowType, false, false));
+    endConstInProgress();
+    m_state = Idle;
+    setCalcModeIcon(false);
+    setTraceModeIcon(false);
+    setRunModeIcon(true);
+    m_runActive = true;
+    m_runTimer = true;
+    m_interpreting = true;
+    QTimer::singleShot(RunLampMs, this, &MacroCalculator::doEndTimerRun);
+    bool failed = true;
+    if (data) {
+        // A copy: the program may be replaced while the run processes events.
+        const CProgramData program = calc->getProgram();
+        AbortCheck check(RunPumpMs, nullptr);
+        QPointer<WaitingSpinnerWidget> spinner;
+        if (mode == Calculator::TraceOff) {
+            spinner = new WaitingSpinnerWidget(this, true, false);
+            spinner->start();
+        }
+        check.start();
+        failed = calc->runCalcProgram(data, program, check, mode, Calculator::RunWithUndo);
+        check.stop();
+        delete spinner.data();
+    } else {
+        MPBeep();
+    }
+    m_interpreting = false;
+    // The lamp goes out from the timer, without turning the event loop here.
+    if (!m_runTimer)
+        finishRun();
+    return failed;
+}
+
+void MacroCalculator::doEndTimerRun()
+{
+    m_runTimer = false;
+    if (m_runActive && !m_interpreting)
+        finishRun();
+}
+
+void MacroCalculator::finishRun()
+{
+    m_runActive = false;
+    restoreModeIcons();
+}
+
+void MacroCalculator::restoreModeIcons()
+{
+    setRunModeIcon(false);
+    if (m_calcMode)
+        setCalcModeIcon(true);
+    else
+        setTraceModeIcon(true);
+}
+
+void MacroCalculator::runModePressed()
+{
+    Calculator *calc = calculator();
+    if (!calc)
+        return;
+    if (calc->getIsRunning()) {
+        calc->endRunStop();
+        return;
+    }
+    if (CheckState(RunModeKey))
+        return;
+    runCalcProgram(Calculator::TraceOff);
+}
+
+void MacroCalculator::SingleStepPressed()
+{
+    Calculator *calc = calculator();
+    if (!calc)
+        return;
+    if (calc->getIsRunning()) {
+        calc->singleStep();
+        return;
+    }
+    if (CheckState(SingleStepKey))
+        return;
+    runCalcProgram(Calculator::TraceSingleStep);
+}
+
+void MacroCalculator::RunStopPressed()
+{
+    Calculator *calc = calculator();
+    if (!calc)
+        return;
+    if (calc->getIsRunning()) {
+        calc->runStop();
+        return;
+    }
+    if (CheckState(RunStopKey))
+        return;
+    runCalcProgram(Calculator::TraceAnimated);
+}
+
+// ---- Stack menu
+
+void MacroCalculator::doPopStack()
+{
+    const Calculator *calc = calculator();
+    if (!calc)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("stackMenu"));
+    for (int level = 11; level >= 0; --level) {
+        QAction *action = menu->addAction(formatStackValue(calc->getStackValue(level)));
+        if (level == 1)
+            action->setIcon(GetMPIcon(MPIcons::IconId(132)));
+        else if (level == 0)
+            action->setIcon(GetMPIcon(MPIcons::IconId(131)));
+    }
+    const QPointer<QMenu> guard(menu);
+    connect(this, &MacroCalculator::aboutToHide, menu, &QMenu::close);
+    const QPoint at = ui->display_text->mapToGlobal(QPoint(0, -32));
+    if (s_menuHook)
+        s_menuHook(*menu);
+    else
+        menu->exec(at);
+    delete guard.data();
+}
+
+// ---- Page set-up and printing
+
+void MacroCalculator::doPageSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinterPage(printer, app().getPageSetup(0));
+    QPageSetupDialog dialog(&printer, this);
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        app().getPageSetup(0).setLayout(printer.pageLayout());
+}
+
+QString MacroCalculator::printText() const
+{
+    if (m_editorOpen)
+        return ui->programEditor->getText();
+    const Calculator *calc = calculator();
+    return calc ? calc->generateProgramText() : QString();
+}
+
+QTextDocument *MacroCalculator::buildPrintDocument() const
+{
+    auto *document = new QTextDocument;
+    QFont font = app().defaultFonts().font(DefaultFonts::General);
+    font.setPointSize(PrintPointSize);
+    document->setDefaultFont(font);
+    QTextCursor cursor(document);
+    QTextCharFormat format;
+    format.setFont(font);
+    cursor.insertText(printText(), format);
+    return document;
+}
+
+void MacroCalculator::doPrint()
+{
+    const Calculator *calc = calculator();
+    if (calc && calc->getIsRunning())
+        return;
+    if (printText().trimmed().isEmpty()) {
+        MPBeep();
+        return;
+    }
+    QPrinter printer(QPrinter::ScreenResolution);
+    SetUpPrinterPage(printer, app().getPageSetup(0));
+    const std::unique_ptr<QTextDocument> document(buildPrintDocument());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(GetMiscString(MiscStrings::Misc22));
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        document->print(&printer);
+}
