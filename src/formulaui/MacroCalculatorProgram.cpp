@@ -339,7 +339,13 @@ QString MacroCalculator::printText() const
     if (m_editorOpen)
         return ui->programEditor->getText();
     const Calculator *calc = calculator();
-    return calc ? calc->generateProgramText() : QString();
+    if (!calc)
+        return QString();
+    // A program without a step prints nothing, whatever its listing says.
+    const CProgramData &program = calc->getProgram();
+    if (program.getStepCode(program.getProgramEnd()) == 0)
+        return QString();
+    return calc->generateProgramText();
 }
 
 QTextDocument *MacroCalculator::buildPrintDocument() const
