@@ -18,7 +18,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QStringListModel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -579,6 +581,17 @@ void MacroCalculator::DrawCalcDisplay(const QByteArray &text)
 {
     m_entry = text;
     ui->display_text->setText(QString::fromLatin1(text));
+}
+
+QStringList MacroCalculator::traceListing() const
+{
+    return ui->traceRows->stringList();
+}
+
+int MacroCalculator::currentTraceRow() const
+{
+    const QModelIndexList selected = ui->progTrace->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 QString MacroCalculator::displayText() const

@@ -83,6 +83,9 @@ public:
 
     // ---- Program
     void buildTraceListing();
+    // The listing's rows and its current, selected row (-1: none).
+    QStringList traceListing() const;
+    int currentTraceRow() const;
     bool runCalcProgram(int mode);
     // The text doPrint prints: the editor's text while it is open, else the listing.
     QString printText() const;
@@ -165,6 +168,7 @@ private:
     void setRadModeIcon(bool on);
     void restoreModeIcons();
     void finishRun();
+    void selectTraceRow(int row, bool scroll);
     void closeEditor();
     bool editorOpenOrBeep() const;
     void clearEntry(bool wholeEntry);

@@ -8,7 +8,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QToolButton>
@@ -201,11 +202,15 @@ void Ui_MacroCalculator::setupUi(QWidget *window)
     auto *traceLayout = new QVBoxLayout(TraceFrame);
     traceLayout->setContentsMargins(0, 0, 4, 4);
     traceLayout->setSpacing(4);
-    progTrace = new QListWidget(TraceFrame);
+    progTrace = new QListView(TraceFrame);
     progTrace->setObjectName(QStringLiteral("progTrace"));
     progTrace->setMinimumSize(80, 160);
     progTrace->setFocusPolicy(Qt::NoFocus);
     progTrace->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    progTrace->setUniformItemSizes(true);
+    progTrace->setSelectionMode(QAbstractItemView::SingleSelection);
+    traceRows = new QStringListModel(progTrace);
+    progTrace->setModel(traceRows);
     traceLayout->addWidget(progTrace);
     auto *sstLayout = new QHBoxLayout;
     sstLayout->setObjectName(QStringLiteral("sst_rs_layout"));

@@ -7,7 +7,8 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -54,7 +55,9 @@ public:
     QVector<QPushButton *> others;
     QPushButton *enter = nullptr;
     QFrame *TraceFrame = nullptr;
-    QListWidget *progTrace = nullptr;
+    QListView *progTrace = nullptr;
+    // The rows of the trace listing, one string a step.
+    QStringListModel *traceRows = nullptr;
     QPushButton *single_step = nullptr;
     QPushButton *run_stop = nullptr;
     QPushButton *clear_memory = nullptr;

@@ -16,7 +16,9 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QStringListModel>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -150,39 +152,41 @@ void MacroCalculator::ClearProgPressed()
 
 void MacroCalculator::buildTraceListing()
 {
-    QListWidget *list = ui->progTrace;
-    list->clear();
     const Calculator *calc = calculator();
-    if (!calc)
-        return;
-    const CProgramData &program = calc->getProgram();
-    const int last = program.getProgramEnd();
     QStringList rows;
-    rows.reserve(last + 1);
-    QString text;
-    for (int step = 0; step <= last;) {
-        const int next = Calculator::generateCmdDisplay(step, text, program);
-        if (!text.isEmpty())
-            rows.append(text);
-        step = next > step ? next : step + 1;
+    if (calc) {
+        const CProgramData &program = calc->getProgram();
+        const int last = program.getProgramEnd();
+        rows.reserve(last + 1);
+        QString text;
+        for (int step = 0; step <= last;) {
+            const int next = Calculator::generateCmdDisplay(step, text, program);
+            if (!text.isEmpty())
+                rows.append(text);
+            step = next > step ? next : step + 1;
+        }
     }
-    list->addItems(rows);
-    list->clearSelection();
-    if (list->count() > 0) {
-        list->setCurrentRow(0);
-        list->item(0)->setSelected(true);
-    }
+    // One reset of the model: no item is made for each row.
+    ui->traceRows->setStringList(rows);
+    selectTraceRow(0, false);
+}
+
+void MacroCalculator::selectTraceRow(int row, bool scroll)
+{
+    QListView *list = ui->progTrace;
+    QItemSelectionModel *selection = list->selectionModel();
+    selection->clearSelection();
+    if (row < 0 || row >= ui->traceRows->rowCount())
+        return;
+    const QModelIndex index = ui->traceRows->index(row);
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (scroll)
+        list->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void MacroCalculator::showCurrentStep(int stepIndex)
 {
-    QListWidget *list = ui->progTrace;
-    list->clearSelection();
-    if (stepIndex >= 0 && stepIndex < list->count()) {
-        list->setCurrentRow(stepIndex);
-        list->item(stepIndex)->setSelected(true);
-        list->scrollToItem(list->item(stepIndex), QAbstractItemView::PositionAtCenter);
-    }
+    selectTraceRow(stepIndex, true);
     showStackValue();
 }
 

@@ -11,7 +11,8 @@
 #include <QAbstractButton>
 #include <QHash>
 #include <QLabel>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 
 // The one macro calculator window of the application, shown.
 inline MacroCalculator *calculatorWindow()
@@ -95,10 +96,20 @@ inline bool showsIcon(QAbstractButton *button, int id)
     return button->icon().pixmap(size).toImage() == GetMPIcon(MPIcons::IconId(id)).pixmap(size).toImage();
 }
 
-inline QStringList listingRows(QListWidget *list)
+// The rows the trace listing shows.
+inline QStringList listingRows(QListView *list)
 {
     QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        rows << list->model()->index(i, 0).data().toString();
     return rows;
+}
+
+// The selected row of the listing, -1 for none; the current row must be it.
+inline int selectedListingRow(QListView *list)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    if (selected.size() != 1)
+        return -1;
+    return selected.first().row() == list->currentIndex().row() ? selected.first().row() : -2;
 }

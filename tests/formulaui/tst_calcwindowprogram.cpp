@@ -10,6 +10,7 @@
 #include "support/MPTestMain.h"
 
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 
@@ -34,7 +35,7 @@ class TestCalcProgram : public QObject
     MacroCalculator *window = nullptr;
 
     editor_area *editor() const { return editorOf(window, "programEditor"); }
-    QListWidget *listing() const { return window->findChild<QListWidget *>(QStringLiteral("progTrace")); }
+    QListView *listing() const { return window->findChild<QListView *>(QStringLiteral("progTrace")); }
     QString display() const { return window->findChild<QLabel *>(QStringLiteral("display_text"))->text(); }
 
     // Logs every step the run reports; answer runs after each one, from the event loop.
@@ -43,7 +44,7 @@ class TestCalcProgram : public QObject
         return connect(&theCalculator(), &Calculator::ShowCurrentStep, this, [=, &log, &clock](int step) {
             log.steps.append(step);
             log.shown.append(display());
-            log.selected.append(listing()->currentRow());
+            log.selected.append(selectedListingRow(listing()));
             log.times.append(clock.elapsed());
             const int count = log.steps.size();
             QTimer::singleShot(0, this, [answer, count] { answer(count); });
@@ -209,12 +210,12 @@ private slots:
 
         theCalculator().setProgram(programOf(QStringLiteral("dconst 2.5\n1\n+\nsto 3")));
         QCOMPARE(listingRows(listing()).size(), 4);
-        QCOMPARE(listing()->currentRow(), 0);
+        QCOMPARE(selectedListingRow(listing()), 0);
+        QCOMPARE(window->traceListing(), listingRows(listing()));
         window->showCurrentStep(2);
-        QCOMPARE(listing()->currentRow(), 2);
-        QVERIFY(listing()->item(2)->isSelected());
+        QCOMPARE(selectedListingRow(listing()), 2);
         window->showCurrentStep(40);
-        QVERIFY(listing()->selectedItems().isEmpty());
+        QCOMPARE(selectedListingRow(listing()), -1);
     }
 
     void singleStepThenRunStop()
