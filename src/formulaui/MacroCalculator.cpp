@@ -713,38 +713,39 @@ void MacroCalculator::setLocalDegRadMode(bool degrees)
     setRadModeIcon(!degrees);
 }
 
-void MacroCalculator::calcuatorModePressed()
+bool MacroCalculator::mayAct(KeyValues key, void (Calculator::*whileRunning)())
 {
     Calculator *calc = calculator();
-    if (calc && calc->getIsRunning()) {
-        calc->endRunStop();
-        return;
+    if (!calc)
+        return false;
+    // While a program runs a control only sends its request to the run.
+    if (calc->getIsRunning()) {
+        (calc->*whileRunning)();
+        return false;
     }
-    if (CheckState(CalcModeKey))
-        return;
-    m_calcMode = true;
-    setCalcModeIcon(true);
-    setTraceModeIcon(false);
+    return !CheckState(key);
+}
+
+void MacroCalculator::setMode(bool calculatorMode)
+{
+    m_calcMode = calculatorMode;
+    setCalcModeIcon(calculatorMode);
+    setTraceModeIcon(!calculatorMode);
     setRunModeIcon(false);
     if (!m_editorOpen)
-        ShowTraceList(false);
+        ShowTraceList(!calculatorMode);
+}
+
+void MacroCalculator::calcuatorModePressed()
+{
+    if (mayAct(CalcModeKey, &Calculator::endRunStop))
+        setMode(true);
 }
 
 void MacroCalculator::traceModePressed()
 {
-    Calculator *calc = calculator();
-    if (calc && calc->getIsRunning()) {
-        calc->endRunStop();
-        return;
-    }
-    if (CheckState(TraceModeKey))
-        return;
-    m_calcMode = false;
-    setCalcModeIcon(false);
-    setTraceModeIcon(true);
-    setRunModeIcon(false);
-    if (!m_editorOpen)
-        ShowTraceList(true);
+    if (mayAct(TraceModeKey, &Calculator::endRunStop))
+        setMode(false);
 }
 
 void MacroCalculator::ShowTraceList(bool show)
@@ -769,30 +770,14 @@ void MacroCalculator::ShowTraceList(bool show)
 
 void MacroCalculator::degModePressed()
 {
-    Calculator *calc = calculator();
-    if (!calc)
-        return;
-    if (calc->getIsRunning()) {
-        calc->endRunStop();
-        return;
-    }
-    if (CheckState(DegModeKey))
-        return;
-    calc->setDegRadMode(true);
+    if (mayAct(DegModeKey, &Calculator::endRunStop))
+        calculator()->setDegRadMode(true);
 }
 
 void MacroCalculator::radModePressed()
 {
-    Calculator *calc = calculator();
-    if (!calc)
-        return;
-    if (calc->getIsRunning()) {
-        calc->endRunStop();
-        return;
-    }
-    if (CheckState(RadModeKey))
-        return;
-    calc->setDegRadMode(false);
+    if (mayAct(RadModeKey, &Calculator::endRunStop))
+        calculator()->setDegRadMode(false);
 }
 
 bool MacroCalculator::getGlobalDegRadValue() const

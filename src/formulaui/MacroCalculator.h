@@ -167,6 +167,10 @@ private:
     void setDegModeIcon(bool on);
     void setRadModeIcon(bool on);
     void restoreModeIcons();
+    // Whether a control may act now: false after sending a running program
+    // the control's request, or after the key check refused it.
+    bool mayAct(KeyValues key, void (Calculator::*whileRunning)());
+    void setMode(bool calculatorMode);
     void finishRun();
     void selectTraceRow(int row, bool scroll);
     void closeEditor();

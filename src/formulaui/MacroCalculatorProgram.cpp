@@ -2,15 +2,13 @@
 // trace listing, runs on the front data window and the stack menu.
 #include "formulaui/MacroCalculator.h"
 
-#include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
-#include "core/PaperSize.h"
-#include "core/PrinterSetup.h"
 #include "data/window/DataWindow.h"
 #include "formula/Calculator.h"
 #include "formulaui/MacroCalculatorForm.h"
+#include "formulaui/TextPrinting.h"
 #include "widgets/WaitingSpinnerWidget.h"
 #include "widgets/editor_area.h"
 
@@ -20,11 +18,7 @@
 #include <QListView>
 #include <QStringListModel>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -35,7 +29,6 @@ namespace {
 constexpr int RunLampMs = 300;
 // Milliseconds between event pumps of a run.
 constexpr int RunPumpMs = 500;
-constexpr int PrintPointSize = 10;
 
 MPApplication &app()
 {
@@ -135,17 +128,9 @@ void MacroCalculator::programModified()
 
 void MacroCalculator::ClearProgPressed()
 {
-    Calculator *calc = calculator();
-    if (!calc)
-        return;
-    if (calc->getIsRunning()) {
-        calc->endRunStop();
-        return;
-    }
-    if (CheckState(ClearProgramKey))
-        return;
     // Through setProgram, so that every window following the calculator hears of it.
-    calc->setProgram(calc->emptyProgram());
+    if (mayAct(ClearProgramKey, &Calculator::endRunStop))
+        calculator()->setProgram(calculator()->emptyProgram());
 }
 
 // ---- Trace listing
@@ -261,44 +246,20 @@ void MacroCalculator::restoreModeIcons()
 
 void MacroCalculator::runModePressed()
 {
-    Calculator *calc = calculator();
-    if (!calc)
-        return;
-    if (calc->getIsRunning()) {
-        calc->endRunStop();
-        return;
-    }
-    if (CheckState(RunModeKey))
-        return;
-    runCalcProgram(Calculator::TraceOff);
+    if (mayAct(RunModeKey, &Calculator::endRunStop))
+        runCalcProgram(Calculator::TraceOff);
 }
 
 void MacroCalculator::SingleStepPressed()
 {
-    Calculator *calc = calculator();
-    if (!calc)
-        return;
-    if (calc->getIsRunning()) {
-        calc->singleStep();
-        return;
-    }
-    if (CheckState(SingleStepKey))
-        return;
-    runCalcProgram(Calculator::TraceSingleStep);
+    if (mayAct(SingleStepKey, &Calculator::singleStep))
+        runCalcProgram(Calculator::TraceSingleStep);
 }
 
 void MacroCalculator::RunStopPressed()
 {
-    Calculator *calc = calculator();
-    if (!calc)
-        return;
-    if (calc->getIsRunning()) {
-        calc->runStop();
-        return;
-    }
-    if (CheckState(RunStopKey))
-        return;
-    runCalcProgram(Calculator::TraceAnimated);
+    if (mayAct(RunStopKey, &Calculator::runStop))
+        runCalcProgram(Calculator::TraceAnimated);
 }
 
 // ---- Stack menu
@@ -331,11 +292,7 @@ void MacroCalculator::doPopStack()
 
 void MacroCalculator::doPageSetup()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinterPage(printer, app().getPageSetup(0));
-    QPageSetupDialog dialog(&printer, this);
-    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
-        app().getPageSetup(0).setLayout(printer.pageLayout());
+    runTextPageSetup(this);
 }
 
 QString MacroCalculator::printText() const
@@ -354,15 +311,7 @@ QString MacroCalculator::printText() const
 
 QTextDocument *MacroCalculator::buildPrintDocument() const
 {
-    auto *document = new QTextDocument;
-    QFont font = app().defaultFonts().font(DefaultFonts::General);
-    font.setPointSize(PrintPointSize);
-    document->setDefaultFont(font);
-    QTextCursor cursor(document);
-    QTextCharFormat format;
-    format.setFont(font);
-    cursor.insertText(printText(), format);
-    return document;
+    return buildTextPrintDocument(printText());
 }
 
 void MacroCalculator::doPrint()
@@ -374,11 +323,6 @@ void MacroCalculator::doPrint()
         MPBeep();
         return;
     }
-    QPrinter printer(QPrinter::ScreenResolution);
-    SetUpPrinterPage(printer, app().getPageSetup(0));
     const std::unique_ptr<QTextDocument> document(buildPrintDocument());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(GetMiscString(MiscStrings::Misc22));
-    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
-        document->print(&printer);
+    printTextDocument(this, *document, GetMiscString(MiscStrings::Misc22));
 }
