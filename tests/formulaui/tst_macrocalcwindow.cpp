@@ -357,17 +357,7 @@ private slots:
         const QString expected = editing ? QStringLiteral("pi\nsto 3") : theCalculator().generateProgramText();
         QVERIFY(expected.contains(QLatin1String("stov"), Qt::CaseInsensitive) != editing);
         const QString pdf = folder.filePath(QStringLiteral("program%1.pdf").arg(editing));
-        QString title;
-        DataDialogRunner::setHook([&](QDialog &dialog) {
-            auto *print = qobject_cast<QPrintDialog *>(&dialog);
-            QVERIFY(print);
-            title = dialog.windowTitle();
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(pdf);
-            dialog.setResult(QDialog::Accepted);
-        });
-        window->doPrint();
-        QCOMPARE(title, QStringLiteral("Print Program"));
+        QCOMPARE(printToPdf(window, pdf), QStringLiteral("Print Program"));
         QVERIFY(QFileInfo(pdf).size() > 0);
         const std::unique_ptr<QTextDocument> document(window->buildPrintDocument());
         QCOMPARE(document->toPlainText(), expected);
@@ -396,19 +386,7 @@ private slots:
     void pageSetupKeepsOnlyAnAcceptedLayout()
     {
         QFETCH(bool, accepted);
-        FormulaHooks hooks;
-        PaperSize &paper = MPApplication::instance()->getPageSetup(0);
-        QPrinter portrait;
-        portrait.setPageOrientation(QPageLayout::Portrait);
-        paper.setLayout(portrait.pageLayout());
-        DataDialogRunner::setHook([&](QDialog &dialog) {
-            auto *setup = qobject_cast<QPageSetupDialog *>(&dialog);
-            QVERIFY(setup);
-            setup->printer()->setPageOrientation(QPageLayout::Landscape);
-            dialog.setResult(accepted ? QDialog::Accepted : QDialog::Rejected);
-        });
-        window->doPageSetup();
-        QCOMPARE(paper.getOrientation(), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(pageSetupOrientation(window, accepted), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
 
     void windowsMenuShowsAndHides()
