@@ -103,7 +103,8 @@ void MPApplication::File_NewDataWindow()
 
 void MPApplication::File_Open()
 {
-    // With the formula note in front, a text file goes into the note.
+    // With the formula note or the calculator's program editor in front, a
+    // text file goes into it.
     if (openIntoFormulaNote())
         return;
     QStringList paths = OpenFiles(MP::AllOpenableFiles, false);

@@ -7,8 +7,10 @@
 #include "core/Accessors.h"
 #include "app/DataDialogRunner.h"
 #include "formula/CalcEqnList.h"
+#include "formula/Calculator.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/LibraryDialog.h"
+#include "formulaui/MacroCalculator.h"
 #include "formulaui/MacroList.h"
 
 
@@ -53,6 +55,14 @@ void MPApplication::Help_FormulaEntry()
 
 bool MPApplication::openIntoFormulaNote()
 {
+    if (findFrontWindowType() == MacroCalculatorType) {
+        // The calculator's open program editor takes the text file.
+        MacroCalculator *calculatorWindow = getMacroCalculatorWindow();
+        if (!calculatorWindow || !calculatorWindow->isEditorOpen() || calculator->getIsRunning())
+            return false;
+        calculatorWindow->doEditorOpenFile();
+        return true;
+    }
     if (findFrontWindowType() != FormulaEntryType)
         return false;
     FormulaEntry *formula = getFormulaEntryWindow();

@@ -4,14 +4,12 @@
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "core/Accessors.h"
-#include "core/PaperSize.h"
-#include "core/PrinterSetup.h"
 #include "data/window/DataWindow.h"
-#include "app/DataDialogRunner.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/FormulaRunners.h"
 #include "formulaui/FormulaEntryForm.h"
+#include "formulaui/TextPrinting.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
 
@@ -20,13 +18,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalMapper>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -35,7 +29,6 @@
 using namespace MenuActionIds;
 
 namespace {
-constexpr int PrintPointSize = 10;
 const QSize NoteModeSize(620, 360);
 const QSize FirstShowSize(200, 100);
 
@@ -547,41 +540,18 @@ bool FormulaEntry::eventFilter(QObject *object, QEvent *event)
 
 // ---- Page set-up and printing
 
-void FormulaEntry::setUpPrinter(QPrinter &printer) const
-{
-    SetUpPrinterPage(printer, app().getPageSetup(0));
-}
-
 void FormulaEntry::doPageSetup()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer);
-    QPageSetupDialog dialog(&printer, this);
-    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
-        app().getPageSetup(0).setLayout(printer.pageLayout());
+    runTextPageSetup(this);
 }
 
 QTextDocument *FormulaEntry::buildPrintDocument() const
 {
-    auto *document = new QTextDocument;
-    QFont font = app().defaultFonts().font(DefaultFonts::General);
-    font.setPointSize(PrintPointSize);
-    document->setDefaultFont(font);
-    QTextCursor cursor(document);
-    QTextCharFormat format;
-    format.setFont(font);
-    cursor.setCharFormat(format);
-    cursor.insertText(ui->editorArea->getText(), format);
-    return document;
+    return buildTextPrintDocument(ui->editorArea->getText());
 }
 
 void FormulaEntry::doPrint()
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    setUpPrinter(printer);
     const std::unique_ptr<QTextDocument> document(buildPrintDocument());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(GetMiscString(MiscStrings::Misc21));
-    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
-        document->print(&printer);
+    printTextDocument(this, *document, GetMiscString(MiscStrings::Misc21));
 }

@@ -14,7 +14,6 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
-class QPrinter;
 class QSignalMapper;
 class QTextDocument;
 class Ui_FormulaEntry;
@@ -140,7 +139,6 @@ private:
     void disconnectEditorSignals();
     void setNoteIcon(bool pressed);
     bool isDataWindowInFront() const;
-    void setUpPrinter(QPrinter &printer) const;
 
     void buildFormulaMenus();
     void buildOperatorMenu(QMenu *menu);

@@ -8,7 +8,12 @@
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
 
+#include "core/PaperSize.h"
+
 #include <QDir>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -95,3 +100,47 @@ struct FormulaHooks {
         MPApplication::setNoteFileByteLimit(0);
     }
 };
+
+// Runs the window's page set-up with the dialog turning the page to landscape
+// and accepting or cancelling, from a portrait text paper; the text paper's
+// orientation afterwards.
+inline QPageLayout::Orientation pageSetupOrientation(WindowBase *window, bool accepted)
+{
+    FormulaHooks hooks;
+    PaperSize &paper = MPApplication::instance()->getPageSetup(0);
+    QPrinter portrait;
+    portrait.setPageOrientation(QPageLayout::Portrait);
+    paper.setLayout(portrait.pageLayout());
+    bool seen = false;
+    DataDialogRunner::setHook([&](QDialog &dialog) {
+        auto *setup = qobject_cast<QPageSetupDialog *>(&dialog);
+        if (!setup)
+            return;
+        seen = true;
+        setup->printer()->setPageOrientation(QPageLayout::Landscape);
+        dialog.setResult(accepted ? QDialog::Accepted : QDialog::Rejected);
+    });
+    window->doPageSetup();
+    if (!seen)
+        qWarning() << "no page set-up dialog";
+    return paper.getOrientation();
+}
+
+// Prints the window through its print dialog into a PDF file; the dialog's
+// title, empty when no print dialog came.
+inline QString printToPdf(WindowBase *window, const QString &pdf)
+{
+    QString title;
+    DataDialogRunner::setHook([&](QDialog &dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(&dialog);
+        if (!print)
+            return;
+        title = dialog.windowTitle();
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(pdf);
+        dialog.setResult(QDialog::Accepted);
+    });
+    window->doPrint();
+    DataDialogRunner::setHook(nullptr);
+    return title;
+}

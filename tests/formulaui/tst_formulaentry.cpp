@@ -459,17 +459,7 @@ private slots:
         entry->refreshCurrentButton();
         typeIn(QStringLiteral("c1 = c0 + 1"));
         const QString pdf = folder.filePath(QStringLiteral("formula.pdf"));
-        QString title;
-        DataDialogRunner::setHook([&](QDialog &dialog) {
-            auto *print = qobject_cast<QPrintDialog *>(&dialog);
-            QVERIFY(print);
-            title = dialog.windowTitle();
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(pdf);
-            dialog.setResult(QDialog::Accepted);
-        });
-        entry->doPrint();
-        QCOMPARE(title, QStringLiteral("Print Formula"));
+        QCOMPARE(printToPdf(entry, pdf), QStringLiteral("Print Formula"));
         QVERIFY(QFileInfo(pdf).size() > 0);
         const std::unique_ptr<QTextDocument> document(entry->buildPrintDocument());
         QCOMPARE(document->toPlainText(), QStringLiteral("c1 = c0 + 1"));
@@ -488,19 +478,7 @@ private slots:
     void pageSetupKeepsOnlyAnAcceptedLayout()
     {
         QFETCH(bool, accepted);
-        FormulaHooks hooks;
-        PaperSize &paper = MPApplication::instance()->getPageSetup(0);
-        QPrinter portrait;
-        portrait.setPageOrientation(QPageLayout::Portrait);
-        paper.setLayout(portrait.pageLayout());
-        DataDialogRunner::setHook([&](QDialog &dialog) {
-            auto *setup = qobject_cast<QPageSetupDialog *>(&dialog);
-            QVERIFY(setup);
-            setup->printer()->setPageOrientation(QPageLayout::Landscape);
-            dialog.setResult(accepted ? QDialog::Accepted : QDialog::Rejected);
-        });
-        entry->doPageSetup();
-        QCOMPARE(paper.getOrientation(), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(pageSetupOrientation(entry, accepted), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
 
     void fileOpenFillsTheNote_data()

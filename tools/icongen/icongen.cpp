@@ -1223,6 +1223,104 @@ QImage CalculatorIcon(int id)
     });
 }
 
+// The calculator face's keys: a label, an optional raised part, drawn on a
+// pale key cap at the icon size of the face.
+struct CalculatorKey {
+    const char *file;
+    QString label;
+    QString raised;
+    int kind; // 0 function, 1 digit, 2 operator, 3 program
+};
+
+QVector<CalculatorKey> CalculatorKeys()
+{
+    const QString x = QStringLiteral("x");
+    return {
+        {"sqrt.png", QString(QChar(0x221A)) + x, QString(), 0},
+        {"e(x).png", QStringLiteral("e"), x, 0},
+        {"10(x).png", QStringLiteral("10"), x, 0},
+        {"y(x).png", QStringLiteral("y"), x, 0},
+        {"1overx.png", QStringLiteral("1/x"), QString(), 0},
+        {"cngsign.png", QStringLiteral("CHS"), QString(), 0},
+        {"num_7.png", QStringLiteral("7"), QString(), 1},
+        {"num_8.png", QStringLiteral("8"), QString(), 1},
+        {"num_9.png", QStringLiteral("9"), QString(), 1},
+        {"div.png", QString(QChar(0x00F7)), QString(), 2},
+        {"ln.png", QStringLiteral("ln"), QString(), 0},
+        {"log.png", QStringLiteral("log"), QString(), 0},
+        {"sine.png", QStringLiteral("SIN"), QString(), 0},
+        {"cosine.png", QStringLiteral("COS"), QString(), 0},
+        {"tan.png", QStringLiteral("TAN"), QString(), 0},
+        {"eex.png", QStringLiteral("EEX"), QString(), 0},
+        {"num_4.png", QStringLiteral("4"), QString(), 1},
+        {"num_5.png", QStringLiteral("5"), QString(), 1},
+        {"num_6.png", QStringLiteral("6"), QString(), 1},
+        {"mult.png", QString(QChar(0x00D7)), QString(), 2},
+        {"topolar.png", QString(QChar(0x2192)) + QStringLiteral("P"), QString(), 0},
+        {"torect.png", QString(QChar(0x2192)) + QStringLiteral("R"), QString(), 0},
+        {"xsqrd.png", x, QStringLiteral("2"), 0},
+        {"exchxy.png", QStringLiteral("x") + QChar(0x2194) + QStringLiteral("y"), QString(), 0},
+        {"clearentry.png", QStringLiteral("CE"), QString(), 0},
+        {"enter.png", QStringLiteral("ENTER"), QString(), 2},
+        {"num_1.png", QStringLiteral("1"), QString(), 1},
+        {"num_2.png", QStringLiteral("2"), QString(), 1},
+        {"num_3.png", QStringLiteral("3"), QString(), 1},
+        {"minus.png", QString(QChar(0x2212)), QString(), 2},
+        {"sci.png", QStringLiteral("SCI"), QString(), 0},
+        {"fix.png", QStringLiteral("FIX"), QString(), 0},
+        {"inverse.png", QStringLiteral("INV"), QString(), 0},
+        {"store.png", QStringLiteral("STO"), QString(), 0},
+        {"recall.png", QStringLiteral("RCL"), QString(), 0},
+        {"num_0.png", QStringLiteral("0"), QString(), 1},
+        {"decimal.png", QStringLiteral("."), QString(), 1},
+        {"pi.png", QString(QChar(0x03C0)), QString(), 1},
+        {"plus.png", QStringLiteral("+"), QString(), 2},
+        {"clear_mem.png", QStringLiteral("CLM"), QString(), 3},
+        {"clear_prog.png", QStringLiteral("CLP"), QString(), 3},
+        {"single_step.png", QStringLiteral("SST"), QString(), 3},
+        {"run_stop.png", QStringLiteral("R/S"), QString(), 3},
+    };
+}
+
+QImage CalculatorKeyImage(const CalculatorKey &key)
+{
+    const bool tall = key.label == QLatin1String("ENTER");
+    const QSize size = tall ? QSize(31, 45) : QSize(31, 19);
+    static const QColor inks[] = {Colour::Ink, QColor(20, 22, 26), Colour::BlueDark, Colour::MarigoldDark};
+    const QColor ink = inks[qBound(0, key.kind, 3)];
+    return Plain(size, [&](QPainter &p) {
+        const QRectF box = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setColorAt(0, key.kind == 1 ? QColor(255, 255, 255) : QColor(250, 250, 252));
+        fill.setColorAt(1, key.kind == 1 ? QColor(226, 229, 234) : QColor(218, 222, 228));
+        p.setPen(FlatPen(QColor(150, 156, 166)));
+        p.setBrush(fill);
+        p.drawRoundedRect(box, 3, 3);
+        const bool word = key.label.size() >= 3 && key.label.at(0).isLetter() && key.raised.isEmpty();
+        const qreal pixels = key.kind == 1 || key.kind == 2 ? 14 : (word ? 10 : 12);
+        if (tall) {
+            TextAt(p, QPointF(15.5, 14), QString(QChar(0x21B5)), Sans(16, true), ink);
+            TextAt(p, QPointF(15.5, 33), key.label, Sans(7.5, true), ink);
+            return;
+        }
+        if (key.raised.isEmpty()) {
+            TextAt(p, box.center(), key.label, Sans(pixels, true), ink);
+            return;
+        }
+        // A base with a raised part, centred together.
+        const QFont base = Sans(12, true);
+        const QFont high = Sans(8.5, true);
+        const qreal baseWidth = QFontMetricsF(base).horizontalAdvance(key.label);
+        const qreal highWidth = QFontMetricsF(high).horizontalAdvance(key.raised);
+        const qreal left = box.center().x() - (baseWidth + highWidth) / 2;
+        p.setFont(base);
+        p.setPen(ink);
+        p.drawText(QPointF(qRound(left), 14.5), key.label);
+        p.setFont(high);
+        p.drawText(QPointF(qRound(left + baseWidth), 9), key.raised);
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Plot tool palette (26 by 20, glyphs on the 16 by 16 grid)
 
@@ -2123,6 +2221,9 @@ int main(int argc, char *argv[])
         const auto cursorId = static_cast<MPCursors::CursorId>(id);
         jobs.append({cursors.getCursorInfo(cursorId).imagePath, CursorImage(id)});
     }
+    for (const CalculatorKey &key : CalculatorKeys())
+        jobs.append({QStringLiteral(":/calculator_icons/resources/calculator/") + QLatin1String(key.file),
+                     CalculatorKeyImage(key)});
     jobs.append({QStringLiteral(":/app/resources/app/SplashScreen.png"), SplashPicture()});
 
     QVector<ResourceName> names;

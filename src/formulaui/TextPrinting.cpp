@@ -1,0 +1,51 @@
+#include "formulaui/TextPrinting.h"
+
+#include "app/DataDialogRunner.h"
+#include "app/DefaultFonts.h"
+#include "app/MPApplication.h"
+#include "core/PaperSize.h"
+#include "core/PrinterSetup.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+constexpr int PrintPointSize = 10;
+}
+
+void runTextPageSetup(QWidget *parent)
+{
+    MPApplication *app = MPApplication::instance();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinterPage(printer, app->getPageSetup(0));
+    QPageSetupDialog dialog(&printer, parent);
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        app->getPageSetup(0).setLayout(printer.pageLayout());
+}
+
+QTextDocument *buildTextPrintDocument(const QString &text)
+{
+    auto *document = new QTextDocument;
+    QFont font = MPApplication::instance()->defaultFonts().font(DefaultFonts::General);
+    font.setPointSize(PrintPointSize);
+    document->setDefaultFont(font);
+    QTextCursor cursor(document);
+    QTextCharFormat format;
+    format.setFont(font);
+    cursor.setCharFormat(format);
+    cursor.insertText(text, format);
+    return document;
+}
+
+void printTextDocument(QWidget *parent, QTextDocument &document, const QString &title)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    SetUpPrinterPage(printer, MPApplication::instance()->getPageSetup(0));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        document.print(&printer);
+}
