@@ -71,7 +71,6 @@ public:
         const double margin = 2 * std::max(std::fabs(target.width()), std::fabs(target.height())) + 4096;
         bounds = target.normalized().adjusted(-margin, -margin, margin, margin);
         shapeBounds = target.normalized().adjusted(-16 * margin, -16 * margin, 16 * margin, 16 * margin);
-        fastLines = !painter->testRenderHint(QPainter::Antialiasing);
     }
 
     bool run();
@@ -129,14 +128,13 @@ private:
     double resolution;
     QRectF bounds;
     QRectF shapeBounds;
-    bool fastLines;
 
     QRectF frame;
     QRectF clipState;
     QRectF savedClip;
     double savedPhase = 0;
     PenSlot slot;
-    QVector<QPointF> pendingLine;
+    QVector<QLineF> pendingLine;
 };
 
 // ---------------------------------------------------------------- pens and colours
@@ -206,29 +204,21 @@ void PicReplay::setPenWidth(double w)
 
 // ---------------------------------------------------------------- lines
 
-// Runs of solid one-pixel segments go out as one polyline: the same pixels
-// at a fraction of the calls.
+// Runs of solid segments go out in one call; each is still its own line,
+// so the pixels are those of single calls.
 void PicReplay::flushLines()
 {
-    if (pendingLine.size() > 1)
-        painter->drawPolyline(pendingLine.constData(), pendingLine.size());
+    if (!pendingLine.isEmpty())
+        painter->drawLines(pendingLine.constData(), pendingLine.size());
     pendingLine.clear();
 }
 
 void PicReplay::solidLine(const QPointF &from, const QPointF &to)
 {
     if (bounds.contains(from) && bounds.contains(to)) {
-        const QPen &pen = painter->pen();
-        if (fastLines && pen.widthF() <= 1 && pen.style() == Qt::SolidLine) {
-            if (pendingLine.isEmpty() || pendingLine.constLast() != from) {
-                flushLines();
-                pendingLine.append(from);
-            }
-            pendingLine.append(to);
-            return;
-        }
-        flushLines();
-        painter->drawLine(from, to);
+        pendingLine.append(QLineF(from, to));
+        if (pendingLine.size() >= 8192)
+            flushLines();
         return;
     }
     flushLines();

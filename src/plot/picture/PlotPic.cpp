@@ -114,6 +114,14 @@ void PlotPic::growPlotPic(int n)
         makeRoom(n);
 }
 
+void PlotPic::setPicBytes(const QByteArray &bytes)
+{
+    picBytes = bytes;
+    writePos = 0;
+    polyPoints.clear();
+    recordingFailed = false;
+}
+
 int PlotPic::recordedLength() const
 {
     return writePos > 0 ? std::min(writePos, int(picBytes.size())) : int(picBytes.size());

@@ -51,6 +51,8 @@ public:
     bool isEmpty() const { return picBytes.isEmpty(); }
     const QByteArray &bytes() const { return picBytes; }
     int getWritePos() const { return writePos; }
+    // Takes command bytes as they are, as a closed picture.
+    void setPicBytes(const QByteArray &bytes);
     // The bytes that hold commands: up to the write position while recording.
     int recordedLength() const;
 
