@@ -151,90 +151,68 @@ bool PlotPic::makeRoom(qint64 length)
     return true;
 }
 
-void PlotPic::putByte(unsigned char value)
-{
-    picBytes.data()[writePos] = char(value);
-    writePos += 1;
-}
-
-void PlotPic::putShort(short value)
-{
-    storeShort(picBytes.data() + writePos, value);
-    writePos += 2;
-}
-
-void PlotPic::putInt(qint32 value)
-{
-    storeInt(picBytes.data() + writePos, value);
-    writePos += 4;
-}
-
-void PlotPic::putDouble(double value)
-{
-    storeDouble(picBytes.data() + writePos, value);
-    writePos += 8;
-}
-
-void PlotPic::putRect(const QRectF &r)
-{
-    char *at = WriteQRectF(picBytes.data() + writePos, r);
-    writePos = qint32(at - picBytes.constData());
-}
-
 // ---------------------------------------------------------------- recording
 
 void PlotPic::recordOpcode(unsigned char opcode)
 {
-    if (makeRoom(1))
-        putByte(opcode);
+    if (char *at = room(1))
+        *at = char(opcode);
 }
 
 void PlotPic::recordShort(unsigned char opcode, short value)
 {
-    if (!makeRoom(3))
-        return;
-    putByte(opcode);
-    putShort(value);
+    if (char *at = room(3)) {
+        *at = char(opcode);
+        storeShort(at + 1, value);
+    }
 }
 
 void PlotPic::recordPoint(unsigned char opcode, double x, double y)
 {
-    if (!makeRoom(17))
-        return;
-    putByte(opcode);
-    putDouble(x);
-    putDouble(y);
+    if (char *at = room(17)) {
+        *at = char(opcode);
+        storeDouble(at + 1, x);
+        storeDouble(at + 9, y);
+    }
 }
 
 void PlotPic::recordRect(unsigned char opcode, const QRectF &r)
 {
-    if (!makeRoom(33))
-        return;
-    putByte(opcode);
-    putRect(r);
+    if (char *at = room(33)) {
+        *at = char(opcode);
+        WriteQRectF(at + 1, r);
+    }
+}
+
+void PlotPic::recordShorts(unsigned char opcode, short a, short b)
+{
+    if (char *at = room(5)) {
+        *at = char(opcode);
+        storeShort(at + 1, a);
+        storeShort(at + 3, b);
+    }
 }
 
 void PlotPic::recordRectShorts(unsigned char opcode, const QRectF &r, int count, short a, short b)
 {
-    if (!makeRoom(33 + 2 * count))
-        return;
-    putByte(opcode);
-    putRect(r);
-    putShort(a);
-    if (count > 1)
-        putShort(b);
+    if (char *at = room(33 + 2 * count)) {
+        *at = char(opcode);
+        at = WriteQRectF(at + 1, r);
+        storeShort(at, a);
+        if (count > 1)
+            storeShort(at + 2, b);
+    }
 }
 
 void PlotPic::recordPoly(unsigned char opcode, bool withPattern, short pattern)
 {
     const qint64 n = polyPoints.size();
-    if (!makeRoom(5 + 16 * n + (withPattern ? 2 : 0)))
-        return;
-    putByte(opcode);
-    char *at = WritePoly(picBytes.data() + writePos, polyPoints);
-    writePos = qint32(at - picBytes.constData());
-    if (withPattern)
-        putShort(pattern);
+    if (char *at = room(5 + 16 * n + (withPattern ? 2 : 0))) {
+        *at = char(opcode);
+        at = WritePoly(at + 1, polyPoints);
+        if (withPattern)
+            storeShort(at, pattern);
+    }
 }
 
 void PlotPic::PicMoveTo(double x, double y) { recordPoint(MoveTo, x, y); }
@@ -242,11 +220,7 @@ void PlotPic::PicLineTo(double x, double y) { recordPoint(LineTo, x, y); }
 
 void PlotPic::PicPenSize(short size)
 {
-    if (!makeRoom(5))
-        return;
-    putByte(PenSize);
-    putShort(size);
-    putShort(size);
+    recordShorts(PenSize, size, size);
 }
 
 void PlotPic::PicPenMode(short mode) { recordShort(PenMode, mode); }
@@ -278,11 +252,7 @@ void PlotPic::PicSetPen() { recordOpcode(SetPen); }
 
 void PlotPic::PicPenSet(short size, short thickness)
 {
-    if (!makeRoom(5))
-        return;
-    putByte(PenSet);
-    putShort(size);
-    putShort(thickness);
+    recordShorts(PenSet, size, thickness);
 }
 
 void PlotPic::PicALinePat(short style) { recordShort(ALinePat, style); }

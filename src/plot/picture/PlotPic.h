@@ -154,11 +154,21 @@ public:
 
 private:
     bool makeRoom(qint64 length);
-    void putByte(unsigned char value);
-    void putShort(short value);
-    void putInt(qint32 value);
-    void putDouble(double value);
-    void putRect(const QRectF &r);
+    // Room for one command at the write position, which moves past it; null
+    // when the recording is not started or has failed.
+    char *room(qint64 length)
+    {
+        if (writePos < 0 || qint64(writePos) + length >= picBytes.size()) {
+            if (!makeRoom(length))
+                return nullptr;
+        } else if (recordingFailed) {
+            return nullptr;
+        }
+        char *at = picBytes.data() + writePos;
+        writePos += qint32(length);
+        return at;
+    }
+    void recordShorts(unsigned char opcode, short a, short b);
     void recordPoint(unsigned char opcode, double x, double y);
     void recordShort(unsigned char opcode, short value);
     void recordRect(unsigned char opcode, const QRectF &r);

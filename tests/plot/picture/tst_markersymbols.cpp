@@ -439,23 +439,22 @@ void tst_MarkerSymbols::looks()
     QVector<QColor> palette;
     SetDefaultColorValues(palette);
     const QRectF port = settings.dimensions.getHiResPort();
-    QVector<MarkerPt> markers;
     const int sizes[3] = {6, 12, 30};
     for (int row = 0; row < 3; ++row) {
         settings.variables[row].main.markerSize = short(sizes[row]);
         settings.variables[row].main.lineColor = 7;
         settings.variables[row].main.fillColor = short(2 + row);
     }
-    for (int id = 0; id < 60; ++id)
+    // Each symbol in its cell: variable 0, 1 and 2 give the three sizes.
+    auto markersOf = [&](int id) {
+        QVector<MarkerPt> markers;
         for (int row = 0; row < 3; ++row) {
-            // One variable per row and symbol: variables 3 + id * 3 + row.
-            const int v = 3 + (id * 3 + row) % 96;
-            settings.variables[v].main = settings.variables[row].main;
-            settings.variables[v].main.marker = short(id);
             const double x = port.x() + port.width() * (id % 20 + 0.5) / 20;
             const double y = port.y() + port.height() * (row + 3 * (id / 20) + 0.5) / 9;
-            markers.append(MarkerPt(x, y, short(v)));
+            markers.append(MarkerPt(x, y, short(row)));
         }
+        return markers;
+    };
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_LOOKS"));
@@ -466,7 +465,11 @@ void tst_MarkerSymbols::looks()
         QImage image(int(600 * s), int(200 * s), QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        drawPlotSymbols(&painter, settings, palette, markers, QRectF(0, 0, 600 * s, 200 * s), resolutions[i]);
+        for (int id = 0; id < 60; ++id) {
+            for (int row = 0; row < 3; ++row)
+                settings.variables[row].main.marker = short(id);
+            drawPlotSymbols(&painter, settings, palette, markersOf(id), QRectF(0, 0, 600 * s, 200 * s), resolutions[i]);
+        }
         painter.end();
         QVERIFY(image.save(dir.filePath(QStringLiteral("symbols-%1.png").arg(int(resolutions[i])))));
         // The size-30 square (id 1) in its cell.
