@@ -402,8 +402,9 @@ void PicReplay::framePolygon(const QVector<QPointF> &points)
         return;
     }
     bool inside = true;
+    const double l = bounds.left(), r = bounds.right(), t = bounds.top(), b = bounds.bottom();
     for (const QPointF &p : points)
-        inside = inside && bounds.contains(p);
+        inside &= p.x() >= l && p.x() <= r && p.y() >= t && p.y() <= b;
     if (inside) {
         painter->drawPolyline(points.constData(), points.size());
         return;
@@ -487,7 +488,8 @@ bool PicReplay::run()
     const char *bytes = pic.picBytes.constData();
     const qint64 length = pic.recordedLength();
     bool stopped = false;
-    QVector<QPointF> points;
+    // The polygon buffer of the replay keeps its room from one replay to the next.
+    QVector<QPointF> &points = pic.replayPoints;
     for (qint64 pos = 0; pos < length;) {
         const unsigned char opcode = (unsigned char)bytes[pos];
         if (opcode > PlotPic::LastOpcode) {

@@ -355,12 +355,11 @@ const char *PlotPic::ReadShortPt(const char *bytes, QPointF &p)
 
 const char *PlotPic::ReadPoly(const char *bytes, QVector<QPointF> &points)
 {
-    points.clear();
     const qint32 n = loadInt(bytes);
     bytes += 4;
+    points.resize(n > 0 ? n : 0);
     if (n <= 0)
         return bytes;
-    points.resize(n);
     for (QPointF &p : points) {
         p = QPointF(loadDouble(bytes), loadDouble(bytes + 8));
         bytes += 16;

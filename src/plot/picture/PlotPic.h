@@ -193,5 +193,6 @@ private:
     QColor currentBackColor = Qt::white;
     QBitmap hPatBitmap;
     QBitmap vPatBitmap;
+    QVector<QPointF> replayPoints;
     bool recordingFailed = false;
 };
