@@ -47,6 +47,8 @@ private slots:
     void olderFormatFailures();
     void currentToOlderFormat_data();
     void currentToOlderFormat();
+    void storedRecords_data();
+    void storedRecords();
     void markerRecord();
     void markerKeepsLowSixteenBits();
     void bubbleRecords();
@@ -554,6 +556,55 @@ void tst_PlotPicRecord::currentToOlderFormat()
     pic.closePlotPic();
     const QByteArray header = older({1, 0, 1, 2, 0, 2, 0, 1, 0, 6, 0, 4});
     QCOMPARE(pic.convertToOldMPPict(), header + old);
+}
+
+void tst_PlotPicRecord::storedRecords_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("valid");
+    // Seeds of the fuzz targets are whole records; inputs that once broke a
+    // reader live beside them in fail/.
+    for (const char *kind : {"plotpic", "bubbles"})
+        for (const char *folder : {"seeds", "fail"}) {
+            const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/%1/%2").arg(QLatin1String(kind), QLatin1String(folder)));
+            for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3").arg(QLatin1String(kind), QLatin1String(folder), file.fileName())))
+                    << file.filePath() << (qstrcmp(folder, "seeds") == 0);
+        }
+}
+
+void tst_PlotPicRecord::storedRecords()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, valid);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (path.contains(QLatin1String("/bubbles/"))) {
+        BubblePts list;
+        list.scaleValues = {7};
+        const Failure f = readFailure(bytes, list);
+        if (valid)
+            QCOMPARE(f.errorId, 0);
+        if (f.errorId != 0)
+            QCOMPARE(list.scaleValues, QVector<double>{7});
+        return;
+    }
+    PlotPic pic;
+    const Failure f = readFailure(bytes, pic);
+    if (valid)
+        QCOMPARE(f.errorId, 0);
+    // What was read is whole commands, streams back to the same record and
+    // survives the older format.
+    qint64 pos = 0;
+    for (qint64 n; (n = PlotPic::commandLength(pic.bytes().constData(), pic.bytes().size(), pos)) > 0;)
+        pos += n;
+    QCOMPARE(pos, qint64(pic.bytes().size()));
+    if (valid)
+        QCOMPARE(streamed(pic), bytes);
+    PlotPic back;
+    back.convertFromOldMPPict(pic.convertToOldMPPict());
+    QCOMPARE(back.getWritePos(), 0);
 }
 
 void tst_PlotPicRecord::markerRecord()
