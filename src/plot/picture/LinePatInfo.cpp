@@ -75,7 +75,9 @@ void walkDashes(QPainter *painter, LinePatInfo &info, QPointF &from, const QPoin
     double offset = info.phase >= 0 && info.phase < period ? info.phase : 0;
     QPointF c = from;
     double endOffset = offset;
-    for (;;) {
+    // A bound on the sections, so no rounding can keep the walk from its end.
+    const double sections = std::fabs(majorOf(to, majorY) - majorOf(from, majorY)) / period + 2;
+    for (double k = 0; k < sections; ++k) {
         const double step = period - offset;
         const double cMajor = majorOf(c, majorY);
         const double remMajor = majorOf(to, majorY) - cMajor;
@@ -171,6 +173,20 @@ bool clipSegmentToRect(const QPointF &a, const QPointF &b, const QRectF &r, doub
     return t0 <= t1;
 }
 
+bool clipSegmentEnds(const QPointF &a, const QPointF &b, const QRectF &r, QPointF &p0, QPointF &p1)
+{
+    double t0 = 0;
+    double t1 = 1;
+    if (!clipSegmentToRect(a, b, r, t0, t1))
+        return false;
+    auto held = [&r](const QPointF &p) {
+        return QPointF(std::max(r.left(), std::min(r.right(), p.x())), std::max(r.top(), std::min(r.bottom(), p.y())));
+    };
+    p0 = t0 > 0 ? held(a + (b - a) * t0) : a;
+    p1 = t1 < 1 ? held(a + (b - a) * t1) : b;
+    return finitePoint(p0) && finitePoint(p1);
+}
+
 void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const QPointF &to)
 {
     if (sameCoordinate(from.x(), to.x()) && sameCoordinate(from.y(), to.y()))
@@ -185,29 +201,41 @@ void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const Q
             from = to;
             return;
         }
-        double a = 0;
-        double b = 1;
-        if (clipSegmentToRect(from, to, walkBounds(painter, 0), a, b))
-            painter->drawLine(from + (to - from) * a, from + (to - from) * b);
+        QPointF a;
+        QPointF b;
+        if (clipSegmentEnds(from, to, walkBounds(painter, 0), a, b))
+            painter->drawLine(a, b);
         from = to;
         return;
     }
-    const bool majorY = std::fabs(to.x() - from.x()) <= std::fabs(to.y() - from.y());
     const QPointF start = from;
     const QPointF delta = to - start;
+    // Ends near the largest doubles can be farther apart than a double holds.
+    if (!finitePoint(delta)) {
+        from = to;
+        return;
+    }
+    const bool majorY = std::fabs(delta.x()) <= std::fabs(delta.y());
     double t0 = 0;
     double t1 = 1;
-    if (!clipSegmentToRect(start, to, walkBounds(painter, period), t0, t1)) {
+    const QRectF bounds = walkBounds(painter, period);
+    // Across spans far beyond the bounds the crossings lose their precision;
+    // they are held on the bounds, so the walk never leaves them.
+    auto held = [&bounds](const QPointF &p) {
+        return QPointF(std::max(bounds.left(), std::min(bounds.right(), p.x())),
+                       std::max(bounds.top(), std::min(bounds.bottom(), p.y())));
+    };
+    if (!clipSegmentToRect(start, to, bounds, t0, t1)) {
         info.phase = advancePhase(info.phase, std::fabs(majorOf(delta, majorY)), period);
         from = to;
         return;
     }
     if (t0 > 0) {
-        const QPointF entry = start + delta * t0;
+        const QPointF entry = held(start + delta * t0);
         info.phase = advancePhase(info.phase, std::fabs(majorOf(entry - start, majorY)), period);
         from = entry;
     }
-    const QPointF exit = t1 < 1 ? start + delta * t1 : to;
+    const QPointF exit = t1 < 1 ? held(start + delta * t1) : to;
     walkDashes(painter, info, from, exit, majorY);
     if (t1 < 1) {
         info.phase = advancePhase(info.phase, std::fabs(majorOf(to - exit, majorY)), period);

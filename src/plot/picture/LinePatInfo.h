@@ -46,3 +46,6 @@ bool mpDrawDashLineSection(QPainter *painter, const QVector<double> &dashes, QPo
 // The part of the segment a-b inside r as parameters 0 <= t0 <= t1 <= 1;
 // false when the segment misses r or a coordinate is not finite.
 bool clipSegmentToRect(const QPointF &a, const QPointF &b, const QRectF &r, double &t0, double &t1);
+// The ends of that part, held inside r: across spans far beyond r the
+// crossings lose their precision.
+bool clipSegmentEnds(const QPointF &a, const QPointF &b, const QRectF &r, QPointF &p0, QPointF &p1);

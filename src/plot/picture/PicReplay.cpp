@@ -195,8 +195,10 @@ void PicReplay::backFromBackground()
 
 void PicReplay::setPenWidth(double w)
 {
-    // A width from a damaged picture could make every stroke crawl.
-    const double width = std::min(roundHalfUp(w), 8192.0);
+    // A pen wider than twice the target covers it whole; a wider one from a
+    // damaged picture would only make every stroke crawl.
+    const double widest = 2 * std::max(std::fabs(target.width()), std::fabs(target.height())) + 2;
+    const double width = std::min(roundHalfUp(w), std::min(widest, 8192.0));
     QPen pen = painter->pen();
     pen.setWidthF(std::isfinite(width) ? width : 1.0);
     painter->setPen(pen);
@@ -222,10 +224,10 @@ void PicReplay::solidLine(const QPointF &from, const QPointF &to)
         return;
     }
     flushLines();
-    double t0 = 0;
-    double t1 = 1;
-    if (clipSegmentToRect(from, to, bounds, t0, t1))
-        painter->drawLine(from + (to - from) * t0, from + (to - from) * t1);
+    QPointF a;
+    QPointF b;
+    if (clipSegmentEnds(from, to, bounds, a, b))
+        painter->drawLine(a, b);
 }
 
 void PicReplay::dashLineTo(const QPointF &p)
@@ -410,13 +412,28 @@ void PicReplay::framePolygon(const QVector<QPointF> &points)
         return;
     }
     for (int i = 1; i < points.size(); ++i) {
-        double t0 = 0;
-        double t1 = 1;
-        const QPointF a = points.at(i - 1);
-        const QPointF b = points.at(i);
-        if (clipSegmentToRect(a, b, bounds, t0, t1))
-            painter->drawLine(a + (b - a) * t0, a + (b - a) * t1);
+        QPointF a;
+        QPointF b;
+        if (clipSegmentEnds(points.at(i - 1), points.at(i), bounds, a, b))
+            painter->drawLine(a, b);
     }
+}
+
+// One axis of the clamp: position v and extent e against the clip's lv, le.
+static void clampSpan(double &v, double &e, double lv, double le)
+{
+    if (v < lv) {
+        e -= lv - v;
+        v = lv;
+    }
+    if (v + e < lv)
+        e = lv - v;
+    if (v > lv + le) {
+        e += v - (lv + le);
+        v = lv + le;
+    }
+    if (v + e > lv + le)
+        e = lv + le - v;
 }
 
 void PicReplay::clipToAxis(QRectF &r) const
@@ -424,32 +441,10 @@ void PicReplay::clipToAxis(QRectF &r) const
     const QRectF l = pic.lineClipRect;
     double y = r.y();
     double h = r.height();
-    if (y < l.y()) {
-        h -= l.y() - y;
-        y = l.y();
-    }
-    if (y + h < l.y())
-        h = l.y() - y;
-    if (y > l.y() + l.height()) {
-        h += y - (l.y() + l.height());
-        y = l.y() + l.height();
-    }
-    if (y + h > l.y() + l.height())
-        h = l.y() + l.height() - y;
+    clampSpan(y, h, l.y(), l.height());
     double x = r.x();
     double w = r.width();
-    if (x < l.x()) {
-        w -= l.x() - x;
-        x = l.x();
-    }
-    if (x + w < l.x())
-        w = l.x() - x;
-    if (x > l.x() + l.width()) {
-        w += x - (l.x() + l.width());
-        x = l.x() + l.width();
-    }
-    if (x + w > l.x() + l.width())
-        w = l.x() + l.width() - x;
+    clampSpan(x, w, l.x(), l.width());
     r = QRectF(x, y, w, h);
 }
 

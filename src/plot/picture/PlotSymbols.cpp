@@ -18,11 +18,26 @@ namespace
 
 enum { OutlierIndex = 99, LastVariable = 98 };
 
-QPen markerPen(const PlotSettings &settings, double resolution)
-{
-    return QPen(QBrush(Qt::black), getScaledMarkerThickness(settings.generalOptions.markerThickness, resolution),
-                Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
+// What both symbol passes start with: the scale, the port, and the painter
+// saved with the outline pen set.
+struct SymbolPass {
+    SymbolPass(QPainter *painter, const PlotSettings &settings, const QRectF &target, double resolution)
+        : painter(painter), scale(getSymbolScalePercent(settings.dimensions.portRect, target)),
+          port(settings.dimensions.getHiResPort())
+    {
+        painter->save();
+        painter->setPen(QPen(QBrush(Qt::black),
+                             getScaledMarkerThickness(settings.generalOptions.markerThickness, resolution),
+                             Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    }
+    ~SymbolPass() { painter->restore(); }
+    SymbolPass(const SymbolPass &) = delete;
+    SymbolPass &operator=(const SymbolPass &) = delete;
+
+    QPainter *painter;
+    int scale;
+    QRectF port;
+};
 
 int roundHalfUp(double v)
 {
@@ -73,17 +88,15 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
 {
     if (painter == nullptr || markers.isEmpty())
         return;
-    const int scale = getSymbolScalePercent(settings.dimensions.portRect, target);
-    const QRectF port = settings.dimensions.getHiResPort();
-    painter->save();
-    painter->setPen(markerPen(settings, resolution));
+    const SymbolPass pass(painter, settings, target, resolution);
+    const int scale = pass.scale;
     const QColor outlierColour = getColor(palette, settings.axisOptions.x.axisColor, MP::BlackColor);
     const int firstSize = settings.variables.isEmpty() ? 0 : settings.variables.first().main.markerSize;
     QPointF previous;
     int previousIndex = -1;
     for (int i = 0; i < markers.size(); ++i) {
         const MarkerPt &m = markers.at(i);
-        const QPointF q = MapPoint(m.pt, port, target);
+        const QPointF q = MapPoint(m.pt, pass.port, target);
         const int v = quint16(m.varIndex);
         if (i > 0 && v == previousIndex && q == previous)
             continue;
@@ -98,7 +111,6 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
             drawPlotMarker(painter, 16, firstSize, q, scale, outlierColour, outlierColour, Qt::white, false);
         }
     }
-    painter->restore();
 }
 
 void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
@@ -106,16 +118,13 @@ void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QV
 {
     if (painter == nullptr || bubbles.isEmpty())
         return;
-    const int scale = getSymbolScalePercent(settings.dimensions.portRect, target);
-    const QRectF port = settings.dimensions.getHiResPort();
-    painter->save();
-    painter->setPen(markerPen(settings, resolution));
+    const SymbolPass pass(painter, settings, target, resolution);
     QPointF previous;
     int previousIndex = -1;
     int previousSize = 0;
     for (int i = 0; i < bubbles.size(); ++i) {
         const BubblePt &b = bubbles.at(i);
-        const QPointF q = MapPoint(b.pt, port, target);
+        const QPointF q = MapPoint(b.pt, pass.port, target);
         const int v = quint16(b.varIndex);
         // A size from the data beyond any marker size would only stall the paint.
         const int size = std::max(-32768, std::min(32767, roundHalfUp(b.size)));
@@ -127,8 +136,7 @@ void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QV
         if (v > LastVariable || v >= settings.variables.size())
             continue;
         const VSettings &look = settings.variables.at(v).main;
-        drawPlotMarker(painter, look.marker, size, q, scale, getColor(palette, look.lineColor, MP::BlackColor),
+        drawPlotMarker(painter, look.marker, size, q, pass.scale, getColor(palette, look.lineColor, MP::BlackColor),
                        getColor(palette, look.fillColor, MP::BlackColor), Qt::white, false);
     }
-    painter->restore();
 }
