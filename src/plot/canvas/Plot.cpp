@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "core/Geometry.h"
+#include "plot/picture/PlotSymbols.h"
 
 #include <QtGlobal>
 
@@ -72,6 +73,21 @@ void Plot::initialise()
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     resize(getPlotWidgetSize());
+}
+
+bool Plot::drawPlotPic(QPainter *painter, const QRectF &target, double resolution)
+{
+    return m_plotPic.drawPPic(painter, m_plotSettings, m_colorTable, target, resolution);
+}
+
+void Plot::drawPlotSymbols(QPainter *painter, const QRectF &target, double resolution) const
+{
+    ::drawPlotSymbols(painter, m_plotSettings, m_colorTable, m_markerPts, target, resolution);
+}
+
+void Plot::drawBubbleSymbols(QPainter *painter, const QRectF &target, double resolution) const
+{
+    ::drawBubbleSymbols(painter, m_plotSettings, m_colorTable, m_bubblePts.bubbles, target, resolution);
 }
 
 int Plot::defaultsRow(int plotType)
@@ -333,5 +349,7 @@ void Plot::updateMasterPlotSettings()
 void Plot::clearPlot()
 {
     m_plotSettings.clearForBuild();
+    m_markerPts.clear();
+    m_bubblePts.clear();
     m_plotNotBuilt = false;
 }

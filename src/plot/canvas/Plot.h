@@ -1,6 +1,8 @@
 #pragma once
 
 #include "plot/canvas/PlotSelection.h"
+#include "plot/picture/MarkerPt.h"
+#include "plot/picture/PlotPic.h"
 #include "plot/settings/PlotDefaults.h"
 #include "plot/settings/PlotSettings.h"
 
@@ -85,6 +87,20 @@ public:
     // The window was resized; only the stored frame and the widget's size follow.
     void SetWindowFrame(const QRectF &frame);
 
+    // The recorded drawing and the points whose symbols are drawn over it.
+    PlotPic &getPlotPic() { return m_plotPic; }
+    const PlotPic &getPlotPic() const { return m_plotPic; }
+    QVector<MarkerPt> &getMarkerPts() { return m_markerPts; }
+    const QVector<MarkerPt> &getMarkerPts() const { return m_markerPts; }
+    BubblePts &getBubblePts() { return m_bubblePts; }
+    const BubblePts &getBubblePts() const { return m_bubblePts; }
+    // Replays the picture onto target; true when it stopped at a damaged
+    // command. No painter state is saved around it.
+    bool drawPlotPic(QPainter *painter, const QRectF &target, double resolution);
+    // The marker and bubble symbols over the replayed picture.
+    void drawPlotSymbols(QPainter *painter, const QRectF &target, double resolution) const;
+    void drawBubbleSymbols(QPainter *painter, const QRectF &target, double resolution) const;
+
     // Plot building helpers.
     static double checkZero(double a, double b);
     static double limitValueRange(double x);
@@ -118,4 +134,7 @@ private:
     QPointF m_origin;
     double m_resolution = 72;
     bool m_showGrid = false;
+    PlotPic m_plotPic;
+    QVector<MarkerPt> m_markerPts;
+    BubblePts m_bubblePts;
 };

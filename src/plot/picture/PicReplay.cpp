@@ -1,0 +1,699 @@
+// The replay of a recorded picture onto a painter.
+
+#include "plot/picture/PlotPic.h"
+#include "plot/picture/PlotSymbols.h"
+
+#include "core/ColorIndexes.h"
+#include "core/DashPatterns.h"
+#include "core/DefaultColors.h"
+#include "core/FillPatterns.h"
+#include "plot/settings/PlotSettings.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+const double Negligible = 1e-12;
+
+double loadDouble(const char *at)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(at);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+short loadShort(const char *at)
+{
+    return qFromLittleEndian<qint16>(at);
+}
+
+double roundHalfUp(double v)
+{
+    return std::floor(v + 0.5);
+}
+
+bool finite(const QPointF &p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+bool finite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+// The save slot of GetPen and SetPen.
+struct PenSlot {
+    QPen pen;
+    QBrush background;
+    int pattern = -2;
+    QColor fore = Qt::black;
+    QColor back = Qt::white;
+};
+
+} // namespace
+
+// One replay: the call's own state beside the picture's replay fields.
+class PicReplay
+{
+public:
+    PicReplay(PlotPic &pic, QPainter *painter, const PlotSettings &settings, const QRectF &target, double resolution)
+        : pic(pic), painter(painter), settings(settings), target(target), resolution(resolution)
+    {
+        const double margin = 2 * std::max(std::fabs(target.width()), std::fabs(target.height())) + 4096;
+        bounds = target.normalized().adjusted(-margin, -margin, margin, margin);
+        shapeBounds = target.normalized().adjusted(-16 * margin, -16 * margin, 16 * margin, 16 * margin);
+    }
+
+    bool run();
+
+private:
+    QColor paletteColor(int index, MP::ColorDefs fallback) const { return getColor(pic.palette, index, fallback); }
+    double mapX(double x) const
+    {
+        return std::fabs(frame.width()) <= Negligible ? 0
+                                                      : roundHalfUp((x - frame.x()) * target.width() / frame.width() +
+                                                                    target.x());
+    }
+    double mapY(double y) const
+    {
+        return std::fabs(frame.height()) <= Negligible
+                   ? 0
+                   : roundHalfUp((y - frame.y()) * target.height() / frame.height() + target.y());
+    }
+    QPointF mapPoint(const QPointF &p) const { return QPointF(mapX(p.x()), mapY(p.y())); }
+    QRectF mapRect(const QRectF &r) const
+    {
+        const double l = mapX(r.x());
+        const double t = mapY(r.y());
+        const double rr = mapX(r.x() + r.width());
+        const double b = mapY(r.y() + r.height());
+        return QRectF(std::min(l, rr), std::min(t, b), std::fabs(rr - l), std::fabs(b - t));
+    }
+
+    void setPenColor(const QColor &color);
+    void setPenNormal();
+    void setAColor(short c);
+    void setForeColor(const QColor &color);
+    void setBackColor(const QColor &color);
+    void backFromInterior();
+    void backFromBackground();
+    void setPenWidth(double w);
+    QBrush eraseBrush(const QRectF &r) { return getVarFillPattern(3, pic.currentForeColor, pic.currentBackColor, resolution, r); }
+
+    void flushLines();
+    void solidLine(const QPointF &from, const QPointF &to);
+    void dashLineTo(const QPointF &p);
+    void clippedLineTo(const QPointF &p);
+    void circleClippedLineTo(const QPointF &p);
+    void fillRect(const QRectF &r, const QBrush &brush);
+    void fillPolygon(QVector<QPointF> points, const QBrush &brush);
+    void framePolygon(const QVector<QPointF> &points);
+    bool shapeFits(const QRectF &r) const { return shapeBounds.contains(r); }
+    void clipToAxis(QRectF &r) const;
+    void specialFillRect(QRectF r, short variable);
+
+    PlotPic &pic;
+    QPainter *painter;
+    const PlotSettings &settings;
+    QRectF target;
+    double resolution;
+    QRectF bounds;
+    QRectF shapeBounds;
+
+    QRectF frame;
+    QRectF clipState;
+    QRectF savedClip;
+    double savedPhase = 0;
+    PenSlot slot;
+    QVector<QLineF> pendingLine;
+};
+
+// ---------------------------------------------------------------- pens and colours
+
+void PicReplay::setPenColor(const QColor &color)
+{
+    QPen pen = painter->pen();
+    QBrush brush = pen.brush();
+    if (brush.style() == Qt::NoBrush)
+        brush = QBrush(color);
+    else
+        brush.setColor(color);
+    pen.setBrush(brush);
+    painter->setPen(pen);
+}
+
+void PicReplay::setPenNormal()
+{
+    QPen pen = pic.normalPen;
+    pen.setColor(painter->pen().color());
+    painter->setPen(pen);
+    pic.currentPenPattern = -2;
+}
+
+void PicReplay::setForeColor(const QColor &color)
+{
+    setPenColor(color);
+    pic.currentForeColor = color;
+}
+
+void PicReplay::setAColor(short c)
+{
+    setForeColor(paletteColor(c, MP::BlackColor));
+    setBackColor(Qt::white);
+}
+
+void PicReplay::setBackColor(const QColor &color)
+{
+    pic.currentBackColor = color;
+    painter->setBackground(QBrush(color));
+}
+
+void PicReplay::backFromInterior()
+{
+    int index = settings.generalOptions.interiorColor;
+    if (index == -1)
+        index = settings.generalOptions.backgroundColor;
+    if (index == -1)
+        index = 0;
+    setBackColor(paletteColor(index, MP::WhiteColor));
+}
+
+void PicReplay::backFromBackground()
+{
+    const int index = settings.generalOptions.backgroundColor;
+    setBackColor(paletteColor(index == -1 ? 0 : index, MP::WhiteColor));
+}
+
+void PicReplay::setPenWidth(double w)
+{
+    // A pen wider than twice the target covers it whole; a wider one from a
+    // damaged picture would only make every stroke crawl.
+    const double widest = 2 * std::max(std::fabs(target.width()), std::fabs(target.height())) + 2;
+    const double width = std::min(roundHalfUp(w), std::min(widest, 8192.0));
+    QPen pen = painter->pen();
+    pen.setWidthF(std::isfinite(width) ? width : 1.0);
+    painter->setPen(pen);
+}
+
+// ---------------------------------------------------------------- lines
+
+// Runs of solid segments go out in one call; each is still its own line,
+// so the pixels are those of single calls.
+void PicReplay::flushLines()
+{
+    if (!pendingLine.isEmpty())
+        painter->drawLines(pendingLine.constData(), pendingLine.size());
+    pendingLine.clear();
+}
+
+void PicReplay::solidLine(const QPointF &from, const QPointF &to)
+{
+    if (bounds.contains(from) && bounds.contains(to)) {
+        pendingLine.append(QLineF(from, to));
+        if (pendingLine.size() >= 8192)
+            flushLines();
+        return;
+    }
+    flushLines();
+    QPointF a;
+    QPointF b;
+    if (clipSegmentEnds(from, to, bounds, a, b))
+        painter->drawLine(a, b);
+}
+
+void PicReplay::dashLineTo(const QPointF &p)
+{
+    LinePatInfo &info = pic.linePat;
+    if (info.pattern == 8) {
+        pic.penPos = p;
+        return;
+    }
+    if (info.pattern == 0) {
+        solidLine(pic.penPos, p);
+        pic.penPos = p;
+        return;
+    }
+    flushLines();
+    if (info.dashes.isEmpty()) {
+        QPen pen = painter->pen();
+        const bool dotted = info.pattern == -1 || info.pattern == -2;
+        pen.setCapStyle(dotted ? Qt::FlatCap : Qt::RoundCap);
+        pen.setJoinStyle(dotted ? Qt::MiterJoin : Qt::BevelJoin);
+        info.pen = pen;
+        double unit = 1.0;
+        info.dashes = getLinePatternAndPatUnit(info.pattern, unit, info.resolution, 1.0);
+        info.patUnit = std::fabs(unit) <= Negligible ? 1.0 : unit;
+    }
+    const QPen saved = painter->pen();
+    painter->setPen(info.pen);
+    mpDrawDashLine(painter, info, pic.penPos, p);
+    painter->setPen(saved);
+    pic.penPos = p;
+}
+
+void PicReplay::clippedLineTo(const QPointF &p)
+{
+    const QRectF l = pic.lineClipRect;
+    const QPointF s = pic.penPos;
+    if (l.contains(s) && l.contains(p)) {
+        dashLineTo(p);
+        return;
+    }
+    // The recorded rectangle itself: the stored one is a unit larger.
+    const QRectF edges(l.x(), l.y(), l.width() - 1, l.height() - 1);
+    double t0 = 0;
+    double t1 = 1;
+    if (edges.width() >= 0 && edges.height() >= 0 && clipSegmentToRect(s, p, edges, t0, t1) && t1 > t0) {
+        const QPointF d = p - s;
+        pic.penPos = s + d * t0;
+        dashLineTo(t1 < 1 ? s + d * t1 : p);
+    }
+    pic.penPos = p;
+}
+
+void PicReplay::circleClippedLineTo(const QPointF &p)
+{
+    const QRectF l = pic.lineClipRect;
+    const QPointF s = pic.penPos;
+    const double a = l.width() / 2;
+    const double b = l.height() / 2;
+    const bool circle = std::min(std::fabs(l.width()), std::fabs(l.height())) >= std::fabs(l.width() - l.height()) * 1e12;
+    const QPointF centre = circle ? QPointF(l.x() + a, l.y() + a) : l.center();
+    const double bb = circle ? a : b;
+    auto inside = [&](const QPointF &q) {
+        if (!l.contains(q) || a <= 0 || bb <= 0)
+            return false;
+        const double u = (q.x() - centre.x()) / a;
+        const double v = (q.y() - centre.y()) / bb;
+        return u * u + v * v <= 1;
+    };
+    const bool startIn = inside(s);
+    const bool endIn = inside(p);
+    if (startIn && endIn) {
+        dashLineTo(p);
+        return;
+    }
+    // Crossings of the segment with the ellipse as parameters along it.
+    const QPointF d = p - s;
+    const double ux = d.x() / a;
+    const double uy = d.y() / bb;
+    const double wx = (s.x() - centre.x()) / a;
+    const double wy = (s.y() - centre.y()) / bb;
+    const double qa = ux * ux + uy * uy;
+    const double qb = 2 * (ux * wx + uy * wy);
+    const double qc = wx * wx + wy * wy - 1;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (a > 0 && bb > 0 && qa > 0 && disc > 0 && std::isfinite(disc)) {
+        const double root = std::sqrt(disc);
+        const double tIn = std::max(0.0, (-qb - root) / (2 * qa));
+        const double tOut = std::min(1.0, (-qb + root) / (2 * qa));
+        if (tIn < tOut) {
+            pic.penPos = s + d * tIn;
+            dashLineTo(tOut < 1 ? s + d * tOut : p);
+        }
+    }
+    pic.penPos = p;
+}
+
+// ---------------------------------------------------------------- fills
+
+void PicReplay::fillRect(const QRectF &r, const QBrush &brush)
+{
+    const QRectF shown = r.intersected(bounds);
+    if (shown.width() > 0 && shown.height() > 0)
+        painter->fillRect(shown, brush);
+}
+
+// Sutherland-Hodgman against the replay bounds: what lies inside them is
+// drawn as recorded, and no coordinate handed to the painter is out of range.
+QVector<QPointF> clipPolygon(const QVector<QPointF> &in, const QRectF &r)
+{
+    QVector<QPointF> poly = in;
+    for (int edge = 0; edge < 4 && !poly.isEmpty(); ++edge) {
+        auto inside = [&](const QPointF &p) {
+            switch (edge) {
+            case 0: return p.x() >= r.left();
+            case 1: return p.x() <= r.right();
+            case 2: return p.y() >= r.top();
+            default: return p.y() <= r.bottom();
+            }
+        };
+        auto cross = [&](const QPointF &a, const QPointF &b) {
+            const double v = edge == 0 ? r.left() : edge == 1 ? r.right() : edge == 2 ? r.top() : r.bottom();
+            if (edge < 2) {
+                const double t = (v - a.x()) / (b.x() - a.x());
+                return QPointF(v, a.y() + (b.y() - a.y()) * t);
+            }
+            const double t = (v - a.y()) / (b.y() - a.y());
+            return QPointF(a.x() + (b.x() - a.x()) * t, v);
+        };
+        QVector<QPointF> out;
+        out.reserve(poly.size() + 4);
+        for (int i = 0; i < poly.size(); ++i) {
+            const QPointF &cur = poly.at(i);
+            const QPointF &prev = poly.at((i + poly.size() - 1) % poly.size());
+            if (inside(cur)) {
+                if (!inside(prev))
+                    out.append(cross(prev, cur));
+                out.append(cur);
+            } else if (inside(prev)) {
+                out.append(cross(prev, cur));
+            }
+        }
+        poly.swap(out);
+    }
+    return poly;
+}
+
+void PicReplay::fillPolygon(QVector<QPointF> points, const QBrush &brushIn)
+{
+    Q_UNUSED(brushIn)
+    if (points.isEmpty())
+        return;
+    QRectF box = QPolygonF(points).boundingRect();
+    if (!bounds.contains(box)) {
+        points = clipPolygon(points, bounds);
+        if (points.isEmpty())
+            return;
+        box = QPolygonF(points).boundingRect();
+    }
+    Q_UNUSED(box)
+    painter->save();
+    QPen pen;
+    pen.setBrush(brushIn);
+    painter->setPen(pen);
+    painter->setBrush(brushIn);
+    painter->drawPolygon(points.constData(), points.size(), Qt::OddEvenFill);
+    painter->restore();
+}
+
+void PicReplay::framePolygon(const QVector<QPointF> &points)
+{
+    if (points.size() < 2) {
+        if (points.size() == 1 && bounds.contains(points.first()))
+            painter->drawPolyline(points.constData(), 1);
+        return;
+    }
+    bool inside = true;
+    const double l = bounds.left(), r = bounds.right(), t = bounds.top(), b = bounds.bottom();
+    for (const QPointF &p : points)
+        inside &= p.x() >= l && p.x() <= r && p.y() >= t && p.y() <= b;
+    if (inside) {
+        painter->drawPolyline(points.constData(), points.size());
+        return;
+    }
+    for (int i = 1; i < points.size(); ++i) {
+        QPointF a;
+        QPointF b;
+        if (clipSegmentEnds(points.at(i - 1), points.at(i), bounds, a, b))
+            painter->drawLine(a, b);
+    }
+}
+
+// One axis of the clamp: position v and extent e against the clip's lv, le.
+static void clampSpan(double &v, double &e, double lv, double le)
+{
+    if (v < lv) {
+        e -= lv - v;
+        v = lv;
+    }
+    if (v + e < lv)
+        e = lv - v;
+    if (v > lv + le) {
+        e += v - (lv + le);
+        v = lv + le;
+    }
+    if (v + e > lv + le)
+        e = lv + le - v;
+}
+
+void PicReplay::clipToAxis(QRectF &r) const
+{
+    const QRectF l = pic.lineClipRect;
+    double y = r.y();
+    double h = r.height();
+    clampSpan(y, h, l.y(), l.height());
+    double x = r.x();
+    double w = r.width();
+    clampSpan(x, w, l.x(), l.width());
+    r = QRectF(x, y, w, h);
+}
+
+void PicReplay::specialFillRect(QRectF r, short variable)
+{
+    const unsigned short v = (unsigned short)variable;
+    if (v > 98 || v >= settings.variables.size())
+        return;
+    const VSettings &main = settings.variables.at(v).main;
+    if (main.fillPattern > 21)
+        return;
+    const QColor fore = pic.currentForeColor;
+    const QColor back = pic.currentBackColor;
+    setForeColor(paletteColor(main.fillColor, MP::BlackColor));
+    backFromInterior();
+    if (r.width() > 0 && r.height() > 0)
+        fillRect(r, pic.getFillPattern(main.fillPattern, resolution, r));
+    pic.currentBackColor = back;
+    setForeColor(fore);
+    painter->setBackground(QBrush(back));
+}
+
+// ---------------------------------------------------------------- the command loop
+
+bool PicReplay::run()
+{
+    pic.currentPenPattern = -2;
+    pic.linePat.setValue(0, resolution);
+    pic.currentForeColor = Qt::black;
+    pic.currentBackColor = Qt::white;
+    setPenNormal();
+    setAColor(7);
+    const Qt::BGMode mode = painter->backgroundMode();
+    painter->setBackgroundMode(Qt::OpaqueMode);
+
+    const char *bytes = pic.picBytes.constData();
+    const qint64 length = pic.recordedLength();
+    bool stopped = false;
+    // The polygon buffer of the replay keeps its room from one replay to the next.
+    QVector<QPointF> &points = pic.replayPoints;
+    for (qint64 pos = 0; pos < length;) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        if (opcode > PlotPic::LastOpcode) {
+            stopped = true;
+            break;
+        }
+        const qint64 n = PlotPic::commandLength(bytes, length, pos);
+        if (n < 0) {
+            stopped = true; // operands cut short by the end of the picture
+            break;
+        }
+        const char *at = bytes + pos + 1;
+        pos += n;
+        if (opcode != PlotPic::L_off && opcode != PlotPic::LineTo && opcode != PlotPic::MoveTo &&
+            opcode != PlotPic::M_off)
+            flushLines();
+
+        QRectF rect;
+        if (PlotPic::operandBytes(opcode) >= 32) {
+            PlotPic::ReadQRectF(at, rect);
+            if (!finite(rect))
+                continue;
+            if (opcode != PlotPic::Frame)
+                rect = mapRect(rect);
+            if (opcode != PlotPic::Frame && !finite(rect))
+                continue;
+        }
+        QPointF point;
+        if (PlotPic::operandBytes(opcode) == 16) {
+            point = mapPoint(QPointF(loadDouble(at), loadDouble(at + 8)));
+            if (!finite(point))
+                continue;
+        }
+        const short value = PlotPic::operandBytes(opcode) >= 2 ? loadShort(at) : 0;
+        switch (opcode) {
+        case PlotPic::Frame:
+            frame = rect;
+            clipState = mapRect(frame);
+            break;
+        case PlotPic::MoveTo:
+        case PlotPic::M_off: pic.penPos = point; break;
+        case PlotPic::LineTo:
+            solidLine(pic.penPos, point);
+            pic.penPos = point;
+            break;
+        case PlotPic::PenSize: {
+            const double sx = std::fabs(frame.width()) <= Negligible ? 1 : target.width() / frame.width();
+            const double sy = std::fabs(frame.height()) <= Negligible ? 1 : target.height() / frame.height();
+            const double w = std::max(1.0, loadShort(at) * sx);
+            const double h = std::max(1.0, loadShort(at + 2) * sy);
+            setPenWidth((w + h) / 2);
+            break;
+        }
+        case PlotPic::PenPat: {
+            QPen pen = painter->pen();
+            pen.setBrush(pic.getFillPattern(value, resolution, QRectF()));
+            painter->setPen(pen);
+            pic.currentPenPattern = value;
+            break;
+        }
+        case PlotPic::PenNormal: setPenNormal(); break;
+        case PlotPic::ForeColor: setForeColor(paletteColor(value, MP::BlackColor)); break;
+        case PlotPic::BackColor: setBackColor(paletteColor(value, MP::WhiteColor)); break;
+        case PlotPic::FrameRect:
+            if (shapeFits(rect))
+                painter->drawRects(&rect, 1);
+            break;
+        case PlotPic::PaintRect: fillRect(rect, pic.getFillPattern(pic.currentPenPattern, resolution, rect)); break;
+        case PlotPic::EraseRect: fillRect(rect, eraseBrush(rect)); break;
+        case PlotPic::FillRect: fillRect(rect, pic.getFillPattern(loadShort(at + 32), resolution, rect)); break;
+        case PlotPic::FramePoly:
+        case PlotPic::PaintPoly:
+        case PlotPic::ErasePoly:
+        case PlotPic::FillPoly: {
+            PlotPic::ReadPoly(at, points);
+            bool ok = true;
+            for (QPointF &p : points) {
+                p = mapPoint(p);
+                ok = ok && finite(p);
+            }
+            if (!ok)
+                break;
+            if (opcode == PlotPic::FramePoly) {
+                framePolygon(points);
+                break;
+            }
+            const QRectF box = QPolygonF(points).boundingRect();
+            const QBrush brush = opcode == PlotPic::PaintPoly ? pic.getFillPattern(pic.currentPenPattern, resolution, box)
+                                 : opcode == PlotPic::ErasePoly
+                                     ? eraseBrush(box)
+                                     : pic.getFillPattern(loadShort(at + 4 + 16 * qint64(points.size())), resolution, box);
+            fillPolygon(points, brush);
+            break;
+        }
+        case PlotPic::L_off: dashLineTo(point); break;
+        case PlotPic::ClipL_off: clippedLineTo(point); break;
+        case PlotPic::CClipL_off: circleClippedLineTo(point); break;
+        case PlotPic::LinePat:
+        case PlotPic::ALinePat: pic.linePat.setValue(value, resolution); break;
+        case PlotPic::GetPen:
+            slot.pen = painter->pen();
+            slot.background = painter->background();
+            slot.pattern = pic.currentPenPattern;
+            slot.fore = pic.currentForeColor;
+            slot.back = pic.currentBackColor;
+            break;
+        case PlotPic::SetPen:
+            painter->setPen(slot.pen);
+            painter->setBackground(slot.background);
+            pic.currentPenPattern = slot.pattern;
+            pic.currentForeColor = slot.fore;
+            pic.currentBackColor = slot.back;
+            break;
+        case PlotPic::PenSet: setPenWidth(getScaledPenSet(value > 0 ? value : 100, loadShort(at + 2), resolution)); break;
+        case PlotPic::f_rect:
+            clipToAxis(rect);
+            specialFillRect(rect, loadShort(at + 32));
+            break;
+        case PlotPic::AColor: setAColor(value); break;
+        case PlotPic::BColor: backFromInterior(); break;
+        case PlotPic::BColor2: backFromBackground(); break;
+        case PlotPic::SavePatOffset: savedPhase = pic.linePat.phase; break;
+        case PlotPic::RestorePatOffset: pic.linePat.phase = savedPhase; break;
+        case PlotPic::FrameOval:
+            if (shapeFits(rect))
+                painter->drawEllipse(rect);
+            break;
+        case PlotPic::PaintOval:
+        case PlotPic::EraseOval:
+        case PlotPic::FillOval: {
+            if (!shapeFits(rect))
+                break;
+            QPainterPath path;
+            path.addEllipse(rect);
+            painter->fillPath(path, opcode == PlotPic::PaintOval ? pic.getFillPattern(pic.currentPenPattern, resolution, rect)
+                                    : opcode == PlotPic::EraseOval ? eraseBrush(rect)
+                                                                   : pic.getFillPattern(loadShort(at + 32), resolution, rect));
+            break;
+        }
+        case PlotPic::LineClip: pic.lineClipRect = rect.adjusted(0, 0, 1, 1); break;
+        case PlotPic::e_rect: {
+            clipToAxis(rect);
+            const short color = loadShort(at + 32);
+            if (rect.width() <= 0 || rect.height() <= 0)
+                break;
+            if (color != -1) {
+                painter->save();
+                fillRect(rect, QBrush(paletteColor(color, MP::BlackColor)));
+                painter->restore();
+            } else {
+                fillRect(rect, eraseBrush(rect));
+            }
+            break;
+        }
+        case PlotPic::FrameArc:
+        case PlotPic::PaintArc:
+        case PlotPic::EraseArc: {
+            if (!shapeFits(rect))
+                break;
+            const int start = 16 * (90 - loadShort(at + 32));
+            const int span = -16 * loadShort(at + 34);
+            if (opcode == PlotPic::FrameArc) {
+                painter->drawArc(rect, start, span);
+                break;
+            }
+            const QBrush brush =
+                opcode == PlotPic::PaintArc ? pic.getFillPattern(pic.currentPenPattern, resolution, rect) : eraseBrush(rect);
+            painter->save();
+            QPen pen;
+            pen.setBrush(brush);
+            painter->setPen(pen);
+            painter->setBrush(brush);
+            painter->drawPie(rect, start, span);
+            painter->restore();
+            break;
+        }
+        case PlotPic::SaveClip: savedClip = clipState; break;
+        case PlotPic::RestoreClip:
+            if (savedClip.width() > 0 && savedClip.height() > 0) {
+                painter->setClipRect(savedClip, Qt::ReplaceClip);
+                clipState = savedClip;
+            }
+            break;
+        case PlotPic::ClipRect:
+            painter->setClipRect(rect.intersected(bounds), Qt::ReplaceClip);
+            clipState = rect;
+            break;
+        case PlotPic::SetSolidLineEndCap: {
+            QPen pen = painter->pen();
+            pen.setCapStyle(value == 2 ? Qt::FlatCap : value == 1 ? Qt::RoundCap : Qt::SquareCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(pen);
+            break;
+        }
+        default: break; // Nop, Header, PenMode, groups, DataBlock
+        }
+    }
+    flushLines();
+    painter->setBackgroundMode(mode);
+    return stopped;
+}
+
+bool PlotPic::drawPPic(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &plotPalette,
+                       const QRectF &target, double resolution)
+{
+    if (painter == nullptr)
+        return false;
+    if (plotPalette.size() >= DefaultColorCount && plotPalette.constData() != palette.constData())
+        palette = plotPalette;
+    PicReplay replay(*this, painter, settings, target, resolution);
+    return replay.run();
+}

@@ -1,0 +1,934 @@
+#include "plot/picture/PlotPic.h"
+
+#include "app/MPApplication.h"
+#include "core/DefaultColors.h"
+#include "core/FillPatterns.h"
+#include "core/MPException.h"
+#include "core/StreamHelpers.h"
+
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QTransform>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace
+{
+
+// A QByteArray holds a little under 2 GB; a recording stops before that.
+const qint64 MaxPicBytes = qint64(std::numeric_limits<int>::max()) - 4096;
+const int GrowStep = 8192;
+
+void storeShort(char *at, short v)
+{
+    qToLittleEndian<qint16>(v, at);
+}
+
+void storeInt(char *at, qint32 v)
+{
+    qToLittleEndian<qint32>(v, at);
+}
+
+void storeDouble(char *at, double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    qToLittleEndian<quint64>(bits, at);
+}
+
+short loadShort(const char *at)
+{
+    return qFromLittleEndian<qint16>(at);
+}
+
+qint32 loadInt(const char *at)
+{
+    return qFromLittleEndian<qint32>(at);
+}
+
+double loadDouble(const char *at)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(at);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+[[noreturn]] void throwSizeMismatch()
+{
+    throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+}
+
+} // namespace
+
+PlotPic::PlotPic()
+{
+    if (const auto *app = qobject_cast<MPApplication *>(QCoreApplication::instance()))
+        palette = app->getDefaultColors();
+    if (palette.size() < DefaultColorCount)
+        SetDefaultColorValues(palette);
+    normalPen = QPen(QBrush(Qt::black), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
+
+PlotPic::~PlotPic() = default;
+
+// ---------------------------------------------------------------- lifecycle
+
+void PlotPic::initPlotPic(const QRectF &frame)
+{
+    picBytes.clear();
+    polyPoints.clear();
+    recordingFailed = false;
+    writePos = 0;
+    growPlotPic(GrowStep);
+    recordShort(Header, 2);
+    recordRect(Frame, frame);
+}
+
+void PlotPic::closePlotPic()
+{
+    if (writePos <= 0)
+        return;
+    picBytes.truncate(writePos);
+    writePos = 0;
+    polyPoints.clear();
+}
+
+void PlotPic::clearPlotPic()
+{
+    picBytes.clear();
+    writePos = 0;
+    polyPoints.clear();
+    recordingFailed = false;
+}
+
+void PlotPic::growPlotPic(int n)
+{
+    if (n > 0)
+        makeRoom(n);
+}
+
+void PlotPic::setPicBytes(const QByteArray &bytes)
+{
+    picBytes = bytes;
+    writePos = 0;
+    polyPoints.clear();
+    recordingFailed = false;
+}
+
+int PlotPic::recordedLength() const
+{
+    return writePos > 0 ? std::min(writePos, int(picBytes.size())) : int(picBytes.size());
+}
+
+// The byte array grows by doubling, so a long recording copies its bytes a
+// logarithmic number of times; only the bytes before writePos count.
+bool PlotPic::makeRoom(qint64 length)
+{
+    if (writePos < 0 || recordingFailed)
+        return false;
+    const qint64 needed = qint64(writePos) + length;
+    if (needed > MaxPicBytes) {
+        recordingFailed = true;
+        return false;
+    }
+    if (needed >= picBytes.size()) {
+        const qint64 doubled = std::min(MaxPicBytes, qint64(picBytes.size()) * 2);
+        const qint64 size = std::max(std::min(MaxPicBytes, needed + GrowStep), doubled);
+        try {
+            picBytes.resize(int(size));
+        } catch (const std::bad_alloc &) {
+            recordingFailed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- recording
+
+void PlotPic::recordOpcode(unsigned char opcode)
+{
+    if (char *at = room(1))
+        *at = char(opcode);
+}
+
+void PlotPic::recordShort(unsigned char opcode, short value)
+{
+    if (char *at = room(3)) {
+        *at = char(opcode);
+        storeShort(at + 1, value);
+    }
+}
+
+void PlotPic::recordPoint(unsigned char opcode, double x, double y)
+{
+    if (char *at = room(17)) {
+        *at = char(opcode);
+        storeDouble(at + 1, x);
+        storeDouble(at + 9, y);
+    }
+}
+
+void PlotPic::recordRect(unsigned char opcode, const QRectF &r)
+{
+    if (char *at = room(33)) {
+        *at = char(opcode);
+        WriteQRectF(at + 1, r);
+    }
+}
+
+void PlotPic::recordShorts(unsigned char opcode, short a, short b)
+{
+    if (char *at = room(5)) {
+        *at = char(opcode);
+        storeShort(at + 1, a);
+        storeShort(at + 3, b);
+    }
+}
+
+void PlotPic::recordRectShorts(unsigned char opcode, const QRectF &r, int count, short a, short b)
+{
+    if (char *at = room(33 + 2 * count)) {
+        *at = char(opcode);
+        at = WriteQRectF(at + 1, r);
+        storeShort(at, a);
+        if (count > 1)
+            storeShort(at + 2, b);
+    }
+}
+
+void PlotPic::recordPoly(unsigned char opcode, bool withPattern, short pattern)
+{
+    const qint64 n = polyPoints.size();
+    if (char *at = room(5 + 16 * n + (withPattern ? 2 : 0))) {
+        *at = char(opcode);
+        at = WritePoly(at + 1, polyPoints);
+        if (withPattern)
+            storeShort(at, pattern);
+    }
+}
+
+void PlotPic::PicMoveTo(double x, double y) { recordPoint(MoveTo, x, y); }
+void PlotPic::PicLineTo(double x, double y) { recordPoint(LineTo, x, y); }
+
+void PlotPic::PicPenSize(short size)
+{
+    recordShorts(PenSize, size, size);
+}
+
+void PlotPic::PicPenMode(short mode) { recordShort(PenMode, mode); }
+void PlotPic::PicPenPat(short pattern) { recordShort(PenPat, pattern); }
+void PlotPic::PicPenNormal() { recordOpcode(PenNormal); }
+void PlotPic::PicForeColor(short color) { recordShort(ForeColor, color); }
+void PlotPic::PicBackColor(short color) { recordShort(BackColor, color); }
+void PlotPic::PicFrameRect(const QRectF &r) { recordRect(FrameRect, r); }
+void PlotPic::PicPaintRect(const QRectF &r) { recordRect(PaintRect, r); }
+void PlotPic::PicEraseRect(const QRectF &r) { recordRect(EraseRect, r); }
+void PlotPic::PicFillRect(const QRectF &r, short pattern) { recordRectShorts(FillRect, r, 1, pattern, 0); }
+
+void PlotPic::PicPolyCmd(short opcode)
+{
+    // Only the three polygon commands without operands of their own.
+    if (opcode == FramePoly || opcode == PaintPoly || opcode == ErasePoly)
+        recordPoly((unsigned char)opcode, false, 0);
+}
+
+void PlotPic::PicFillPoly(short pattern) { recordPoly(FillPoly, true, pattern); }
+void PlotPic::PicBeginGroup() { recordOpcode(BeginGroup); }
+void PlotPic::PicEndGroup() { recordOpcode(EndGroup); }
+void PlotPic::PicM_off(double x, double y) { recordPoint(M_off, x, y); }
+void PlotPic::PicL_off(double x, double y) { recordPoint(L_off, x, y); }
+void PlotPic::PicClipL_off(double x, double y) { recordPoint(ClipL_off, x, y); }
+void PlotPic::PicLinePat(short style) { recordShort(LinePat, style); }
+void PlotPic::PicGetPen() { recordOpcode(GetPen); }
+void PlotPic::PicSetPen() { recordOpcode(SetPen); }
+
+void PlotPic::PicPenSet(short size, short thickness)
+{
+    recordShorts(PenSet, size, thickness);
+}
+
+void PlotPic::PicALinePat(short style) { recordShort(ALinePat, style); }
+void PlotPic::Picf_rect(const QRectF &r, short variable) { recordRectShorts(f_rect, r, 1, variable, 0); }
+void PlotPic::PicAColor(short color) { recordShort(AColor, color); }
+void PlotPic::PicBColor() { recordOpcode(BColor); }
+void PlotPic::PicBColor2() { recordOpcode(BColor2); }
+void PlotPic::PicSavePatOffset() { recordOpcode(SavePatOffset); }
+void PlotPic::PicRestorePatOffset() { recordOpcode(RestorePatOffset); }
+void PlotPic::PicFrameOval(const QRectF &r) { recordRect(FrameOval, r); }
+void PlotPic::PicPaintOval(const QRectF &r) { recordRect(PaintOval, r); }
+void PlotPic::PicEraseOval(const QRectF &r) { recordRect(EraseOval, r); }
+void PlotPic::PicFillOval(const QRectF &r, short pattern) { recordRectShorts(FillOval, r, 1, pattern, 0); }
+void PlotPic::PicLineClip(const QRectF &r) { recordRect(LineClip, r); }
+void PlotPic::Pice_rect(const QRectF &r, short color) { recordRectShorts(e_rect, r, 1, color, 0); }
+void PlotPic::PicFrameArc(const QRectF &r, short start, short arc) { recordRectShorts(FrameArc, r, 2, start, arc); }
+void PlotPic::PicPaintArc(const QRectF &r, short start, short arc) { recordRectShorts(PaintArc, r, 2, start, arc); }
+void PlotPic::PicEraseArc(const QRectF &r, short start, short arc) { recordRectShorts(EraseArc, r, 2, start, arc); }
+void PlotPic::PicSaveClip() { recordOpcode(SaveClip); }
+void PlotPic::PicRestoreClip() { recordOpcode(RestoreClip); }
+void PlotPic::PicClipRect(const QRectF &r) { recordRect(ClipRect, r); }
+void PlotPic::PicCClipL_off(double x, double y) { recordPoint(CClipL_off, x, y); }
+void PlotPic::PicSetSolidLineEndCap(short cap) { recordShort(SetSolidLineEndCap, cap); }
+
+void PlotPic::PicInitPoly(double x, double y)
+{
+    polyPoints.clear();
+    polyPoints.reserve(128);
+    polyPoints.append(QPointF(x, y));
+}
+
+void PlotPic::PicAddPolyPt(double x, double y)
+{
+    if (polyPoints.size() < MaxPolyPoints)
+        polyPoints.append(QPointF(x, y));
+}
+
+void PlotPic::PicClearPoly()
+{
+    polyPoints.clear();
+}
+
+// ---------------------------------------------------------------- operand codecs
+
+const char *PlotPic::ReadQRectF(const char *bytes, QRectF &r)
+{
+    const double top = loadDouble(bytes);
+    const double left = loadDouble(bytes + 8);
+    const double bottom = loadDouble(bytes + 16);
+    const double right = loadDouble(bytes + 24);
+    r = QRectF(left, top, right - left, bottom - top);
+    return bytes + 32;
+}
+
+char *PlotPic::WriteQRectF(char *bytes, const QRectF &r)
+{
+    storeDouble(bytes, r.y());
+    storeDouble(bytes + 8, r.x());
+    storeDouble(bytes + 16, r.y() + r.height());
+    storeDouble(bytes + 24, r.x() + r.width());
+    return bytes + 32;
+}
+
+const char *PlotPic::ReadXY(const char *bytes, double *x, double *y)
+{
+    *x = loadDouble(bytes);
+    *y = loadDouble(bytes + 8);
+    return bytes + 16;
+}
+
+char *PlotPic::WriteXY(char *bytes, const double *x, const double *y)
+{
+    storeDouble(bytes, *x);
+    storeDouble(bytes + 8, *y);
+    return bytes + 16;
+}
+
+const char *PlotPic::ReadShortXY(const char *bytes, short *x, short *y)
+{
+    *x = loadShort(bytes);
+    *y = loadShort(bytes + 2);
+    return bytes + 4;
+}
+
+char *PlotPic::WriteShortXY(char *bytes, const short *x, const short *y)
+{
+    storeShort(bytes, *x);
+    storeShort(bytes + 2, *y);
+    return bytes + 4;
+}
+
+const char *PlotPic::ReadShortPt(const char *bytes, QPointF &p)
+{
+    short x = 0;
+    short y = 0;
+    const char *next = ReadShortXY(bytes, &x, &y);
+    p = QPointF(x, y);
+    return next;
+}
+
+const char *PlotPic::ReadPoly(const char *bytes, QVector<QPointF> &points)
+{
+    const qint32 n = loadInt(bytes);
+    bytes += 4;
+    points.resize(n > 0 ? n : 0);
+    if (n <= 0)
+        return bytes;
+    for (QPointF &p : points) {
+        p = QPointF(loadDouble(bytes), loadDouble(bytes + 8));
+        bytes += 16;
+    }
+    return bytes;
+}
+
+char *PlotPic::WritePoly(char *bytes, const QVector<QPointF> &points)
+{
+    storeInt(bytes, points.size());
+    bytes += 4;
+    for (const QPointF &p : points) {
+        storeDouble(bytes, p.x());
+        storeDouble(bytes + 8, p.y());
+        bytes += 16;
+    }
+    return bytes;
+}
+
+int PlotPic::operandBytes(unsigned char opcode)
+{
+    switch (opcode) {
+    case Header: case PenMode: case PenPat: case ForeColor: case BackColor: case LinePat: case ALinePat:
+    case AColor: case SetSolidLineEndCap:
+        return 2;
+    case PenSize: case PenSet: case DataBlock:
+        return 4;
+    case Frame: case FrameRect: case PaintRect: case EraseRect: case FrameOval: case PaintOval: case EraseOval:
+    case LineClip: case ClipRect:
+        return 32;
+    case FillRect: case f_rect: case FillOval: case e_rect:
+        return 34;
+    case FrameArc: case PaintArc: case EraseArc:
+        return 36;
+    case MoveTo: case LineTo: case M_off: case L_off: case ClipL_off: case CClipL_off:
+        return 16;
+    case FramePoly: case PaintPoly: case ErasePoly: case FillPoly:
+        return -1;
+    default:
+        return 0; // no operands, also for bytes that are no command
+    }
+}
+
+qint64 PlotPic::commandLength(const char *bytes, qint64 length, qint64 pos)
+{
+    if (pos < 0 || pos >= length)
+        return -1;
+    const unsigned char opcode = (unsigned char)bytes[pos];
+    const int fixed = operandBytes(opcode);
+    qint64 total = 1 + fixed;
+    if (fixed < 0) {
+        if (length - pos < 5)
+            return -1;
+        const qint32 n = loadInt(bytes + pos + 1);
+        if (n < 0)
+            return -1;
+        total = 5 + 16 * qint64(n) + (opcode == FillPoly ? 2 : 0);
+    }
+    return total <= length - pos ? total : -1;
+}
+
+// ---------------------------------------------------------------- patterns
+
+const QBitmap &PlotPic::patternBitmap(bool horizontal)
+{
+    QBitmap &bitmap = horizontal ? hPatBitmap : vPatBitmap;
+    if (bitmap.isNull() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        bitmap = QBitmap(horizontal ? QStringLiteral(":/patterns/resources/patterns/HPat32.png")
+                                    : QStringLiteral(":/patterns/resources/patterns/VPat32.png"));
+    return bitmap;
+}
+
+QBrush PlotPic::getFillPattern(int pattern, double resolution, const QRectF &r)
+{
+    if (pattern >= 0)
+        return getVarFillPattern(pattern, currentForeColor, currentBackColor, resolution, r);
+    QBrush brush;
+    switch (pattern) {
+    case -1: brush = QBrush(currentBackColor); break;
+    case -3: brush = QBrush(currentForeColor, Qt::Dense4Pattern); break;
+    case -4: brush = QBrush(currentForeColor, Qt::Dense6Pattern); break;
+    case -5: brush = QBrush(currentForeColor, Qt::Dense3Pattern); break;
+    case -6:
+    case -7: {
+        const QBitmap &bitmap = patternBitmap(pattern == -6);
+        brush = bitmap.isNull() ? QBrush(currentForeColor) : QBrush(currentForeColor, bitmap);
+        break;
+    }
+    default: brush = QBrush(currentForeColor); break;
+    }
+    const double scale = resolution / 72.0;
+    if (scale > 1 && std::isfinite(scale))
+        brush.setTransform(QTransform::fromScale(scale, scale));
+    return brush;
+}
+
+// ---------------------------------------------------------------- stream record
+
+void PlotPic::writeToStream(QDataStream &stream, int option) const
+{
+    writeCurrentVersion(stream, option);
+}
+
+void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
+{
+    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    const char *bytes = picBytes.constData();
+    const qint64 length = recordedLength();
+    // Only whole commands are written, so the count always matches.
+    qint64 whole = 0;
+    for (qint64 n; (n = commandLength(bytes, length, whole)) > 0;)
+        whole += n;
+    writeRecordHeader(stream, StreamTag, StreamVersion);
+    stream << qint32(whole);
+    for (qint64 pos = 0; pos < whole;) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        const char *at = bytes + pos + 1;
+        pos += commandLength(bytes, length, pos);
+        stream << qint8(opcode);
+        const int fixed = operandBytes(opcode);
+        if (fixed < 0) {
+            const qint32 n = loadInt(at);
+            stream << n;
+            at += 4;
+            for (qint32 i = 0; i < n; ++i, at += 16)
+                stream << loadDouble(at) << loadDouble(at + 8);
+            if (opcode == FillPoly)
+                stream << qint16(loadShort(at));
+            continue;
+        }
+        switch (fixed) {
+        case 2: stream << qint16(loadShort(at)); break;
+        case 4:
+            if (opcode == DataBlock)
+                stream << qint32(0);
+            else
+                stream << qint16(loadShort(at)) << qint16(loadShort(at + 2));
+            break;
+        case 16: stream << loadDouble(at) << loadDouble(at + 8); break;
+        case 32:
+        case 34:
+        case 36: {
+            QRectF r;
+            at = ReadQRectF(at, r);
+            stream << r.x() << r.y() << r.width() << r.height();
+            for (int k = 32; k < fixed; k += 2, at += 2)
+                stream << qint16(loadShort(at));
+            break;
+        }
+        default: break;
+        }
+    }
+    stream.setFloatingPointPrecision(precision);
+}
+
+void PlotPic::readFromStream(QDataStream &stream)
+{
+    const qint16 version = readRecordHeader(stream, StreamTag, 1, StreamVersion);
+    clearPlotPic();
+    readCurrentVersion(stream, (unsigned short)version);
+}
+
+void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
+{
+    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    struct RestorePrecision {
+        QDataStream &s;
+        QDataStream::FloatingPointPrecision p;
+        ~RestorePrecision() { s.setFloatingPointPrecision(p); }
+    } restore{stream, precision};
+
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0)
+        throwSizeMismatch();
+    const QIODevice *device = stream.device();
+    const bool knowsEnd = device && !device->isSequential();
+    if (knowsEnd && qint64(count) > device->bytesAvailable())
+        throwSizeMismatch();
+
+    // A stream that cannot tell its end gets room as its bytes arrive.
+    QByteArray out;
+    out.resize(knowsEnd ? count : std::min(count, qint32(1 << 20)));
+    qint64 pos = 0;
+    auto room = [&](qint64 n) {
+        if (pos + n > count)
+            throwSizeMismatch();
+        if (pos + n > out.size())
+            out.resize(int(std::min(qint64(count), std::max(pos + n, qint64(out.size()) * 2))));
+        return out.data() + pos;
+    };
+    auto check = [&stream]() {
+        if (stream.status() != QDataStream::Ok)
+            throwSizeMismatch();
+    };
+    while (pos < count) {
+        qint8 signedOpcode = 0;
+        stream >> signedOpcode;
+        check();
+        const unsigned char opcode = (unsigned char)signedOpcode;
+        *room(1) = char(opcode);
+        pos += 1;
+        const int fixed = operandBytes(opcode);
+        if (fixed < 0) {
+            qint32 n = 0;
+            stream >> n;
+            check();
+            const qint64 tail = opcode == FillPoly ? 2 : 0;
+            if (n < 0 || 4 + 16 * qint64(n) + tail > count - pos)
+                throwSizeMismatch();
+            storeInt(room(4), n);
+            pos += 4;
+            char *at = room(16 * qint64(n));
+            for (qint32 i = 0; i < n; ++i, at += 16) {
+                double x = 0;
+                double y = 0;
+                stream >> x >> y;
+                storeDouble(at, x);
+                storeDouble(at + 8, y);
+            }
+            check();
+            pos += 16 * qint64(n);
+            if (tail) {
+                qint16 pattern = 0;
+                stream >> pattern;
+                check();
+                storeShort(room(2), pattern);
+                pos += 2;
+            }
+            continue;
+        }
+        char *at = room(fixed);
+        switch (fixed) {
+        case 2: {
+            qint16 v = 0;
+            stream >> v;
+            storeShort(at, v);
+            break;
+        }
+        case 4:
+            if (opcode == DataBlock) {
+                qint32 ignored = 0;
+                stream >> ignored;
+                storeInt(at, 0);
+            } else {
+                qint16 a = 0;
+                qint16 b = 0;
+                stream >> a >> b;
+                storeShort(at, a);
+                storeShort(at + 2, b);
+            }
+            break;
+        case 16: {
+            double x = 0;
+            double y = 0;
+            stream >> x >> y;
+            storeDouble(at, x);
+            storeDouble(at + 8, y);
+            break;
+        }
+        case 32:
+        case 34:
+        case 36: {
+            double x = 0;
+            double y = 0;
+            double w = 0;
+            double h = 0;
+            stream >> x >> y >> w >> h;
+            char *next = WriteQRectF(at, QRectF(x, y, w, h));
+            for (int k = 32; k < fixed; k += 2, next += 2) {
+                qint16 v = 0;
+                stream >> v;
+                storeShort(next, v);
+            }
+            break;
+        }
+        default: break;
+        }
+        check();
+        pos += fixed;
+    }
+    out.resize(int(pos));
+    picBytes = out;
+    writePos = 0;
+    polyPoints.clear();
+}
+
+// ---------------------------------------------------------------- older format
+
+namespace
+{
+
+// Big-endian reader of the older format that never reads past its bytes.
+class OldReader
+{
+public:
+    explicit OldReader(const QByteArray &bytes) : data(bytes.constData()), size(bytes.size()) {}
+    bool atEnd() const { return pos >= size; }
+    bool has(qint64 n) const { return n >= 0 && size - pos >= n; }
+    unsigned char byte() { return (unsigned char)data[pos++]; }
+    short int16()
+    {
+        const short v = qFromBigEndian<qint16>(data + pos);
+        pos += 2;
+        return v;
+    }
+    qint32 int32()
+    {
+        const qint32 v = qFromBigEndian<qint32>(data + pos);
+        pos += 4;
+        return v;
+    }
+    QRectF rect()
+    {
+        const short top = int16();
+        const short left = int16();
+        const short bottom = int16();
+        const short right = int16();
+        return QRectF(left, top, right - left, bottom - top);
+    }
+    QPointF point()
+    {
+        const short v = int16();
+        const short h = int16();
+        return QPointF(h, v);
+    }
+    void skip(qint64 n) { pos += n; }
+
+private:
+    const char *data;
+    qint64 size;
+    qint64 pos = 0;
+};
+
+// The older operand bytes of a command after its opcode; -1 for the counted ones.
+int oldOperandBytes(unsigned char opcode)
+{
+    switch (opcode) {
+    case 1: case 6: case 7: case 9: case 10: case 24: case 28: case 30:
+        return 2;
+    case 2: case 11: case 12: case 13: case 35: case 36: case 37: case 39: case 46:
+        return 8;
+    case 3: case 4: case 5: case 21: case 22: case 23: case 48: case 27:
+        return 4;
+    case 14: case 29: case 38: case 40:
+        return 10;
+    case 41: case 42: case 43:
+        return 12;
+    case 15: case 16: case 17: case 18: case 47:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// An older integer coordinate; false when the value is not finite.
+bool toOldShort(double v, qint16 &out)
+{
+    if (!std::isfinite(v))
+        return false;
+    const double r = std::floor(v + 0.5);
+    out = qint16(std::max(-32768.0, std::min(32767.0, r)));
+    return true;
+}
+
+} // namespace
+
+bool PlotPic::convertFromOldMPPict(const QByteArray &bytes)
+{
+    clearPlotPic();
+    OldReader in(bytes);
+    bool failed = false;
+    bool truncated = false;
+    while (!in.atEnd()) {
+        const unsigned char opcode = in.byte();
+        if (opcode > 48) {
+            failed = true;
+            continue;
+        }
+        const int fixed = oldOperandBytes(opcode);
+        if (fixed > 0 && !in.has(fixed))
+            break;
+        switch (opcode) {
+        case 0: break;
+        case 1: in.int16(); break;
+        case 2: initPlotPic(in.rect()); break;
+        case 3: { const QPointF p = in.point(); PicMoveTo(p.x(), p.y()); break; }
+        case 4: { const QPointF p = in.point(); PicLineTo(p.x(), p.y()); break; }
+        case 5: {
+            const short v = in.int16();
+            const short h = in.int16();
+            PicPenSize(short((int(h) + int(v) + 1) / 2));
+            break;
+        }
+        case 6: case 9: case 10: case 24: case 28: case 30: recordShort(opcode, in.int16()); break;
+        case 7: {
+            const short v = in.int16();
+            if (v == -7)
+                recordShort(ALinePat, -2);
+            else if (v == -6)
+                recordShort(ALinePat, -1);
+            else
+                recordShort(PenPat, v >= 1 ? short(v - 1) : v);
+            break;
+        }
+        case 8: case 19: case 20: case 25: case 26: case 31: case 32: case 33: case 34: case 44: case 45:
+            recordOpcode(opcode);
+            break;
+        case 11: case 12: case 13: case 35: case 36: case 37: case 39: case 46: recordRect(opcode, in.rect()); break;
+        case 14: case 29: case 38: case 40: {
+            const QRectF r = in.rect();
+            recordRectShorts(opcode, r, 1, in.int16(), 0);
+            break;
+        }
+        case 15: case 16: case 17: case 18: {
+            if (!in.has(6)) {
+                truncated = true;
+                break;
+            }
+            const short c = in.int16();
+            const qint64 more = c > 1 ? c - 1 : 0;
+            if (!in.has(4 * (more + 1) + (opcode == 18 ? 2 : 0))) {
+                truncated = true;
+                break;
+            }
+            const QPointF first = in.point();
+            PicInitPoly(first.x(), first.y());
+            for (qint64 i = 0; i < more; ++i) {
+                const QPointF p = in.point();
+                PicAddPolyPt(p.x(), p.y());
+            }
+            if (opcode == 18)
+                PicFillPoly(in.int16());
+            else
+                PicPolyCmd(opcode);
+            PicClearPoly();
+            break;
+        }
+        case 21: { const QPointF p = in.point(); PicM_off(p.x(), p.y()); break; }
+        case 22: { const QPointF p = in.point(); PicL_off(p.x(), p.y()); break; }
+        case 23: { const QPointF p = in.point(); PicClipL_off(p.x(), p.y()); break; }
+        case 48: { const QPointF p = in.point(); PicCClipL_off(p.x(), p.y()); break; }
+        case 27: {
+            const short size = in.int16();
+            PicPenSet(size, in.int16());
+            break;
+        }
+        case 41: case 42: case 43: {
+            const QRectF r = in.rect();
+            const short start = in.int16();
+            recordRectShorts(opcode, r, 2, start, in.int16());
+            break;
+        }
+        case 47: {
+            if (!in.has(4)) {
+                truncated = true;
+                break;
+            }
+            const qint32 n = in.int32();
+            if (n >= 1) {
+                if (!in.has(n)) {
+                    truncated = true;
+                    break;
+                }
+                in.skip(n);
+            }
+            break;
+        }
+        default: break;
+        }
+        if (truncated)
+            break;
+    }
+    // A command cut short by the end of the bytes fails the conversion too.
+    failed = failed || truncated || !in.atEnd() || recordingFailed;
+    // A failed conversion keeps what it recorded, closed, so no replay reads
+    // the unwritten room behind it.
+    if (writePos > 0)
+        closePlotPic();
+    else if (writePos == 0)
+        picBytes.clear();
+    return !failed;
+}
+
+QByteArray PlotPic::convertToOldMPPict() const
+{
+    QByteArray result;
+    QDataStream out(&result, QIODevice::WriteOnly);
+    const char *bytes = picBytes.constData();
+    const qint64 length = recordedLength();
+    qint64 pos = 0;
+    for (qint64 n; (n = commandLength(bytes, length, pos)) > 0; pos += n) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        const char *at = bytes + pos + 1;
+        const int fixed = operandBytes(opcode);
+        switch (opcode) {
+        case Header: out << qint8(Header) << qint16(1); break;
+        case Frame: case FrameRect: case PaintRect: case EraseRect: case FrameOval: case PaintOval: case EraseOval:
+        case LineClip: case ClipRect: case FillRect: case f_rect: case FillOval: case e_rect: case FrameArc:
+        case PaintArc: case EraseArc: {
+            const double top = loadDouble(at);
+            const double left = loadDouble(at + 8);
+            const double bottom = loadDouble(at + 16);
+            const double right = loadDouble(at + 24);
+            qint16 edges[4];
+            if (!toOldShort(top, edges[0]) || !toOldShort(left, edges[1]) || !toOldShort(bottom, edges[2]) ||
+                !toOldShort(right, edges[3]))
+                break; // a coordinate that is not a number has no older form
+            out << qint8(opcode) << edges[0] << edges[1] << edges[2] << edges[3];
+            for (int k = 32; k < fixed; k += 2)
+                out << qint16(loadShort(at + k));
+            break;
+        }
+        case MoveTo: case LineTo: case M_off: case L_off: case ClipL_off: case CClipL_off: {
+            qint16 h = 0;
+            qint16 v = 0;
+            if (toOldShort(loadDouble(at), h) && toOldShort(loadDouble(at + 8), v))
+                out << qint8(opcode) << v << h;
+            break;
+        }
+        case PenSize: out << qint8(opcode) << qint16(loadShort(at + 2)) << qint16(loadShort(at)); break;
+        case PenSet: out << qint8(opcode) << qint16(loadShort(at)) << qint16(loadShort(at + 2)); break;
+        case PenMode: case ForeColor: case BackColor: case LinePat: case AColor:
+            out << qint8(opcode) << qint16(loadShort(at));
+            break;
+        case PenPat: {
+            const short p = loadShort(at);
+            if (p < 0)
+                out << qint8(PenPat) << qint16(p);
+            else if (p == 20 || p == 21)
+                out << qint8(PenPat) << qint16(p - 19);
+            else if (p != 22 && p != 23)
+                out << qint8(PenPat) << qint16(p == 32767 ? p : p + 1);
+            break;
+        }
+        case ALinePat: {
+            const short style = loadShort(at);
+            if (style == -2)
+                out << qint8(PenPat) << qint16(-7);
+            else if (style == -1)
+                out << qint8(PenPat) << qint16(-6);
+            else
+                out << qint8(ALinePat) << qint16(style);
+            break;
+        }
+        case FramePoly: case PaintPoly: case ErasePoly: case FillPoly: {
+            const qint32 count = loadInt(at);
+            const qint32 kept = std::min<qint32>(std::max<qint32>(count, 0), 16000);
+            QVector<qint16> coords(2 * kept);
+            bool finite = true;
+            for (qint32 i = 0; i < kept && finite; ++i) {
+                const char *p = at + 4 + 16 * qint64(i);
+                finite = toOldShort(loadDouble(p + 8), coords[2 * i]) && toOldShort(loadDouble(p), coords[2 * i + 1]);
+            }
+            if (!finite)
+                break;
+            out << qint8(opcode) << qint16(kept);
+            for (qint16 c : coords)
+                out << c;
+            if (opcode == FillPoly)
+                out << qint16(loadShort(at + 4 + 16 * qint64(count)));
+            break;
+        }
+        case DataBlock: out << qint8(opcode) << qint32(0); break;
+        case SetSolidLineEndCap: break;
+        default: out << qint8(opcode); break;
+        }
+    }
+    return result;
+}

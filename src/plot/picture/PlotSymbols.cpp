@@ -1,0 +1,142 @@
+#include "plot/picture/PlotSymbols.h"
+
+#include "plot/picture/MarkerSymbols.h"
+
+#include "core/ColorIndexes.h"
+#include "core/DashPatterns.h"
+#include "core/Geometry.h"
+#include "plot/settings/PlotSettings.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+enum { OutlierIndex = 99, LastVariable = 98 };
+
+// What both symbol passes start with: the scale, the port, and the painter
+// saved with the outline pen set.
+struct SymbolPass {
+    SymbolPass(QPainter *painter, const PlotSettings &settings, const QRectF &target, double resolution)
+        : painter(painter), scale(getSymbolScalePercent(settings.dimensions.portRect, target)),
+          port(settings.dimensions.getHiResPort())
+    {
+        painter->save();
+        painter->setPen(QPen(QBrush(Qt::black),
+                             getScaledMarkerThickness(settings.generalOptions.markerThickness, resolution),
+                             Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    }
+    ~SymbolPass() { painter->restore(); }
+    SymbolPass(const SymbolPass &) = delete;
+    SymbolPass &operator=(const SymbolPass &) = delete;
+
+    QPainter *painter;
+    int scale;
+    QRectF port;
+};
+
+int roundHalfUp(double v)
+{
+    const double r = std::floor(v + 0.5);
+    if (!(r > -2147483648.0))
+        return std::numeric_limits<int>::min();
+    return r >= 2147483647.0 ? std::numeric_limits<int>::max() : int(r);
+}
+
+} // namespace
+
+int getSymbolScalePercent(const QRectF &portRect, const QRectF &target)
+{
+    if (qFuzzyCompare(target.width(), portRect.width()) && qFuzzyCompare(target.height(), portRect.height()))
+        return 100;
+    const QPointF s = ScalePoint(QPointF(100, 100), portRect, target, true);
+    return roundHalfUp((s.x() + s.y()) / 2);
+}
+
+double getScaledPenSet(int percent, int code, double resolution)
+{
+    double m;
+    if (code == 0)
+        m = 1;
+    else if (code <= 8)
+        m = 2.0 * code;
+    else if (code == 9)
+        m = 20;
+    else
+        m = 4;
+    const double p = percent > 0 ? percent : 100;
+    const double width = p * m * resolution / 28800.0;
+    return width > 1 ? width : 1.0;
+}
+
+QColor getBackColor(const PlotSettings &settings, const QVector<QColor> &palette)
+{
+    int index = settings.generalOptions.interiorColor;
+    if (index == -1)
+        index = settings.generalOptions.backgroundColor;
+    if (index == -1)
+        index = 0;
+    return getColor(palette, index, MP::WhiteColor);
+}
+
+void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
+                     const QVector<MarkerPt> &markers, const QRectF &target, double resolution)
+{
+    if (painter == nullptr || markers.isEmpty())
+        return;
+    const SymbolPass pass(painter, settings, target, resolution);
+    const int scale = pass.scale;
+    const QColor outlierColour = getColor(palette, settings.axisOptions.x.axisColor, MP::BlackColor);
+    const int firstSize = settings.variables.isEmpty() ? 0 : settings.variables.first().main.markerSize;
+    QPointF previous;
+    int previousIndex = -1;
+    for (int i = 0; i < markers.size(); ++i) {
+        const MarkerPt &m = markers.at(i);
+        const QPointF q = MapPoint(m.pt, pass.port, target);
+        const int v = quint16(m.varIndex);
+        if (i > 0 && v == previousIndex && q == previous)
+            continue;
+        previous = q;
+        previousIndex = v;
+        if (v <= LastVariable && v < settings.variables.size()) {
+            const VSettings &look = settings.variables.at(v).main;
+            drawPlotMarker(painter, look.marker, look.markerSize, q, scale,
+                           getColor(palette, look.lineColor, MP::BlackColor),
+                           getColor(palette, look.fillColor, MP::BlackColor), Qt::white, false);
+        } else if (v == OutlierIndex) {
+            drawPlotMarker(painter, 16, firstSize, q, scale, outlierColour, outlierColour, Qt::white, false);
+        }
+    }
+}
+
+void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
+                       const QVector<BubblePt> &bubbles, const QRectF &target, double resolution)
+{
+    if (painter == nullptr || bubbles.isEmpty())
+        return;
+    const SymbolPass pass(painter, settings, target, resolution);
+    QPointF previous;
+    int previousIndex = -1;
+    int previousSize = 0;
+    for (int i = 0; i < bubbles.size(); ++i) {
+        const BubblePt &b = bubbles.at(i);
+        const QPointF q = MapPoint(b.pt, pass.port, target);
+        const int v = quint16(b.varIndex);
+        // A size from the data beyond any marker size would only stall the paint.
+        const int size = std::max(-32768, std::min(32767, roundHalfUp(b.size)));
+        if (i > 0 && v == previousIndex && size == previousSize && q == previous)
+            continue;
+        previous = q;
+        previousIndex = v;
+        previousSize = size;
+        if (v > LastVariable || v >= settings.variables.size())
+            continue;
+        const VSettings &look = settings.variables.at(v).main;
+        drawPlotMarker(painter, look.marker, size, q, pass.scale, getColor(palette, look.lineColor, MP::BlackColor),
+                       getColor(palette, look.fillColor, MP::BlackColor), Qt::white, false);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "plot/picture/MarkerPt.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QVector>
+
+class PlotSettings;
+class QPainter;
+
+// The marker and bubble symbols of a built plot, drawn after its picture:
+// each point is mapped from the plot's high-resolution port onto the target
+// and drawn with its variable's marker at a size scaled to the target.
+// Colour indexes go through the clamped palette lookup.
+void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
+                     const QVector<MarkerPt> &markers, const QRectF &target, double resolution);
+void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
+                       const QVector<BubblePt> &bubbles, const QRectF &target, double resolution);
+
+// 100 when the target has the port's size, otherwise the mean of the two
+// percentages, each at least 1, rounded.
+int getSymbolScalePercent(const QRectF &portRect, const QRectF &target);
+
+// The device width of a line-thickness code at a size percentage.
+double getScaledPenSet(int percent, int thicknessCode, double resolution);
+
+// The plot-area colour: the interior, else the background, else white.
+QColor getBackColor(const PlotSettings &settings, const QVector<QColor> &palette);

@@ -1,0 +1,688 @@
+#include "plot/settings/RecordBytes.h"
+#include "support/MPTestMain.h"
+
+#include "core/MPException.h"
+#include "plot/picture/MarkerPt.h"
+#include "plot/picture/PlotPic.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using RecordBytes::hex;
+
+Q_DECLARE_METATYPE(std::function<void(PlotPic &)>)
+
+using Recorder = std::function<void(PlotPic &)>;
+
+class tst_PlotPicRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void headerIsThirtySixBytes();
+    void closingTwiceOrUnstartedChangesNothing();
+    void commandBytes_data();
+    void commandBytes();
+    void polygonBufferIsRecordedWhole();
+    void polygonBufferStopsAtItsLimit();
+    void longRecordingIsExactlyAsLongAsItsCommands();
+    void recordingNeverStartedWritesNothing();
+    void recordedLengthHidesUnwrittenRoom();
+    void emptyPictureRecord();
+    void everyCommandRoundTripsThroughTheRecord();
+    void dataBlockComesBackWithOperandZero();
+    void fillPolyAddsItsLength();
+    void recordVersions_data();
+    void recordVersions();
+    void writingKeepsThePrecision();
+    void damagedRecords_data();
+    void damagedRecords();
+    void everyTruncationIsRefused();
+    void olderFormatToCurrent_data();
+    void olderFormatToCurrent();
+    void olderFormatFailures_data();
+    void olderFormatFailures();
+    void currentToOlderFormat_data();
+    void currentToOlderFormat();
+    void storedRecords_data();
+    void storedRecords();
+    void markerRecord();
+    void markerKeepsLowSixteenBits();
+    void bubbleRecords();
+    void bubbleListReplacedOnlyWhole_data();
+    void bubbleListReplacedOnlyWhole();
+};
+
+namespace
+{
+
+const char *const FrameHeader = "01 02 00 02"
+                                " 0000000000000040 000000000000F03F 0000000000001840 0000000000001040";
+
+// A picture started on the frame (1, 2, 3, 4), so its header is FrameHeader.
+PlotPic started()
+{
+    PlotPic pic;
+    pic.initPlotPic(QRectF(1, 2, 3, 4));
+    return pic;
+}
+
+QByteArray recordBody(const Recorder &record)
+{
+    PlotPic pic = started();
+    record(pic);
+    pic.closePlotPic();
+    return pic.bytes().mid(PlotPic::HeaderBytes);
+}
+
+QByteArray streamed(const PlotPic &pic)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    pic.writeToStream(out, 0);
+    return bytes;
+}
+
+struct Failure {
+    int errorId = 0;
+    int messageId = 0;
+};
+
+template <typename Record> Failure readFailure(const QByteArray &bytes, Record &record)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    try {
+        record.readFromStream(in);
+    } catch (const MPException &e) {
+        return {e.errorId, e.errorStringId};
+    }
+    return {};
+}
+
+// One of every recordable command, then the polygons.
+void recordEveryCommand(PlotPic &pic)
+{
+    pic.PicMoveTo(10, 20);
+    pic.PicLineTo(30.5, -40);
+    pic.PicPenSize(3);
+    pic.PicPenMode(8);
+    pic.PicPenPat(-6);
+    pic.PicPenNormal();
+    pic.PicForeColor(71);
+    pic.PicBackColor(-1);
+    pic.PicFrameRect(QRectF(1, 2, 3, 4));
+    pic.PicPaintRect(QRectF(5, 6, -7, 8));
+    pic.PicEraseRect(QRectF(0.5, 0.25, 2, 2));
+    pic.PicFillRect(QRectF(1, 1, 1, 1), 23);
+    pic.PicBeginGroup();
+    pic.PicEndGroup();
+    pic.PicM_off(1, 2);
+    pic.PicL_off(3, 4);
+    pic.PicClipL_off(5, 6);
+    pic.PicLinePat(2);
+    pic.PicGetPen();
+    pic.PicSetPen();
+    pic.PicPenSet(150, 9);
+    pic.PicALinePat(-2);
+    pic.Picf_rect(QRectF(2, 2, 4, 4), 98);
+    pic.PicAColor(7);
+    pic.PicBColor();
+    pic.PicBColor2();
+    pic.PicSavePatOffset();
+    pic.PicRestorePatOffset();
+    pic.PicFrameOval(QRectF(0, 0, 10, 20));
+    pic.PicPaintOval(QRectF(0, 0, 10, 20));
+    pic.PicEraseOval(QRectF(0, 0, 10, 20));
+    pic.PicFillOval(QRectF(0, 0, 10, 20), 14);
+    pic.PicLineClip(QRectF(100, 100, 4000, 4000));
+    pic.Pice_rect(QRectF(1, 2, 3, 4), -1);
+    pic.PicFrameArc(QRectF(0, 0, 100, 100), 0, 90);
+    pic.PicPaintArc(QRectF(0, 0, 100, 100), 90, -45);
+    pic.PicEraseArc(QRectF(0, 0, 100, 100), 180, 360);
+    pic.PicSaveClip();
+    pic.PicClipRect(QRectF(10, 10, 50, 50));
+    pic.PicRestoreClip();
+    pic.PicCClipL_off(7, 8);
+    pic.PicSetSolidLineEndCap(1);
+    pic.PicInitPoly(0, 0);
+    pic.PicAddPolyPt(10, 0);
+    pic.PicAddPolyPt(5, 8);
+    pic.PicPolyCmd(PlotPic::FramePoly);
+    pic.PicPolyCmd(PlotPic::PaintPoly);
+    pic.PicPolyCmd(PlotPic::ErasePoly);
+    pic.PicFillPoly(-3);
+}
+
+// An older picture: big-endian int16 values after each opcode.
+QByteArray older(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out.append(char(b));
+    return out;
+}
+
+} // namespace
+
+void tst_PlotPicRecord::headerIsThirtySixBytes()
+{
+    PlotPic pic = started();
+    pic.closePlotPic();
+    QCOMPARE(pic.bytes(), hex(FrameHeader));
+    QCOMPARE(pic.getWritePos(), 0);
+}
+
+void tst_PlotPicRecord::closingTwiceOrUnstartedChangesNothing()
+{
+    PlotPic fresh;
+    fresh.closePlotPic();
+    QCOMPARE(fresh.getWritePos(), -1);
+    QVERIFY(fresh.bytes().isEmpty());
+
+    PlotPic pic = started();
+    pic.PicPenNormal();
+    pic.closePlotPic();
+    const QByteArray once = pic.bytes();
+    pic.closePlotPic();
+    QCOMPARE(pic.bytes(), once);
+    QCOMPARE(once.size(), PlotPic::HeaderBytes + 1);
+}
+
+void tst_PlotPicRecord::commandBytes_data()
+{
+    QTest::addColumn<Recorder>("record");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("pen size") << Recorder([](PlotPic &p) { p.PicPenSize(3); }) << hex("05 0300 0300");
+    QTest::newRow("pen set") << Recorder([](PlotPic &p) { p.PicPenSet(50, 3); }) << hex("1B 3200 0300");
+    QTest::newRow("move to") << Recorder([](PlotPic &p) { p.PicMoveTo(1, -2); })
+                             << hex("03 000000000000F03F 00000000000000C0");
+    QTest::newRow("dashed line") << Recorder([](PlotPic &p) { p.PicL_off(0.5, 10); })
+                                 << hex("16 000000000000E03F 0000000000002440");
+    QTest::newRow("fill rect, pattern -2")
+        << Recorder([](PlotPic &p) { p.PicFillRect(QRectF(1, 2, 3, 4), -2); })
+        << hex("0E 0000000000000040 000000000000F03F 0000000000001840 0000000000001040 FEFF");
+    QTest::newRow("rect of negative width kept as given")
+        << Recorder([](PlotPic &p) { p.PicFrameRect(QRectF(4, 0, -3, 1)); })
+        << hex("0B 0000000000000000 0000000000001040 000000000000F03F 000000000000F03F");
+    QTest::newRow("arc angles after the rect")
+        << Recorder([](PlotPic &p) { p.PicFrameArc(QRectF(0, 0, 0, 0), 90, -45); })
+        << hex("29 0000000000000000 0000000000000000 0000000000000000 0000000000000000 5A00 D3FF");
+    QTest::newRow("colour above the palette recorded as given")
+        << Recorder([](PlotPic &p) { p.PicForeColor(300); }) << hex("09 2C01");
+    QTest::newRow("end cap") << Recorder([](PlotPic &p) { p.PicSetSolidLineEndCap(2); }) << hex("31 0200");
+    QTest::newRow("empty polygon buffer")
+        << Recorder([](PlotPic &p) {
+               p.PicInitPoly(1, 1);
+               p.PicClearPoly();
+               p.PicPolyCmd(PlotPic::PaintPoly);
+           })
+        << hex("10 00000000");
+    QTest::newRow("one-point fill polygon")
+        << Recorder([](PlotPic &p) {
+               p.PicInitPoly(1, 2);
+               p.PicFillPoly(5);
+           })
+        << hex("12 01000000 000000000000F03F 0000000000000040 0500");
+    QTest::newRow("no-operand commands")
+        << Recorder([](PlotPic &p) {
+               p.PicPenNormal();
+               p.PicBeginGroup();
+               p.PicEndGroup();
+               p.PicGetPen();
+               p.PicSetPen();
+               p.PicSaveClip();
+               p.PicRestoreClip();
+           })
+        << hex("08 13 14 19 1A 2C 2D");
+    QTest::newRow("a polygon opcode of no polygon command records nothing")
+        << Recorder([](PlotPic &p) { p.PicPolyCmd(18); }) << QByteArray();
+}
+
+void tst_PlotPicRecord::commandBytes()
+{
+    QFETCH(Recorder, record);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(recordBody(record), expected);
+}
+
+void tst_PlotPicRecord::polygonBufferIsRecordedWhole()
+{
+    const QByteArray body = recordBody([](PlotPic &p) {
+        p.PicInitPoly(0, 0);
+        p.PicAddPolyPt(1, 0);
+        p.PicAddPolyPt(0, 1);
+        p.PicPolyCmd(PlotPic::PaintPoly);
+        p.PicPolyCmd(PlotPic::FramePoly);
+    });
+    QCOMPARE(body.size(), 106);
+    QCOMPARE(body.at(0), char(16));
+    QCOMPARE(body.at(53), char(15));
+    QCOMPARE(body.mid(1, 52), body.mid(54, 52));
+    QCOMPARE(body.mid(1, 4), hex("03000000"));
+}
+
+void tst_PlotPicRecord::polygonBufferStopsAtItsLimit()
+{
+    PlotPic pic = started();
+    pic.PicInitPoly(0, 0);
+    for (int i = 1; i < PlotPic::MaxPolyPoints + 5; ++i)
+        pic.PicAddPolyPt(i, i);
+    QCOMPARE(pic.getPolyPoints().size(), int(PlotPic::MaxPolyPoints));
+    QCOMPARE(pic.getPolyPoints().last(), QPointF(PlotPic::MaxPolyPoints - 1, PlotPic::MaxPolyPoints - 1));
+    pic.PicFillPoly(1);
+    pic.closePlotPic();
+    QCOMPARE(pic.bytes().size(), PlotPic::HeaderBytes + 7 + 16 * PlotPic::MaxPolyPoints);
+    QCOMPARE(pic.bytes().mid(PlotPic::HeaderBytes + 1, 4), hex("A4420F00")); // 1,000,100
+}
+
+void tst_PlotPicRecord::longRecordingIsExactlyAsLongAsItsCommands()
+{
+    PlotPic pic = started();
+    for (int i = 0; i < 5000; ++i)
+        pic.PicL_off(i, -i);
+    QCOMPARE(pic.getWritePos(), PlotPic::HeaderBytes + 5000 * 17);
+    QVERIFY(!pic.hasRecordingFailed());
+    pic.closePlotPic();
+    QCOMPARE(pic.bytes().size(), PlotPic::HeaderBytes + 5000 * 17);
+    QCOMPARE(pic.bytes().mid(PlotPic::HeaderBytes + 4999 * 17),
+             hex("16 000000000087B340 000000000087B3C0"));
+}
+
+void tst_PlotPicRecord::recordingNeverStartedWritesNothing()
+{
+    PlotPic pic;
+    pic.PicL_off(1, 2);
+    pic.PicFrameRect(QRectF(0, 0, 1, 1));
+    pic.PicInitPoly(0, 0);
+    pic.PicPolyCmd(PlotPic::PaintPoly);
+    QVERIFY(pic.bytes().isEmpty());
+    QCOMPARE(pic.getWritePos(), -1);
+}
+
+void tst_PlotPicRecord::recordedLengthHidesUnwrittenRoom()
+{
+    PlotPic pic = started();
+    pic.PicPenNormal();
+    QVERIFY(pic.bytes().size() > PlotPic::HeaderBytes + 1);
+    QCOMPARE(pic.recordedLength(), PlotPic::HeaderBytes + 1);
+    // The record of a picture still being recorded holds only its commands.
+    const QByteArray record = streamed(pic);
+    QCOMPARE(record.mid(6, 4), hex("00000025"));
+}
+
+void tst_PlotPicRecord::emptyPictureRecord()
+{
+    PlotPic pic;
+    QCOMPARE(streamed(pic), hex("F000002D 0002 00000000"));
+    PlotPic back = started();
+    back.closePlotPic();
+    QCOMPARE(readFailure(streamed(pic), back).errorId, 0);
+    QVERIFY(back.bytes().isEmpty());
+}
+
+void tst_PlotPicRecord::everyCommandRoundTripsThroughTheRecord()
+{
+    PlotPic pic = started();
+    recordEveryCommand(pic);
+    pic.closePlotPic();
+    const QByteArray record = streamed(pic);
+    QCOMPARE(record.size(), 10 + pic.bytes().size());
+    PlotPic back;
+    QCOMPARE(readFailure(record, back).errorId, 0);
+    QCOMPARE(back.bytes(), pic.bytes());
+    QCOMPARE(back.getWritePos(), 0);
+    // Rectangles travel as x, y, width, height in the stream's byte order.
+    const int frameAt = 10 + 3;
+    QCOMPARE(record.mid(frameAt, 33), hex("02 3FF0000000000000 4000000000000000 4008000000000000 4010000000000000"));
+}
+
+void tst_PlotPicRecord::dataBlockComesBackWithOperandZero()
+{
+    const QByteArray record = hex("F000002D 0002 00000006 2F 000004D2 08");
+    PlotPic pic;
+    QCOMPARE(readFailure(record, pic).errorId, 0);
+    QCOMPARE(pic.bytes(), hex("2F 00000000 08"));
+    QCOMPARE(streamed(pic), hex("F000002D 0002 00000006 2F 00000000 08"));
+}
+
+void tst_PlotPicRecord::fillPolyAddsItsLength()
+{
+    PlotPic a = started();
+    a.closePlotPic();
+    PlotPic b = started();
+    b.PicInitPoly(0, 0);
+    b.PicAddPolyPt(1, 1);
+    b.PicAddPolyPt(2, 0);
+    b.PicFillPoly(4);
+    b.closePlotPic();
+    const QByteArray ra = streamed(a);
+    const QByteArray rb = streamed(b);
+    QCOMPARE(rb.size() - ra.size(), 55);
+    QCOMPARE(rb.mid(6, 4), hex("0000005B")); // 36 + 55
+    QCOMPARE(rb.mid(ra.size(), 5), hex("12 00000003"));
+    QCOMPARE(rb.right(2), hex("0004"));
+}
+
+void tst_PlotPicRecord::recordVersions_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("errorId");
+    QTest::addColumn<int>("messageId");
+    QTest::newRow("version 1 reads as 2") << hex("F000002D 0001 00000001 08") << 0 << 0;
+    QTest::newRow("version 0") << hex("F000002D 0000 00000001 08") << int(MP::UnsupportedRecordVersion) << 15;
+    QTest::newRow("version 3") << hex("F000002D 0003 00000001 08") << int(MP::UnsupportedRecordVersion) << 15;
+    QTest::newRow("another tag") << hex("F000002E 0002 00000001 08") << int(MP::WrongRecordTag) << 14;
+}
+
+void tst_PlotPicRecord::recordVersions()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(int, errorId);
+    QFETCH(int, messageId);
+    PlotPic pic;
+    const Failure f = readFailure(record, pic);
+    QCOMPARE(f.errorId, errorId);
+    if (errorId == 0)
+        QCOMPARE(pic.bytes(), hex("08"));
+    else
+        QCOMPARE(f.messageId, messageId);
+}
+
+void tst_PlotPicRecord::writingKeepsThePrecision()
+{
+    PlotPic pic = started();
+    pic.PicMoveTo(0.1, 0.2);
+    pic.closePlotPic();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    pic.writeToStream(out, 0);
+    QCOMPARE(out.floatingPointPrecision(), QDataStream::SinglePrecision);
+    QCOMPARE(bytes.size(), 10 + PlotPic::HeaderBytes + 17);
+    QDataStream in(bytes);
+    in.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    PlotPic back;
+    back.readFromStream(in);
+    QCOMPARE(in.floatingPointPrecision(), QDataStream::SinglePrecision);
+    QCOMPARE(back.bytes(), pic.bytes());
+}
+
+void tst_PlotPicRecord::damagedRecords_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("negative byte count") << hex("F000002D 0002 FFFFFFFF 08");
+    QTest::newRow("byte count beyond the record") << hex("F000002D 0002 00000003 08 08");
+    QTest::newRow("huge byte count") << hex("F000002D 0002 7FFFFFFF 08");
+    QTest::newRow("command straddles the count") << hex("F000002D 0002 00000002 09 0001");
+    QTest::newRow("rect straddles the count")
+        << hex("F000002D 0002 00000010 0B 3FF0000000000000 3FF0000000000000 3FF0000000000000 3FF0000000000000");
+    QTest::newRow("polygon count past the byte count")
+        << hex("F000002D 0002 00000015 0F 00000002 3FF0000000000000 3FF0000000000000");
+    QTest::newRow("negative polygon count") << hex("F000002D 0002 00000005 0F FFFFFFFF");
+    QTest::newRow("fill polygon pattern past the count")
+        << hex("F000002D 0002 00000005 12 00000000 0001");
+}
+
+void tst_PlotPicRecord::damagedRecords()
+{
+    QFETCH(QByteArray, record);
+    PlotPic pic = started();
+    pic.closePlotPic();
+    const Failure f = readFailure(record, pic);
+    QCOMPARE(f.errorId, int(MP::InconsistentContents));
+    QCOMPARE(f.messageId, 16);
+    // Nothing half read is kept, so no zeros stand in for missing bytes.
+    QVERIFY(pic.bytes().isEmpty());
+}
+
+void tst_PlotPicRecord::everyTruncationIsRefused()
+{
+    PlotPic pic = started();
+    recordEveryCommand(pic);
+    pic.closePlotPic();
+    const QByteArray record = streamed(pic);
+    for (int cut = 0; cut < record.size(); ++cut) {
+        PlotPic back;
+        const Failure f = readFailure(record.left(cut), back);
+        QVERIFY2(f.errorId != 0, qPrintable(QStringLiteral("cut at %1 was read").arg(cut)));
+        QVERIFY(back.bytes().isEmpty());
+    }
+}
+
+void tst_PlotPicRecord::olderFormatToCurrent_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("current");
+    QTest::newRow("header and frame")
+        << older({1, 0, 1, 2, 0, 0, 0, 0, 2, 0x58, 3, 0x20})
+        << hex("01 0200 02 0000000000000000 0000000000000000 0000000000C08240 0000000000008940");
+    QTest::newRow("pen pattern 5 is pattern 4") << older({7, 0, 5}) << hex("07 0400");
+    QTest::newRow("pen pattern -7 is line style -2") << older({7, 0xFF, 0xF9}) << hex("1C FEFF");
+    QTest::newRow("pen pattern -6 is line style -1") << older({7, 0xFF, 0xFA}) << hex("1C FFFF");
+    QTest::newRow("pen pattern 0 stays") << older({7, 0, 0}) << hex("07 0000");
+    QTest::newRow("pen size from height and width") << older({5, 0, 2, 0, 3}) << hex("05 0300 0300");
+    QTest::newRow("polygon of count 0 has one point")
+        << older({16, 0, 0, 0, 5, 0, 6}) << hex("10 01000000 0000000000001840 0000000000001440");
+    QTest::newRow("polygon of count -3 has one point too")
+        << older({15, 0xFF, 0xFD, 0, 5, 0, 6}) << hex("0F 01000000 0000000000001840 0000000000001440");
+    QTest::newRow("fill polygon with its pattern")
+        << older({18, 0, 2, 0, 1, 0, 2, 0, 3, 0, 4, 0, 9})
+        << hex("12 02000000 0000000000000040 000000000000F03F 0000000000001040 0000000000000840 0900");
+    QTest::newRow("restore dash offset") << older({34}) << hex("22");
+    QTest::newRow("data block skipped") << older({47, 0, 0, 0, 3, 9, 9, 9, 8}) << hex("08");
+    QTest::newRow("point as v then h") << older({22, 0, 1, 0, 2}) << hex("16 0000000000000040 000000000000F03F");
+    QTest::newRow("pen set") << older({27, 0, 50, 0, 9}) << hex("1B 3200 0900");
+    QTest::newRow("arc") << older({41, 0, 0, 0, 0, 0, 1, 0, 1, 0, 90, 0xFF, 0xD3})
+                         << hex("29 0000000000000000 0000000000000000 000000000000F03F 000000000000F03F 5A00 D3FF");
+}
+
+void tst_PlotPicRecord::olderFormatToCurrent()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, current);
+    PlotPic pic;
+    QVERIFY(pic.convertFromOldMPPict(old));
+    QCOMPARE(pic.bytes(), current);
+    QCOMPARE(pic.getWritePos(), 0);
+}
+
+void tst_PlotPicRecord::olderFormatFailures_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("opcode above 48, reading goes on") << older({8, 60, 19}) << hex("08 13");
+    QTest::newRow("operand cut short") << older({8, 9, 0}) << hex("08");
+    QTest::newRow("polygon points cut short") << older({8, 16, 0, 3, 0, 1, 0, 2}) << hex("08");
+    QTest::newRow("data block longer than the bytes") << older({8, 47, 0, 0, 0, 9, 1}) << hex("08");
+    QTest::newRow("nothing recorded") << older({49}) << QByteArray();
+}
+
+void tst_PlotPicRecord::olderFormatFailures()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, kept);
+    PlotPic pic = started();
+    QVERIFY(!pic.convertFromOldMPPict(old));
+    // Trimmed and closed: no replay reads past what was recorded.
+    QCOMPARE(pic.bytes(), kept);
+    QCOMPARE(pic.recordedLength(), kept.size());
+    QCOMPARE(pic.getWritePos(), 0);
+}
+
+void tst_PlotPicRecord::currentToOlderFormat_data()
+{
+    QTest::addColumn<Recorder>("record");
+    QTest::addColumn<QByteArray>("old");
+    QTest::newRow("pattern 4 is written as 5") << Recorder([](PlotPic &p) { p.PicPenPat(4); }) << older({7, 0, 5});
+    QTest::newRow("patterns 20 and 21 become 1 and 2")
+        << Recorder([](PlotPic &p) { p.PicPenPat(20); p.PicPenPat(21); }) << older({7, 0, 1, 7, 0, 2});
+    QTest::newRow("patterns 22 and 23 have no older form")
+        << Recorder([](PlotPic &p) { p.PicPenPat(22); p.PicPenPat(23); }) << QByteArray();
+    QTest::newRow("line style -2 is pen pattern -7")
+        << Recorder([](PlotPic &p) { p.PicALinePat(-2); }) << older({7, 0xFF, 0xF9});
+    QTest::newRow("line style 3 stays") << Recorder([](PlotPic &p) { p.PicALinePat(3); }) << older({28, 0, 3});
+    QTest::newRow("end cap dropped") << Recorder([](PlotPic &p) { p.PicSetSolidLineEndCap(1); }) << QByteArray();
+    QTest::newRow("point rounded halves upward")
+        << Recorder([](PlotPic &p) { p.PicL_off(2.5, -1.5); }) << older({22, 0xFF, 0xFF, 0, 3});
+    QTest::newRow("pen size as height, width") << Recorder([](PlotPic &p) { p.PicPenSize(4); }) << older({5, 0, 4, 0, 4});
+    QTest::newRow("coordinates beyond 16 bits are clamped")
+        << Recorder([](PlotPic &p) { p.PicM_off(1e300, -40000); }) << older({21, 0x80, 0x00, 0x7F, 0xFF});
+    QTest::newRow("coordinates that are not finite are dropped")
+        << Recorder([](PlotPic &p) {
+               p.PicM_off(std::numeric_limits<double>::quiet_NaN(), 1);
+               p.PicFrameRect(QRectF(0, 0, std::numeric_limits<double>::infinity(), 1));
+               p.PicInitPoly(0, std::numeric_limits<double>::infinity());
+               p.PicPolyCmd(PlotPic::FramePoly);
+               p.PicPenNormal();
+           })
+        << older({8});
+    QTest::newRow("rect edges") << Recorder([](PlotPic &p) { p.PicPaintRect(QRectF(1, 2, 3, 4)); })
+                                << older({12, 0, 2, 0, 1, 0, 6, 0, 4});
+}
+
+void tst_PlotPicRecord::currentToOlderFormat()
+{
+    QFETCH(Recorder, record);
+    QFETCH(QByteArray, old);
+    PlotPic pic = started();
+    record(pic);
+    pic.closePlotPic();
+    const QByteArray header = older({1, 0, 1, 2, 0, 2, 0, 1, 0, 6, 0, 4});
+    QCOMPARE(pic.convertToOldMPPict(), header + old);
+}
+
+void tst_PlotPicRecord::storedRecords_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("valid");
+    // Seeds of the fuzz targets are whole records; inputs that once broke a
+    // reader live beside them in fail/.
+    for (const char *kind : {"plotpic", "bubbles"})
+        for (const char *folder : {"seeds", "fail"}) {
+            const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/%1/%2").arg(QLatin1String(kind), QLatin1String(folder)));
+            for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3").arg(QLatin1String(kind), QLatin1String(folder), file.fileName())))
+                    << file.filePath() << (qstrcmp(folder, "seeds") == 0);
+        }
+}
+
+void tst_PlotPicRecord::storedRecords()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, valid);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (path.contains(QLatin1String("/bubbles/"))) {
+        BubblePts list;
+        list.scaleValues = {7};
+        const Failure f = readFailure(bytes, list);
+        if (valid)
+            QCOMPARE(f.errorId, 0);
+        if (f.errorId != 0)
+            QCOMPARE(list.scaleValues, QVector<double>{7});
+        return;
+    }
+    PlotPic pic;
+    const Failure f = readFailure(bytes, pic);
+    if (valid)
+        QCOMPARE(f.errorId, 0);
+    // What was read is whole commands, streams back to the same record and
+    // survives the older format.
+    qint64 pos = 0;
+    for (qint64 n; (n = PlotPic::commandLength(pic.bytes().constData(), pic.bytes().size(), pos)) > 0;)
+        pos += n;
+    QCOMPARE(pos, qint64(pic.bytes().size()));
+    if (valid)
+        QCOMPARE(streamed(pic), bytes);
+    PlotPic back;
+    back.convertFromOldMPPict(pic.convertToOldMPPict());
+    QCOMPARE(back.getWritePos(), 0);
+}
+
+void tst_PlotPicRecord::markerRecord()
+{
+    const MarkerPt m(1.5, -2, short(7));
+    const QByteArray bytes = RecordBytes::written(m);
+    QCOMPARE(bytes, hex("F000002A 0001 3FF8000000000000 C000000000000000 0007"));
+    MarkerPt back;
+    QCOMPARE(readFailure(bytes, back).errorId, 0);
+    QCOMPARE(back, m);
+    QByteArray other = bytes;
+    other[5] = 2;
+    QCOMPARE(readFailure(other, back).errorId, int(MP::UnsupportedRecordVersion));
+}
+
+void tst_PlotPicRecord::markerKeepsLowSixteenBits()
+{
+    QCOMPARE(int(MarkerPt(1.5, 2.5, 70000).varIndex), 4464);
+    QCOMPARE(int(MarkerPt(0, 0, 65535).varIndex), -1);
+    QCOMPARE(int(MarkerPt(0, 0, -1).varIndex), -1);
+}
+
+void tst_PlotPicRecord::bubbleRecords()
+{
+    BubblePts empty;
+    QCOMPARE(RecordBytes::written(empty), hex("F000002C 0001 00000000 00000000"));
+
+    BubblePts list;
+    list.bubbles.append(BubblePt(MarkerPt(1, 2, short(3)), 14.5));
+    list.bubbles.append(BubblePt(MarkerPt(-1, 0, short(99)), 0.25));
+    list.scaleValues = {1, 10, 100};
+    const QByteArray bytes = RecordBytes::written(list);
+    QCOMPARE(bytes.size(), 14 + 2 * BubblePt::RecordBytes + 24);
+    QCOMPARE(bytes.mid(10, 6), hex("F000002B 0001"));
+    BubblePts back;
+    QCOMPARE(readFailure(bytes, back).errorId, 0);
+    QCOMPARE(back.bubbles, list.bubbles);
+    QCOMPARE(back.scaleValues, list.scaleValues);
+}
+
+void tst_PlotPicRecord::bubbleListReplacedOnlyWhole_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("errorId");
+    QTest::addColumn<int>("bubbles");
+    QTest::addColumn<int>("scales");
+    QTest::newRow("negative bubble count reads on")
+        << hex("F000002C 0001 FFFFFFFF 00000001 4000000000000000") << 0 << 0 << 1;
+    QTest::newRow("negative scale count") << hex("F000002C 0001 00000000 80000000") << 0 << 0 << 0;
+    QTest::newRow("inner marker tag wrong")
+        << hex("F000002C 0001 00000001 F000002B 0001 F000002B 0001 0000000000000000 0000000000000000 0000 "
+               "0000000000000000 00000000")
+        << int(MP::WrongRecordTag) << 2 << 1;
+    QTest::newRow("bubble count beyond the stream") << hex("F000002C 0001 7FFFFFFF") << int(MP::InconsistentContents)
+                                                   << 2 << 1;
+    QTest::newRow("scale count beyond the stream")
+        << hex("F000002C 0001 00000000 10000000 4000000000000000") << int(MP::InconsistentContents) << 2 << 1;
+    QTest::newRow("cut inside a bubble") << hex("F000002C 0001 00000001 F000002B 0001 F000002A 0001 3FF0")
+                                        << int(MP::InconsistentContents) << 2 << 1;
+}
+
+void tst_PlotPicRecord::bubbleListReplacedOnlyWhole()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(int, errorId);
+    QFETCH(int, bubbles);
+    QFETCH(int, scales);
+    BubblePts list;
+    list.bubbles = {BubblePt(MarkerPt(1, 1, short(0)), 5), BubblePt(MarkerPt(2, 2, short(1)), 6)};
+    list.scaleValues = {3};
+    const Failure f = readFailure(record, list);
+    if (errorId == MP::InconsistentContents)
+        QVERIFY(f.errorId == MP::InconsistentContents || f.errorId == MP::ReadError);
+    else
+        QCOMPARE(f.errorId, errorId);
+    QCOMPARE(list.bubbles.size(), bubbles);
+    QCOMPARE(list.scaleValues.size(), scales);
+}
+
+MP_TEST_MAIN(tst_PlotPicRecord)
+#include "tst_plotpicrecord.moc"

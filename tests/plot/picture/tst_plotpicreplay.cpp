@@ -1,0 +1,626 @@
+#include "support/MPTestMain.h"
+
+#include "core/DefaultColors.h"
+#include "plot/picture/LinePatInfo.h"
+#include "plot/picture/PlotPic.h"
+#include "plot/settings/PlotSettings.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <limits>
+
+using Recorder = std::function<void(PlotPic &)>;
+Q_DECLARE_METATYPE(Recorder)
+
+// A pixel that must hold a colour (palette index) after the replay.
+struct PixelCheck {
+    int x;
+    int y;
+    int color;
+};
+Q_DECLARE_METATYPE(QVector<PixelCheck>)
+
+class tst_PlotPicReplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pixels_data();
+    void pixels();
+    void results_data();
+    void results();
+    void penSetWidths_data();
+    void penSetWidths();
+    void specialPatterns_data();
+    void specialPatterns();
+    void clipStateAfterReplay_data();
+    void clipStateAfterReplay();
+    void dashesContinueAcrossSegments();
+    void dashOfNoLengthKeepsPhase();
+    void dashPhaseSkipsWhatLiesOffTheDevice();
+    void farCoordinatesReplayAtOnce();
+    void solidRunsDrawTheSamePixels();
+    void looks();
+
+private:
+    QVector<QColor> palette;
+    PlotSettings settings;
+};
+
+namespace
+{
+
+const int White = 0, Blue = 1, Red = 2, Black = 7;
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Records on the frame (0, 0, 60, 60) and replays at 72 onto a 60 x 60 image.
+QImage replayed(const Recorder &record, const PlotSettings &settings, const QVector<QColor> &palette,
+                bool *result = nullptr, double resolution = 72, int size = 60, QRectF frame = QRectF(0, 0, 60, 60),
+                QRectF target = QRectF(0, 0, 60, 60))
+{
+    PlotPic pic;
+    pic.initPlotPic(frame);
+    record(pic);
+    pic.closePlotPic();
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const bool stopped = pic.drawPPic(&painter, settings, palette, target, resolution);
+    painter.end();
+    if (result)
+        *result = stopped;
+    return image;
+}
+
+int blackRunInColumn(const QImage &image, int x)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        n += image.pixelColor(x, y) == Qt::black;
+    return n;
+}
+
+// The x of every black pixel of a row.
+QVector<int> blackInRow(const QImage &image, int y)
+{
+    QVector<int> xs;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == Qt::black)
+            xs.append(x);
+    return xs;
+}
+
+// The black runs of a row as "first-last" pairs, for messages that show them.
+QString runs(const QImage &image, int y)
+{
+    QStringList out;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        const bool black = x < image.width() && image.pixelColor(x, y) == Qt::black;
+        if (black && start < 0)
+            start = x;
+        if (!black && start >= 0) {
+            out << QStringLiteral("%1-%2").arg(start).arg(x - 1);
+            start = -1;
+        }
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void tst_PlotPicReplay::initTestCase()
+{
+    SetDefaultColorValues(palette);
+    for (VariableSettings &v : settings.variables) {
+        v.main.fillPattern = 9; // solid in the fill colour
+        v.main.fillColor = Red;
+    }
+    settings.generalOptions.interiorColor = Blue;
+}
+
+void tst_PlotPicReplay::pixels_data()
+{
+    QTest::addColumn<Recorder>("record");
+    QTest::addColumn<QVector<PixelCheck>>("checks");
+
+    QTest::newRow("solid line to the rounded end")
+        << Recorder([](PlotPic &p) { p.PicMoveTo(5, 10); p.PicLineTo(40, 10); })
+        << QVector<PixelCheck>{{5, 10, Black}, {40, 10, Black}, {41, 10, White}, {20, 11, White}};
+    QTest::newRow("colour above 71 draws as 71, negative as black")
+        << Recorder([](PlotPic &p) {
+               p.PicForeColor(500);
+               p.PicMoveTo(0, 1); p.PicLineTo(59, 1);
+               p.PicForeColor(-4);
+               p.PicMoveTo(0, 3); p.PicLineTo(59, 3);
+           })
+        << QVector<PixelCheck>{{10, 1, 71}, {10, 3, Black}};
+    QTest::newRow("GetPen and SetPen bracket a change")
+        << Recorder([](PlotPic &p) {
+               p.PicForeColor(Red);
+               p.PicGetPen();
+               p.PicForeColor(Blue);
+               p.PicSetPen();
+               p.PicMoveTo(0, 20); p.PicLineTo(59, 20);
+           })
+        << QVector<PixelCheck>{{30, 20, Red}};
+    QTest::newRow("SetPen without GetPen is a black pen")
+        << Recorder([](PlotPic &p) {
+               p.PicForeColor(Red);
+               p.PicSetPen();
+               p.PicMoveTo(0, 20); p.PicLineTo(59, 20);
+           })
+        << QVector<PixelCheck>{{30, 20, Black}, {30, 21, White}};
+    QTest::newRow("paint rect in the pen pattern")
+        << Recorder([](PlotPic &p) { p.PicForeColor(Red); p.PicPaintRect(QRectF(10, 10, 10, 10)); })
+        << QVector<PixelCheck>{{10, 10, Red}, {19, 19, Red}, {20, 20, White}, {9, 9, White}};
+    QTest::newRow("erase rect in the background colour")
+        << Recorder([](PlotPic &p) {
+               p.PicPaintRect(QRectF(0, 0, 60, 60));
+               p.PicBackColor(Blue);
+               p.PicEraseRect(QRectF(10, 10, 10, 10));
+           })
+        << QVector<PixelCheck>{{15, 15, Blue}, {25, 25, Black}};
+    QTest::newRow("f_rect clamped to the line clip")
+        << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 20, 20)); p.Picf_rect(QRectF(0, 0, 60, 60), 0); })
+        << QVector<PixelCheck>{{10, 10, Red}, {30, 30, Red}, {31, 31, White}, {9, 20, White}};
+    QTest::newRow("f_rect outside the line clip fills nothing")
+        << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 20, 20)); p.Picf_rect(QRectF(40, 40, 10, 10), 0); })
+        << QVector<PixelCheck>{{45, 45, White}, {30, 30, White}};
+    QTest::newRow("f_rect of variable 99 or -1 fills nothing")
+        << Recorder([](PlotPic &p) {
+               p.PicLineClip(QRectF(0, 0, 60, 60));
+               p.Picf_rect(QRectF(0, 0, 60, 60), 99);
+               p.Picf_rect(QRectF(0, 0, 60, 60), -1);
+           })
+        << QVector<PixelCheck>{{30, 30, White}};
+    QTest::newRow("e_rect clamped, in a colour and erased")
+        << Recorder([](PlotPic &p) {
+               p.PicLineClip(QRectF(10, 10, 20, 20));
+               p.Pice_rect(QRectF(0, 0, 60, 20), Red);
+               p.PicBackColor(Blue);
+               p.Pice_rect(QRectF(0, 40, 60, 20), Red);
+               p.Pice_rect(QRectF(0, 25, 60, 30), -1);
+           })
+        << QVector<PixelCheck>{{10, 10, Red}, {30, 19, Red}, {31, 15, White}, {5, 5, White}, {20, 28, Blue},
+                               {20, 24, White}, {20, 35, White}};
+    QTest::newRow("line clip: through the rectangle from outside to outside")
+        << Recorder([](PlotPic &p) {
+               p.PicLineClip(QRectF(10, 10, 20, 20));
+               p.PicM_off(0, 20);
+               p.PicClipL_off(59, 20);
+               p.PicL_off(59, 50);
+           })
+        << QVector<PixelCheck>{{10, 20, Black}, {30, 20, Black}, {9, 20, White}, {31, 20, White}, {59, 40, Black}};
+    QTest::newRow("line clip: inside to outside and outside to inside")
+        << Recorder([](PlotPic &p) {
+               p.PicLineClip(QRectF(10, 10, 20, 20));
+               p.PicM_off(20, 15);
+               p.PicClipL_off(50, 15);
+               p.PicM_off(20, 0);
+               p.PicClipL_off(20, 25);
+           })
+        << QVector<PixelCheck>{{20, 15, Black}, {30, 15, Black}, {32, 15, White}, {20, 9, White}, {20, 10, Black},
+                               {20, 25, Black}};
+    QTest::newRow("line clip: parallel outside draws nothing")
+        << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 20, 20)); p.PicM_off(0, 5); p.PicClipL_off(59, 5); })
+        << QVector<PixelCheck>{{0, 5, White}, {20, 5, White}, {59, 5, White}};
+    QTest::newRow("circle clip: a chord through the circle")
+        << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 40, 40)); p.PicM_off(0, 30); p.PicCClipL_off(59, 30); })
+        << QVector<PixelCheck>{{11, 30, Black}, {49, 30, Black}, {30, 30, Black}, {8, 30, White}, {52, 30, White}};
+    QTest::newRow("circle clip: both ends inside")
+        << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 40, 40)); p.PicM_off(25, 30); p.PicCClipL_off(35, 30); })
+        << QVector<PixelCheck>{{25, 30, Black}, {35, 30, Black}, {36, 30, White}};
+    QTest::newRow("circle clip: tangent draws nothing")
+        << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 40, 40)); p.PicM_off(0, 10); p.PicCClipL_off(59, 10); })
+        << QVector<PixelCheck>{{30, 10, White}, {30, 9, White}};
+    QTest::newRow("ellipse clip: flat ellipse")
+        << Recorder([](PlotPic &p) {
+               p.PicLineClip(QRectF(10, 20, 40, 20));
+               p.PicM_off(30, 0);
+               p.PicCClipL_off(30, 59);
+           })
+        << QVector<PixelCheck>{{30, 21, Black}, {30, 39, Black}, {30, 17, White}, {30, 43, White}};
+    QTest::newRow("filled polygon, then framed")
+        << Recorder([](PlotPic &p) {
+               p.PicForeColor(Red);
+               p.PicInitPoly(10, 10);
+               p.PicAddPolyPt(50, 10);
+               p.PicAddPolyPt(50, 50);
+               p.PicAddPolyPt(10, 50);
+               p.PicPolyCmd(PlotPic::PaintPoly);
+               p.PicForeColor(Black);
+               p.PicPolyCmd(PlotPic::FramePoly);
+           })
+        << QVector<PixelCheck>{{30, 30, Red}, {10, 30, Red}, {9, 30, White}, {30, 10, Black}, {50, 30, Black}, {30, 50, Black}};
+    QTest::newRow("fill oval with a recorded pattern")
+        << Recorder([](PlotPic &p) { p.PicForeColor(Red); p.PicFillOval(QRectF(10, 10, 40, 40), 9); })
+        << QVector<PixelCheck>{{30, 30, Red}, {12, 12, White}};
+    QTest::newRow("pie from twelve o'clock clockwise")
+        << Recorder([](PlotPic &p) { p.PicForeColor(Red); p.PicPaintArc(QRectF(10, 10, 40, 40), 0, 90); })
+        << QVector<PixelCheck>{{40, 20, Red}, {20, 20, White}, {40, 40, White}};
+    QTest::newRow("a clip region bounds fills")
+        << Recorder([](PlotPic &p) {
+               p.PicSaveClip();
+               p.PicClipRect(QRectF(20, 20, 10, 10));
+               p.PicPaintRect(QRectF(0, 0, 60, 60));
+               p.PicRestoreClip();
+               p.PicForeColor(Red);
+               p.PicPaintRect(QRectF(0, 0, 5, 5));
+           })
+        << QVector<PixelCheck>{{25, 25, Black}, {15, 25, White}, {2, 2, Red}};
+    QTest::newRow("BColor takes the interior colour for pattern gaps")
+        << Recorder([](PlotPic &p) { p.PicBColor(); p.PicFillRect(QRectF(0, 0, 20, 20), -1); })
+        << QVector<PixelCheck>{{5, 5, Blue}};
+    QTest::newRow("operands that are not finite are dropped")
+        << Recorder([](PlotPic &p) {
+               p.PicMoveTo(5, 40);
+               p.PicMoveTo(NaN, 0);
+               p.PicLineTo(50, 40);
+               p.PicPaintRect(QRectF(0, 0, NaN, 10));
+               p.PicInitPoly(0, 0);
+               p.PicAddPolyPt(std::numeric_limits<double>::infinity(), 0);
+               p.PicAddPolyPt(0, 30);
+               p.PicPolyCmd(PlotPic::PaintPoly);
+           })
+        << QVector<PixelCheck>{{5, 40, Black}, {30, 40, Black}, {2, 2, White}, {1, 20, White}};
+}
+
+void tst_PlotPicReplay::pixels()
+{
+    QFETCH(Recorder, record);
+    QFETCH(QVector<PixelCheck>, checks);
+    const QImage image = replayed(record, settings, palette);
+    for (const PixelCheck &c : checks)
+        QVERIFY2(image.pixelColor(c.x, c.y) == palette.at(c.color),
+                 qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(c.x).arg(c.y).arg(image.pixelColor(c.x, c.y).name())));
+}
+
+void tst_PlotPicReplay::results_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("lineDrawn");
+    // The frame (0, 0, 60, 60) and a line from (0, 30) to (59, 30).
+    const QByteArray frame =
+        QByteArray::fromHex("02 0000000000000000 0000000000000000 0000000000004E40 0000000000004E40");
+    const QByteArray line = QByteArray::fromHex("03 0000000000000000 0000000000003E40 04 0000000000804D40 0000000000003E40");
+    QTest::newRow("empty") << QByteArray() << false << false;
+    QTest::newRow("only the frame") << frame << false << false;
+    QTest::newRow("a line") << frame + line << false << true;
+    QTest::newRow("opcode 50 after the line") << frame + line + char(50) << true << true;
+    QTest::newRow("a byte above 49 before it") << frame + char(0xFF) + line << true << false;
+    QTest::newRow("operands past the end") << frame + line + QByteArray::fromHex("0B00000000") << true << true;
+    QTest::newRow("polygon count past the end") << frame + line + QByteArray::fromHex("0F FFFFFF7F") << true << true;
+    QTest::newRow("negative polygon count") << frame + line + QByteArray::fromHex("10FFFFFFFF") << true << true;
+    QTest::newRow("command cut inside its opcode's operands") << frame + QByteArray::fromHex("03 00") << true << false;
+}
+
+void tst_PlotPicReplay::results()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, stopped);
+    QFETCH(bool, lineDrawn);
+    PlotPic pic;
+    pic.setPicBytes(bytes);
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const bool result = pic.drawPPic(&painter, settings, palette, QRectF(0, 0, 60, 60), 72);
+    painter.end();
+    QCOMPARE(result, stopped);
+    QCOMPARE(image.pixelColor(30, 30) == Qt::black, lineDrawn);
+}
+
+void tst_PlotPicReplay::penSetWidths_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("resolution");
+    QTest::addColumn<int>("width");
+    QTest::newRow("0.5 raised to 1") << 0 << 1 << 72.0 << 1;
+    QTest::newRow("the same at 288") << 0 << 1 << 288.0 << 2;
+    QTest::newRow("code 9 is 5 points") << 100 << 9 << 72.0 << 5;
+    QTest::newRow("code 4 at 100 %") << 100 << 4 << 72.0 << 2;
+    QTest::newRow("code 8 at 50 %") << 50 << 8 << 72.0 << 2;
+    QTest::newRow("code 12 counts 1 point") << 100 << 12 << 72.0 << 1;
+    QTest::newRow("negative size counts 100 %") << -5 << 6 << 72.0 << 3;
+}
+
+void tst_PlotPicReplay::penSetWidths()
+{
+    QFETCH(int, size);
+    QFETCH(int, code);
+    QFETCH(double, resolution);
+    QFETCH(int, width);
+    const QImage image = replayed(
+        [&](PlotPic &p) {
+            p.PicPenSet(short(size), short(code));
+            p.PicSetSolidLineEndCap(2);
+            p.PicMoveTo(0, 30);
+            p.PicLineTo(59, 30);
+        },
+        settings, palette, nullptr, resolution);
+    QCOMPARE(blackRunInColumn(image, 30), width);
+}
+
+void tst_PlotPicReplay::specialPatterns_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<int>("minRed");
+    QTest::addColumn<int>("maxRed");
+    // Red foreground over a blue background, counted over 32 x 32 pixels.
+    QTest::newRow("-1 background") << -1 << 0 << 0;
+    QTest::newRow("-2 foreground") << -2 << 1024 << 1024;
+    QTest::newRow("-3 half") << -3 << 512 << 512;
+    QTest::newRow("-4 sparse") << -4 << 100 << 160;
+    QTest::newRow("-5 dense") << -5 << 600 << 700;
+    QTest::newRow("-6 horizontal lines") << -6 << 1 << 1023;
+    QTest::newRow("-7 vertical lines") << -7 << 1 << 1023;
+    QTest::newRow("-9 counts as foreground") << -9 << 1024 << 1024;
+}
+
+void tst_PlotPicReplay::specialPatterns()
+{
+    QFETCH(int, pattern);
+    QFETCH(int, minRed);
+    QFETCH(int, maxRed);
+    const QImage image = replayed(
+        [&](PlotPic &p) {
+            p.PicForeColor(Red);
+            p.PicBackColor(Blue);
+            p.PicPenPat(short(pattern));
+            p.PicPaintRect(QRectF(0, 0, 32, 32));
+        },
+        settings, palette);
+    int red = 0;
+    bool rowsUniform = true;
+    bool columnsUniform = true;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            QVERIFY(c == palette.at(Red) || c == palette.at(Blue));
+            red += c == palette.at(Red);
+            rowsUniform = rowsUniform && c == image.pixelColor(0, y);
+            columnsUniform = columnsUniform && c == image.pixelColor(x, 0);
+        }
+    QVERIFY2(red >= minRed && red <= maxRed, qPrintable(QString::number(red)));
+    if (pattern == -6)
+        QVERIFY(rowsUniform && !columnsUniform);
+    if (pattern == -7)
+        QVERIFY(columnsUniform && !rowsUniform);
+}
+
+void tst_PlotPicReplay::clipStateAfterReplay_data()
+{
+    QTest::addColumn<Recorder>("record");
+    QTest::addColumn<bool>("clipped");
+    QTest::addColumn<QRectF>("clip");
+    QTest::newRow("restore with nothing saved")
+        << Recorder([](PlotPic &p) { p.PicRestoreClip(); }) << false << QRectF();
+    QTest::newRow("saved, clipped, restored to the whole target")
+        << Recorder([](PlotPic &p) { p.PicSaveClip(); p.PicClipRect(QRectF(100, 100, 1000, 1000)); p.PicRestoreClip(); })
+        << true << QRectF(10, 20, 300, 200);
+    QTest::newRow("a clip rect left on") << Recorder([](PlotPic &p) { p.PicClipRect(QRectF(600, 0, 600, 1200)); })
+                                         << true << QRectF(40, 20, 30, 60);
+}
+
+void tst_PlotPicReplay::clipStateAfterReplay()
+{
+    QFETCH(Recorder, record);
+    QFETCH(bool, clipped);
+    QFETCH(QRectF, clip);
+    PlotPic pic;
+    pic.initPlotPic(QRectF(0, 0, 6000, 4000));
+    record(pic);
+    pic.closePlotPic();
+    QImage image(400, 300, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    pic.drawPPic(&painter, settings, palette, QRectF(10, 20, 300, 200), 72);
+    QCOMPARE(painter.hasClipping(), clipped);
+    if (clipped)
+        QCOMPARE(painter.clipBoundingRect(), clip);
+}
+
+void tst_PlotPicReplay::dashesContinueAcrossSegments()
+{
+    QImage image(40, 10, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
+    LinePatInfo info;
+    info.setValue(2, 72);
+    info.dashes = {15, 17};
+    QPointF from(0, 5);
+    mpDrawDashLine(&painter, info, from, QPointF(10, 5));
+    QCOMPARE(info.phase, 10.0);
+    QCOMPARE(from, QPointF(10, 5));
+    mpDrawDashLine(&painter, info, from, QPointF(20, 5));
+    painter.end();
+    QCOMPARE(info.phase, 20.0);
+    QCOMPARE(runs(image, 5), QStringLiteral("0-14"));
+}
+
+void tst_PlotPicReplay::dashOfNoLengthKeepsPhase()
+{
+    QImage image(20, 20, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    LinePatInfo info;
+    info.setValue(2, 72);
+    info.dashes = {15, 17};
+    info.phase = 7;
+    QPointF from(3, 3);
+    mpDrawDashLine(&painter, info, from, QPointF(3, 3));
+    QCOMPARE(info.phase, 7.0);
+}
+
+void tst_PlotPicReplay::dashPhaseSkipsWhatLiesOffTheDevice()
+{
+    // The part left of the image is not walked, yet the dashes on the image
+    // land where a walk from the far start puts them.
+    QImage walked(60, 10, QImage::Format_ARGB32);
+    walked.fill(Qt::white);
+    QImage skipped = walked;
+    auto draw = [](QImage &image, double startX) {
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
+        LinePatInfo info;
+        info.setValue(2, 72);
+        info.dashes = {15, 17};
+        QPointF from(startX, 5);
+        mpDrawDashLine(&painter, info, from, QPointF(160, 5));
+        return info.phase;
+    };
+    QCOMPARE(draw(walked, 0), 32.0);
+    const double phase = draw(skipped, -100000 * 32.0);
+    QCOMPARE(phase, 32.0);
+    QCOMPARE(runs(walked, 5), QStringLiteral("0-14 32-46"));
+    QCOMPARE(runs(skipped, 5), runs(walked, 5));
+}
+
+void tst_PlotPicReplay::farCoordinatesReplayAtOnce()
+{
+    bool stopped = true;
+    const QImage image = replayed(
+        [](PlotPic &p) {
+            p.PicLinePat(2);
+            p.PicM_off(0, 30);
+            p.PicL_off(1e300, 30);
+            p.PicL_off(-1e300, -1e300);
+            p.PicLinePat(0);
+            p.PicM_off(0, 10);
+            p.PicL_off(1e300, 10);
+            p.PicFrameOval(QRectF(-1e300, -1e300, 2e300, 2e300));
+            // Beyond the precision of doubles the shape is lost, not the replay.
+            p.PicInitPoly(-1e300, -1e300);
+            p.PicAddPolyPt(1e300, -1e300);
+            p.PicAddPolyPt(1e300, 1e300);
+            p.PicForeColor(White);
+            p.PicFillPoly(9);
+            p.PicForeColor(Black);
+            // Far corners within their precision: below y = x + 40.
+            p.PicInitPoly(-1e7, -1e7 + 40);
+            p.PicAddPolyPt(-1e7, 1e7);
+            p.PicAddPolyPt(1e7 - 40, 1e7);
+            p.PicFillPoly(9);
+        },
+        settings, palette, &stopped);
+    QVERIFY(!stopped);
+    // Style 2 is 9 on, 7 off at 72 dots per inch, with round caps.
+    QCOMPARE(runs(image, 30).left(15), QStringLiteral("0-9 16-25 32-41"));
+    QCOMPARE(blackInRow(image, 10).size(), 60);
+    QCOMPARE(image.pixelColor(1, 59), Qt::black);
+    QCOMPARE(image.pixelColor(5, 55), Qt::black);
+    QCOMPARE(image.pixelColor(20, 50), Qt::white);
+    QCOMPARE(image.pixelColor(59, 1), Qt::white);
+}
+
+void tst_PlotPicReplay::solidRunsDrawTheSamePixels()
+{
+    QVector<QPointF> points;
+    for (int i = 0; i <= 40; ++i)
+        points.append(QPointF(5 + (i * 37) % 50, 5 + (i * i) % 50));
+    const QImage run = replayed(
+        [&](PlotPic &p) {
+            p.PicM_off(points.first().x(), points.first().y());
+            for (const QPointF &q : points)
+                p.PicL_off(q.x(), q.y());
+        },
+        settings, palette);
+    QImage single(60, 60, QImage::Format_ARGB32);
+    single.fill(Qt::white);
+    QPainter painter(&single);
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (int i = 1; i < points.size(); ++i)
+        painter.drawLine(points.at(i - 1), points.at(i));
+    painter.end();
+    for (int y = 0; y < 60; ++y)
+        QCOMPARE(runs(run, y), runs(single, y));
+}
+
+void tst_PlotPicReplay::looks()
+{
+    // A picture of every kind of command, saved at 72 and 300 dots per inch
+    // for a look; its dashes grow with the resolution.
+    const Recorder record = [](PlotPic &p) {
+        p.PicAColor(7);
+        p.PicPenSet(100, 2);
+        for (int style = 0; style <= 10; ++style) {
+            p.PicLinePat(short(style));
+            p.PicM_off(100, 100 + 150 * style);
+            p.PicL_off(1500, 100 + 150 * style);
+            p.PicL_off(2500, 400 + 150 * style);
+        }
+        p.PicLineClip(QRectF(3000, 100, 1500, 1500));
+        p.PicLinePat(0);
+        p.PicFrameRect(QRectF(3000, 100, 1500, 1500));
+        for (int i = 0; i < 8; ++i) {
+            p.PicM_off(2800, 50 + 200 * i);
+            p.PicClipL_off(4700, 300 + 200 * i);
+        }
+        p.PicLineClip(QRectF(4700, 100, 1200, 1200));
+        p.PicFrameOval(QRectF(4700, 100, 1200, 1200));
+        p.PicLinePat(2);
+        for (int i = 0; i < 6; ++i) {
+            p.PicM_off(4600, 150 + 220 * i);
+            p.PicCClipL_off(6000, 400 + 220 * i);
+        }
+        for (int c = 0; c < 72; ++c) {
+            p.PicForeColor(short(c));
+            p.PicPaintRect(QRectF(100 + (c % 18) * 100, 1900 + (c / 18) * 100, 90, 90));
+        }
+        p.PicForeColor(7);
+        p.PicBackColor(5);
+        for (int pat = -7; pat <= 23; ++pat)
+            p.PicFillRect(QRectF(100 + (pat + 7) * 180, 2400, 170, 300), short(pat));
+        p.PicForeColor(2);
+        p.PicPaintOval(QRectF(100, 2900, 700, 500));
+        p.PicFrameOval(QRectF(900, 2900, 700, 500));
+        p.PicFrameArc(QRectF(1700, 2900, 600, 600), 0, 135);
+        p.PicPaintArc(QRectF(2400, 2900, 600, 600), 45, 270);
+        p.PicInitPoly(3200, 3400);
+        p.PicAddPolyPt(3600, 2900);
+        p.PicAddPolyPt(4000, 3400);
+        p.PicAddPolyPt(3400, 3100);
+        p.PicAddPolyPt(3800, 3100);
+        p.PicFillPoly(4);
+        p.PicPolyCmd(PlotPic::FramePoly);
+        p.PicSaveClip();
+        p.PicClipRect(QRectF(4200, 2900, 800, 500));
+        p.PicForeColor(4);
+        p.PicPaintOval(QRectF(4000, 2700, 1200, 900));
+        p.PicRestoreClip();
+        p.PicForeColor(7);
+        p.PicFrameRect(QRectF(4200, 2900, 800, 500));
+    };
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_LOOKS"));
+    int firstDash[2] = {0, 0};
+    const double resolutions[2] = {72, 300};
+    for (int i = 0; i < 2; ++i) {
+        const int side = int(500 * resolutions[i] / 72);
+        bool stopped = true;
+        const QImage image = replayed(record, settings, palette, &stopped, resolutions[i], side, QRectF(0, 0, 6000, 6000),
+                                      QRectF(0, 0, side, side));
+        QVERIFY(!stopped);
+        QVERIFY(image.save(dir.filePath(QStringLiteral("picture-%1.png").arg(int(resolutions[i])))));
+        // Style 2 starts at (100, 400) in the frame: its first dash.
+        const int y = int(400 * side / 6000.0 + 0.5);
+        int x = int(100 * side / 6000.0 + 0.5);
+        while (image.pixelColor(x, y) == Qt::black)
+            ++x, ++firstDash[i];
+    }
+    if (!dir.autoRemove())
+        qInfo("looks kept in %s", qPrintable(dir.path()));
+    QVERIFY2(firstDash[1] >= 4 * firstDash[0] - 4 && firstDash[1] <= 4 * firstDash[0] + 8,
+             qPrintable(QStringLiteral("%1 %2").arg(firstDash[0]).arg(firstDash[1])));
+}
+
+MP_TEST_MAIN(tst_PlotPicReplay)
+#include "tst_plotpicreplay.moc"
