@@ -104,30 +104,6 @@ void MPApplication::do_showHideMacroCalc(bool show)
     MacroCalculator *window = getMacroCalculatorWindow();
     if (!window)
         return;
-    if (show && window->isPositionPending()) {
-        // The window does not size and place itself yet. Its first show takes
-        // the calculator's size and its stored place when that still fits,
-        // else the lower left corner, below the first data window.
-        window->setPositionPending(false);
-        window->setBaseWindowSize(isWinOS() ? 480 : 200, isWinOS() ? 232 : 100);
-        QWidget *widget = window->getBaseWindowWidget();
-        // Taller when its contents need more room at that width.
-        const int needed = widget->heightForWidth(widget->width());
-        if (needed > widget->height())
-            widget->resize(widget->width(), needed);
-        validateWindowSize(window);
-        const QPoint stored = windowPositions.macroCalculatorPosition;
-        const QRect frame = windowFrameGeometry(widget);
-        if (stored != QPoint(-1, -1) && isValidWindowPosition(window, stored)) {
-            placeWindowFrame(widget, QRect(stored, frame.size()), FrameAnchor::TopLeft);
-        } else {
-            const QRect area = stored == QPoint(-1, -1) ? defaultScreenFrame() : getScreenFrame(stored);
-            int padH = 0, padV = 0;
-            getWindowPadding(padH, padV);
-            const QPoint corner(area.left() + padH, area.bottom() - frame.height() - padV);
-            placeWindowFrame(widget, QRect(corner, frame.size()), FrameAnchor::BottomLeft);
-        }
-    }
     showOrHide(*this, window, show);
 }
 

@@ -1,5 +1,6 @@
 #include "formulaui/MacroCalculator.h"
 
+#include "app/FramePlacement.h"
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "core/Accessors.h"
@@ -985,12 +986,16 @@ void MacroCalculator::setActiveUndoStack()
 void MacroCalculator::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    if (!m_firstShow || !windowHandle())
+    if (!windowHandle())
         return;
-    m_firstShow = false;
-    setBaseWindowSize(isWinOS() ? QSize(480, 232) : FirstShowSize);
-    app().validateWindowSize(this);
-    adjustWindowPosition(false);
+    if (m_firstShow) {
+        m_firstShow = false;
+        setBaseWindowSize(isWinOS() ? QSize(480, 232) : FirstShowSize);
+        app().validateWindowSize(this);
+        adjustWindowPosition(false);
+    } else if (isPositionPending()) {
+        adjustWindowPosition(false);
+    }
 }
 
 void MacroCalculator::adjustWindowPosition(bool)
@@ -1003,19 +1008,18 @@ void MacroCalculator::adjustWindowPosition(bool)
     int paddingX = 0;
     int paddingY = 0;
     application.getWindowPadding(paddingX, paddingY);
-    QPoint position = application.getDefaultWindowPositions().macroCalculatorPosition;
-    QRect area;
-    if (position == QPoint(-1, -1)) {
-        area = application.defaultScreenFrame();
-    } else if (application.isValidWindowPosition(this, position)) {
-        MPApplication::moveWindowFrame(top, position);
-        setPositionPending(false);
-        return;
-    } else {
-        area = application.getScreenFrame(position);
-    }
-    MPApplication::moveWindowFrame(top, QPoint(area.left() + paddingX, area.bottom() - frame.height() - paddingY));
+    const QPoint position = application.getDefaultWindowPositions().macroCalculatorPosition;
     setPositionPending(false);
+    if (position != QPoint(-1, -1) && application.isValidWindowPosition(this, position)) {
+        placeWindowFrame(top, QRect(position, frame.size()), FrameAnchor::TopLeft);
+        return;
+    }
+    // The lower left corner, by the outer frame: before the window manager has
+    // framed the window its frame is its client area, so the placement is
+    // redone once the frame is known.
+    const QRect area = position == QPoint(-1, -1) ? application.defaultScreenFrame() : application.getScreenFrame(position);
+    const QPoint corner(area.left() + paddingX, area.bottom() - frame.height() - paddingY);
+    placeWindowFrame(top, QRect(corner, frame.size()), FrameAnchor::BottomLeft);
 }
 
 // ---- Events

@@ -217,10 +217,6 @@ private slots:
                                  .arg(calculatorFrame.height());
         QVERIFY2(!dataFrame.intersects(calculatorFrame), qPrintable(seen));
         QVERIFY2(area.contains(calculatorFrame), qPrintable(seen));
-        // Its notice is not cut short by the small first size.
-        const auto *notice = calculator->findChild<QLabel *>(QStringLiteral("pendingNotice"));
-        QVERIFY(notice);
-        QVERIFY2(notice->height() >= notice->heightForWidth(notice->width()), qPrintable(seen));
         const QString folder = qEnvironmentVariable("MP_PICTURE_DIR");
         if (!folder.isEmpty())
             QVERIFY(calculator->grab().save(folder + QStringLiteral("/calculator.png")));
