@@ -10,6 +10,9 @@
 #include "core/PictureWriters.h"
 #include "core/TextHelpers.h"
 #include "formula/Calculator.h"
+#include "richtext/MPTable.h"
+#include "richtext/MPTableForms.h"
+#include "richtext/TableStyles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -387,29 +390,22 @@ QMimeData *CProgView::buildClipboardData() const
         return nullptr;
     auto *data = new QMimeData;
     if (!ui->dataOnly->isChecked()) {
-        // The table record joins here once tables can be written; until
-        // then the picture is the results table as the dialog draws it.
-        QTextDocument document;
-        document.setDefaultFont(resultsFont(false));
-        QTextCursor cursor(&document);
-        QTextTable *table = generateTextTable(cursor, grid, false, {Qt::AlignHCenter, Qt::AlignHCenter},
-                                              Qt::AlignHCenter, 1, 4, {});
-        if (table) {
-            QTextCharFormat bold;
-            bold.setFontWeight(75);
-            modifyTextFormat(table, bold, 0, 0);
-            if (hasLabels)
-                table->mergeCells(0, 0, 1, 2);
+        // The results also travel as a table object and as its picture: a
+        // bold boxed title corner, a ruled first column, centred values.
+        MPTableDefaults defaults;
+        defaults.topLeftCellStyle.textStyle = 1;
+        defaults.topLeftCellStyle.hLineStyle = 8;
+        defaults.topLeftCellStyle.vLineStyle = 1;
+        defaults.firstColumnStyle.vLineStyle = 1;
+        defaults.bodyCellStyle.textAlignment = 1;
+        MPTable table = textToMPTable(text, defaults, false);
+        if (!table.isEmpty()) {
+            data->setData(GetConstDataStreams().tableCellsMime, writeTableToBuffer(table));
+            const QPicture picture = writeTableToPicture(table, app().getDefaultColors(), TableLabelOptions());
+            const QImage image = writePictureToQImage(picture, 72, WhiteBackground);
+            if (!image.isNull())
+                data->setImageData(image);
         }
-        document.setTextWidth(document.idealWidth());
-        QPicture picture;
-        {
-            QPainter painter(&picture);
-            document.drawContents(&painter);
-        }
-        const QImage image = writePictureToQImage(picture, 72, WhiteBackground);
-        if (!image.isNull())
-            data->setImageData(image);
     }
     removeFinalEOL(text);
     convertNormalizedToLocal(text);

@@ -1,7 +1,11 @@
 #include "MacroCalcTestSupport.h"
 
 #include "app/MiscSettings.h"
+#include "core/Accessors.h"
+#include "core/DataStreams.h"
 #include "formulaui/ProgramDialogs.h"
+#include "richtext/MPTable.h"
+#include "richtext/MPTableForms.h"
 #include "support/MPTestMain.h"
 
 #include <QApplication>
@@ -289,6 +293,22 @@ private slots:
         QVERIFY(data);
         QCOMPARE(data->text().toUtf8(), text.toUtf8());
         QCOMPARE(data->hasImage(), image);
+        // The table record holds the cells of the text, dressed as the
+        // results table: a bold title corner and centred values.
+        const QString kind = GetConstDataStreams().tableCellsMime;
+        QCOMPARE(data->hasFormat(kind), image);
+        if (image) {
+            QByteArray bytes = data->data(kind);
+            const MPTable table = readTableFromBuffer(bytes);
+            QCOMPARE(table.getRows(), int(text.count(QLatin1Char('\n'))) + 1);
+            QCOMPARE(table.getColumns(), label.isEmpty() ? 1 : 2);
+            QCOMPARE(table.getCellStyle(0, 0).textStyle, 1);
+            QCOMPARE(table.getCellStyle(0, 0).hLineStyle, 8);
+            if (table.getColumns() == 2)
+                QCOMPARE(table.getCellStyle(1, 1).textAlignment, 1);
+            QCOMPARE(getMPTableAsText(table, false).split(QLatin1Char('\n')).first().trimmed(),
+                     text.split(QLatin1Char('\n')).first().trimmed());
+        }
         if (image) {
             const QImage picture = qvariant_cast<QImage>(data->imageData());
             QVERIFY(picture.width() > 20 && picture.height() > 20);
