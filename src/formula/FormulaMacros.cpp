@@ -366,7 +366,7 @@ bool FormulaMacros::matchMacro(const QString &text, const QString &definition, Q
 QStringList FormulaMacros::buildNameList() const
 {
     QVector<StringPair> sorted = table;
-    std::stable_sort(sorted.begin(), sorted.end(), StringPairNameSorter());
+    std::stable_sort(sorted.begin(), sorted.end(), MacroNamePairSorter());
     QStringList names;
     names.reserve(sorted.size());
     for (const StringPair &pair : sorted)

@@ -11,8 +11,10 @@
 // (name, definition) of one formula-library macro.
 using StringPair = QPair<QString, QString>;
 
-// Orders macro names without regard to case.
-struct StringPairNameSorter {
+// Orders macro names without regard to case. Its name is its own: a sorter
+// of the same name in core takes options, and two classes of one name break
+// the one-definition rule.
+struct MacroNamePairSorter {
     bool operator()(const StringPair &a, const StringPair &b) const
     {
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
