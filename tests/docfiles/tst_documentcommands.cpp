@@ -8,6 +8,7 @@
 #include "docfiles/OpenDocuments.h"
 #include "import/TextCodecList.h"
 #include "import/TextExport.h"
+#include "SaveAnswer.h"
 #include "support/MPTestMain.h"
 
 #include <QImage>
@@ -26,24 +27,6 @@ MPApplication *app()
 {
     return MPApplication::instance();
 }
-
-// Answers the save dialog with a path and an entry, and counts the dialogs.
-struct SaveAnswer {
-    QString path;
-    QString entry;
-    int asked = 0;
-    QString startPath;
-    SaveAnswer(const QString &path, const QString &entry) : path(path), entry(entry)
-    {
-        setSaveFileDialogHook([this](const QString &start, const QString &, QString &selected) {
-            ++asked;
-            startPath = start;
-            selected = this->entry;
-            return this->path;
-        });
-    }
-    ~SaveAnswer() { setSaveFileDialogHook(nullptr); }
-};
 
 struct OpenAnswer {
     QString path;

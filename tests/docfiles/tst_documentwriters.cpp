@@ -14,6 +14,7 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
+#include "SaveAnswer.h"
 #include "support/MPTestMain.h"
 
 #include <QFileDialog>
@@ -27,23 +28,6 @@ MPApplication *app()
 {
     return MPApplication::instance();
 }
-
-struct SaveAnswer {
-    QString path;
-    QString entry;
-    int asked = 0;
-    QString startPath;
-    SaveAnswer(const QString &path, const QString &entry) : path(path), entry(entry)
-    {
-        setSaveFileDialogHook([this](const QString &start, const QString &, QString &selected) {
-            ++asked;
-            startPath = start;
-            selected = this->entry;
-            return this->path;
-        });
-    }
-    ~SaveAnswer() { setSaveFileDialogHook(nullptr); }
-};
 
 // What an installed writer was asked to do; it writes a small file unless
 // told to fail.
