@@ -129,7 +129,62 @@ bool isEntry(const QString &selected, const QVector<QString> &list, int index)
 {
     return !selected.isEmpty() && index >= 0 && index < list.size() && selected == list.at(index);
 }
+// What Save As of a plot or a layout chooses between. Entries by place: the
+// document, its variant without contents at `bareEntry`, the images, then
+// the two older versions.
+struct DocumentSaveAs {
+    QVector<QString> list;
+    QString &lastFilter;
+    FileTypes::FileTypeId nativeType;
+    QString kind;
+    QString suffix;
+    int bareEntry;
+    int current, older, oldest;
+    bool addToRecentFiles;
+};
+
+// Returns true when nothing was saved, as the writers do.
+template <class Window, class Writer>
+bool saveDocumentAs(Window *window, const DocumentSaveAs &as, Writer write)
+{
+    if (!window)
+        return true;
+    QString selected = as.lastFilter;
+    FileTypes::FileTypeId type = FileTypes::Text;
+    const QString path = chooseSavePath(window, as.list, selected, type);
+    if (path.isEmpty())
+        return true;
+    if (isImageType(type)) {
+        if (writeImage(window, path, type))
+            return true;
+        as.lastFilter = selected;
+        return false;
+    }
+    if (type != as.nativeType)
+        return refuseSuffix(as.kind, QFileInfo(path).fileName(), as.suffix + QStringLiteral(", ") + imageSuffixes());
+    int version = as.current;
+    bool withContents = true;
+    bool native = true;
+    if (isEntry(selected, as.list, as.bareEntry)) {
+        withContents = false;
+    } else if (isEntry(selected, as.list, as.list.size() - 2)) {
+        version = as.older;
+        native = false;
+    } else if (isEntry(selected, as.list, as.list.size() - 1)) {
+        version = as.oldest;
+        native = false;
+    }
+    if (write(window, path, version, withContents))
+        return true;
+    window->setFilePath(path);
+    window->setSaveToFilePath(native);
+    as.lastFilter = selected;
+    if (as.addToRecentFiles)
+        app()->getRecentFiles().addToList(NamePathPair(path));
+    return false;
+}
 } // namespace
+
 
 DocumentWriters &documentWriters()
 {
@@ -212,43 +267,12 @@ bool SavePlot(PlotWindow *window)
 
 bool SavePlotAs(PlotWindow *window)
 {
-    if (!window)
-        return true;
     // Entries by place: the current plot, the picture, the images, then 4.0 and 4.5.
-    const QVector<QString> list = buildSavePlotFilterList();
-    QString selected = GetConstFileSettings().lastPlotSaveFilter;
-    FileTypes::FileTypeId type = FileTypes::Text;
-    const QString path = chooseSavePath(window, list, selected, type);
-    if (path.isEmpty())
-        return true;
-    FileSettings &files = GetFileSettings();
-    if (isImageType(type)) {
-        if (writeImage(window, path, type))
-            return true;
-        files.lastPlotSaveFilter = selected;
-        return false;
-    }
-    if (type != FileTypes::PlotFile)
-        return refuseSuffix(QObject::tr("plot"), QFileInfo(path).fileName(), QStringLiteral("qpc, ") + imageSuffixes());
-    int version = MP::PlotFileV23;
-    bool withData = true;
-    bool native = true;
-    if (isEntry(selected, list, 1)) {
-        withData = false;
-    } else if (isEntry(selected, list, list.size() - 2)) {
-        version = MP::PlotFileV17;
-        native = false;
-    } else if (isEntry(selected, list, list.size() - 1)) {
-        version = MP::PlotFileV19;
-        native = false;
-    }
-    if (writePlotFile(window, path, version, withData))
-        return true;
-    window->setFilePath(path);
-    window->setSaveToFilePath(native);
-    files.lastPlotSaveFilter = selected;
-    app()->getRecentFiles().addToList(NamePathPair(path));
-    return false;
+    return saveDocumentAs(window,
+                          {buildSavePlotFilterList(), GetFileSettings().lastPlotSaveFilter, FileTypes::PlotFile,
+                           QObject::tr("plot"), QStringLiteral("qpc"), 1, MP::PlotFileV23, MP::PlotFileV17,
+                           MP::PlotFileV19, true},
+                          writePlotFile);
 }
 
 bool SaveLayout(LayoutWindow *window)
@@ -266,42 +290,12 @@ bool SaveLayout(LayoutWindow *window)
 
 bool SaveLayoutAs(LayoutWindow *window)
 {
-    if (!window)
-        return true;
     // Entries by place: the layout, the group layout, the images, then 4.0 and 4.5.
-    const QVector<QString> list = buildSaveLayoutFilterList();
-    QString selected = GetConstFileSettings().lastLayoutSaveFilter;
-    FileTypes::FileTypeId type = FileTypes::Text;
-    const QString path = chooseSavePath(window, list, selected, type);
-    if (path.isEmpty())
-        return true;
-    FileSettings &files = GetFileSettings();
-    if (isImageType(type)) {
-        if (writeImage(window, path, type))
-            return true;
-        files.lastLayoutSaveFilter = selected;
-        return false;
-    }
-    if (type != FileTypes::LayoutFile)
-        return refuseSuffix(QObject::tr("layout"), QFileInfo(path).fileName(), QStringLiteral("qpl, ") + imageSuffixes());
-    int version = MP::LayoutFileV20;
-    bool savePlots = true;
-    bool native = true;
-    if (isEntry(selected, list, 0)) {
-        savePlots = false;
-    } else if (isEntry(selected, list, list.size() - 2)) {
-        version = MP::LayoutFileV16;
-        native = false;
-    } else if (isEntry(selected, list, list.size() - 1)) {
-        version = MP::LayoutFileV17;
-        native = false;
-    }
-    if (writeLayoutFile(window, path, version, savePlots))
-        return true;
-    window->setFilePath(path);
-    window->setSaveToFilePath(native);
-    files.lastLayoutSaveFilter = selected;
-    return false;
+    return saveDocumentAs(window,
+                          {buildSaveLayoutFilterList(), GetFileSettings().lastLayoutSaveFilter,
+                           FileTypes::LayoutFile, QObject::tr("layout"), QStringLiteral("qpl"), 0,
+                           MP::LayoutFileV20, MP::LayoutFileV16, MP::LayoutFileV17, false},
+                          writeLayoutFile);
 }
 
 bool SaveScriptFile(PlotScriptWindow *window)
