@@ -1,0 +1,81 @@
+#pragma once
+
+#include "widgets/popups/GridPopup.h"
+
+#include <QVector>
+
+// One-column popups of line attributes: dash styles, and thicknesses with or
+// without the shadow and double lines. Each row shows a sample of its choice.
+
+class PlotLineStyleWidget : public GridPopupWidget
+{
+    Q_OBJECT
+public:
+    PlotLineStyleWidget(int lineStyle, const QString &title, QWidget *parent);
+
+    // Style 8, no line, sits in the last row, styles 9 and 10 in rows 8 and 9.
+    static int mapLineStyleToMenu(int style);
+    static int mapMenuToLineStyle(int row);
+
+protected:
+    void paintCell(QPainter &painter, int cell, const QRectF &drawn) override;
+    void chooseCell(int cell) override;
+    void beginPaint(QPainter &painter) override;
+
+private:
+    QString noneText;
+};
+
+class PlotLineStyleWidgetAction : public GridPopupAction
+{
+    Q_OBJECT
+public:
+    PlotLineStyleWidgetAction(int lineStyle, const QString &title, QObject *parent);
+
+protected:
+    GridPopupWidget *makeWidget(QWidget *parent) override;
+};
+
+// The width popups report the row, which is the thickness index.
+class PlotLineWidthWidget : public GridPopupWidget
+{
+    Q_OBJECT
+public:
+    PlotLineWidthWidget(int thicknessIndex, const QString &title, QWidget *parent);
+
+protected:
+    PlotLineWidthWidget(int rows, int thicknessIndex, const QString &title, QWidget *parent);
+    void paintCell(QPainter &painter, int cell, const QRectF &drawn) override;
+    void beginPaint(QPainter &painter) override;
+
+private:
+    QVector<QString> labels;
+};
+
+// The ten plain thicknesses only.
+class PlotLineWidthWidget2 : public PlotLineWidthWidget
+{
+    Q_OBJECT
+public:
+    PlotLineWidthWidget2(int thicknessIndex, const QString &title, QWidget *parent);
+};
+
+class PlotLineWidthWidgetAction : public GridPopupAction
+{
+    Q_OBJECT
+public:
+    PlotLineWidthWidgetAction(int thicknessIndex, const QString &title, QObject *parent);
+
+protected:
+    GridPopupWidget *makeWidget(QWidget *parent) override;
+};
+
+class PlotLineWidthWidget2Action : public GridPopupAction
+{
+    Q_OBJECT
+public:
+    PlotLineWidthWidget2Action(int thicknessIndex, const QString &title, QObject *parent);
+
+protected:
+    GridPopupWidget *makeWidget(QWidget *parent) override;
+};
