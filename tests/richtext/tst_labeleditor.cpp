@@ -1,9 +1,9 @@
 #include "core/Accessors.h"
 #include "richtext/LabelEditor.h"
 #include "support/MPTestMain.h"
-#include "widgets/FontSizeCombo.h"
-#include "widgets/PlotColorWell.h"
-#include "widgets/RecentFontComboBox.h"
+#include "widgets/pickers/FontSizeCombo.h"
+#include "widgets/pickers/ColorPickers.h"
+#include "widgets/pickers/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
