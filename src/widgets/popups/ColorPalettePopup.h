@@ -41,6 +41,8 @@ public:
     void setColorPalette(const QVector<QColor> &list) { colors = list; }
     // Reaches the palettes already shown as well as those created later.
     void setDefaultValue(int value);
+    // Reports an index as a pick in a shown palette does.
+    void chooseColor(int index) { emit currentValueChanged(index); }
 
 signals:
     void defaultValueChanged(int value);
