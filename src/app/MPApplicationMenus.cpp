@@ -628,7 +628,6 @@ namespace {
 enum Baseline : char { Keep, On, Off };
 // Bits 0 to 10 are the window types; bit 11 stands for any other value.
 constexpr int TypeSlots = 12;
-constexpr unsigned OtherTypes = 1u << 11;
 constexpr unsigned AllTypes = (1u << TypeSlots) - 1;
 
 int typeSlot(MPWinType type)

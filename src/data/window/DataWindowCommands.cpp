@@ -242,10 +242,9 @@ void DWin_InsertColumnsAt::undo()
         window->DeleteColumnRangeCmd(column, column + inserted - 1);
 }
 
-DWin_DeleteColumnRange::DWin_DeleteColumnRange(DataWindow *w, int first, int last, bool emitModified, bool saveData,
-                                               QUndoCommand *parent)
-    : DWin_Command(w, MiscStrings::Misc111, parent), first(first), last(last), emitModified(emitModified),
-      saveData(saveData)
+DWin_DeleteColumnRange::DWin_DeleteColumnRange(DataWindow *w, int first, int last, bool emitModified,
+                                               bool /*saveData*/, QUndoCommand *parent)
+    : DWin_Command(w, MiscStrings::Misc111, parent), first(first), last(last), emitModified(emitModified)
 {
 }
 

@@ -172,7 +172,7 @@ public:
 
 private:
     int first, last;
-    bool emitModified, saveData;
+    bool emitModified;
     // The deleted columns themselves: kept whatever the save flag says, so
     // that undo loses nothing; holding them costs no copy.
     ColumnSnapshot removed;
