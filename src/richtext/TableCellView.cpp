@@ -185,8 +185,8 @@ void TableEditorViewDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         // Cells are measured at 72 dpi; on a screen of another resolution the
         // text keeps that size so that it fits the cell.
         const QPaintDevice *device = painter->device();
-        if (device && device->logicalDpiY() > 0)
-            label.setTextScale(72.0 / device->logicalDpiY());
+        const double scale = device && device->logicalDpiY() > 0 ? 72.0 / device->logicalDpiY() : 1.0;
+        label.setTextScale(scale);
         LabelInfo info;
         label.getLabelFontInfo(painter, &info);
         QVector<int> starts;
@@ -203,7 +203,7 @@ void TableEditorViewDelegate::paint(QPainter *painter, const QStyleOptionViewIte
             x = x2 - 6;
             justification = 1;
         }
-        label.drawLabel(painter, colorTable, QPointF(x, y), justification, 0, 1.0);
+        label.drawLabel(painter, colorTable, QPointF(x, y), justification, 0, scale);
     }
 
     if (index.isValid() && index.model()) {
@@ -317,6 +317,8 @@ void TableEditorViewDelegate::setEditorData(QWidget *widget, const QModelIndex &
     textEdit->setPlainText(text);
     if (!text.isEmpty())
         textEdit->selectAll();
+    // Filling the editor is no change of the cell.
+    emit const_cast<TableEditorViewDelegate *>(this)->clearModifiedFlag();
 }
 
 void TableEditorViewDelegate::setModelData(QWidget *widget, QAbstractItemModel *model,
@@ -325,8 +327,10 @@ void TableEditorViewDelegate::setModelData(QWidget *widget, QAbstractItemModel *
     auto *textEdit = qobject_cast<QTextEdit *>(widget);
     if (!textEdit || !model)
         return;
+    // Storing the text refills the open editor, which clears the flag.
+    const bool changed = modified;
     model->setData(index, MPLabel::reduceStyleString(textEdit->toPlainText()), Qt::EditRole);
-    if (modified) {
+    if (changed) {
         auto *self = const_cast<TableEditorViewDelegate *>(this);
         emit self->cellModified(index.row(), index.column());
         emit self->clearModifiedFlag();
@@ -391,7 +395,8 @@ void TableFrame::paintEvent(QPaintEvent *)
         pen.setWidth(width);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect);
+        // Edges on the rectangle's first and last pixels, as the corners say.
+        painter.drawRect(QRectF(rect.left(), rect.top(), rect.right() - rect.left(), rect.bottom() - rect.top()));
     };
     switch (frameStyle) {
     case 2:
