@@ -175,6 +175,13 @@ TableEditor::GridState TableEditor::captureState() const
     state.table = getTableData(tableWidget);
     state.row = std::max(0, tableWidget->currentRow());
     state.column = std::max(0, tableWidget->currentColumn());
+    QTableWidgetSelectionRange range;
+    if (firstRange(range)) {
+        state.selection[0] = range.topRow();
+        state.selection[1] = range.leftColumn();
+        state.selection[2] = range.bottomRow();
+        state.selection[3] = range.rightColumn();
+    }
     return state;
 }
 
@@ -204,6 +211,12 @@ void TableEditor::restoreState(const GridState &state)
     tableWidget->setCurrentCell(std::min(state.row, tableWidget->rowCount() - 1),
                                 std::min(state.column, tableWidget->columnCount() - 1),
                                 QItemSelectionModel::NoUpdate);
+    if (state.selection[0] >= 0) {
+        const QSignalBlocker blocker(tableWidget);
+        tableWidget->setRangeSelected(QTableWidgetSelectionRange(state.selection[0], state.selection[1],
+                                                                 state.selection[2], state.selection[3]),
+                                      true);
+    }
     doCheckAutoResize();
     lastState = state;
     restoring = false;

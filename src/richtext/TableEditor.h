@@ -236,6 +236,8 @@ private:
         MPTable table;
         int row = 0;
         int column = 0;
+        // The first selected range (top, left, bottom, right); top -1 for none.
+        int selection[4] = {-1, -1, -1, -1};
         bool sameContents(const GridState &other) const;
     };
 
