@@ -263,7 +263,8 @@ private:
     static void checkOne(const QVector<QAction *> &actions, int value);
     // The first selected range, or false when there is none.
     bool firstRange(QTableWidgetSelectionRange &range) const;
-    void applyField(int field, const MPTableCellStyle &style);
+    // One style field (a role from TextSize on) applied to the selection as one step.
+    void applyField(int field, int value, int titleId);
     void toggleStyleBit(int bit);
     void closeCellEditor();
     int runDialog(QDialog &dialog);

@@ -261,37 +261,37 @@ void TableEditor::editDeleteColumns()
 
 // ---- Style fields
 
-void TableEditor::applyField(int field, const MPTableCellStyle &style)
+void TableEditor::applyField(int field, int value, int titleId)
 {
+    using namespace TableCellRoles;
+    MPTableCellStyle style;
+    qint32 *fields[] = {&style.textSize,          &style.textStyle,       &style.textColor,
+                        &style.textAlignment,     &style.backgroundPattern, &style.backgroundColor,
+                        &style.hLineStyle,        &style.hLineColor,      &style.vLineStyle,
+                        &style.vLineColor};
+    if (field < TextSize || field > VLineColor)
+        return;
+    *fields[field - TextSize] = value;
     setCellValues(style, field);
-    recordStep(field == TableCellRoles::TextFont ? 419 : field == TableCellRoles::TextSize ? 420 : 421);
+    recordStep(titleId);
 }
 
 void TableEditor::formatAlignLeft()
 {
     updateAlignmentActions(1);
-    MPTableCellStyle style;
-    style.textAlignment = 1;
-    setCellValues(style, TableCellRoles::TextAlignment);
-    recordStep(386);
+    applyField(TableCellRoles::TextAlignment, 1, 386);
 }
 
 void TableEditor::formatAlignRight()
 {
     updateAlignmentActions(2);
-    MPTableCellStyle style;
-    style.textAlignment = 2;
-    setCellValues(style, TableCellRoles::TextAlignment);
-    recordStep(387);
+    applyField(TableCellRoles::TextAlignment, 2, 387);
 }
 
 void TableEditor::formatAlignCenter()
 {
     updateAlignmentActions(3);
-    MPTableCellStyle style;
-    style.textAlignment = 3;
-    setCellValues(style, TableCellRoles::TextAlignment);
-    recordStep(388);
+    applyField(TableCellRoles::TextAlignment, 3, 388);
 }
 
 void TableEditor::formatOptions()
@@ -308,24 +308,18 @@ void TableEditor::stylePlain()
 {
     currentTextStyle = 0;
     updateTSStyleActions(0);
-    MPTableCellStyle style;
-    style.textStyle = 0;
-    setCellValues(style, TableCellRoles::TextStyle);
-    recordStep(422);
+    applyField(TableCellRoles::TextStyle, 0, 422);
 }
 
 void TableEditor::toggleStyleBit(int bit)
 {
     currentTextStyle ^= bit;
     updateTSStyleActions(currentTextStyle);
-    MPTableCellStyle style;
-    style.textStyle = currentTextStyle;
-    setCellValues(style, TableCellRoles::TextStyle);
     static const int titles[] = {423, 424, 425, 426, 427};
     int index = 0;
     while (index < 4 && (1 << index) != bit)
         ++index;
-    recordStep(titles[index]);
+    applyField(TableCellRoles::TextStyle, currentTextStyle, titles[index]);
 }
 
 void TableEditor::styleBold()
@@ -433,7 +427,8 @@ void TableEditor::fontMenuTriggered(QAction *action)
         updateFontMenu(d);
         MPTableCellStyle style;
         style.textFont = fontList.at(d);
-        applyField(TableCellRoles::TextFont, style);
+        setCellValues(style, TableCellRoles::TextFont);
+        recordStep(419);
         return;
     }
     // The font chooser is not built yet; nothing is applied.
@@ -453,9 +448,7 @@ void TableEditor::sizeMenuTriggered(QAction *action)
         return;
     }
     updateSizeMenu(d);
-    MPTableCellStyle style;
-    style.textSize = d;
-    applyField(TableCellRoles::TextSize, style);
+    applyField(TableCellRoles::TextSize, d, 420);
 }
 
 void TableEditor::cellHLineTriggered(QAction *action)
@@ -464,10 +457,7 @@ void TableEditor::cellHLineTriggered(QAction *action)
     if (d < 1)
         return;
     updateCellHLineMenu(d);
-    MPTableCellStyle style;
-    style.hLineStyle = d;
-    setCellValues(style, TableCellRoles::HLineStyle);
-    recordStep(390);
+    applyField(TableCellRoles::HLineStyle, d, 390);
 }
 
 void TableEditor::cellVLineTriggered(QAction *action)
@@ -476,10 +466,7 @@ void TableEditor::cellVLineTriggered(QAction *action)
     if (d < 1)
         return;
     updateCellVLineMenu(d);
-    MPTableCellStyle style;
-    style.vLineStyle = d;
-    setCellValues(style, TableCellRoles::VLineStyle);
-    recordStep(391);
+    applyField(TableCellRoles::VLineStyle, d, 391);
 }
 
 void TableEditor::cellBackgroundTriggered(QAction *action)
@@ -488,54 +475,40 @@ void TableEditor::cellBackgroundTriggered(QAction *action)
     if (d < 1)
         return;
     updateCellBackgroundMenu(d);
-    MPTableCellStyle style;
-    style.backgroundPattern = d;
-    setCellValues(style, TableCellRoles::BackgroundPattern);
-    recordStep(392);
+    applyField(TableCellRoles::BackgroundPattern, d, 392);
 }
 
+// A colour palette sends -1 when it shows no colour; that changes nothing.
 void TableEditor::cellHLineColorChanged(int value)
 {
     if (value == -1)
         return;
-    MPTableCellStyle style;
-    style.hLineColor = value;
-    setCellValues(style, TableCellRoles::HLineColor);
     updateCellHLineColorMenu(value);
-    recordStep(390);
+    applyField(TableCellRoles::HLineColor, value, 390);
 }
 
 void TableEditor::cellVLineColorChanged(int value)
 {
     if (value == -1)
         return;
-    MPTableCellStyle style;
-    style.vLineColor = value;
-    setCellValues(style, TableCellRoles::VLineColor);
     updateCellVLineColorMenu(value);
-    recordStep(391);
+    applyField(TableCellRoles::VLineColor, value, 391);
 }
 
 void TableEditor::cellBackgroundColorChanged(int value)
 {
     if (value == -1)
         return;
-    MPTableCellStyle style;
-    style.backgroundColor = value;
-    setCellValues(style, TableCellRoles::BackgroundColor);
     updateCellBackgroundColorMenu(value);
-    recordStep(392);
+    applyField(TableCellRoles::BackgroundColor, value, 392);
 }
 
 void TableEditor::textColorChanged(int value)
 {
     if (value == -1)
         return;
-    MPTableCellStyle style;
-    style.textColor = value;
-    setCellValues(style, TableCellRoles::TextColor);
     updateTSColorMenu(value);
-    recordStep(428);
+    applyField(TableCellRoles::TextColor, value, 428);
 }
 
 void TableEditor::frameStyleTriggered(QAction *action)
