@@ -36,7 +36,8 @@ class PlotColorPaletteAction : public GridPopupAction
 {
     Q_OBJECT
 public:
-    PlotColorPaletteAction(const QVector<QColor> &colors, int defaultIndex, const QString &title, QObject *parent);
+    PlotColorPaletteAction(const QVector<QColor> &colors, int defaultIndex, const QString &title,
+                           QObject *parent = nullptr);
 
     void setColorPalette(const QVector<QColor> &list) { colors = list; }
     // Reaches the palettes already shown as well as those created later.
