@@ -40,12 +40,21 @@ DataWindow *Sink::newWindow()
     return window;
 }
 
+void discardWindow(DataWindow *window)
+{
+    // While the abort check runs, a close is taken as a request to stop.
+    MPApplication *application = MPApplication::instance();
+    const bool checking = application->isAbortChecking();
+    application->setAbortChecking(false);
+    window->setWindowChanged(false);
+    window->closeWindow(MP::DiscardChanges);
+    application->setAbortChecking(checking);
+}
+
 void Sink::discardAll()
 {
-    for (DataWindow *window : qAsConst(made)) {
-        window->setWindowChanged(false);
-        window->closeWindow(MP::DiscardChanges);
-    }
+    for (DataWindow *window : qAsConst(made))
+        discardWindow(window);
     made.clear();
 }
 
@@ -116,8 +125,7 @@ Result openWorksheet(const QString &path)
         return NoWindow;
     const Result result = readWorksheet(bytes, window, 0, 0, &ImportScope::aborted);
     if (result != Succeeded) {
-        window->setWindowChanged(false);
-        window->closeWindow(MP::DiscardChanges);
+        discardWindow(window);
         return result;
     }
     window->setFilePath(path);

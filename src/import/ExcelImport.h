@@ -40,6 +40,9 @@ struct Sink {
     void discardAll();
 };
 
+// Closes a window of an import that failed, without asking.
+void discardWindow(DataWindow *window);
+
 // BIFF5/8 workbooks, from a compound file or from the workbook stream itself.
 Result readCompoundWorkbook(QIODevice &device, Sink &sink);
 Result readWorkbookStream(const QByteArray &stream, Sink &sink);
