@@ -6,6 +6,8 @@
 
 #include <unzip.h>
 
+#include <algorithm>
+
 namespace {
 using ExcelImport::Result;
 
@@ -60,8 +62,28 @@ public:
     Package(const Package &) = delete;
     Package &operator=(const Package &) = delete;
 
+    // The end record must be whole: a cut package is refused, not read as
+    // far as it goes.
+    bool endRecordIsWhole()
+    {
+        const qint64 size = device.size();
+        const qint64 tail = std::min<qint64>(size, 22 + 0xFFFF);
+        if (tail < 22 || !device.seek(size - tail))
+            return false;
+        const QByteArray bytes = device.read(tail);
+        for (int at = bytes.size() - 22; at >= 0; --at) {
+            if (bytes.at(at) == 'P' && bytes.at(at + 1) == 'K' && bytes.at(at + 2) == 5 && bytes.at(at + 3) == 6) {
+                const int comment = uchar(bytes.at(at + 20)) | (uchar(bytes.at(at + 21)) << 8);
+                return at + 22 + comment == bytes.size();
+            }
+        }
+        return false;
+    }
+
     bool open()
     {
+        if (!endRecordIsWhole())
+            return false;
         zlib_filefunc64_def functions{};
         functions.zopen64_file = openDevice;
         functions.zread_file = readDevice;
