@@ -820,7 +820,8 @@ ExcelImport::Result readSheet(const PartSource &source, const Tables &tables, co
     if (!window)
         return ExcelImport::NoWindow;
     DataWindowNoUndo noUndo(window);
-    window->setWindowTitle(title);
+    if (!title.isEmpty())
+        window->setWindowTitle(title);
     window->setWindowChanged(true);
     {
         // Sized ahead only as far as the part's bytes can hold cells.

@@ -1,4 +1,5 @@
 #include "ExcelChecks.h"
+#include "ExcelInputs.h"
 #include "ExcelWriters.h"
 
 #include "app/MessageCatcher.h"
@@ -428,6 +429,24 @@ private slots:
         QVERIFY(w.w->isWindowChanged());
         w.w->undoStack()->undo();
         QCOMPARE(snapshot(w.w), before);
+    }
+
+    // Inputs that once broke a reader or took too long, kept by the fuzz runs.
+    void storedFailingInputs()
+    {
+        const QDir folder(QStringLiteral(MP_TEST_DATA_DIR "/../import/fixtures/fail"));
+        const QStringList names = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
+        if (names.isEmpty())
+            QSKIP("no stored failing inputs");
+        MessageCatcher messages;
+        for (const QString &name : names) {
+            QFile in(folder.filePath(name));
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY2(runInput(in.readAll()), qPrintable(name));
+            QVERIFY2(timer.elapsed() < 2000, qPrintable(name));
+        }
     }
 };
 

@@ -291,6 +291,24 @@ private slots:
         w->closeWindow(MP::DiscardChanges);
     }
 
+    // The reader is chosen by content: a package named .xls opens as one.
+    void packagesOpenByContent()
+    {
+        const QString package = write(oneSheet(xmlSheet("A1", row(1, c("A1", "6")))));
+        const QString renamed = dir.filePath(QStringLiteral("renamed.xls"));
+        QVERIFY(QFile::copy(package, renamed));
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(renamed, false, false, false));
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(openWindowCount(), windows + 1);
+        auto *w = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(w);
+        QCOMPARE(w->getColumn(0)->getDataValue(0), 6.0);
+        w->setWindowChanged(false);
+        w->closeWindow(MP::DiscardChanges);
+    }
+
     void booleansAndReferences_data()
     {
         QTest::addColumn<QByteArray>("text");
