@@ -170,14 +170,23 @@ private:
     int scanWorksheet(bool &empty);
     Result readWorksheet();
     Result cellRecord(const Record &r);
-    const EFormat &formatOfXf(quint16 xf) const
+    // Each XF is resolved once per change of the format table, not per cell.
+    const EFormat &formatOfXf(quint16 xf)
     {
         static const EFormat general = makeEFormat(3, 2, 255, 0);
         if (xfFormats.isEmpty())
             return general;
-        const quint16 index = xf < xfFormats.size() ? xfFormats.at(xf) : xfFormats.at(0);
-        const auto found = formats.constFind(index);
-        return found == formats.constEnd() ? general : found.value();
+        const int i = xf < xfFormats.size() ? xf : 0;
+        while (resolvedXfs.size() < xfFormats.size()) {
+            resolvedXfs.append(general);
+            resolvedAt.append(-1);
+        }
+        if (resolvedAt.at(i) != formatGeneration) {
+            const auto found = formats.constFind(xfFormats.at(i));
+            resolvedXfs[i] = found == formats.constEnd() ? general : found.value();
+            resolvedAt[i] = formatGeneration;
+        }
+        return resolvedXfs.at(i);
     }
     bool cellPosition(const Record &r, int &row, int &column, quint16 &xf)
     {
@@ -220,6 +229,9 @@ private:
     QTextCodec *codec = nullptr;
     QHash<int, EFormat> formats;
     QVector<quint16> xfFormats;
+    QVector<EFormat> resolvedXfs;
+    QVector<int> resolvedAt;
+    int formatGeneration = 0;
     QVector<QString> sst;
     QStringList sheetNames;
     int sheetCounter = -1;
@@ -337,6 +349,7 @@ Result WorkbookReader::globalRecord(const Record &r)
                 return ExcelImport::ReadFailed;
         }
         formats.insert(index, classifiedFormat(text));
+        ++formatGeneration;
         break;
     }
     case BOUNDSHEET: {

@@ -9,6 +9,13 @@
 #include <cstring>
 
 namespace {
+// The window's own column, without a copy of its shared pointer: a cell costs
+// no reference counting.
+AbstractDataColumn &columnOf(DataWindow *window, int column)
+{
+    return const_cast<AbstractDataColumn &>(window->columnRef(column));
+}
+
 enum DateKind { NoDate = 0, DayFirst = 1, MonthFirst = 2, YearFirst = 3, HourFirst = 4, SecondFirst = 6 };
 } // namespace
 
@@ -275,7 +282,7 @@ void ExcelSetEmptyCell(DataWindow *window, int row, int column)
 {
     if (!window || !window->checkRowColumnIndex(row, column))
         return;
-    AbstractDataColumn &cells = *window->getColumn(column);
+    AbstractDataColumn &cells = columnOf(window, column);
     cells.clearFillAndMask(row);
     cells.setDataValue(row, 0.0);
 }
@@ -297,7 +304,7 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
         if (ExcelChangeColumnDataType(window, column, format, text != nullptr))
             return 1;
     }
-    AbstractDataColumn &cells = *window->getColumn(column);
+    AbstractDataColumn &cells = columnOf(window, column);
     cells.setFilledNotMasked(row);
     const bool textColumn = cells.getDataType() == MP::TextType;
     if (text) {

@@ -169,6 +169,12 @@ private slots:
                             B::number(1, 0, 1, 2.5)},
                            true)
             << 1 << QStringList{"0:title=Old", "0:name:0=t", "0:num:0:0=2.5", "0:dec:0=1/3"};
+        QTest::newRow("BIFF5 code page")
+            << B::workbook({"Old"}, B::record(0x0042, Bytes().u16(1251)),
+                           {B::dimensions(0, 2, 0, 1, true) + B::label(0, 0, QString(QChar(0xC0)), true) +
+                            B::number(1, 0, 0, 1)},
+                           true)
+            << 1 << QStringList{QString::fromUtf8("0:name:0=\xd0\x90")};
         {
             // Style-rich workbooks: XF and FORMAT tables past 511 and 127 entries.
             QByteArray globals;

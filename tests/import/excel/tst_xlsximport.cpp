@@ -291,6 +291,26 @@ private slots:
         w->closeWindow(MP::DiscardChanges);
     }
 
+    // The abort check ends an import with no window left.
+    void abortEndsTheImport()
+    {
+        QByteArray rows;
+        for (int r = 1; r <= 20000; ++r)
+            rows += row(r, c(nullptr, "1"));
+        const QString path = write(package({"A", "B"}, {xmlSheet("A1", row(1, c("A1", "1"))), xmlSheet("A1:A20000", rows)},
+                                           {}, {}));
+        const int windows = openWindowCount();
+        {
+            QFile file(path);
+            TestSink sink;
+            int polls = 0;
+            sink.aborted = [&polls]() { return ++polls > 3; };
+            QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Cancelled));
+            QVERIFY(sink.made.isEmpty());
+        }
+        QCOMPARE(openWindowCount(), windows);
+    }
+
     // The reader is chosen by content: a package named .xls opens as one.
     void packagesOpenByContent()
     {
