@@ -4,6 +4,7 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
+#include "import/ExcelImport.h"
 #include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -195,7 +196,9 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
     case FileTypes::Excel5:
     case FileTypes::Excel8:
     case FileTypes::ExcelXlsx:
-        app()->showErrorMessage(QObject::tr("Excel import is not available yet."));
+        // At the data-window limit the first sheet's window is refused with its
+        // message. The reader is chosen by the file's content, which reports its own failure.
+        failed = openExcelFile(path);
         report = false;
         break;
     default:
@@ -256,8 +259,11 @@ bool InsertDataFile(const QString &path, bool showDialog)
         else if (type <= FileTypes::TextData)
             failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(info.suffix().toLower()), report,
                                       showDialog, true, false);
-        else if (type >= FileTypes::Excel && type <= FileTypes::Excel5)
-            failed = notAvailable(QObject::tr("Excel workbooks"), report);
+        else if (type >= FileTypes::Excel && type <= FileTypes::Excel5) {
+            DataWindow *front = frontDataWindow();
+            failed = front ? insertExcelWorksheet(path, front) : openExcelFile(path);
+            report = false;
+        }
     }
     if (failed)
         reportFailure(path, error, report);

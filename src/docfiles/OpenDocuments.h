@@ -7,7 +7,8 @@
 
 // Opening documents by path. Every function returns true on failure or
 // cancellation and false on success. Data and text files open into data
-// windows; the plot, layout, plot-script, style, Excel and picture readers are
+// windows, and Excel workbooks one window per sheet; the plot, layout,
+// plot-script, style and picture readers are
 // not built yet, and opening such a file says so.
 
 // One file, by the type of its suffix. A file without a suffix is offered as

@@ -352,8 +352,9 @@ private slots:
                                   << QStringLiteral("Warning, an error occurred while attempting to read the file: "
                                                     "\"p.%1\"")
                                          .arg(suffix);
+        // Excel files are read by their content: junk is no workbook.
         QTest::newRow("xls") << "w.xls" << QByteArray("junk") << false
-                             << QStringLiteral("Excel import is not available yet.");
+                             << QStringLiteral("Warning, an error occurred while attempting to read the file: \"w.xls\"");
         QTest::newRow("png with a data window in front") << "i.png" << QByteArray("junk") << false
                                                          << QStringLiteral("Please select a Plot Window first.");
     }

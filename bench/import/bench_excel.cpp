@@ -1,0 +1,250 @@
+// Excel imports beside plain readings of the same bytes, in the same run:
+// - xlsx: 1,000,000 rows x 5 columns (an integer, two doubles, a text from
+//   1000 shared strings, a date with a date format), written by the test's
+//   package writer; beside inflating the same parts with minizip and parsing
+//   them with expat and empty handlers. The peak resident memory is reported
+//   with the import, and the finished window's column bytes beside it.
+// - BIFF8: 65,536 rows x 16 columns in a compound file with DIFAT sectors;
+//   beside reading the workbook stream through the compound reader into
+//   memory and walking its records, summing the NUMBER and RK values.
+// - BIFF4: the same table as a worksheet file, beside the same walk.
+#include "support/MPBenchMain.h"
+
+#include "ExcelWriters.h"
+
+#include "data/window/DataWindow.h"
+#include "import/CompoundFile.h"
+#include "import/ExcelImport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <expat.h>
+#include <sys/resource.h>
+#include <unzip.h>
+
+#include <memory>
+
+using namespace ExcelTest;
+
+namespace {
+constexpr int XlsxRows = 1000000;
+constexpr int BiffRows = 65536;
+constexpr int BiffColumns = 16;
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const QString &xlsxPath()
+{
+    static const QString path = [] {
+        const QString p = folder().filePath(QStringLiteral("big.xlsx"));
+        QStringList strings;
+        for (int i = 0; i < 1000; ++i)
+            strings << QStringLiteral("text %1").arg(i);
+        QByteArray rows;
+        rows.reserve(360 * 1000 * 1000);
+        const auto col = [](int c) { return QByteArray(1, char('A' + c)); };
+        for (int r = 1; r <= XlsxRows; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            rows += "<row r=\"" + n + "\" spans=\"1:5\">";
+            rows += "<c r=\"" + col(0) + n + "\"><v>" + n + "</v></c>";
+            rows += "<c r=\"" + col(1) + n + "\"><v>" + QByteArray::number(r * 0.25, 'g', 15) + "</v></c>";
+            rows += "<c r=\"" + col(2) + n + "\"><v>" + QByteArray::number(r / 7.0, 'g', 15) + "</v></c>";
+            rows += "<c r=\"" + col(3) + n + "\" t=\"s\"><v>" + QByteArray::number(r % 1000) + "</v></c>";
+            rows += "<c r=\"" + col(4) + n + "\" s=\"1\"><v>" + QByteArray::number(36526 + r % 5000) + "</v></c>";
+            rows += "</row>";
+        }
+        const QByteArray sheet = xmlSheet("A1:E" + QByteArray::number(XlsxRows), rows);
+        rows.clear();
+        writePackage(p, package({QStringLiteral("Big")}, {sheet}, strings, xmlStyles({}, {"0", "14"})));
+        return p;
+    }();
+    return path;
+}
+
+QByteArray biffCells(bool biff4)
+{
+    QByteArray cells;
+    for (int r = 0; r < BiffRows; ++r)
+        for (int c = 0; c < BiffColumns; ++c)
+            cells += (c % 2) ? Biff::rk(r, c, 0, qint32(((r + c) << 2) | 2)) : Biff::number(r, c, 0, r * 0.5 + c);
+    return biff4 ? Biff4::bof() + Biff4::dimensions(0, BiffRows, 0, BiffColumns) + cells + Biff::eof()
+                 : Biff::workbook({QStringLiteral("Big")}, QByteArray(),
+                                  {Biff::dimensions(0, BiffRows, 0, BiffColumns) + cells});
+}
+
+const QByteArray &compoundFile()
+{
+    static const QByteArray file = writeCompound({{QStringLiteral("Workbook"), biffCells(false)}}).file;
+    return file;
+}
+
+const QByteArray &biff4File()
+{
+    static const QByteArray file = biffCells(true);
+    return file;
+}
+
+struct BenchSink : ExcelImport::Sink {
+    BenchSink()
+    {
+        createWindow = []() { return MPApplication::instance()->createNewDataWindow(2, 100, false, false); };
+    }
+};
+
+long peakKb()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double columnBytes(const QVector<DataWindow *> &windows)
+{
+    double bytes = 0;
+    for (const DataWindow *w : windows)
+        for (int c = 0; c < w->getColumnCount(); ++c)
+            bytes += double(w->getRowCount()) * (w->getColumnDataType(c) == MP::TextType ? 8 + 2 : 8 + 2);
+    return bytes;
+}
+
+void BM_XlsxImport(benchmark::State &state)
+{
+    const QString path = xlsxPath();
+    double windowBytes = 0;
+    const long before = peakKb();
+    for (auto _ : state) {
+        QFile file(path);
+        BenchSink sink;
+        if (ExcelImport::readPackage(file, sink) != ExcelImport::Succeeded)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        windowBytes = columnBytes(sink.made);
+        sink.discardAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = double(peakKb()) / 1024.0;
+    state.counters["peak_before_MB"] = double(before) / 1024.0;
+    state.counters["window_columns_MB"] = windowBytes / 1024.0 / 1024.0;
+}
+BENCHMARK(BM_XlsxImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void XMLCALL emptyStart(void *, const XML_Char *, const XML_Char **) {}
+void XMLCALL emptyEnd(void *, const XML_Char *) {}
+void XMLCALL emptyText(void *, const XML_Char *, int) {}
+
+void BM_XlsxInflateAndParse(benchmark::State &state)
+{
+    const QString path = xlsxPath();
+    for (auto _ : state) {
+        unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+        QByteArray buffer(1 << 16, Qt::Uninitialized);
+        for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+            unzOpenCurrentFile(zip);
+            XML_Parser parser = XML_ParserCreate(nullptr);
+            XML_SetElementHandler(parser, emptyStart, emptyEnd);
+            XML_SetCharacterDataHandler(parser, emptyText);
+            int got = 0;
+            while ((got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0)
+                XML_Parse(parser, buffer.constData(), got, XML_FALSE);
+            XML_Parse(parser, nullptr, 0, XML_TRUE);
+            XML_ParserFree(parser);
+            unzCloseCurrentFile(zip);
+        }
+        unzClose(zip);
+    }
+}
+BENCHMARK(BM_XlsxInflateAndParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_Biff8Import(benchmark::State &state)
+{
+    QByteArray file = compoundFile();
+    for (auto _ : state) {
+        QBuffer buffer(&file);
+        BenchSink sink;
+        if (ExcelImport::readCompoundWorkbook(buffer, sink) != ExcelImport::Succeeded)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        sink.discardAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(file.size()) / 1024.0 / 1024.0;
+}
+BENCHMARK(BM_Biff8Import)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The records' NUMBER and RK values summed, a plain walk of the same bytes.
+double walkRecords(const QByteArray &stream)
+{
+    double sum = 0;
+    const char *p = stream.constData();
+    qint64 at = 0;
+    while (stream.size() - at >= 4) {
+        const quint16 type = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p + at));
+        const quint16 length = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p + at + 2));
+        const char *data = p + at + 4;
+        if (type == 0x0203 && length >= 14) {
+            double v;
+            std::memcpy(&v, data + 6, 8);
+            sum += v;
+        } else if (type == 0x027E && length >= 10) {
+            double v = 0;
+            const qint32 rk = qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(data + 6));
+            v = (rk & 2) ? double(rk >> 2) : 0.0;
+            sum += v;
+        }
+        at += 4 + length;
+    }
+    return sum;
+}
+
+void BM_Biff8StreamWalk(benchmark::State &state)
+{
+    QByteArray file = compoundFile();
+    for (auto _ : state) {
+        QBuffer buffer(&file);
+        MPIStorage storage(buffer);
+        StgOpenStorage(&storage, QIODevice::ReadOnly);
+        MPIStream *raw = nullptr;
+        storage.OpenStream("Workbook", raw);
+        std::unique_ptr<MPIStream> stream(raw);
+        QByteArray bytes;
+        stream->readAll(bytes);
+        benchmark::DoNotOptimize(walkRecords(bytes));
+    }
+}
+BENCHMARK(BM_Biff8StreamWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+void BM_Biff4Import(benchmark::State &state)
+{
+    const QByteArray &file = biff4File();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataWindow *w = MPApplication::instance()->createNewDataWindow(2, 100, false, false);
+        state.ResumeTiming();
+        if (ExcelImport::readWorksheet(file, w, 0, 0) != ExcelImport::Succeeded)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        ExcelImport::discardWindow(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Biff4Import)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+void BM_Biff4RecordWalk(benchmark::State &state)
+{
+    const QByteArray &file = biff4File();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walkRecords(file));
+}
+BENCHMARK(BM_Biff4RecordWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+} // namespace
+
+MP_BENCH_MAIN()

@@ -1,0 +1,737 @@
+#include "import/BiffRecords.h"
+#include "import/CompoundFile.h"
+#include "import/ExcelCells.h"
+#include "import/ExcelImport.h"
+
+#include "data/window/DataWindow.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+using Biff::Record;
+using Biff::Reader;
+using ExcelImport::Result;
+
+enum Records : quint16 {
+    BOF = 0x0809,
+    EOF_ = 0x000A,
+    BOUNDSHEET = 0x0085,
+    SST = 0x00FC,
+    CONTINUE = 0x003C,
+    DATEMODE = 0x0022,
+    CODEPAGE = 0x0042,
+    FILEPASS = 0x002F,
+    XF = 0x00E0,
+    FORMAT = 0x041E,
+    DIMENSIONS = 0x0200,
+    BLANK = 0x0201,
+    MULBLANK = 0x00BE,
+    NUMBER = 0x0203,
+    RK = 0x027E,
+    MULRK = 0x00BD,
+    LABEL = 0x0204,
+    RSTRING = 0x00D6,
+    LABELSST = 0x00FD,
+    BOOLERR = 0x0205,
+    FORMULA = 0x0006,
+    STRING = 0x0207
+};
+enum Substream : quint16 { Globals = 0x0005, Worksheet = 0x0010 };
+constexpr int MaxRecord = 10000;
+constexpr int PollEvery = 4096;
+
+// The bytes of a record continued in CONTINUE records, read as one run in
+// which only a run of characters starts over with a flags byte.
+class Continued
+{
+public:
+    void add(const char *data, int length) { parts.append({data, length}); }
+    bool bytes(char *out, qint64 n)
+    {
+        while (n > 0) {
+            if (!settle())
+                return false;
+            const qint64 take = std::min<qint64>(n, parts.at(part).second - offset);
+            if (out) {
+                std::memcpy(out, parts.at(part).first + offset, size_t(take));
+                out += take;
+            }
+            offset += int(take);
+            n -= take;
+        }
+        return true;
+    }
+    bool u8(quint8 &v) { return bytes(reinterpret_cast<char *>(&v), 1); }
+    bool u16(quint16 &v)
+    {
+        uchar b[2];
+        if (!bytes(reinterpret_cast<char *>(b), 2))
+            return false;
+        v = qFromLittleEndian<quint16>(b);
+        return true;
+    }
+    bool u32(quint32 &v)
+    {
+        uchar b[4];
+        if (!bytes(reinterpret_cast<char *>(b), 4))
+            return false;
+        v = qFromLittleEndian<quint32>(b);
+        return true;
+    }
+    // count characters, in the width the flags name; a continuation names its own.
+    bool chars(int count, bool wide, QString &out)
+    {
+        out.clear();
+        out.reserve(std::min(count, ExcelTextLimit));
+        while (count > 0) {
+            if (offset >= parts.at(part).second) {
+                if (part + 1 >= parts.size())
+                    return false;
+                ++part;
+                offset = 0;
+                quint8 flags = 0;
+                if (!u8(flags))
+                    return false;
+                wide = flags & 0x1;
+            }
+            const int width = wide ? 2 : 1;
+            const int available = (parts.at(part).second - offset) / width;
+            if (available == 0)
+                return false;
+            const int take = std::min(count, available);
+            const char *p = parts.at(part).first + offset;
+            const int room = std::max(0, ExcelTextLimit + 1 - out.size());
+            const int keep = std::min(take, room);
+            for (int i = 0; i < keep; ++i)
+                out.append(wide ? QChar(qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p + 2 * i)))
+                                : QChar(uchar(p[i])));
+            offset += take * width;
+            count -= take;
+        }
+        out = cutExcelText(out);
+        return true;
+    }
+
+private:
+    bool settle()
+    {
+        while (part < parts.size() && offset >= parts.at(part).second) {
+            ++part;
+            offset = 0;
+        }
+        return part < parts.size();
+    }
+    QVector<QPair<const char *, int>> parts;
+    int part = 0;
+    int offset = 0;
+};
+
+class WorkbookReader
+{
+public:
+    WorkbookReader(const QByteArray &stream, ExcelImport::Sink &sink) : stream(stream), records(stream, MaxRecord), sink(sink)
+    {
+        // Built-in formats; a FORMAT record of the same index takes their place.
+        const struct {
+            int index;
+            EFormat format;
+        } builtIn[] = {{0, makeEFormat(3, 2, 255, 0)},  {1, makeEFormat(3, 1, 0, 0)},   {2, makeEFormat(3, 1, 2, 0)},
+                       {3, makeEFormat(3, 1, 0, 2)},    {4, makeEFormat(3, 1, 2, 2)},   {9, makeEFormat(3, 1, 2, 0)},
+                       {10, makeEFormat(3, 1, 4, 0)},   {11, makeEFormat(3, 0, 3, 0)},  {14, makeEFormat(2, 1, 255, 0)},
+                       {15, makeEFormat(2, 2, 255, 0)}, {16, makeEFormat(2, 2, 255, 0)}, {17, makeEFormat(2, 0, 255, 0)},
+                       {18, makeEFormat(2, 1, 255, 4)}, {19, makeEFormat(2, 1, 255, 4)}, {20, makeEFormat(2, 1, 255, 4)},
+                       {21, makeEFormat(2, 1, 255, 4)}, {22, makeEFormat(2, 5, 255, 0)}, {45, makeEFormat(2, 1, 255, 4)},
+                       {46, makeEFormat(2, 1, 255, 4)}, {47, makeEFormat(2, 1, 255, 4)}};
+        for (const auto &b : builtIn)
+            formats.insert(b.index, b.format);
+    }
+
+    Result run();
+
+private:
+    Result fail(Result r)
+    {
+        window = nullptr;
+        return r;
+    }
+    bool poll()
+    {
+        if (++sincePoll < PollEvery)
+            return false;
+        sincePoll = 0;
+        return sink.wasAborted();
+    }
+    Result skipSubstream();
+    Result globalRecord(const Record &r);
+    Result readSst(const Record &r);
+    int scanWorksheet(bool &empty);
+    Result readWorksheet();
+    Result cellRecord(const Record &r);
+    // Each XF is resolved once per change of the format table, not per cell.
+    const EFormat &formatOfXf(quint16 xf)
+    {
+        static const EFormat general = makeEFormat(3, 2, 255, 0);
+        if (xfFormats.isEmpty())
+            return general;
+        const int i = xf < xfFormats.size() ? xf : 0;
+        while (resolvedXfs.size() < xfFormats.size()) {
+            resolvedXfs.append(general);
+            resolvedAt.append(-1);
+        }
+        if (resolvedAt.at(i) != formatGeneration) {
+            const auto found = formats.constFind(xfFormats.at(i));
+            resolvedXfs[i] = found == formats.constEnd() ? general : found.value();
+            resolvedAt[i] = formatGeneration;
+        }
+        return resolvedXfs.at(i);
+    }
+    bool cellPosition(const Record &r, int &row, int &column, quint16 &xf)
+    {
+        quint16 excelRow = 0, excelColumn = 0;
+        if (!r.u16(0, excelRow) || !r.u16(2, excelColumn) || !r.u16(4, xf))
+            return false;
+        row = int(excelRow) - int(originRow);
+        column = int(excelColumn) - int(firstColumn);
+        lastRow = row;
+        lastColumn = column;
+        return true;
+    }
+    short storeNumber(int row, int column, double value, const EFormat &format)
+    {
+        if (format.dataType == MP::DateTimeType)
+            value = excelDateValue(value, format, date1904);
+        if (!growth.fit(row, column))
+            return 0;
+        return SetExcelCell(window, row, column, value, nullptr, 0, firstCells.data(), &format);
+    }
+    short storeText(int row, int column, const QString &text)
+    {
+        if (!growth.fit(row, column))
+            return 0;
+        return SetExcelCell(window, row, column, 0.0, &text, 0, firstCells.data(), nullptr);
+    }
+    void storeEmpty(int row, int column)
+    {
+        if (growth.fit(row, column))
+            ExcelSetEmptyCell(window, row, column);
+    }
+
+    const QByteArray &stream;
+    Reader records;
+    ExcelImport::Sink &sink;
+    int sincePoll = 0;
+    bool versionKnown = false;
+    bool biff5 = false;
+    bool date1904 = false;
+    QTextCodec *codec = nullptr;
+    QHash<int, EFormat> formats;
+    QVector<quint16> xfFormats;
+    QVector<EFormat> resolvedXfs;
+    QVector<int> resolvedAt;
+    int formatGeneration = 0;
+    QVector<QString> sst;
+    QStringList sheetNames;
+    int sheetCounter = -1;
+    DataWindow *window = nullptr;
+    ExcelWindowGrowth growth;
+    ExcelFirstCells firstCells;
+    int titleFlag = 0;
+    qint64 originRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+};
+
+Result WorkbookReader::skipSubstream()
+{
+    int depth = 1;
+    Record r;
+    while (depth > 0) {
+        switch (records.next(r)) {
+        case Reader::End:
+        case Reader::Failed:
+            return ExcelImport::ReadFailed;
+        case Reader::Got:
+            break;
+        }
+        if (r.type == BOF || r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409)
+            ++depth;
+        else if (r.type == EOF_)
+            --depth;
+        if (poll())
+            return ExcelImport::Cancelled;
+    }
+    return ExcelImport::Succeeded;
+}
+
+Result WorkbookReader::readSst(const Record &r)
+{
+    Continued data;
+    if (r.length < 8)
+        return ExcelImport::ReadFailed;
+    data.add(r.data + 8, r.length - 8);
+    quint32 unique = 0;
+    r.u32(4, unique);
+    while (records.peekType() == CONTINUE) {
+        Record more;
+        if (records.next(more) != Reader::Got)
+            return ExcelImport::ReadFailed;
+        data.add(more.data, more.length);
+    }
+    // Every string takes at least three bytes, so the count cannot ask for more.
+    sst.reserve(int(std::min<qint64>(unique, stream.size() / 3)));
+    for (quint32 i = 0; i < unique; ++i) {
+        quint16 count = 0;
+        quint8 flags = 0;
+        quint16 runs = 0;
+        quint32 extended = 0;
+        if (!data.u16(count) || !data.u8(flags))
+            return ExcelImport::ReadFailed;
+        if ((flags & 0x8) && !data.u16(runs))
+            return ExcelImport::ReadFailed;
+        if ((flags & 0x4) && !data.u32(extended))
+            return ExcelImport::ReadFailed;
+        QString text;
+        if (!data.chars(count, flags & 0x1, text))
+            return ExcelImport::ReadFailed;
+        if (!data.bytes(nullptr, qint64(runs) * 4) || !data.bytes(nullptr, qint64(extended)))
+            return ExcelImport::ReadFailed;
+        sst.append(text);
+        if (poll())
+            return ExcelImport::Cancelled;
+    }
+    return ExcelImport::Succeeded;
+}
+
+Result WorkbookReader::globalRecord(const Record &r)
+{
+    switch (r.type) {
+    case FILEPASS:
+        return ExcelImport::Protected;
+    case DATEMODE: {
+        quint16 v = 0;
+        if (!r.u16(0, v))
+            return ExcelImport::ReadFailed;
+        date1904 = v != 0;
+        break;
+    }
+    case CODEPAGE: {
+        quint16 v = 0;
+        if (!r.u16(0, v))
+            return ExcelImport::ReadFailed;
+        codec = Biff::codecOfCodePage(v);
+        break;
+    }
+    case XF: {
+        quint16 format = 0;
+        if (!r.u16(2, format))
+            return ExcelImport::ReadFailed;
+        if (xfFormats.size() < 0x10000)
+            xfFormats.append(format);
+        break;
+    }
+    case FORMAT: {
+        quint16 index = 0;
+        QString text;
+        if (!r.u16(0, index))
+            return ExcelImport::ReadFailed;
+        if (biff5) {
+            quint8 length = 0;
+            if (!r.u8(2, length) || !r.has(3, length))
+                return ExcelImport::ReadFailed;
+            text = Biff::decode8(r.data + 3, length, codec);
+        } else {
+            quint16 length = 0;
+            if (!r.u16(2, length) || !Biff::unicodeText(r, 4, length, text))
+                return ExcelImport::ReadFailed;
+        }
+        formats.insert(index, classifiedFormat(text));
+        ++formatGeneration;
+        break;
+    }
+    case BOUNDSHEET: {
+        quint8 type = 0, length = 0;
+        if (!r.u8(5, type) || !r.u8(6, length))
+            return ExcelImport::ReadFailed;
+        QString name;
+        if (biff5) {
+            if (!r.has(7, length))
+                return ExcelImport::ReadFailed;
+            name = Biff::decode8(r.data + 7, length, codec);
+        } else if (!Biff::unicodeText(r, 7, length, name)) {
+            return ExcelImport::ReadFailed;
+        }
+        if (type == 0 && sheetNames.size() < 0x10000)
+            sheetNames.append(name);
+        break;
+    }
+    case SST:
+        return readSst(r);
+    default:
+        break;
+    }
+    return ExcelImport::Succeeded;
+}
+
+// -1 failed, else 0; empty when the worksheet's DIMENSIONS say so.
+int WorkbookReader::scanWorksheet(bool &empty)
+{
+    const qint64 start = records.position();
+    empty = false;
+    titleFlag = 0;
+    quint32 firstRow = 0xFFFFFFFFu;
+    Record r;
+    int result = -1;
+    bool done = false;
+    while (!done) {
+        if (records.next(r) != Reader::Got)
+            break;
+        quint16 row16 = 0;
+        switch (r.type) {
+        case DIMENSIONS: {
+            quint32 first = 0, last = 0;
+            if (biff5) {
+                quint16 a = 0, b = 0;
+                if (!r.u16(0, a) || !r.u16(2, b))
+                    break;
+                first = a;
+                last = b;
+            } else if (!r.u32(0, first) || !r.u32(4, last)) {
+                break;
+            }
+            firstRow = first;
+            if (first == 0 && last == 0) {
+                empty = true;
+                result = 0;
+                done = true;
+            }
+            break;
+        }
+        case BLANK:
+        case NUMBER:
+        case BOOLERR:
+        case RK:
+        case MULRK:
+        case MULBLANK:
+            if (r.u16(0, row16) && row16 != firstRow) {
+                result = 0;
+                done = true;
+            }
+            break;
+        case LABEL:
+        case LABELSST:
+        case RSTRING:
+            if (r.u16(0, row16) && row16 == firstRow) {
+                titleFlag = 1;
+            } else {
+                result = 0;
+                done = true;
+            }
+            break;
+        case FORMULA:
+            if (r.u16(0, row16) && row16 != firstRow) {
+                result = 0;
+                done = true;
+            } else if (r.has(6, 8) && uchar(r.data[12]) == 0xFF && uchar(r.data[13]) == 0xFF && r.data[6] == 0) {
+                titleFlag = 1;
+            }
+            break;
+        case EOF_:
+            result = 0;
+            done = true;
+            break;
+        default:
+            break;
+        }
+    }
+    records.setPosition(start);
+    return result;
+}
+
+Result WorkbookReader::cellRecord(const Record &r)
+{
+    int row = 0, column = 0;
+    quint16 xf = 0;
+    switch (r.type) {
+    case DIMENSIONS: {
+        quint32 first = 0, last = 0;
+        quint16 c0 = 0, c1 = 0;
+        if (biff5) {
+            quint16 a = 0, b = 0;
+            if (!r.u16(0, a) || !r.u16(2, b) || !r.u16(4, c0) || !r.u16(6, c1))
+                return ExcelImport::ReadFailed;
+            first = a;
+            last = b;
+        } else if (!r.u32(0, first) || !r.u32(4, last) || !r.u16(8, c0) || !r.u16(10, c1)) {
+            return ExcelImport::ReadFailed;
+        }
+        originRow = qint64(first) + (titleFlag == 1 ? 1 : 0);
+        firstColumn = c0;
+        // A size the rest of the stream cannot fill is not allocated ahead.
+        const qint64 bound = std::max<qint64>(1000, records.remaining() / 4);
+        growth.reserve(std::min<qint64>(qint64(last) - originRow, bound),
+                       std::min<qint64>(qint64(c1) - c0, std::max<qint64>(16, records.remaining() / 4)));
+        break;
+    }
+    case BLANK:
+        if (!cellPosition(r, row, column, xf))
+            return ExcelImport::ReadFailed;
+        storeEmpty(row, column);
+        break;
+    case MULBLANK: {
+        quint16 excelRow = 0, excelColumn = 0;
+        if (!r.u16(0, excelRow) || !r.u16(2, excelColumn) || r.length < 6)
+            return ExcelImport::ReadFailed;
+        const int entries = (r.length - 6) / 2;
+        for (int i = 0; i < entries; ++i)
+            storeEmpty(int(excelRow) - int(originRow), int(excelColumn) + i - firstColumn);
+        break;
+    }
+    case NUMBER: {
+        double value = 0;
+        if (!cellPosition(r, row, column, xf) || !r.f64(6, value))
+            return ExcelImport::ReadFailed;
+        if (storeNumber(row, column, value, formatOfXf(xf)))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case RK: {
+        quint32 rk = 0;
+        if (!cellPosition(r, row, column, xf) || !r.u32(6, rk))
+            return ExcelImport::ReadFailed;
+        double value = 0;
+        DecodeRK(qint32(rk), value);
+        if (storeNumber(row, column, value, formatOfXf(xf)))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case MULRK: {
+        quint16 excelRow = 0, excelColumn = 0;
+        if (!r.u16(0, excelRow) || !r.u16(2, excelColumn) || r.length < 6)
+            return ExcelImport::ReadFailed;
+        const int entries = (r.length - 6) / 6;
+        bool failed = false;
+        for (int i = 0; i < entries; ++i) {
+            quint16 entryXf = 0;
+            quint32 rk = 0;
+            r.u16(4 + 6 * i, entryXf);
+            r.u32(6 + 6 * i, rk);
+            double value = 0;
+            DecodeRK(qint32(rk), value);
+            const int c = int(excelColumn) + i - firstColumn;
+            lastRow = int(excelRow) - int(originRow);
+            lastColumn = c;
+            failed = storeNumber(lastRow, c, value, formatOfXf(entryXf)) || failed;
+        }
+        if (failed)
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case LABEL: {
+        quint16 length = 0;
+        QString text;
+        if (!cellPosition(r, row, column, xf) || !r.u16(6, length))
+            return ExcelImport::ReadFailed;
+        if (biff5) {
+            if (!r.has(8, length))
+                return ExcelImport::ReadFailed;
+            text = Biff::decode8(r.data + 8, length, codec);
+        } else if (!Biff::unicodeText(r, 8, length, text)) {
+            return ExcelImport::ReadFailed;
+        }
+        if (storeText(row, column, text))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case RSTRING: {
+        quint16 length = 0;
+        if (!cellPosition(r, row, column, xf) || !r.u16(6, length) || !r.has(8, length))
+            return ExcelImport::ReadFailed;
+        if (storeText(row, column, Biff::decode8(r.data + 8, length, biff5 ? codec : nullptr)))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case LABELSST: {
+        quint32 index = 0;
+        if (!cellPosition(r, row, column, xf) || !r.u32(6, index))
+            return ExcelImport::ReadFailed;
+        if (index < quint32(sst.size()) && storeText(row, column, sst.at(int(index))))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case BOOLERR: {
+        quint8 value = 0, error = 0;
+        if (!cellPosition(r, row, column, xf) || !r.u8(6, value) || !r.u8(7, error))
+            return ExcelImport::ReadFailed;
+        if (error)
+            storeEmpty(row, column);
+        else if (storeNumber(row, column, value, formatOfXf(xf)))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case FORMULA: {
+        if (!cellPosition(r, row, column, xf) || !r.has(6, 8))
+            return ExcelImport::ReadFailed;
+        const uchar *result = reinterpret_cast<const uchar *>(r.data + 6);
+        if (result[6] != 0xFF || result[7] != 0xFF) {
+            double value = 0;
+            r.f64(6, value);
+            if (storeNumber(row, column, value, formatOfXf(xf)))
+                return ExcelImport::ReadFailed;
+        } else if (result[0] == 0 || result[0] == 2) {
+            storeEmpty(row, column);
+        } else if (result[0] == 1) {
+            if (storeNumber(row, column, result[2], formatOfXf(xf)))
+                return ExcelImport::ReadFailed;
+        }
+        break;
+    }
+    case STRING: {
+        quint16 length = 0;
+        QString text;
+        if (!r.u16(0, length))
+            return ExcelImport::ReadFailed;
+        if (biff5) {
+            if (!r.has(2, length))
+                return ExcelImport::ReadFailed;
+            text = Biff::decode8(r.data + 2, length, codec);
+        } else if (!Biff::unicodeText(r, 2, length, text)) {
+            return ExcelImport::ReadFailed;
+        }
+        if (storeText(lastRow, lastColumn, text))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    default:
+        return globalRecord(r);
+    }
+    return ExcelImport::Succeeded;
+}
+
+Result WorkbookReader::readWorksheet()
+{
+    ++sheetCounter;
+    bool empty = false;
+    if (scanWorksheet(empty) != 0)
+        return ExcelImport::ReadFailed;
+    if (empty)
+        return skipSubstream();
+    window = sink.newWindow();
+    if (!window)
+        return ExcelImport::NoWindow;
+    window->setNoUndo(true);
+    firstCells.reset();
+    growth.setWindow(window);
+    originRow = 0;
+    firstColumn = 0;
+    lastRow = lastColumn = 0;
+    if (sheetCounter < sheetNames.size() && !sheetNames.at(sheetCounter).isEmpty())
+        window->setWindowTitle(sheetNames.at(sheetCounter));
+    window->setWindowChanged(true);
+    Record r;
+    while (true) {
+        switch (records.next(r)) {
+        case Reader::End:
+        case Reader::Failed:
+            return fail(ExcelImport::ReadFailed);
+        case Reader::Got:
+            break;
+        }
+        if (poll())
+            return fail(ExcelImport::Cancelled);
+        if (r.type == EOF_)
+            break;
+        if (r.type == BOF || r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409) {
+            // An embedded chart or other substream inside the worksheet.
+            const Result skipped = skipSubstream();
+            if (skipped != ExcelImport::Succeeded)
+                return fail(skipped);
+            continue;
+        }
+        const Result result = cellRecord(r);
+        if (result != ExcelImport::Succeeded)
+            return fail(result);
+    }
+    window->setNoUndo(false);
+    emit window->DWinColumnHeaderModified(0, window->getColumnCount() - 1);
+    emit window->DWinDataModified(0, 0, window->getRowCount() - 1, window->getColumnCount() - 1);
+    window = nullptr;
+    return ExcelImport::Succeeded;
+}
+
+Result WorkbookReader::run()
+{
+    Record r;
+    bool first = true;
+    while (true) {
+        const Reader::Step step = records.next(r);
+        if (step == Reader::End)
+            break;
+        if (step == Reader::Failed)
+            return ExcelImport::ReadFailed;
+        if (poll())
+            return ExcelImport::Cancelled;
+        if (r.type != BOF) {
+            // A stream must begin with its globals' BOF.
+            if (first)
+                return ExcelImport::ReadFailed;
+            const Result result = globalRecord(r);
+            if (result != ExcelImport::Succeeded)
+                return result;
+            continue;
+        }
+        quint16 version = 0, kind = 0;
+        if (!r.u16(0, version) || !r.u16(2, kind))
+            return ExcelImport::ReadFailed;
+        if (!versionKnown) {
+            versionKnown = true;
+            biff5 = version == 0x0500;
+        }
+        first = false;
+        Result result = ExcelImport::Succeeded;
+        if (kind == Worksheet)
+            result = readWorksheet();
+        else if (kind != Globals)
+            result = skipSubstream();
+        if (result != ExcelImport::Succeeded)
+            return result;
+    }
+    return first ? ExcelImport::ReadFailed : ExcelImport::Succeeded;
+}
+} // namespace
+
+namespace ExcelImport
+{
+
+Result readWorkbookStream(const QByteArray &stream, Sink &sink)
+{
+    WorkbookReader reader(stream, sink);
+    const Result result = reader.run();
+    if (result != Succeeded)
+        sink.discardAll();
+    return result;
+}
+
+Result readCompoundWorkbook(QIODevice &device, Sink &sink)
+{
+    MPIStorage storage(device);
+    if (!StgOpenStorage(&storage, QIODevice::ReadOnly))
+        return ReadFailed;
+    for (const MPDirectory &entry : storage.entries())
+        if (entry.name.compare(QLatin1String("EncryptedPackage"), Qt::CaseInsensitive) == 0)
+            return Protected;
+    MPIStream *stream = nullptr;
+    if (!storage.OpenStream("Workbook", stream) && !storage.OpenStream("Book", stream))
+        return ReadFailed;
+    QByteArray bytes;
+    const bool read = stream->readAll(bytes);
+    delete stream;
+    if (!read)
+        return ReadFailed;
+    return readWorkbookStream(bytes, sink);
+}
+
+} // namespace ExcelImport

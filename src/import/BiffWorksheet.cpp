@@ -1,0 +1,411 @@
+#include "import/BiffRecords.h"
+#include "import/ExcelCells.h"
+#include "import/ExcelImport.h"
+
+#include "data/window/DataWindow.h"
+
+#include <algorithm>
+
+namespace {
+using Biff::Record;
+using Biff::Reader;
+using ExcelImport::Result;
+
+constexpr int MaxRecord = 4163;
+constexpr int PollEvery = 4096;
+
+bool isBof(quint16 type)
+{
+    return type == 0x0009 || type == 0x0209 || type == 0x0409 || type == 0x0809;
+}
+// BIFF2 records carry three attribute bytes where later ones have an XF index.
+bool isBiff2Cell(quint16 type)
+{
+    return type < 0x0100;
+}
+int dataOffset(quint16 type)
+{
+    return isBiff2Cell(type) ? 7 : 6;
+}
+
+class WorksheetReader
+{
+public:
+    WorksheetReader(const QByteArray &file, DataWindow *window, int startRow, int startColumn,
+                    const std::function<bool()> &aborted)
+        : file(file), window(window), growth(window), startRow(startRow), startColumn(startColumn), aborted(aborted)
+    {
+    }
+    // -1 failed, 0 done; the title flag is set when the first row holds text.
+    int scan();
+    Result read();
+
+private:
+    const EFormat &formatOf(const Record &r)
+    {
+        static const EFormat fallback = makeEFormat(MP::FloatType, 0, 5, 0);
+        int xf = 0;
+        if (isBiff2Cell(r.type)) {
+            quint8 attribute = 0;
+            r.u8(4, attribute);
+            // Index 63 names the XF of the IXFE record before the cell.
+            xf = (attribute & 0x3F) == 63 ? ixfe : (attribute & 0x3F);
+            ixfe = 0;
+        } else {
+            quint16 index = 0;
+            r.u16(4, index);
+            xf = index;
+        }
+        if (xf >= xfRows.size())
+            xf = 0;
+        if (xfRows.isEmpty())
+            return formats.isEmpty() ? fallback : formats.at(0);
+        int row = xfRows.at(xf);
+        if (row >= formats.size())
+            row = 0;
+        return formats.isEmpty() ? fallback : formats.at(row);
+    }
+    short storeNumber(int row, int column, double value, const EFormat &format)
+    {
+        if (format.dataType == MP::DateTimeType)
+            value = excelDateValue(value, format, date1904);
+        if (!growth.fit(row, column, firstDataRow - 1))
+            return 0;
+        return SetExcelCell(window, row, column, value, nullptr, firstDataRow, firstCells.data(), &format);
+    }
+    short storeText(int row, int column, const QString &text)
+    {
+        if (!growth.fit(row, column, firstDataRow - 1))
+            return 0;
+        return SetExcelCell(window, row, column, 0.0, &text, firstDataRow, firstCells.data(), nullptr);
+    }
+    void storeEmpty(int row, int column)
+    {
+        if (growth.fit(row, column, firstDataRow - 1))
+            ExcelSetEmptyCell(window, row, column);
+    }
+    bool text8(const Record &r, int lengthOffset, bool wideLength, QString &out)
+    {
+        int length = 0;
+        int at = lengthOffset;
+        if (wideLength) {
+            quint16 v = 0;
+            if (!r.u16(lengthOffset, v))
+                return false;
+            at += 2;
+            if (v == 0xFFFF) {
+                const char *p = r.data + at;
+                const char *end = r.data + r.length;
+                length = int(std::find(p, end, '\0') - p);
+            } else {
+                length = v;
+            }
+        } else {
+            quint8 v = 0;
+            if (!r.u8(lengthOffset, v))
+                return false;
+            at += 1;
+            length = v;
+        }
+        if (!r.has(at, length))
+            return false;
+        out = Biff::decode8(r.data + at, length, codec);
+        return true;
+    }
+    Result record(const Record &r, bool &done);
+
+    const QByteArray &file;
+    DataWindow *window;
+    ExcelWindowGrowth growth;
+    int startRow;
+    int startColumn;
+    const std::function<bool()> &aborted;
+    bool title = false;
+    QVector<EFormat> formats;
+    QVector<int> xfRows;
+    ExcelFirstCells firstCells;
+    int ixfe = 0;
+    bool date1904 = false;
+    QTextCodec *codec = nullptr;
+    int originRow = 0;
+    int firstColumn = 0;
+    int firstDataRow = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+};
+
+int WorksheetReader::scan()
+{
+    Reader records(file, MaxRecord);
+    Record r;
+    quint32 firstRow = 0xFFFF;
+    while (true) {
+        if (records.next(r) != Reader::Got)
+            return -1;
+        quint16 row = 0;
+        switch (r.type) {
+        case 0x0000:
+        case 0x0200: {
+            quint16 v = 0;
+            if (r.u16(0, v))
+                firstRow = v;
+            break;
+        }
+        case 0x0001:
+        case 0x0201:
+        case 0x0002:
+        case 0x0003:
+        case 0x0203:
+        case 0x0005:
+        case 0x0205:
+        case 0x027E:
+            if (!r.u16(0, row) || row != firstRow)
+                return 0;
+            break;
+        case 0x0004:
+        case 0x0204:
+            if (!r.u16(0, row) || row != firstRow)
+                return 0;
+            title = true;
+            break;
+        case 0x0006:
+        case 0x0206:
+        case 0x0406: {
+            if (!r.u16(0, row) || row != firstRow)
+                return 0;
+            const int at = dataOffset(r.type);
+            if (r.has(at, 8) && uchar(r.data[at + 6]) == 0xFF && uchar(r.data[at + 7]) == 0xFF && r.data[at] == 0)
+                title = true;
+            break;
+        }
+        case 0x000A:
+            return 0;
+        default:
+            if (isBof(r.type)) {
+                quint16 kind = 0;
+                r.u16(2, kind);
+                if (kind != 0x0010 && kind != 0)
+                    return 0;
+            }
+            break;
+        }
+    }
+}
+
+Result WorksheetReader::record(const Record &r, bool &done)
+{
+    const auto position = [&](int &row, int &column) {
+        quint16 excelRow = 0, excelColumn = 0;
+        if (!r.u16(0, excelRow) || !r.u16(2, excelColumn))
+            return false;
+        row = startRow + int(excelRow) - originRow;
+        column = startColumn + int(excelColumn) - firstColumn;
+        lastRow = row;
+        lastColumn = column;
+        return true;
+    };
+    int row = 0, column = 0;
+    switch (r.type) {
+    case 0x0000:
+    case 0x0200: {
+        quint16 first = 0, last = 0, c0 = 0, c1 = 0;
+        if (!r.u16(0, first) || !r.u16(2, last) || !r.u16(4, c0) || !r.u16(6, c1))
+            return ExcelImport::ReadFailed;
+        originRow = first + (title ? 1 : 0);
+        firstColumn = c0;
+        growth.reserve(qint64(startRow) + last - originRow, qint64(startColumn) + c1 - c0);
+        break;
+    }
+    case 0x0001:
+    case 0x0201:
+        if (!position(row, column))
+            return ExcelImport::ReadFailed;
+        storeEmpty(row, column);
+        break;
+    case 0x0002: {
+        quint16 value = 0;
+        if (!position(row, column) || !r.u16(7, value))
+            return ExcelImport::ReadFailed;
+        if (storeNumber(row, column, value, formatOf(r)))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case 0x0003:
+    case 0x0203: {
+        double value = 0;
+        if (!position(row, column) || !r.f64(dataOffset(r.type), value))
+            return ExcelImport::ReadFailed;
+        if (storeNumber(row, column, value, formatOf(r)))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case 0x027E: {
+        quint32 rk = 0;
+        if (!position(row, column) || !r.u32(6, rk))
+            return ExcelImport::ReadFailed;
+        double value = 0;
+        DecodeRK(qint32(rk), value);
+        if (storeNumber(row, column, value, formatOf(r)))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case 0x0004:
+    case 0x0204: {
+        QString text;
+        if (!position(row, column) || !text8(r, r.type == 0x0004 ? 7 : 6, r.type == 0x0204, text))
+            return ExcelImport::ReadFailed;
+        if (r.type == 0x0004)
+            ixfe = 0;
+        if (storeText(row, column, text))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case 0x0005:
+    case 0x0205: {
+        const int at = dataOffset(r.type);
+        quint8 value = 0, error = 0;
+        if (!position(row, column) || !r.u8(at, value) || !r.u8(at + 1, error))
+            return ExcelImport::ReadFailed;
+        const EFormat &format = formatOf(r);
+        if (error)
+            storeEmpty(row, column);
+        else if (storeNumber(row, column, value, format))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case 0x0006:
+    case 0x0206:
+    case 0x0406: {
+        const int at = dataOffset(r.type);
+        if (!position(row, column) || !r.has(at, 8))
+            return ExcelImport::ReadFailed;
+        const EFormat &format = formatOf(r);
+        const uchar *result = reinterpret_cast<const uchar *>(r.data + at);
+        if (result[6] != 0xFF || result[7] != 0xFF) {
+            double value = 0;
+            r.f64(at, value);
+            if (storeNumber(row, column, value, format))
+                return ExcelImport::ReadFailed;
+        } else if (result[0] == 0 || result[0] == 2) {
+            storeEmpty(row, column);
+        } else if (result[0] == 1) {
+            if (storeNumber(row, column, result[2], format))
+                return ExcelImport::ReadFailed;
+        }
+        break;
+    }
+    case 0x0007:
+    case 0x0207: {
+        QString text;
+        if (!text8(r, 0, r.type == 0x0207, text))
+            return ExcelImport::ReadFailed;
+        if (storeText(lastRow, lastColumn, text))
+            return ExcelImport::ReadFailed;
+        break;
+    }
+    case 0x001E:
+    case 0x041E: {
+        QString text;
+        if (!text8(r, r.type == 0x001E ? 0 : 2, false, text))
+            return ExcelImport::ReadFailed;
+        if (formats.size() < 0x10000)
+            formats.append(classifiedFormat(text));
+        break;
+    }
+    case 0x0022: {
+        quint16 v = 0;
+        if (!r.u16(0, v))
+            return ExcelImport::ReadFailed;
+        date1904 = v != 0;
+        break;
+    }
+    case 0x0042: {
+        quint16 v = 0;
+        if (!r.u16(0, v))
+            return ExcelImport::ReadFailed;
+        codec = Biff::codecOfCodePage(v);
+        break;
+    }
+    case 0x002F:
+        return ExcelImport::Protected;
+    case 0x0043: {
+        quint8 v = 0;
+        if (!r.u8(2, v))
+            return ExcelImport::ReadFailed;
+        if (xfRows.size() < 0x10000)
+            xfRows.append(v & 0x3F);
+        break;
+    }
+    case 0x0243:
+    case 0x0443: {
+        quint8 v = 0;
+        if (!r.u8(1, v))
+            return ExcelImport::ReadFailed;
+        if (xfRows.size() < 0x10000)
+            xfRows.append(v);
+        break;
+    }
+    case 0x0044: {
+        quint16 v = 0;
+        if (!r.u16(0, v))
+            return ExcelImport::ReadFailed;
+        ixfe = v;
+        break;
+    }
+    case 0x000A:
+        done = true;
+        break;
+    default:
+        if (isBof(r.type)) {
+            quint16 kind = 0;
+            r.u16(2, kind);
+            if (kind != 0x0010 && kind != 0)
+                done = true;
+        }
+        break;
+    }
+    return ExcelImport::Succeeded;
+}
+
+Result WorksheetReader::read()
+{
+    Reader records(file, MaxRecord);
+    Record r;
+    firstDataRow = startRow;
+    int sincePoll = 0;
+    bool done = false;
+    while (!done) {
+        if (records.next(r) != Reader::Got)
+            return ExcelImport::ReadFailed;
+        if (++sincePoll >= PollEvery) {
+            sincePoll = 0;
+            if (aborted && aborted())
+                return ExcelImport::Cancelled;
+        }
+        const Result result = record(r, done);
+        if (result != ExcelImport::Succeeded)
+            return result;
+    }
+    return ExcelImport::Succeeded;
+}
+} // namespace
+
+namespace ExcelImport
+{
+
+Result readWorksheet(const QByteArray &file, DataWindow *window, int startRow, int startColumn,
+                     const std::function<bool()> &aborted)
+{
+    if (!window)
+        return ReadFailed;
+    // A worksheet file must begin with its BOF.
+    if (file.size() < 4 || !isBof(qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(file.constData()))))
+        return ReadFailed;
+    WorksheetReader reader(file, window, startRow, startColumn, aborted);
+    if (reader.scan() != 0)
+        return ReadFailed;
+    DataWindowNoUndo noUndo(window);
+    return reader.read();
+}
+
+} // namespace ExcelImport

@@ -1,0 +1,357 @@
+#include "import/ExcelCells.h"
+
+#include "data/columns/CellText.h"
+#include "data/columns/NumberFormat.h"
+#include "data/window/DataWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+// The window's own column, without a copy of its shared pointer: a cell costs
+// no reference counting.
+AbstractDataColumn &columnOf(DataWindow *window, int column)
+{
+    return const_cast<AbstractDataColumn &>(window->columnRef(column));
+}
+
+enum DateKind { NoDate = 0, DayFirst = 1, MonthFirst = 2, YearFirst = 3, HourFirst = 4, SecondFirst = 6 };
+} // namespace
+
+short ClassifyExcelFormat(const QString &text, short &code, short &digits, short &flags)
+{
+    code = 2;
+    digits = 255;
+    flags = 0;
+    if (text.contains(QLatin1String("general"), Qt::CaseInsensitive))
+        return MP::DoubleType;
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    if (i >= n)
+        return MP::DoubleType;
+
+    bool digitSeen = false, exponent = false, fill = false;
+    int point = 0, digitCount = 0, decimals = 0;
+    int kind = NoDate;
+    bool monthName = false, hourPending = false, minute = false, second = false;
+    auto setKind = [&kind](int k) {
+        if (kind == NoDate)
+            kind = k;
+    };
+    for (; i < n; ++i) {
+        const QChar ch = text.at(i).toLower();
+        const ushort u = ch.unicode();
+        if (u == ';')
+            break;
+        switch (u) {
+        case '#':
+        case '0':
+        case '?':
+            if (!exponent) {
+                ++digitCount;
+                if (point > 0)
+                    ++decimals;
+            }
+            digitSeen = true;
+            break;
+        case '%':
+            if (digitSeen) {
+                digitCount += 2;
+                decimals += 2;
+            }
+            break;
+        case '.':
+            point = 1;
+            break;
+        case '*':
+            fill = true;
+            if (point != 0) {
+                decimals = 255;
+                point = -1;
+            }
+            break;
+        case '/':
+            if (digitSeen) {
+                decimals = 255;
+                point = -1;
+            }
+            break;
+        case 'd':
+            setKind(DayFirst);
+            break;
+        case 'e':
+            if (i + 1 < n && (text.at(i + 1) == QLatin1Char('+') || text.at(i + 1) == QLatin1Char('-'))) {
+                exponent = true;
+                digitSeen = true;
+                ++i;
+            }
+            break;
+        case 'h':
+            setKind(HourFirst);
+            hourPending = true;
+            break;
+        case 'm': {
+            int run = 1;
+            while (i + 1 < n && text.at(i + 1).toLower() == QLatin1Char('m')) {
+                ++run;
+                ++i;
+            }
+            if (hourPending) {
+                minute = true;
+            } else {
+                setKind(MonthFirst);
+                if (run > 2)
+                    monthName = true;
+                hourPending = false;
+            }
+            break;
+        }
+        case 's':
+            setKind(SecondFirst);
+            second = true;
+            break;
+        case 'y':
+            setKind(YearFirst);
+            break;
+        case '"':
+            ++i;
+            while (i < n && text.at(i) != QLatin1Char('"'))
+                ++i;
+            break;
+        case '[':
+            ++i;
+            while (i < n && text.at(i) != QLatin1Char(']'))
+                ++i;
+            break;
+        case '\\':
+        case '_':
+            ++i;
+            break;
+        default:
+            break;
+        }
+    }
+    if (digitSeen) {
+        if (exponent) {
+            code = 0;
+            if (!fill)
+                digits = short(digitCount);
+        } else {
+            code = 1;
+            digits = short(point != 0 ? decimals : 0);
+        }
+        return MP::DoubleType;
+    }
+    const bool withTime = minute || second || hourPending;
+    switch (kind) {
+    case DayFirst:
+        code = withTime ? (monthName ? 6 : 7) : (monthName ? 2 : 3);
+        return MP::DateTimeType;
+    case MonthFirst:
+        code = withTime ? (monthName ? 4 : 5) : (monthName ? 0 : 1);
+        return MP::DateTimeType;
+    case YearFirst:
+        code = withTime ? (monthName ? 12 : 11) : (monthName ? 9 : 8);
+        return MP::DateTimeType;
+    case HourFirst:
+        code = 1;
+        flags = EFormat::RelativeTime;
+        return MP::DateTimeType;
+    case SecondFirst:
+        code = 3;
+        flags = EFormat::RelativeTime;
+        return MP::DateTimeType;
+    default:
+        return MP::DoubleType;
+    }
+}
+
+EFormat classifiedFormat(const QString &text)
+{
+    short code = 0, digits = 0, flags = 0;
+    const short type = ClassifyExcelFormat(text, code, digits, flags);
+    return makeEFormat(quint32(type), code, digits, (unsigned short)flags);
+}
+
+void ConvertExcelTime(double &value, short is1904)
+{
+    if (!std::isfinite(value))
+        return;
+    if (is1904 == 0)
+        value -= 1462;
+    const double whole = std::trunc(value);
+    const double fraction = value - whole;
+    value = std::trunc(fraction * 86400.0 + whole * 86400.0 + 0.5);
+}
+
+double excelDateValue(double serial, const EFormat &format, bool is1904)
+{
+    ConvertExcelTime(serial, short(format.isRelativeTime() || is1904 ? 1 : 0));
+    return serial;
+}
+
+short DecodeRK(qint32 rk, double &value)
+{
+    const bool integer = rk & 0x2;
+    if (integer) {
+        value = double(rk >> 2);
+    } else {
+        const quint64 bits = quint64(quint32(rk) & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    if (rk & 0x1)
+        value /= 100.0;
+    return integer ? 1 : 0;
+}
+
+QString cutExcelText(QString text)
+{
+    if (text.size() > ExcelTextLimit) {
+        int cut = ExcelTextLimit;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text.truncate(cut);
+    }
+    return text;
+}
+
+QString excelConvertDoubleToString(double value, const EFormat *format)
+{
+    if (!format)
+        return QString();
+    NumberFormat nf;
+    nf.setDateFormat(format->code);
+    nf.setTimeFormat(format->code);
+    nf.setDecimalFormat(format->code);
+    nf.setFlags(format->flags);
+    nf.setDigits(format->digits == 255 ? 7 : format->digits);
+    return MPDoubleToString(value, nf, MP::DataTypes(format->dataType));
+}
+
+short ExcelChangeColumnDataType(DataWindow *window, int column, const EFormat *format, bool ignoreFormat)
+{
+    if (!window || !window->checkColumnIndex(column))
+        return 1;
+    MP::DataTypes type = MP::TextType;
+    int code = 255, digits = 255;
+    bool time = false, thousands = false;
+    if (format && !ignoreFormat) {
+        type = MP::DataTypes(format->dataType);
+        code = format->code;
+        digits = format->digits;
+        time = format->flags & EFormat::RelativeTime;
+        thousands = format->flags & EFormat::Thousands;
+    }
+    const MP::DataTypes current = window->getColumnDataType(column);
+    // New windows start with Double columns, so a Double cell still brings
+    // its format; a Float cell on a Float column keeps the column as it is.
+    if (current == type && type != MP::DoubleType)
+        return 0;
+    const MP::DataTypes wanted = current == type ? type : DataWindow::CheckDataTypePriority(type, current);
+    if (current != type &&
+        (window->changeDataType(column, wanted, false) || window->getColumnDataType(column) != wanted))
+        return 1;
+    if (code == 255 || wanted != type)
+        return 0;
+    NumberFormat nf = window->getColumnNumberFormat(column);
+    nf.clearFlagBit(NumberFormat::ShowTrailingZeros);
+    if (type == MP::FloatType || type == MP::DoubleType) {
+        nf.setDecimalFormat(short(code));
+        nf.setDigits(short(digits == 255 ? 7 : digits));
+        if (thousands)
+            nf.setFlagBit(NumberFormat::ShowThousands);
+        else
+            nf.clearFlagBit(NumberFormat::ShowThousands);
+    } else if (type == MP::DateTimeType) {
+        if (time) {
+            nf.setTimeFormat(short(code));
+            nf.setFlagBit(NumberFormat::RelativeTime);
+        } else {
+            nf.setDateFormat(short(code));
+            nf.clearFlagBit(NumberFormat::RelativeTime);
+        }
+    }
+    window->getColumnInfo(column).setNumberFormat(nf);
+    return 0;
+}
+
+void ExcelSetEmptyCell(DataWindow *window, int row, int column)
+{
+    if (!window || !window->checkRowColumnIndex(row, column))
+        return;
+    AbstractDataColumn &cells = columnOf(window, column);
+    cells.clearFillAndMask(row);
+    cells.setDataValue(row, 0.0);
+}
+
+short SetExcelCell(DataWindow *window, int row, int column, double value, const QString *text, int firstDataRow,
+                   short *firstCells, const EFormat *format)
+{
+    if (!window || column < 0 || column >= window->getColumnCount())
+        return 0;
+    if (row == firstDataRow - 1) {
+        window->getColumnInfo(column).setColumnName(text ? cutExcelText(*text)
+                                                         : excelConvertDoubleToString(value, format));
+        return 0;
+    }
+    if (row < 0 || row >= window->getRowCount())
+        return 0;
+    if (firstCells && column < 1000 && firstCells[column]) {
+        firstCells[column] = 0;
+        if (ExcelChangeColumnDataType(window, column, format, text != nullptr))
+            return 1;
+    }
+    AbstractDataColumn &cells = columnOf(window, column);
+    cells.setFilledNotMasked(row);
+    const bool textColumn = cells.getDataType() == MP::TextType;
+    if (text) {
+        if (textColumn)
+            cells.setStringValue(row, text->size() > ExcelTextLimit ? cutExcelText(*text) : *text);
+        else
+            cells.setDataValue(row, MPStringToDouble(*text, cells.getColumnInfo().getNumberFormat(),
+                                                     cells.getDataType()));
+    } else if (textColumn) {
+        cells.setStringValue(row, excelConvertDoubleToString(value, format));
+    } else {
+        cells.setDataValue(row, value);
+    }
+    return 0;
+}
+
+bool ExcelWindowGrowth::fit(int row, int column, int titleRow)
+{
+    if (!window || (row < 0 && row != titleRow) || column < 0)
+        return false;
+    if (row >= 0 && row >= window->getRowCount() && !rowsRefused) {
+        // Doubling keeps a sheet that announces no size linear in its rows.
+        const int wanted = std::max(row + 1 - window->getRowCount(), window->getRowCount());
+        if (window->AddRows(wanted) != 0)
+            rowsRefused = true;
+    }
+    if (column >= window->getColumnCount() && !columnsRefused) {
+        if (window->AddColumns(column + 1 - window->getColumnCount()) != 0)
+            columnsRefused = true;
+    }
+    return (row == titleRow || window->checkRowIndex(row)) && window->checkColumnIndex(column);
+}
+
+void ExcelWindowGrowth::reserve(qint64 rows, qint64 columns)
+{
+    if (!window)
+        return;
+    if (rows % DataWindow::RowBlock == 0)
+        --rows;
+    if (rows > window->getRowCount() && !rowsRefused) {
+        const qint64 more = std::min<qint64>(rows - window->getRowCount(), DataWindow::MaxRows);
+        if (window->AddRows(int(more)) != 0)
+            rowsRefused = true;
+    }
+    if (columns > window->getColumnCount() && !columnsRefused) {
+        const qint64 more = std::min<qint64>(columns - window->getColumnCount(), DataWindow::MaxColumns);
+        if (window->AddColumns(int(more)) != 0)
+            columnsRefused = true;
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/MPDefs.h"
+
+#include <QString>
+#include <QVector>
+
+class DataWindow;
+
+// The program's reading of one Excel number format.
+struct EFormat {
+    quint32 dataType = MP::FloatType;
+    short code = 0;
+    short digits = 5;
+    unsigned short flags = 0;
+
+    enum : unsigned short { Thousands = 0x2, RelativeTime = 0x4 };
+    bool isRelativeTime() const { return flags & RelativeTime; }
+};
+
+inline EFormat makeEFormat(quint32 type, short code, short digits, unsigned short flags)
+{
+    EFormat f;
+    f.dataType = type;
+    f.code = code;
+    f.digits = digits;
+    f.flags = flags;
+    return f;
+}
+
+// A format text: its data type (Double or Date/Time) with code, digits and flags.
+short ClassifyExcelFormat(const QString &text, short &code, short &digits, short &flags);
+EFormat classifiedFormat(const QString &text);
+// An Excel serial date, in place, to program seconds since 1904.
+void ConvertExcelTime(double &value, short is1904);
+// A number of a date column: relative times are never shifted by the epoch.
+double excelDateValue(double serial, const EFormat &format, bool is1904);
+// 1 when the RK number holds an integer.
+short DecodeRK(qint32 rk, double &value);
+
+// One flag per window column: set until the first cell fixes its type.
+class ExcelFirstCells
+{
+public:
+    ExcelFirstCells() { reset(); }
+    void reset() { flags.fill(1, 1000); }
+    short *data() { return flags.data(); }
+
+private:
+    QVector<short> flags;
+};
+
+// Stores a cell, or the column title when row is firstDataRow - 1. text may be
+// null for a number. 0, or 1 when the column's type could not change.
+short SetExcelCell(DataWindow *window, int row, int column, double value, const QString *text, int firstDataRow,
+                   short *firstCells, const EFormat *format);
+void ExcelSetEmptyCell(DataWindow *window, int row, int column);
+short ExcelChangeColumnDataType(DataWindow *window, int column, const EFormat *format, bool ignoreFormat);
+QString excelConvertDoubleToString(double value, const EFormat *format);
+
+// Grows a window as cells arrive, up to its limits; each limit's message is
+// shown once, after which cells beyond it are dropped.
+class ExcelWindowGrowth
+{
+public:
+    explicit ExcelWindowGrowth(DataWindow *window = nullptr) : window(window) {}
+    void setWindow(DataWindow *w)
+    {
+        window = w;
+        rowsRefused = columnsRefused = false;
+    }
+    // Makes the cell fit when it can; false when it lies outside the window.
+    // The title row only needs its column.
+    bool fit(int row, int column, int titleRow = -1);
+    // Asks once for at least this many rows and columns, as a size announced by the file.
+    void reserve(qint64 rows, qint64 columns);
+
+private:
+    DataWindow *window;
+    bool rowsRefused = false;
+    bool columnsRefused = false;
+};
+
+// Imported texts and titles are cut to this many characters.
+constexpr int ExcelTextLimit = 2000;
+QString cutExcelText(QString text);

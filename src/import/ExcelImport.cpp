@@ -1,0 +1,214 @@
+#include "import/ExcelImport.h"
+
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
+#include "docfiles/DocumentServices.h"
+#include "import/CompoundFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace ExcelImport
+{
+
+Kind kindOf(const QByteArray &start)
+{
+    if (StgIsStorageData(start))
+        return Kind::Compound;
+    if (start.startsWith(QByteArrayLiteral("PK\x03\x04")))
+        return Kind::Package;
+    if (start.size() >= 4) {
+        const auto *p = reinterpret_cast<const uchar *>(start.constData());
+        const quint16 type = qFromLittleEndian<quint16>(p);
+        const quint16 length = qFromLittleEndian<quint16>(p + 2);
+        const bool bof = type == 0x0009 || type == 0x0209 || type == 0x0409 || type == 0x0809;
+        if (bof && length >= 4 && length <= 20)
+            return Kind::Worksheet;
+    }
+    return Kind::Unknown;
+}
+
+DataWindow *Sink::newWindow()
+{
+    DataWindow *window = createWindow ? createWindow() : nullptr;
+    if (window)
+        made.append(window);
+    return window;
+}
+
+void discardWindow(DataWindow *window)
+{
+    // While the abort check runs, a close is taken as a request to stop.
+    MPApplication *application = MPApplication::instance();
+    const bool checking = application->isAbortChecking();
+    application->setAbortChecking(false);
+    window->setWindowChanged(false);
+    window->closeWindow(MP::DiscardChanges);
+    application->setAbortChecking(checking);
+}
+
+void Sink::discardAll()
+{
+    for (DataWindow *window : qAsConst(made))
+        discardWindow(window);
+    made.clear();
+}
+
+QString protectedText()
+{
+    return QObject::tr("This workbook is password-protected and cannot be read.");
+}
+
+} // namespace ExcelImport
+
+namespace {
+using namespace ExcelImport;
+
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+// The abort check and a busy cursor while a file is read.
+class ImportScope
+{
+public:
+    ImportScope()
+    {
+        SetAbortChecking(true);
+        ClearAbortState();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~ImportScope()
+    {
+        QApplication::restoreOverrideCursor();
+        SetAbortChecking(false);
+        ClearAbortState();
+    }
+    ImportScope(const ImportScope &) = delete;
+    ImportScope &operator=(const ImportScope &) = delete;
+    static bool aborted()
+    {
+        QCoreApplication::processEvents();
+        return CheckAbortState();
+    }
+};
+
+void report(Result result, const QString &path)
+{
+    if (result == ReadFailed)
+        showPathErrorMessage(ErrorStrings::Err18, QFileInfo(path).fileName());
+    else if (result == Protected)
+        app()->showErrorMessage(protectedText());
+}
+
+QByteArray startOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(8);
+}
+
+Result openWorksheet(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadFailed;
+    const QByteArray bytes = file.readAll();
+    DataWindow *window = app()->createNewDataWindow(2, 100, false, true);
+    if (!window)
+        return NoWindow;
+    const Result result = readWorksheet(bytes, window, 0, 0, &ImportScope::aborted);
+    if (result != Succeeded) {
+        discardWindow(window);
+        return result;
+    }
+    window->setFilePath(path);
+    window->setSaveToFilePath(false);
+    window->setWindowChanged(true);
+    window->showTheWindow();
+    return Succeeded;
+}
+} // namespace
+
+bool openExcelFile(const QString &path)
+{
+    ImportScope scope;
+    const Kind kind = kindOf(startOf(path));
+    Result result = ReadFailed;
+    if (kind == Kind::Worksheet) {
+        result = openWorksheet(path);
+    } else if (kind == Kind::Compound || kind == Kind::Package) {
+        Sink sink;
+        sink.createWindow = []() { return app()->createNewDataWindow(2, 100, false, true); };
+        sink.aborted = &ImportScope::aborted;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            result = kind == Kind::Compound ? readCompoundWorkbook(file, sink) : readPackage(file, sink);
+        if (result == Succeeded) {
+            for (DataWindow *window : qAsConst(sink.made))
+                window->showTheWindow();
+        } else {
+            sink.discardAll();
+        }
+    }
+    report(result, path);
+    return result != Succeeded;
+}
+
+bool insertExcelWorksheet(const QString &path, DataWindow *window)
+{
+    if (!window)
+        return true;
+    ImportScope scope;
+    QFile file(path);
+    Result result = ReadFailed;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        const Kind kind = kindOf(bytes.left(8));
+        if (kind == Kind::Compound || kind == Kind::Package) {
+            app()->showErrorMessage(QObject::tr("A workbook cannot be inserted into a window; open it instead."));
+            return true;
+        }
+        if (kind == Kind::Worksheet) {
+            // Read aside first, so that a damaged file never touches the window.
+            DataWindow staging(2, 100, nullptr);
+            staging.setNoUndo(true);
+            result = readWorksheet(bytes, &staging, 0, 0, &ImportScope::aborted);
+            if (result == Succeeded) {
+                int lastColumn = -1;
+                for (int c = 0; c < staging.getColumnCount(); ++c)
+                    if (!staging.IsColumnEmpty(c) || staging.getColumnName(c) != DataWindow::BuildDefaultColumnName(c))
+                        lastColumn = c;
+                const int lastRow =
+                    staging.FindLastFilledRow(0, staging.getRowCount() - 1, 0, staging.getColumnCount() - 1, false);
+                if (lastColumn >= 0) {
+                    const DataTableCell at = window->getCurrentCell();
+                    DecodedDataFile decoded;
+                    decoded.version = DataFile::CurrentVersion;
+                    decoded.view = DWinView(at.column);
+                    for (int c = 0; c <= lastColumn; ++c) {
+                        DataColumnPtr column(staging.getColumn(c)->clone());
+                        if (column->setColumnSize(lastRow + 1)) {
+                            result = ReadFailed;
+                            break;
+                        }
+                        decoded.columns.append(column);
+                    }
+                    bool reportIt = true;
+                    if (result == Succeeded && loadDecodedDataFile(window, decoded, reportIt, true) != 0)
+                        result = reportIt ? ReadFailed : NoWindow;
+                }
+            }
+        }
+    }
+    if (result == Succeeded)
+        window->showTheWindow();
+    report(result, path);
+    return result != Succeeded;
+}

@@ -1,0 +1,221 @@
+#include "import/ExcelImport.h"
+#include "import/XlsxReader.h"
+
+#include <QHash>
+#include <QIODevice>
+
+#include <unzip.h>
+
+#include <algorithm>
+
+namespace {
+using ExcelImport::Result;
+
+// minizip reads the package through the device, so no file is needed.
+voidpf ZCALLBACK openDevice(voidpf opaque, const void *, int)
+{
+    return opaque;
+}
+uLong ZCALLBACK readDevice(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    const qint64 got = static_cast<QIODevice *>(stream)->read(static_cast<char *>(buffer), qint64(size));
+    return got < 0 ? 0 : uLong(got);
+}
+uLong ZCALLBACK writeDevice(voidpf, voidpf, const void *, uLong)
+{
+    return 0;
+}
+ZPOS64_T ZCALLBACK tellDevice(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<QIODevice *>(stream)->pos());
+}
+long ZCALLBACK seekDevice(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *device = static_cast<QIODevice *>(stream);
+    qint64 target = qint64(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        target += device->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        target += device->size();
+    if (target < 0 || target > device->size())
+        return -1;
+    return device->seek(target) ? 0 : -1;
+}
+int ZCALLBACK closeDevice(voidpf, voidpf)
+{
+    return 0;
+}
+int ZCALLBACK errorDevice(voidpf, voidpf)
+{
+    return 0;
+}
+
+class Package
+{
+public:
+    explicit Package(QIODevice &device) : device(device) {}
+    ~Package()
+    {
+        if (zip)
+            unzClose(zip);
+    }
+    Package(const Package &) = delete;
+    Package &operator=(const Package &) = delete;
+
+    // The end record must be whole: a cut package is refused, not read as
+    // far as it goes.
+    bool endRecordIsWhole()
+    {
+        const qint64 size = device.size();
+        const qint64 tail = std::min<qint64>(size, 22 + 0xFFFF);
+        if (tail < 22 || !device.seek(size - tail))
+            return false;
+        const QByteArray bytes = device.read(tail);
+        for (int at = bytes.size() - 22; at >= 0; --at) {
+            if (bytes.at(at) == 'P' && bytes.at(at + 1) == 'K' && bytes.at(at + 2) == 5 && bytes.at(at + 3) == 6) {
+                const int comment = uchar(bytes.at(at + 20)) | (uchar(bytes.at(at + 21)) << 8);
+                return at + 22 + comment == bytes.size();
+            }
+        }
+        return false;
+    }
+
+    bool open()
+    {
+        if (!endRecordIsWhole())
+            return false;
+        zlib_filefunc64_def functions{};
+        functions.zopen64_file = openDevice;
+        functions.zread_file = readDevice;
+        functions.zwrite_file = writeDevice;
+        functions.ztell64_file = tellDevice;
+        functions.zseek64_file = seekDevice;
+        functions.zclose_file = closeDevice;
+        functions.zerror_file = errorDevice;
+        functions.opaque = &device;
+        zip = unzOpen2_64("package", &functions);
+        if (!zip)
+            return false;
+        // Part names are looked up in any letter case.
+        int result = unzGoToFirstFile(zip);
+        while (result == UNZ_OK && entries.size() < 0x10000) {
+            char name[1024];
+            unz_file_info64 info;
+            if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                return false;
+            unz64_file_pos position;
+            if (unzGetFilePos64(zip, &position) != UNZ_OK)
+                return false;
+            const QString key = QString::fromUtf8(name).toLower();
+            if (!entries.contains(key))
+                entries.insert(key, {position, qint64(info.uncompressed_size)});
+            result = unzGoToNextFile(zip);
+        }
+        return result == UNZ_END_OF_LIST_OF_FILE && !entries.isEmpty();
+    }
+    bool has(const QString &name) const { return entries.contains(name.toLower()); }
+
+    Xlsx::PartSource source(const QString &name, const std::function<bool()> &aborted)
+    {
+        Xlsx::PartSource part;
+        const auto found = entries.constFind(name.toLower());
+        if (found == entries.constEnd()) {
+            part.replay = [](const Xlsx::ChunkConsumer &) { return false; };
+            return part;
+        }
+        const Entry entry = found.value();
+        part.statedSize = std::min(entry.statedSize, Xlsx::inflatedPartLimit());
+        part.aborted = aborted;
+        part.replay = [this, entry](const Xlsx::ChunkConsumer &consume) {
+            unz64_file_pos position = entry.position;
+            if (unzGoToFilePos64(zip, &position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+                return false;
+            QByteArray buffer(1 << 16, Qt::Uninitialized);
+            bool ok = true;
+            while (true) {
+                const int got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+                if (got < 0) {
+                    ok = false;
+                    break;
+                }
+                if (got == 0)
+                    break;
+                if (!consume(buffer.constData(), got)) {
+                    ok = false;
+                    break;
+                }
+            }
+            // A damaged entry shows itself in its check sum at the end.
+            const int closed = unzCloseCurrentFile(zip);
+            return ok && closed == UNZ_OK;
+        };
+        return part;
+    }
+
+private:
+    struct Entry {
+        unz64_file_pos position;
+        qint64 statedSize;
+    };
+    QIODevice &device;
+    unzFile zip = nullptr;
+    QHash<QString, Entry> entries;
+};
+} // namespace
+
+namespace ExcelImport
+{
+
+Result readPackage(QIODevice &device, Sink &sink)
+{
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
+        return ReadFailed;
+    Package package(device);
+    if (!package.open())
+        return ReadFailed;
+    const QString workbook = QStringLiteral("xl/workbook.xml");
+    if (!package.has(workbook))
+        return ReadFailed;
+    const auto aborted = sink.aborted;
+    const auto wasAborted = [&]() { return sink.wasAborted() ? Cancelled : ReadFailed; };
+    Xlsx::Tables tables;
+    if (!Xlsx::parseTablePart(Xlsx::PartKind::Workbook, package.source(workbook, aborted), tables))
+        return wasAborted();
+    const QString relations = QStringLiteral("xl/_rels/workbook.xml.rels");
+    const bool haveRelations = package.has(relations);
+    if (haveRelations &&
+        !Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(relations, aborted), tables))
+        return wasAborted();
+    const QString strings = QStringLiteral("xl/sharedStrings.xml");
+    if (package.has(strings) &&
+        !Xlsx::parseTablePart(Xlsx::PartKind::SharedStrings, package.source(strings, aborted), tables))
+        return wasAborted();
+    const QString styles = QStringLiteral("xl/styles.xml");
+    if (package.has(styles) && !Xlsx::parseTablePart(Xlsx::PartKind::Styles, package.source(styles, aborted), tables))
+        return wasAborted();
+
+    Result result = Succeeded;
+    for (int n = 0; n < tables.sheets.size() && result == Succeeded; ++n) {
+        const Xlsx::SheetEntry &sheet = tables.sheets.at(n);
+        QString part;
+        if (haveRelations) {
+            const auto found = tables.relations.constFind(sheet.relationId);
+            // Chart and macro sheets have no cells to read.
+            if (found == tables.relations.constEnd() || !found.value().second)
+                continue;
+            part = found.value().first;
+        } else {
+            part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n + 1);
+        }
+        if (!package.has(part)) {
+            result = ReadFailed;
+            break;
+        }
+        result = Xlsx::readSheet(package.source(part, aborted), tables, sheet.name, sink);
+    }
+    if (result != Succeeded)
+        sink.discardAll();
+    return result;
+}
+
+} // namespace ExcelImport

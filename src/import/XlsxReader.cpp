@@ -1,0 +1,841 @@
+#include "import/XlsxReader.h"
+
+#include "data/window/DataWindow.h"
+
+#include <QDateTime>
+
+#include <expat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace Xlsx
+{
+
+namespace {
+qint64 partLimit = MaxInflatedPartBytes;
+
+const char *localName(const char *name)
+{
+    const char *colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+bool is(const char *name, const char *wanted)
+{
+    return std::strcmp(name, wanted) == 0;
+}
+const char *attribute(const char **atts, const char *wanted)
+{
+    for (int i = 0; atts[i]; i += 2)
+        if (is(localName(atts[i]), wanted))
+            return atts[i + 1];
+    return nullptr;
+}
+int toInt(const char *text, int otherwise)
+{
+    if (!text)
+        return otherwise;
+    bool ok = false;
+    const int v = QByteArray(text).trimmed().toInt(&ok);
+    return ok ? v : otherwise;
+}
+
+// The handlers of one part; a handler that fails or stops sets its flag.
+class Handler
+{
+public:
+    virtual ~Handler() = default;
+    virtual void start(const char *name, const char **atts) = 0;
+    virtual void end(const char *name) = 0;
+    virtual void text(const char *, int) {}
+    bool failed = false;
+    bool stopped = false;
+};
+
+struct ParserState {
+    XML_Parser parser;
+    Handler *handler;
+    bool refused = false;
+};
+
+void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts)
+{
+    auto *state = static_cast<ParserState *>(data);
+    state->handler->start(localName(name), atts);
+    if (state->handler->failed || state->handler->stopped)
+        XML_StopParser(state->parser, XML_FALSE);
+}
+void XMLCALL onEnd(void *data, const XML_Char *name)
+{
+    auto *state = static_cast<ParserState *>(data);
+    state->handler->end(localName(name));
+    if (state->handler->failed || state->handler->stopped)
+        XML_StopParser(state->parser, XML_FALSE);
+}
+void XMLCALL onText(void *data, const XML_Char *s, int length)
+{
+    static_cast<ParserState *>(data)->handler->text(s, length);
+}
+// Document types may declare entities; no part of a package needs one.
+void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML_Char *, int)
+{
+    auto *state = static_cast<ParserState *>(data);
+    state->refused = true;
+    XML_StopParser(state->parser, XML_FALSE);
+}
+
+// True when the part was parsed whole, or its handler stopped it on purpose.
+bool parse(const PartSource &source, Handler &handler)
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser)
+        return false;
+    ParserState state{parser, &handler};
+    XML_SetUserData(parser, &state);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser, onText);
+    XML_SetStartDoctypeDeclHandler(parser, onDoctype);
+    bool ok = true;
+    qint64 total = 0;
+    const bool read = source.replay([&](const char *data, int length) {
+        total += length;
+        if (total > partLimit || (source.aborted && source.aborted())) {
+            ok = false;
+            return false;
+        }
+        if (XML_Parse(parser, data, length, XML_FALSE) != XML_STATUS_OK) {
+            ok = handler.stopped && !handler.failed && !state.refused;
+            return false;
+        }
+        return true;
+    });
+    if (read && ok && !handler.stopped && XML_Parse(parser, nullptr, 0, XML_TRUE) != XML_STATUS_OK)
+        ok = handler.stopped && !handler.failed && !state.refused;
+    XML_ParserFree(parser);
+    if (!ok || handler.failed || state.refused)
+        return false;
+    return read || handler.stopped;
+}
+
+// Text collected for a cell or a shared string, cut to the program's limit
+// on a character boundary.
+class TextCollector
+{
+public:
+    void clear() { bytes.clear(); }
+    void add(const char *s, int length)
+    {
+        // Four bytes a character at most, and the cut is made when decoding.
+        const int room = ExcelTextLimit * 4 + 4 - bytes.size();
+        if (room > 0)
+            bytes.append(s, std::min(length, room));
+    }
+    QString text() const { return cutExcelText(QString::fromUtf8(bytes)); }
+    const QByteArray &raw() const { return bytes; }
+
+private:
+    QByteArray bytes;
+};
+
+class WorkbookHandler : public Handler
+{
+public:
+    explicit WorkbookHandler(Tables &t) : t(t) {}
+    void start(const char *name, const char **atts) override
+    {
+        if (is(name, "workbookPr")) {
+            t.date1904 = xmlBoolean(attribute(atts, "date1904"), false);
+            t.dateCompatibility = xmlBoolean(attribute(atts, "dateCompatibility"), true);
+        } else if (is(name, "sheet") && t.sheets.size() < 0x10000) {
+            SheetEntry entry;
+            const char *sheetName = attribute(atts, "name");
+            entry.name = sheetName ? QString::fromUtf8(sheetName) : QString();
+            const char *id = attribute(atts, "id");
+            entry.relationId = id ? QString::fromUtf8(id) : QString();
+            t.sheets.append(entry);
+        }
+    }
+    void end(const char *) override {}
+
+private:
+    Tables &t;
+};
+
+QString resolveTarget(QString target)
+{
+    QStringList parts;
+    if (target.startsWith(QLatin1Char('/')))
+        target.remove(0, 1);
+    else
+        target.prepend(QLatin1String("xl/"));
+    for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (piece == QLatin1String(".."))
+            parts.isEmpty() ? void() : parts.removeLast();
+        else if (piece != QLatin1String("."))
+            parts.append(piece);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+class RelationsHandler : public Handler
+{
+public:
+    explicit RelationsHandler(Tables &t) : t(t) {}
+    void start(const char *name, const char **atts) override
+    {
+        if (!is(name, "Relationship") || t.relations.size() >= 0x10000)
+            return;
+        const char *id = attribute(atts, "Id");
+        const char *target = attribute(atts, "Target");
+        const char *type = attribute(atts, "Type");
+        if (!id || !target)
+            return;
+        const QString kind = type ? QString::fromUtf8(type) : QString();
+        const bool worksheet = kind.endsWith(QLatin1String("/worksheet"));
+        t.relations.insert(QString::fromUtf8(id), qMakePair(resolveTarget(QString::fromUtf8(target)), worksheet));
+    }
+    void end(const char *) override {}
+
+private:
+    Tables &t;
+};
+
+class SharedStringsHandler : public Handler
+{
+public:
+    SharedStringsHandler(Tables &t, qint64 statedSize) : t(t), statedSize(statedSize) {}
+    void start(const char *name, const char **atts) override
+    {
+        if (is(name, "sst")) {
+            // The count is a hint; never more than the part can hold.
+            const qint64 unique = toInt(attribute(atts, "uniqueCount"), 0);
+            t.sharedStrings.reserve(int(std::max<qint64>(0, std::min<qint64>(unique, statedSize / 8))));
+        } else if (is(name, "si")) {
+            inString = true;
+            skip = 0;
+            collector.clear();
+        } else if (inString && (is(name, "rPh") || is(name, "rPr") || skip > 0)) {
+            ++skip;
+        } else if (inString && is(name, "t")) {
+            inText = true;
+        }
+    }
+    void end(const char *name) override
+    {
+        if (skip > 0) {
+            --skip;
+        } else if (is(name, "t")) {
+            inText = false;
+        } else if (is(name, "si") && inString) {
+            t.sharedStrings.append(collector.text());
+            inString = false;
+        }
+    }
+    void text(const char *s, int length) override
+    {
+        if (inString && inText && skip == 0)
+            collector.add(s, length);
+    }
+
+private:
+    Tables &t;
+    qint64 statedSize;
+    TextCollector collector;
+    bool inString = false;
+    bool inText = false;
+    int skip = 0;
+};
+
+class StylesHandler : public Handler
+{
+public:
+    explicit StylesHandler(Tables &t) : t(t) {}
+    void start(const char *name, const char **atts) override
+    {
+        if (is(name, "numFmts")) {
+            inFormats = true;
+        } else if (is(name, "numFmt") && inFormats) {
+            const int id = toInt(attribute(atts, "numFmtId"), -1);
+            const char *code = attribute(atts, "formatCode");
+            // A built-in id keeps its built-in meaning.
+            if (id >= 0 && code && !isBuiltIn(id) && t.customFormats.size() < 0x10000)
+                t.customFormats.insert(id, classifiedFormat(QString::fromUtf8(code)));
+        } else if (is(name, "cellXfs")) {
+            list = &t.cellXfs;
+        } else if (is(name, "cellStyleXfs")) {
+            list = &t.cellStyleXfs;
+        } else if (is(name, "xf") && list && list->size() < 0x10000) {
+            CellFormatEntry entry;
+            entry.numFmtId = toInt(attribute(atts, "numFmtId"), 0);
+            const char *apply = attribute(atts, "applyNumberFormat");
+            entry.apply = apply ? (xmlBoolean(apply, true) ? 1 : 0) : -1;
+            entry.xfId = toInt(attribute(atts, "xfId"), -1);
+            list->append(entry);
+        }
+    }
+    void end(const char *name) override
+    {
+        if (is(name, "numFmts"))
+            inFormats = false;
+        else if (is(name, "cellXfs") || is(name, "cellStyleXfs"))
+            list = nullptr;
+    }
+    static bool isBuiltIn(int id);
+
+private:
+    Tables &t;
+    bool inFormats = false;
+    QVector<CellFormatEntry> *list = nullptr;
+};
+
+const QHash<int, EFormat> &builtInFormats()
+{
+    static const QHash<int, EFormat> table = {
+        {0, makeEFormat(3, 2, 255, 0)},  {1, makeEFormat(3, 1, 0, 0)},   {2, makeEFormat(3, 1, 2, 0)},
+        {3, makeEFormat(3, 1, 0, 2)},    {4, makeEFormat(3, 1, 2, 2)},   {9, makeEFormat(3, 1, 2, 0)},
+        {10, makeEFormat(3, 1, 4, 0)},   {11, makeEFormat(3, 0, 3, 0)},  {14, makeEFormat(2, 1, 255, 0)},
+        {15, makeEFormat(2, 2, 255, 0)}, {16, makeEFormat(2, 2, 255, 0)}, {17, makeEFormat(2, 0, 255, 0)},
+        {18, makeEFormat(2, 1, 255, 4)}, {19, makeEFormat(2, 1, 255, 4)}, {20, makeEFormat(2, 1, 255, 4)},
+        {21, makeEFormat(2, 1, 255, 4)}, {22, makeEFormat(2, 5, 255, 0)}, {37, makeEFormat(3, 1, 0, 2)},
+        {38, makeEFormat(3, 1, 0, 2)},   {39, makeEFormat(3, 1, 2, 2)},  {40, makeEFormat(3, 1, 2, 2)},
+        {45, makeEFormat(2, 1, 255, 4)}, {46, makeEFormat(2, 1, 255, 4)}, {47, makeEFormat(2, 1, 255, 4)},
+        {48, makeEFormat(3, 0, 2, 0)},   {49, makeEFormat(1, 0, 255, 0)}};
+    return table;
+}
+
+bool StylesHandler::isBuiltIn(int id)
+{
+    return builtInFormats().contains(id);
+}
+} // namespace
+
+qint64 inflatedPartLimit()
+{
+    return partLimit;
+}
+
+void setInflatedPartLimit(qint64 bytes)
+{
+    partLimit = bytes > 0 ? bytes : MaxInflatedPartBytes;
+}
+
+PartSource memorySource(const QByteArray &bytes)
+{
+    PartSource source;
+    source.statedSize = bytes.size();
+    source.replay = [bytes](const ChunkConsumer &consume) {
+        constexpr int Chunk = 1 << 16;
+        for (int at = 0; at < bytes.size(); at += Chunk)
+            if (!consume(bytes.constData() + at, std::min(Chunk, bytes.size() - at)))
+                return false;
+        return true;
+    };
+    return source;
+}
+
+bool xmlBoolean(const char *text, bool otherwise)
+{
+    if (!text)
+        return otherwise;
+    const QByteArray v = QByteArray(text).trimmed();
+    if (v == "true" || v == "1")
+        return true;
+    if (v == "false" || v == "0")
+        return false;
+    return otherwise;
+}
+
+bool cellReference(const char *text, int &row, int &column)
+{
+    if (!text)
+        return false;
+    int letters = 0, digits = 0;
+    qint64 c = 0, r = 0;
+    const char *p = text;
+    for (; *p >= 'A' && *p <= 'Z'; ++p) {
+        if (++letters > 3)
+            return false;
+        c = c * 26 + (*p - 'A' + 1);
+    }
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 7)
+            return false;
+        r = r * 10 + (*p - '0');
+    }
+    if (*p != '\0' || letters == 0 || digits == 0 || r == 0)
+        return false;
+    row = int(r - 1);
+    column = int(c - 1);
+    return true;
+}
+
+bool isoDateTime(const QString &text, double &seconds)
+{
+    static const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+    const QString trimmed = text.trimmed();
+    QDateTime when = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QDateTime::fromString(trimmed, Qt::ISODate);
+    if (when.isValid()) {
+        if (when.timeSpec() == Qt::LocalTime)
+            when.setTimeSpec(Qt::UTC);
+        seconds = std::round(double(epoch.msecsTo(when)) / 1000.0);
+        return true;
+    }
+    // A time alone is a time of day.
+    QTime time = QTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QTime::fromString(trimmed, Qt::ISODate);
+    if (!time.isValid())
+        return false;
+    seconds = std::round(time.msecsSinceStartOfDay() / 1000.0);
+    return true;
+}
+
+EFormat Tables::formatOfId(int numFmtId) const
+{
+    const auto builtIn = builtInFormats().constFind(numFmtId);
+    if (builtIn != builtInFormats().constEnd())
+        return builtIn.value();
+    const auto custom = customFormats.constFind(numFmtId);
+    if (custom != customFormats.constEnd())
+        return custom.value();
+    return builtInFormats().value(0);
+}
+
+EFormat Tables::formatOfStyle(int style) const
+{
+    if (style < 0 || style >= cellXfs.size())
+        return formatOfId(0);
+    const CellFormatEntry &entry = cellXfs.at(style);
+    // Only an explicit false defers to the cell-style format.
+    if (entry.apply == 0) {
+        if (entry.xfId < 0 || entry.xfId >= cellStyleXfs.size())
+            return formatOfId(0);
+        const CellFormatEntry &styleEntry = cellStyleXfs.at(entry.xfId);
+        if (styleEntry.apply == 0 || styleEntry.numFmtId < 0)
+            return formatOfId(0);
+        return formatOfId(styleEntry.numFmtId);
+    }
+    return entry.numFmtId < 0 ? formatOfId(0) : formatOfId(entry.numFmtId);
+}
+
+bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables)
+{
+    switch (kind) {
+    case PartKind::Workbook: {
+        WorkbookHandler handler(tables);
+        return parse(source, handler);
+    }
+    case PartKind::Relations: {
+        RelationsHandler handler(tables);
+        return parse(source, handler);
+    }
+    case PartKind::SharedStrings: {
+        SharedStringsHandler handler(tables, source.statedSize);
+        return parse(source, handler);
+    }
+    case PartKind::Styles: {
+        StylesHandler handler(tables);
+        return parse(source, handler);
+    }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- worksheets
+
+namespace {
+enum CellType { Boolean, Date, Error, InlineString, Number, Shared, String, Other };
+
+CellType cellType(const char *t)
+{
+    if (!t)
+        return Other;
+    if (is(t, "b"))
+        return Boolean;
+    if (is(t, "d"))
+        return Date;
+    if (is(t, "e"))
+        return Error;
+    if (is(t, "inlineStr"))
+        return InlineString;
+    if (is(t, "n"))
+        return Number;
+    if (is(t, "s"))
+        return Shared;
+    if (is(t, "str"))
+        return String;
+    return Other;
+}
+
+bool isTextType(CellType t)
+{
+    return t == InlineString || t == Shared || t == String;
+}
+
+// The walk over a sheet's cells shared by the scan and the parse: rows and
+// cells without "r" follow the one before them.
+class SheetHandler : public Handler
+{
+public:
+    void start(const char *name, const char **atts) override
+    {
+        if (skip > 0) {
+            ++skip;
+            return;
+        }
+        switch (name[0]) {
+        case 'c':
+            if (is(name, "c")) {
+                cellRow = row;
+                int r = 0, c = 0;
+                const char *ref = attribute(atts, "r");
+                usable = true;
+                if (!ref) {
+                    c = column + 1;
+                    r = row;
+                } else if (!cellReference(ref, r, c)) {
+                    usable = false;
+                }
+                if (usable) {
+                    column = c;
+                    cellRow = r;
+                }
+                cellColumn = column;
+                const char *s = attribute(atts, "s");
+                style = s ? toInt(s, -1) : -2;
+                type = cellType(attribute(atts, "t"));
+                hasValue = false;
+                inCell = true;
+                value.clear();
+                return;
+            }
+            if (is(name, "col")) {
+                colElement(atts);
+                return;
+            }
+            break;
+        case 'v':
+            if (inCell && is(name, "v")) {
+                collecting = true;
+                value.clear();
+                return;
+            }
+            break;
+        case 'i':
+            if (inCell && is(name, "is")) {
+                inInline = true;
+                value.clear();
+                return;
+            }
+            break;
+        case 't':
+            if (inInline && is(name, "t")) {
+                collecting = true;
+                return;
+            }
+            break;
+        case 'r':
+            if (is(name, "row")) {
+                const char *r = attribute(atts, "r");
+                const int given = toInt(r, 0);
+                row = given > 0 && given <= 9999999 ? given - 1 : row + 1;
+                column = -1;
+                rowStyle = xmlBoolean(attribute(atts, "customFormat"), false) ? toInt(attribute(atts, "s"), -1) : -1;
+                return;
+            }
+            if (inInline && is(name, "r"))
+                return;
+            if (inInline && (is(name, "rPh") || is(name, "rPr"))) {
+                skip = 1;
+                return;
+            }
+            break;
+        case 'd':
+            if (is(name, "dimension")) {
+                dimension(attribute(atts, "ref"));
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        // Formulas and everything else are passed over with their text.
+        if (inCell)
+            skip = 1;
+    }
+    void end(const char *name) override
+    {
+        if (skip > 0) {
+            --skip;
+            return;
+        }
+        if (is(name, "v")) {
+            collecting = false;
+            hasValue = true;
+        } else if (is(name, "t")) {
+            collecting = false;
+        } else if (is(name, "is")) {
+            inInline = false;
+            hasValue = true;
+        } else if (is(name, "c")) {
+            inCell = false;
+            collecting = false;
+            if (hasValue && usable)
+                cell();
+        }
+    }
+    void text(const char *s, int length) override
+    {
+        if (collecting && skip == 0)
+            value.add(s, length);
+    }
+
+    void dimension(const char *ref)
+    {
+        dimValid = false;
+        if (!ref)
+            return;
+        const QByteArray text(ref);
+        const int colon = text.indexOf(':');
+        int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+        if (!cellReference(text.left(colon < 0 ? text.size() : colon).constData(), r0, c0))
+            return;
+        if (colon >= 0) {
+            if (!cellReference(text.mid(colon + 1).constData(), r1, c1))
+                return;
+        } else {
+            r1 = r0;
+            c1 = c0;
+        }
+        dimValid = true;
+        dimFirstRow = std::min(r0, r1);
+        dimLastRow = std::max(r0, r1);
+        dimFirstColumn = std::min(c0, c1);
+        dimLastColumn = std::max(c0, c1);
+    }
+    virtual void colElement(const char **) {}
+    virtual void cell() = 0;
+
+    int skip = 0;
+    int row = -1;
+    int column = -1;
+    int rowStyle = -1;
+    int cellRow = 0;
+    int cellColumn = 0;
+    int style = -2;
+    CellType type = Other;
+    bool usable = true;
+    bool hasValue = false;
+    bool inCell = false;
+    bool inInline = false;
+    bool collecting = false;
+    TextCollector value;
+    bool dimValid = false;
+    int dimFirstRow = 0, dimLastRow = 0, dimFirstColumn = 0, dimLastColumn = 0;
+};
+
+// The first pass: the extent, and whether the first row holds a title. With
+// a dimension it ends at the first value below the first row; without one it
+// reads every cell for the extent.
+class ScanHandler : public SheetHandler
+{
+public:
+    void cell() override
+    {
+        seenValue = true;
+        if (dimValid) {
+            if (cellRow == dimFirstRow) {
+                if (isTextType(type))
+                    title = true;
+            } else {
+                stopped = true;
+            }
+            return;
+        }
+        if (cellRow < minRow) {
+            minRow = cellRow;
+            title = isTextType(type);
+        } else if (cellRow == minRow && isTextType(type)) {
+            title = true;
+        }
+        minColumn = std::min(minColumn, cellColumn);
+        maxRow = std::max(maxRow, cellRow);
+        maxColumn = std::max(maxColumn, cellColumn);
+    }
+    bool seenValue = false;
+    bool title = false;
+    int minRow = INT_MAX, minColumn = INT_MAX, maxRow = -1, maxColumn = -1;
+};
+
+class ParseHandler : public SheetHandler
+{
+public:
+    ParseHandler(const Tables &tables, DataWindow *window, int originRow, int originColumn, bool title)
+        : tables(tables), window(window), growth(window), originRow(originRow), originColumn(originColumn),
+          title(title)
+    {
+        styleFormats.reserve(tables.cellXfs.size());
+        for (int i = 0; i < tables.cellXfs.size(); ++i)
+            styleFormats.append(tables.formatOfStyle(i));
+        general = tables.formatOfId(0);
+    }
+    void colElement(const char **atts) override
+    {
+        const int first = toInt(attribute(atts, "min"), 0) - 1;
+        const int last = toInt(attribute(atts, "max"), 0) - 1;
+        const char *s = attribute(atts, "style");
+        if (!s || first < 0 || last < first)
+            return;
+        const int limit = std::min(last, 18277);
+        while (columnStyles.size() <= limit)
+            columnStyles.append(-1);
+        for (int c = first; c <= limit; ++c)
+            if (columnStyles.at(c) < 0)
+                columnStyles[c] = toInt(s, -1);
+    }
+    const EFormat &formatOfCell() const
+    {
+        int index = style;
+        if (index == -2)
+            index = rowStyle >= 0 ? rowStyle
+                                  : (cellColumn < columnStyles.size() ? columnStyles.at(cellColumn) : -1);
+        return index >= 0 && index < styleFormats.size() ? styleFormats.at(index) : general;
+    }
+    void cell() override
+    {
+        const int c = cellColumn - originColumn;
+        const int r = cellRow - originRow - (title ? 1 : 0);
+        if (c < 0 || (r < 0 && !(title && r == -1)))
+            return;
+        if (!growth.fit(r, c))
+            return;
+        const EFormat &format = formatOfCell();
+        QString text;
+        short status = 0;
+        switch (type) {
+        case Shared: {
+            bool ok = false;
+            const int index = value.raw().trimmed().toInt(&ok);
+            text = ok && index >= 0 && index < tables.sharedStrings.size() ? tables.sharedStrings.at(index) : QString();
+            status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+            break;
+        }
+        case InlineString:
+        case String:
+            text = value.text();
+            status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+            break;
+        case Error:
+            if (r == -1) {
+                text = value.text();
+                status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+            } else {
+                ExcelSetEmptyCell(window, r, c);
+            }
+            break;
+        case Date: {
+            text = value.text();
+            double seconds = 0;
+            if (r == -1) {
+                status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+            } else if (isoDateTime(text, seconds)) {
+                static const EFormat dateTime = makeEFormat(MP::DateTimeType, 11, 255, 0);
+                const EFormat &use = format.dataType == MP::DateTimeType ? format : dateTime;
+                status = SetExcelCell(window, r, c, seconds, nullptr, 0, firstCells.data(), &use);
+            } else {
+                ExcelSetEmptyCell(window, r, c);
+            }
+            break;
+        }
+        case Boolean:
+            if (r == -1) {
+                text = value.text();
+                status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+                break;
+            }
+            Q_FALLTHROUGH();
+        default: {
+            if (value.raw().isEmpty()) {
+                ExcelSetEmptyCell(window, r, c);
+                break;
+            }
+            bool ok = false;
+            double number = value.raw().toDouble(&ok);
+            if (!ok) {
+                ExcelSetEmptyCell(window, r, c);
+                break;
+            }
+            if (format.dataType == MP::DateTimeType)
+                number = excelDateValue(number, format, tables.uses1904());
+            status = SetExcelCell(window, r, c, number, nullptr, 0, firstCells.data(), &format);
+            break;
+        }
+        }
+        if (status != 0)
+            failed = true;
+    }
+
+    const Tables &tables;
+    DataWindow *window;
+    ExcelWindowGrowth growth;
+    int originRow;
+    int originColumn;
+    bool title;
+    QVector<EFormat> styleFormats;
+    EFormat general;
+    QVector<int> columnStyles;
+    ExcelFirstCells firstCells;
+};
+} // namespace
+
+ExcelImport::Result readSheet(const PartSource &source, const Tables &tables, const QString &title,
+                              ExcelImport::Sink &sink)
+{
+    ScanHandler scan;
+    if (!parse(source, scan))
+        return source.aborted && source.aborted() ? ExcelImport::Cancelled : ExcelImport::ReadFailed;
+    int originRow = 0, originColumn = 0;
+    qint64 rows = 0, columns = 0;
+    if (scan.dimValid) {
+        // A single cell A1 without any value is how an empty sheet is written.
+        if (scan.dimLastRow == 0 && scan.dimFirstRow == 0 && !scan.seenValue)
+            return ExcelImport::Succeeded;
+        originRow = scan.dimFirstRow;
+        originColumn = scan.dimFirstColumn;
+        rows = qint64(scan.dimLastRow) - scan.dimFirstRow + 1;
+        columns = qint64(scan.dimLastColumn) - scan.dimFirstColumn + 1;
+    } else {
+        if (!scan.seenValue)
+            return ExcelImport::Succeeded;
+        originRow = scan.minRow;
+        originColumn = scan.minColumn;
+        rows = qint64(scan.maxRow) - scan.minRow + 1;
+        columns = qint64(scan.maxColumn) - scan.minColumn + 1;
+    }
+    DataWindow *window = sink.newWindow();
+    if (!window)
+        return ExcelImport::NoWindow;
+    DataWindowNoUndo noUndo(window);
+    if (!title.isEmpty())
+        window->setWindowTitle(title);
+    window->setWindowChanged(true);
+    {
+        // Sized ahead only as far as the part's bytes can hold cells.
+        ExcelWindowGrowth ahead(window);
+        const qint64 bound = std::max<qint64>(100, source.statedSize / 16);
+        ahead.reserve(std::min(rows, bound), std::min<qint64>(columns, std::max<qint64>(2, source.statedSize / 16)));
+    }
+    ParseHandler parseHandler(tables, window, originRow, originColumn, scan.title);
+    if (!parse(source, parseHandler))
+        return source.aborted && source.aborted() ? ExcelImport::Cancelled : ExcelImport::ReadFailed;
+    window->setNoUndo(false);
+    emit window->DWinColumnHeaderModified(0, window->getColumnCount() - 1);
+    emit window->DWinDataModified(0, 0, window->getRowCount() - 1, window->getColumnCount() - 1);
+    return ExcelImport::Succeeded;
+}
+
+} // namespace Xlsx

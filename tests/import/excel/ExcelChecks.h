@@ -1,0 +1,93 @@
+#pragma once
+
+// Checks of the windows an import made, written as short lines so that one
+// table can hold the cases of a reader:
+//   "w:title=Name"        window w's title
+//   "w:name:c=Text"       column c's name
+//   "w:type:c=2"          column c's data type
+//   "w:num:r:c=1.5"       the number in row r of column c
+//   "w:text:r:c=abc"      the text in row r of column c
+//   "w:empty:r:c"         row r of column c holds nothing
+//   "w:date:c=8"          column c's date format code (time: "w:time:c=1", decimal: "w:dec:c=1/2")
+//   "w:rows=200"          the window's row count
+
+#include "data/columns/NumberFormat.h"
+#include "data/window/DataWindow.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cmath>
+
+namespace ExcelTest
+{
+
+// An empty text when every check holds, else the first that does not.
+inline QString checkWindows(const QVector<DataWindow *> &windows, const QStringList &checks)
+{
+    for (const QString &check : checks) {
+        const int eq = check.indexOf(QLatin1Char('='));
+        const QString left = eq < 0 ? check : check.left(eq);
+        const QString want = eq < 0 ? QString() : check.mid(eq + 1);
+        const QStringList p = left.split(QLatin1Char(':'));
+        const int w = p.value(0).toInt();
+        if (w < 0 || w >= windows.size())
+            return check + QStringLiteral(": no window %1 (%2 made)").arg(w).arg(windows.size());
+        const DataWindow *window = windows.at(w);
+        const QString what = p.value(1);
+        QString got;
+        if (what == QLatin1String("title")) {
+            got = window->getWindowName();
+        } else if (what == QLatin1String("rows")) {
+            got = QString::number(window->getRowCount());
+        } else {
+            const int c = p.last().toInt();
+            if (c < 0 || c >= window->getColumnCount())
+                return check + QStringLiteral(": no column %1").arg(c);
+            const AbstractDataColumn &column = window->columnRef(c);
+            const NumberFormat format = column.getColumnInfo().getNumberFormat();
+            const int r = p.size() > 3 ? p.at(2).toInt() : 0;
+            if ((what == QLatin1String("num") || what == QLatin1String("text") || what == QLatin1String("empty")) &&
+                (r < 0 || r >= window->getRowCount()))
+                return check + QStringLiteral(": no row %1").arg(r);
+            if (what == QLatin1String("name")) {
+                got = column.getColumnName();
+            } else if (what == QLatin1String("type")) {
+                got = QString::number(int(column.getDataType()));
+            } else if (what == QLatin1String("num")) {
+                if (!column.isFilled(r))
+                    return check + QStringLiteral(": empty");
+                const double v = column.getDataValue(r);
+                if (std::fabs(v - want.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(v)))
+                    continue;
+                got = QString::number(v, 'g', 17);
+            } else if (what == QLatin1String("text")) {
+                if (!column.isFilled(r))
+                    return check + QStringLiteral(": empty");
+                got = column.getStringValue(r);
+            } else if (what == QLatin1String("empty")) {
+                if (column.isFilled(r))
+                    return check + QStringLiteral(": filled");
+                continue;
+            } else if (what == QLatin1String("date")) {
+                got = QString::number(format.getDateFormat());
+                if (format.getFlags() & NumberFormat::RelativeTime)
+                    got += QStringLiteral(" (time)");
+            } else if (what == QLatin1String("time")) {
+                got = QString::number(format.getTimeFormat());
+                if (!(format.getFlags() & NumberFormat::RelativeTime))
+                    got += QStringLiteral(" (no time flag)");
+            } else if (what == QLatin1String("dec")) {
+                got = QStringLiteral("%1/%2").arg(format.getDecimalFormat()).arg(format.getDigits());
+            } else {
+                return check + QStringLiteral(": unknown check");
+            }
+        }
+        if (got != want)
+            return check + QStringLiteral(": got \"%1\"").arg(got);
+    }
+    return QString();
+}
+
+} // namespace ExcelTest

@@ -1,0 +1,460 @@
+#include "ExcelChecks.h"
+#include "ExcelInputs.h"
+#include "ExcelWriters.h"
+
+#include "app/MessageCatcher.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/OpenDocuments.h"
+#include "import/ExcelImport.h"
+#include "support/MPTestMain.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+using namespace ExcelTest;
+namespace B = ExcelTest::Biff;
+namespace B4 = ExcelTest::Biff4;
+
+namespace {
+const QString ReadWarning = QStringLiteral("Warning, an error occurred while attempting to read the file:");
+
+int openWindowCount()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return DataWindow::m_dataWinCount;
+}
+
+struct TestSink : ExcelImport::Sink {
+    TestSink()
+    {
+        createWindow = []() { return MPApplication::instance()->createNewDataWindow(2, 100, false, false); };
+    }
+    ~TestSink() { discardAll(); }
+};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    return path;
+}
+
+qint32 rkOf(int v)
+{
+    return qint32((v << 2) | 2);
+}
+
+// An SST of two strings: the first continued in the same width, the second
+// switching to two-byte characters in its continuation.
+QByteArray continuedSst()
+{
+    Bytes first;
+    first.u32(2).u32(2).u16(8).u8(0).latin1(QStringLiteral("abcd"));
+    Bytes second;
+    second.u8(0).latin1(QStringLiteral("efgh")).u16(4).u8(0).latin1(QStringLiteral("ij"));
+    Bytes third;
+    third.u8(1).utf16(QString::fromUtf8("\xc4\xb8l"));
+    return B::record(0x00FC, first) + B::record(0x003C, second) + B::record(0x003C, third);
+}
+
+// A BIFF8 cell record cut short or claiming more than it holds.
+QByteArray longLabel()
+{
+    return B::record(0x0204, Bytes().u16(0).u16(0).u16(0).u16(500).u8(0).latin1(QStringLiteral("short")));
+}
+
+struct Window {
+    DataWindow *w;
+    explicit Window(DataWindow *w) : w(w) {}
+    ~Window()
+    {
+        if (w) {
+            w->setWindowChanged(false);
+            w->closeWindow(MP::DiscardChanges);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// What a window holds, to tell whether an undo restored it exactly.
+QString snapshot(const DataWindow *w)
+{
+    QString s = QStringLiteral("%1x%2 ").arg(w->getRowCount()).arg(w->getColumnCount());
+    for (int c = 0; c < w->getColumnCount(); ++c) {
+        const AbstractDataColumn &column = w->columnRef(c);
+        s += QStringLiteral("[%1 %2 %3]").arg(column.getColumnName()).arg(int(column.getDataType()))
+                 .arg(column.getColumnInfo().getNumberFormat().getDateFormat());
+        for (int r = 0; r < w->getRowCount(); ++r)
+            if (column.isFilled(r))
+                s += QStringLiteral(" %1:%2").arg(r).arg(column.getDataType() == MP::TextType
+                                                             ? column.getStringValue(r)
+                                                             : QString::number(column.getDataValue(r), 'g', 17));
+    }
+    return s;
+}
+
+QByteArray biff4Sheet()
+{
+    return B4::bof() + B4::dimensions(0, 3, 0, 2) + B4::label(0, 0, QStringLiteral("x")) +
+           B4::label(0, 1, QStringLiteral("y")) + B4::number(1, 0, 0, 1) + B4::number(1, 1, 0, 10) +
+           B4::number(2, 0, 0, 2) + B4::number(2, 1, 0, 20) + B::eof();
+}
+} // namespace
+
+class TestExcelWorkbooks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsWorkbookStreams_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<QStringList>("checks");
+        const QStringList abc = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        QTest::newRow("second of three sheets empty")
+            << B::workbook(abc, QByteArray(),
+                           {B::dimensions(0, 2, 0, 1) + B::number(0, 0, 0, 1) + B::number(1, 0, 0, 2),
+                            B::dimensions(0, 0, 0, 0), B::dimensions(0, 1, 0, 1) + B::number(0, 0, 0, 5)})
+            << 2 << QStringList{"0:title=A", "1:title=C", "0:num:1:0=2", "1:num:0:0=5"};
+        QTest::newRow("LABELSST titles over numbers")
+            << B::workbook({"S"}, B::sst({"x", "y"}),
+                           {B::dimensions(0, 2, 0, 2) + B::labelSst(0, 0, 0) + B::labelSst(0, 1, 1) +
+                            B::number(1, 0, 0, 1.5) + B::number(1, 1, 0, 2.5)})
+            << 1 << QStringList{"0:name:0=x", "0:name:1=y", "0:num:0:0=1.5", "0:num:0:1=2.5"};
+        QTest::newRow("built-in formats 21 and 14, 1900 system")
+            << B::workbook({"S"}, B::xf(0) + B::xf(21) + B::xf(14),
+                           {B::number(0, 0, 1, 0.5) + B::number(0, 1, 2, 36526.25)})
+            << 1
+            << QStringList{"0:type:0=2", "0:time:0=1", "0:num:0:0=43200", "0:type:1=2", "0:date:1=1",
+                           "0:num:0:1=3029551200"};
+        QTest::newRow("format 5 is General")
+            << B::workbook({"S"}, B::xf(0) + B::xf(5), {B::number(0, 0, 1, 3.25)}) << 1
+            << QStringList{"0:type:0=3", "0:dec:0=2/7", "0:num:0:0=3.25"};
+        QTest::newRow("SST continued, same and other width")
+            << B::workbook({"S"}, continuedSst(),
+                           {B::dimensions(0, 2, 0, 2) + B::labelSst(0, 0, 0) + B::labelSst(0, 1, 1) + B::number(1, 0, 0, 1)})
+            << 1 << QStringList{"0:name:0=abcdefgh", QString::fromUtf8("0:name:1=ij\xc4\xb8l")};
+        QTest::newRow("embedded chart")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::number(0, 0, 0, 1) + B::obj(5) + B::bof(0x0600, 0x0020) + B::number(0, 1, 0, 9) +
+                            B::eof() + B::number(1, 0, 0, 2)})
+            << 1 << QStringList{"0:num:1:0=2", "0:empty:0:1"};
+        for (int spare = 1; spare <= 3; ++spare)
+            QTest::newRow(qPrintable(QStringLiteral("%1 spare bytes").arg(spare)))
+                << B::workbook({"S"}, QByteArray(), {B::number(0, 0, 0, 4)}) + QByteArray(spare, '\0') << 1
+                << QStringList{"0:num:0:0=4"};
+        QTest::newRow("MULRK and MULBLANK")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::mulRk(0, 0, {{0, rkOf(7)}, {0, rkOf(8)}, {0, qint32((12345 << 2) | 3)}}) +
+                            B::number(1, 0, 0, 1) + B::number(1, 1, 0, 1) + B::mulBlank(1, 0, 2)})
+            << 1 << QStringList{"0:num:0:0=7", "0:num:0:1=8", "0:num:0:2=123.45", "0:empty:1:0", "0:empty:1:1"};
+        QTest::newRow("BOOLERR values and errors")
+            << B::workbook({"S"}, QByteArray(), {B::boolErr(0, 0, 1, 0) + B::boolErr(1, 0, 7, 1)}) << 1
+            << QStringList{"0:num:0:0=1", "0:empty:1:0"};
+        QTest::newRow("FORMULA results")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::number(0, 0, 0, 0) + B::formulaNumber(1, 0, 0, 2.5) + B::formulaSpecial(1, 2, 0, 0) +
+                            B::string(QStringLiteral("hi")) + B::formulaSpecial(2, 0, 1, 1) +
+                            B::formulaSpecial(3, 0, 2, 7)})
+            << 1 << QStringList{"0:num:1:0=2.5", "0:type:2=1", "0:text:1:2=hi", "0:num:2:0=1", "0:empty:3:0"};
+        QTest::newRow("DATEMODE 1")
+            << B::workbook({"S"}, B::dateMode(1) + B::xf(0) + B::xf(14), {B::number(0, 0, 1, 1.5)}) << 1
+            << QStringList{"0:num:0:0=129600", "0:type:0=2"};
+        QTest::newRow("BIFF5 texts and formats")
+            << B::workbook({"Old"}, B::format(170, QStringLiteral("0.000"), true) + B::xf(0) + B::xf(170),
+                           {B::dimensions(0, 2, 0, 1, true) + B::label(0, 0, QStringLiteral("t"), true) +
+                            B::number(1, 0, 1, 2.5)},
+                           true)
+            << 1 << QStringList{"0:title=Old", "0:name:0=t", "0:num:0:0=2.5", "0:dec:0=1/3"};
+        QTest::newRow("BIFF5 code page")
+            << B::workbook({"Old"}, B::record(0x0042, Bytes().u16(1251)),
+                           {B::dimensions(0, 2, 0, 1, true) + B::label(0, 0, QString(QChar(0xC0)), true) +
+                            B::number(1, 0, 0, 1)},
+                           true)
+            << 1 << QStringList{QString::fromUtf8("0:name:0=\xd0\x90")};
+        {
+            // Style-rich workbooks: XF and FORMAT tables past 511 and 127 entries.
+            QByteArray globals;
+            for (int i = 0; i < 130; ++i)
+                globals += B::format(200 + i, i == 129 ? QStringLiteral("yyyy-mm-dd") : QStringLiteral("0.0"));
+            for (int i = 0; i < 600; ++i)
+                globals += B::xf(i == 550 ? 329 : 0);
+            QTest::newRow("XF 550 and FORMAT 130")
+                << B::workbook({"S"}, globals, {B::number(0, 0, 550, 36526)}) << 1
+                << QStringList{"0:type:0=2", "0:date:0=8", "0:num:0:0=3029529600"};
+        }
+        QTest::newRow("cells beyond DIMENSIONS")
+            << B::workbook({"S"}, QByteArray(), {B::dimensions(0, 1, 0, 1) + B::number(0, 0, 0, 1) +
+                                                 B::number(150, 3, 0, 7)})
+            << 1 << QStringList{"0:num:150:3=7", "0:rows=200"};
+        QTest::newRow("chart and macro substreams are passed over")
+            << B::bof(0x0600, 0x0005) + B::boundSheet("Chart", 2) + B::boundSheet("S") + B::eof() +
+                   B::bof(0x0600, 0x0020) + B::number(0, 0, 0, 1) + B::eof() + B::bof(0x0600, 0x0010) +
+                   B::number(0, 0, 0, 3) + B::eof()
+            << 1 << QStringList{"0:title=S", "0:num:0:0=3"};
+    }
+    void readsWorkbookStreams()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QStringList, checks);
+        const int windows = openWindowCount();
+        {
+            TestSink sink;
+            QCOMPARE(int(ExcelImport::readWorkbookStream(stream, sink)), int(ExcelImport::Succeeded));
+            QTEST(int(sink.made.size()), "windows");
+            const QString failure = checkWindows(sink.made, checks);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        QCOMPARE(openWindowCount(), windows);
+    }
+
+    // Fields that do not lie inside their record fail the workbook, and every
+    // window it made goes.
+    void refusesBrokenStreams_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        const QByteArray good = B::number(0, 0, 0, 1);
+        QTest::newRow("LABEL longer than its record") << B::workbook({"S"}, QByteArray(), {good, longLabel()});
+        QTest::newRow("BOUNDSHEET name beyond its record")
+            << B::bof(0x0600, 5) + B::record(0x0085, Bytes().u32(0).u8(0).u8(0).u8(40).u8(0).latin1("ab")) + B::eof();
+        QTest::newRow("SST count beyond its data")
+            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(0x7FFFFFFF).u32(0x7FFFFFFF).u16(1).u8(0).latin1("a")),
+                           {good});
+        QTest::newRow("SST extended data of 4 GB")
+            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(1).u32(1).u16(1).u8(4).u32(0xFFFFFFFF).latin1("a")),
+                           {good});
+        QTest::newRow("NUMBER cut short") << B::workbook({"S"}, QByteArray(), {good, B::record(0x0203, Bytes().u16(0).u16(0))});
+        QTest::newRow("stream ends inside a worksheet")
+            << B::workbook({"S"}, QByteArray(), {good}) + B::bof(0x0600, 0x0010) + good;
+        QTest::newRow("record longer than the stream") << B::workbook({"S"}, QByteArray(), {good}).chopped(3);
+        QTest::newRow("no BOF") << good + B::eof();
+        QTest::newRow("empty") << QByteArray();
+    }
+    void refusesBrokenStreams()
+    {
+        QFETCH(QByteArray, stream);
+        const int windows = openWindowCount();
+        QElapsedTimer timer;
+        timer.start();
+        {
+            TestSink sink;
+            QCOMPARE(int(ExcelImport::readWorkbookStream(stream, sink)), int(ExcelImport::ReadFailed));
+            QVERIFY(sink.made.isEmpty());
+        }
+        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(openWindowCount(), windows);
+    }
+
+    // The workbook stream is taken from "Workbook", else from "Book"; a
+    // protected workbook says so.
+    void opensCompoundWorkbooks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("checks");
+        const QByteArray biff5 = B::workbook({"Five"}, QByteArray(), {B::number(0, 0, 0, 5)}, true);
+        const QByteArray biff8 = B::workbook({"Eight"}, QByteArray(), {B::number(0, 0, 0, 8)});
+        QTest::newRow("BIFF5 Book") << writeCompound({{"Book", biff5}}).file << QString() << QStringList{"0:title=Five", "0:num:0:0=5"};
+        QTest::newRow("dual stream") << writeCompound({{"Book", biff5}, {"Workbook", biff8}}).file << QString()
+                                     << QStringList{"0:title=Eight", "0:num:0:0=8"};
+        QTest::newRow("FILEPASS")
+            << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
+            << ExcelImport::protectedText() << QStringList();
+        QTest::newRow("encrypted package")
+            << writeCompound({{"EncryptionInfo", QByteArray(200, 'i')}, {"EncryptedPackage", QByteArray(5000, 'e')}}).file
+            << ExcelImport::protectedText() << QStringList();
+        QTest::newRow("second sheet broken")
+            << writeCompound({{"Workbook", B::workbook({"A", "B"}, QByteArray(), {B::number(0, 0, 0, 1), longLabel()})}}).file
+            << ReadWarning << QStringList();
+        QTest::newRow("ends inside a worksheet")
+            << writeCompound({{"Workbook", B::workbook({"A"}, QByteArray(), {B::number(0, 0, 0, 1)}) +
+                                               B::bof(0x0600, 0x0010) + B::number(0, 0, 0, 1)}}).file
+            << ReadWarning << QStringList();
+        QTest::newRow("text named xls") << QByteArray("a\tb\n1\t2\n") << ReadWarning << QStringList();
+        QTest::newRow("HTML named xls") << QByteArray("<html><body><table></table></body></html>") << ReadWarning
+                                        << QStringList();
+    }
+    void opensCompoundWorkbooks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QFETCH(QStringList, checks);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "book.xls", file);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        const bool failed = OpenAFile(path, false, false, false);
+        QCOMPARE(failed, !message.isEmpty());
+        if (failed) {
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY2(messages.texts.first().contains(message), qPrintable(messages.texts.first()));
+            QCOMPARE(openWindowCount(), windows);
+            return;
+        }
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(openWindowCount(), windows + 1);
+        Window opened(qobject_cast<DataWindow *>(
+            MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true)));
+        const QString failure = checkWindows({opened.w}, checks);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A cut compound file either opens the whole workbook or is refused, with
+    // one message and no window.
+    void everyPrefixOfACompoundFile()
+    {
+        const QByteArray stream = B::workbook({"A", "B"}, B::sst({"t"}),
+                                              {B::labelSst(0, 0, 0) + B::number(1, 0, 0, 1), B::number(0, 0, 0, 2)});
+        const QByteArray file = writeCompound({{"Workbook", stream}}).file;
+        QTemporaryDir dir;
+        const int windows = openWindowCount();
+        for (int length = 0; length < file.size(); length += (length < 600 ? 1 : 7)) {
+            const QString path = writeFile(dir, QStringLiteral("cut%1.xls").arg(length), file.left(length));
+            MessageCatcher messages;
+            if (OpenAFile(path, false, false, false)) {
+                QCOMPARE(messages.texts.size(), 1);
+                QCOMPARE(openWindowCount(), windows);
+            } else {
+                QCOMPARE(openWindowCount(), windows + 2);
+                for (int i = 0; i < 2; ++i) {
+                    Window opened(qobject_cast<DataWindow *>(
+                        MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true)));
+                }
+            }
+        }
+    }
+
+    void readsWorksheets_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("checks");
+        QTest::newRow("text titles over numbers") << biff4Sheet()
+                                                  << QStringList{"0:name:0=x", "0:name:1=y", "0:num:0:0=1", "0:num:1:1=20"};
+        QTest::newRow("first row of numbers")
+            << B4::bof() + B4::number(0, 0, 0, 5) + B4::number(1, 0, 0, 6) + B::eof()
+            << QStringList{"0:name:0=A", "0:num:0:0=5", "0:num:1:0=6"};
+        QTest::newRow("formula text and STRING as title")
+            << B4::bof() + B4::dimensions(0, 2, 0, 1) + B4::formulaText(0, 0) + B4::string(QStringLiteral("T")) +
+                   B4::number(1, 0, 0, 3) + B::eof()
+            << QStringList{"0:name:0=T", "0:num:0:0=3"};
+        QTest::newRow("chart BOF ends the sheet")
+            << B4::bof() + B4::number(0, 0, 0, 1) + B::bof(0, 0x0020, 0x0409) + B4::number(1, 0, 0, 2) + B::eof()
+            << QStringList{"0:num:0:0=1", "0:empty:1:0"};
+        {
+            QByteArray xfs;
+            for (int i = 0; i < 41; ++i)
+                xfs += B4::xf2(i == 40 ? 1 : 0);
+            QTest::newRow("BIFF2 attribute 63 and IXFE")
+                << B4::bof(0x0009) + B4::format2(QStringLiteral("General")) + B4::format2(QStringLiteral("yyyy-mm-dd")) +
+                       xfs + B4::ixfe(40) + B4::number2(0, 0, 63, 1463) + B4::number2(1, 0, 0, 1463) + B::eof()
+                << QStringList{"0:type:0=2", "0:date:0=8", "0:num:0:0=86400"};
+        }
+        {
+            QByteArray styles;
+            for (int i = 0; i < 130; ++i)
+                styles += B4::format(i == 129 ? QStringLiteral("yyyy-mm-dd") : QStringLiteral("0.0"));
+            for (int i = 0; i < 520; ++i)
+                styles += B4::xf(i == 515 ? 129 : 0);
+            QTest::newRow("128th FORMAT and 512th XF")
+                << B4::bof() + styles + B4::number(0, 0, 515, 1463) + B::eof()
+                << QStringList{"0:type:0=2", "0:date:0=8", "0:num:0:0=86400"};
+        }
+        QTest::newRow("DIMENSIONS of 200 rows")
+            << B4::bof() + B4::dimensions(0, 200, 0, 1) + B4::number(199, 0, 0, 1) + B::eof()
+            << QStringList{"0:rows=200", "0:num:199:0=1"};
+        QTest::newRow("elapsed time in the 1900 system")
+            << B4::bof() + B4::format(QStringLiteral("h:mm:ss")) + B4::xf(0) + B4::number(0, 0, 0, 0.75) + B::eof()
+            << QStringList{"0:num:0:0=64800", "0:time:0=1"};
+        QTest::newRow("cells beyond DIMENSIONS")
+            << B4::bof() + B4::dimensions(0, 1, 0, 1) + B4::number(0, 0, 0, 1) + B4::number(120, 2, 0, 4) + B::eof()
+            << QStringList{"0:num:120:2=4"};
+    }
+    void readsWorksheets()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, checks);
+        Window w(MPApplication::instance()->createNewDataWindow(2, 100, false, false));
+        QCOMPARE(int(ExcelImport::readWorksheet(file, w.w, 0, 0)), int(ExcelImport::Succeeded));
+        const QString failure = checkWindows({w.w}, checks);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // Every strict prefix of a worksheet file is refused, with one message
+    // and no window; the whole file opens.
+    void everyPrefixOfAWorksheet()
+    {
+        const QByteArray file = biff4Sheet();
+        QTemporaryDir dir;
+        const int windows = openWindowCount();
+        for (int length = 0; length < file.size(); ++length) {
+            const QString path = writeFile(dir, QStringLiteral("cut%1.xl4").arg(length), file.left(length));
+            MessageCatcher messages;
+            QVERIFY2(OpenAFile(path, false, false, false), qPrintable(QString::number(length)));
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY2(openWindowCount() == windows, qPrintable(QString::number(length)));
+        }
+        const QString path = writeFile(dir, QStringLiteral("whole.xl4"), file);
+        QVERIFY(!OpenAFile(path, false, false, false));
+        Window opened(qobject_cast<DataWindow *>(
+            MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true)));
+        QCOMPARE(opened.w->getWindowName(), QStringLiteral("whole"));
+        QVERIFY(opened.w->undoStack()->count() == 0);
+    }
+
+    // An insert is one undoable step at the current cell; undo restores the
+    // window exactly, and a failed insert changes nothing.
+    void insertsAsOneUndoStep()
+    {
+        Window w(MPApplication::instance()->createNewDataWindow(3, 100, false, false));
+        w.w->setNoUndo(false);
+        w.w->setDataValueFM(0, 0, 9);
+        w.w->setDataValueFM(5, 2, 7);
+        w.w->setWindowChanged(false);
+        w.w->setCurrentCellCmd(DataTableCell(1, 1), true, false);
+        w.w->showTheWindow();
+        const QString before = snapshot(w.w);
+        const int steps = w.w->undoStack()->count();
+        QTemporaryDir dir;
+        {
+            MessageCatcher messages;
+            QVERIFY(insertExcelWorksheet(writeFile(dir, "cut.xl4", biff4Sheet().chopped(2)), w.w));
+            QCOMPARE(messages.texts.size(), 1);
+            QCOMPARE(snapshot(w.w), before);
+            QCOMPARE(w.w->undoStack()->count(), steps);
+            QVERIFY(!w.w->isWindowChanged());
+        }
+        QVERIFY(!insertExcelWorksheet(writeFile(dir, "sheet.xl4", biff4Sheet()), w.w));
+        QCOMPARE(w.w->undoStack()->count(), steps + 1);
+        QCOMPARE(w.w->undoStack()->undoText(), QStringLiteral("Merge Data"));
+        const QString failure = checkWindows({w.w}, {"0:name:1=x", "0:name:2=y", "0:num:1:1=1", "0:num:2:2=20",
+                                                    "0:num:0:0=9"});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(w.w->isWindowChanged());
+        w.w->undoStack()->undo();
+        QCOMPARE(snapshot(w.w), before);
+    }
+
+    // Inputs that once broke a reader or took too long, kept by the fuzz runs.
+    void storedFailingInputs()
+    {
+        const QDir folder(QStringLiteral(MP_TEST_DATA_DIR "/../import/fixtures/fail"));
+        const QStringList names = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
+        if (names.isEmpty())
+            QSKIP("no stored failing inputs");
+        MessageCatcher messages;
+        for (const QString &name : names) {
+            QFile in(folder.filePath(name));
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY2(runInput(in.readAll()), qPrintable(name));
+            QVERIFY2(timer.elapsed() < 2000, qPrintable(name));
+        }
+    }
+};
+
+MP_TEST_MAIN(TestExcelWorkbooks)
+#include "tst_excelworkbooks.moc"

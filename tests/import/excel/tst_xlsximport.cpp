@@ -1,0 +1,364 @@
+#include "ExcelChecks.h"
+#include "ExcelWriters.h"
+
+#include "app/MessageCatcher.h"
+#include "core/RecentFiles.h"
+#include "docfiles/OpenDocuments.h"
+#include "import/ExcelImport.h"
+#include "import/XlsxReader.h"
+#include "support/MPTestMain.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+using namespace ExcelTest;
+
+namespace {
+const QString ReadWarning = QStringLiteral("Warning, an error occurred while attempting to read the file:");
+using Parts = QVector<QPair<QString, QByteArray>>;
+
+int openWindowCount()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return DataWindow::m_dataWinCount;
+}
+
+struct TestSink : ExcelImport::Sink {
+    TestSink()
+    {
+        createWindow = []() { return MPApplication::instance()->createNewDataWindow(2, 100, false, false); };
+    }
+    ~TestSink() { discardAll(); }
+};
+
+QByteArray c(const char *ref, const QByteArray &value, const QByteArray &type = {}, int style = -1)
+{
+    QByteArray x = "<c";
+    if (ref)
+        x += QByteArray(" r=\"") + ref + "\"";
+    if (!type.isEmpty())
+        x += " t=\"" + type + "\"";
+    if (style >= 0)
+        x += " s=\"" + QByteArray::number(style) + "\"";
+    if (type == "inlineStr")
+        return x + "><is><t>" + value + "</t></is></c>";
+    return x + "><v>" + value + "</v></c>";
+}
+QByteArray row(int r, const QByteArray &cells)
+{
+    return "<row r=\"" + QByteArray::number(r) + "\">" + cells + "</row>";
+}
+QByteArray styles(const QStringList &cellXfs, const QVector<QPair<int, QString>> &formats = {},
+                  const QStringList &cellStyleXfs = {QStringLiteral("0")})
+{
+    return xmlStyles(formats, cellXfs, cellStyleXfs);
+}
+Parts oneSheet(const QByteArray &sheet, const QStringList &strings = {}, const QByteArray &style = {},
+               const QString &workbookPr = {})
+{
+    return package({QStringLiteral("Sheet")}, {sheet}, strings, style, workbookPr);
+}
+} // namespace
+
+class TestXlsxImport : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    int written = 0;
+
+    QString write(const Parts &parts, int level = 6)
+    {
+        const QString path = dir.filePath(QStringLiteral("p%1.xlsx").arg(++written));
+        if (!writePackage(path, parts, level))
+            return QString();
+        return path;
+    }
+
+private slots:
+    void readsPackages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<QStringList>("checks");
+        const QByteArray dateStyles = styles({"0", "14", "2", "21"});
+        {
+            Parts p = oneSheet(xmlSheet("A1:A2", row(1, c("A1", "0", "s")) + row(2, c("A2", "5"))), {}, dateStyles);
+            p.append(qMakePair(QStringLiteral("xl/sharedStrings.xml"),
+                      QByteArray("<sst xmlns=\"x\"><si><r><rPr><b/></rPr><t>Hel</t></r><r><t xml:space=\"preserve\">lo</t></r>"
+                      "<rPh sb=\"0\" eb=\"1\"><t>PH</t></rPh></si></sst>")));
+            QTest::newRow("rich runs joined, phonetic run skipped") << write(p) << 1 << QStringList{"0:name:0=Hello", "0:num:0:0=5"};
+        }
+        QTest::newRow("1904 system as a word")
+            << write(oneSheet(xmlSheet("A1", row(1, c("A1", "1.5", {}, 1))), {}, dateStyles, "date1904=\"true\""))
+            << 1 << QStringList{"0:num:0:0=129600", "0:type:0=2"};
+        QTest::newRow("date compatibility 0")
+            << write(oneSheet(xmlSheet("A1", row(1, c("A1", "1463", {}, 1))), {}, dateStyles,
+                              "date1904=\"1\" dateCompatibility=\"0\""))
+            << 1 << QStringList{"0:num:0:0=86400"};
+        {
+            Parts p = oneSheet(xmlSheet("A1", row(1, c("A1", "7"))));
+            for (auto &part : p)
+                part.first = part.first == "xl/workbook.xml" ? QStringLiteral("XL/Workbook.XML")
+                                                             : part.first.replace("worksheets/sheet", "Worksheets/SHEET");
+            QTest::newRow("part names in other letter case") << write(p) << 1 << QStringList{"0:num:0:0=7"};
+        }
+        QTest::newRow("numFmt 14 keeps the built-in")
+            << write(oneSheet(xmlSheet("A1", row(1, c("A1", "36526", {}, 0))), {}, styles({"14"}, {{14, "0.00"}})))
+            << 1 << QStringList{"0:type:0=2", "0:date:0=1", "0:num:0:0=3029529600"};
+        QTest::newRow("custom format")
+            << write(oneSheet(xmlSheet("A1", row(1, c("A1", "0.25", {}, 0))), {}, styles({"164"}, {{164, "0.0%"}})))
+            << 1 << QStringList{"0:type:0=3", "0:dec:0=1/3", "0:num:0:0=0.25"};
+        QTest::newRow("empty A1 sheet opens no window")
+            << write(package({"Empty", "Full"}, {xmlSheet("A1", ""), xmlSheet("B2", row(2, c("B2", "3")))}, {}, {}))
+            << 1 << QStringList{"0:title=Full", "0:num:0:0=3"};
+        QTest::newRow("shared-string and number titles")
+            << write(oneSheet(xmlSheet("A1:B2", row(1, c("A1", "0", "s") + c("B1", "3.5", {}, 2)) +
+                                                    row(2, c("A2", "1") + c("B2", "2"))),
+                              {"Name"}, dateStyles))
+            << 1 << QStringList{"0:name:0=Name", "0:name:1=3.5", "0:num:0:0=1", "0:num:0:1=2"};
+        QTest::newRow("C3 extent maps C3 to the first cell")
+            << write(oneSheet(xmlSheet("C3:D4", row(3, c("C3", "1") + c("D3", "2")) + row(4, c("D4", "4")))))
+            << 1 << QStringList{"0:num:0:0=1", "0:num:0:1=2", "0:num:1:1=4", "0:name:0=A"};
+        QTest::newRow("date then text, text then fixed number")
+            << write(oneSheet(xmlSheet("A1:B3", row(1, c("A1", "Day", "inlineStr") + c("B1", "Note", "inlineStr")) +
+                                                    row(2, c("A2", "36526", {}, 1) + c("B2", "abc", "str")) +
+                                                    row(3, c("A3", "x", "inlineStr") + c("B3", "1.234", {}, 2))),
+                              {}, dateStyles))
+            << 1
+            << QStringList{"0:type:0=2", "0:num:0:0=3029529600", "0:type:1=1", "0:text:0:1=abc", "0:text:1:1=1.23"};
+        QTest::newRow("explicit applyNumberFormat 0 takes the cell style's")
+            << write(oneSheet(xmlSheet("A1", row(1, c("A1", "36526", {}, 0))), {}, styles({"0/0/0"}, {}, {"14"})))
+            << 1 << QStringList{"0:type:0=2"};
+        QTest::newRow("no applyNumberFormat applies the entry's own")
+            << write(oneSheet(xmlSheet("A1", row(1, c("A1", "36526", {}, 0))), {}, styles({"14//0"}, {}, {"0"})))
+            << 1 << QStringList{"0:type:0=2"};
+        QTest::newRow("error cells")
+            << write(oneSheet(xmlSheet("A1:B2", row(1, c("A1", "#N/A", "e") + c("B1", "T", "inlineStr")) +
+                                                    row(2, c("A2", "#DIV/0!", "e") + c("B2", "1")) +
+                                                    row(3, c("A3", "2")))))
+            << 1 << QStringList{"0:name:0=#N/A", "0:empty:0:0", "0:num:1:0=2"};
+        QTest::newRow("chart sheet and absolute target through the relations")
+            << write({{"xl/workbook.xml", xmlWorkbook({"Chart", "Data"})},
+                      {"xl/_rels/workbook.xml.rels",
+                       xmlRelations({"chartsheets/sheet1.xml", "/xl/worksheets/sheet7.xml"}, {"chartsheet", "worksheet"})},
+                      {"xl/chartsheets/sheet1.xml", "<chartsheet/>"},
+                      {"xl/worksheets/sheet7.xml", xmlSheet("A1", row(1, c("A1", "9")))}})
+            << 1 << QStringList{"0:title=Data", "0:num:0:0=9"};
+        QTest::newRow("reordered sheets take their own parts")
+            << write({{"xl/workbook.xml", xmlWorkbook({"First", "Second"})},
+                      {"xl/_rels/workbook.xml.rels", xmlRelations({"worksheets/sheet2.xml", "worksheets/sheet1.xml"})},
+                      {"xl/worksheets/sheet1.xml", xmlSheet("A1", row(1, c("A1", "1")))},
+                      {"xl/worksheets/sheet2.xml", xmlSheet("A1", row(1, c("A1", "2")))}})
+            << 2 << QStringList{"0:title=First", "0:num:0:0=2", "1:title=Second", "1:num:0:0=1"};
+        QTest::newRow("no relations part: by position")
+            << write({{"xl/workbook.xml", xmlWorkbook({"One"}, {}, false)},
+                      {"xl/worksheets/sheet1.xml", xmlSheet("A1", row(1, c("A1", "1")))}})
+            << 1 << QStringList{"0:title=One", "0:num:0:0=1"};
+        {
+            QByteArray sheet = xmlSheet("A1:B2", "<x:row r=\"1\"><x:c r=\"A1\"><x:v>4</x:v></x:c></x:row>");
+            sheet.replace("<worksheet xmlns=", "<x:worksheet xmlns:x=").replace("</worksheet>", "</x:worksheet>");
+            sheet.replace("<dimension", "<x:dimension").replace("<sheetData>", "<x:sheetData>").replace("</sheetData>", "</x:sheetData>");
+            QTest::newRow("prefixed elements") << write(oneSheet(sheet)) << 1 << QStringList{"0:num:0:0=4"};
+        }
+        QTest::newRow("no dimension, cells without r")
+            << write(oneSheet(xmlSheet({}, row(2, c(nullptr, "1") + c(nullptr, "2")) + row(3, c("C3", "3")) +
+                                               "<row><c><v>4</v></c></row>")))
+            << 1 << QStringList{"0:num:0:0=1", "0:num:0:1=2", "0:num:1:2=3", "0:num:2:0=4"};
+        QTest::newRow("unusable references")
+            << write(oneSheet(xmlSheet("A1:B2", row(1, c("A1", "1") + c("a2", "5") + c("AAAA1", "6") +
+                                                          c("B12345678", "7") + c("B1", "2")))))
+            << 1 << QStringList{"0:num:0:0=1", "0:num:0:1=2"};
+        QTest::newRow("d cells")
+            << write(oneSheet(xmlSheet("A1:A3", row(1, c("A1", "1904-01-02T00:00:10", "d")) +
+                                                    row(2, c("A2", "not a date", "d")) +
+                                                    row(3, c("A3", "1904-01-01", "d")))))
+            << 1 << QStringList{"0:type:0=2", "0:num:0:0=86410", "0:empty:1:0", "0:num:2:0=0"};
+        QTest::newRow("large dimension in a small part")
+            << write(oneSheet(xmlSheet("A1:ALL1000000", row(1, c("A1", "1")) + row(500, c("B500", "2")))))
+            << 1 << QStringList{"0:num:0:0=1", "0:num:499:1=2"};
+        {
+            QStringList strings{QString(3000, QLatin1Char('s')), QStringLiteral("two")};
+            Parts p = oneSheet(xmlSheet("A1:B2", row(1, c("A1", "1", "s")) + row(2, c("A2", "0", "s"))));
+            p.append(qMakePair(QStringLiteral("xl/sharedStrings.xml"),
+                              xmlSharedStrings(strings).replace("<sst ", "<sst uniqueCount=\"2000000000\" ")));
+            QTest::newRow("shared strings cut, count ignored")
+                << write(p) << 1 << QStringList{"0:name:0=two", QStringLiteral("0:text:0:0=") + QString(2000, 's')};
+        }
+    }
+    void readsPackages()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, checks);
+        QVERIFY(!path.isEmpty());
+        const int windows = openWindowCount();
+        {
+            QFile file(path);
+            TestSink sink;
+            QElapsedTimer timer;
+            timer.start();
+            QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Succeeded));
+            QVERIFY(timer.elapsed() < 2000);
+            QTEST(int(sink.made.size()), "windows");
+            for (DataWindow *w : qAsConst(sink.made))
+                QVERIFY(w->getRowCount() <= 2000);
+            const QString failure = checkWindows(sink.made, checks);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        QCOMPARE(openWindowCount(), windows);
+    }
+
+    void refusesPackages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("limit");
+        const QByteArray fine = xmlSheet("A1", row(1, c("A1", "1")));
+        QTest::newRow("no workbook part") << write({{"xl/worksheets/sheet1.xml", fine}}) << qint64(0);
+        {
+            QByteArray doctype = fine;
+            doctype.replace("<worksheet", "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><worksheet");
+            QTest::newRow("document type") << write(oneSheet(doctype)) << qint64(0);
+        }
+        QTest::newRow("missing sheet part")
+            << write({{"xl/workbook.xml", xmlWorkbook({"A", "B"})},
+                      {"xl/_rels/workbook.xml.rels", xmlRelations({"worksheets/sheet1.xml", "worksheets/sheet2.xml"})},
+                      {"xl/worksheets/sheet1.xml", fine}})
+            << qint64(0);
+        QTest::newRow("malformed sheet") << write(oneSheet(fine.chopped(5))) << qint64(0);
+        QTest::newRow("second sheet malformed")
+            << write(package({"A", "B"}, {fine, fine.chopped(20)}, {}, {})) << qint64(0);
+        {
+            QByteArray rows;
+            for (int r = 1; r <= 20000; ++r)
+                rows += row(r, c(nullptr, "1"));
+            QTest::newRow("part inflating past the limit") << write(oneSheet(xmlSheet("A1", rows))) << qint64(100000);
+        }
+        QTest::newRow("not a package") << [this]() {
+            const QString path = dir.filePath("html.xlsx");
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write("<html></html>");
+            return path;
+        }() << qint64(0);
+    }
+    void refusesPackages()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, limit);
+        Xlsx::setInflatedPartLimit(limit);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QElapsedTimer timer;
+        timer.start();
+        const bool failed = OpenAFile(path, false, false, false);
+        Xlsx::setInflatedPartLimit(0);
+        QVERIFY(failed);
+        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(ReadWarning), qPrintable(messages.texts.first()));
+        QCOMPARE(openWindowCount(), windows);
+        QVERIFY(!MPApplication::instance()->getRecentFiles().isInList(NamePathPair(path)));
+    }
+
+    void everyPrefixIsRefused()
+    {
+        const QString whole = write(oneSheet(xmlSheet("A1:A2", row(1, c("A1", "0", "s")) + row(2, c("A2", "5"))), {"T"}));
+        QFile in(whole);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray file = in.readAll();
+        const int windows = openWindowCount();
+        for (int length = 0; length < file.size(); length += 3) {
+            const QString path = dir.filePath(QStringLiteral("cut%1.xlsx").arg(length));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file.left(length));
+            out.close();
+            MessageCatcher messages;
+            QVERIFY2(OpenAFile(path, false, false, false), qPrintable(QString::number(length)));
+            QCOMPARE(messages.texts.size(), 1);
+            QCOMPARE(openWindowCount(), windows);
+        }
+        // The whole package opens and joins the recent files.
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(whole, false, false, false));
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(openWindowCount(), windows + 1);
+        QVERIFY(MPApplication::instance()->getRecentFiles().isInList(NamePathPair(whole)));
+        auto *w = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(w);
+        QCOMPARE(w->getWindowName(), QStringLiteral("Sheet"));
+        QCOMPARE(w->getColumnName(0), QStringLiteral("T"));
+        w->setWindowChanged(false);
+        w->closeWindow(MP::DiscardChanges);
+    }
+
+    // The abort check ends an import with no window left.
+    void abortEndsTheImport()
+    {
+        QByteArray rows;
+        for (int r = 1; r <= 20000; ++r)
+            rows += row(r, c(nullptr, "1"));
+        const QString path = write(package({"A", "B"}, {xmlSheet("A1", row(1, c("A1", "1"))), xmlSheet("A1:A20000", rows)},
+                                           {}, {}));
+        const int windows = openWindowCount();
+        {
+            QFile file(path);
+            TestSink sink;
+            int polls = 0;
+            sink.aborted = [&polls]() { return ++polls > 3; };
+            QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Cancelled));
+            QVERIFY(sink.made.isEmpty());
+        }
+        QCOMPARE(openWindowCount(), windows);
+    }
+
+    // The reader is chosen by content: a package named .xls opens as one.
+    void packagesOpenByContent()
+    {
+        const QString package = write(oneSheet(xmlSheet("A1", row(1, c("A1", "6")))));
+        const QString renamed = dir.filePath(QStringLiteral("renamed.xls"));
+        QVERIFY(QFile::copy(package, renamed));
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(renamed, false, false, false));
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(openWindowCount(), windows + 1);
+        auto *w = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(w);
+        QCOMPARE(w->getColumn(0)->getDataValue(0), 6.0);
+        w->setWindowChanged(false);
+        w->closeWindow(MP::DiscardChanges);
+    }
+
+    void booleansAndReferences_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("A1") << QByteArray("A1") << 0 << 0;
+        QTest::newRow("AA27") << QByteArray("AA27") << 26 << 26;
+        QTest::newRow("XFD1048576") << QByteArray("XFD1048576") << 1048575 << 16383;
+        QTest::newRow("ZZZ9999999") << QByteArray("ZZZ9999999") << 9999998 << 18277;
+        for (const char *bad : {"a1", "A0", "1A", "A", "AAAA1", "A12345678", "$A$1", "A1 ", ""})
+            QTest::newRow(bad) << QByteArray(bad) << -1 << -1;
+    }
+    void booleansAndReferences()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, row);
+        int r = -1, c = -1;
+        QCOMPARE(Xlsx::cellReference(text.constData(), r, c), row >= 0);
+        if (row >= 0) {
+            QCOMPARE(r, row);
+            QTEST(c, "column");
+        }
+        QVERIFY(Xlsx::xmlBoolean("true", false));
+        QVERIFY(Xlsx::xmlBoolean("1", false));
+        QVERIFY(!Xlsx::xmlBoolean("false", true));
+        QVERIFY(!Xlsx::xmlBoolean("0", true));
+        QVERIFY(Xlsx::xmlBoolean("yes", true));
+        QVERIFY(!Xlsx::xmlBoolean(nullptr, false));
+    }
+};
+
+MP_TEST_MAIN(TestXlsxImport)
+#include "tst_xlsximport.moc"
