@@ -268,7 +268,7 @@ short AdjustAxis(ALimits &lim, short options, short method, bool autoAnchor)
     }
     // Widening at the top of the double range can leave no range or a negative one.
     if (!(range > 0) || !std::isfinite(range))
-        return 1;
+        return NoRangeStatus;
 
     const Rounding r{lo, hi, opts};
     if (r.minFixed() && r.maxFixed()) {
@@ -279,12 +279,12 @@ short AdjustAxis(ALimits &lim, short options, short method, bool autoAnchor)
         } else {
             StepSearch a{range / 4, 4, Unset};
             if (!searchFixedSpan(range, a, rule125, lim.majorIntervals))
-                return 1;
+                return NoRangeStatus;
             StepSearch chosen = a;
             if (!(a.ratio == 1.0 && a.count > 2)) {
                 StepSearch b = a;
                 if (!searchFixedSpan(range, b, rule12458, lim.majorIntervals))
-                    return 1;
+                    return NoRangeStatus;
                 if (b.ratio < a.ratio)
                     chosen = b;
             }
@@ -362,7 +362,7 @@ short AdjustAxis(ALimits &lim, short options, short method, bool autoAnchor)
         for (int k = 2; k < SearchLimit; ++k) {
             const double s = rule125(range / k);
             if (s == 0)
-                return 1;
+                return NoRangeStatus;
             const double cLo = r.roundedMin(s);
             const double cHi = r.roundedMax(s);
             const qint64 n = truncSaturated((cHi - cLo) / s + 1e-5);

@@ -6,11 +6,13 @@
 
 // Nice bounds, steps and interval counts for one axis, worked on an ALimits
 // record in place. Option bits are those of ALimits::Options; methods are
-// those of ATics::SpacingMethod. Status 0 is success, 1 failure.
+// those of ATics::SpacingMethod. Status 0 is success, 1 failure after a
+// message, NoRangeStatus a failure without one: the range cannot be opened.
 namespace AxisScaling
 {
 
 constexpr double LargestValue = 1.79e308;
+constexpr short NoRangeStatus = 2;
 
 // Not finite becomes the largest value.
 double finiteOrLargest(double v);

@@ -348,7 +348,7 @@ short AdjustDateAxis(ALimits &lim, short options, short method, bool autoAnchor)
     }
     const Working w{lo, hi, hi - lo, bool(opts & ALimits::FixedMin), bool(opts & ALimits::FixedMax)};
     if (!(w.range > 0))
-        return 1;
+        return NoRangeStatus;
 
     const auto widenToLimit = [&](double span, double countSpan) {
         double value = 0;

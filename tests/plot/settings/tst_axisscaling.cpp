@@ -264,7 +264,8 @@ void tst_AxisScaling::adjustAxisFailures()
     QFETCH(QString, message);
     MessageCatcher catcher;
     ALimits l = limitsOf(min, max, 1.5, 7);
-    QCOMPARE(AdjustAxis(l, 0, ATics::Automatic, false), short(1));
+    // Without a message the status tells the caller that no range could be opened.
+    QCOMPARE(AdjustAxis(l, 0, ATics::Automatic, false), message.isEmpty() ? AxisScaling::NoRangeStatus : short(1));
     QCOMPARE(catcher.texts, message.isEmpty() ? QStringList() : QStringList{message});
     QTEST(l.min, "keptMin");
     QTEST(l.max, "keptMax");
