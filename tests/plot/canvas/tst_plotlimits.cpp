@@ -52,6 +52,15 @@ struct Sheet {
     Sheet(const Sheet &) = delete;
     Sheet &operator=(const Sheet &) = delete;
     void mask(int column, int row) { window->getColumn(column)->setMaskBit(row); }
+    // A text column of rows filled cells.
+    void makeText(int column, int rows)
+    {
+        window->changeDataType(column, MP::TextType, false);
+        for (int r = 0; r < rows; ++r) {
+            window->getColumn(column)->setStringValue(r, QStringLiteral("c%1").arg(r));
+            window->getColumn(column)->setFillBit(r);
+        }
+    }
 };
 
 void addGroup(PlotSelection &sel, const Sheet &sheet, const QVector<int> &columns, const QVector<int> &roleSlots = {},
@@ -358,11 +367,7 @@ void tst_PlotLimits::dateAxisScalesInCalendarSteps()
 void tst_PlotLimits::textAxisIsCategories()
 {
     Sheet sheet({{0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}});
-    sheet.window->changeDataType(0, MP::TextType, false);
-    for (int r = 0; r < 5; ++r) {
-        sheet.window->getColumn(0)->setStringValue(r, QStringLiteral("c%1").arg(r));
-        sheet.window->getColumn(0)->setFillBit(r);
-    }
+    sheet.makeText(0, 5);
     auto plot = makePlot(PlotTypes::Line);
     addGroup(plot->getPlotSelection(), sheet, {0, 1});
     const Outcome out = build(*plot);
@@ -512,11 +517,7 @@ void tst_PlotLimits::links()
 void tst_PlotLimits::textAxesDoNotLinkByFormula()
 {
     Sheet sheet({{0, 0}, {1, 2}});
-    sheet.window->changeDataType(0, MP::TextType, false);
-    for (int r = 0; r < 2; ++r) {
-        sheet.window->getColumn(0)->setStringValue(r, QStringLiteral("t"));
-        sheet.window->getColumn(0)->setFillBit(r);
-    }
+    sheet.makeText(0, 2);
     auto plot = makePlot(PlotTypes::Scatter);
     addGroup(plot->getPlotSelection(), sheet, {0, 1});
     AxisOptions &ax = plot->getPlotSettings().axisOptions;

@@ -27,7 +27,50 @@ ALimits limitsOf(double min, double max, double step = 1.0, short count = 10)
 }
 
 const QString minAboveMax = QStringLiteral("Min greater than Max!");
+
 const QString bothZero = QStringLiteral("Min = Max = 0!");
+
+// The columns of a table of scaling cases: the limits given and the limits expected.
+void addScalingColumns()
+{
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("newMin");
+    QTest::addColumn<double>("newMax");
+    QTest::addColumn<double>("newStep");
+    QTest::addColumn<int>("newCount");
+}
+
+// Runs one row of such a table through a scaling function: it succeeds
+// silently with the expected bounds, step and count.
+void checkScaling(short (*scale)(ALimits &, short, short, bool))
+{
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(int, options);
+    QFETCH(int, method);
+    QFETCH(double, step);
+    QFETCH(int, count);
+    MessageCatcher catcher;
+    ALimits l = limitsOf(min, max, step, short(count));
+    QCOMPARE(scale(l, short(options), short(method), true), short(0));
+    QFETCH(double, newMin);
+    QFETCH(double, newMax);
+    QFETCH(double, newStep);
+    const QString got = QStringLiteral("%1 .. %2 step %3 count %4")
+                            .arg(l.min, 0, 'g', 17)
+                            .arg(l.max, 0, 'g', 17)
+                            .arg(l.majorStep, 0, 'g', 17)
+                            .arg(l.majorIntervals);
+    QVERIFY2(near(l.min, newMin) && near(l.max, newMax) && near(l.majorStep, newStep), qPrintable(got));
+    QTEST(int(l.majorIntervals), "newCount");
+    QVERIFY(catcher.texts.isEmpty());
+}
+
 
 } // namespace
 
@@ -182,16 +225,7 @@ void tst_AxisScaling::sanityCheck()
 
 void tst_AxisScaling::adjustAxis_data()
 {
-    QTest::addColumn<double>("min");
-    QTest::addColumn<double>("max");
-    QTest::addColumn<int>("options");
-    QTest::addColumn<int>("method");
-    QTest::addColumn<double>("step");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<double>("newMin");
-    QTest::addColumn<double>("newMax");
-    QTest::addColumn<double>("newStep");
-    QTest::addColumn<int>("newCount");
+    addScalingColumns();
     const int A = ATics::Automatic, N = ATics::FixedCount, S = ATics::FixedStep;
     QTest::newRow("auto 0 .. 10") << 0.0 << 10.0 << 0 << A << 1.0 << 10 << -2.0 << 12.0 << 2.0 << 7;
     QTest::newRow("auto 0 .. 10 non-negative") << 0.0 << 10.0 << 0x10 << A << 1.0 << 10 << 0.0 << 12.0 << 2.0 << 6;
@@ -219,26 +253,7 @@ void tst_AxisScaling::adjustAxis_data()
 
 void tst_AxisScaling::adjustAxis()
 {
-    QFETCH(double, min);
-    QFETCH(double, max);
-    QFETCH(int, options);
-    QFETCH(int, method);
-    QFETCH(double, step);
-    QFETCH(int, count);
-    MessageCatcher catcher;
-    ALimits l = limitsOf(min, max, step, short(count));
-    QCOMPARE(AdjustAxis(l, short(options), short(method), true), short(0));
-    QFETCH(double, newMin);
-    QFETCH(double, newMax);
-    QFETCH(double, newStep);
-    const QString got = QStringLiteral("%1 .. %2 step %3 count %4")
-                            .arg(l.min, 0, 'g', 17)
-                            .arg(l.max, 0, 'g', 17)
-                            .arg(l.majorStep, 0, 'g', 17)
-                            .arg(l.majorIntervals);
-    QVERIFY2(near(l.min, newMin) && near(l.max, newMax) && near(l.majorStep, newStep), qPrintable(got));
-    QTEST(int(l.majorIntervals), "newCount");
-    QVERIFY(catcher.texts.isEmpty());
+    checkScaling(AdjustAxis);
 }
 
 void tst_AxisScaling::adjustAxisFailures_data()
@@ -291,16 +306,7 @@ void tst_AxisScaling::adjustAxisSetsAnchor()
 
 void tst_AxisScaling::adjustAxisCat_data()
 {
-    QTest::addColumn<double>("min");
-    QTest::addColumn<double>("max");
-    QTest::addColumn<int>("options");
-    QTest::addColumn<int>("method");
-    QTest::addColumn<double>("step");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<double>("newMin");
-    QTest::addColumn<double>("newMax");
-    QTest::addColumn<double>("newStep");
-    QTest::addColumn<int>("newCount");
+    addScalingColumns();
     const int A = ATics::Automatic, N = ATics::FixedCount, S = ATics::FixedStep;
     QTest::newRow("1 .. 23") << 1.0 << 23.0 << 0 << A << 1.0 << 10 << 0.0 << 24.0 << 2.0 << 12;
     QTest::newRow("one category") << 5.0 << 5.0 << 0 << A << 1.0 << 10 << 3.0 << 7.0 << 1.0 << 4;
@@ -318,26 +324,7 @@ void tst_AxisScaling::adjustAxisCat_data()
 
 void tst_AxisScaling::adjustAxisCat()
 {
-    QFETCH(double, min);
-    QFETCH(double, max);
-    QFETCH(int, options);
-    QFETCH(int, method);
-    QFETCH(double, step);
-    QFETCH(int, count);
-    MessageCatcher catcher;
-    ALimits l = limitsOf(min, max, step, short(count));
-    QCOMPARE(AdjustAxisCat(l, short(options), short(method), true), short(0));
-    const QString got = QStringLiteral("%1 .. %2 step %3 count %4")
-                            .arg(l.min, 0, 'g', 17)
-                            .arg(l.max, 0, 'g', 17)
-                            .arg(l.majorStep, 0, 'g', 17)
-                            .arg(l.majorIntervals);
-    QFETCH(double, newMin);
-    QFETCH(double, newMax);
-    QFETCH(double, newStep);
-    QVERIFY2(near(l.min, newMin) && near(l.max, newMax) && near(l.majorStep, newStep), qPrintable(got));
-    QTEST(int(l.majorIntervals), "newCount");
-    QVERIFY(catcher.texts.isEmpty());
+    checkScaling(AdjustAxisCat);
 }
 
 void tst_AxisScaling::adjustAxisCatFailures_data()
