@@ -3,6 +3,7 @@
 #include "plot/canvas/PlotSelection.h"
 #include "plot/picture/MarkerPt.h"
 #include "plot/picture/PlotPic.h"
+#include "plot/settings/CatInfo.h"
 #include "plot/settings/PlotDefaults.h"
 #include "plot/settings/PlotSettings.h"
 
@@ -104,6 +105,36 @@ public:
     // Plot building helpers.
     static double checkZero(double a, double b);
     static double limitValueRange(double x);
+
+    // Axis limits from the plotted data. rows is the build's row-count table:
+    // per group, per data-window column, the rows to read from the group's
+    // start row. Axis codes: 0 X, 1 Y, 2 Y2, 3 X2. The checks return true on
+    // failure.
+    static QVector<QVector<int>> makeRowCounts(const PlotSelection &sel);
+    void GetLimits(PlotSelection &sel, QVector<QVector<int>> &rows, int mode, Limits &lim, bool absolute);
+    bool CheckLimitsSetup(Axis &axis, ALimits &lim);
+    bool CheckLimits1(Axis &axis, ALimits &lim, bool text, bool time, bool elapsed, short options);
+    bool CheckSpecificAxisLimits(Axis &axis, ALimits &lim, bool text, bool time, bool elapsed, short options,
+                                 bool allowLogAfterBreak);
+    void SetUpAxisLink(const ALink &link, const Axis &first, Axis &second);
+    static double DoLinkScale(const ALink &link, bool logarithmic, double &value);
+    bool CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &rows, int &count,
+                     QVector<QVector<int>> &groupValues, int &groupCount, QVector<QVector<double>> &statistics,
+                     int buildMode, bool keepBins);
+    bool isAxisDataTimeType(int axis, int &dateFormat, bool &relative) const;
+
+    // Counts and ranges of the plot types that take them from the data.
+    void hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, double xMin, double xMax, short bins,
+                QVector<QVector<int>> &counts, int pass, double &maxCount, int &variableCount);
+    bool summary_count(PlotSelection &sel, QVector<QVector<int>> &rowCounts, QVector<QVector<double>> &stats,
+                       int &columns, ALimits &valueLimits);
+    void bcount(PlotSelection &sel, QVector<QVector<int>> &rowCounts, QVector<QVector<double>> &stats, int &boxes,
+                int &markers);
+    void pcount(PlotSelection &sel, QVector<QVector<int>> &rowCounts, QVector<QVector<double>> &stats, int &boxes,
+                int &markers);
+    void dot_count(PlotSelection &sel, int &columns);
+    bool GetFillPlotData(PlotSelection &sel, QVector<QVector<int>> &rows, FillData &fill, int &count);
+    bool GetFillLimits(PlotSelection &sel, QVector<QVector<int>> &rows, Limits &lim, FillData &fill, int &count);
 
     // The plot's settings, without its automatic, break, error-bar and build
     // state, become the application's style, and its palette the default colours.

@@ -1,5 +1,8 @@
 #include "plot/canvas/PlotSelection.h"
 
+#include "app/MPApplication.h"
+#include "data/window/DataWindow.h"
+
 #include <algorithm>
 
 bool PlotSelection::matchDataWindowID(int refNum) const
@@ -7,4 +10,52 @@ bool PlotSelection::matchDataWindowID(int refNum) const
     // A count read from a damaged file never takes the walk past the groups.
     const int groups = std::clamp(int(m_numGroups), 0, int(MaxGroups));
     return std::find(m_dataWindowId, m_dataWindowId + groups, refNum) != m_dataWindowId + groups;
+}
+
+int PlotSelection::groupCount() const
+{
+    return std::clamp(int(m_numGroups), 0, int(MaxGroups));
+}
+
+int PlotSelection::columnCount(int group) const
+{
+    if (group < 0 || group >= MaxGroups)
+        return 0;
+    return std::clamp(int(m_numColumns[group]), 0, int(MaxColumns));
+}
+
+bool PlotSelection::isX2(int group) const
+{
+    return group >= 0 && group < MaxGroups && (quint32(m_groupFlags[group]) & 0x80000000u);
+}
+
+bool PlotSelection::isY2(int group, int column) const
+{
+    return group >= 0 && group < MaxGroups && column >= 0 && column < MaxColumns && (m_roleFlags[group][column] & 1);
+}
+
+bool PlotSelection::isXText(int axis, int &count) const
+{
+    count = 0;
+    if (axis != 0 && axis != 1)
+        return false;
+    bool text = false;
+    for (int g = 0; g < groupCount(); ++g) {
+        if (isX2(g) != (axis == 1))
+            continue;
+        ++count;
+        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(m_dataWindowId[g]);
+        if (!window || window->getColumnCount() < 1 || columnCount(g) < 1)
+            continue;
+        const int column = std::clamp(int(m_columns[g][0]), 0, window->getColumnCount() - 1);
+        if (window->getColumn(column)->getDataType() == MP::TextType)
+            text = true;
+    }
+    return text;
+}
+
+bool PlotSelection::isXText(int axis) const
+{
+    int count = 0;
+    return isXText(axis, count);
 }

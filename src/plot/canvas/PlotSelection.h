@@ -14,6 +14,19 @@ public:
     void clear() { m_numGroups = 0; }
     // True when a group in use takes its data from that window.
     bool matchDataWindowID(int refNum) const;
+    // Bit 31 of the group's flags; false for a group outside the record.
+    bool isX2(int group) const;
+    // Bit 0 of the column's role flags; false outside the record.
+    bool isY2(int group, int column) const;
+    // Axis 0: the groups that are not X2 groups, axis 1: the X2 groups. True
+    // when the X column of one of them holds text; count receives how many
+    // groups were looked at, open or not.
+    bool isXText(int axis, int &count) const;
+    bool isXText(int axis) const;
+    // The groups in use, kept within the record.
+    int groupCount() const;
+    // The columns in use of a group, kept within the record.
+    int columnCount(int group) const;
 
     qint16 m_numGroups = 0;
     qint32 m_dataWindowId[MaxGroups] = {};
@@ -26,4 +39,7 @@ public:
     qint32 m_winRef[MaxGroups] = {};
     // Bit 31 puts the group's X column on the X2 axis.
     qint32 m_groupFlags[MaxGroups] = {};
+    // Per column, bit 0: the column's second role (a Y2, marker or bubble
+    // size column).
+    qint16 m_roleFlags[MaxGroups][MaxColumns] = {};
 };
