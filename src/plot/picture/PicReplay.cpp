@@ -66,7 +66,8 @@ class PicReplay
 {
 public:
     PicReplay(PlotPic &pic, QPainter *painter, const PlotSettings &settings, const QRectF &target, double resolution)
-        : pic(pic), painter(painter), settings(settings), target(target), resolution(resolution)
+        : pic(pic), painter(painter), settings(settings), target(target), resolution(resolution),
+          pendingLines(pic.replayLines)
     {
         const double margin = 2 * std::max(std::fabs(target.width()), std::fabs(target.height())) + 4096;
         bounds = target.normalized().adjusted(-margin, -margin, margin, margin);
@@ -110,6 +111,7 @@ private:
     QBrush eraseBrush(const QRectF &r) { return getVarFillPattern(3, pic.currentForeColor, pic.currentBackColor, resolution, r); }
 
     void flushLines();
+    void drawPending();
     void solidLine(const QPointF &from, const QPointF &to);
     void dashLineTo(const QPointF &p);
     void clippedLineTo(const QPointF &p);
@@ -134,7 +136,15 @@ private:
     QRectF savedClip;
     double savedPhase = 0;
     PenSlot slot;
-    QVector<QLineF> pendingLine;
+
+    // Line commands are gathered and drawn together, each batch in one pen:
+    // the painter's for solid lines, the dash state's for dashed ones. The
+    // buffers belong to the picture and keep their room between replays.
+    enum Batch { NoBatch, SolidBatch, DashBatch };
+    Batch batch = NoBatch;
+    QVector<QLineF> &pendingLines;
+    QRectF dashBounds;
+    bool dashBoundsSet = false;
 };
 
 // ---------------------------------------------------------------- pens and colours
@@ -206,28 +216,52 @@ void PicReplay::setPenWidth(double w)
 
 // ---------------------------------------------------------------- lines
 
-// Runs of solid segments go out in one call; each is still its own line,
-// so the pixels are those of single calls.
+void PicReplay::drawPending()
+{
+    if (pendingLines.isEmpty())
+        return;
+    QPen saved;
+    if (batch == DashBatch) {
+        saved = painter->pen();
+        painter->setPen(pic.linePat.pen);
+    }
+    // Antialiased pieces are drawn one by one: where they overlap, one call
+    // would blend them differently. So are thin flat-capped ones: within one
+    // call Qt leaves out a pixel where one piece starts on the last one's end.
+    const QPen &pen = painter->pen();
+    if (painter->testRenderHint(QPainter::Antialiasing) || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
+        for (const QLineF &l : qAsConst(pendingLines))
+            painter->drawLines(&l, 1);
+    } else {
+        painter->drawLines(pendingLines.constData(), pendingLines.size());
+    }
+    if (batch == DashBatch)
+        painter->setPen(saved);
+    pendingLines.clear();
+}
+
 void PicReplay::flushLines()
 {
-    if (!pendingLine.isEmpty())
-        painter->drawLines(pendingLine.constData(), pendingLine.size());
-    pendingLine.clear();
+    drawPending();
+    batch = NoBatch;
 }
 
 void PicReplay::solidLine(const QPointF &from, const QPointF &to)
 {
-    if (bounds.contains(from) && bounds.contains(to)) {
-        pendingLine.append(QLineF(from, to));
-        if (pendingLine.size() >= 8192)
-            flushLines();
-        return;
+    if (batch != SolidBatch) {
+        flushLines();
+        batch = SolidBatch;
     }
-    flushLines();
-    QPointF a;
-    QPointF b;
-    if (clipSegmentEnds(from, to, bounds, a, b))
-        painter->drawLine(a, b);
+    if (bounds.contains(from) && bounds.contains(to)) {
+        pendingLines.append(QLineF(from, to));
+    } else {
+        QPointF a;
+        QPointF b;
+        if (clipSegmentEnds(from, to, bounds, a, b))
+            pendingLines.append(QLineF(a, b));
+    }
+    if (pendingLines.size() >= 8192)
+        drawPending();
 }
 
 void PicReplay::dashLineTo(const QPointF &p)
@@ -242,7 +276,11 @@ void PicReplay::dashLineTo(const QPointF &p)
         pic.penPos = p;
         return;
     }
-    flushLines();
+    if (batch != DashBatch) {
+        flushLines();
+        batch = DashBatch;
+        dashBoundsSet = false;
+    }
     if (info.dashes.isEmpty()) {
         QPen pen = painter->pen();
         const bool dotted = info.pattern == -1 || info.pattern == -2;
@@ -252,12 +290,17 @@ void PicReplay::dashLineTo(const QPointF &p)
         double unit = 1.0;
         info.dashes = getLinePatternAndPatUnit(info.pattern, unit, info.resolution, 1.0);
         info.patUnit = std::fabs(unit) <= Negligible ? 1.0 : unit;
+        dashBoundsSet = false;
     }
-    const QPen saved = painter->pen();
-    painter->setPen(info.pen);
-    mpDrawDashLine(painter, info, pic.penPos, p);
-    painter->setPen(saved);
+    // The pen and period hold until the next style command, which ends the batch.
+    if (!dashBoundsSet) {
+        dashBounds = mpDashWalkBounds(painter, info.period(), info.pen.widthF());
+        dashBoundsSet = true;
+    }
+    mpDashLineInto(info, pic.penPos, p, dashBounds, pendingLines);
     pic.penPos = p;
+    if (pendingLines.size() >= 8192)
+        drawPending();
 }
 
 void PicReplay::clippedLineTo(const QPointF &p)
@@ -499,7 +542,7 @@ bool PicReplay::run()
         const char *at = bytes + pos + 1;
         pos += n;
         if (opcode != PlotPic::L_off && opcode != PlotPic::LineTo && opcode != PlotPic::MoveTo &&
-            opcode != PlotPic::M_off)
+            opcode != PlotPic::M_off && opcode != PlotPic::ClipL_off && opcode != PlotPic::CClipL_off)
             flushLines();
 
         QRectF rect;

@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QByteArray>
 #include <QColor>
+#include <QLineF>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
@@ -194,5 +195,6 @@ private:
     QBitmap hPatBitmap;
     QBitmap vPatBitmap;
     QVector<QPointF> replayPoints;
+    QVector<QLineF> replayLines;
     bool recordingFailed = false;
 };
