@@ -72,23 +72,34 @@ public:
         const double margin = 2 * std::max(std::fabs(target.width()), std::fabs(target.height())) + 4096;
         bounds = target.normalized().adjusted(-margin, -margin, margin, margin);
         shapeBounds = target.normalized().adjusted(-16 * margin, -16 * margin, 16 * margin, 16 * margin);
+        boundsLeft = bounds.left();
+        boundsRight = bounds.right();
+        boundsTop = bounds.top();
+        boundsBottom = bounds.bottom();
     }
 
     bool run();
 
 private:
     QColor paletteColor(int index, MP::ColorDefs fallback) const { return getColor(pic.palette, index, fallback); }
+    // The frame's extents are tested once, at the frame command.
     double mapX(double x) const
     {
-        return std::fabs(frame.width()) <= Negligible ? 0
-                                                      : roundHalfUp((x - frame.x()) * target.width() / frame.width() +
-                                                                    target.x());
+        return flatX ? 0 : roundHalfUp((x - frame.x()) * target.width() / frame.width() + target.x());
     }
     double mapY(double y) const
     {
-        return std::fabs(frame.height()) <= Negligible
-                   ? 0
-                   : roundHalfUp((y - frame.y()) * target.height() / frame.height() + target.y());
+        return flatY ? 0 : roundHalfUp((y - frame.y()) * target.height() / frame.height() + target.y());
+    }
+    void setFrame(const QRectF &r)
+    {
+        frame = r;
+        flatX = std::fabs(frame.width()) <= Negligible;
+        flatY = std::fabs(frame.height()) <= Negligible;
+    }
+    bool inBounds(const QPointF &p) const
+    {
+        return p.x() >= boundsLeft && p.x() <= boundsRight && p.y() >= boundsTop && p.y() <= boundsBottom;
     }
     QPointF mapPoint(const QPointF &p) const { return QPointF(mapX(p.x()), mapY(p.y())); }
     QRectF mapRect(const QRectF &r) const
@@ -118,7 +129,8 @@ private:
     void circleClippedLineTo(const QPointF &p);
     void fillRect(const QRectF &r, const QBrush &brush);
     void fillPolygon(QVector<QPointF> points, const QBrush &brush);
-    void framePolygon(const QVector<QPointF> &points);
+    bool readMappedPolygon(const char *at, QVector<QPointF> &points, bool &inside) const;
+    void framePolygon(const QVector<QPointF> &points, bool inside);
     bool shapeFits(const QRectF &r) const { return shapeBounds.contains(r); }
     void clipToAxis(QRectF &r) const;
     void specialFillRect(QRectF r, short variable);
@@ -132,6 +144,12 @@ private:
     QRectF shapeBounds;
 
     QRectF frame;
+    bool flatX = true;
+    bool flatY = true;
+    double boundsLeft;
+    double boundsRight;
+    double boundsTop;
+    double boundsBottom;
     QRectF clipState;
     QRectF savedClip;
     double savedPhase = 0;
@@ -252,7 +270,7 @@ void PicReplay::solidLine(const QPointF &from, const QPointF &to)
         flushLines();
         batch = SolidBatch;
     }
-    if (bounds.contains(from) && bounds.contains(to)) {
+    if (inBounds(from) && inBounds(to)) {
         pendingLines.append(QLineF(from, to));
     } else {
         QPointF a;
@@ -439,17 +457,33 @@ void PicReplay::fillPolygon(QVector<QPointF> points, const QBrush &brushIn)
     painter->restore();
 }
 
-void PicReplay::framePolygon(const QVector<QPointF> &points)
+// One pass over the recorded points: read, mapped, checked. False when a
+// point is not finite; inside tells whether all lie within the bounds.
+bool PicReplay::readMappedPolygon(const char *at, QVector<QPointF> &points, bool &inside) const
+{
+    const qint32 n = qFromLittleEndian<qint32>(at);
+    points.resize(n > 0 ? n : 0);
+    QPointF *out = points.data();
+    const char *p = at + 4;
+    bool ok = true;
+    bool in = true;
+    for (qint32 i = 0; i < n; ++i, p += 16) {
+        const QPointF q(mapX(loadDouble(p)), mapY(loadDouble(p + 8)));
+        out[i] = q;
+        ok &= std::isfinite(q.x()) && std::isfinite(q.y());
+        in &= inBounds(q);
+    }
+    inside = in;
+    return ok;
+}
+
+void PicReplay::framePolygon(const QVector<QPointF> &points, bool inside)
 {
     if (points.size() < 2) {
-        if (points.size() == 1 && bounds.contains(points.first()))
+        if (points.size() == 1 && inside)
             painter->drawPolyline(points.constData(), 1);
         return;
     }
-    bool inside = true;
-    const double l = bounds.left(), r = bounds.right(), t = bounds.top(), b = bounds.bottom();
-    for (const QPointF &p : points)
-        inside &= p.x() >= l && p.x() <= r && p.y() >= t && p.y() <= b;
     if (inside) {
         painter->drawPolyline(points.constData(), points.size());
         return;
@@ -545,8 +579,9 @@ bool PicReplay::run()
             opcode != PlotPic::M_off && opcode != PlotPic::ClipL_off && opcode != PlotPic::CClipL_off)
             flushLines();
 
+        const int fixed = PlotPic::operandBytes(opcode);
         QRectF rect;
-        if (PlotPic::operandBytes(opcode) >= 32) {
+        if (fixed >= 32) {
             PlotPic::ReadQRectF(at, rect);
             if (!finite(rect))
                 continue;
@@ -556,15 +591,15 @@ bool PicReplay::run()
                 continue;
         }
         QPointF point;
-        if (PlotPic::operandBytes(opcode) == 16) {
+        if (fixed == 16) {
             point = mapPoint(QPointF(loadDouble(at), loadDouble(at + 8)));
             if (!finite(point))
                 continue;
         }
-        const short value = PlotPic::operandBytes(opcode) >= 2 ? loadShort(at) : 0;
+        const short value = fixed >= 2 ? loadShort(at) : 0;
         switch (opcode) {
         case PlotPic::Frame:
-            frame = rect;
+            setFrame(rect);
             clipState = mapRect(frame);
             break;
         case PlotPic::MoveTo:
@@ -602,16 +637,11 @@ bool PicReplay::run()
         case PlotPic::PaintPoly:
         case PlotPic::ErasePoly:
         case PlotPic::FillPoly: {
-            PlotPic::ReadPoly(at, points);
-            bool ok = true;
-            for (QPointF &p : points) {
-                p = mapPoint(p);
-                ok = ok && finite(p);
-            }
-            if (!ok)
+            bool inside = true;
+            if (!readMappedPolygon(at, points, inside))
                 break;
             if (opcode == PlotPic::FramePoly) {
-                framePolygon(points);
+                framePolygon(points, inside);
                 break;
             }
             const QRectF box = QPolygonF(points).boundingRect();
