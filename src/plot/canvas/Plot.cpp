@@ -77,7 +77,8 @@ void Plot::initialise()
 
 bool Plot::drawPlotPic(QPainter *painter, const QRectF &target, double resolution)
 {
-    return m_plotPic.drawPPic(painter, m_plotSettings, m_colorTable, target, resolution);
+    const bool stopped = m_plotPic.drawPPic(painter, m_plotSettings, m_colorTable, target, resolution);
+    return stopped || m_plotPic.hasRecordingFailed();
 }
 
 void Plot::drawPlotSymbols(QPainter *painter, const QRectF &target, double resolution) const

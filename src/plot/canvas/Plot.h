@@ -95,8 +95,9 @@ public:
     const QVector<MarkerPt> &getMarkerPts() const { return m_markerPts; }
     BubblePts &getBubblePts() { return m_bubblePts; }
     const BubblePts &getBubblePts() const { return m_bubblePts; }
-    // Replays the picture onto target; true when it stopped at a damaged
-    // command. No painter state is saved around it.
+    // Replays the picture onto target; true when what it drew is not the
+    // whole plot: it stopped at a damaged command, or the recording ran out
+    // of room and kept only its beginning. No painter state is saved around it.
     bool drawPlotPic(QPainter *painter, const QRectF &target, double resolution);
     // The marker and bubble symbols over the replayed picture.
     void drawPlotSymbols(QPainter *painter, const QRectF &target, double resolution) const;

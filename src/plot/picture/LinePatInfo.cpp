@@ -51,27 +51,65 @@ double advancePhase(double phase, double distance, double period)
     return r == 0 ? period : r;
 }
 
-// The painter's device in the painter's coordinates with a margin of a
-// period and a pen width, so a walk outside it never shows.
-QRectF walkBounds(QPainter *painter, double period)
+// The dashes of one period section, appended to out; see mpDrawDashLineSection.
+// total is the sum of the dash lengths.
+bool dashSection(const QVector<double> &dashes, double total, QPointF &pen, const QPointF &end, double startOffset,
+                 double endOffset, QVector<QLineF> &out)
 {
-    const double huge = 1e300;
-    QPaintDevice *device = painter ? painter->device() : nullptr;
-    if (device == nullptr)
-        return QRectF(-huge, -huge, 2 * huge, 2 * huge);
-    bool invertible = false;
-    const QTransform inverse = painter->deviceTransform().inverted(&invertible);
-    if (!invertible)
-        return QRectF(-huge, -huge, 2 * huge, 2 * huge);
-    const QRectF bounds = inverse.mapRect(QRectF(0, 0, device->width(), device->height()));
-    const double margin = period + painter->pen().widthF() + 4;
-    return bounds.adjusted(-margin, -margin, margin, margin);
+    if (startOffset > endOffset)
+        return true;
+    const int n = dashes.size();
+    if (n == 0) {
+        pen = end;
+        return false;
+    }
+    int i = 0;
+    double offset = startOffset;
+    double elementEnd = 0;
+    if (!(startOffset < total)) {
+        offset = 0;
+        elementEnd = dashes.at(0);
+    } else {
+        double sum = 0;
+        while (i < n - 1 && sum + dashes.at(i) <= startOffset) {
+            sum += dashes.at(i);
+            ++i;
+        }
+        elementEnd = sum + dashes.at(i);
+    }
+    elementEnd = std::min(elementEnd, endOffset);
+    QPointF q = pen;
+    for (;;) {
+        const double u = std::min(elementEnd, endOffset);
+        const double span = endOffset - offset;
+        QPointF at = q;
+        if (span > 0) {
+            const double f = (u - offset) / span;
+            at = QPointF(roundHalfUp(q.x() + (end.x() - q.x()) * f), roundHalfUp(q.y() + (end.y() - q.y()) * f));
+        }
+        if (i % 2 == 0 && u > offset)
+            out.append(QLineF(q, at));
+        q = at;
+        offset = u;
+        if (offset >= endOffset || i + 1 >= n)
+            break;
+        ++i;
+        elementEnd = std::min(u + dashes.at(i), endOffset);
+    }
+    if (q != end && i % 2 == 0)
+        out.append(QLineF(q, end));
+    pen = end;
+    return false;
 }
 
-// The walk of one visible piece, period section by period section.
-void walkDashes(QPainter *painter, LinePatInfo &info, QPointF &from, const QPointF &to, bool majorY)
+// The walk of one visible piece, period section by period section. Both ends
+// lie inside the walk bounds, so the sections are bounded by their extent.
+void walkDashes(LinePatInfo &info, QPointF &from, const QPointF &to, bool majorY, QVector<QLineF> &out)
 {
     const double period = info.period();
+    double total = 0;
+    for (double d : info.dashes)
+        total += d;
     double offset = info.phase >= 0 && info.phase < period ? info.phase : 0;
     QPointF c = from;
     double endOffset = offset;
@@ -95,9 +133,7 @@ void walkDashes(QPainter *painter, LinePatInfo &info, QPointF &from, const QPoin
             e = majorY ? QPointF(eMinor, eMajor) : QPointF(eMajor, eMinor);
             endOffset = period;
         }
-        double ex = e.x();
-        double ey = e.y();
-        const bool stop = mpDrawDashLineSection(painter, info.dashes, from, c.x(), c.y(), ex, ey, offset, endOffset);
+        const bool stop = dashSection(info.dashes, total, from, e, offset, endOffset, out);
         if (stop || reached)
             break;
         c = e;
@@ -187,7 +223,22 @@ bool clipSegmentEnds(const QPointF &a, const QPointF &b, const QRectF &r, QPoint
     return finitePoint(p0) && finitePoint(p1);
 }
 
-void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const QPointF &to)
+QRectF mpDashWalkBounds(QPainter *painter, double period, double penWidth)
+{
+    const double huge = 1e300;
+    QPaintDevice *device = painter ? painter->device() : nullptr;
+    if (device == nullptr)
+        return QRectF(-huge, -huge, 2 * huge, 2 * huge);
+    bool invertible = false;
+    const QTransform inverse = painter->deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return QRectF(-huge, -huge, 2 * huge, 2 * huge);
+    const QRectF bounds = inverse.mapRect(QRectF(0, 0, device->width(), device->height()));
+    const double margin = (std::isfinite(period) ? period : 0) + (std::isfinite(penWidth) ? penWidth : 0) + 4;
+    return bounds.adjusted(-margin, -margin, margin, margin);
+}
+
+void mpDashLineInto(LinePatInfo &info, QPointF &from, const QPointF &to, const QRectF &bounds, QVector<QLineF> &out)
 {
     if (sameCoordinate(from.x(), to.x()) && sameCoordinate(from.y(), to.y()))
         return;
@@ -203,8 +254,8 @@ void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const Q
         }
         QPointF a;
         QPointF b;
-        if (clipSegmentEnds(from, to, walkBounds(painter, 0), a, b))
-            painter->drawLine(a, b);
+        if (clipSegmentEnds(from, to, bounds, a, b))
+            out.append(QLineF(a, b));
         from = to;
         return;
     }
@@ -218,9 +269,9 @@ void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const Q
     const bool majorY = std::fabs(delta.x()) <= std::fabs(delta.y());
     double t0 = 0;
     double t1 = 1;
-    const QRectF bounds = walkBounds(painter, period);
-    // Across spans far beyond the bounds the crossings lose their precision;
-    // they are held on the bounds, so the walk never leaves them.
+    // Across spans far beyond the bounds the crossings lose their precision
+    // (a parameter can round to an end that lies far outside); they are held
+    // on the bounds, so the walk never leaves them.
     auto held = [&bounds](const QPointF &p) {
         return QPointF(std::max(bounds.left(), std::min(bounds.right(), p.x())),
                        std::max(bounds.top(), std::min(bounds.bottom(), p.y())));
@@ -230,17 +281,27 @@ void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const Q
         from = to;
         return;
     }
-    if (t0 > 0) {
+    if (!bounds.contains(start)) {
         const QPointF entry = held(start + delta * t0);
         info.phase = advancePhase(info.phase, std::fabs(majorOf(entry - start, majorY)), period);
         from = entry;
     }
-    const QPointF exit = t1 < 1 ? held(start + delta * t1) : to;
-    walkDashes(painter, info, from, exit, majorY);
-    if (t1 < 1) {
+    const bool endInside = bounds.contains(to);
+    const QPointF exit = endInside ? to : held(start + delta * t1);
+    walkDashes(info, from, exit, majorY, out);
+    if (!endInside) {
         info.phase = advancePhase(info.phase, std::fabs(majorOf(to - exit, majorY)), period);
         from = to;
     }
+}
+
+void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const QPointF &to)
+{
+    QVector<QLineF> lines;
+    const double width = painter ? painter->pen().widthF() : 0;
+    mpDashLineInto(info, from, to, mpDashWalkBounds(painter, info.period(), width), lines);
+    if (painter && !lines.isEmpty())
+        painter->drawLines(lines.constData(), lines.size());
 }
 
 bool mpDrawDashLineSection(QPainter *painter, const QVector<double> &dashes, QPointF &pen, double startX,
@@ -248,52 +309,12 @@ bool mpDrawDashLineSection(QPainter *painter, const QVector<double> &dashes, QPo
 {
     Q_UNUSED(startX)
     Q_UNUSED(startY)
-    if (startOffset > endOffset)
-        return true;
-    const QPointF end(endX, endY);
-    const int n = dashes.size();
-    if (n == 0) {
-        pen = end;
-        return false;
-    }
     double total = 0;
     for (double d : dashes)
         total += d;
-    int i = 0;
-    double offset = startOffset;
-    double elementEnd = 0;
-    if (!(startOffset < total)) {
-        offset = 0;
-        elementEnd = dashes.at(0);
-    } else {
-        double sum = 0;
-        while (i < n - 1 && sum + dashes.at(i) <= startOffset) {
-            sum += dashes.at(i);
-            ++i;
-        }
-        elementEnd = sum + dashes.at(i);
-    }
-    elementEnd = std::min(elementEnd, endOffset);
-    QPointF q = pen;
-    for (;;) {
-        const double u = std::min(elementEnd, endOffset);
-        const double span = endOffset - offset;
-        QPointF at = q;
-        if (span > 0) {
-            const double f = (u - offset) / span;
-            at = QPointF(roundHalfUp(q.x() + (end.x() - q.x()) * f), roundHalfUp(q.y() + (end.y() - q.y()) * f));
-        }
-        if (i % 2 == 0 && u > offset)
-            painter->drawLine(q, at);
-        q = at;
-        offset = u;
-        if (offset >= endOffset || i + 1 >= n)
-            break;
-        ++i;
-        elementEnd = std::min(u + dashes.at(i), endOffset);
-    }
-    if (q != end && i % 2 == 0)
-        painter->drawLine(q, end);
-    pen = end;
-    return false;
+    QVector<QLineF> lines;
+    const bool stop = dashSection(dashes, total, pen, QPointF(endX, endY), startOffset, endOffset, lines);
+    if (painter && !lines.isEmpty())
+        painter->drawLines(lines.constData(), lines.size());
+    return stop;
 }

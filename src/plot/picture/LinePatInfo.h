@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLineF>
 #include <QPen>
 #include <QPointF>
+#include <QRectF>
 #include <QVector>
 
 class QPainter;
@@ -37,6 +39,14 @@ public:
 // Only the part of the segment near the painter's device is walked; the phase
 // is advanced arithmetically over the rest.
 void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const QPointF &to);
+
+// The same walk with the pieces appended to out instead of drawn, for a
+// caller that draws many segments in one call. bounds is where the walk may
+// go (mpDashWalkBounds); beyond it the phase advances arithmetically.
+void mpDashLineInto(LinePatInfo &info, QPointF &from, const QPointF &to, const QRectF &bounds, QVector<QLineF> &out);
+// The painter's device in its coordinates, widened by a period and a pen
+// width so that no piece cut off there could show.
+QRectF mpDashWalkBounds(QPainter *painter, double period, double penWidth);
 
 // The dashes of one period section from startOffset to endOffset; true (and
 // nothing drawn) when startOffset exceeds endOffset.

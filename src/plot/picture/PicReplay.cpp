@@ -66,28 +66,40 @@ class PicReplay
 {
 public:
     PicReplay(PlotPic &pic, QPainter *painter, const PlotSettings &settings, const QRectF &target, double resolution)
-        : pic(pic), painter(painter), settings(settings), target(target), resolution(resolution)
+        : pic(pic), painter(painter), settings(settings), target(target), resolution(resolution),
+          pendingLines(pic.replayLines)
     {
         const double margin = 2 * std::max(std::fabs(target.width()), std::fabs(target.height())) + 4096;
         bounds = target.normalized().adjusted(-margin, -margin, margin, margin);
         shapeBounds = target.normalized().adjusted(-16 * margin, -16 * margin, 16 * margin, 16 * margin);
+        boundsLeft = bounds.left();
+        boundsRight = bounds.right();
+        boundsTop = bounds.top();
+        boundsBottom = bounds.bottom();
     }
 
     bool run();
 
 private:
     QColor paletteColor(int index, MP::ColorDefs fallback) const { return getColor(pic.palette, index, fallback); }
+    // The frame's extents are tested once, at the frame command.
     double mapX(double x) const
     {
-        return std::fabs(frame.width()) <= Negligible ? 0
-                                                      : roundHalfUp((x - frame.x()) * target.width() / frame.width() +
-                                                                    target.x());
+        return flatX ? 0 : roundHalfUp((x - frame.x()) * target.width() / frame.width() + target.x());
     }
     double mapY(double y) const
     {
-        return std::fabs(frame.height()) <= Negligible
-                   ? 0
-                   : roundHalfUp((y - frame.y()) * target.height() / frame.height() + target.y());
+        return flatY ? 0 : roundHalfUp((y - frame.y()) * target.height() / frame.height() + target.y());
+    }
+    void setFrame(const QRectF &r)
+    {
+        frame = r;
+        flatX = std::fabs(frame.width()) <= Negligible;
+        flatY = std::fabs(frame.height()) <= Negligible;
+    }
+    bool inBounds(const QPointF &p) const
+    {
+        return p.x() >= boundsLeft && p.x() <= boundsRight && p.y() >= boundsTop && p.y() <= boundsBottom;
     }
     QPointF mapPoint(const QPointF &p) const { return QPointF(mapX(p.x()), mapY(p.y())); }
     QRectF mapRect(const QRectF &r) const
@@ -110,13 +122,15 @@ private:
     QBrush eraseBrush(const QRectF &r) { return getVarFillPattern(3, pic.currentForeColor, pic.currentBackColor, resolution, r); }
 
     void flushLines();
+    void drawPending();
     void solidLine(const QPointF &from, const QPointF &to);
     void dashLineTo(const QPointF &p);
     void clippedLineTo(const QPointF &p);
     void circleClippedLineTo(const QPointF &p);
     void fillRect(const QRectF &r, const QBrush &brush);
     void fillPolygon(QVector<QPointF> points, const QBrush &brush);
-    void framePolygon(const QVector<QPointF> &points);
+    bool readMappedPolygon(const char *at, QVector<QPointF> &points, bool &inside) const;
+    void framePolygon(const QVector<QPointF> &points, bool inside);
     bool shapeFits(const QRectF &r) const { return shapeBounds.contains(r); }
     void clipToAxis(QRectF &r) const;
     void specialFillRect(QRectF r, short variable);
@@ -130,11 +144,25 @@ private:
     QRectF shapeBounds;
 
     QRectF frame;
+    bool flatX = true;
+    bool flatY = true;
+    double boundsLeft;
+    double boundsRight;
+    double boundsTop;
+    double boundsBottom;
     QRectF clipState;
     QRectF savedClip;
     double savedPhase = 0;
     PenSlot slot;
-    QVector<QLineF> pendingLine;
+
+    // Line commands are gathered and drawn together, each batch in one pen:
+    // the painter's for solid lines, the dash state's for dashed ones. The
+    // buffers belong to the picture and keep their room between replays.
+    enum Batch { NoBatch, SolidBatch, DashBatch };
+    Batch batch = NoBatch;
+    QVector<QLineF> &pendingLines;
+    QRectF dashBounds;
+    bool dashBoundsSet = false;
 };
 
 // ---------------------------------------------------------------- pens and colours
@@ -206,28 +234,52 @@ void PicReplay::setPenWidth(double w)
 
 // ---------------------------------------------------------------- lines
 
-// Runs of solid segments go out in one call; each is still its own line,
-// so the pixels are those of single calls.
+void PicReplay::drawPending()
+{
+    if (pendingLines.isEmpty())
+        return;
+    QPen saved;
+    if (batch == DashBatch) {
+        saved = painter->pen();
+        painter->setPen(pic.linePat.pen);
+    }
+    // Antialiased pieces are drawn one by one: where they overlap, one call
+    // would blend them differently. So are thin flat-capped ones: within one
+    // call Qt leaves out a pixel where one piece starts on the last one's end.
+    const QPen &pen = painter->pen();
+    if (painter->testRenderHint(QPainter::Antialiasing) || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
+        for (const QLineF &l : qAsConst(pendingLines))
+            painter->drawLines(&l, 1);
+    } else {
+        painter->drawLines(pendingLines.constData(), pendingLines.size());
+    }
+    if (batch == DashBatch)
+        painter->setPen(saved);
+    pendingLines.clear();
+}
+
 void PicReplay::flushLines()
 {
-    if (!pendingLine.isEmpty())
-        painter->drawLines(pendingLine.constData(), pendingLine.size());
-    pendingLine.clear();
+    drawPending();
+    batch = NoBatch;
 }
 
 void PicReplay::solidLine(const QPointF &from, const QPointF &to)
 {
-    if (bounds.contains(from) && bounds.contains(to)) {
-        pendingLine.append(QLineF(from, to));
-        if (pendingLine.size() >= 8192)
-            flushLines();
-        return;
+    if (batch != SolidBatch) {
+        flushLines();
+        batch = SolidBatch;
     }
-    flushLines();
-    QPointF a;
-    QPointF b;
-    if (clipSegmentEnds(from, to, bounds, a, b))
-        painter->drawLine(a, b);
+    if (inBounds(from) && inBounds(to)) {
+        pendingLines.append(QLineF(from, to));
+    } else {
+        QPointF a;
+        QPointF b;
+        if (clipSegmentEnds(from, to, bounds, a, b))
+            pendingLines.append(QLineF(a, b));
+    }
+    if (pendingLines.size() >= 8192)
+        drawPending();
 }
 
 void PicReplay::dashLineTo(const QPointF &p)
@@ -242,7 +294,11 @@ void PicReplay::dashLineTo(const QPointF &p)
         pic.penPos = p;
         return;
     }
-    flushLines();
+    if (batch != DashBatch) {
+        flushLines();
+        batch = DashBatch;
+        dashBoundsSet = false;
+    }
     if (info.dashes.isEmpty()) {
         QPen pen = painter->pen();
         const bool dotted = info.pattern == -1 || info.pattern == -2;
@@ -252,12 +308,17 @@ void PicReplay::dashLineTo(const QPointF &p)
         double unit = 1.0;
         info.dashes = getLinePatternAndPatUnit(info.pattern, unit, info.resolution, 1.0);
         info.patUnit = std::fabs(unit) <= Negligible ? 1.0 : unit;
+        dashBoundsSet = false;
     }
-    const QPen saved = painter->pen();
-    painter->setPen(info.pen);
-    mpDrawDashLine(painter, info, pic.penPos, p);
-    painter->setPen(saved);
+    // The pen and period hold until the next style command, which ends the batch.
+    if (!dashBoundsSet) {
+        dashBounds = mpDashWalkBounds(painter, info.period(), info.pen.widthF());
+        dashBoundsSet = true;
+    }
+    mpDashLineInto(info, pic.penPos, p, dashBounds, pendingLines);
     pic.penPos = p;
+    if (pendingLines.size() >= 8192)
+        drawPending();
 }
 
 void PicReplay::clippedLineTo(const QPointF &p)
@@ -396,17 +457,33 @@ void PicReplay::fillPolygon(QVector<QPointF> points, const QBrush &brushIn)
     painter->restore();
 }
 
-void PicReplay::framePolygon(const QVector<QPointF> &points)
+// One pass over the recorded points: read, mapped, checked. False when a
+// point is not finite; inside tells whether all lie within the bounds.
+bool PicReplay::readMappedPolygon(const char *at, QVector<QPointF> &points, bool &inside) const
+{
+    const qint32 n = qFromLittleEndian<qint32>(at);
+    points.resize(n > 0 ? n : 0);
+    QPointF *out = points.data();
+    const char *p = at + 4;
+    bool ok = true;
+    bool in = true;
+    for (qint32 i = 0; i < n; ++i, p += 16) {
+        const QPointF q(mapX(loadDouble(p)), mapY(loadDouble(p + 8)));
+        out[i] = q;
+        ok &= std::isfinite(q.x()) && std::isfinite(q.y());
+        in &= inBounds(q);
+    }
+    inside = in;
+    return ok;
+}
+
+void PicReplay::framePolygon(const QVector<QPointF> &points, bool inside)
 {
     if (points.size() < 2) {
-        if (points.size() == 1 && bounds.contains(points.first()))
+        if (points.size() == 1 && inside)
             painter->drawPolyline(points.constData(), 1);
         return;
     }
-    bool inside = true;
-    const double l = bounds.left(), r = bounds.right(), t = bounds.top(), b = bounds.bottom();
-    for (const QPointF &p : points)
-        inside &= p.x() >= l && p.x() <= r && p.y() >= t && p.y() <= b;
     if (inside) {
         painter->drawPolyline(points.constData(), points.size());
         return;
@@ -499,11 +576,12 @@ bool PicReplay::run()
         const char *at = bytes + pos + 1;
         pos += n;
         if (opcode != PlotPic::L_off && opcode != PlotPic::LineTo && opcode != PlotPic::MoveTo &&
-            opcode != PlotPic::M_off)
+            opcode != PlotPic::M_off && opcode != PlotPic::ClipL_off && opcode != PlotPic::CClipL_off)
             flushLines();
 
+        const int fixed = PlotPic::operandBytes(opcode);
         QRectF rect;
-        if (PlotPic::operandBytes(opcode) >= 32) {
+        if (fixed >= 32) {
             PlotPic::ReadQRectF(at, rect);
             if (!finite(rect))
                 continue;
@@ -513,15 +591,15 @@ bool PicReplay::run()
                 continue;
         }
         QPointF point;
-        if (PlotPic::operandBytes(opcode) == 16) {
+        if (fixed == 16) {
             point = mapPoint(QPointF(loadDouble(at), loadDouble(at + 8)));
             if (!finite(point))
                 continue;
         }
-        const short value = PlotPic::operandBytes(opcode) >= 2 ? loadShort(at) : 0;
+        const short value = fixed >= 2 ? loadShort(at) : 0;
         switch (opcode) {
         case PlotPic::Frame:
-            frame = rect;
+            setFrame(rect);
             clipState = mapRect(frame);
             break;
         case PlotPic::MoveTo:
@@ -559,16 +637,11 @@ bool PicReplay::run()
         case PlotPic::PaintPoly:
         case PlotPic::ErasePoly:
         case PlotPic::FillPoly: {
-            PlotPic::ReadPoly(at, points);
-            bool ok = true;
-            for (QPointF &p : points) {
-                p = mapPoint(p);
-                ok = ok && finite(p);
-            }
-            if (!ok)
+            bool inside = true;
+            if (!readMappedPolygon(at, points, inside))
                 break;
             if (opcode == PlotPic::FramePoly) {
-                framePolygon(points);
+                framePolygon(points, inside);
                 break;
             }
             const QRectF box = QPolygonF(points).boundingRect();

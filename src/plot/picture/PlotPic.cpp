@@ -67,7 +67,7 @@ double loadDouble(const char *at)
 
 } // namespace
 
-PlotPic::PlotPic()
+PlotPic::PlotPic() : byteLimit(MaxPicBytes)
 {
     if (const auto *app = qobject_cast<MPApplication *>(QCoreApplication::instance()))
         palette = app->getDefaultColors();
@@ -91,13 +91,19 @@ void PlotPic::initPlotPic(const QRectF &frame)
     recordRect(Frame, frame);
 }
 
-void PlotPic::closePlotPic()
+bool PlotPic::closePlotPic()
 {
-    if (writePos <= 0)
-        return;
-    picBytes.truncate(writePos);
-    writePos = 0;
-    polyPoints.clear();
+    if (writePos > 0) {
+        picBytes.truncate(writePos);
+        writePos = 0;
+        polyPoints.clear();
+    }
+    return !recordingFailed;
+}
+
+void PlotPic::setByteLimit(qint64 limit)
+{
+    byteLimit = std::max<qint64>(PlotPic::HeaderBytes, std::min(MaxPicBytes, limit));
 }
 
 void PlotPic::clearPlotPic()
@@ -110,8 +116,10 @@ void PlotPic::clearPlotPic()
 
 void PlotPic::growPlotPic(int n)
 {
-    if (n > 0)
-        makeRoom(n);
+    // Spare room only: it never takes the recording past its limit.
+    const qint64 spare = std::min<qint64>(n, byteLimit - std::max(0, writePos));
+    if (spare > 0)
+        makeRoom(spare);
 }
 
 void PlotPic::setPicBytes(const QByteArray &bytes)
@@ -134,13 +142,13 @@ bool PlotPic::makeRoom(qint64 length)
     if (writePos < 0 || recordingFailed)
         return false;
     const qint64 needed = qint64(writePos) + length;
-    if (needed > MaxPicBytes) {
+    if (needed > byteLimit) {
         recordingFailed = true;
         return false;
     }
     if (needed >= picBytes.size()) {
-        const qint64 doubled = std::min(MaxPicBytes, qint64(picBytes.size()) * 2);
-        const qint64 size = std::max(std::min(MaxPicBytes, needed + GrowStep), doubled);
+        const qint64 doubled = std::min(byteLimit + 1, qint64(picBytes.size()) * 2);
+        const qint64 size = std::max(std::min(byteLimit + 1, needed + GrowStep), doubled);
         try {
             picBytes.resize(int(size));
         } catch (const std::bad_alloc &) {
@@ -644,9 +652,7 @@ void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
         pos += fixed;
     }
     out.resize(int(pos));
-    picBytes = out;
-    writePos = 0;
-    polyPoints.clear();
+    setPicBytes(out);
 }
 
 // ---------------------------------------------------------------- older format

@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QByteArray>
 #include <QColor>
+#include <QLineF>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
@@ -41,13 +42,18 @@ public:
 
     // Lifecycle.
     void initPlotPic(const QRectF &frame);
-    void closePlotPic();
+    // Ends the recording; false when it failed, so that the build learns
+    // that the picture holds only what was recorded before.
+    bool closePlotPic();
     void clearPlotPic();
     void growPlotPic(int n);
     int getErrorState() const { return errorState; }
     // A recording that ran out of room or memory stopped there; the build
     // reports it. initPlotPic and clearPlotPic reset it.
     bool hasRecordingFailed() const { return recordingFailed; }
+    // The most bytes a recording may take, below the byte array's own limit;
+    // a caller with less memory to spare, or a test, sets a smaller one.
+    void setByteLimit(qint64 limit);
     bool isEmpty() const { return picBytes.isEmpty(); }
     const QByteArray &bytes() const { return picBytes; }
     int getWritePos() const { return writePos; }
@@ -194,5 +200,7 @@ private:
     QBitmap hPatBitmap;
     QBitmap vPatBitmap;
     QVector<QPointF> replayPoints;
+    QVector<QLineF> replayLines;
     bool recordingFailed = false;
+    qint64 byteLimit;
 };

@@ -2,10 +2,13 @@
 #include "support/MPTestMain.h"
 
 #include "core/MPException.h"
+#include "plot/canvas/Plot.h"
 #include "plot/picture/MarkerPt.h"
 #include "plot/picture/PlotPic.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
@@ -30,6 +33,9 @@ private slots:
     void polygonBufferStopsAtItsLimit();
     void longRecordingIsExactlyAsLongAsItsCommands();
     void recordingNeverStartedWritesNothing();
+    void recordingPastItsLimitStopsAndReports_data();
+    void recordingPastItsLimitStopsAndReports();
+    void plotShowsItsPictureIsIncomplete();
     void recordedLengthHidesUnwrittenRoom();
     void emptyPictureRecord();
     void everyCommandRoundTripsThroughTheRecord();
@@ -304,6 +310,75 @@ void tst_PlotPicRecord::recordingNeverStartedWritesNothing()
     pic.PicPolyCmd(PlotPic::PaintPoly);
     QVERIFY(pic.bytes().isEmpty());
     QCOMPARE(pic.getWritePos(), -1);
+}
+
+void tst_PlotPicRecord::recordingPastItsLimitStopsAndReports_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("kept");
+    // Lines of 17 bytes after the 36-byte header.
+    QTest::newRow("between two commands") << qint64(100) << 3;
+    QTest::newRow("exactly three commands") << qint64(36 + 3 * 17) << 3;
+    QTest::newRow("past a few doublings") << qint64(100000) << (100000 - 36) / 17;
+}
+
+void tst_PlotPicRecord::recordingPastItsLimitStopsAndReports()
+{
+    QFETCH(qint64, limit);
+    QFETCH(int, kept);
+    PlotPic pic;
+    pic.setByteLimit(limit);
+    pic.initPlotPic(QRectF(0, 0, 100, 100));
+    for (int i = 0; i < 10000; ++i)
+        pic.PicL_off(i, i);
+    QVERIFY(pic.hasRecordingFailed());
+    // Once failed, not even a command that would fit is written.
+    pic.PicPenNormal();
+    QVERIFY(!pic.closePlotPic());
+    QCOMPARE(pic.bytes().size(), PlotPic::HeaderBytes + 17 * kept);
+    QCOMPARE(pic.bytes().at(pic.bytes().size() - 17), char(PlotPic::L_off));
+    QCOMPARE(PlotPic::commandLength(pic.bytes().constData(), pic.bytes().size(), pic.bytes().size() - 17), qint64(17));
+
+    // A new recording starts afresh, and so does a picture read from a record.
+    pic.initPlotPic(QRectF(0, 0, 100, 100));
+    pic.PicL_off(1, 1);
+    QVERIFY(pic.closePlotPic());
+    QVERIFY(!pic.hasRecordingFailed());
+    pic.initPlotPic(QRectF(0, 0, 100, 100));
+    for (int i = 0; i < 10000; ++i)
+        pic.PicL_off(i, i);
+    QVERIFY(!pic.closePlotPic());
+    PlotPic whole = started();
+    whole.closePlotPic();
+    QCOMPARE(readFailure(streamed(whole), pic).errorId, 0);
+    QVERIFY(!pic.hasRecordingFailed());
+}
+
+void tst_PlotPicRecord::plotShowsItsPictureIsIncomplete()
+{
+    Plot plot(PlotSettings(), 1, nullptr);
+    PlotPic &pic = plot.getPlotPic();
+    QImage image(20, 20, QImage::Format_ARGB32);
+    auto draw = [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        return plot.drawPlotPic(&painter, QRectF(0, 0, 20, 20), 72);
+    };
+    pic.initPlotPic(QRectF(0, 0, 20, 20));
+    pic.PicM_off(0, 5);
+    pic.PicL_off(19, 5);
+    QVERIFY(pic.closePlotPic());
+    QVERIFY(!draw());
+    // Room for the move and one line: the second line is lost, and the plot says so.
+    pic.setByteLimit(PlotPic::HeaderBytes + 2 * 17);
+    pic.initPlotPic(QRectF(0, 0, 20, 20));
+    pic.PicM_off(0, 5);
+    pic.PicL_off(19, 5);
+    pic.PicL_off(19, 15);
+    QVERIFY(!pic.closePlotPic());
+    QVERIFY(draw());
+    QCOMPARE(image.pixelColor(10, 5), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(19, 10), QColor(Qt::white));
 }
 
 void tst_PlotPicRecord::recordedLengthHidesUnwrittenRoom()

@@ -1,11 +1,15 @@
 #include "support/MPTestMain.h"
 
 #include "core/DefaultColors.h"
+#include "core/MPException.h"
 #include "plot/picture/LinePatInfo.h"
 #include "plot/picture/PlotPic.h"
 #include "plot/settings/PlotSettings.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +47,8 @@ private slots:
     void dashOfNoLengthKeepsPhase();
     void dashPhaseSkipsWhatLiesOffTheDevice();
     void farCoordinatesReplayAtOnce();
+    void storedPicturesDrawBoundedWork_data();
+    void storedPicturesDrawBoundedWork();
     void solidRunsDrawTheSamePixels();
     void looks();
 
@@ -111,6 +117,70 @@ QString runs(const QImage &image, int y)
     }
     return out.join(QLatin1Char(' '));
 }
+
+// A device that draws nothing and keeps the lines it is given, so a test can
+// see how much a replay draws and where.
+class LineCountingEngine : public QPaintEngine
+{
+public:
+    LineCountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    // Qt's defaults of these call one another; shapes are not counted.
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawPoints(const QPointF *, int) override {}
+    void drawPoints(const QPoint *, int) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawRects(const QRect *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawEllipse(const QRect &) override {}
+    void drawPath(const QPainterPath &) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            ++lineCount;
+            for (const QPointF &p : {lines[i].p1(), lines[i].p2()})
+                farthest = std::max({farthest, std::fabs(p.x()), std::fabs(p.y())});
+        }
+    }
+    void drawLines(const QLine *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            drawLines(QVector<QLineF>{QLineF(lines[i])}.constData(), 1);
+    }
+    qint64 lineCount = 0;
+    double farthest = 0;
+};
+
+class LineCountingDevice : public QPaintDevice
+{
+public:
+    LineCountingDevice(int width, int height) : width(width), height(height) {}
+    QPaintEngine *paintEngine() const override { return &engine; }
+    mutable LineCountingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return width;
+        case PdmHeight: return height;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 72;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int width;
+    int height;
+};
 
 } // namespace
 
@@ -518,6 +588,53 @@ void tst_PlotPicReplay::farCoordinatesReplayAtOnce()
     QCOMPARE(image.pixelColor(5, 55), Qt::black);
     QCOMPARE(image.pixelColor(20, 50), Qt::white);
     QCOMPARE(image.pixelColor(59, 1), Qt::white);
+}
+
+void tst_PlotPicReplay::storedPicturesDrawBoundedWork_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *folder : {"seeds", "fail"}) {
+        const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/plotpic/%1").arg(QLatin1String(folder)));
+        for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(folder), file.fileName())))
+                << file.filePath();
+    }
+}
+
+void tst_PlotPicReplay::storedPicturesDrawBoundedWork()
+{
+    // What a stored picture, however damaged, draws on a small device stays
+    // near the device, and each command gives at most a few pieces: dashes
+    // on lines far longer than the device are not walked beyond it.
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDataStream in(file.readAll());
+    PlotPic pic;
+    try {
+        pic.readFromStream(in);
+    } catch (const MPException &) {
+    }
+    PlotPic old;
+    old.convertFromOldMPPict(pic.convertToOldMPPict());
+    const struct {
+        PlotPic *pic;
+        QRectF target;
+        double resolution;
+    } replays[] = {{&pic, QRectF(2, 3, 60, 40), 144}, {&old, QRectF(0, 0, 64, 48), 72}};
+    for (const auto &r : replays) {
+        LineCountingDevice device(64, 48);
+        QPainter painter(&device);
+        r.pic->drawPPic(&painter, settings, palette, r.target, r.resolution);
+        painter.end();
+        qint64 commands = 0;
+        for (qint64 pos = 0, n; (n = PlotPic::commandLength(r.pic->bytes().constData(), r.pic->bytes().size(), pos)) > 0;
+             pos += n)
+            ++commands;
+        QVERIFY2(device.engine.lineCount <= 64 * (commands + 1),
+                 qPrintable(QStringLiteral("%1 lines from %2 commands").arg(device.engine.lineCount).arg(commands)));
+        QVERIFY2(device.engine.farthest < 1000, qPrintable(QString::number(device.engine.farthest)));
+    }
 }
 
 void tst_PlotPicReplay::solidRunsDrawTheSamePixels()
