@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "curvefit/GeneralFitTable.h"
 #include "curvefit/LeastSquares.h"
+#include "curvefit/SplineFit.h"
 #include "data/columns/RegInfo.h"
 #include "formula/numerics/NumericDefs.h"
 #include "formula/numerics/SpecialFunctions.h"
@@ -111,7 +112,7 @@ bool calcFitPoints(RegInfo &fit, double xMin, double xMax, int scaleKind, bool s
     fit.yPoints.resize(count);
     double previous = MPLargeNumber;
     for (int i = 0; i < count; ++i) {
-        const double x = logGrid ? xMin * std::pow(ratio, i) : xMin + i * step + shift;
+        const double x = logGrid ? GetSPX(xMin, ratio, i, scaleKind) : GetSPX(xMin, step, i, 0) + shift;
         double y;
         switch (fit.type) {
         case RegInfo::Linear:

@@ -247,7 +247,9 @@ double GetSPX(double start, double step, int i, int scaleKind)
 {
     if (scaleKind >= 1 && scaleKind <= 3)
         return start * std::pow(step, i);
-    return start + i * step;
+    const double x = start + i * step;
+    // i·step alone may overflow on a grid that spans nearly every double.
+    return std::isfinite(x) ? x : 2 * (start / 2 + i * (step / 2));
 }
 
 int smoothWindow(int pointCount)
