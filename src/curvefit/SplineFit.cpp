@@ -149,7 +149,9 @@ int bisect(const double *xa, int n, double x)
 void smoothCurve(RegInfo &fit, const QVector<double> &f, int window)
 {
     const int count = f.size();
-    const int w = std::max(1, window);
+    // The program chooses at most 500 (smoothWindow); a larger window would
+    // make the work grow with the square of the points.
+    const int w = std::clamp(window, 1, int(LargestSmoothWindow));
     const double q = std::pow(10.0, -1.0 / w);
     // p never exceeds the count, so a shorter buffer holds every value read.
     const int size = std::min(w, count);
@@ -157,7 +159,7 @@ void smoothCurve(RegInfo &fit, const QVector<double> &f, int window)
     double *b = buffer.data();
     const auto length = [&](int i) { return i < w ? i + 1 : (i >= count - w ? count - i : w); };
     const auto push = [&](double value) {
-        if (window >= 2)
+        if (w >= 2)
             for (int k = 0; k + 1 < size; ++k)
                 b[k] = b[k + 1] * q;
         b[size - 1] = value;
@@ -254,8 +256,7 @@ double GetSPX(double start, double step, int i, int scaleKind)
 
 int smoothWindow(int pointCount)
 {
-    enum { LargestWindow = 500 };
-    return std::clamp(pointCount / 10, 1, int(LargestWindow));
+    return std::clamp(pointCount / 10, 1, int(LargestSmoothWindow));
 }
 
 bool calcSplineFitPoints(RegInfo &fit, int scaleKind, const QVector<double> &x, const QVector<double> &y,

@@ -28,11 +28,13 @@ double stinemanEndSlope(double s, double d);
 // Grid point i: start·step^i on the logarithmic scale kinds 1 .. 3 (step is a
 // ratio), start + i·step otherwise.
 double GetSPX(double start, double step, int i, int scaleKind);
+enum { LargestSmoothWindow = 500 };
 // The smoothing window of a Smooth fit of that many curve points.
 int smoothWindow(int pointCount);
 // Samples a Cubic Spline (6), Smooth (8) or Interpolate (9) fit into its curve
 // points. x and y hold the nodes at 0 .. n-1, derivs the second derivatives
-// (6) or the Stineman slopes (8, 9). The count is clamped to 1,000,000; a count
+// (6) or the Stineman slopes (8, 9); the Smooth window is taken in 1 .. 500.
+// The count is clamped to 1,000,000; a count
 // below 2, too few nodes or a logarithmic grid reaching zero leaves no curve
 // (the fit stays uncomputed) and returns true. Undefined values are stored as
 // the marker.

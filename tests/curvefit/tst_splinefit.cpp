@@ -26,6 +26,7 @@ private slots:
     void smoothWindows_data();
     void smoothWindows();
     void smoothIsTwoSidedExponentialMean();
+    void curveWorkIsBounded();
     void noSplineCurve_data();
     void noSplineCurve();
     void interpolateFitValue_data();
@@ -245,6 +246,22 @@ void TestSplineFit::smoothIsTwoSidedExponentialMean()
     }
     // It is not the plain curve.
     QVERIFY(std::fabs(smooth.yPoints.at(50) - f.at(50)) > 1e-4);
+}
+
+void TestSplineFit::curveWorkIsBounded()
+{
+    const QVector<double> x{0, 1, 2.5, 4};
+    const QVector<double> y{1, -1, 2, 0};
+    const QVector<double> slopes = slopesOf(x, y);
+    // At most 1,000,000 points.
+    const RegInfo many = sampled(RegInfo::Interpolate, x, y, slopes, 3000000);
+    QCOMPARE(many.pointCount, 1000000);
+    QCOMPARE(many.yPoints.size(), 1000000);
+    QCOMPARE(many.xPoints.last(), 4.0);
+    // A smoothing window beyond 500 is 500.
+    const RegInfo wide = sampled(RegInfo::Smooth, x, y, slopes, 3000, 100000);
+    QCOMPARE(wide.yPoints, sampled(RegInfo::Smooth, x, y, slopes, 3000, 500).yPoints);
+    QVERIFY(wide.yPoints != sampled(RegInfo::Smooth, x, y, slopes, 3000, 499).yPoints);
 }
 
 void TestSplineFit::noSplineCurve_data()
