@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool isDefinedNumber(double v)
-{
-    return std::fabs(v) < MPLargeNumber;
-}
-
 double definedOrMarker(double v)
 {
     return std::isfinite(v) ? v : MPLargeNumber;
@@ -29,6 +24,7 @@ bool pairsDefined(const QVector<DataPair> &pairs)
 // Sums about the means: Sxx = Σ(x - x̄)², Sxy = Σ(x - x̄)(y - ȳ). The one-pass
 // forms lose every digit for data far from zero.
 struct CentredSums {
+    bool defined = true;
     double meanX = 0;
     double meanY = 0;
     double sxx = 0;
@@ -42,6 +38,7 @@ CentredSums centredSums(const QVector<DataPair> &pairs)
     double sumX = 0;
     double sumY = 0;
     for (const DataPair &p : pairs) {
+        s.defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
         sumX += p.x;
         sumY += p.y;
     }
@@ -71,36 +68,14 @@ bool hasDistinctX(const QVector<DataPair> &pairs, int wanted)
     return false;
 }
 
-double predicted(const QVector<double> &c, int kind, int order, double x)
-{
-    switch (kind) {
-    case 0:
-        return c.at(0) + c.at(1) * x;
-    case 1: {
-        double p = c.at(order);
-        for (int k = order - 1; k >= 0; --k)
-            p = p * x + c.at(k);
-        return p;
-    }
-    case 2:
-        return c.at(0) * std::exp(c.at(1) * x);
-    case 3:
-        return c.at(1) * std::log10(x) + c.at(0);
-    case 4:
-        return c.at(0) * std::pow(x, c.at(1));
-    default:
-        return c.at(0);
-    }
-}
-
 } // namespace
 
 bool simpleLinearFit(const QVector<DataPair> &pairs, QVector<double> &coefficients)
 {
-    if (pairs.isEmpty() || coefficients.size() < 2 || !pairsDefined(pairs))
+    if (pairs.isEmpty() || coefficients.size() < 2)
         return true;
     const CentredSums s = centredSums(pairs);
-    if (s.sxx == 0 || !std::isfinite(s.sxx) || !std::isfinite(s.sxy))
+    if (!s.defined || s.sxx == 0 || !std::isfinite(s.sxx) || !std::isfinite(s.sxy))
         return true;
     const double slope = s.sxy / s.sxx;
     const double intercept = s.meanY - slope * s.meanX;
@@ -137,7 +112,7 @@ bool polyFit(const QVector<DataPair> &pairs, QVector<double> &coefficients, int 
         return true;
     const int m = order + 1;
     const int n = pairs.size();
-    if (n < m || coefficients.size() < m || !pairsDefined(pairs) || !hasDistinctX(pairs, m))
+    if (n < m || coefficients.size() < m)
         return true;
 
     // Normal equations in t = (x - centre) / scale, t in [-1, 1], and in y
@@ -145,11 +120,15 @@ bool polyFit(const QVector<DataPair> &pairs, QVector<double> &coefficients, int 
     double xMin = pairs.at(0).x;
     double xMax = xMin;
     double sumY = 0;
+    bool defined = true;
     for (const DataPair &p : pairs) {
+        defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
         xMin = std::min(xMin, p.x);
         xMax = std::max(xMax, p.x);
         sumY += p.y;
     }
+    if (!defined || !hasDistinctX(pairs, m))
+        return true;
     const double centre = xMin / 2 + xMax / 2;
     const double scale = xMax / 2 - xMin / 2;
     const double meanY = sumY / n;
@@ -216,52 +195,118 @@ bool polyFit(const QVector<DataPair> &pairs, QVector<double> &coefficients, int 
     return false;
 }
 
-bool calcCorrCoeff(QVector<DataPair> &pairs, QVector<double> &coefficients, int kind, int order, bool rSquared)
+namespace
 {
-    for (DataPair &p : pairs) {
-        if (kind == 2) {
-            p.y = std::exp(p.y);
-        } else if (kind == 3) {
-            p.x = std::pow(10.0, p.x);
-        } else if (kind == 4) {
-            p.x = std::exp(p.x);
-            p.y = std::exp(p.y);
-        }
-    }
-    if (coefficients.size() <= CorrelationSlot || !pairsDefined(pairs))
-        return true;
-    // Slot 10 holds R, never a coefficient.
-    const int terms = std::clamp<int>(order, 0, MaxPolynomialOrder);
 
-    // Predictions are kept for the second pass: one exp or pow per pair.
-    const int n = pairs.size();
-    QVector<double> predictions(n);
-    double sumY = 0;
-    double sumP = 0;
-    bool predictionsFinite = true;
-    for (int i = 0; i < n; ++i) {
-        const double prediction = predicted(coefficients, kind, terms, pairs.at(i).x);
-        predictionsFinite = predictionsFinite && std::isfinite(prediction);
-        predictions[i] = prediction;
-        sumY += pairs.at(i).y;
-        sumP += prediction;
-    }
-    if (!predictionsFinite) {
-        coefficients[CorrelationSlot] = MPLargeNumber;
-        return false;
-    }
-    const double meanY = n > 0 ? sumY / n : 0;
-    const double meanP = n > 0 ? sumP / n : 0;
+struct CorrelationSums {
+    bool defined = true;
+    bool finite = true;
     double syp = 0;
     double syy = 0;
     double spp = 0;
+};
+
+// Sums about the means of y and of the predictions. With Keep the pairs are
+// restored in place and the (transcendental) predictions kept for the second
+// pass; the others cost less to compute again, and leave a shared vector shared.
+template <bool Keep, typename Restore, typename Predict>
+CorrelationSums correlationSums(QVector<DataPair> &pairs, Restore restore, Predict predict)
+{
+    CorrelationSums s;
+    const int n = pairs.size();
+    QVector<double> kept(Keep ? n : 0);
+    double *keptData = kept.data();
+    DataPair *data = Keep ? pairs.data() : nullptr;
+    const DataPair *read = Keep ? data : pairs.constData();
+    double sumY = 0;
+    double sumP = 0;
     for (int i = 0; i < n; ++i) {
-        const double dy = pairs.at(i).y - meanY;
-        const double dp = predictions.at(i) - meanP;
-        syp += dy * dp;
-        syy += dy * dy;
-        spp += dp * dp;
+        DataPair p = read[i];
+        if constexpr (Keep) {
+            restore(p);
+            data[i] = p;
+        }
+        s.defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
+        const double prediction = predict(p.x);
+        s.finite &= std::isfinite(prediction);
+        if constexpr (Keep)
+            keptData[i] = prediction;
+        sumY += p.y;
+        sumP += prediction;
     }
+    if (!s.defined || !s.finite || n == 0)
+        return s;
+    const double meanY = sumY / n;
+    const double meanP = sumP / n;
+    for (int i = 0; i < n; ++i) {
+        const double dy = read[i].y - meanY;
+        double dp;
+        if constexpr (Keep)
+            dp = keptData[i] - meanP;
+        else
+            dp = predict(read[i].x) - meanP;
+        s.syp += dy * dp;
+        s.syy += dy * dy;
+        s.spp += dp * dp;
+    }
+    return s;
+}
+
+} // namespace
+
+bool calcCorrCoeff(QVector<DataPair> &pairs, QVector<double> &coefficients, int kind, int order, bool rSquared)
+{
+    if (coefficients.size() <= CorrelationSlot)
+        return true;
+    // Slot 10 holds R, never a coefficient.
+    const int terms = std::clamp<int>(order, 0, MaxPolynomialOrder);
+    double c[MaxPolynomialOrder + 1];
+    std::copy(coefficients.constBegin(), coefficients.constBegin() + MaxPolynomialOrder + 1, c);
+    const auto none = [](DataPair &) {};
+    CorrelationSums sums;
+    switch (kind) {
+    case 0:
+        sums = correlationSums<false>(pairs, none, [&](double x) { return c[0] + c[1] * x; });
+        break;
+    case 1:
+        sums = correlationSums<false>(pairs, none, [&](double x) {
+            double p = c[terms];
+            for (int k = terms - 1; k >= 0; --k)
+                p = p * x + c[k];
+            return p;
+        });
+        break;
+    case 2:
+        sums = correlationSums<true>(
+            pairs, [](DataPair &p) { p.y = std::exp(p.y); }, [&](double x) { return c[0] * std::exp(c[1] * x); });
+        break;
+    case 3:
+        sums = correlationSums<true>(
+            pairs, [](DataPair &p) { p.x = std::pow(10.0, p.x); },
+            [&](double x) { return c[1] * std::log10(x) + c[0]; });
+        break;
+    case 4:
+        sums = correlationSums<true>(
+            pairs,
+            [](DataPair &p) {
+                p.x = std::exp(p.x);
+                p.y = std::exp(p.y);
+            },
+            [&](double x) { return c[0] * std::pow(x, c[1]); });
+        break;
+    default:
+        sums = correlationSums<false>(pairs, none, [&](double) { return c[0]; });
+        break;
+    }
+    if (!sums.defined)
+        return true;
+    if (!sums.finite) {
+        coefficients[CorrelationSlot] = MPLargeNumber;
+        return false;
+    }
+    const double syp = sums.syp;
+    const double syy = sums.syy;
+    const double spp = sums.spp;
 
     double num = syp;
     if (rSquared)

@@ -13,7 +13,10 @@
 enum { MaxPolynomialOrder = 9, CorrelationSlot = 10 };
 
 // True when the value is finite and below the undefined-number marker.
-bool isDefinedNumber(double v);
+inline bool isDefinedNumber(double v)
+{
+    return v < 1.79e308 && v > -1.79e308;
+}
 // The value, or the undefined-number marker when it is not finite.
 double definedOrMarker(double v);
 
