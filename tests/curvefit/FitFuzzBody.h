@@ -163,6 +163,10 @@ inline void splines(Input &in, QVector<DataPair> pairs)
             continue;
         RegInfo fit(kind);
         fit.pointCount = in.count();
+        // Smoothing costs up to 500 values a point: a million points under the
+        // sanitizers take minutes. Their count clamp is tested elsewhere.
+        if (kind == 8)
+            fit.pointCount = std::min(fit.pointCount, 20000);
         calcSplineFitPoints(fit, scale, x.mid(1), y.mid(1), (kind == 6 ? y2 : yp).mid(1), n, window);
         checkCurve(fit);
     }
