@@ -31,6 +31,14 @@ const GeneralFit &GeneralFitTable::getFit(int index) const
     return fits.at(qBound(0, index, fits.size() - 1));
 }
 
+const GeneralFit &GeneralFitTable::getFitFromId(int id) const
+{
+    static const GeneralFit none;
+    if (fits.isEmpty() || fitIds.isEmpty())
+        return none;
+    return getFit(fitIds.at(qBound(0, id, fitIds.size() - 1)));
+}
+
 QString GeneralFitTable::getFitName(int index) const
 {
     return isValidIndex(index) ? fits.at(index).name : QString();

@@ -22,6 +22,9 @@ public:
     bool isValidFitId(int id) const;
     // The library must hold a fit; the index is clamped.
     const GeneralFit &getFit(int index) const;
+    // The id is clamped to the slots and the slot's index to the fits, so a
+    // free slot gives the first fit; an empty library gives an empty fit.
+    const GeneralFit &getFitFromId(int id) const;
     QString getFitName(int index) const;
     int getFitIdFromIndex(int index) const;
     int getNextId() const;

@@ -1,0 +1,401 @@
+#include "curvefit/LeastSquares.h"
+
+#include "formula/numerics/NumericDefs.h"
+
+#include <algorithm>
+#include <cmath>
+
+double definedOrMarker(double v)
+{
+    return std::isfinite(v) ? v : MPLargeNumber;
+}
+
+namespace
+{
+
+bool pairsDefined(const QVector<DataPair> &pairs)
+{
+    for (const DataPair &p : pairs)
+        if (!isDefinedNumber(p.x) || !isDefinedNumber(p.y))
+            return false;
+    return true;
+}
+
+// Sums about the means: Sxx = Σ(x - x̄)², Sxy = Σ(x - x̄)(y - ȳ). The one-pass
+// forms lose every digit for data far from zero.
+struct CentredSums {
+    bool defined = true;
+    double meanX = 0;
+    double meanY = 0;
+    double sxx = 0;
+    double sxy = 0;
+};
+
+CentredSums centredSums(const QVector<DataPair> &pairs)
+{
+    CentredSums s;
+    const double n = pairs.size();
+    double sumX = 0;
+    double sumY = 0;
+    for (const DataPair &p : pairs) {
+        s.defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
+        sumX += p.x;
+        sumY += p.y;
+    }
+    s.meanX = sumX / n;
+    s.meanY = sumY / n;
+    for (const DataPair &p : pairs) {
+        const double dx = p.x - s.meanX;
+        s.sxx += dx * dx;
+        s.sxy += dx * (p.y - s.meanY);
+    }
+    return s;
+}
+
+// Fewer distinct x than unknowns makes the normal matrix singular in exact
+// arithmetic, whatever rounding leaves of it.
+bool hasDistinctX(const QVector<DataPair> &pairs, int wanted)
+{
+    double seen[MaxPolynomialOrder + 1];
+    int count = 0;
+    for (const DataPair &p : pairs) {
+        if (std::find(seen, seen + count, p.x) != seen + count)
+            continue;
+        seen[count++] = p.x;
+        if (count >= wanted)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool simpleLinearFit(const QVector<DataPair> &pairs, QVector<double> &coefficients)
+{
+    if (pairs.isEmpty() || coefficients.size() < 2)
+        return true;
+    const CentredSums s = centredSums(pairs);
+    if (!s.defined || s.sxx == 0 || !std::isfinite(s.sxx) || !std::isfinite(s.sxy))
+        return true;
+    const double slope = s.sxy / s.sxx;
+    const double intercept = s.meanY - slope * s.meanX;
+    if (!std::isfinite(slope) || !std::isfinite(intercept))
+        return true;
+    coefficients[0] = intercept;
+    coefficients[1] = slope;
+    return false;
+}
+
+bool simpleLinearFit2(const QVector<DataPair> &pairs, QVector<double> &coefficients)
+{
+    if (pairs.isEmpty() || coefficients.size() < 2 || !pairsDefined(pairs))
+        return true;
+    double sxx = 0;
+    double sxy = 0;
+    for (const DataPair &p : pairs) {
+        sxx += p.x * p.x;
+        sxy += p.x * p.y;
+    }
+    if (sxx == 0 || !std::isfinite(sxx) || !std::isfinite(sxy))
+        return true;
+    const double slope = sxy / sxx;
+    if (!std::isfinite(slope))
+        return true;
+    coefficients[0] = 0;
+    coefficients[1] = slope;
+    return false;
+}
+
+bool polyFit(const QVector<DataPair> &pairs, QVector<double> &coefficients, int order)
+{
+    if (order < 1 || order > MaxPolynomialOrder)
+        return true;
+    const int m = order + 1;
+    const int n = pairs.size();
+    if (n < m || coefficients.size() < m)
+        return true;
+
+    // Normal equations in t = (x - centre) / scale, t in [-1, 1], and in y
+    // about its mean: raw power sums of data far from zero keep no digit.
+    double xMin = pairs.at(0).x;
+    double xMax = xMin;
+    double sumY = 0;
+    bool defined = true;
+    for (const DataPair &p : pairs) {
+        defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
+        sumY += p.y;
+    }
+    if (!defined || !hasDistinctX(pairs, m))
+        return true;
+    const double centre = xMin / 2 + xMax / 2;
+    const double scale = xMax / 2 - xMin / 2;
+    const double meanY = sumY / n;
+
+    double powerSums[2 * MaxPolynomialOrder + 1] = {};
+    double rhs[MaxPolynomialOrder + 1] = {};
+    const int lastPower = 2 * order;
+    for (const DataPair &p : pairs) {
+        const double t = (p.x - centre) / scale;
+        const double y = p.y - meanY;
+        double power = 1;
+        for (int k = 0; k <= order; ++k) {
+            powerSums[k] += power;
+            rhs[k] += y * power;
+            power *= t;
+        }
+        for (int k = m; k <= lastPower; ++k) {
+            powerSums[k] += power;
+            power *= t;
+        }
+    }
+    double matrix[(MaxPolynomialOrder + 1) * (MaxPolynomialOrder + 1)];
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            matrix[i * m + j] = powerSums[i + j];
+
+    LU_Solve solver;
+    if (solver.decompose(matrix, static_cast<qint16>(m)))
+        return true;
+    double a[MaxPolynomialOrder + 1];
+    solver.solve(a, rhs, static_cast<qint16>(m));
+
+    // One refinement step against the same equations, its residual in long
+    // double.
+    double residual[MaxPolynomialOrder + 1];
+    for (int i = 0; i < m; ++i) {
+        long double r = rhs[i];
+        for (int j = 0; j < m; ++j)
+            r -= static_cast<long double>(matrix[i * m + j]) * a[j];
+        residual[i] = static_cast<double>(r);
+    }
+    double correction[MaxPolynomialOrder + 1];
+    solver.solve(correction, residual, static_cast<qint16>(m));
+    long double at[MaxPolynomialOrder + 1];
+    for (int i = 0; i < m; ++i)
+        at[i] = static_cast<long double>(a[i]) + correction[i];
+
+    // Back to powers of x: Horner's scheme on polynomials, t = u·x + v.
+    const long double u = 1.0L / scale;
+    const long double v = -static_cast<long double>(centre) / scale;
+    long double b[MaxPolynomialOrder + 1] = {};
+    b[0] = at[order];
+    for (int j = order - 1; j >= 0; --j) {
+        for (int k = order - j; k >= 1; --k)
+            b[k] = b[k] * v + b[k - 1] * u;
+        b[0] = b[0] * v + at[j];
+    }
+    b[0] += meanY;
+    for (int k = 0; k < m; ++k)
+        if (!std::isfinite(static_cast<double>(b[k])))
+            return true;
+    for (int k = 0; k < m; ++k)
+        coefficients[k] = static_cast<double>(b[k]);
+    return false;
+}
+
+namespace
+{
+
+struct CorrelationSums {
+    bool defined = true;
+    bool finite = true;
+    double syp = 0;
+    double syy = 0;
+    double spp = 0;
+};
+
+// Sums about the means of y and of the predictions. With Keep the pairs are
+// restored in place and the (transcendental) predictions kept for the second
+// pass; the others cost less to compute again, and leave a shared vector shared.
+template <bool Keep, typename Restore, typename Predict>
+CorrelationSums correlationSums(QVector<DataPair> &pairs, Restore restore, Predict predict)
+{
+    CorrelationSums s;
+    const int n = pairs.size();
+    QVector<double> kept(Keep ? n : 0);
+    double *keptData = kept.data();
+    DataPair *data = Keep ? pairs.data() : nullptr;
+    const DataPair *read = Keep ? data : pairs.constData();
+    double sumY = 0;
+    double sumP = 0;
+    for (int i = 0; i < n; ++i) {
+        DataPair p = read[i];
+        if constexpr (Keep) {
+            restore(p);
+            data[i] = p;
+        }
+        s.defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
+        const double prediction = predict(p.x);
+        s.finite &= std::isfinite(prediction);
+        if constexpr (Keep)
+            keptData[i] = prediction;
+        sumY += p.y;
+        sumP += prediction;
+    }
+    if (!s.defined || !s.finite || n == 0)
+        return s;
+    const double meanY = sumY / n;
+    const double meanP = sumP / n;
+    for (int i = 0; i < n; ++i) {
+        const double dy = read[i].y - meanY;
+        double dp;
+        if constexpr (Keep)
+            dp = keptData[i] - meanP;
+        else
+            dp = predict(read[i].x) - meanP;
+        s.syp += dy * dp;
+        s.syy += dy * dy;
+        s.spp += dp * dp;
+    }
+    return s;
+}
+
+} // namespace
+
+bool calcCorrCoeff(QVector<DataPair> &pairs, QVector<double> &coefficients, int kind, int order, bool rSquared)
+{
+    if (coefficients.size() <= CorrelationSlot)
+        return true;
+    // Slot 10 holds R, never a coefficient.
+    const int terms = std::clamp<int>(order, 0, MaxPolynomialOrder);
+    double c[MaxPolynomialOrder + 1];
+    std::copy(coefficients.constBegin(), coefficients.constBegin() + MaxPolynomialOrder + 1, c);
+    const auto none = [](DataPair &) {};
+    CorrelationSums sums;
+    switch (kind) {
+    case 0:
+        sums = correlationSums<false>(pairs, none, [&](double x) { return c[0] + c[1] * x; });
+        break;
+    case 1:
+        sums = correlationSums<false>(pairs, none, [&](double x) {
+            double p = c[terms];
+            for (int k = terms - 1; k >= 0; --k)
+                p = p * x + c[k];
+            return p;
+        });
+        break;
+    case 2:
+        sums = correlationSums<true>(
+            pairs, [](DataPair &p) { p.y = std::exp(p.y); }, [&](double x) { return c[0] * std::exp(c[1] * x); });
+        break;
+    case 3:
+        sums = correlationSums<true>(
+            pairs, [](DataPair &p) { p.x = std::pow(10.0, p.x); },
+            [&](double x) { return c[1] * std::log10(x) + c[0]; });
+        break;
+    case 4:
+        sums = correlationSums<true>(
+            pairs,
+            [](DataPair &p) {
+                p.x = std::exp(p.x);
+                p.y = std::exp(p.y);
+            },
+            [&](double x) { return c[0] * std::pow(x, c[1]); });
+        break;
+    default:
+        sums = correlationSums<false>(pairs, none, [&](double) { return c[0]; });
+        break;
+    }
+    if (!sums.defined)
+        return true;
+    if (!sums.finite) {
+        coefficients[CorrelationSlot] = MPLargeNumber;
+        return false;
+    }
+    const double syp = sums.syp;
+    const double syy = sums.syy;
+    const double spp = sums.spp;
+
+    double num = syp;
+    if (rSquared)
+        num = num * num;
+    double den = syy * spp;
+    if (!rSquared)
+        den = std::sqrt(std::fabs(den));
+
+    double result;
+    if (num == 0) {
+        result = 0;
+    } else if (!std::isfinite(den)) {
+        result = num / MPLargeNumber;
+    } else if (den == 0) {
+        result = MPLargeNumber;
+    } else {
+        result = definedOrMarker(num / den);
+    }
+    if (std::isnan(result))
+        result = MPLargeNumber;
+    coefficients[CorrelationSlot] = std::clamp(result, -1.0, 1.0);
+    return false;
+}
+
+LU_Solve::LU_Solve() : permutation(Capacity, 0), rows(Capacity, QVector<double>(Capacity, 0.0)) {}
+
+bool LU_Solve::decompose(const double *matrix, qint16 n)
+{
+    if (n <= 0)
+        return false;
+    if (n > Capacity)
+        return true;
+    double scaleFactor[Capacity];
+    for (int i = 0; i < n; ++i) {
+        double largest = 0;
+        double *row = rows[i].data();
+        for (int j = 0; j < n; ++j) {
+            row[j] = matrix[i * n + j];
+            largest = std::max(largest, std::fabs(row[j]));
+        }
+        if (!(largest > 0))
+            return true;
+        scaleFactor[i] = 1.0 / largest;
+        permutation[i] = static_cast<qint16>(i);
+    }
+    for (int k = 0; k < n - 1; ++k) {
+        double largest = 0;
+        int chosen = k;
+        for (int position = k; position < n; ++position) {
+            const int p = permutation.at(position);
+            const double scaled = std::fabs(rows.at(p).at(k)) * scaleFactor[p];
+            if (scaled > largest) {
+                largest = scaled;
+                chosen = position;
+            }
+        }
+        if (largest == 0)
+            return true;
+        if (chosen != k)
+            std::swap(permutation[k], permutation[chosen]);
+        const double *pivotRow = rows.at(permutation.at(k)).constData();
+        for (int j = k + 1; j < n; ++j) {
+            double *row = rows[permutation.at(j)].data();
+            const double factor = row[k] / pivotRow[k];
+            row[k] = factor;
+            if (factor != 0)
+                for (int l = k + 1; l < n; ++l)
+                    row[l] -= factor * pivotRow[l];
+        }
+    }
+    return rows.at(permutation.at(n - 1)).at(n - 1) == 0;
+}
+
+void LU_Solve::solve(double *x, const double *b, qint16 n) const
+{
+    if (n <= 0 || n > Capacity)
+        return;
+    for (int i = 0; i < n; ++i) {
+        const double *row = rows.at(permutation.at(i)).constData();
+        double sum = b[permutation.at(i)];
+        for (int j = 0; j < i; ++j)
+            sum -= row[j] * x[j];
+        x[i] = sum;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const double *row = rows.at(permutation.at(i)).constData();
+        double sum = x[i];
+        for (int j = i + 1; j < n; ++j)
+            sum -= row[j] * x[j];
+        x[i] = sum / row[i];
+    }
+}
