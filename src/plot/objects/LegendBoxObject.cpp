@@ -1,0 +1,163 @@
+#include "plot/objects/LegendBoxObject.h"
+
+#include "core/ColorIndexes.h"
+#include "core/DashPatterns.h"
+#include "core/DoubleLines.h"
+#include "core/FillPatterns.h"
+#include "core/StreamHelpers.h"
+#include "plot/objects/PlotHost.h"
+
+#include <QDataStream>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <cmath>
+
+LegendBoxObject::LegendBoxObject(const Attributes &attrs) : AbstractPObject(LegendBoxObjectType, attrs) {}
+
+LegendBoxObject::LegendBoxObject(const QRectF &r, const Attributes &attrs)
+    : AbstractPObject(LegendBoxObjectType, attrs), frame(r)
+{
+}
+
+LegendBoxObject::~LegendBoxObject() = default;
+
+AbstractPObject *LegendBoxObject::clone() const
+{
+    return new LegendBoxObject(*this);
+}
+
+void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, const QVector<QColor> &palette,
+                       double resolution)
+{
+    painter->save();
+    painter->setBackgroundMode(Qt::OpaqueMode);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const double w = getScaledLineThickness(a.lineThickness, resolution);
+    const QColor fore = getColor(palette, a.foreColor, MP::BlackColor);
+    const QColor back = getColor(palette, a.backColor, MP::WhiteColor);
+    const QBrush penBrush = getFillPattern(a.penPattern, fore, back, resolution, r);
+    const QBrush fillBrush = getFillPattern(a.fillPattern, fore, back, resolution, r);
+    painter->setBackground(QBrush(back));
+    QVector<double> dashes;
+    if (a.lineStyle != SolidLineStyle)
+        dashes = getLinePattern(a.lineStyle, resolution, w);
+    if (a.fillPattern != 0)
+        painter->fillRect(r, fillBrush);
+    if (a.penPattern != 0 && a.lineStyle != NoLineStyle) {
+        QPen pen(penBrush, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        if (!dashes.isEmpty())
+            pen.setDashPattern(dashes);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        QPainterPath outline;
+        outline.addRect(r);
+        const auto strokeFilled = [&]() {
+            QPainterPathStroker stroker(pen);
+            painter->fillPath(stroker.createStroke(outline), penBrush);
+        };
+        if (a.lineThickness == DoubleThickness) {
+            QPen inner;
+            inner.setColor(back);
+            inner.setWidthF(getScaledPenWidth(1, resolution));
+            if (a.lineStyle != SolidLineStyle)
+                painter->drawRect(r);
+            else
+                strokeFilled();
+            painter->setPen(inner);
+            painter->drawRect(r);
+        } else if (a.lineThickness == ShadowThickness) {
+            painter->fillPath(buildShadowFrame(r, w), penBrush);
+        } else if (a.lineStyle != SolidLineStyle) {
+            painter->drawRect(r);
+        } else {
+            strokeFilled();
+        }
+    }
+    painter->restore();
+}
+
+void LegendBoxObject::draw(QPainter *painter, PlotHost *plot, double resolution, double, const QRectF &target,
+                           int selectionLevel, bool onScreen, int, bool)
+{
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return;
+    drawAttributedBox(painter, plot->MapRectRefToLocal(frame, target), attributes, plot->getColorTable(), resolution);
+    if (selectionLevel != 0 && onScreen)
+        drawBoundingCorners(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
+}
+
+QRectF LegendBoxObject::getBoundingRect(const PlotHost *plot, int kind) const
+{
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return QRectF(0, 0, 0, 0);
+    const QRectF r = plot->MapRectRefToLow(frame);
+    const double t = getScaledLineThickness(attributes.lineThickness, 72);
+    const double u = 72.0 / plot->getResolution();
+    switch (kind) {
+    case 0: {
+        const double grow = t + std::fmod(std::trunc(t), 2.0) * u;
+        return QRectF(r.x() - t / 2, r.y() - t / 2, r.width() + grow, r.height() + grow);
+    }
+    case 1: return r.adjusted(-t, -t, t, t);
+    case 2: return r.adjusted(-(t + 20), -(t + 20), t + 20, t + 20);
+    case 3: return r.adjusted(-(t + 6 * u), -(t + 6 * u), t + 6 * u, t + 6 * u);
+    default: return r;
+    }
+}
+
+bool LegendBoxObject::ptInObject(const PlotHost *plot, const QPointF &point) const
+{
+    return getBoundingRect(plot, 0).contains(point);
+}
+
+int LegendBoxObject::ptInCorner(const PlotHost *plot, const QPointF &point, int)
+{
+    return rectPtInCorner(getBoundingRect(plot, 0), plot, point);
+}
+
+void LegendBoxObject::move(PlotHost *plot, const QPointF &point, bool relative)
+{
+    const QPointF topLeft =
+        relative ? plot->MapPtLowToRef(plot->MapPtRefToLow(frame.topLeft()) + point) : plot->MapPtLowToRef(point);
+    frame.moveTopLeft(topLeft);
+}
+
+void LegendBoxObject::resize(PlotHost *plot, const QRectF &rect)
+{
+    frame = plot->MapRectLowToRef(rect);
+}
+
+QDataStream &LegendBoxObject::writeToStream(QDataStream &stream, int option) const
+{
+    writeRecordHeader(stream, StreamTag, StreamVersion);
+    stream << frame;
+    writeTypeAndAttributes(stream, option);
+    return stream;
+}
+
+QDataStream &LegendBoxObject::readFromStream(QDataStream &stream)
+{
+    readRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
+    QRectF read;
+    stream >> read;
+    checkReadStatus(stream);
+    frame = read;
+    readTypeAndAttributes(stream);
+    return stream;
+}
+
+void LegendBoxObject::setBox(const QPointF &topLeft, const QPointF &bottomRight)
+{
+    frame = QRectF(topLeft, QSizeF(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+void LegendBoxObject::setBox(double x, double y, double width, double height)
+{
+    frame = QRectF(x, y, width, height);
+}
+
+void LegendBoxObject::setCoords(double x1, double y1, double x2, double y2)
+{
+    frame = QRectF(x1, y1, x2 - x1, y2 - y1);
+}
