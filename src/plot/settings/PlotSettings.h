@@ -72,6 +72,36 @@ public:
     void clearZoomSettings();
     void clearAxisBreaks() { axisOptions.clearAxisBreaks(); }
 
+    // Axis geometry. Axis codes: 0 X, 1 Y, 2 Y2, 3 X2. Sides of the axis
+    // frame: 0 bottom, 1 left, 2 top, 3 right. Lengths in high resolution.
+    bool AreAnyAxisBroken() const;
+    bool PlotTypeAllowsLogAxis(int axis) const;
+    bool PlotTypeAllowsTimeAxis(int axis) const;
+    bool isAxisScaleLogType(int code) const { return Axis::isScaleLogType(code); }
+    bool isAxisScaleLinearType(int code) const { return Axis::isScaleLinearType(code); }
+    bool isPostBreakScaleLogType(int code) const { return ABreakInfo::isPostBreakScaleLogType(code); }
+    bool isNormalProbScale() const { return generalOptions.probabilityScale == 1; }
+    bool isLinearProbScale() const { return !isNormalProbScale(); }
+    // The side an axis code stands on, after the exchange of X and Y.
+    int axisSide(int axis) const;
+    Axis *axisFromCode(int axis);
+    void CalculateBrokenAxisParts(const ABreakInfo &info, double length, int side, double &gapStart,
+                                  double &afterLength, double &gapEnd) const;
+    void CalculateBrokenAxisFrames(const QRectF &frame, QRectF &before, QRectF &after, const Axis &axis, int side,
+                                   bool grow) const;
+    void CalculateAllAxisPositionOffsets();
+    // An offset that cannot be computed (no extent, no range) stays as it was.
+    void CalculateAxisOffset(Axis &axis, int side, const Axis &crossing, int crossingCode, double width,
+                             double height);
+    bool GetAxisBreakEndCapAdjustment(QRectF &line, const Axis &axis, int side, bool inPort) const;
+    bool AdjustAxisFrameForOffset(QRectF &rect, const Axis &axis, bool inPort) const;
+    void CalcPlotFrameAxisAdjustment(QRectF &frame, bool inPort) const;
+    bool HorizontalOrVerticalMovement(int axis) const;
+    // False, the axis unchanged, when the axis frame has no extent.
+    bool MoveSelectedAxis(int axis, const QPointF &delta, const QPointF &current);
+    bool NudgeSelectedAxis(int axis, const QPointF &delta);
+    bool ValidateTicLabelOffset(const QPointF &point, const AxisPosition &position) const;
+
     // Geometry of the port, the high-resolution port and the axis frame.
     void initReferenceRect();
     void initDimensions(const QRectF &windowFrame);
