@@ -3,7 +3,6 @@
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
 #include "core/StreamHelpers.h"
-#include "plot/objects/PlotFrameAxes.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/SelectionMarks.h"
 #include "plot/settings/PlotSettings.h"
@@ -18,6 +17,12 @@ namespace
 {
 
 enum { PiePlotType = 6 };
+
+// The axis record of an axis code 0 X, 1 Y, 2 Y2, 3 X2; null for any other.
+const Axis *axisRecord(const PlotSettings &settings, int axisCode)
+{
+    return const_cast<PlotSettings &>(settings).axisFromCode(axisCode);
+}
 
 bool isPie(const PlotHost *plot)
 {
@@ -111,7 +116,7 @@ void PlotDataObject::drawPieSelection(QPainter *painter, PlotHost *plot) const
 QRectF PlotDataObject::getAxisFrame(const PlotHost *plot, int axis, const QRectF &frame, bool toScreen) const
 {
     const PlotSettings &settings = plot->getPlotSettings();
-    const Axis *record = frameAxisRecord(settings, axis);
+    const Axis *record = axisRecord(settings, axis);
     if (!record)
         return QRectF(0, 0, 0, 0);
     const double t = toScreen ? 6 * 72.0 / plot->getResolution() : 6;
@@ -128,7 +133,7 @@ QRectF PlotDataObject::getAxisFrame(const PlotHost *plot, int axis, const QRectF
     case 2: band = swapped ? top : right; break;
     default: band = swapped ? right : top; break;
     }
-    frameAdjustForOffset(settings, band, *record, true);
+    settings.AdjustAxisFrameForOffset(band, *record, true);
     return toScreen ? plot->MapRectLowToScreen(band) : band;
 }
 
@@ -141,12 +146,12 @@ QRectF PlotDataObject::getSelectedAxisFrame(const PlotHost *plot, bool toScreen)
 
 bool PlotDataObject::getSelectedAxisMovementDirection(const PlotHost *plot) const
 {
-    return frameAxisMovesHorizontally(plot->getPlotSettings(), axisId);
+    return plot->getPlotSettings().HorizontalOrVerticalMovement(axisId);
 }
 
 void PlotDataObject::nudgeAxis(PlotHost *plot, const QPointF &delta)
 {
-    if (axisId < 0 || !frameNudgeAxis(plot->getPlotSettings(), axisId, delta))
+    if (axisId < 0 || !plot->getPlotSettings().NudgeSelectedAxis(axisId, delta))
         return;
     plot->updateMasterPlotSettings();
     plot->requestRebuild();
@@ -166,7 +171,7 @@ QRectF PlotDataObject::getBoundingRect(const PlotHost *plot, int kind) const
         for (int i = 0; i < n; ++i)
             r = r | plot->MapRectRefToLow(pie.segmentRects.at(i));
     } else {
-        frameAxisAdjustment(settings, r, true);
+        settings.CalcPlotFrameAxisAdjustment(r, true);
     }
     const double w = getScaledLineThickness(2, 72);
     const double z = plot->getResolution() / 72.0;
@@ -216,7 +221,7 @@ bool PlotDataObject::ptInAxis(const PlotHost *plot, const QPointF &point, int se
             return true;
         }
         QRectF moved = bands[i];
-        frameAdjustForOffset(settings, moved, *frameAxisRecord(settings, codes[i]), true);
+        settings.AdjustAxisFrameForOffset(moved, *axisRecord(settings, codes[i]), true);
         if (moved.contains(point)) {
             nextId = short(codes[i]);
             return true;
