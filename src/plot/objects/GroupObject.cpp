@@ -13,14 +13,9 @@
 
 GroupObject::GroupObject(const Attributes &attrs) : AbstractPObject(GroupObjectType, attrs) {}
 
-GroupObject::GroupObject(short first, short cls, const Attributes &attrs, short selected, short hit)
-    : AbstractPObject(GroupObjectType, attrs), frame(0, 0, 0, 0), firstMember(first), groupClass(cls),
-      selectedEntry(selected), hitEntry(hit)
-{
-}
-
 GroupObject::GroupObject(int first, int cls, const Attributes &attrs, int selected, int hit)
-    : GroupObject(short(first), short(cls), attrs, short(selected), short(hit))
+    : AbstractPObject(GroupObjectType, attrs), frame(0, 0, 0, 0), firstMember(short(first)), groupClass(short(cls)),
+      selectedEntry(short(selected)), hitEntry(short(hit))
 {
 }
 

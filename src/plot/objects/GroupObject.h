@@ -25,8 +25,6 @@ public:
     };
 
     explicit GroupObject(const Attributes &attributes);
-    GroupObject(short firstMember, short groupClass, const Attributes &attributes, short selectedEntry = -1,
-                short hitEntry = -1);
     GroupObject(int firstMember, int groupClass, const Attributes &attributes, int selectedEntry = -1,
                 int hitEntry = -1);
     GroupObject(const GroupObject &other) = default;

@@ -85,11 +85,11 @@ inline void drawEverySelection(Plot &plot, int first)
     plot.getOrderList()[first].flags = 4;
 }
 
-// A type code, then a holder record.
-inline void exerciseHolder(const QByteArray &bytes)
+// A type code, then a holder record. True when the record was read.
+inline bool exerciseHolder(const QByteArray &bytes)
 {
     if (bytes.size() < 2)
-        return;
+        return false;
     QDataStream in(bytes);
     short type = 0;
     in >> type;
@@ -98,7 +98,7 @@ inline void exerciseHolder(const QByteArray &bytes)
     try {
         holder.readFromStream(in);
     } catch (const MPException &) {
-        return;
+        return false;
     }
     const int used = int(in.device()->pos());
     if (holderBytes(type, holder) != bytes.left(used))
@@ -107,11 +107,11 @@ inline void exerciseHolder(const QByteArray &bytes)
     const auto plot = smallPlot(bytes.at(bytes.size() - 1) & 1 ? 6 : 1);
     const int entry = plot->doAddObject(holder, 1, -1, -1);
     if (entry < 0)
-        return;
+        abort();
     drawEverySelection(*plot, entry);
     AbstractPObject *object = plot->getOrderListObject(entry);
     if (!object)
-        return;
+        return true;
     const QPointF points[] = {{0, 0}, {12, 12}, {30, 60}, {60, 30}, {90, 90}, {119, 1}};
     for (const QPointF &p : points) {
         object->ptInObject(plot.get(), p);
@@ -134,13 +134,14 @@ inline void exerciseHolder(const QByteArray &bytes)
     object->move(plot.get(), QPointF(20, 20), false);
     object = plot->getOrderListObject(entry);
     if (!object)
-        return;
+        return true;
     object->resize(plot.get(), QRectF(10, 10, 50, 40));
     object = plot->getOrderListObject(entry);
     if (object)
         object->resize(plot.get(), QRectF(10, 10, 0, 0));
     drawEverySelection(*plot, entry);
     plot->DeleteOrderListItem(entry);
+    return true;
 }
 
 inline QByteArray labelBytes(const PlotLabel &label)
@@ -152,14 +153,15 @@ inline QByteArray labelBytes(const PlotLabel &label)
 }
 
 // A label record; the last byte picks the plot type its symbol is drawn in.
-inline void exerciseLabel(const QByteArray &bytes)
+// True when the record was read.
+inline bool exerciseLabel(const QByteArray &bytes)
 {
     PlotLabel label;
     QDataStream in(bytes);
     try {
         label.readFromStream(in);
     } catch (const MPException &) {
-        return;
+        return false;
     }
     const int used = int(in.device()->pos());
     if (labelBytes(label) != bytes.left(used))
@@ -186,6 +188,7 @@ inline void exerciseLabel(const QByteArray &bytes)
     label.draw(&p, plot.get(), 144, 2, QRectF(0, 0, 240, 240), 1, true, 1);
     if (plot->doAddLabel(label, 1, -1, -1) < 0)
         abort();
+    return true;
 }
 
 } // namespace PlotFuzzing
