@@ -92,9 +92,13 @@ void PlotDataObject::drawAxisFrameSelection(QPainter *painter, PlotHost *plot, c
 
 void PlotDataObject::drawAxisSelection(QPainter *painter, PlotHost *plot, const QRectF &frame) const
 {
+    // An axis code outside 0 to 3 selects no axis: nothing to mark.
+    const QRectF band = getAxisFrame(plot, axisId, frame, true);
+    if (band.isNull())
+        return;
     painter->save();
     setSelectionPen(painter);
-    painter->drawRect(getAxisFrame(plot, axisId, frame, true));
+    painter->drawRect(band);
     painter->restore();
 }
 
