@@ -125,6 +125,8 @@ private slots:
     void legendGroupResizeSetsItsBox();
     void groupBounds();
     void legendSamplesDrawnInTheList();
+    void markerRadius_data();
+    void markerRadius();
     void lookAtIt();
 };
 
@@ -610,6 +612,31 @@ void tst_PlotOrderList::legendSamplesDrawnInTheList()
     plot->getOrderList()[entry].setVisible(false);
     const QImage hidden = drawList(*plot);
     QCOMPARE(inkCount(hidden, QRect(250, 280, 50, 30)), 0);
+}
+
+void tst_PlotOrderList::markerRadius_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<int>("variable");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("radius");
+    QTest::newRow("single dot") << 11 << 0 << 30 << 1.0;
+    QTest::newRow("a third of the size") << 1 << 0 << 20 << 6.0;
+    QTest::newRow("markers 48 to 55") << 50 << 0 << 20 << 8.0;
+    QTest::newRow("above 55 doubled") << 58 << 0 << 20 << 12.0;
+    QTest::newRow("negative variable counts from 99") << 58 << -99 << 20 << 12.0;
+    QTest::newRow("variable beyond the 99") << 58 << 140 << 20 << 6.0;
+}
+
+void tst_PlotOrderList::markerRadius()
+{
+    QFETCH(int, marker);
+    QFETCH(int, variable);
+    QFETCH(int, size);
+    QFETCH(double, radius);
+    const auto plot = makePlot(29);
+    plot->getPlotSettings().variables[0].main.marker = short(marker);
+    QCOMPARE(plot->getMarkerRadius(short(variable), short(size)), radius);
 }
 
 void tst_PlotOrderList::lookAtIt()
