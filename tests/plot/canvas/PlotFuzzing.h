@@ -2,8 +2,10 @@
 
 // What the plot-object and plot-label fuzz targets do with one input, shared
 // with the tests that read the inputs kept from them. A record that reads
-// must write back to the bytes it was read from, and whatever was read is
-// drawn, hit-tested, moved and resized on a small plot.
+// must write a record that reads back to the same bytes (what is read is
+// kept in its own terms: a bool from any non-zero byte, an object's own type
+// code), and whatever was read is drawn, hit-tested, moved and resized on a
+// small plot.
 
 #include "app/MPApplication.h"
 #include "core/MPException.h"
@@ -100,9 +102,17 @@ inline bool exerciseHolder(const QByteArray &bytes)
     } catch (const MPException &) {
         return false;
     }
-    const int used = int(in.device()->pos());
-    if (holderBytes(type, holder) != bytes.left(used))
-        abort();
+    const QByteArray written = holderBytes(type, holder);
+    {
+        QDataStream again(written);
+        short code = 0;
+        again >> code;
+        PlotObject reread;
+        reread.setObjectData(code);
+        reread.readFromStream(again);
+        if (holderBytes(code, reread) != written)
+            abort();
+    }
     KeepMasterStyle keep;
     const auto plot = smallPlot(bytes.at(bytes.size() - 1) & 1 ? 6 : 1);
     const int entry = plot->doAddObject(holder, 1, -1, -1);
@@ -163,9 +173,14 @@ inline bool exerciseLabel(const QByteArray &bytes)
     } catch (const MPException &) {
         return false;
     }
-    const int used = int(in.device()->pos());
-    if (labelBytes(label) != bytes.left(used))
-        abort();
+    const QByteArray written = labelBytes(label);
+    {
+        PlotLabel reread;
+        QDataStream again(written);
+        reread.readFromStream(again);
+        if (labelBytes(reread) != written)
+            abort();
+    }
     static const int types[] = {1, 2, 4, 6, 10, 12, 20, 24, 29};
     const int plotType = bytes.isEmpty() ? 1 : types[quint8(bytes.at(bytes.size() - 1)) % 9];
     const auto plot = smallPlot(plotType);
