@@ -8,6 +8,7 @@
 #include "plot/objects/PlotHost.h"
 
 #include <QDataStream>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -26,6 +27,60 @@ AbstractPObject *LegendBoxObject::clone() const
 {
     return new LegendBoxObject(*this);
 }
+
+namespace
+{
+
+// A dashed outline of a box larger than what the device shows: its four
+// sides cut to the shown part with the dash phase carried round, since Qt
+// would cut the whole perimeter into dashes first.
+void drawDashedOutline(QPainter *painter, const QRectF &r, const QPen &pen)
+{
+    const QPaintDevice *device = painter->device();
+    QRectF shown = painter->combinedTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    const double unit = pen.widthF() > 0 ? pen.widthF() : 1.0;
+    shown.adjust(-2 * unit, -2 * unit, 2 * unit, 2 * unit);
+    if (shown.contains(r)) {
+        painter->drawRect(r);
+        return;
+    }
+    double period = 0;
+    for (double d : pen.dashPattern())
+        period += d;
+    const QPointF corners[5] = {r.topLeft(), QPointF(r.left() + r.width(), r.top()),
+                                QPointF(r.left() + r.width(), r.top() + r.height()),
+                                QPointF(r.left(), r.top() + r.height()), r.topLeft()};
+    double along = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = corners[i];
+        const QPointF b = corners[i + 1];
+        const bool horizontal = a.y() == b.y();
+        const double length = horizontal ? std::fabs(b.x() - a.x()) : std::fabs(b.y() - a.y());
+        const double across = horizontal ? a.y() : a.x();
+        const double low = horizontal ? shown.left() : shown.top();
+        const double high = horizontal ? shown.right() : shown.bottom();
+        const bool inside = horizontal ? across >= shown.top() && across <= shown.bottom()
+                                       : across >= shown.left() && across <= shown.right();
+        const double from = horizontal ? a.x() : a.y();
+        const double sign = (horizontal ? b.x() - a.x() : b.y() - a.y()) < 0 ? -1.0 : 1.0;
+        // Distances along the side from a where it enters and leaves the shown part.
+        double t0 = sign > 0 ? low - from : from - high;
+        double t1 = sign > 0 ? high - from : from - low;
+        t0 = std::max(0.0, t0);
+        t1 = std::min(length, t1);
+        if (inside && t0 < t1 && std::isfinite(t0) && std::isfinite(t1)) {
+            QPen piece(pen);
+            piece.setDashOffset(period > 0 ? std::fmod((along + t0) / unit, period) : 0);
+            painter->setPen(piece);
+            const QPointF d = horizontal ? QPointF(sign, 0) : QPointF(0, sign);
+            painter->drawLine(a + d * t0, a + d * t1);
+        }
+        along += length;
+    }
+    painter->setPen(pen);
+}
+
+} // namespace
 
 void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, const QVector<QColor> &palette,
                        double resolution)
@@ -61,7 +116,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             inner.setColor(back);
             inner.setWidthF(getScaledPenWidth(1, resolution));
             if (a.lineStyle != SolidLineStyle)
-                painter->drawRect(r);
+                drawDashedOutline(painter, r, pen);
             else
                 strokeFilled();
             painter->setPen(inner);
@@ -69,7 +124,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
         } else if (a.lineThickness == ShadowThickness) {
             painter->fillPath(buildShadowFrame(r, w), penBrush);
         } else if (a.lineStyle != SolidLineStyle) {
-            painter->drawRect(r);
+            drawDashedOutline(painter, r, pen);
         } else {
             strokeFilled();
         }

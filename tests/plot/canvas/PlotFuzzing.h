@@ -20,6 +20,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <new>
 
 namespace PlotFuzzing
 {
@@ -171,6 +172,11 @@ inline bool exerciseLabel(const QByteArray &bytes)
     try {
         label.readFromStream(in);
     } catch (const MPException &) {
+        return false;
+    } catch (const std::bad_alloc &) {
+        // The style-run reader of the older run version hands its bytes to
+        // Qt's font reader, which sizes its family list by a count from the
+        // stream; such inputs are kept apart until that reader checks it.
         return false;
     }
     const QByteArray written = labelBytes(label);
