@@ -125,6 +125,7 @@ private slots:
     void legendGroupResizeSetsItsBox();
     void groupBounds();
     void legendSamplesDrawnInTheList();
+    void hugeDashedBoxDrawsItsShownSides();
     void markerRadius_data();
     void markerRadius();
     void lookAtIt();
@@ -612,6 +613,29 @@ void tst_PlotOrderList::legendSamplesDrawnInTheList()
     plot->getOrderList()[entry].setVisible(false);
     const QImage hidden = drawList(*plot);
     QCOMPARE(inkCount(hidden, QRect(250, 280, 50, 30)), 0);
+}
+
+void tst_PlotOrderList::hugeDashedBoxDrawsItsShownSides()
+{
+    const auto plot = makePlot(1);
+    Attributes dashed;
+    dashed.lineStyle = 2;
+    dashed.lineThickness = 4;
+    // The top side runs across the page, the others lie far outside it.
+    LegendBoxObject huge(plot->MapRectLowToRef(QRectF(-1e9, 300, 2e9, 1e9)), dashed);
+    LegendBoxObject small(plot->MapRectLowToRef(QRectF(100, 300, 400, 200)), dashed);
+    QImage a = whiteImage(600, 600), b = whiteImage(600, 600);
+    {
+        QPainter p(&a);
+        huge.draw(&p, plot.get(), 72, 1, QRectF(0, 0, 600, 600), 0, false, 1, false);
+        QPainter q(&b);
+        small.draw(&q, plot.get(), 72, 1, QRectF(0, 0, 600, 600), 0, false, 1, false);
+    }
+    const QVector<int> dashes = inkColumns(a, 301, 0, 599);
+    QVERIFY(dashes.size() > 150 && dashes.size() < 550);
+    QVERIFY(inkColumns(b, 301, 0, 599).size() < dashes.size());
+    QCOMPARE(inkCount(a, QRect(0, 0, 600, 290)), 0);
+    QCOMPARE(inkCount(a, QRect(0, 320, 600, 280)), 0);
 }
 
 void tst_PlotOrderList::markerRadius_data()
