@@ -631,9 +631,9 @@ void tst_PlotOrderList::hugeDashedBoxDrawsItsShownSides()
         QPainter q(&b);
         small.draw(&q, plot.get(), 72, 1, QRectF(0, 0, 600, 600), 0, false, 1, false);
     }
-    const QVector<int> dashes = inkColumns(a, 301, 0, 599);
-    QVERIFY(dashes.size() > 150 && dashes.size() < 550);
-    QVERIFY(inkColumns(b, 301, 0, 599).size() < dashes.size());
+    const QVector<int> dashes = inkColumns(a, 300, 0, 599);
+    QVERIFY2(dashes.size() > 150 && dashes.size() < 550, qPrintable(QString::number(dashes.size())));
+    QVERIFY(inkColumns(b, 300, 0, 599).size() < dashes.size());
     QCOMPARE(inkCount(a, QRect(0, 0, 600, 290)), 0);
     QCOMPARE(inkCount(a, QRect(0, 320, 600, 280)), 0);
 }
