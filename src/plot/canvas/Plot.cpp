@@ -73,6 +73,7 @@ void Plot::initialise()
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     resize(getPlotWidgetSize());
+    startUpOrderList();
 }
 
 bool Plot::drawPlotPic(QPainter *painter, const QRectF &target, double resolution)

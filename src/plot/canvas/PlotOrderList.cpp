@@ -1,0 +1,726 @@
+#include "plot/canvas/Plot.h"
+
+#include "app/MPApplication.h"
+#include "core/ColorIndexes.h"
+#include "core/DashPatterns.h"
+#include "core/Geometry.h"
+#include "data/window/DataWindow.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/objects/LegendBoxObject.h"
+#include "plot/objects/PlotDataObject.h"
+#include "plot/picture/LinePatInfo.h"
+#include "plot/picture/MarkerSymbols.h"
+#include "plot/picture/PlotSymbols.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace
+{
+
+enum { TextPlotType = 16, BubblePlotType = 29 };
+
+// Walks a chain of sibling entries from first. Links read from a file may
+// point anywhere or loop: every index is checked and the walk ends after as
+// many steps as the list has entries.
+template <typename Visit> void walkChain(const QVector<PListObject> &list, int first, Visit visit)
+{
+    const int size = list.size();
+    int entry = first;
+    for (int steps = 0; entry > 0 && entry < size && steps < size; ++steps) {
+        const PListObject &item = list.at(entry);
+        if (item.isEmpty())
+            return;
+        const int next = item.next;
+        if (!visit(entry))
+            return;
+        entry = next;
+    }
+}
+
+// The groups being walked by a recursive operation; a group that contains
+// itself through a damaged link is not entered again.
+class GroupGuard
+{
+public:
+    GroupGuard(QVector<int> &stack, int entry) : m_stack(stack)
+    {
+        m_entered = !stack.contains(entry);
+        if (m_entered)
+            stack.append(entry);
+    }
+    ~GroupGuard()
+    {
+        if (m_entered)
+            m_stack.removeLast();
+    }
+    bool entered() const { return m_entered; }
+
+private:
+    QVector<int> &m_stack;
+    bool m_entered;
+};
+
+bool hasXVariable(int plotType)
+{
+    switch (plotType) {
+    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15: case 17: case 18:
+    case 19: case 20: case 21: case 22: case 23: case 26: case 27: case 28: case 29:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void Plot::startUpOrderList()
+{
+    if (m_orderList.size() < OrderListStart)
+        m_orderList.resize(OrderListStart);
+    if (m_objects.size() < ObjectStoreStart)
+        m_objects.resize(ObjectStoreStart);
+    if (m_labels.size() < LabelStoreStart)
+        m_labels.resize(LabelStoreStart);
+    m_orderList[0] = PListObject(0, 0, 0, 0, 0);
+    if (!m_orderList.at(1).isEmpty())
+        return;
+    const int slot = nextObject();
+    if (slot < 0)
+        return;
+    m_orderList[1] = PListObject(PListObject::VisibleFlag, PListObject::ObjectKind, short(slot), -1, -1);
+    auto *root = new GroupObject(-1, int(GroupObject::RootGroup), Attributes(), -1, -1);
+    root->frame = MapRectLowToRef(m_plotSettings.dimensions.windowFrame);
+    m_objects[slot].setObjectData(root);
+}
+
+int Plot::initPlotGroup()
+{
+    int group = findPlotGroupIndex();
+    if (group < 0) {
+        const GroupObject *root = getGroupObject(1);
+        group = AddGroup(1, root ? root->firstMember : -1, GroupObject::PlotGroup, -1);
+        if (group < 0)
+            return -1;
+    }
+    const int frame = findNthObjectOfType(group, PlotDataObjectType, -1, 1);
+    if (m_plotSettings.plotType == TextPlotType) {
+        if (frame >= 0)
+            DeleteOrderListItem(frame);
+    } else if (frame < 0) {
+        doAddObject(PlotObject(new PlotDataObject(Attributes())), group, -1, -1);
+    }
+    return group;
+}
+
+int Plot::nextObject()
+{
+    for (int pass = 0;; ++pass) {
+        for (int i = 0; i < m_objects.size(); ++i) {
+            if (m_objects.at(i).isEmpty()) {
+                m_objects[i].setFlags(0);
+                return i;
+            }
+        }
+        if (m_objects.size() >= ObjectStoreMax) {
+            m_tooManyObjects = true;
+            return -1;
+        }
+        m_objects.resize(std::min(int(ObjectStoreMax), m_objects.size() + ObjectStoreStep));
+    }
+}
+
+int Plot::nextPlotLabel()
+{
+    for (;;) {
+        for (int i = 0; i < m_labels.size(); ++i) {
+            if (m_labels.at(i).isFree()) {
+                m_labels[i].init();
+                return i;
+            }
+        }
+        if (m_labels.size() >= LabelStoreMax) {
+            m_tooManyLabels = true;
+            return -1;
+        }
+        m_labels.resize(std::min(int(LabelStoreMax), m_labels.size() + LabelStoreStep));
+    }
+}
+
+int Plot::nextOrderListItem()
+{
+    for (;;) {
+        for (int i = 1; i < m_orderList.size(); ++i) {
+            if (m_orderList.at(i).isEmpty())
+                return i;
+        }
+        if (m_orderList.size() >= OrderListMax)
+            return -1;
+        m_orderList.resize(std::min(int(OrderListMax), m_orderList.size() + OrderListStep));
+    }
+}
+
+bool Plot::isValidOrderListIndex(int entry) const
+{
+    return entry >= 0 && entry < m_orderList.size() && !m_orderList.at(entry).isEmpty();
+}
+
+const GroupObject *Plot::getGroupObject(int entry) const
+{
+    if (!isValidOrderListIndex(entry))
+        return nullptr;
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind != PListObject::ObjectKind || item.index < 0 || item.index >= m_objects.size())
+        return nullptr;
+    const AbstractPObject *object = m_objects.at(item.index).getObject();
+    if (!object || object->getType() != GroupObjectType)
+        return nullptr;
+    return static_cast<const GroupObject *>(object);
+}
+
+GroupObject *Plot::getGroupObject(int entry)
+{
+    return const_cast<GroupObject *>(static_cast<const Plot *>(this)->getGroupObject(entry));
+}
+
+bool Plot::isValidGroupIndex(int entry) const
+{
+    return getGroupObject(entry) != nullptr;
+}
+
+AbstractPObject *Plot::getOrderListObject(int entry)
+{
+    if (!isValidOrderListIndex(entry))
+        return nullptr;
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind != PListObject::ObjectKind || item.index < 0 || item.index >= m_objects.size())
+        return nullptr;
+    return m_objects[item.index].getObject();
+}
+
+const PlotLabel *Plot::getOrderListLabel(int entry) const
+{
+    if (!isValidOrderListIndex(entry))
+        return nullptr;
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind != PListObject::LabelKind || item.index < 0 || item.index >= m_labels.size())
+        return nullptr;
+    return &m_labels.at(item.index);
+}
+
+int Plot::AddGroup(int parent, int position, int groupClass, int entry)
+{
+    const int slot = nextObject();
+    if (slot < 0)
+        return -1;
+    const int added = InsertObjectToOrderList(parent, position, slot, PListObject::ObjectKind, entry);
+    if (added < 0) {
+        m_objects[slot].setEmpty();
+        return -1;
+    }
+    m_objects[slot].setObjectData(new GroupObject(-added, groupClass, Attributes(), -1, -1));
+    return added;
+}
+
+int Plot::InsertObjectToOrderList(int group, int position, int slot, int kind, int entry)
+{
+    if (group < 0)
+        return -1;
+    if (entry == -1) {
+        entry = nextOrderListItem();
+        if (entry < 0)
+            return -1;
+    } else if (entry <= 0 || entry >= m_orderList.size() || !m_orderList.at(entry).isEmpty()) {
+        return -1;
+    }
+    m_orderList[entry] = PListObject(PListObject::VisibleFlag, short(kind), short(slot), -1, -1);
+    if (!isValidGroupIndex(group) || group == entry)
+        group = 1;
+    LinkOrderListItem(group, position, entry);
+    return entry;
+}
+
+void Plot::LinkOrderListItem(int group, int position, int entry)
+{
+    GroupObject *g = getGroupObject(group);
+    if (!g || !isValidOrderListIndex(entry))
+        return;
+    PListObject &item = m_orderList[entry];
+    if (g->firstMember < 0) {
+        g->firstMember = short(entry);
+        item.prev = short(-group);
+        item.next = short(-group);
+    } else if (position < 0) {
+        const int last = findOrderListEnd(g->firstMember);
+        if (last < 0 || last >= m_orderList.size())
+            return;
+        m_orderList[last].next = short(entry);
+        item.prev = short(last);
+        item.next = short(-group);
+    } else if (position < m_orderList.size()) {
+        PListObject &at = m_orderList[position];
+        item.prev = at.prev;
+        item.next = short(position);
+        const int before = at.prev;
+        at.prev = short(entry);
+        if (before > 0 && before < m_orderList.size())
+            m_orderList[before].next = short(entry);
+        if (g->firstMember == position)
+            g->firstMember = short(entry);
+    }
+}
+
+void Plot::UnlinkOrderListItem(int entry)
+{
+    if (entry < 0 || entry >= m_orderList.size())
+        return;
+    PListObject &item = m_orderList[entry];
+    const int prev = item.prev;
+    const int next = item.next;
+    if (prev > 0 && prev < m_orderList.size()) {
+        m_orderList[prev].next = short(next);
+    } else if (prev < 0) {
+        if (GroupObject *g = getGroupObject(-prev)) {
+            if (g->firstMember == entry)
+                g->firstMember = short(next);
+        }
+    }
+    if (next > 0 && next < m_orderList.size())
+        m_orderList[next].prev = short(prev);
+    item.next = -1;
+    item.prev = -1;
+}
+
+void Plot::EraseOrderListItem(int entry)
+{
+    if (!isValidOrderListIndex(entry)) {
+        qDebug("Warning: just tried to erase an empty order list item in the plot");
+        return;
+    }
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind == PListObject::LabelKind) {
+        EraseLabel(item.index);
+        m_tooManyLabels = false;
+    } else if (item.kind == PListObject::ObjectKind) {
+        EraseObject(item.index);
+        m_tooManyObjects = false;
+    }
+}
+
+void Plot::DeleteOrderListItem(int entry)
+{
+    if (entry <= 0 || !isValidOrderListIndex(entry))
+        return;
+    EraseOrderListItem(entry);
+    UnlinkOrderListItem(entry);
+    m_orderList[entry].flags = PListObject::FreeFlag;
+    m_orderList[entry].index = -1;
+}
+
+void Plot::ClearOrderList(int first)
+{
+    if (first < 0)
+        return;
+    QVector<int> chain;
+    int end = -1;
+    walkChain(m_orderList, first, [&](int entry) {
+        chain.append(entry);
+        end = m_orderList.at(entry).next;
+        return true;
+    });
+    for (int entry : chain) {
+        GroupGuard guard(m_groupWalk, entry);
+        if (guard.entered() && isValidOrderListIndex(entry))
+            EraseOrderListItem(entry);
+    }
+    for (int entry : chain)
+        m_orderList[entry] = PListObject(PListObject::FreeFlag, PListObject::ObjectKind, -1, -1, -1);
+    if (end < 0) {
+        if (GroupObject *g = getGroupObject(-end))
+            g->firstMember = short(end);
+    }
+}
+
+void Plot::EraseObject(int slot)
+{
+    if (slot < 0 || slot >= m_objects.size())
+        return;
+    if (m_objects.at(slot).getType() == GroupObjectType) {
+        const int first = static_cast<const GroupObject *>(m_objects.at(slot).getObject())->firstMember;
+        ClearOrderList(first);
+    }
+    m_objects[slot].setEmpty();
+}
+
+void Plot::EraseLabel(int slot)
+{
+    if (slot < 0 || slot >= m_labels.size())
+        return;
+    m_labels[slot].clearLabel();
+}
+
+int Plot::doAddObject(const PlotObject &object, int group, int position, int entry)
+{
+    const int slot = nextObject();
+    if (slot < 0)
+        return -1;
+    m_objects[slot] = object;
+    m_objects[slot].setFlags(short(object.getFlags() & ~PlotObject::EmptyFlag));
+    const int added = InsertObjectToOrderList(group, position, slot, PListObject::ObjectKind, entry);
+    if (added < 0)
+        m_objects[slot].setEmpty();
+    return added;
+}
+
+int Plot::doAddLabel(const PlotLabel &label, int group, int position, int entry)
+{
+    const int slot = nextPlotLabel();
+    if (slot < 0)
+        return -1;
+    m_labels[slot] = label;
+    m_labels[slot].flags = 0;
+    const int added = InsertObjectToOrderList(group, position, slot, PListObject::LabelKind, entry);
+    if (added < 0)
+        m_labels[slot].clearLabel();
+    return added;
+}
+
+int Plot::findOrderListEnd(int entry) const
+{
+    if (entry < 0)
+        return entry;
+    int last = qBound(0, entry, m_orderList.size() - 1);
+    walkChain(m_orderList, last, [&](int e) {
+        last = e;
+        return true;
+    });
+    return last;
+}
+
+int Plot::countChainMembers(int first) const
+{
+    int n = 0;
+    walkChain(m_orderList, first, [&](int) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+int Plot::findNthObjectOfType(int group, int objectType, int groupClass, int n) const
+{
+    const GroupObject *g = getGroupObject(group);
+    if (!g || g->firstMember < 0)
+        return -1;
+    GroupGuard guard(m_groupWalk, group);
+    if (!guard.entered())
+        return -1;
+    int count = 0;
+    int found = -1;
+    walkChain(m_orderList, g->firstMember, [&](int entry) {
+        const int type = getOrderListObjectType(entry);
+        const GroupObject *member = type == GroupObjectType ? getGroupObject(entry) : nullptr;
+        bool match;
+        if (objectType == 0)
+            match = type == 0;
+        else if (objectType == GroupObjectType)
+            match = member && member->groupClass == groupClass;
+        else
+            match = type == objectType;
+        if (match && ++count == n) {
+            found = entry;
+            return false;
+        }
+        if (member) {
+            const int inner = findNthObjectOfType(entry, objectType, groupClass, n);
+            if (inner >= 0) {
+                found = inner;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+int Plot::findPlotGroupIndex() const
+{
+    return findNthObjectOfType(1, GroupObjectType, GroupObject::PlotGroup, 1);
+}
+
+int Plot::getGroupIndex(int entry) const
+{
+    const GroupObject *g = getGroupObject(entry);
+    return g ? g->firstMember : -1;
+}
+
+int Plot::findBaseGroup(int entry) const
+{
+    if (entry < 0)
+        return -entry;
+    int e = entry;
+    const int size = m_orderList.size();
+    for (int steps = 0; e > 0 && e < size && steps < size; ++steps) {
+        const int prev = m_orderList.at(e).prev;
+        if (prev < 0)
+            return -prev;
+        e = prev;
+    }
+    return -1;
+}
+
+int Plot::getOrderListObjectType(int entry) const
+{
+    if (entry < 0 || entry >= m_orderList.size())
+        return -1;
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind == PListObject::LabelKind)
+        return 0;
+    if (item.index < 0 || item.index >= m_objects.size())
+        return -1;
+    return m_objects.at(item.index).getType();
+}
+
+bool Plot::isGroupEmpty(int group) const
+{
+    const GroupObject *g = getGroupObject(group);
+    return g && group != 1 && g->firstMember < 0;
+}
+
+QRectF Plot::getItemFrame(int entry, int kind) const
+{
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind == PListObject::LabelKind) {
+        const PlotLabel *label = getOrderListLabel(entry);
+        if (!label)
+            return QRectF();
+        return MapRectScreenToLow(label->getBoundingRect(this, m_resolution, m_resolution / 72.0, getScreenPort(), kind));
+    }
+    if (item.index < 0 || item.index >= m_objects.size())
+        return QRectF();
+    const AbstractPObject *object = m_objects.at(item.index).getObject();
+    return object ? object->getBoundingRect(this, kind) : QRectF();
+}
+
+void Plot::calcGroupFrame(int group)
+{
+    GroupObject *g = getGroupObject(group);
+    if (!g)
+        return;
+    g->frame = MapRectLowToRef(getListFrame(g->firstMember, 0));
+}
+
+QRectF Plot::getListFrame(int first, int kind) const
+{
+    if (first < 0)
+        return QRectF(0, 0, 0, 0);
+    QRectF frame(0, 0, 0, 0);
+    walkChain(m_orderList, first, [&](int entry) {
+        if (m_orderList.at(entry).isVisible()) {
+            const QRectF r = getItemFrame(entry, kind);
+            if (r.width() > 0 || r.height() > 0)
+                frame = frame.isNull() ? r : (frame | r);
+        }
+        return true;
+    });
+    return frame;
+}
+
+void Plot::moveListOfItems(int first, const QPointF &delta, bool relative)
+{
+    if (!isValidOrderListIndex(first))
+        return;
+    walkChain(m_orderList, first, [&](int entry) {
+        const PListObject &item = m_orderList.at(entry);
+        if (item.kind == PListObject::LabelKind) {
+            if (item.index >= 0 && item.index < m_labels.size())
+                m_labels[item.index].move(this, delta, relative);
+        } else if (AbstractPObject *object = getOrderListObject(entry)) {
+            GroupGuard guard(m_groupWalk, entry);
+            if (guard.entered())
+                object->move(this, delta, relative);
+        }
+        return true;
+    });
+}
+
+void Plot::resizeListOfItems(int first, const QRectF &oldFrame, const QRectF &newFrame, bool)
+{
+    if (first < 0)
+        return;
+    walkChain(m_orderList, first, [&](int entry) {
+        const PListObject &item = m_orderList.at(entry);
+        const QRectF r = getItemFrame(entry, 4);
+        const QRectF mapped = MapRect(r, oldFrame, newFrame);
+        if (item.kind == PListObject::LabelKind) {
+            if (item.index >= 0 && item.index < m_labels.size())
+                m_labels[item.index].resize(this, r, mapped);
+        } else if (AbstractPObject *object = getOrderListObject(entry)) {
+            GroupGuard guard(m_groupWalk, entry);
+            if (guard.entered())
+                object->resize(this, mapped);
+        }
+        return true;
+    });
+}
+
+void Plot::drawOrderList(QPainter *painter, const QRectF &frame, double resolution, double scale, int first,
+                         bool onScreen, int outputKind)
+{
+    if (first < 0 || !painter)
+        return;
+    walkChain(m_orderList, first, [&](int entry) {
+        const PListObject item = m_orderList.at(entry);
+        if (!item.isVisible())
+            return true;
+        const int level = item.getSelectionLevel();
+        if (item.kind == PListObject::LabelKind) {
+            if (item.index >= 0 && item.index < m_labels.size() && !m_labels.at(item.index).isFree())
+                m_labels[item.index].draw(painter, this, resolution, scale, frame, level, onScreen, outputKind);
+        } else if (item.index >= 0 && item.index < m_objects.size()) {
+            PlotObject &holder = m_objects[item.index];
+            if (AbstractPObject *object = holder.getObject()) {
+                GroupGuard guard(m_groupWalk, entry);
+                if (guard.entered())
+                    object->draw(painter, this, resolution, scale, frame, level, onScreen, outputKind,
+                                 holder.isCreating());
+            }
+        }
+        return true;
+    });
+}
+
+QRectF Plot::getLegendBox(int entry) const
+{
+    if (getOrderListObjectType(entry) != LegendBoxObjectType)
+        return QRectF(0, 0, 0, 0);
+    return static_cast<const LegendBoxObject *>(m_objects.at(m_orderList.at(entry).index).getObject())->getFrame();
+}
+
+void Plot::setLegendBox(int entry, const QRectF &frame)
+{
+    if (getOrderListObjectType(entry) != LegendBoxObjectType)
+        return;
+    static_cast<LegendBoxObject *>(m_objects[m_orderList.at(entry).index].getObject())->setFrame(frame);
+}
+
+QRectF Plot::calcLegendBox(QPainter *, int entry, double, double, const QRectF &)
+{
+    return getLegendBox(entry);
+}
+
+void Plot::setLegend(const QRectF &rect, int group)
+{
+    const GroupObject *g = getGroupObject(group);
+    if (!g)
+        return;
+    setLegendBox(g->firstMember, MapRectLowToRef(rect));
+    calcGroupFrame(group);
+}
+
+void Plot::findAndResetLegend(int legendClass, bool)
+{
+    const int plotGroup = findPlotGroupIndex();
+    if (plotGroup < 0)
+        return;
+    const int legend = findNthObjectOfType(plotGroup, GroupObjectType, legendClass, 1);
+    if (legend >= 0)
+        calcGroupFrame(legend);
+}
+
+double Plot::getMarkerRadius(short variable, short size) const
+{
+    const int v = variable < 0 ? variable + PlotSettings::VariableSlots : variable;
+    int marker = 0;
+    if (v >= 0 && v < m_plotSettings.variables.size())
+        marker = m_plotSettings.variables.at(v).main.marker;
+    if (marker == 11)
+        return 1;
+    int r = size / 3;
+    if (marker >= 48 && marker <= 55)
+        r = int((r * 4 + 0.5) / 5) * 2;
+    else if (marker > 55)
+        r *= 2;
+    return r;
+}
+
+bool Plot::varCurveFitHere(short variable) const
+{
+    if (variable < 0 || variable >= PlotSettings::VariableSlots)
+        return false;
+    MPApplication *app = MPApplication::instance();
+    if (!app)
+        return false;
+    const PlotSelection &s = m_plotSelection;
+    const int firstColumn = hasXVariable(m_plotSettings.plotType) ? 1 : 0;
+    int counter = 0;
+    const int groups = qBound(0, int(s.m_numGroups), int(PlotSelection::MaxGroups));
+    for (int g = 0; g < groups; ++g) {
+        const int columns = qBound(0, int(s.m_numColumns[g]), int(PlotSelection::MaxColumns));
+        for (int c = firstColumn; c < columns; ++c) {
+            if (counter == variable) {
+                const DataWindow *window = app->getDataWindowFromId(s.m_dataWindowId[g]);
+                const int column = s.m_columns[g][c];
+                return window && column >= 0 && column < window->getColumnCount() &&
+                       window->columnHasCurveFit(column);
+            }
+            if (++counter >= PlotSettings::VariableSlots)
+                return false;
+        }
+    }
+    return false;
+}
+
+bool Plot::isMetricGrid() const
+{
+    const MPApplication *app = MPApplication::instance();
+    return app && app->isMetricUnits();
+}
+
+QColor Plot::getPlotBackColor() const
+{
+    return getColor(m_colorTable, m_plotSettings.getPlotBackgroundColor(), MP::WhiteColor);
+}
+
+// Pie plots and the pictures of older files draw once their builders and
+// readers exist; nothing can make them before.
+void Plot::drawPieChart(QPainter *, const QRectF &, double) {}
+
+void Plot::drawOldMPPlotPicture(QPainter *, const QRectF &, double, double) {}
+
+void Plot::drawOldMPFPicture(QPainter *, const QRectF &, double, double) {}
+
+void Plot::drawMarkerSymbol(QPainter *painter, int markerId, int size, const QPointF &centre, int scalePercent,
+                            const QColor &line, const QColor &fill, const QColor &contrast) const
+{
+    drawPlotMarker(painter, markerId, size, centre, scalePercent, line, fill, contrast, false);
+}
+
+void Plot::drawDashedLine(QPainter *painter, int style, double resolution, const QPointF &from,
+                          const QPointF &to) const
+{
+    LinePatInfo info;
+    info.setValue(style, resolution);
+    info.pen = painter->pen();
+    info.calcPatUnit(1.0);
+    if (style != 0)
+        info.dashes = getLinePattern(style, resolution, 1.0);
+    QPointF start = from;
+    mpDrawDashLine(painter, info, start, to);
+}
+
+double Plot::getScaledPenSet(int percent, int thicknessCode, double resolution) const
+{
+    return ::getScaledPenSet(percent, thicknessCode, resolution);
+}
+
+QColor Plot::getSymbolBackColor() const
+{
+    return getBackColor(m_plotSettings, m_colorTable);
+}
+
+void Plot::requestRebuild()
+{
+    emit rebuildThePlot(0, false, false, false, 0);
+}
