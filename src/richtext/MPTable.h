@@ -137,18 +137,25 @@ public:
     static int columnGrid(double res, bool packColumns);
 
 private:
+    // A cell label's metrics and unrounded width as the layout measured them.
+    struct MeasuredLabel
+    {
+        LabelInfo info;
+        double width = 0.0;
+    };
+
     // The label a cell measures and draws with.
     void buildCellLabel(MPLabel &label, const MPTableCell &cell, double scale,
                         const TableLabelOptions &labelOptions) const;
     bool hasFullGrid() const;
-    // Measures a cell; info, when given, receives the label's metrics.
+    // Measures a cell; known, when given, receives the label's measure.
     QSize measureCell(const MPTableCell &cell, double res, double scale, const TableLabelOptions &labelOptions,
-                      QPainter *painter, LabelInfo *info) const;
+                      QPainter *painter, MeasuredLabel *known) const;
     // drawRealCell with the label metrics already measured by the layout, or
     // measuring them itself when known is null.
     void drawCell(QPainter *painter, const MPTableCell &cell, const QRectF &cellRect, int &rowFlag, int &columnFlag,
                   int vLineOverride, double res, double scale, const TableLabelOptions &labelOptions,
-                  const LabelInfo *known) const;
+                  const MeasuredLabel *known) const;
     // A cell line along the bottom (or right) edge; flag is the row (column)
     // flag, trim what the line stops short of its end.
     void drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int color, int flag, int trim, bool bottom,
@@ -164,5 +171,5 @@ private:
     QVector<MPTableCell> cells;
     // The label metrics of each cell from the last layout, so that drawing
     // right after it does not measure every label again. Not part of the value.
-    QVector<LabelInfo> cellMetrics;
+    QVector<MeasuredLabel> cellMetrics;
 };
