@@ -128,6 +128,9 @@ public:
     void drawCellVLine(QPainter *painter, const QRectF &rect, int style, int color, int unused, int rowFlag,
                        int columnFlag, double res) const;
     void drawTableFrame(QPainter *painter, const QRectF &rect, double res) const;
+    // How many pixels the frame draws past the right and bottom edges of the
+    // frame rectangle: a frame's pen lies inside it at the top left only.
+    int frameReach(double res) const;
 
     // Sizes of k points at a resolution: raw, and at least one pixel.
     static int rawSize(double points, double res);
@@ -160,6 +163,8 @@ private:
     // flag, trim what the line stops short of its end.
     void drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int color, int flag, int trim, bool bottom,
                       double res) const;
+    // The pen width of an outlined frame style, 0 for the others.
+    static int framePenWidth(int style, double res);
 
     QRectF frameRect;
     qint32 rows = 0;

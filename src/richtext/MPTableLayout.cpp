@@ -484,6 +484,28 @@ void MPTable::drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int
     span(points, w, edge - halfUp(w));
 }
 
+int MPTable::framePenWidth(int style, double res)
+{
+    switch (style) {
+    case 2:
+        return unitSize(1, res);
+    case 3:
+        return unitSize(2, res);
+    case 4:
+    case 6:
+        return unitSize(3, res);
+    default:
+        return 0;
+    }
+}
+
+int MPTable::frameReach(double res) const
+{
+    // The shadow frame is filled within the rectangle grown by one pixel;
+    // an outline is drawn on the rectangle moved by half its pen.
+    return frameStyle.frameStyle == 5 ? 1 : framePenWidth(frameStyle.frameStyle, res);
+}
+
 void MPTable::drawTableFrame(QPainter *painter, const QRectF &rect, double res) const
 {
     if (!painter)
@@ -502,13 +524,9 @@ void MPTable::drawTableFrame(QPainter *painter, const QRectF &rect, double res) 
     };
     switch (style) {
     case 2:
-        outline(u1);
-        break;
     case 3:
-        outline(unitSize(2, res));
-        break;
     case 4:
-        outline(u3);
+        outline(framePenWidth(style, res));
         break;
     case 5: {
         QPainterPath path = buildShadowFrame(rect.adjusted(0, 0, 1, 1), u1);
