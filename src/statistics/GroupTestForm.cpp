@@ -1,5 +1,8 @@
 #include "statistics/GroupTestForm.h"
 
+#include "data/window/DataWindow.h"
+#include "statistics/TTest.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -104,3 +107,37 @@ void Ui_GroupTest::setupForm(QDialog *dialog, const Spec &spec, QVector<QRadioBu
     verticalLayout->addLayout(horizontalLayout1);
     verticalLayout->addLayout(horizontalLayout2);
 }
+
+namespace GroupTest {
+
+void assignGroup(Ui_GroupTest &form, const DataWindow &window, TTestResults &results, bool groupOne,
+                 bool &nextGroupIsOne)
+{
+    QListWidgetItem *item = form.VarGroupList->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    int column = form.VarGroupList->currentRow();
+    window.boundColumnIndex(column);
+    if (results.testType == TTestResults::SingleGroup)
+        groupOne = true;
+    if (groupOne) {
+        form.G1Label->setText(item->text());
+        results.group1Column = column;
+    } else {
+        form.G2Label->setText(item->text());
+        results.group2Column = column;
+    }
+    form.VarGroupList->clearSelection();
+    nextGroupIsOne = !groupOne;
+}
+
+bool groupsChosen(const TTestResults &results)
+{
+    if (results.group1Column < 0)
+        return false;
+    if (results.testType == TTestResults::SingleGroup)
+        return true;
+    return results.group2Column >= 0 && results.group2Column != results.group1Column;
+}
+
+} // namespace GroupTest

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QVector>
 
+class DataWindow;
 class QCheckBox;
 class QDialog;
 class QFrame;
@@ -15,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class QVBoxLayout;
+class TTestResults;
 
 // The form of the dialogs that test one group against a value or two groups
 // against each other: the column list, the group buttons, the test value and
@@ -73,3 +75,15 @@ protected:
     // buttons and boxes in the order of the spec.
     void setupForm(QDialog *dialog, const Spec &spec, QVector<QRadioButton *> &kinds, QVector<QCheckBox *> &options);
 };
+
+// The group choice the form's dialogs share.
+namespace GroupTest {
+
+// Puts the list's current, selected column into group 1, or 2 when asked
+// and the test takes two groups; the next double click fills the other one.
+void assignGroup(Ui_GroupTest &form, const DataWindow &window, TTestResults &results, bool groupOne,
+                 bool &nextGroupIsOne);
+// Group 1 chosen and, for a test of two groups, a different group 2.
+bool groupsChosen(const TTestResults &results);
+
+} // namespace GroupTest

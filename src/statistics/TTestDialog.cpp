@@ -173,22 +173,7 @@ void StudentT::itemDoubleClicked()
 
 void StudentT::groupButtonClicked(bool groupOne)
 {
-    QListWidgetItem *item = ui->VarGroupList->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    int column = ui->VarGroupList->currentRow();
-    dataWindow->boundColumnIndex(column);
-    if (results.testType == TTestResults::SingleGroup)
-        groupOne = true;
-    if (groupOne) {
-        ui->G1Label->setText(item->text());
-        results.group1Column = column;
-    } else {
-        ui->G2Label->setText(item->text());
-        results.group2Column = column;
-    }
-    ui->VarGroupList->clearSelection();
-    nextGroupIsOne = !groupOne;
+    GroupTest::assignGroup(*ui, *dataWindow, results, groupOne, nextGroupIsOne);
 }
 
 bool StudentT::getTestValue(double &value) const
@@ -198,11 +183,7 @@ bool StudentT::getTestValue(double &value) const
 
 bool StudentT::groupsChosen() const
 {
-    if (results.group1Column < 0)
-        return false;
-    if (results.testType == TTestResults::SingleGroup)
-        return true;
-    return results.group2Column >= 0 && results.group2Column != results.group1Column;
+    return GroupTest::groupsChosen(results);
 }
 
 void StudentT::doCalculate()

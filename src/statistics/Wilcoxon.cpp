@@ -174,32 +174,12 @@ void Wilcoxon::itemDoubleClicked()
 
 void Wilcoxon::groupButtonClicked(bool toGroup1)
 {
-    QListWidgetItem *item = ui->VarGroupList->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    int column = ui->VarGroupList->currentRow();
-    dataWindow->boundColumnIndex(column);
-    const QString name = item->text();
-    if (results.testType == TTestResults::SingleGroup)
-        toGroup1 = true;
-    if (toGroup1) {
-        ui->G1Label->setText(name);
-        results.group1Column = column;
-    } else {
-        ui->G2Label->setText(name);
-        results.group2Column = column;
-    }
-    ui->VarGroupList->clearSelection();
-    nextGroupIsOne = !toGroup1;
+    GroupTest::assignGroup(*ui, *dataWindow, results, toGroup1, nextGroupIsOne);
 }
 
 bool Wilcoxon::validate() const
 {
-    if (results.group1Column < 0)
-        return false;
-    if (results.testType == TTestResults::SingleGroup)
-        return true;
-    return results.group2Column >= 0 && results.group2Column != results.group1Column;
+    return GroupTest::groupsChosen(results);
 }
 
 bool Wilcoxon::readTestValue(double &value) const
