@@ -480,10 +480,12 @@ BENCHMARK(TwoWay)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoWayReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Friedman)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(FriedmanReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// A 250-group Tukey or Newman-Keuls run takes seconds, one iteration a
+// repetition: nine repetitions give a median that one slow run cannot move.
 BENCHMARK(PostTest)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)->Arg(AnovaResults::Holm)
-    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(9);
 BENCHMARK(PostTestReference)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)->Arg(AnovaResults::Holm)
-    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(9);
 BENCHMARK(HolmRowsReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupTests)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
