@@ -328,10 +328,11 @@ void PostTest(benchmark::State &state)
     DunnetControl::setExecHook(nullptr);
 }
 
-// The same distribution calls in a bare loop (Holm: with a sort of the
-// rows). The critical value's quantile call is made once on both sides, and
-// Dunnett's control group is chosen through the same dialog and hook on both
-// sides, so that only the rows' own work differs.
+// The same distribution calls in a bare loop (Holm: with a std::sort by p of
+// the least rows the test must give, its p and its pair of groups). The
+// critical value's quantile call is made once on both sides, and Dunnett's
+// control group is chosen through the same dialog and hook on both sides, so
+// that only the rows' own work differs.
 void PostTestReference(benchmark::State &state)
 {
     const int test = int(state.range(0));
@@ -342,8 +343,14 @@ void PostTestReference(benchmark::State &state)
     QVector<double> means;
     postRecord(r, means, k);
     acceptFirstGroupAsControl();
+    struct PairRow {
+        double p;
+        int first;
+        int second;
+    };
     for (auto _ : state) {
         std::vector<double> p;
+        std::vector<PairRow> rows;
         if (test == AnovaResults::Dunnett) {
             benchmark::DoNotOptimize(DunnetControl::chooseControlGroup(r));
             int quantileError = 0;
@@ -353,27 +360,34 @@ void PostTestReference(benchmark::State &state)
                 p.push_back(1.0 - PDunnett(i * 0.01 / se, k, nu, 1, 0.0, &error));
             }
         } else {
+            // Sized once, as the test sizes its rows.
+            if (test == AnovaResults::Holm)
+                rows.reserve(size_t(k * (k - 1) / 2));
+            else
+                p.reserve(size_t(k * (k - 1) / 2 + 1));
             if (test == AnovaResults::TukeyHSD)
                 p.push_back(qtukey(0.95, 1, k, nu, 1, 0, nullptr));
             for (int hi = k - 1; hi >= 1; --hi)
                 for (int lo = 0; lo < hi; ++lo) {
                     const double d = (hi - lo) * 0.01;
                     if (test == AnovaResults::Holm)
-                        p.push_back(2 * pt(d / se, nu, 0, 0, nullptr));
+                        rows.push_back({2 * pt(d / se, nu, 0, 0, nullptr), lo, hi});
                     else
                         p.push_back(ptukey(std::sqrt(2.0) * d / se, 1, test == AnovaResults::TukeyHSD ? k : hi - lo + 1,
                                            nu, 0, 0, nullptr));
                 }
             if (test == AnovaResults::Holm)
-                std::sort(p.begin(), p.end());
+                std::sort(rows.begin(), rows.end(), [](const PairRow &x, const PairRow &y) { return x.p < y.p; });
         }
         benchmark::DoNotOptimize(p.data());
+        benchmark::DoNotOptimize(rows.data());
     }
     DunnetControl::setExecHook(nullptr);
 }
 
-// Holm's rows made plainly: the labels joined with +, the rows sorted with
-// POSTdataSorter. The same output as the test, for the cost of its rows.
+// Holm's rows made plainly with their texts at once, the labels joined with
+// +, the rows sorted with POSTdataSorter: what the rows cost when every text
+// is made with its row rather than when the table is shown.
 void HolmRowsReference(benchmark::State &state)
 {
     const int k = 250;
@@ -466,10 +480,12 @@ BENCHMARK(TwoWay)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoWayReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Friedman)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(FriedmanReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// A 250-group Tukey or Newman-Keuls run takes seconds, one iteration a
+// repetition: nine repetitions give a median that one slow run cannot move.
 BENCHMARK(PostTest)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)->Arg(AnovaResults::Holm)
-    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(9);
 BENCHMARK(PostTestReference)->Arg(AnovaResults::TukeyHSD)->Arg(AnovaResults::NewmanKeuls)->Arg(AnovaResults::Holm)
-    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    ->Arg(AnovaResults::Dunnett)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(9);
 BENCHMARK(HolmRowsReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupTests)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TwoGroupReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);

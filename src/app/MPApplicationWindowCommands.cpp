@@ -14,6 +14,9 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <algorithm>
 
 using namespace MenuActionIds;
 
@@ -271,7 +274,18 @@ void MPApplication::Windows_RenameWindow()
     RenameDialog dialog(name, window);
     if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
         return;
-    window->setWindowTitle(name);
-    window->setWindowChanged(true);
-    window->clearFilePath();
+    QString text = getMenuString(MenuStrings::Menu222);
+    text.remove(QStringLiteral("..."));
+    auto *command = new RenameWindowCommand(window, name, text);
+    // The step joins the undo stack the window keeps in the undo group; a
+    // window without one is renamed directly.
+    const QList<QUndoStack *> stacks = undoGroup()->stacks();
+    const auto owned = std::find_if(stacks.cbegin(), stacks.cend(),
+                                    [window](const QUndoStack *stack) { return stack->parent() == window; });
+    if (owned != stacks.cend()) {
+        (*owned)->push(command);
+    } else {
+        command->redo();
+        delete command;
+    }
 }

@@ -1,5 +1,7 @@
 #include "app/RenameDialog.h"
 
+#include "app/WindowBase.h"
+
 #include "ui_RenameDialog.h"
 
 QByteArray RenameDialog::m_geometry;
@@ -29,4 +31,33 @@ void RenameDialog::accept()
         name = ui->lineEdit->text();
     m_geometry = saveGeometry();
     QDialog::accept();
+}
+
+RenameWindowCommand::RenameWindowCommand(WindowBase *target, const QString &name, const QString &text)
+    : QUndoCommand(text)
+    , window(target)
+    , newName(name)
+    , oldName(target->getWindowName())
+    , oldFilePath(target->getFilePath())
+    , oldHasFilePath(target->getHasFilePath())
+    , oldSaveToFilePath(target->getSaveToFilePath())
+    , oldChanged(target->isWindowChanged())
+{
+}
+
+void RenameWindowCommand::redo()
+{
+    window->setWindowTitle(newName);
+    window->setWindowChanged(true);
+    window->clearFilePath();
+}
+
+void RenameWindowCommand::undo()
+{
+    // setFilePath names the window after its file, so the name comes last.
+    if (oldHasFilePath)
+        window->setFilePath(oldFilePath);
+    window->setSaveToFilePath(oldSaveToFilePath);
+    window->setWindowTitle(oldName);
+    window->setWindowChanged(oldChanged);
 }

@@ -100,6 +100,8 @@ public:
     // Width of the widest line, in whole pixels (rounded up), and the
     // combined metrics of all lines.
     int getLabelFontInfo(QPainter *painter, LabelInfo *info) const;
+    // The whole pixels getLabelFontInfo gives for a width measureLabel gave.
+    static int roundedWidth(double width);
     int getLabelFontInfo(LabelInfo *info) const { return getLabelFontInfo(nullptr, info); }
     // The same width unrounded.
     double measureLabel(QPainter *painter, LabelInfo *info) const;
@@ -127,6 +129,10 @@ public:
     // Drawing.
     void drawLabel(QPainter *painter, const QVector<QColor> &colors, const QPointF &anchor, int justification,
                    int rotation, double scale);
+    // drawLabel given the width measureLabel returned for this label, scale
+    // and painter: a label of one line is then not measured again.
+    void drawMeasuredLabel(QPainter *painter, const QVector<QColor> &colors, const QPointF &anchor,
+                           int justification, int rotation, double scale, double measuredWidth);
     void drawLine(QPainter *painter, const QVector<QColor> &colors, QPointF &pen, int start, int length) const;
     void drawRun(QPainter *painter, LineOptions &state, QPointF &pen, int start, int length) const;
     void applyStyle(QPainter *painter, const QVector<QColor> &colors, const MPStyleRun &run) const;
@@ -173,6 +179,8 @@ private:
     double lineFontInfo(QPainter *painter, int start, int length, LabelInfo *info, bool withWidth) const;
     double runFontInfo(QPainter *painter, int start, int length, LineOptions &state, LabelInfo *info,
                        bool withWidth) const;
+    void drawLabelLines(QPainter *painter, const QVector<QColor> &colors, const QPointF &anchor, int justification,
+                        int rotation, double scale, const double *measuredWidth);
     void drawLinePieces(QPainter *painter, const QVector<QColor> &colors, QPointF &pen, int start, int length,
                         bool penAfter) const;
     void drawRunPiece(QPainter *painter, LineOptions &state, QPointF &pen, int start, int length,

@@ -63,6 +63,18 @@ void MPLabel::adjustLableOffset(QPointF &point, int width, int justification)
 void MPLabel::drawLabel(QPainter *painter, const QVector<QColor> &colors, const QPointF &anchor, int justification,
                         int rotation, double scale)
 {
+    drawLabelLines(painter, colors, anchor, justification, rotation, scale, nullptr);
+}
+
+void MPLabel::drawMeasuredLabel(QPainter *painter, const QVector<QColor> &colors, const QPointF &anchor,
+                                int justification, int rotation, double scale, double measuredWidth)
+{
+    drawLabelLines(painter, colors, anchor, justification, rotation, scale, &measuredWidth);
+}
+
+void MPLabel::drawLabelLines(QPainter *painter, const QVector<QColor> &colors, const QPointF &anchor,
+                             int justification, int rotation, double scale, const double *measuredWidth)
+{
     textScale = scale;
     if (text.isEmpty() || !painter) {
         textScale = 1.0;
@@ -83,9 +95,14 @@ void MPLabel::drawLabel(QPainter *painter, const QVector<QColor> &colors, const 
     for (int line = 0; line < lines; ++line) {
         const int start = lineStarts.at(line);
         const int length = getVisibleLength(line, lineStarts);
-        // A left-aligned line needs the metrics alone, not its width.
+        // A left-aligned line needs the metrics alone, not its width; a label
+        // of one line needs no metrics, and its width may be known already.
         const bool aligned = justification == 1 || justification == 2;
-        const double width = lineFontInfo(painter, start, length, &lineInfo, aligned);
+        double width = 0.0;
+        if (lines > 1 || (aligned && !measuredWidth))
+            width = lineFontInfo(painter, start, length, &lineInfo, aligned);
+        else if (aligned)
+            width = *measuredWidth;
         if (line > 0)
             y += previous.drop() + lineInfo.ascent;
         if (length != 0) {

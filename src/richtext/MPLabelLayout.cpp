@@ -215,7 +215,12 @@ double MPLabel::measureLabel(QPainter *painter, LabelInfo *info) const
 
 int MPLabel::getLabelFontInfo(QPainter *painter, LabelInfo *info) const
 {
-    return int(std::ceil(measureLabel(painter, info) - 1e-9));
+    return roundedWidth(measureLabel(painter, info));
+}
+
+int MPLabel::roundedWidth(double width)
+{
+    return int(std::ceil(width - 1e-9));
 }
 
 double MPLabel::getLineFontInfo(QPainter *painter, int start, int length, LabelInfo *info) const

@@ -128,6 +128,9 @@ public:
     void drawCellVLine(QPainter *painter, const QRectF &rect, int style, int color, int unused, int rowFlag,
                        int columnFlag, double res) const;
     void drawTableFrame(QPainter *painter, const QRectF &rect, double res) const;
+    // How many pixels the frame draws past the right and bottom edges of the
+    // frame rectangle: a frame's pen lies inside it at the top left only.
+    int frameReach(double res) const;
 
     // Sizes of k points at a resolution: raw, and at least one pixel.
     static int rawSize(double points, double res);
@@ -137,22 +140,31 @@ public:
     static int columnGrid(double res, bool packColumns);
 
 private:
+    // A cell label's metrics and unrounded width as the layout measured them.
+    struct MeasuredLabel
+    {
+        LabelInfo info;
+        double width = 0.0;
+    };
+
     // The label a cell measures and draws with.
     void buildCellLabel(MPLabel &label, const MPTableCell &cell, double scale,
                         const TableLabelOptions &labelOptions) const;
     bool hasFullGrid() const;
-    // Measures a cell; info, when given, receives the label's metrics.
+    // Measures a cell; known, when given, receives the label's measure.
     QSize measureCell(const MPTableCell &cell, double res, double scale, const TableLabelOptions &labelOptions,
-                      QPainter *painter, LabelInfo *info) const;
+                      QPainter *painter, MeasuredLabel *known) const;
     // drawRealCell with the label metrics already measured by the layout, or
     // measuring them itself when known is null.
     void drawCell(QPainter *painter, const MPTableCell &cell, const QRectF &cellRect, int &rowFlag, int &columnFlag,
                   int vLineOverride, double res, double scale, const TableLabelOptions &labelOptions,
-                  const LabelInfo *known) const;
+                  const MeasuredLabel *known) const;
     // A cell line along the bottom (or right) edge; flag is the row (column)
     // flag, trim what the line stops short of its end.
     void drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int color, int flag, int trim, bool bottom,
                       double res) const;
+    // The pen width of an outlined frame style, 0 for the others.
+    static int framePenWidth(int style, double res);
 
     QRectF frameRect;
     qint32 rows = 0;
@@ -164,5 +176,5 @@ private:
     QVector<MPTableCell> cells;
     // The label metrics of each cell from the last layout, so that drawing
     // right after it does not measure every label again. Not part of the value.
-    QVector<LabelInfo> cellMetrics;
+    QVector<MeasuredLabel> cellMetrics;
 };

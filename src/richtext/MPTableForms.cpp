@@ -214,6 +214,8 @@ QPicture writeTableToPicture(MPTable &table, const QVector<QColor> &colors, cons
     painter.setBackgroundMode(Qt::TransparentMode);
     table.drawTable(&painter, colors, QPointF(0, 0), labelOptions, 72.0, 1.0, true);
     painter.end();
-    picture.setBoundingRect(table.getFrameRect().adjusted(-1, -1, 1, 1).toRect());
+    // A pixel of margin all round, more where a wide frame pen reaches out.
+    const int reach = std::max(1, table.frameReach(72.0));
+    picture.setBoundingRect(table.getFrameRect().adjusted(-1, -1, reach, reach).toRect());
     return picture;
 }

@@ -63,7 +63,7 @@ QSize MPTable::getCellSize(const MPTableCell &cell, double res, double scale, co
 }
 
 QSize MPTable::measureCell(const MPTableCell &cell, double res, double scale, const TableLabelOptions &labelOptions,
-                           QPainter *painter, LabelInfo *known) const
+                           QPainter *painter, MeasuredLabel *known) const
 {
     if (cell.text.isEmpty())
         return QSize(0, 0);
@@ -92,10 +92,12 @@ QSize MPTable::measureCell(const MPTableCell &cell, double res, double scale, co
     MPLabel label;
     buildCellLabel(label, cell, scale, labelOptions);
     LabelInfo info;
-    const int width = label.getLabelFontInfo(painter, &info);
-    if (known)
-        *known = info;
-    return MPLabel::sizeFromMetrics(info, width, horizontal, vertical);
+    const double width = label.measureLabel(painter, &info);
+    if (known) {
+        known->info = info;
+        known->width = width;
+    }
+    return MPLabel::sizeFromMetrics(info, MPLabel::roundedWidth(width), horizontal, vertical);
 }
 
 QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res, double scale, QPainter *painter)
@@ -116,7 +118,7 @@ QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res
     const int minRow = rawSize(std::clamp(int(options.minRowSize), 0, MaxMinimumSize), res);
     int minColumn = rawSize(std::clamp(int(options.minColumnSize), 0, MaxMinimumSize), res);
     clearAllCellDimensions();
-    cellMetrics.fill(LabelInfo(), rows * columns);
+    cellMetrics.fill(MeasuredLabel(), rows * columns);
     auto at = [this](int r, int c) -> MPTableCell & { return cells[r * columns + c]; };
 
     if (columns > 0)
@@ -360,7 +362,7 @@ void MPTable::drawRealCell(QPainter *painter, const MPTableCell &cell, const QRe
 
 void MPTable::drawCell(QPainter *painter, const MPTableCell &cell, const QRectF &cellRect, int &rowFlag,
                        int &columnFlag, int vLineOverride, double res, double scale,
-                       const TableLabelOptions &labelOptions, const LabelInfo *known) const
+                       const TableLabelOptions &labelOptions, const MeasuredLabel *known) const
 {
     if (!painter)
         return;
@@ -368,11 +370,12 @@ void MPTable::drawCell(QPainter *painter, const MPTableCell &cell, const QRectF 
     if (!cell.text.isEmpty()) {
         MPLabel label;
         buildCellLabel(label, cell, scale, labelOptions);
-        LabelInfo info;
+        MeasuredLabel measured;
         if (known)
-            info = *known;
+            measured = *known;
         else
-            label.getLabelFontInfo(painter, &info);
+            measured.width = label.measureLabel(painter, &measured.info);
+        const LabelInfo &info = measured.info;
         const bool thickBottom = style.hLineStyle >= 6 && style.hLineStyle <= 8;
         const int shift = res > 50 && thickBottom ? unitSize(1, res) : 0;
         const double y = cellRect.top() + (cellRect.height() - info.lineSpacing() - unitSize(2, res)) * 0.5 +
@@ -386,7 +389,7 @@ void MPTable::drawCell(QPainter *painter, const MPTableCell &cell, const QRectF 
             x = cellRect.right() - unitSize(4, res) - unitSize(2, res);
             justification = 1;
         }
-        label.drawLabel(painter, colorTable, QPointF(x, y), justification, 0, scale);
+        label.drawMeasuredLabel(painter, colorTable, QPointF(x, y), justification, 0, scale, measured.width);
     }
     const int vStyle = vLineOverride >= 1 ? vLineOverride : style.vLineStyle;
     const int rowFlagIn = rowFlag;
@@ -481,6 +484,28 @@ void MPTable::drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int
     span(points, w, edge - halfUp(w));
 }
 
+int MPTable::framePenWidth(int style, double res)
+{
+    switch (style) {
+    case 2:
+        return unitSize(1, res);
+    case 3:
+        return unitSize(2, res);
+    case 4:
+    case 6:
+        return unitSize(3, res);
+    default:
+        return 0;
+    }
+}
+
+int MPTable::frameReach(double res) const
+{
+    // The shadow frame is filled within the rectangle grown by one pixel;
+    // an outline is drawn on the rectangle moved by half its pen.
+    return frameStyle.frameStyle == 5 ? 1 : framePenWidth(frameStyle.frameStyle, res);
+}
+
 void MPTable::drawTableFrame(QPainter *painter, const QRectF &rect, double res) const
 {
     if (!painter)
@@ -499,13 +524,9 @@ void MPTable::drawTableFrame(QPainter *painter, const QRectF &rect, double res) 
     };
     switch (style) {
     case 2:
-        outline(u1);
-        break;
     case 3:
-        outline(unitSize(2, res));
-        break;
     case 4:
-        outline(u3);
+        outline(framePenWidth(style, res));
         break;
     case 5: {
         QPainterPath path = buildShadowFrame(rect.adjusted(0, 0, 1, 1), u1);

@@ -1,5 +1,6 @@
 #include "statistics/AnovaResults.h"
 
+#include "core/Accessors.h"
 #include "resources/ErrorStrings.h"
 #include "statistics/StatsValues.h"
 
@@ -49,6 +50,20 @@ void AnovaResults::ClearResults()
     postRows.clear();
     numResultTables = 0;
     numComparisons = 0;
+}
+
+QString AnovaResults::comparisonText(const POSTdata &row) const
+{
+    if (row.first < 0 || row.second < 0)
+        return row.comparison;
+    // " vs ", looked up once for the thousands of rows of a table.
+    static const QString separator =
+        GetMiscString(MiscStrings::Misc34) + GetMiscString(MiscStrings::Misc390) + GetMiscString(MiscStrings::Misc34);
+    const QString a = levelNamesA.value(row.first), b = levelNamesA.value(row.second);
+    QString text;
+    text.reserve(a.size() + separator.size() + b.size());
+    text.append(a).append(separator).append(b);
+    return text;
 }
 
 void AnovaResults::sizeNumInCell()

@@ -23,7 +23,9 @@ public:
 
 // One post-test comparison. Flag bits: 1 no statistic (standard error 0), 2 no
 // p value, 4 no critical value, 8 nothing to show as threshold, 16 Dunnett
-// beyond its 50 groups.
+// beyond its 50 groups. The tests name a row by its pair of groups and leave
+// the text empty: a test makes tens of thousands of rows, and their texts are
+// made only when shown (AnovaResults::comparisonText).
 class POSTdata
 {
 public:
@@ -37,6 +39,10 @@ public:
     void clear() { *this = POSTdata(); }
 
     QString comparison;
+    // Indexes into levelNamesA of the groups compared, or -1 for a row that
+    // carries its own text.
+    int first = -1;
+    int second = -1;
     int flags = 1;
     double meanDiff = 0.0;
     double statistic = 0.0;
@@ -84,6 +90,10 @@ public:
     AnovaResults(DataWindow *window, int mode);
 
     void ClearResults();
+
+    // "first vs second" from the level names for a row named by its groups,
+    // else the row's own text.
+    QString comparisonText(const POSTdata &row) const;
 
     // Cells hold their values one after another, so a large cell beside many
     // small ones costs only its own values. Size the counts, set them, then

@@ -278,8 +278,10 @@ bool buildPostHocTable(const AnovaResults &results, TextGrid &out, int &warningF
         header << misc(MiscStrings::Misc419) << misc(MiscStrings::Misc420) << misc(MiscStrings::Misc421)
                << misc(MiscStrings::Misc422);
         out.append(header);
-        for (const POSTdata &row : results.postRows)
+        for (const POSTdata &row : results.postRows) {
             out.append(buildPostHocHolmRow(row, warningFlags));
+            out.last()[0] = results.comparisonText(row);
+        }
         return true;
     }
     header << misc(statistic) << misc(MiscStrings::Misc406);
@@ -287,8 +289,10 @@ bool buildPostHocTable(const AnovaResults &results, TextGrid &out, int &warningF
     if (limits && !heading.isEmpty())
         header << heading;
     out.append(header);
-    for (const POSTdata &row : results.postRows)
+    for (const POSTdata &row : results.postRows) {
         out.append(buildPostHocRow(row, warningFlags, limits));
+        out.last()[0] = results.comparisonText(row);
+    }
     return true;
 }
 

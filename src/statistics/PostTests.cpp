@@ -46,30 +46,32 @@ int allPairs(int k)
     return k * (k - 1) / 2;
 }
 
-QString label(const AnovaResults &results, int first, int second)
+// The standard errors of pairs from the error term, with each group's 1 / n
+// taken once rather than for each of its pairs.
+class PairErrors
 {
-    // " vs ", looked up once for the thousands of rows of a test.
-    static const QString separator =
-        GetMiscString(MiscStrings::Misc34) + GetMiscString(MiscStrings::Misc390) + GetMiscString(MiscStrings::Misc34);
-    // One allocation a row: the rows are built by the tens of thousands.
-    const QString a = results.levelNamesA.value(first), b = results.levelNamesA.value(second);
-    QString text;
-    text.reserve(a.size() + separator.size() + b.size());
-    text.append(a).append(separator).append(b);
-    return text;
-}
+public:
+    explicit PairErrors(const AnovaResults &results) : ms(results.errorRow.ms)
+    {
+        inverse.resize(size_t(std::max(results.numLevelsA, 0)));
+        for (size_t g = 0; g < inverse.size(); ++g)
+            inverse[g] = 1.0 / results.getNumInCell(int(g), 0);
+    }
+    // Flag 1 (and 2, since no p value follows) when it is 0 or not a number.
+    bool standardError(int a, int b, POSTdata &row, double &se) const
+    {
+        se = std::sqrt((inverse[size_t(b)] + inverse[size_t(a)]) * ms);
+        if (se > 0.0 && std::isfinite(se))
+            return true;
+        row.flags |= NoStatistic | NoPValue;
+        row.statistic = row.pValue = 0.0;
+        return false;
+    }
 
-// The standard error of a pair from the error term; flag 1 (and 2, since no
-// p value follows) when it is 0 or not a number.
-bool standardError(const AnovaResults &results, int a, int b, POSTdata &row, double &se)
-{
-    se = std::sqrt((1.0 / results.getNumInCell(b, 0) + 1.0 / results.getNumInCell(a, 0)) * results.errorRow.ms);
-    if (se > 0.0 && std::isfinite(se))
-        return true;
-    row.flags |= NoStatistic | NoPValue;
-    row.statistic = row.pValue = 0.0;
-    return false;
-}
+private:
+    std::vector<double> inverse;
+    double ms;
+};
 
 // A p value from a distribution call: flag 2 when it failed.
 void storeP(POSTdata &row, double p, short flag)
@@ -82,9 +84,11 @@ void storeP(POSTdata &row, double p, short flag)
     }
 }
 
-void startRow(POSTdata &row, const AnovaResults &results, int first, int second, double d)
+void startRow(POSTdata &row, int first, int second, double d)
 {
-    row = POSTdata(label(results, first, second), d, 0.0, 0.0, 0.0, 0);
+    row = POSTdata(QString(), d, 0.0, 0.0, 0.0, 0);
+    row.first = first;
+    row.second = second;
 }
 
 // Groups by ascending mean; pairs from the largest span down.
@@ -117,15 +121,16 @@ bool rangeTest(AnovaResults &results, QVector<double> &means, RangeTest test, in
         quantile = qf(1.0 - alpha, nu1, nu, 1, 0, &quantileFlag);
     const bool quantileFailed = quantileFlag || !std::isfinite(quantile);
     const QVector<LDPair> order = rangeOrder(means);
+    const PairErrors errors(results);
     int r = 0;
     for (int hi = k - 1; hi >= 1; --hi) {
         for (int lo = 0; lo < hi; ++lo) {
             const int a = order[hi].index, b = order[lo].index;
             POSTdata &row = results.postRows[r++];
             const double d = means[a] - means[b];
-            startRow(row, results, a, b, d);
+            startRow(row, a, b, d);
             double se = 0.0;
-            const bool haveSE = standardError(results, a, b, row, se);
+            const bool haveSE = errors.standardError(a, b, row, se);
             short flag = 0;
             switch (test) {
             case RangeTest::Tukey:
@@ -181,14 +186,15 @@ bool naturalOrderTest(AnovaResults &results, QVector<double> &means, bool bonfer
     short quantileFlag = 0;
     const double tStar = bonferroni ? qt(1.0 - alpha / (2.0 * m), nu, 1, 0, &quantileFlag) : 0.0;
     const bool quantileFailed = quantileFlag || !std::isfinite(tStar);
+    const PairErrors errors(results);
     int r = 0;
     for (int i = 0; i + 1 < k; ++i) {
         for (int j = i + 1; j < k; ++j) {
             POSTdata &row = results.postRows[r++];
             const double d = means[i] - means[j];
-            startRow(row, results, i, j, d);
+            startRow(row, i, j, d);
             double se = 0.0;
-            const bool haveSE = standardError(results, i, j, row, se);
+            const bool haveSE = errors.standardError(i, j, row, se);
             if (haveSE) {
                 row.statistic = std::fabs(d) / se;
                 short flag = 0;
@@ -210,48 +216,30 @@ bool naturalOrderTest(AnovaResults &results, QVector<double> &means, bool bonfer
 }
 
 // The order of POSTdataSorter (failed p first, then ascending p, NaN last),
-// with equal keys left in their natural order: small keys are sorted and the
-// rows then moved into place once.
+// with equal keys left in their natural order: small keys are sorted stably
+// and the rows then moved into place once.
 void sortPostRows(QVector<POSTdata> &rows)
 {
     struct Key {
-        int group; // 0 failed, 1 a number, 2 not a number
-        double p;
+        double order; // -1 failed, the p value, or +inf for not a number
         int row;
-        bool operator<(const Key &other) const
-        {
-            if (group != other.group)
-                return group < other.group;
-            if (p != other.p)
-                return p < other.p;
-            return row < other.row;
-        }
     };
     const int n = rows.size();
     std::vector<Key> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const POSTdata &row = rows.at(i);
-        const int group = (row.flags & NoPValue) ? 0 : (std::isnan(row.pValue) ? 2 : 1);
-        keys[size_t(i)] = {group, group == 1 ? row.pValue : 0.0, i};
+        const double p = row.pValue;
+        const double order = (row.flags & NoPValue) ? -1.0 : (std::isnan(p) ? HUGE_VAL : p);
+        keys[size_t(i)] = {order, i};
     }
-    std::sort(keys.begin(), keys.end());
-    // Follow each cycle of the permutation: position i takes row keys[i].second.
-    std::vector<char> placed(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        if (placed[size_t(i)])
-            continue;
-        POSTdata held = std::move(rows[i]);
-        int to = i;
-        for (;;) {
-            placed[size_t(to)] = 1;
-            const int from = keys[size_t(to)].row;
-            if (from == i)
-                break;
-            rows[to] = std::move(rows[from]);
-            to = from;
-        }
-        rows[to] = std::move(held);
-    }
+    // Every key is a number, so < is a strict order; equal keys keep their rows' order.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.order < b.order; });
+    // The rows are gathered in their new order: each read is independent of
+    // the one before, where following the permutation's cycles is not.
+    QVector<POSTdata> sorted(n);
+    for (int i = 0; i < n; ++i)
+        sorted[i] = std::move(rows[keys[size_t(i)].row]);
+    rows.swap(sorted);
 }
 
 } // namespace
@@ -326,17 +314,18 @@ bool DunnettTest(AnovaResults &results, QVector<double> &means)
     int quantileError = 0;
     const double dStar = QDunnett(1.0 - alpha, k, nu, 1, 0.0, &quantileError);
     const bool quantileFailed = quantileError != 0 || !std::isfinite(dStar);
+    const PairErrors errors(results);
     int r = 0;
     for (int i = 0; i < k; ++i) {
         if (i == control)
             continue;
         POSTdata &row = results.postRows[r++];
         const double d = means[control] - means[i];
-        startRow(row, results, control, i, d);
+        startRow(row, control, i, d);
         if (k > DunnettMaxGroups)
             row.flags |= TooManyForDunnett;
         double se = 0.0;
-        const bool haveSE = standardError(results, control, i, row, se);
+        const bool haveSE = errors.standardError(control, i, row, se);
         if (haveSE) {
             row.statistic = std::fabs(d) / se;
             int error = 0;

@@ -11,107 +11,35 @@
 #include "statistics/TestDrivers.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpacerItem>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 QByteArray StudentT::m_geometry;
 StatsResultText::PrintDialogHook StudentT::printDialogHook;
 
 void Ui_StudentT::setupUi(QDialog *dialog)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("StudentT", text); };
-    const auto named = [](auto *object, const char *name) {
-        object->setObjectName(QLatin1String(name));
-        return object;
-    };
-    dialog->setObjectName(QStringLiteral("StudentT"));
-    dialog->resize(551, 522);
-    dialog->setWindowTitle(tr("Student t Test"));
-    verticalLayout = named(new QVBoxLayout(dialog), "verticalLayout");
-    horizontalLayout1 = named(new QHBoxLayout, "horizontalLayout1");
-    verticalLayout1 = named(new QVBoxLayout, "verticalLayout1");
-    verticalLayout1->setSpacing(4);
-    GroupSelectionLabel = named(new QLabel(tr("Make Group Selections:"), dialog), "GroupSelectionLabel");
-    VarGroupList = named(new QListWidget(dialog), "VarGroupList");
-    VarGroupList->setSelectionMode(QAbstractItemView::SingleSelection);
-    frame1 = named(new QFrame(dialog), "frame1");
-    frame1->setFrameShape(QFrame::StyledPanel);
-    frame1->setFrameShadow(QFrame::Raised);
-    gridLayout_3 = named(new QGridLayout(frame1), "gridLayout_3");
-    G1Button = named(new QPushButton(tr("Group 1:"), frame1), "G1Button");
-    G1Label = named(new QLabel(tr("G1 Placeholder"), frame1), "G1Label");
-    G2Button = named(new QPushButton(tr("Group 2:"), frame1), "G2Button");
-    G2Label = named(new QLabel(tr("G2 Placeholder"), frame1), "G2Label");
-    TestValueLabel = named(new QLabel(tr("Test Value:"), frame1), "TestValueLabel");
-    TestValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TestValueEdit = named(new QLineEdit(frame1), "TestValueEdit");
-    TestValueEdit->setPlaceholderText(tr("0.0"));
-    SGButton = named(new QRadioButton(tr("single group"), frame1), "SGButton");
-    PDButton = named(new QRadioButton(tr("paired data"), frame1), "PDButton");
-    UPDEVButton = named(new QRadioButton(tr("unpaired data with equal variance"), frame1), "UPDEVButton");
-    UPDUVButton = named(new QRadioButton(tr("unpaired data with unequal variance"), frame1), "UPDUVButton");
-    // The dialog checks and unchecks the four itself.
-    for (QRadioButton *button : {SGButton, PDButton, UPDEVButton, UPDUVButton})
-        button->setAutoExclusive(false);
-    gridLayout_3->addWidget(G1Button, 0, 0);
-    gridLayout_3->addWidget(G1Label, 0, 1);
-    gridLayout_3->addWidget(G2Button, 1, 0);
-    gridLayout_3->addWidget(G2Label, 1, 1);
-    gridLayout_3->addWidget(TestValueLabel, 2, 0);
-    gridLayout_3->addWidget(TestValueEdit, 2, 1);
-    gridLayout_3->addWidget(SGButton, 3, 0, 1, 2);
-    gridLayout_3->addWidget(PDButton, 4, 0, 1, 2);
-    gridLayout_3->addWidget(UPDEVButton, 5, 0, 1, 2);
-    gridLayout_3->addWidget(UPDUVButton, 6, 0, 1, 2);
-    frame2 = named(new QFrame(dialog), "frame2");
-    frame2->setFrameShape(QFrame::StyledPanel);
-    frame2->setFrameShadow(QFrame::Raised);
-    gridLayout_4 = named(new QGridLayout(frame2), "gridLayout_4");
-    CorrCheck = named(new QCheckBox(tr("Correlation"), frame2), "CorrCheck");
-    FTestCheck = named(new QCheckBox(tr("F Test"), frame2), "FTestCheck");
-    ShowGroupCheck = named(new QCheckBox(tr("Show group information"), frame2), "ShowGroupCheck");
-    gridLayout_4->addWidget(CorrCheck, 0, 0);
-    gridLayout_4->addWidget(FTestCheck, 0, 1);
-    gridLayout_4->addWidget(ShowGroupCheck, 1, 0, 1, 2);
-    verticalLayout1->addWidget(GroupSelectionLabel);
-    verticalLayout1->addWidget(VarGroupList);
-    verticalLayout1->addWidget(frame1);
-    verticalLayout1->addWidget(frame2);
-    verticalLayout2 = named(new QVBoxLayout, "verticalLayout2");
-    ResultsLabel = named(new QLabel(tr("Results:"), dialog), "ResultsLabel");
-    ResultsTextEdit = named(new QTextEdit(dialog), "ResultsTextEdit");
-    ResultsTextEdit->setReadOnly(true);
-    ResultsTextEdit->setTextInteractionFlags(Qt::NoTextInteraction);
-    ResultsTextEdit->setUndoRedoEnabled(false);
-    verticalLayout2->addWidget(ResultsLabel);
-    verticalLayout2->addWidget(ResultsTextEdit);
-    // The results take the width the choices leave.
-    ResultsTextEdit->setMinimumWidth(260);
-    horizontalLayout1->addLayout(verticalLayout1);
-    horizontalLayout1->addLayout(verticalLayout2, 1);
-    horizontalLayout2 = named(new QHBoxLayout, "horizontalLayout2");
-    CopyToClipButton = named(new QPushButton(tr("Copy Results to Clipboard"), dialog), "CopyToClipButton");
-    PrintResultsButton = named(new QPushButton(tr("Print Results"), dialog), "PrintResultsButton");
-    OKButton = named(new QPushButton(tr("OK"), dialog), "OKButton");
-    CalculateButton = named(new QPushButton(tr("Calculate"), dialog), "CalculateButton");
-    horizontalLayout2->addWidget(CopyToClipButton);
-    horizontalLayout2->addWidget(PrintResultsButton);
-    horizontalLayout2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout2->addWidget(OKButton);
-    horizontalLayout2->addWidget(CalculateButton);
-    verticalLayout->addLayout(horizontalLayout1);
-    verticalLayout->addLayout(horizontalLayout2);
+    const Spec spec{"StudentT",
+                    QSize(551, 522),
+                    "Student t Test",
+                    {{"UPDEVButton", "unpaired data with equal variance"},
+                     {"UPDUVButton", "unpaired data with unequal variance"}},
+                    {{"CorrCheck", "Correlation"}, {"FTestCheck", "F Test"}},
+                    // The results take the width the choices leave.
+                    260,
+                    1};
+    QVector<QRadioButton *> kinds;
+    QVector<QCheckBox *> options;
+    setupForm(dialog, spec, kinds, options);
+    UPDEVButton = kinds.at(0);
+    UPDUVButton = kinds.at(1);
+    CorrCheck = options.at(0);
+    FTestCheck = options.at(1);
 }
 
 StudentT::StudentT(DataWindow *window, TTestDialogSettings &settings, QWidget *parent)
@@ -245,22 +173,7 @@ void StudentT::itemDoubleClicked()
 
 void StudentT::groupButtonClicked(bool groupOne)
 {
-    QListWidgetItem *item = ui->VarGroupList->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    int column = ui->VarGroupList->currentRow();
-    dataWindow->boundColumnIndex(column);
-    if (results.testType == TTestResults::SingleGroup)
-        groupOne = true;
-    if (groupOne) {
-        ui->G1Label->setText(item->text());
-        results.group1Column = column;
-    } else {
-        ui->G2Label->setText(item->text());
-        results.group2Column = column;
-    }
-    ui->VarGroupList->clearSelection();
-    nextGroupIsOne = !groupOne;
+    GroupTest::assignGroup(*ui, *dataWindow, results, groupOne, nextGroupIsOne);
 }
 
 bool StudentT::getTestValue(double &value) const
@@ -270,11 +183,7 @@ bool StudentT::getTestValue(double &value) const
 
 bool StudentT::groupsChosen() const
 {
-    if (results.group1Column < 0)
-        return false;
-    if (results.testType == TTestResults::SingleGroup)
-        return true;
-    return results.group2Column >= 0 && results.group2Column != results.group1Column;
+    return GroupTest::groupsChosen(results);
 }
 
 void StudentT::doCalculate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statistics/GroupTestForm.h"
 #include "statistics/StatsResultText.h"
 #include "statistics/TTest.h"
 
@@ -7,55 +8,18 @@
 #include <QDialog>
 
 class DataWindow;
-class QCheckBox;
-class QFrame;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTextEdit;
-class QVBoxLayout;
 class TTestDialogSettings;
 
 // The widgets of the t-test dialog.
-class Ui_StudentT
+class Ui_StudentT : public Ui_GroupTest
 {
 public:
     void setupUi(QDialog *dialog);
 
-    QVBoxLayout *verticalLayout;
-    QHBoxLayout *horizontalLayout1;
-    QVBoxLayout *verticalLayout1;
-    QLabel *GroupSelectionLabel;
-    QListWidget *VarGroupList;
-    QFrame *frame1;
-    QGridLayout *gridLayout_3;
-    QPushButton *G1Button;
-    QLabel *G1Label;
-    QPushButton *G2Button;
-    QLabel *G2Label;
-    QLabel *TestValueLabel;
-    QLineEdit *TestValueEdit;
-    QRadioButton *SGButton;
-    QRadioButton *PDButton;
     QRadioButton *UPDEVButton;
     QRadioButton *UPDUVButton;
-    QFrame *frame2;
-    QGridLayout *gridLayout_4;
     QCheckBox *CorrCheck;
     QCheckBox *FTestCheck;
-    QCheckBox *ShowGroupCheck;
-    QVBoxLayout *verticalLayout2;
-    QLabel *ResultsLabel;
-    QTextEdit *ResultsTextEdit;
-    QHBoxLayout *horizontalLayout2;
-    QPushButton *CopyToClipButton;
-    QPushButton *PrintResultsButton;
-    QPushButton *OKButton;
-    QPushButton *CalculateButton;
 };
 
 // Student's t test of one group against a value, of paired columns or of two

@@ -12,18 +12,13 @@
 #include "statistics/TestDrivers.h"
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpacerItem>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 QByteArray Wilcoxon::m_geometry;
 Wilcoxon::PrintDialogHook Wilcoxon::printDialogHook;
@@ -51,80 +46,11 @@ QFont labelFont(int pointSize)
 
 void Ui_Wilcoxon::setupUi(QDialog *dialog)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("Wilcoxon", text); };
-    dialog->setObjectName(QStringLiteral("Wilcoxon"));
-    dialog->resize(551, 525);
-    dialog->setWindowTitle(tr("Wilcoxon Test"));
-    const auto named = [](auto *object, const char *name) {
-        object->setObjectName(QLatin1String(name));
-        return object;
-    };
-    verticalLayout = named(new QVBoxLayout(dialog), "verticalLayout");
-    horizontalLayout1 = named(new QHBoxLayout, "horizontalLayout1");
-    verticalLayout1 = named(new QVBoxLayout, "verticalLayout1");
-    verticalLayout1->setSpacing(4);
-    GroupSelectionLabel = named(new QLabel(tr("Make Group Selections:"), dialog), "GroupSelectionLabel");
-    VarGroupList = named(new QListWidget(dialog), "VarGroupList");
-    VarGroupList->setSelectionMode(QAbstractItemView::SingleSelection);
-    frame1 = named(new QFrame(dialog), "frame1");
-    frame1->setFrameShape(QFrame::StyledPanel);
-    frame1->setFrameShadow(QFrame::Raised);
-    gridLayout_3 = named(new QGridLayout(frame1), "gridLayout_3");
-    G1Button = named(new QPushButton(tr("Group 1:"), frame1), "G1Button");
-    G1Label = named(new QLabel(tr("G1 Placeholder"), frame1), "G1Label");
-    G2Button = named(new QPushButton(tr("Group 2:"), frame1), "G2Button");
-    G2Label = named(new QLabel(tr("G2 Placeholder"), frame1), "G2Label");
-    TestValueLabel = named(new QLabel(tr("Test Value:"), frame1), "TestValueLabel");
-    TestValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TestValueEdit = named(new QLineEdit(frame1), "TestValueEdit");
-    TestValueEdit->setPlaceholderText(tr("0.0"));
-    SGButton = named(new QRadioButton(tr("single group"), frame1), "SGButton");
-    PDButton = named(new QRadioButton(tr("paired data"), frame1), "PDButton");
-    UPGButton = named(new QRadioButton(tr("unpaired data"), frame1), "UPGButton");
-    // The dialog checks and unchecks the three itself.
-    for (QRadioButton *button : {SGButton, PDButton, UPGButton})
-        button->setAutoExclusive(false);
-    gridLayout_3->addWidget(G1Button, 0, 0);
-    gridLayout_3->addWidget(G1Label, 0, 1);
-    gridLayout_3->addWidget(G2Button, 1, 0);
-    gridLayout_3->addWidget(G2Label, 1, 1);
-    gridLayout_3->addWidget(TestValueLabel, 2, 0);
-    gridLayout_3->addWidget(TestValueEdit, 2, 1);
-    gridLayout_3->addWidget(SGButton, 3, 0, 1, 2);
-    gridLayout_3->addWidget(PDButton, 4, 0, 1, 2);
-    gridLayout_3->addWidget(UPGButton, 5, 0, 1, 2);
-    frame2 = named(new QFrame(dialog), "frame2");
-    frame2->setFrameShape(QFrame::StyledPanel);
-    frame2->setFrameShadow(QFrame::Raised);
-    gridLayout_4 = named(new QGridLayout(frame2), "gridLayout_4");
-    ShowGroupCheck = named(new QCheckBox(tr("Show group information"), frame2), "ShowGroupCheck");
-    gridLayout_4->addWidget(ShowGroupCheck, 0, 0, 1, 2);
-    verticalLayout1->addWidget(GroupSelectionLabel);
-    verticalLayout1->addWidget(VarGroupList);
-    verticalLayout1->addWidget(frame1);
-    verticalLayout1->addWidget(frame2);
-    verticalLayout2 = named(new QVBoxLayout, "verticalLayout2");
-    ResultsLabel = named(new QLabel(tr("Results:"), dialog), "ResultsLabel");
-    ResultsTextEdit = named(new QTextEdit(dialog), "ResultsTextEdit");
-    ResultsTextEdit->setReadOnly(true);
-    ResultsTextEdit->setTextInteractionFlags(Qt::NoTextInteraction);
-    ResultsTextEdit->setUndoRedoEnabled(false);
-    verticalLayout2->addWidget(ResultsLabel);
-    verticalLayout2->addWidget(ResultsTextEdit);
-    horizontalLayout1->addLayout(verticalLayout1);
-    horizontalLayout1->addLayout(verticalLayout2);
-    horizontalLayout2 = named(new QHBoxLayout, "horizontalLayout2");
-    CopyToClipButton = named(new QPushButton(tr("Copy Results to Clipboard"), dialog), "CopyToClipButton");
-    PrintResultsButton = named(new QPushButton(tr("Print Results"), dialog), "PrintResultsButton");
-    OKButton = named(new QPushButton(tr("OK"), dialog), "OKButton");
-    CalculateButton = named(new QPushButton(tr("Calculate"), dialog), "CalculateButton");
-    horizontalLayout2->addWidget(CopyToClipButton);
-    horizontalLayout2->addWidget(PrintResultsButton);
-    horizontalLayout2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout2->addWidget(OKButton);
-    horizontalLayout2->addWidget(CalculateButton);
-    verticalLayout->addLayout(horizontalLayout1);
-    verticalLayout->addLayout(horizontalLayout2);
+    const Spec spec{"Wilcoxon", QSize(551, 525), "Wilcoxon Test", {{"UPGButton", "unpaired data"}}, {}, 0, 0};
+    QVector<QRadioButton *> kinds;
+    QVector<QCheckBox *> options;
+    setupForm(dialog, spec, kinds, options);
+    UPGButton = kinds.at(0);
 }
 
 Wilcoxon::Wilcoxon(DataWindow *window, TTestDialogSettings &settings, QWidget *parent)
@@ -248,32 +174,12 @@ void Wilcoxon::itemDoubleClicked()
 
 void Wilcoxon::groupButtonClicked(bool toGroup1)
 {
-    QListWidgetItem *item = ui->VarGroupList->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    int column = ui->VarGroupList->currentRow();
-    dataWindow->boundColumnIndex(column);
-    const QString name = item->text();
-    if (results.testType == TTestResults::SingleGroup)
-        toGroup1 = true;
-    if (toGroup1) {
-        ui->G1Label->setText(name);
-        results.group1Column = column;
-    } else {
-        ui->G2Label->setText(name);
-        results.group2Column = column;
-    }
-    ui->VarGroupList->clearSelection();
-    nextGroupIsOne = !toGroup1;
+    GroupTest::assignGroup(*ui, *dataWindow, results, toGroup1, nextGroupIsOne);
 }
 
 bool Wilcoxon::validate() const
 {
-    if (results.group1Column < 0)
-        return false;
-    if (results.testType == TTestResults::SingleGroup)
-        return true;
-    return results.group2Column >= 0 && results.group2Column != results.group1Column;
+    return GroupTest::groupsChosen(results);
 }
 
 bool Wilcoxon::readTestValue(double &value) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextTables.h"
+#include "statistics/GroupTestForm.h"
 #include "statistics/TTest.h"
 
 #include <QByteArray>
@@ -10,54 +11,17 @@
 #include <functional>
 
 class DataWindow;
-class QCheckBox;
-class QFrame;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPrinter;
-class QPushButton;
-class QRadioButton;
 class QTextCursor;
-class QTextEdit;
-class QVBoxLayout;
 class TTestDialogSettings;
 
 // The widgets of the Wilcoxon dialog.
-class Ui_Wilcoxon
+class Ui_Wilcoxon : public Ui_GroupTest
 {
 public:
     void setupUi(QDialog *dialog);
 
-    QVBoxLayout *verticalLayout;
-    QHBoxLayout *horizontalLayout1;
-    QVBoxLayout *verticalLayout1;
-    QLabel *GroupSelectionLabel;
-    QListWidget *VarGroupList;
-    QFrame *frame1;
-    QGridLayout *gridLayout_3;
-    QPushButton *G1Button;
-    QLabel *G1Label;
-    QPushButton *G2Button;
-    QLabel *G2Label;
-    QLabel *TestValueLabel;
-    QLineEdit *TestValueEdit;
-    QRadioButton *SGButton;
-    QRadioButton *PDButton;
     QRadioButton *UPGButton;
-    QFrame *frame2;
-    QGridLayout *gridLayout_4;
-    QCheckBox *ShowGroupCheck;
-    QVBoxLayout *verticalLayout2;
-    QLabel *ResultsLabel;
-    QTextEdit *ResultsTextEdit;
-    QHBoxLayout *horizontalLayout2;
-    QPushButton *CopyToClipButton;
-    QPushButton *PrintResultsButton;
-    QPushButton *OKButton;
-    QPushButton *CalculateButton;
 };
 
 // The signed-rank test of one group against a value or of paired columns,

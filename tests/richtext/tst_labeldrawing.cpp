@@ -28,6 +28,8 @@ private slots:
     void scaleIsClearedAfterDrawing();
     void drawsAlike_data();
     void drawsAlike();
+    void measuredWidthDrawsAlike_data();
+    void measuredWidthDrawsAlike();
     void escapedBackslashDrawsOne();
     void symbolRuns_data();
     void symbolRuns();
@@ -343,6 +345,52 @@ void TestLabelDrawing::drawsAlike()
         QVERIFY(a.ascent > b.ascent || a.descent > b.descent);
         QVERIFY(a.ascent >= b.ascent && a.descent >= b.descent);
     }
+}
+
+void TestLabelDrawing::measuredWidthDrawsAlike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("justification");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("dpi");
+    for (int justification : {0, 1, 2}) {
+        QTest::addRow("plain, justified %d", justification) << "plain" << justification << 0 << 1.0 << 72.0;
+        QTest::addRow("three pieces, justified %d", justification)
+            << "R\\u2\\n=0.5" << justification << 0 << 1.0 << 72.0;
+        QTest::addRow("alternate font at 150 dpi, justified %d", justification)
+            << "a \\fMono\\n b" << justification << 0 << 1.0 << 150.0;
+        QTest::addRow("scaled and rotated, justified %d", justification)
+            << "x\\d1\\n y" << justification << 1 << 1.6 << 96.0;
+        QTest::addRow("two lines, justified %d", justification)
+            << "first\nsecond \\u2" << justification << 0 << 1.0 << 72.0;
+    }
+}
+
+void TestLabelDrawing::measuredWidthDrawsAlike()
+{
+    QFETCH(QString, text);
+    QFETCH(int, justification);
+    QFETCH(int, rotation);
+    QFETCH(double, scale);
+    QFETCH(double, dpi);
+    MPLabel l = label(text, 20, 3);
+    l.addRun(MPStyleRun(LabelTestFonts::font(sans, 14, true), 5, 2));
+    QImage plain = LabelTestFonts::page(400, 400, dpi);
+    QImage measured = plain;
+    {
+        QPainter painter(&plain);
+        l.drawLabel(&painter, colors(), QPointF(200, 200), justification, rotation, scale);
+    }
+    {
+        QPainter painter(&measured);
+        l.setTextScale(scale);
+        const double width = l.measureLabel(&painter, nullptr);
+        l.drawMeasuredLabel(&painter, colors(), QPointF(200, 200), justification, rotation, scale, width);
+    }
+    QVERIFY(LabelTestFonts::inkBox(plain).isValid());
+    QCOMPARE(measured, plain);
+    QCOMPARE(l.getTextScale(), 1.0);
 }
 
 void TestLabelDrawing::escapedBackslashDrawsOne()

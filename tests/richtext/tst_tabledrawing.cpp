@@ -20,6 +20,8 @@ private slots:
     void labelsDrawInsideTheirCells();
     void adoptsTheColourVector();
     void emptyTableDrawsNothing();
+    void drawingWithoutRelayoutMatches_data();
+    void drawingWithoutRelayoutMatches();
     void mixedTableLooksRight();
 };
 
@@ -250,6 +252,44 @@ void TestTableDrawing::emptyTableDrawsNothing()
     MPTable table;
     const QImage page = render(table, 72, QSize(50, 50));
     QVERIFY(!LabelTestFonts::inkBox(page).isValid());
+}
+
+void TestTableDrawing::drawingWithoutRelayoutMatches_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("72 dpi") << 72.0 << 1.0;
+    QTest::newRow("150 dpi") << 150.0 << 1.0;
+    QTest::newRow("96 dpi, scaled text") << 96.0 << 1.5;
+}
+
+// A layout's measures serve the drawing right after it; drawing an already
+// laid-out table measures its labels itself, and both must draw alike.
+void TestTableDrawing::drawingWithoutRelayoutMatches()
+{
+    QFETCH(double, dpi);
+    QFETCH(double, scale);
+    MPTable table = TableTestSupport::table(3, 3, {"left", "R\\u2\\n=0.5", "right", "two\\rlines", "", "x\\d1",
+                                                   "a \\fb", "centre", "end"});
+    for (int i = 0; i < 9; ++i) {
+        MPTableCell cell = table.getCell(i / 3, i % 3);
+        cell.style.textAlignment = i % 3 + 1;
+        table.setCell(i / 3, i % 3, cell);
+    }
+    const QVector<QColor> colors = MPApplication::instance()->getDefaultColors();
+    QImage relaid = LabelTestFonts::page(500, 300, dpi);
+    QImage kept = relaid;
+    {
+        QPainter painter(&relaid);
+        table.drawTable(&painter, colors, QPointF(3, 3), labelOptions(), dpi, scale, true);
+    }
+    {
+        QPainter painter(&kept);
+        table.calcTableFrame(labelOptions(), dpi, scale, &painter);
+        table.drawTable(&painter, colors, QPointF(3, 3), labelOptions(), dpi, scale, false);
+    }
+    QVERIFY(LabelTestFonts::inkBox(relaid).isValid());
+    QCOMPARE(kept, relaid);
 }
 
 void TestTableDrawing::mixedTableLooksRight()

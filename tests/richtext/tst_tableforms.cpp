@@ -14,6 +14,7 @@ private slots:
     void textToTable();
     void textBeyondTheLimits();
     void textTakesGivenStyles();
+    void textFollowsTheApplicationDefaults();
     void tableToText_data();
     void tableToText();
     void binaryFormBytes();
@@ -24,6 +25,8 @@ private slots:
     void storedBuffers_data();
     void storedBuffers();
     void pictureBounds();
+    void pictureHoldsItsFrame_data();
+    void pictureHoldsItsFrame();
     void pictureDrawsLikeTheTable();
 };
 
@@ -125,6 +128,23 @@ void TestTableForms::textBeyondTheLimits()
     QCOMPARE(table.getCellText(0, 0), QStringLiteral("0.0"));
     QCOMPARE(table.getCellText(63, 15), QStringLiteral("63.15"));
     QCOMPARE(table.getCellText(10, 7), QStringLiteral("10.7"));
+}
+
+// The application keeps the one record of table defaults that new tables
+// take; a change of it reaches the next table made from text.
+void TestTableForms::textFollowsTheApplicationDefaults()
+{
+    MPTableDefaults &defaults = MPApplication::instance()->tableDefaults();
+    const MPTableDefaults saved = defaults;
+    defaults.bodyCellStyle.textAlignment = 1;
+    defaults.firstRowStyle.hLineStyle = 8;
+    defaults.frameStyle = MPTableFrameStyle(4, 3);
+    const MPTable table = textToMPTable(QStringLiteral("a\tb\nc\td\n"), false);
+    defaults = saved;
+    QCOMPARE(table.getRows(), 2);
+    QCOMPARE(table.getCellStyle(1, 1).textAlignment, 1);
+    QCOMPARE(table.getCellStyle(0, 1).hLineStyle, 8);
+    QVERIFY(table.getFrameStyle() == MPTableFrameStyle(4, 3));
 }
 
 void TestTableForms::textTakesGivenStyles()
@@ -294,6 +314,38 @@ void TestTableForms::pictureBounds()
     const QPicture picture = writeTableToPicture(table, MPApplication::instance()->getDefaultColors(), labelOptions());
     QCOMPARE(table.getFrameRect(), QRectF(0, 0, 97, 40));
     QCOMPARE(picture.boundingRect(), QRect(QPoint(-1, -1), QPoint(97, 40)));
+}
+
+void TestTableForms::pictureHoldsItsFrame_data()
+{
+    QTest::addColumn<int>("frame");
+    for (int frame = 1; frame <= 6; ++frame)
+        QTest::addRow("frame style %d", frame) << frame;
+}
+
+// Wide frame pens reach past the frame rectangle on the right and at the
+// bottom; the picture's bounds must still hold every pixel it draws, or a
+// copied picture loses the edge of its own frame.
+void TestTableForms::pictureHoldsItsFrame()
+{
+    QFETCH(int, frame);
+    MPTable table = TableTestSupport::table(2, 2, {"a", "b", "c", "d"});
+    table.setFrameStyle(MPTableFrameStyle(frame, 7));
+    const QPicture picture = writeTableToPicture(table, MPApplication::instance()->getDefaultColors(), labelOptions());
+    QImage page = LabelTestFonts::page(200, 120, QPicture().logicalDpiX());
+    {
+        QPainter painter(&page);
+        painter.drawPicture(QPointF(20, 20), picture);
+    }
+    const QRect ink = LabelTestFonts::inkBox(page);
+    const QRect bounds = picture.boundingRect().translated(20, 20);
+    QVERIFY(ink.isValid());
+    QVERIFY2(bounds.contains(ink), qPrintable(QStringLiteral("ink (%1, %2)-(%3, %4), bounds (%5, %6)-(%7, %8)")
+                                                  .arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom())
+                                                  .arg(bounds.left()).arg(bounds.top()).arg(bounds.right())
+                                                  .arg(bounds.bottom())));
+    // The frame rectangle itself is what the layout gave.
+    QVERIFY(bounds.contains(table.getFrameRect().translated(20, 20).toRect()));
 }
 
 void TestTableForms::pictureDrawsLikeTheTable()

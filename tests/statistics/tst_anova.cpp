@@ -81,7 +81,7 @@ QStringList comparisons(const AnovaResults &r)
 {
     QStringList out;
     for (const POSTdata &row : r.postRows)
-        out << row.comparison;
+        out << r.comparisonText(row);
     return out;
 }
 
@@ -669,7 +669,7 @@ void TestAnova::rowOrders()
     // Newman-Keuls: the widest pair spans all three means, the others two.
     QVERIFY(!NewmanKeulsPostTest(r, means));
     for (const POSTdata &row : r.postRows) {
-        const double span = row.comparison == "A vs B" ? 3 : 2;
+        const double span = r.comparisonText(row) == "A vs B" ? 3 : 2;
         QCOMPARE(row.pValue, ptukey(row.statistic, 1, span, 9, 0, 0, nullptr));
         QCOMPARE(row.flags, 8);
     }
@@ -756,7 +756,10 @@ void TestAnova::holmOrder()
     QCOMPARE(comparisons(r), order);
     // Whatever the order, every row keeps its own values.
     for (const POSTdata &row : r.postRows) {
-        const int a = row.comparison.at(0).unicode() - 'A', b = row.comparison.at(5).unicode() - 'A';
+        const QString text = r.comparisonText(row);
+        const int a = text.at(0).unicode() - 'A', b = text.at(5).unicode() - 'A';
+        QCOMPARE(row.first, a);
+        QCOMPARE(row.second, b);
         QCOMPARE(row.meanDiff, means[a] - means[b]);
         if (!(row.flags & 2))
             MP_COMPARE_REL(row.pValue, 2 * pt(std::fabs(row.meanDiff) / std::sqrt(2.0 / 3.0), 20, 0, 0, nullptr), 1e-12);
@@ -867,8 +870,9 @@ void TestAnova::referencePostTests()
     sheet->get()->getColumnInfo(2).setColumnName("trt2");
     const QJsonObject post = refs()["post"].toObject();
     const QJsonObject crit = refs()["post_crit"].toObject();
-    const auto pair = [&](const POSTdata &row) {
-        return post[row.comparison.section(" vs ", 0, 0) + "|" + row.comparison.section(" vs ", 1, 1)].toObject();
+    const auto pair = [&](const AnovaResults &r, const POSTdata &row) {
+        const QString text = r.comparisonText(row);
+        return post[text.section(" vs ", 0, 0) + "|" + text.section(" vs ", 1, 1)].toObject();
     };
     struct Case {
         int test;
@@ -884,11 +888,11 @@ void TestAnova::referencePostTests()
         QCOMPARE(r.postTest, c.test);
         QCOMPARE(r.postRows.size(), 3);
         for (const POSTdata &row : r.postRows) {
-            QVERIFY2(!(row.flags & 7), qPrintable(row.comparison));
+            QVERIFY2(!(row.flags & 7), qPrintable(r.comparisonText(row)));
             QString key = c.key;
             if (c.test == 2)
-                key = row.comparison == "trt2 vs trt1" ? "snk3" : "snk2";
-            MP_COMPARE_ABS(row.pValue, pair(row)[key].toDouble(), 1e-6);
+                key = r.comparisonText(row) == "trt2 vs trt1" ? "snk3" : "snk2";
+            MP_COMPARE_ABS(row.pValue, pair(r, row)[key].toDouble(), 1e-6);
             if (c.critKey)
                 MP_COMPARE_REL(row.critValue, crit[c.critKey].toDouble(), 1e-9);
         }

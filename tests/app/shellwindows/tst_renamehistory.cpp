@@ -103,8 +103,12 @@ void TestRenameHistory::renameCommand()
     window->showTheWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     window->setFilePath(QStringLiteral("/tmp/measure.qda"));
+    // A name other than the file's, which undo must bring back as it was.
+    window->setWindowTitle(QStringLiteral("Field data"));
     window->setWindowChanged(false);
     const QString oldName = window->getWindowName();
+    QUndoStack *stack = window->undoStack();
+    const int stepsBefore = stack->count();
     QWidget *parentSeen = nullptr;
     HookGuard hook([&](QDialog &dialog) {
         parentSeen = dialog.parentWidget();
@@ -120,6 +124,22 @@ void TestRenameHistory::renameCommand()
     QCOMPARE(window->getWindowName(), renamed && !typed.isEmpty() ? typed : oldName);
     QCOMPARE(window->isWindowChanged(), renamed);
     QCOMPARE(window->getHasFilePath(), !renamed);
+    // An applied rename is one step of the window's undo stack; Cancel adds none.
+    QCOMPARE(stack->count(), stepsBefore + (renamed ? 1 : 0));
+    if (renamed) {
+        QCOMPARE(stack->undoText(), QStringLiteral("Rename"));
+        window->doUndo();
+        QCOMPARE(window->getWindowName(), oldName);
+        QVERIFY(!window->isWindowChanged());
+        QVERIFY(window->getHasFilePath());
+        QCOMPARE(window->getFilePath(), QStringLiteral("/tmp/measure.qda"));
+        QCOMPARE(window->windowFilePath(), QStringLiteral("/tmp/measure.qda"));
+        window->doRedo();
+        QCOMPARE(window->getWindowName(), typed.isEmpty() ? oldName : typed);
+        QVERIFY(window->isWindowChanged());
+        QVERIFY(!window->getHasFilePath());
+        QCOMPARE(stack->count(), stepsBefore + 1);
+    }
     if (renamed && !typed.isEmpty()) {
         // The Windows menu lists the new name.
         emit app()->getMenu(WindowsMenuId)->aboutToShow();

@@ -78,6 +78,15 @@ POSTdata comparison(const QString &label, double d, double q, double p, double l
     return POSTdata(label, d, q, p, limit, flags);
 }
 
+// A row as the tests make it: named by its pair of groups, without text.
+POSTdata pairRow(int first, int second, double d, double q, double p, double limit, int flags = 0)
+{
+    POSTdata row(QString(), d, q, p, limit, flags);
+    row.first = first;
+    row.second = second;
+    return row;
+}
+
 QStringList tableOf(const QTextTable *table)
 {
     QStringList rows;
@@ -265,6 +274,10 @@ void TestAnovaText::comparisonTables_data()
                                 "trt2 vs ctrl\t0.494\t1234.6\t0.1235\n";
     QTest::newRow("Tukey at .1") << 1 << 0 << two
                                  << "Comparison\tMean Difference\t|q|\tP\t90% CL\n" + rowsWithLimits << 0;
+    const QVector<POSTdata> pairs{pairRow(2, 1, 0.865, 3.4856789, 0.0012, 0.69121605),
+                                  pairRow(2, 0, 0.494, 1234.5678, 0.123456789, 0.5)};
+    QTest::newRow("Tukey, rows named by their groups")
+        << 1 << 0 << pairs << "Comparison\tMean Difference\t|q|\tP\t90% CL\n" + rowsWithLimits << 0;
     QTest::newRow("S-N-K") << 2 << 1 << two << "Comparison\tMean Difference\t|q|\tP\n" + rowsWithout << 0;
     QTest::newRow("Bonferroni at .05") << 3 << 1 << two
                                        << "Comparison\tMean Difference\t|t|\tP\t95% CL\n" + rowsWithLimits << 0;
@@ -295,6 +308,13 @@ void TestAnovaText::comparisonTables_data()
            "b vs c\t1\t1.2\t0.3\t \tno\n"
            "c vs d\t1\t*\t*\t*\t \n"
         << 1;
+    QTest::newRow("Holm, rows named by their groups")
+        << 4 << 1
+        << QVector<POSTdata>{pairRow(0, 2, 3, 4.5, 0.001, 0.016666667), pairRow(1, 0, 1, 1.2, 0.3, 0, 8)}
+        << "Comparison\tMean Difference\t|t|\t2-P\tadjusted Alpha\tSignificant?\n"
+           "ctrl vs trt2\t3\t4.5\t0.001\t0.01667\tyes\n"
+           "trt1 vs ctrl\t1\t1.2\t0.3\t \tno\n"
+        << 0;
     QTest::newRow("no comparisons: the header alone")
         << 1 << 1 << QVector<POSTdata>() << "Comparison\tMean Difference\t|q|\tP\t95% CL\n" << 0;
 }
