@@ -69,8 +69,9 @@ public:
     BinDataSettings binData;
     bool macroResultsDataOnly = false;
     FindDialogSettings find;
-    bool textImportShowControlChars = true;
-    bool textImportShowLineNumbers = false;
+    // The text import preview starts with control characters hidden and line numbers shown.
+    bool textImportShowControlChars = false;
+    bool textImportShowLineNumbers = true;
     bool plotSizeAxisOrigin = false;
     bool plotSizeAxisSize = false;
     bool plotSizeFrameSize = true;

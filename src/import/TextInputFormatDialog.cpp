@@ -24,8 +24,6 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-bool TextFileInputFormat::showControlCharacters = false;
-bool TextFileInputFormat::showLineNumbersFlag = true;
 QByteArray TextFileInputFormat::m_geometry;
 
 void Ui_TextFileInputFormat::setupUi(QDialog *dialog)
@@ -198,7 +196,8 @@ void Ui_TextFileInputFormat::retranslateUi(QDialog *dialog)
 TextFileInputFormat::TextFileInputFormat(QTextStream &stream, TextFormatRecord &record, QWidget *parent)
     : QDialog(parent), stream(stream), record(record), copy(record),
       codecs(MPApplication::instance()->getTextCodecList()), formatFileName(GetMiscString(MiscStrings::Misc7)),
-      controlChars(showControlCharacters), lineNumbers(showLineNumbersFlag)
+      controlChars(MPApplication::instance()->miscSettings().textImportShowControlChars),
+      lineNumbers(MPApplication::instance()->miscSettings().textImportShowLineNumbers)
 {
     ui.setupUi(this);
     testForUnicode();
@@ -450,8 +449,9 @@ void TextFileInputFormat::showExportDialog()
 void TextFileInputFormat::accept()
 {
     getAllControlValues();
-    showControlCharacters = controlChars;
-    showLineNumbersFlag = lineNumbers;
+    MiscSettings &settings = MPApplication::instance()->miscSettings();
+    settings.textImportShowControlChars = controlChars;
+    settings.textImportShowLineNumbers = lineNumbers;
     record = copy;
     m_geometry = saveGeometry();
     QDialog::accept();

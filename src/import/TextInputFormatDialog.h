@@ -74,9 +74,7 @@ public:
     // The visible form of text: control characters as signs.
     static QString translateJunkChars(const QString &text);
 
-    // Shared by every use of the dialog; stored by OK.
-    static bool showControlCharacters;
-    static bool showLineNumbersFlag;
+    // The geometry that OK saves for the next dialog.
     static QByteArray m_geometry;
 
 public slots:

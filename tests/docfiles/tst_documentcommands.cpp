@@ -1,5 +1,6 @@
 #include "DataFileSupport.h"
 
+#include "app/DataDialogRunner.h"
 #include "app/FileSettings.h"
 #include "app/MessageCatcher.h"
 #include "core/Accessors.h"
@@ -412,7 +413,15 @@ private slots:
         }
         const int before = DataWindow::m_dataWinCount;
         MessageCatcher messages;
+        // Only the first file of a batch asks for the text format.
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            ++dialogs;
+            dialog.accept();
+        });
         QVERIFY(OpenFileList(paths, false));
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(dialogs, 1);
         QCOMPARE(DataWindow::m_dataWinCount, before + 1);
         QCOMPARE(messages.texts.size(), 1);
     }
