@@ -326,7 +326,11 @@ QString TextFileInputFormat::skipLeadingLines(int lines)
         }
         result.append(rest.left(PreviewLimit));
     } else {
-        result = stream.read(PreviewLimit);
+        result = stream.read(PreviewLimit + 1);
+        // A byte-order mark that the decoder left is no character of the file.
+        if (result.startsWith(QChar(0xfeff)))
+            result.remove(0, 1);
+        result.truncate(PreviewLimit);
     }
     stream.seek(0);
     return result;
