@@ -174,7 +174,7 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("comma") << "notes.csv" << "Comma Delimited Text (*.csv)"
-                               << QByteArray("A,B\n1.5000,\n2.5000,x,y\n");
+                               << QByteArray("A,B\n1.5000,\n2.5000,\"x,y\"\n");
         QTest::newRow("tab, no suffix") << "x" << "Tab Delimited Text (*.txt)" << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
         QTest::newRow("UTF-16") << "u.txt" << "Unicode UTF-16 (*.txt)"
                                 << QTextCodec::codecForName("UTF-16BE")

@@ -1,4 +1,5 @@
 #include "FailingBuffer.h"
+#include "TextFuzzInput.h"
 #include "TextImportSupport.h"
 
 #include "app/DataDialogRunner.h"
@@ -9,10 +10,12 @@
 #include "docfiles/OpenDocuments.h"
 #include "widgets/editor_area.h"
 #include "import/TextCodecList.h"
+#include "import/TextExport.h"
 #include "import/TextInputFormatDialog.h"
 #include "support/MPTestMain.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
@@ -489,6 +492,93 @@ private slots:
         if (columns > 0)
             QCOMPARE(window->getColumnCount(), columns);
         QVERIFY(window->getRowCount() <= DataWindow::MaxRows);
+    }
+
+    void exportRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QChar>("delimiter");
+        QTest::newRow("tab") << "round.txt" << QChar(QLatin1Char('\t'));
+        QTest::newRow("comma") << "round.csv" << QChar(QLatin1Char(','));
+    }
+
+    // A window saved as text and opened again reads the same: values as
+    // shown, titles and types.
+    void exportRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QChar, delimiter);
+        TestWindow source(3, 100);
+        {
+            DataWindowNoUndo off(source);
+            source->changeDataTypeCmd(1, MP::TextType, false);
+            source->getColumnInfo(0).setColumnName(QStringLiteral("Speed, km/h"));
+            source->getColumnInfo(1).setColumnName(QStringLiteral("Town"));
+            source->getColumnInfo(2).setColumnName(QStringLiteral("When"));
+            const QStringList towns{"New York, NY", "say \"hi\"", "Bath"};
+            for (int r = 0; r < 3; ++r) {
+                source->setDataValueFM(r, 0, 1.25 * (r + 1));
+                source->setStringValueFM(r, 1, towns.at(r));
+            }
+            source->changeDataTypeCmd(2, MP::DateTimeType, false);
+            NumberFormat format = source->getColumnNumberFormat(2);
+            format.setDateFormat(8);
+            format.clearFlagBit(NumberFormat::RelativeTime);
+            source->getColumnInfo(2).setNumberFormat(format);
+            source->setDataValueFM(0, 2, MPStringToDouble(QStringLiteral("2020/01/02"), format, MP::DateTimeType));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QCOMPARE(saveAsText(source, path, delimiter, app()->getTextCodecList()->utf8Index, false), 0);
+        app()->getTextFormatRecord().readTitles = true;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *reopened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(reopened && reopened != source.window);
+        TestWindow owner(reopened);
+        auto shown = [](const DataWindow *w) {
+            QStringList cells;
+            for (int c = 0; c < 3; ++c) {
+                const AbstractDataColumn &column = w->columnRef(c);
+                cells << w->getColumnName(c) << QString::number(int(column.getDataType()));
+                for (int r = 0; r < 3; ++r)
+                    cells << (!column.isFilled(r) ? QStringLiteral("_")
+                              : column.getDataType() == MP::TextType
+                                  ? column.getStringValue(r)
+                                  : MPDoubleToString(column.getDataValue(r), column.getColumnInfo(), column.getDataType()));
+            }
+            return cells;
+        };
+        QStringList expected = shown(source);
+        // A number column comes back as the type new columns take.
+        expected[1] = QString::number(int(reopened->getColumnDataType(0)));
+        QCOMPARE(shown(reopened), expected);
+    }
+
+    // The inputs kept from fuzzing import without a crash, and an undone
+    // merge gives the window back.
+    void keptFuzzInputs()
+    {
+        const QDir folder(QStringLiteral(MP_TEXT_FIXTURES "/fail"));
+        const QStringList files = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        MessageCatcher messages;
+        for (const QString &name : files) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            TextFuzzInput input(file.readAll(), app()->getTextFormatRecord());
+            QVERIFY2(input.valid, qPrintable(name));
+            TestWindow window(filledWindow());
+            window->setCurrentCellCmd(DataTableCell(2, 0), true, false);
+            const WindowState before = stateOf(window);
+            const int history = window->undoStack()->count();
+            QBuffer buffer(&input.file);
+            importBytes(buffer, window, input.merge);
+            if (input.merge && window->undoStack()->count() > history) {
+                window->undoStack()->undo();
+                QVERIFY2(stateOf(window) == before, qPrintable(name));
+            }
+            app()->getTextFormatRecord().setDefautValues();
+        }
     }
 
     // With the dialog a csv file is read with Comma, which the record keeps.
