@@ -134,7 +134,18 @@ void TextImportSteps::merge()
             }
         }
         window->buildSetColumnNumberFormat(column, format);
-        window->buildReplaceColumnData(column, start.row, source);
+        // Into an empty column of a window without undo the staging column
+        // moves as it is, so that the file's values are never held twice.
+        const bool moves = window->isNoUndo() && start.row == 0 &&
+                           source->getDataType() == window->getColumnDataType(column) &&
+                           DataWindow::IsColumnEmpty(window->getColumn(column)) &&
+                           !source->setColumnSize(window->getRowCount());
+        if (moves) {
+            source->setColumnInfo(window->getColumnInfo(column));
+            window->replaceColumnPointer(column, source);
+        } else {
+            window->buildReplaceColumnData(column, start.row, source);
+        }
     }
     const int last = std::min(lastColumn, columns - 1);
     if (last >= start.column && rowsNeeded > 0)
