@@ -76,6 +76,18 @@ bool importInto(DataWindow *window, bool insert)
     return readTextData(1, file, window, report, false, insert) == 0;
 }
 
+// The resident memory now, from the kernel's status of the process.
+double residentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0.0;
+}
+
 qint64 columnBytes(const DataWindow &window)
 {
     qint64 bytes = 0;
@@ -89,6 +101,8 @@ void BM_DelimitedNewWindow(benchmark::State &state)
     filePath();
     setRecord(TextFormatRecord::Comma);
     qint64 bytes = 0;
+    // The high-water mark before the first import: what the import adds is above it.
+    const double before = residentMB();
     for (auto _ : state) {
         std::unique_ptr<DataWindow> window(new DataWindow(2, 100, nullptr));
         if (!importInto(window.get(), false))
@@ -101,6 +115,7 @@ void BM_DelimitedNewWindow(benchmark::State &state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["rss_before_MB"] = before;
     state.counters["column_MB"] = double(bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_DelimitedNewWindow)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -69,9 +69,8 @@ public:
     BinDataSettings binData;
     bool macroResultsDataOnly = false;
     FindDialogSettings find;
-    // The text import preview starts with control characters hidden and line numbers shown.
-    bool textImportShowControlChars = false;
-    bool textImportShowLineNumbers = true;
+    bool textImportShowControlChars = true;
+    bool textImportShowLineNumbers = false;
     bool plotSizeAxisOrigin = false;
     bool plotSizeAxisSize = false;
     bool plotSizeFrameSize = true;

@@ -24,6 +24,9 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+// The preview starts with control characters hidden and line numbers shown.
+bool TextFileInputFormat::showControlCharacters = false;
+bool TextFileInputFormat::showLineNumbersFlag = true;
 QByteArray TextFileInputFormat::m_geometry;
 
 void Ui_TextFileInputFormat::setupUi(QDialog *dialog)
@@ -196,8 +199,7 @@ void Ui_TextFileInputFormat::retranslateUi(QDialog *dialog)
 TextFileInputFormat::TextFileInputFormat(QTextStream &stream, TextFormatRecord &record, QWidget *parent)
     : QDialog(parent), stream(stream), record(record), copy(record),
       codecs(MPApplication::instance()->getTextCodecList()), formatFileName(GetMiscString(MiscStrings::Misc7)),
-      controlChars(MPApplication::instance()->miscSettings().textImportShowControlChars),
-      lineNumbers(MPApplication::instance()->miscSettings().textImportShowLineNumbers)
+      controlChars(showControlCharacters), lineNumbers(showLineNumbersFlag)
 {
     ui.setupUi(this);
     testForUnicode();
@@ -453,9 +455,8 @@ void TextFileInputFormat::showExportDialog()
 void TextFileInputFormat::accept()
 {
     getAllControlValues();
-    MiscSettings &settings = MPApplication::instance()->miscSettings();
-    settings.textImportShowControlChars = controlChars;
-    settings.textImportShowLineNumbers = lineNumbers;
+    showControlCharacters = controlChars;
+    showLineNumbersFlag = lineNumbers;
     record = copy;
     m_geometry = saveGeometry();
     QDialog::accept();

@@ -74,7 +74,10 @@ public:
     // The visible form of text: control characters as signs.
     static QString translateJunkChars(const QString &text);
 
-    // The geometry that OK saves for the next dialog.
+    // Shared by every use of the dialog and stored by OK: whether the
+    // preview shows control characters and line numbers, and the geometry.
+    static bool showControlCharacters;
+    static bool showLineNumbersFlag;
     static QByteArray m_geometry;
 
 public slots:

@@ -554,6 +554,81 @@ private slots:
         QCOMPARE(shown(reopened), expected);
     }
 
+    void realFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QChar>("other");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QVector<int>>("types");
+        const QStringList names{"Town", "Date", "Speed (km/h)", "Count"};
+        const QStringList rows{QStringLiteral("New York, NY|2020/1/2|12.500|3.0000"),
+                               QStringLiteral("Z\u00fcrich \"Altstadt\"|2021/3/4|7.2500|11.000"),
+                               QStringLiteral("Bath|2022/12/31|-0.50000|_")};
+        const QVector<int> types{MP::TextType, MP::DateTimeType, MP::DoubleType, MP::DoubleType};
+        QTest::newRow("spreadsheet, comma, UTF-8") << "calc-comma-utf8.csv" << QChar() << names << rows << types;
+        QTest::newRow("spreadsheet, comma, UTF-16") << "calc-comma-utf16.csv" << QChar() << names << rows << types;
+        QTest::newRow("gnumeric, comma") << "gnumeric-comma.csv" << QChar() << names << rows << types;
+        // Quotes are read as quotes with the comma only; with another
+        // delimiter they stay in the cells.
+        const QStringList quotedNames{"\"Town\"", "\"Date\"", "\"Speed (km/h)\"", "\"Count\""};
+        const QStringList quotedRows{QStringLiteral("\"New York, NY\"|2020/1/2|12.500|3.0000"),
+                                     QStringLiteral("\"Z\u00fcrich \"\"Altstadt\"\"\"|2021/3/4|7.2500|11.000"),
+                                     QStringLiteral("\"Bath\"|2022/12/31|-0.50000|_")};
+        QTest::newRow("spreadsheet, semicolon") << "calc-semicolon-utf8.csv" << QChar(QLatin1Char(';')) << quotedNames
+                                                << quotedRows << types;
+        QTest::newRow("spreadsheet, tab") << "calc-tab-utf8.txt" << QChar(QLatin1Char('\t')) << quotedNames
+                                          << quotedRows << types;
+    }
+
+    // Files written by spreadsheet programs open through the dialog as the
+    // program shows them.
+    void realFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QChar, other);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, rows);
+        QFETCH(QVector<int>, types);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = true;
+        record.importCodec = app()->getTextCodecList()->getIndexFromCodecName(QStringLiteral("Windows-1252"));
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            const Ui_TextFileInputFormat &form = static_cast<TextFileInputFormat &>(dialog).form();
+            if (other == QLatin1Char('\t')) {
+                form.tabDelButton->setChecked(true);
+            } else if (!other.isNull()) {
+                form.otherDelButton->setChecked(true);
+                form.otherDelEdit->setText(QString(other));
+            }
+            dialog.accept();
+        });
+        QVERIFY(!OpenAFile(QStringLiteral(MP_TEXT_FIXTURES "/real/") + file, true, false, false));
+        DataDialogRunner::setHook(nullptr);
+        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(columnNames(opened, names.size()), names);
+        QStringList shown;
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < names.size(); ++c) {
+                const AbstractDataColumn &column = opened->columnRef(c);
+                cells << (!column.isFilled(r) ? QStringLiteral("_")
+                          : column.getDataType() == MP::TextType
+                              ? column.getStringValue(r)
+                              : MPDoubleToString(column.getDataValue(r), column.getColumnInfo(), column.getDataType()));
+            }
+            shown << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(shown, rows);
+        QVector<int> read;
+        for (int c = 0; c < types.size(); ++c)
+            read << int(opened->getColumnDataType(c));
+        QCOMPARE(read, types);
+        QVERIFY(!opened->columnRef(0).isFilled(rows.size()));
+    }
+
     // The inputs kept from fuzzing import without a crash, and an undone
     // merge gives the window back.
     void keptFuzzInputs()

@@ -376,7 +376,8 @@ private slots:
     {
         TextFormatRecord record = app()->getTextFormatRecord();
         const TextFormatRecord saved = record;
-        const MiscSettings flags = app()->miscSettings();
+        const bool controls = TextFileInputFormat::showControlCharacters;
+        const bool numbers = TextFileInputFormat::showLineNumbersFlag;
         const QByteArray geometry = TextFileInputFormat::m_geometry;
         OpenText text(QStringLiteral("\u00e9\n").toUtf8());
         TextFileInputFormat dialog(text.stream, record, nullptr);
@@ -390,8 +391,8 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(record.delimiter, saved.delimiter);
         QCOMPARE(record.importCodec, saved.importCodec);
-        QCOMPARE(app()->miscSettings().textImportShowControlChars, flags.textImportShowControlChars);
-        QCOMPARE(app()->miscSettings().textImportShowLineNumbers, flags.textImportShowLineNumbers);
+        QCOMPARE(TextFileInputFormat::showControlCharacters, controls);
+        QCOMPARE(TextFileInputFormat::showLineNumbersFlag, numbers);
         QCOMPARE(TextFileInputFormat::m_geometry, geometry);
         checkStreamAtStart(text.stream, dialog.workingCopy());
     }
@@ -400,7 +401,7 @@ private slots:
     void okKeepsGeometryAndFlags()
     {
         TextFormatRecord record = app()->getTextFormatRecord();
-        const bool controls = app()->miscSettings().textImportShowControlChars;
+        const bool controls = TextFileInputFormat::showControlCharacters;
         QSize size;
         {
             OpenText text("1\n");
@@ -416,7 +417,7 @@ private slots:
         TextFileInputFormat next(text.stream, record, nullptr);
         QCOMPARE(next.size(), size);
         QCOMPARE(next.form().showControlCharBox->isChecked(), !controls);
-        app()->miscSettings().textImportShowControlChars = controls;
+        TextFileInputFormat::showControlCharacters = controls;
     }
 
     // Tab moves through the controls in their order.
