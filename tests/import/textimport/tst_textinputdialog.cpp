@@ -446,8 +446,9 @@ private slots:
     // control characters, and the window the import makes.
     void pictures()
     {
+        // MP_KEEP_PICTURES keeps the folder to look at them.
         QTemporaryDir dir;
-        dir.setAutoRemove(false);
+        dir.setAutoRemove(qEnvironmentVariableIsEmpty("MP_KEEP_PICTURES"));
         const QByteArray csv("Town,Date,Speed (km/h)\r\n\"New York, NY\",2020/01/02,12.5\r\nBath,2021/03/04,7\r\n");
         TextFormatRecord record = app()->getTextFormatRecord();
         record.delimiter = TextFormatRecord::Comma;
