@@ -35,6 +35,24 @@ int saveAsText(DataWindow *window, const QString &path, QChar delimiter, int cod
     return result;
 }
 
+namespace {
+// With the comma, a text holding the delimiter, a quote or a line end goes in
+// quotes, a quote inside doubled, so that the import reads it back whole.
+QString exportText(const QString &text, QChar delimiter)
+{
+    if (delimiter != QLatin1Char(','))
+        return text;
+    const QChar quote(QLatin1Char('"'));
+    const bool quoted = text.contains(delimiter) || text.contains(quote) || text.contains(QLatin1Char('\r')) ||
+                        text.contains(QLatin1Char('\n'));
+    if (!quoted)
+        return text;
+    QString doubled = text;
+    doubled.replace(quote, QStringLiteral("\"\""));
+    return quote + doubled + quote;
+}
+} // namespace
+
 int doSaveAsText(QTextStream &stream, DataWindow *window, QChar delimiter)
 {
     const QString lineEnd = GetConstNumberSettings().localLineEnd;
@@ -43,7 +61,7 @@ int doSaveAsText(QTextStream &stream, DataWindow *window, QChar delimiter)
                          ? window->FindLastFilledRow(0, window->getRowCount() - 1, 0, columns - 1, false)
                          : -1;
     for (int c = 0; c < columns; ++c) {
-        stream << window->getColumnName(c);
+        stream << exportText(window->getColumnName(c), delimiter);
         if (c + 1 < columns)
             stream << delimiter;
     }
@@ -57,7 +75,7 @@ int doSaveAsText(QTextStream &stream, DataWindow *window, QChar delimiter)
             const AbstractDataColumn &column = window->columnRef(c);
             if (column.isFilled(row)) {
                 if (column.getDataType() == MP::TextType)
-                    line += column.getStringValue(row);
+                    line += exportText(column.getStringValue(row), delimiter);
                 else
                     line += MPDoubleToString(column.getDataValue(row), column.getColumnInfo().getNumberFormat(),
                                              column.getDataType());

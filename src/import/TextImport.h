@@ -1,16 +1,36 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 class DataWindow;
-class QFile;
+class QIODevice;
+class TextCodecList;
+class TextImportSteps;
 
-// Imports a tab- or comma-delimited text file into the window: a new window
-// is filled without undo, or with insert the text goes in at the current cell
-// as one undo step, which is taken back whole when it fails. The columns take
-// their types from the cells, as a text paste does. 0 success, 12 failure.
-// No format dialog exists yet; the file is read with the import encoding.
-int readTextData(int fileType, QFile &file, DataWindow *window, bool &report, bool showDialog, bool insert);
+// Imports a text file (file type 0 txt, 1 csv, 2 dat) into the window: a new
+// window is filled without undo; with insert the file goes in at the window's
+// current cell, rows below shifted down, as one undo step "Merge Data". The
+// format dialog is shown first when asked. A csv file is read with Comma
+// unless the record asks for format strings. 0 success, 11 cancelled in the
+// dialog, 12 failed; report is cleared when a message was already shown.
+int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report, bool showDialog, bool insert);
+
+// The delimited importer; true on failure.
+bool readUnformattedText(TextImportSteps &steps);
+
+// The separator rule of the record's numSepChars at a position of a line:
+// true where a separator starts, and at or past the line's end.
+bool checkForColumnEnd(const QChar *position, const QChar *lineEnd, int numSepChars, QChar delimiter);
+// Steps over a separator: one delimiter for One, else the whole run; at or
+// past the line's end one further.
+void skipColumnEnd(const QChar *&position, const QChar *lineEnd, int numSepChars, QChar delimiter);
+
+// The list index of the encoding the device's first bytes show: a Unicode
+// byte-order mark; with guessUtf8, UTF-8 when the first 64 KB are valid UTF-8
+// and hold a multi-byte sequence. -1 when neither. The device is left at 0.
+int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool guessUtf8);
+
 // A whole text file in the encoding of the codec list's index (a byte-order
 // mark wins), at most maxCharacters characters, line ends made LF; false on
 // success, true when it is missing, unreadable or empty (text then unchanged).

@@ -1,5 +1,6 @@
 #include "DataFileSupport.h"
 
+#include "app/DataDialogRunner.h"
 #include "app/FileSettings.h"
 #include "app/MessageCatcher.h"
 #include "core/Accessors.h"
@@ -173,7 +174,7 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("comma") << "notes.csv" << "Comma Delimited Text (*.csv)"
-                               << QByteArray("A,B\n1.5000,\n2.5000,x,y\n");
+                               << QByteArray("A,B\n1.5000,\n2.5000,\"x,y\"\n");
         QTest::newRow("tab, no suffix") << "x" << "Tab Delimited Text (*.txt)" << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
         QTest::newRow("UTF-16") << "u.txt" << "Unicode UTF-16 (*.txt)"
                                 << QTextCodec::codecForName("UTF-16BE")
@@ -413,7 +414,15 @@ private slots:
         }
         const int before = DataWindow::m_dataWinCount;
         MessageCatcher messages;
+        // Only the first file of a batch asks for the text format.
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            ++dialogs;
+            dialog.accept();
+        });
         QVERIFY(OpenFileList(paths, false));
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(dialogs, 1);
         QCOMPARE(DataWindow::m_dataWinCount, before + 1);
         QCOMPARE(messages.texts.size(), 1);
     }

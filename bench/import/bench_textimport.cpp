@@ -1,0 +1,207 @@
+// Text import of a 1,000,000 x 5 comma-separated file (an integer, two
+// doubles, a word and a y/m/d H:M:S date and time, about 50 MB, written in a
+// temporary folder and removed at the end): delimited import into a new
+// window beside a plain loop that splits the same lines and converts the
+// same fields into vectors; format-string import (u,lbbar) of the same file;
+// and the file merged at row 0 of a 1,000,000-row window whose other five
+// columns are filled. The peak resident memory after the new-window import is
+// reported beside the finished window's column bytes.
+#include "support/MPBenchMain.h"
+
+#include "data/columns/CellText.h"
+#include "data/window/DataWindow.h"
+#include "import/TextCodecList.h"
+#include "import/TextFormatRecord.h"
+#include "import/TextImport.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVector>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int Rows = 1000000;
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString filePath()
+{
+    static const QString path = [] {
+        const QString name = folder().filePath(QStringLiteral("bench.csv"));
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        QByteArray chunk;
+        for (int r = 0; r < Rows; ++r) {
+            chunk += QByteArray::number(r) + ',' + QByteArray::number(r * 0.25, 'g', 10) + ',' +
+                     QByteArray::number(r / 7.0, 'g', 10) + ",word" + QByteArray::number(r % 100) + ',' +
+                     QByteArray("2020/") + QByteArray::number(1 + r % 12) + '/' + QByteArray::number(1 + r % 28) +
+                     ' ' + QByteArray::number(r % 24) + ':' + QByteArray::number(r % 60) + ':' +
+                     QByteArray::number((r * 7) % 60) + '\n';
+            if (chunk.size() > (1 << 20)) {
+                file.write(chunk);
+                chunk.clear();
+            }
+        }
+        file.write(chunk);
+        return name;
+    }();
+    return path;
+}
+
+void setRecord(int delimiter)
+{
+    TextFormatRecord &record = MPApplication::instance()->getTextFormatRecord();
+    record.setDefautValues();
+    record.readTitles = false;
+    record.delimiter = delimiter;
+    record.dataFormat = QStringLiteral("u,lbbar");
+}
+
+bool importInto(DataWindow *window, bool insert)
+{
+    QFile file(filePath());
+    file.open(QIODevice::ReadOnly);
+    bool report = true;
+    return readTextData(1, file, window, report, false, insert) == 0;
+}
+
+// The resident memory now, from the kernel's status of the process.
+double residentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0.0;
+}
+
+qint64 columnBytes(const DataWindow &window)
+{
+    qint64 bytes = 0;
+    for (int c = 0; c < window.getColumnCount(); ++c)
+        bytes += GetColumnMemorySize(window.getColumn(c));
+    return bytes;
+}
+
+void BM_DelimitedNewWindow(benchmark::State &state)
+{
+    filePath();
+    setRecord(TextFormatRecord::Comma);
+    qint64 bytes = 0;
+    // The high-water mark before the first import: what the import adds is above it.
+    const double before = residentMB();
+    for (auto _ : state) {
+        std::unique_ptr<DataWindow> window(new DataWindow(2, 100, nullptr));
+        if (!importInto(window.get(), false))
+            state.SkipWithError("import failed");
+        bytes = columnBytes(*window);
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["rss_before_MB"] = before;
+    state.counters["column_MB"] = double(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_DelimitedNewWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same file read line by line, split at the commas and converted with
+// the same reader into plain vectors.
+void BM_PlainLoop(benchmark::State &state)
+{
+    filePath();
+    NumberFormat plain;
+    NumberFormat dates;
+    dates.setDateFormat(11);
+    setRecord(TextFormatRecord::Comma);
+    for (auto _ : state) {
+        QFile file(filePath());
+        file.open(QIODevice::ReadOnly);
+        QTextStream stream(&file);
+        const TextFormatRecord &record = MPApplication::instance()->getTextFormatRecord();
+        stream.setCodec(MPApplication::instance()->getTextCodecList()->getCodec(record.importCodec));
+        std::vector<double> integers, first, second, when;
+        std::vector<QString> words;
+        QString line;
+        while (stream.readLineInto(&line)) {
+            const QVector<QStringRef> fields = line.splitRef(QLatin1Char(','));
+            if (fields.size() < 5)
+                continue;
+            integers.push_back(MPStringToDouble(fields.at(0).toString(), plain, MP::IntegerType));
+            first.push_back(MPStringToDouble(fields.at(1).toString(), plain, MP::DoubleType));
+            second.push_back(MPStringToDouble(fields.at(2).toString(), plain, MP::DoubleType));
+            words.push_back(fields.at(3).toString());
+            when.push_back(MPStringToDouble(fields.at(4).toString(), dates, MP::DateTimeType));
+        }
+        benchmark::DoNotOptimize(when.data());
+    }
+}
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_FormatStringNewWindow(benchmark::State &state)
+{
+    filePath();
+    setRecord(TextFormatRecord::Special);
+    for (auto _ : state) {
+        std::unique_ptr<DataWindow> window(new DataWindow(2, 100, nullptr));
+        if (!importInto(window.get(), false))
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FormatStringNewWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A merge at row 0 as one undo step, into a window whose five other columns
+// hold 1,000,000 values each; the window is made outside the timing.
+void BM_MergeAtRow0(benchmark::State &state)
+{
+    filePath();
+    setRecord(TextFormatRecord::Comma);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<DataWindow> window(new DataWindow(10, Rows, nullptr));
+        {
+            DataWindowNoUndo off(window.get());
+            for (int c = 5; c < 10; ++c)
+                for (int r = 0; r < Rows; ++r)
+                    window->setDataValueFM(r, c, r + c);
+        }
+        window->setNoUndo(false);
+        state.ResumeTiming();
+        if (!importInto(window.get(), true))
+            state.SkipWithError("merge failed");
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MergeAtRow0)->Unit(benchmark::kMillisecond)->Iterations(2);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
+    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
+    InitializeWithDefaults(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "import/LineReader.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+const ushort CR = 0x0D;
+const ushort LF = 0x0A;
+
+// Whether a character of a line reaches the importer: printable characters
+// and white space; other control characters are dropped.
+inline bool keptInLine(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= 0x20 && u < 0x7F)
+        return true;
+    if (u < 0x80)
+        return u >= 0x09 && u <= 0x0D;
+    if (u == 0x85 || u == 0xA0)
+        return true;
+    return c.isPrint() || c.isSpace();
+}
+
+// Scans the block from the reader's position, keeping what the line may hold.
+// True when a line end was found; the position is then past it.
+bool scanBlock(TextLineReader &reader)
+{
+    const QChar *data = reader.block.constData();
+    const int size = reader.block.size();
+    int i = reader.position;
+    int runStart = i;
+    auto keepRun = [&](int end) {
+        const int room = TextLineReader::LineLimit - reader.line.size();
+        const int length = std::min(end - runStart, room);
+        if (length > 0)
+            reader.line.append(data + runStart, length);
+    };
+    while (i < size) {
+        const ushort u = data[i].unicode();
+        if (u == CR || u == LF) {
+            keepRun(i);
+            if (u == CR && i + 1 < size && data[i + 1].unicode() == LF) {
+                reader.lastConsumed = QChar(LF);
+                i += 2;
+            } else {
+                reader.lastConsumed = data[i];
+                ++i;
+            }
+            reader.position = i;
+            return true;
+        }
+        if (!keptInLine(data[i])) {
+            keepRun(i);
+            runStart = i + 1;
+        }
+        ++i;
+    }
+    keepRun(size);
+    if (size > reader.position)
+        reader.lastConsumed = data[size - 1];
+    reader.position = size;
+    return false;
+}
+
+bool atLimit(const TextLineReader &reader)
+{
+    return reader.line.size() >= TextLineReader::LineLimit;
+}
+
+} // namespace
+
+void TextLineReader::rewind(QTextStream &stream)
+{
+    stream.seek(0);
+    line.clear();
+    block.clear();
+    position = 0;
+    lastConsumed = QChar();
+    finished = false;
+}
+
+bool getAline(TextLineReader &reader, QTextStream &stream)
+{
+    reader.line.resize(0);
+    if (reader.line.capacity() < 16385)
+        reader.line.reserve(16385);
+    if (reader.position == 0)
+        reader.lastConsumed = QChar();
+    if (scanBlock(reader)) {
+        if (atLimit(reader))
+            reader.lineTooLong = true;
+        return true;
+    }
+    if (atLimit(reader)) {
+        reader.lineTooLong = true;
+        return true;
+    }
+    reader.position = 0;
+    if (stream.atEnd()) {
+        reader.block.clear();
+        if (stream.status() != QTextStream::Ok) {
+            reader.line.clear();
+            return false;
+        }
+        return !reader.line.isEmpty();
+    }
+    reader.block = stream.read(TextLineReader::BlockSize);
+    if (stream.status() != QTextStream::Ok) {
+        reader.block.clear();
+        reader.line.clear();
+        return false;
+    }
+    if (reader.block.isEmpty())
+        return !reader.line.isEmpty();
+    // A CR LF pair split between two blocks is one line end.
+    if (reader.lastConsumed.unicode() == CR && reader.block.at(0).unicode() == LF)
+        reader.position = 1;
+    if (scanBlock(reader)) {
+        if (atLimit(reader))
+            reader.lineTooLong = true;
+        return true;
+    }
+    if (atLimit(reader)) {
+        reader.lineTooLong = true;
+        return true;
+    }
+    return false;
+}
+
+bool nextLine(TextLineReader &reader, QTextStream &stream)
+{
+    if (reader.finished) {
+        reader.line.clear();
+        return false;
+    }
+    if (getAline(reader, stream))
+        return true;
+    reader.finished = true;
+    return !reader.line.isEmpty();
+}

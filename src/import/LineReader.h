@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+
+// The state of one reading of a text stream line by line, owned by the
+// importer and handed to every call: the line being built, the block of
+// characters read from the stream and the position in it.
+struct TextLineReader {
+    enum { BlockSize = 256000, LineLimit = 128000 };
+
+    QString line;
+    QString block;
+    int position = 0;
+    // Set once a line was cut at the limit; the importer warns after the import.
+    bool lineTooLong = false;
+    // The last character consumed, so that a CR LF pair split between two
+    // blocks ends one line. Each reading keeps its own.
+    QChar lastConsumed;
+    // Set by nextLine once the stream gave its last line.
+    bool finished = false;
+
+    // Back to the start of the stream, for a second pass.
+    void rewind(QTextStream &stream);
+};
+
+// Reads the next line into reader.line: true when a line was produced and
+// more may follow, false at the end. A false answer may still leave the
+// characters of a last line in reader.line. A stream error ends the reading
+// with an empty line. Control characters other than white space are dropped,
+// and at most LineLimit characters of a line are kept.
+bool getAline(TextLineReader &reader, QTextStream &stream);
+
+// getAline for importers: true while there is a line to process in
+// reader.line, including a last line that getAline gave with false.
+bool nextLine(TextLineReader &reader, QTextStream &stream);

@@ -1,0 +1,178 @@
+#include "import/TextImportSteps.h"
+
+#include "app/MPApplication.h"
+#include "core/AutoType.h"
+#include "data/columns/CellText.h"
+#include "data/window/DataWindow.h"
+#include "import/TextFormatRecord.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+
+TextImportSteps::TextImportSteps(QTextStream &stream, DataWindow *window, const DataTableCell &start, bool insert,
+                                 const TextFormatRecord &record, bool &reportFailure)
+    : stream(stream), window(window), start(start), insert(insert), record(record), reportFailure(reportFailure),
+      numbers(MPApplication::instance()->numberSettings())
+{
+}
+
+void TextImportSteps::prepareWindow()
+{
+    DataTableCellRange range = window->getSelectionRange();
+    window->boundCellRange(range);
+    window->buildClearCurrentCell(start, false, true);
+    window->buildClearSelection(range);
+    const int rows = window->getRowCount();
+    const int columns = window->getColumnCount();
+    window->buildDataRestored(0, 0, rows - 1, columns - 1);
+    window->buildHeaderRestored(0, columns - 1);
+    window->clearCurrentCellCmd();
+    window->clearSelectionCmd();
+}
+
+bool TextImportSteps::skipLines(bool keepInNote)
+{
+    QString &note = window->getPostedNoteText();
+    if (keepInNote) {
+        noteAppending = (note.isEmpty() || insert) && note.size() <= NoteLimit;
+        if (noteAppending && !note.isEmpty() && record.linesSkipped > 0)
+            note.append(QLatin1Char('\n'));
+    }
+    for (int i = 0; i < record.linesSkipped; ++i) {
+        if (!nextLine(reader, stream))
+            return false;
+        if (keepInNote && noteAppending) {
+            if (qint64(reader.line.size()) + note.size() > NoteLimit) {
+                noteAppending = false;
+            } else {
+                note.append(reader.line);
+                note.append(QLatin1Char('\n'));
+            }
+        }
+    }
+    return true;
+}
+
+void TextImportSteps::rewind()
+{
+    reader.rewind(stream);
+}
+
+bool TextImportSteps::growWindow(int dataRows, int columnCount, const StagingSetup &setup)
+{
+    if (columnCount <= 0)
+        columnCount = 0;
+    lastColumn = int(std::min<qint64>(qint64(start.column) + columnCount - 1, INT_MAX / 2));
+    const int windowRows = window->getRowCount();
+    const int probeLast = std::min(lastColumn, window->getColumnCount() - 1);
+    int lastFilled = -1;
+    if (probeLast >= start.column && windowRows > 0)
+        lastFilled = window->FindLastFilledRow(start.row, windowRows - 1, start.column, probeLast, false);
+    const bool shifting = insert && lastFilled >= 0 && start.row <= lastFilled;
+    const qint64 needed = shifting ? qint64(lastFilled) + 1 + dataRows : qint64(start.row) + dataRows;
+    rowsNeeded = int(std::min<qint64>(needed, qint64(DataWindow::MaxRows) + 1));
+    if (rowsNeeded > windowRows && window->AddRows(rowsNeeded - windowRows) != 0) {
+        reportFailure = false;
+        rowLimitHit = true;
+        failed = true;
+        return false;
+    }
+    if (columnCount > 0 && lastColumn >= window->getColumnCount()) {
+        if (window->AddColumns(lastColumn - window->getColumnCount() + 1) != 0)
+            window->boundColumnIndex(lastColumn);
+    }
+    if (shifting && dataRows > 0)
+        window->buildShiftRowsDown(start.row, lastFilled, dataRows, start.column, lastColumn, true);
+    const int positions = std::min({columnCount, int(MaxPositions), std::max(0, lastColumn - start.column + 1)});
+    staging.clear();
+    staging.reserve(positions);
+    bool made = true;
+    for (int k = 0; k < positions; ++k) {
+        NumberFormat format;
+        const MP::DataTypes type = setup ? setup(k, format) : MP::FloatType;
+        AbstractDataColumn *column = createDataColumn(type, format, dataRows);
+        if (!column) {
+            made = false;
+            staging.append(DataColumnPtr());
+            continue;
+        }
+        column->getColumnInfo().setColumnName(DataWindow::BuildDefaultColumnName(start.column + k));
+        staging.append(DataColumnPtr(column));
+    }
+    if (!made) {
+        failed = true;
+        return false;
+    }
+    return true;
+}
+
+void TextImportSteps::merge()
+{
+    const int columns = window->getColumnCount();
+    for (int k = 0; k < staging.size() && start.column + k < columns; ++k) {
+        const DataColumnPtr &source = staging.at(k);
+        const int column = start.column + k;
+        const MP::DataTypes merged = CheckDataPriority(source->getDataType(), window->getColumnDataType(column));
+        if (window->changeDataType(column, merged, true)) {
+            failed = true;
+            break;
+        }
+        if (record.readTitles)
+            window->buildSetColumnName(column, source->getColumnName());
+        NumberFormat format = window->getColumnNumberFormat(column);
+        if (source->getDataType() == MP::DateTimeType) {
+            const NumberFormat &staged = source->getColumnInfo();
+            if (staged.isRelativeTime()) {
+                format.setTimeFormat(staged.getTimeFormat());
+                if (merged == MP::DateTimeType)
+                    format.setFlagBit(NumberFormat::RelativeTime);
+            } else {
+                format.setDateFormat(staged.getDateFormat());
+                if (merged == MP::DateTimeType)
+                    format.clearFlagBit(NumberFormat::RelativeTime);
+            }
+        }
+        window->buildSetColumnNumberFormat(column, format);
+        // Into an empty column of a window without undo the staging column
+        // moves as it is, so that the file's values are never held twice.
+        const bool moves = window->isNoUndo() && start.row == 0 &&
+                           source->getDataType() == window->getColumnDataType(column) &&
+                           DataWindow::IsColumnEmpty(window->getColumn(column)) &&
+                           !source->setColumnSize(window->getRowCount());
+        if (moves) {
+            source->setColumnInfo(window->getColumnInfo(column));
+            window->replaceColumnPointer(column, source);
+        } else {
+            window->buildReplaceColumnData(column, start.row, source);
+        }
+    }
+    const int last = std::min(lastColumn, columns - 1);
+    if (last >= start.column && rowsNeeded > 0)
+        window->buildDataModified(0, start.column, rowsNeeded - 1, last);
+    if (record.readTitles && last >= start.column)
+        window->buildHeaderModified(start.column, last);
+    window->buildSetCurrentCell(start, true, true);
+}
+
+void TextImportSteps::storeText(int position, int row, const QString &text)
+{
+    AbstractDataColumn &column = *staging.at(position);
+    column.setStringValue(row, cellText(text));
+    column.setFillBit(row);
+}
+
+void TextImportSteps::storeValue(int position, int row, const QString &text)
+{
+    AbstractDataColumn &column = *staging.at(position);
+    column.setDataValue(row, MPStringToDouble(text, column.getColumnInfo(), column.getDataType()));
+    column.setFillBit(row);
+}
+
+QString cellText(QString text)
+{
+    if (text.size() > TextImportSteps::MaxCellText)
+        text.truncate(TextImportSteps::MaxCellText);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/NumberSettings.h"
+#include "data/columns/AbstractDataColumn.h"
+#include "data/grid/DataTableCell.h"
+#include "import/LineReader.h"
+
+#include <QVector>
+
+#include <functional>
+
+class DataWindow;
+class QTextStream;
+class TextFormatRecord;
+
+// The frame that the delimited and the format-string importers share: the
+// window made ready, the skipped lines kept in its posted note, the window
+// grown for the file, the staging columns, and their merge into the window.
+class TextImportSteps
+{
+public:
+    // Positions past this are read but never kept: a window has no more columns.
+    enum { MaxPositions = 1000, MaxCellText = 2000, NoteLimit = 899999999 };
+
+    TextImportSteps(QTextStream &stream, DataWindow *window, const DataTableCell &start, bool insert,
+                    const TextFormatRecord &record, bool &reportFailure);
+
+    // Clears the current cell and selection as undoable steps.
+    void prepareWindow();
+    // Skips the record's leading lines; the first pass keeps them in the
+    // posted note. False when the file ended while skipping.
+    bool skipLines(bool keepInNote);
+    // The first pass is over: back to the start of the file.
+    void rewind();
+    // Adds rows and columns for the counted file, shifts existing rows down
+    // and makes the staging columns, whose type and format the callback
+    // sets. False when the import cannot go on (reportFailure then tells).
+    using StagingSetup = std::function<MP::DataTypes(int position, NumberFormat &format)>;
+    bool growWindow(int dataRows, int columnCount, const StagingSetup &setup);
+    // Moves the staging columns into the window and sets the current cell.
+    void merge();
+
+    // A cell of a staging column, as the importers store it.
+    void storeText(int position, int row, const QString &text);
+    void storeValue(int position, int row, const QString &text);
+
+    QTextStream &stream;
+    DataWindow *window;
+    DataTableCell start;
+    bool insert;
+    const TextFormatRecord &record;
+    bool &reportFailure;
+    NumberSettings numbers;
+    TextLineReader reader;
+    QVector<DataColumnPtr> staging; // the positions that can land in the window
+    bool failed = false;
+    // The window could not take the rows: nothing was merged.
+    bool rowLimitHit = false;
+
+private:
+    bool noteAppending = false;
+    int rowsNeeded = 0;
+    int lastColumn = 0;
+};
+
+// Tab replaced by space and cut to the longest text a cell keeps.
+QString cellText(QString text);

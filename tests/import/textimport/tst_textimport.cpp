@@ -1,0 +1,760 @@
+#include "FailingBuffer.h"
+#include "TextFuzzInput.h"
+#include "TextImportSupport.h"
+
+#include "app/DataDialogRunner.h"
+#include "app/MessageCatcher.h"
+#include "core/AutoType.h"
+#include "data/columns/CellText.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/OpenDocuments.h"
+#include "widgets/editor_area.h"
+#include "import/TextCodecList.h"
+#include "import/TextExport.h"
+#include "import/TextInputFormatDialog.h"
+#include "support/MPTestMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QUndoStack>
+
+Q_DECLARE_METATYPE(MP::DataTypes)
+
+namespace {
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+QString errorText(ErrorStrings::ErrorStringId id)
+{
+    return app()->getErrorString(id);
+}
+
+// The state of a window that an undone or refused merge must give back.
+struct WindowState {
+    QStringList rows;
+    QStringList names;
+    QVector<int> types;
+    QVector<NumberFormat> formats;
+    int rowCount = 0;
+    int columnCount = 0;
+    bool operator==(const WindowState &other) const
+    {
+        if (formats.size() != other.formats.size())
+            return false;
+        for (int i = 0; i < formats.size(); ++i)
+            if (formats.at(i).getDateFormat() != other.formats.at(i).getDateFormat() ||
+                formats.at(i).getTimeFormat() != other.formats.at(i).getTimeFormat() ||
+                formats.at(i).getFlags() != other.formats.at(i).getFlags())
+                return false;
+        return rows == other.rows && names == other.names && types == other.types && rowCount == other.rowCount &&
+               columnCount == other.columnCount;
+    }
+};
+
+WindowState stateOf(const DataWindow *window)
+{
+    WindowState state;
+    state.rows = windowRows(window, std::min(window->getRowCount(), 30), window->getColumnCount());
+    state.names = columnNames(window, window->getColumnCount());
+    for (int c = 0; c < window->getColumnCount(); ++c) {
+        state.types << int(window->getColumnDataType(c));
+        state.formats << window->getColumnNumberFormat(c);
+    }
+    state.rowCount = window->getRowCount();
+    state.columnCount = window->getColumnCount();
+    return state;
+}
+
+// A window of a number column (rows 0 to 4 hold 10 to 14), a text column
+// (t0 to t4) and an integer column (rows 0 to 4 hold 0 to 4).
+DataWindow *filledWindow()
+{
+    DataWindow *window = app()->createNewDataWindow(3, 100, false, false);
+    DataWindowNoUndo off(window);
+    window->changeDataTypeCmd(1, MP::TextType, false);
+    window->changeDataTypeCmd(2, MP::IntegerType, false);
+    for (int r = 0; r < 5; ++r) {
+        window->setDataValueFM(r, 0, 10 + r);
+        window->setStringValueFM(r, 1, QStringLiteral("t%1").arg(r));
+        window->setDataValueFM(r, 2, r);
+    }
+    window->setWindowChanged(false);
+    return window;
+}
+
+QByteArray manyLines(int count)
+{
+    QByteArray bytes;
+    bytes.reserve(count * 2);
+    for (int i = 0; i < count; ++i)
+        bytes += "1\n";
+    return bytes;
+}
+} // namespace
+
+class tst_TextImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { app()->getTextFormatRecord().setDefautValues(); }
+
+    void delimited_data()
+    {
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<int>("separators");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("names");
+        using R = TextFormatRecord;
+        const QStringList none;
+        // The rows give every field of the widest line.
+        QTest::newRow("space, One, two spaces") << int(R::Space) << int(R::One) << false << QByteArray("1  2\n")
+                                                << QStringList{"1|_|2"} << none;
+        QTest::newRow("space, GeOne, two spaces") << int(R::Space) << int(R::GeOne) << false << QByteArray("1  2\n")
+                                                  << QStringList{"1|2"} << none;
+        QTest::newRow("space, GeTwo keeps one space") << int(R::Space) << int(R::GeTwo) << false
+                                                      << QByteArray("New York  12\n") << QStringList{"'New York|12"}
+                                                      << none;
+        QTest::newRow("space, GeThree") << int(R::Space) << int(R::GeThree) << false << QByteArray("1  2   3\n")
+                                        << QStringList{"'1  2|3"} << none;
+        QTest::newRow("comma around a value") << int(R::Comma) << int(R::One) << false << QByteArray(",5,\n")
+                                              << QStringList{"_|5|_"} << none;
+        QTest::newRow("other delimiter") << int(R::Other) << int(R::One) << false << QByteArray("1@2@3\n")
+                                         << QStringList{"1|2|3"} << none;
+        QTest::newRow("a word first keeps numbers as text")
+            << int(R::Tab) << int(R::One) << false << QByteArray("abc\t1\n12\t2\n") << QStringList{"'abc|1", "'12|2"}
+            << none;
+        QTest::newRow("a number first reads a later word")
+            << int(R::Tab) << int(R::One) << false << QByteArray("12\nabc\n") << QStringList{"12", "0"} << none;
+        QTest::newRow("an empty line between stays a row")
+            << int(R::Tab) << int(R::One) << false << QByteArray("1\n\n2\n\n\n\n") << QStringList{"1", "_", "2"}
+            << none;
+        QTest::newRow("a title line alone") << int(R::Tab) << int(R::One) << true << QByteArray("A\tB\n")
+                                            << QStringList() << QStringList{"A", "B"};
+        QTest::newRow("titles trimmed, data kept as it is")
+            << int(R::Tab) << int(R::One) << true << QByteArray(" Time (s) \t\tC\n  x\t1\t2\n")
+            << QStringList{"'  x|1|2"} << QStringList{"Time (s)", DataWindow::BuildDefaultColumnName(1), "C"};
+        QTest::newRow("missing-value mark and decimal point stay empty")
+            << int(R::Tab) << int(R::One) << false << QByteArray("1\t.\n\xe2\x80\xa2\t2\n")
+            << QStringList{"1|_", "_|2"} << none;
+        QTest::newRow("quoted comma and doubled quote")
+            << int(R::Comma) << int(R::One) << false << QByteArray("\"New York, NY\",\"say \"\"hi\"\"\",3\n")
+            << QStringList{"'New York, NY|'say \"hi\"|3"} << none;
+        QTest::newRow("an unclosed quote ends with its line")
+            << int(R::Comma) << int(R::One) << false << QByteArray("\"a,b\n1,2\n") << QStringList{"'a,b|_", "'1|2"}
+            << none;
+        QTest::newRow("quotes are plain text with GeOne")
+            << int(R::Comma) << int(R::GeOne) << false << QByteArray("\"a,b\"\n") << QStringList{"'\"a|'b\""}
+            << none;
+        QTest::newRow("no separator for another count")
+            << int(R::Tab) << 7 << false << QByteArray("1\t2\n") << QStringList{"'1 2"} << none;
+    }
+
+    void delimited()
+    {
+        QFETCH(int, delimiter);
+        QFETCH(int, separators);
+        QFETCH(bool, titles);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, names);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.delimiter = delimiter;
+        record.numSepChars = separators;
+        record.readTitles = titles;
+        TestWindow window(2, 100);
+        QCOMPARE(importBytes(bytes, window, false), 0);
+        const int fields = rows.isEmpty() ? names.size() : rows.first().count(QLatin1Char('|')) + 1;
+        QCOMPARE(window->getColumnCount(), std::max(2, fields));
+        QCOMPARE(windowRows(window, rows.size(), fields), rows);
+        QCOMPARE(filledRows(window).size(), rows.size());
+        if (!names.isEmpty())
+            QCOMPARE(columnNames(window, names.size()), names);
+        QVERIFY(window->isWindowChanged());
+        QCOMPARE(window->undoStack()->count(), 0);
+    }
+
+    // 1200 values on a line fill the 1000 columns a window can hold.
+    void wideLineFillsTheColumnLimit()
+    {
+        QByteArray line;
+        for (int i = 1; i <= 1200; ++i)
+            line += QByteArray::number(i) + (i < 1200 ? "," : "\n");
+        app()->getTextFormatRecord().readTitles = false;
+        TestWindow window(2, 100);
+        MessageCatcher messages;
+        QCOMPARE(importBytes(line + line, window, false, 1), 0);
+        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err0)});
+        QCOMPARE(window->getColumnCount(), 1000);
+        QCOMPARE(window->columnRef(999).getDataValue(1), 1000.0);
+        QVERIFY(window->columnRef(999).isFilled(1));
+    }
+
+    // Without the dialog a csv file is read with Comma, and the stored record stays Tab.
+    void csvWithoutDialogReadsComma()
+    {
+        app()->getTextFormatRecord().readTitles = false;
+        TestWindow window(2, 100);
+        QCOMPARE(importBytes(QByteArray("1,2\n"), window, false, 1), 0);
+        QCOMPARE(filledRows(window), QStringList{"1|2"});
+        QCOMPARE(app()->getTextFormatRecord().delimiter, int(TextFormatRecord::Tab));
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("Z\u00fcrich\t\u20ac5\n");
+        QTest::newRow("UTF-8 without a mark") << text.toUtf8();
+        QTest::newRow("UTF-8 with a mark") << QByteArray("\xef\xbb\xbf") + text.toUtf8();
+        QTest::newRow("UTF-16 with a mark") << QTextCodec::codecForName("UTF-16BE")->fromUnicode(QChar(0xfeff) + text);
+        QTest::newRow("UTF-16LE with a mark")
+            << QTextCodec::codecForName("UTF-16LE")->fromUnicode(QChar(0xfeff) + text);
+    }
+
+    // A byte-order mark, or UTF-8 without one, is read as such whatever the import encoding.
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        record.importCodec = app()->getTextCodecList()->getIndexFromCodecName(QStringLiteral("Windows-1252"));
+        TestWindow window(2, 100);
+        QCOMPARE(importBytes(bytes, window, false), 0);
+        QCOMPARE(filledRows(window), QStringList{QStringLiteral("'Z\u00fcrich|'\u20ac5")});
+    }
+
+    // Bytes that are not UTF-8 are read in the import encoding.
+    void latin1BytesKeepTheImportEncoding()
+    {
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        record.importCodec = app()->getTextCodecList()->getIndexFromCodecName(QStringLiteral("Windows-1252"));
+        TestWindow window(2, 100);
+        QCOMPARE(importBytes(QByteArray("Z\xfcrich\t\x80\n"), window, false), 0);
+        QCOMPARE(filledRows(window), QStringList{QStringLiteral("'Z\u00fcrich|'\u20ac")});
+    }
+
+    void merge_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QVector<int>>("types");
+        const QStringList defaultNames{DataWindow::BuildDefaultColumnName(0), DataWindow::BuildDefaultColumnName(1),
+                                       DataWindow::BuildDefaultColumnName(2)};
+        // New columns take the type of the preferences.
+        int fresh = 0;
+        {
+            TestWindow plain(2, 10);
+            fresh = int(plain->getColumnDataType(0));
+        }
+        const QVector<int> filledTypes{fresh, MP::TextType, MP::IntegerType};
+        QTest::newRow("above the last filled row the rows shift down")
+            << QByteArray("1\n\n2\n\n\n\n") << false << 1 << 0
+            << QStringList{"10|'t0|0", "1|'t1|1", "_|'t2|2", "2|'t3|3", "11|'t4|4", "12|_|_", "13|_|_", "14|_|_"}
+            << defaultNames << filledTypes;
+        QTest::newRow("below the last filled row nothing shifts")
+            << QByteArray("7\n") << false << 6 << 0
+            << QStringList{"10|'t0|0", "11|'t1|1", "12|'t2|2", "13|'t3|3", "14|'t4|4", "_|_|_", "7|_|_"}
+            << defaultNames << filledTypes;
+        QTest::newRow("a number column into a text column stays text")
+            << QByteArray("5\n6\n") << false << 6 << 1
+            << QStringList{"10|'t0|0", "11|'t1|1", "12|'t2|2", "13|'t3|3", "14|'t4|4", "_|_|_", "_|'5|_", "_|'6|_"}
+            << defaultNames << filledTypes;
+        QTest::newRow("an all-empty file column keeps the window type")
+            << QByteArray("x\t\nx\t\n") << false << 5 << 1
+            << QStringList{"10|'t0|0", "11|'t1|1", "12|'t2|2", "13|'t3|3", "14|'t4|4", "_|'x|_", "_|'x|_"}
+            << defaultNames << filledTypes;
+        QTest::newRow("titles rename the window columns")
+            << QByteArray("P\tQ\n1\tw\n") << true << 5 << 0
+            << QStringList{"10|'t0|0", "11|'t1|1", "12|'t2|2", "13|'t3|3", "14|'t4|4", "1|'w|_"}
+            << QStringList{"P", "Q", defaultNames.at(2)} << filledTypes;
+        QTest::newRow("a wider file adds columns")
+            << QByteArray("1\t2\t3\t4\n") << false << 5 << 1
+            << QStringList{"10|'t0|0|_|_", "11|'t1|1|_|_", "12|'t2|2|_|_", "13|'t3|3|_|_", "14|'t4|4|_|_",
+                           "_|'1|2|3|4"}
+            << (defaultNames + QStringList{DataWindow::BuildDefaultColumnName(3), DataWindow::BuildDefaultColumnName(4)})
+            // A number read into the integer column makes it a double column.
+            << QVector<int>{fresh, MP::TextType, MP::DoubleType, fresh, fresh};
+    }
+
+    // A merge is one "Merge Data" step; undo gives the window back as it was.
+    void merge()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, titles);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, names);
+        QFETCH(QVector<int>, types);
+        app()->getTextFormatRecord().readTitles = titles;
+        TestWindow window(filledWindow());
+        window->setCurrentCellCmd(DataTableCell(row, column), true, false);
+        const WindowState before = stateOf(window);
+        const int history = window->undoStack()->count();
+        QCOMPARE(importBytes(bytes, window, true), 0);
+        QCOMPARE(windowRows(window, rows.size(), names.size()), rows);
+        QCOMPARE(columnNames(window, names.size()), names);
+        QVector<int> merged;
+        for (int c = 0; c < types.size(); ++c)
+            merged << int(window->getColumnDataType(c));
+        QCOMPARE(merged, types);
+        QVERIFY(window->isWindowChanged());
+        QCOMPARE(window->undoStack()->count(), history + 1);
+        QCOMPARE(window->undoStack()->undoText(), QStringLiteral("Merge Data"));
+        QCOMPARE(window->getCurrentCell().row, row);
+        QCOMPARE(window->getCurrentCell().column, column);
+        window->undoStack()->undo();
+        QVERIFY(stateOf(window) == before);
+    }
+
+    void dateAndTimeFormats_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("date") << QByteArray("2020/01/02\n2021/03/04\n") << false;
+        QTest::newRow("elapsed time") << QByteArray("1:30:00\n2:00:00\n") << true;
+    }
+
+    // A date column gives the window column its date format, an elapsed
+    // time its time format and the relative flag.
+    void dateAndTimeFormats()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, relative);
+        app()->getTextFormatRecord().readTitles = false;
+        TestWindow window(filledWindow());
+        window->setCurrentCellCmd(DataTableCell(6, 0), true, false);
+        const NumberFormat before = window->getColumnNumberFormat(0);
+        QCOMPARE(importBytes(bytes, window, true), 0);
+        QCOMPARE(window->getColumnDataType(0), MP::DateTimeType);
+        const NumberFormat after = window->getColumnNumberFormat(0);
+        QCOMPARE(after.isRelativeTime(), relative);
+        int code = 0;
+        bool isRelative = false;
+        QCOMPARE(AutoTypeString(QString::fromLatin1(bytes.left(bytes.indexOf('\n'))), code, isRelative),
+                 MP::DateTimeType);
+        QCOMPARE(int(relative ? after.getTimeFormat() : after.getDateFormat()), code);
+        QCOMPARE(relative ? after.getDateFormat() : after.getTimeFormat(),
+                 relative ? before.getDateFormat() : before.getTimeFormat());
+        // The cells read as the file shows them.
+        const QString first = MPDoubleToString(window->columnRef(0).getDataValue(6), after, MP::DateTimeType);
+        QCOMPARE(MPStringToDouble(first, after, MP::DateTimeType), window->columnRef(0).getDataValue(6));
+    }
+
+    void skippedLinesGoToTheNote_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new window") << QString() << false << QStringLiteral("s1\ns2\ns3\n");
+        QTest::newRow("into a note with text") << QStringLiteral("old") << true << QStringLiteral("old\ns1\ns2\ns3\n");
+    }
+
+    void skippedLinesGoToTheNote()
+    {
+        QFETCH(QString, note);
+        QFETCH(bool, insert);
+        QFETCH(QString, expected);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.linesSkipped = 3;
+        record.readTitles = false;
+        TestWindow window(2, 100);
+        window->getEditArea()->setText(note, true);
+        window->getPostedNoteText() = note;
+        QCOMPARE(importBytes(QByteArray("s1\r\ns2\rs3\n1\t2\n"), window, insert), 0);
+        QCOMPARE(window->getPostedNoteText(), expected);
+        QCOMPARE(filledRows(window), QStringList{"1|2"});
+    }
+
+    // Lines to skip past the end of the file end the import with nothing read.
+    void skippingPastTheEnd()
+    {
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.linesSkipped = 1000000000;
+        TestWindow window(2, 100);
+        QCOMPARE(importBytes(QByteArray("a\nb\n"), window, false), 0);
+        QCOMPARE(filledRows(window), QStringList());
+        QCOMPARE(window->getPostedNoteText(), QStringLiteral("a\nb\n"));
+    }
+
+    // 1,000,001 data lines: the window could not hold them. A new window is
+    // closed by the caller; an existing one stays exactly as it was.
+    void rowLimitLeavesTheWindow()
+    {
+        app()->getTextFormatRecord().readTitles = false;
+        app()->getTextFormatRecord().linesSkipped = 1;
+        const QByteArray bytes = "skipped\n" + manyLines(1000001);
+        TestWindow window(filledWindow());
+        window->getPostedNoteText() = QStringLiteral("note");
+        window->getEditArea()->setText(QStringLiteral("note"), true);
+        window->setCurrentCellCmd(DataTableCell(2, 0), true, false);
+        const WindowState before = stateOf(window);
+        const int history = window->undoStack()->count();
+        const int undoIndex = window->undoStack()->index();
+        MessageCatcher messages;
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        bool report = true;
+        QCOMPARE(readTextData(0, buffer, window, report, false, true), 12);
+        QVERIFY(!report);
+        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err1)});
+        QVERIFY(stateOf(window) == before);
+        QVERIFY(!window->isWindowChanged());
+        QCOMPARE(window->undoStack()->count(), history);
+        QCOMPARE(window->undoStack()->index(), undoIndex);
+        QCOMPARE(window->getPostedNoteText(), QStringLiteral("note"));
+
+        // Opened as a file, the new window goes again and only the row message is shown.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("huge.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const int windows = DataWindow::m_dataWinCount;
+        messages.texts.clear();
+        QVERIFY(OpenAFile(file.fileName(), false, false, false));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(DataWindow::m_dataWinCount, windows);
+        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err1)});
+    }
+
+    // A device that fails part way ends the import as the end of the file
+    // would; the merge is still one undo step.
+    void streamErrorMidway()
+    {
+        app()->getTextFormatRecord().readTitles = false;
+        TestWindow window(filledWindow());
+        window->setCurrentCellCmd(DataTableCell(6, 0), true, false);
+        const WindowState before = stateOf(window);
+        const int history = window->undoStack()->count();
+        QByteArray bytes("1\n2\n3\n4\n");
+        FailingBuffer device(&bytes, 4);
+        QCOMPARE(importBytes(device, window, true), 0);
+        QCOMPARE(windowRows(window, 9, 1).mid(6), (QStringList{"1", "2", "_"}));
+        QCOMPARE(window->undoStack()->count(), history + 1);
+        window->undoStack()->undo();
+        QVERIFY(stateOf(window) == before);
+    }
+
+    // A line over the limit is cut, and the warning comes once after the import.
+    void longLinesWarnOnce()
+    {
+        app()->getTextFormatRecord().readTitles = false;
+        TestWindow window(2, 100);
+        MessageCatcher messages;
+        const QByteArray bytes = QByteArray(200000, 'a') + "\n" + QByteArray(130000, 'b') + "\n5\n";
+        QCOMPARE(importBytes(bytes, window, false), 0);
+        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err22)});
+        QCOMPARE(window->columnRef(0).getStringValue(0), QString(2000, QLatin1Char('a')));
+        QCOMPARE(window->columnRef(0).getStringValue(2), QStringLiteral("5"));
+    }
+
+    void hostileInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("a million empty lines") << QByteArray(1000000, '\n') << 2;
+        QTest::newRow("two million commas") << QByteArray(2000000, ',') + "\n" << 1000;
+        QTest::newRow("one line of 40 MB") << QByteArray(40000000, 'q') << 2;
+        QByteArray binary(300000, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 7919 + i / 3) & 0xff);
+        QTest::newRow("binary bytes") << binary << -1;
+    }
+
+    // Hostile files import what they hold, quickly and without a crash.
+    void hostileInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, columns);
+        app()->getTextFormatRecord().readTitles = false;
+        TestWindow window(2, 100);
+        MessageCatcher messages;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(importBytes(bytes, window, false, 1), 0);
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+        if (columns > 0)
+            QCOMPARE(window->getColumnCount(), columns);
+        QVERIFY(window->getRowCount() <= DataWindow::MaxRows);
+    }
+
+    void exportRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QChar>("delimiter");
+        QTest::newRow("tab") << "round.txt" << QChar(QLatin1Char('\t'));
+        QTest::newRow("comma") << "round.csv" << QChar(QLatin1Char(','));
+    }
+
+    // A window saved as text and opened again reads the same: values as
+    // shown, titles and types.
+    void exportRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QChar, delimiter);
+        TestWindow source(3, 100);
+        {
+            DataWindowNoUndo off(source);
+            source->changeDataTypeCmd(1, MP::TextType, false);
+            source->getColumnInfo(0).setColumnName(QStringLiteral("Speed, km/h"));
+            source->getColumnInfo(1).setColumnName(QStringLiteral("Town"));
+            source->getColumnInfo(2).setColumnName(QStringLiteral("When"));
+            const QStringList towns{"New York, NY", "say \"hi\"", "Bath"};
+            for (int r = 0; r < 3; ++r) {
+                source->setDataValueFM(r, 0, 1.25 * (r + 1));
+                source->setStringValueFM(r, 1, towns.at(r));
+            }
+            source->changeDataTypeCmd(2, MP::DateTimeType, false);
+            NumberFormat format = source->getColumnNumberFormat(2);
+            format.setDateFormat(8);
+            format.clearFlagBit(NumberFormat::RelativeTime);
+            source->getColumnInfo(2).setNumberFormat(format);
+            source->setDataValueFM(0, 2, MPStringToDouble(QStringLiteral("2020/01/02"), format, MP::DateTimeType));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QCOMPARE(saveAsText(source, path, delimiter, app()->getTextCodecList()->utf8Index, false), 0);
+        app()->getTextFormatRecord().readTitles = true;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *reopened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(reopened && reopened != source.window);
+        TestWindow owner(reopened);
+        auto shown = [](const DataWindow *w) {
+            QStringList cells;
+            for (int c = 0; c < 3; ++c) {
+                const AbstractDataColumn &column = w->columnRef(c);
+                cells << w->getColumnName(c) << QString::number(int(column.getDataType()));
+                for (int r = 0; r < 3; ++r)
+                    cells << (!column.isFilled(r) ? QStringLiteral("_")
+                              : column.getDataType() == MP::TextType
+                                  ? column.getStringValue(r)
+                                  : MPDoubleToString(column.getDataValue(r), column.getColumnInfo(), column.getDataType()));
+            }
+            return cells;
+        };
+        QStringList expected = shown(source);
+        // A number column comes back as the type new columns take.
+        expected[1] = QString::number(int(reopened->getColumnDataType(0)));
+        QCOMPARE(shown(reopened), expected);
+    }
+
+    void realFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QChar>("other");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QVector<int>>("types");
+        const QStringList names{"Town", "Date", "Speed (km/h)", "Count"};
+        const QStringList rows{QStringLiteral("New York, NY|2020/1/2|12.500|3.0000"),
+                               QStringLiteral("Z\u00fcrich \"Altstadt\"|2021/3/4|7.2500|11.000"),
+                               QStringLiteral("Bath|2022/12/31|-0.50000|_")};
+        const QVector<int> types{MP::TextType, MP::DateTimeType, MP::DoubleType, MP::DoubleType};
+        QTest::newRow("spreadsheet, comma, UTF-8") << "calc-comma-utf8.csv" << QChar() << names << rows << types;
+        QTest::newRow("spreadsheet, comma, UTF-16") << "calc-comma-utf16.csv" << QChar() << names << rows << types;
+        QTest::newRow("gnumeric, comma") << "gnumeric-comma.csv" << QChar() << names << rows << types;
+        // Quotes are read as quotes with the comma only; with another
+        // delimiter they stay in the cells.
+        const QStringList quotedNames{"\"Town\"", "\"Date\"", "\"Speed (km/h)\"", "\"Count\""};
+        const QStringList quotedRows{QStringLiteral("\"New York, NY\"|2020/1/2|12.500|3.0000"),
+                                     QStringLiteral("\"Z\u00fcrich \"\"Altstadt\"\"\"|2021/3/4|7.2500|11.000"),
+                                     QStringLiteral("\"Bath\"|2022/12/31|-0.50000|_")};
+        QTest::newRow("spreadsheet, semicolon") << "calc-semicolon-utf8.csv" << QChar(QLatin1Char(';')) << quotedNames
+                                                << quotedRows << types;
+        QTest::newRow("spreadsheet, tab") << "calc-tab-utf8.txt" << QChar(QLatin1Char('\t')) << quotedNames
+                                          << quotedRows << types;
+    }
+
+    // Files written by spreadsheet programs open through the dialog as the
+    // program shows them.
+    void realFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QChar, other);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, rows);
+        QFETCH(QVector<int>, types);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = true;
+        record.importCodec = app()->getTextCodecList()->getIndexFromCodecName(QStringLiteral("Windows-1252"));
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            const Ui_TextFileInputFormat &form = static_cast<TextFileInputFormat &>(dialog).form();
+            if (other == QLatin1Char('\t')) {
+                form.tabDelButton->setChecked(true);
+            } else if (!other.isNull()) {
+                form.otherDelButton->setChecked(true);
+                form.otherDelEdit->setText(QString(other));
+            }
+            dialog.accept();
+        });
+        QVERIFY(!OpenAFile(QStringLiteral(MP_TEXT_FIXTURES "/real/") + file, true, false, false));
+        DataDialogRunner::setHook(nullptr);
+        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(columnNames(opened, names.size()), names);
+        QStringList shown;
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < names.size(); ++c) {
+                const AbstractDataColumn &column = opened->columnRef(c);
+                cells << (!column.isFilled(r) ? QStringLiteral("_")
+                          : column.getDataType() == MP::TextType
+                              ? column.getStringValue(r)
+                              : MPDoubleToString(column.getDataValue(r), column.getColumnInfo(), column.getDataType()));
+            }
+            shown << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(shown, rows);
+        QVector<int> read;
+        for (int c = 0; c < types.size(); ++c)
+            read << int(opened->getColumnDataType(c));
+        QCOMPARE(read, types);
+        QVERIFY(!opened->columnRef(0).isFilled(rows.size()));
+    }
+
+    // The inputs kept from fuzzing import without a crash, and an undone
+    // merge gives the window back.
+    void keptFuzzInputs()
+    {
+        const QDir folder(QStringLiteral(MP_TEXT_FIXTURES "/fail"));
+        const QStringList files = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        MessageCatcher messages;
+        for (const QString &name : files) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            TextFuzzInput input(file.readAll(), app()->getTextFormatRecord());
+            QVERIFY2(input.valid, qPrintable(name));
+            TestWindow window(filledWindow());
+            window->setCurrentCellCmd(DataTableCell(2, 0), true, false);
+            const WindowState before = stateOf(window);
+            const int history = window->undoStack()->count();
+            QBuffer buffer(&input.file);
+            importBytes(buffer, window, input.merge);
+            if (input.merge && window->undoStack()->count() > history) {
+                window->undoStack()->undo();
+                QVERIFY2(stateOf(window) == before, qPrintable(name));
+            }
+            app()->getTextFormatRecord().setDefautValues();
+        }
+    }
+
+    // With the dialog a csv file is read with Comma, which the record keeps.
+    void csvWithDialogKeepsComma()
+    {
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        int shownDelimiter = -1;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            auto &format = static_cast<TextFileInputFormat &>(dialog);
+            shownDelimiter = format.form().commaDelButton->isChecked() ? int(TextFormatRecord::Comma) : -2;
+            dialog.accept();
+        });
+        TestWindow window(2, 100);
+        QByteArray bytes("1,2\n");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        bool report = true;
+        QCOMPARE(readTextData(1, buffer, window, report, true, false), 0);
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(shownDelimiter, int(TextFormatRecord::Comma));
+        QCOMPARE(filledRows(window), QStringList{"1|2"});
+        QCOMPARE(record.delimiter, int(TextFormatRecord::Comma));
+    }
+
+    // A cancelled dialog: 11, no undo step, the record as it was.
+    void cancelledDialog()
+    {
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.linesSkipped = 2;
+        const TextFormatRecord saved = record;
+        DataDialogRunner::setHook([](QDialog &dialog) {
+            static_cast<TextFileInputFormat &>(dialog).form().spaceDelButton->setChecked(true);
+            dialog.reject();
+        });
+        TestWindow window(filledWindow());
+        const WindowState before = stateOf(window);
+        const int history = window->undoStack()->count();
+        QByteArray bytes("1\t2\n");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        bool report = true;
+        QCOMPARE(readTextData(0, buffer, window, report, true, true), 11);
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(window->undoStack()->count(), history);
+        QVERIFY(stateOf(window) == before);
+        QCOMPARE(record.delimiter, saved.delimiter);
+        QCOMPARE(record.linesSkipped, saved.linesSkipped);
+        QCOMPARE(record.importCodec, saved.importCodec);
+    }
+
+    // An importer that fails with a message of its own gives 12, and the open
+    // command shows no second message.
+    void failureShowsOneMessage()
+    {
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.delimiter = TextFormatRecord::Special;
+        record.readTitles = false;
+        record.dataFormat = QStringLiteral("3v");
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("f.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1 2 3\n");
+        file.close();
+        const int windows = DataWindow::m_dataWinCount;
+        MessageCatcher messages;
+        QVERIFY(OpenAFile(file.fileName(), false, false, false));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err25)});
+        QCOMPARE(DataWindow::m_dataWinCount, windows);
+    }
+
+    // Merge Data of a tab-delimited file goes in at the current cell through
+    // the dialog, as one step that undo takes back.
+    void mergeDataCommand()
+    {
+        app()->getTextFormatRecord().readTitles = true;
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("m.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("X\tY\n8\t9\n");
+        file.close();
+        TestWindow window(filledWindow());
+        window->showTheWindow();
+        window->setCurrentCellCmd(DataTableCell(7, 0), true, false);
+        const WindowState before = stateOf(window);
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            ++dialogs;
+            dialog.accept();
+        });
+        QVERIFY(!InsertDataFile(file.fileName(), true));
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(windowRows(window, 8, 2).at(7), QStringLiteral("8|'9"));
+        QCOMPARE(columnNames(window, 2), (QStringList{"X", "Y"}));
+        window->doUndo();
+        QVERIFY(stateOf(window) == before);
+    }
+};
+
+MP_TEST_MAIN(tst_TextImport)
+#include "tst_textimport.moc"
