@@ -4,6 +4,8 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 
+#include <QIODevice>
+
 namespace {
 const DefaultFonts *applicationFonts()
 {
@@ -82,14 +84,38 @@ void MPStyleRun::writeToStream(QDataStream &stream, int /*fileVersion*/) const
     stream << qint16(color) << qint32(start);
 }
 
+namespace {
+// Qt's font reader sizes its family list from a stored count before reading
+// the names, so a damaged count asks for an impossible allocation. The count
+// is checked against the bytes left first; the reader then starts again.
+bool fontFamiliesFit(QDataStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (!device || device->isSequential() || stream.version() < QDataStream::Qt_5_13 ||
+        stream.status() != QDataStream::Ok)
+        return true;
+    const qint64 start = device->pos();
+    QString family;
+    quint32 count = 0;
+    stream >> family >> count;
+    // Every name takes at least its four length bytes.
+    const bool fits = stream.status() != QDataStream::Ok || qint64(count) * 4 <= device->bytesAvailable();
+    device->seek(start);
+    stream.resetStatus();
+    return fits;
+}
+} // namespace
+
 void MPStyleRun::readFromStream(QDataStream &stream)
 {
     const qint16 version = readLabelRecordHeader(stream, StreamTag, 1, StreamVersion);
     QFont readFont = font;
     if (version == 2)
         readLblFontInfoV1(stream, readFont);
-    else
+    else if (fontFamiliesFit(stream))
         stream >> readFont;
+    else
+        stream.setStatus(QDataStream::ReadCorruptData);
     qint16 readColor = 0;
     qint32 readStart = 0;
     stream >> readColor >> readStart;

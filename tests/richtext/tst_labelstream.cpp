@@ -26,6 +26,7 @@ private slots:
     void hugeCountReadsOnlyWhatIsThere();
     void storedStartsOutsideTextAreSafe();
     void versionOneRunReadsQtFontForm();
+    void versionOneRunRefusesAnImpossibleFamilyCount();
     void runReadKeepsStoredColour();
     void readersKeepTheirPromises_data();
     void readersKeepTheirPromises();
@@ -240,6 +241,29 @@ void TestLabelStream::versionOneRunReadsQtFontForm()
     QCOMPARE(read.getStyleRun(0).getPointSize(), 15);
     QVERIFY(read.getStyleRun(0).isItalic());
     QCOMPARE(read.getStyleRun(0).color, short(4));
+}
+
+void TestLabelStream::versionOneRunRefusesAnImpossibleFamilyCount()
+{
+    // A Qt font record whose list of families claims four thousand million
+    // names in a few bytes; Qt's reader would size the list from the count.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << MPLabel::StreamTag << qint16(1) << QString("xy");
+        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        out << 1.0 << qint32(1) << MPStyleRun::StreamTag << qint16(1) << QString("Times") << quint32(0xFFFFFFF0u)
+            << qint16(4) << qint32(0);
+    }
+    MPLabel read;
+    QPair<int, int> result;
+    try {
+        result = readInto(read, bytes);
+    } catch (const std::bad_alloc &) {
+        QFAIL("the family list was sized from the stored count");
+    }
+    QVERIFY(result != qMakePair(0, 0));
+    QVERIFY(read.getText().isEmpty());
 }
 
 void TestLabelStream::runReadKeepsStoredColour()
