@@ -228,6 +228,7 @@ public slots:
     void doContextMenu(const QPoint &pos);
 
 private:
+    void deleteRowsOrColumns(bool rows);
     class EditStep;
     friend class EditStep;
     // What one undo step restores: the grid as a table, with the frame and

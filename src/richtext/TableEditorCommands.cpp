@@ -205,52 +205,50 @@ void TableEditor::editAppendColumn()
 
 void TableEditor::editDeleteRows()
 {
-    if (tableWidget->rowCount() <= 0)
-        return;
-    const int row = tableWidget->currentRow();
-    const int column = tableWidget->currentColumn();
-    QTableWidgetSelectionRange range;
-    int first = row;
-    int count = 1;
-    if (firstRange(range) && !(range.rowCount() == 1 && range.columnCount() == 1)) {
-        first = range.topRow();
-        count = range.rowCount();
-    }
-    for (int i = 0; i < count && tableWidget->rowCount() > 0; ++i)
-        tableWidget->removeRow(std::max(0, std::min(first, tableWidget->rowCount() - 1)));
-    if (tableWidget->rowCount() == 0) {
-        tableWidget->setRowCount(1);
-        initRowRange(tableWidget, 0, 1);
-    }
-    tableWidget->clearSelection();
-    tableWidget->setCurrentCell(std::max(0, std::min(row, tableWidget->rowCount() - 1)), std::max(0, column),
-                                QItemSelectionModel::NoUpdate);
-    recordStep(383);
+    deleteRowsOrColumns(true);
 }
 
 void TableEditor::editDeleteColumns()
 {
-    if (tableWidget->columnCount() <= 0)
+    deleteRowsOrColumns(false);
+}
+
+// The selected block of rows or columns, or the current one; one always stays.
+void TableEditor::deleteRowsOrColumns(bool rows)
+{
+    const auto lineCount = [this, rows] { return rows ? tableWidget->rowCount() : tableWidget->columnCount(); };
+    if (lineCount() <= 0)
         return;
     const int row = tableWidget->currentRow();
     const int column = tableWidget->currentColumn();
     QTableWidgetSelectionRange range;
-    int first = column;
+    int first = rows ? row : column;
     int count = 1;
     if (firstRange(range) && !(range.rowCount() == 1 && range.columnCount() == 1)) {
-        first = range.leftColumn();
-        count = range.columnCount();
+        first = rows ? range.topRow() : range.leftColumn();
+        count = rows ? range.rowCount() : range.columnCount();
     }
-    for (int i = 0; i < count && tableWidget->columnCount() > 0; ++i)
-        tableWidget->removeColumn(std::max(0, std::min(first, tableWidget->columnCount() - 1)));
-    if (tableWidget->columnCount() == 0) {
-        tableWidget->setColumnCount(1);
-        initColumnRange(tableWidget, 0, 1);
+    for (int i = 0; i < count && lineCount() > 0; ++i) {
+        const int at = std::max(0, std::min(first, lineCount() - 1));
+        if (rows)
+            tableWidget->removeRow(at);
+        else
+            tableWidget->removeColumn(at);
+    }
+    if (lineCount() == 0) {
+        if (rows) {
+            tableWidget->setRowCount(1);
+            initRowRange(tableWidget, 0, 1);
+        } else {
+            tableWidget->setColumnCount(1);
+            initColumnRange(tableWidget, 0, 1);
+        }
     }
     tableWidget->clearSelection();
-    tableWidget->setCurrentCell(std::max(0, row), std::max(0, std::min(column, tableWidget->columnCount() - 1)),
-                                QItemSelectionModel::NoUpdate);
-    recordStep(384);
+    const int keptRow = rows ? std::max(0, std::min(row, lineCount() - 1)) : std::max(0, row);
+    const int keptColumn = rows ? std::max(0, column) : std::max(0, std::min(column, lineCount() - 1));
+    tableWidget->setCurrentCell(keptRow, keptColumn, QItemSelectionModel::NoUpdate);
+    recordStep(rows ? 383 : 384);
 }
 
 // ---- Style fields
