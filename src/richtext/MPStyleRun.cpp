@@ -4,7 +4,7 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 
-#include <QIODevice>
+#include <new>
 
 namespace {
 const DefaultFonts *applicationFonts()
@@ -85,24 +85,16 @@ void MPStyleRun::writeToStream(QDataStream &stream, int /*fileVersion*/) const
 }
 
 namespace {
-// Qt's font reader sizes its family list from a stored count before reading
-// the names, so a damaged count asks for an impossible allocation. The count
-// is checked against the bytes left first; the reader then starts again.
-bool fontFamiliesFit(QDataStream &stream)
+// Qt's font reader sizes its list of families from a stored count before it
+// reads the names: a damaged count asks for an impossible allocation, which
+// is a damaged record, not the end of the program.
+void readQtFont(QDataStream &stream, QFont &font)
 {
-    QIODevice *device = stream.device();
-    if (!device || device->isSequential() || stream.version() < QDataStream::Qt_5_13 ||
-        stream.status() != QDataStream::Ok)
-        return true;
-    const qint64 start = device->pos();
-    QString family;
-    quint32 count = 0;
-    stream >> family >> count;
-    // Every name takes at least its four length bytes.
-    const bool fits = stream.status() != QDataStream::Ok || qint64(count) * 4 <= device->bytesAvailable();
-    device->seek(start);
-    stream.resetStatus();
-    return fits;
+    try {
+        stream >> font;
+    } catch (const std::bad_alloc &) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+    }
 }
 } // namespace
 
@@ -112,10 +104,8 @@ void MPStyleRun::readFromStream(QDataStream &stream)
     QFont readFont = font;
     if (version == 2)
         readLblFontInfoV1(stream, readFont);
-    else if (fontFamiliesFit(stream))
-        stream >> readFont;
     else
-        stream.setStatus(QDataStream::ReadCorruptData);
+        readQtFont(stream, readFont);
     qint16 readColor = 0;
     qint32 readStart = 0;
     stream >> readColor >> readStart;

@@ -1,3 +1,4 @@
+#include "app/DataDialogRunner.h"
 #include "FormulaUiTestSupport.h"
 
 #include "app/FileSettings.h"
@@ -507,7 +508,10 @@ private slots:
         const int windowsBefore = before.size();
         selectSlot(slot);
         QVERIFY(QTest::qWaitForWindowActive(entry));
+        // A text file opened as a document asks for its format first.
+        DataDialogRunner::setHook([](QDialog &dialog) { dialog.accept(); });
         app->getMenuItemAction(MenuActionIds::FileOpen)->trigger();
+        DataDialogRunner::setHook(nullptr);
         setOpenFileDialogHook(nullptr);
         QCOMPARE(editor->getText(), loaded ? QStringLiteral("#FORMULA\nc1 = 2\n#END\n") : QString());
         // Outside the note, the text file opens as a document: a data window.

@@ -245,25 +245,33 @@ void TestLabelStream::versionOneRunReadsQtFontForm()
 
 void TestLabelStream::versionOneRunRefusesAnImpossibleFamilyCount()
 {
-    // A Qt font record whose list of families claims four thousand million
-    // names in a few bytes; Qt's reader would size the list from the count.
+    // A Qt font record whose list of families (its last field) claims four
+    // thousand million names in a few bytes.
+    QByteArray font;
+    {
+        QDataStream out(&font, QIODevice::WriteOnly);
+        out << QFont("Times", 15);
+    }
+    QVERIFY(font.endsWith(QByteArray(4, '\0')));
+    font.chop(4);
+    font.append(QByteArray::fromHex("fffffff0"));
     QByteArray bytes;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out << MPLabel::StreamTag << qint16(1) << QString("xy");
         out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-        out << 1.0 << qint32(1) << MPStyleRun::StreamTag << qint16(1) << QString("Times") << quint32(0xFFFFFFF0u)
-            << qint16(4) << qint32(0);
+        out << 1.0 << qint32(1) << MPStyleRun::StreamTag << qint16(1);
+        out.writeRawData(font.constData(), font.size());
+        out << qint16(4) << qint32(0);
     }
     MPLabel read;
     QPair<int, int> result;
     try {
         result = readInto(read, bytes);
     } catch (const std::bad_alloc &) {
-        QFAIL("the family list was sized from the stored count");
+        QFAIL("an impossible family count ended the read with an allocation failure");
     }
-    QVERIFY(result != qMakePair(0, 0));
-    QVERIFY(read.getText().isEmpty());
+    QCOMPARE(result, qMakePair(9, 14));
 }
 
 void TestLabelStream::runReadKeepsStoredColour()

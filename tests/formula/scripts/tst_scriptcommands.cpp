@@ -1,3 +1,4 @@
+#include "app/DataDialogRunner.h"
 #include "ScriptTestSupport.h"
 
 #include "app/FileSettings.h"
@@ -354,7 +355,10 @@ private slots:
         const int windows = DataWindow::m_dataWinCount;
         dialogAnswer = path;
         const QString name = chosen ? QStringLiteral("nothing.txt") : QStringLiteral("d.txt");
+        // A text file asks for its format; the dialog's answer is taken as given.
+        DataDialogRunner::setHook([](QDialog &dialog) { dialog.accept(); });
         QVERIFY(!runFormulaScript(header + QStringLiteral("\nfile \"%1\"\n#END").arg(name), 0, true, true));
+        DataDialogRunner::setHook(nullptr);
         app()->getTextFormatRecord().readTitles = titles;
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
         QCOMPARE(DataWindow::m_dataWinCount, windows + (newWindow ? 1 : 0));
