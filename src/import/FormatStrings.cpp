@@ -165,7 +165,11 @@ bool expandFormatString(QString &format, bool isTitle, const TextFormatRecord &r
     QString source = format;
     QString result;
     QString command;
-    while (true) {
+    // Each pass opens one level of groups. A format of thousands of unclosed
+    // groups would take one pass of the whole cut text per level; no sensible
+    // format nests this deep.
+    const int maxPasses = 32;
+    for (int pass = 0; pass < maxPasses; ++pass) {
         result.clear();
         bool expanded = false;
         int position = 0;

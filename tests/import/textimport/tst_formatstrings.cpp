@@ -62,6 +62,17 @@ private slots:
         QVERIFY(timer.elapsed() < 5000);
     }
 
+    // Thousands of unclosed groups (found by the fuzzer) end at once.
+    void deeplyNestedUnclosedGroupsEnd()
+    {
+        QString format = QStringLiteral("10000(") + QString(16000, QLatin1Char('(')) + QStringLiteral("3");
+        QElapsedTimer timer;
+        timer.start();
+        expandFormatString(format, false, app()->getTextFormatRecord());
+        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(format.size() <= FormatStrings::MaxExpanded);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("title");
