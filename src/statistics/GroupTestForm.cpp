@@ -18,17 +18,17 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-void Ui_GroupTest::setupForm(QDialog *dialog, const Spec &spec, QVector<QRadioButton *> &kinds,
+void Ui_GroupTest::setupForm(QDialog *dialog, const FormContents &contents, QVector<QRadioButton *> &kinds,
                              QVector<QCheckBox *> &options)
 {
-    const auto tr = [&spec](const char *text) { return QCoreApplication::translate(spec.context, text); };
+    const auto tr = [&contents](const char *text) { return QCoreApplication::translate(contents.context, text); };
     const auto named = [](auto *object, const char *name) {
         object->setObjectName(QLatin1String(name));
         return object;
     };
-    dialog->setObjectName(QLatin1String(spec.context));
-    dialog->resize(spec.size);
-    dialog->setWindowTitle(tr(spec.title));
+    dialog->setObjectName(QLatin1String(contents.context));
+    dialog->resize(contents.size);
+    dialog->setWindowTitle(tr(contents.title));
     verticalLayout = named(new QVBoxLayout(dialog), "verticalLayout");
     horizontalLayout1 = named(new QHBoxLayout, "horizontalLayout1");
     verticalLayout1 = named(new QVBoxLayout, "verticalLayout1");
@@ -52,7 +52,7 @@ void Ui_GroupTest::setupForm(QDialog *dialog, const Spec &spec, QVector<QRadioBu
     PDButton = named(new QRadioButton(tr("paired data"), frame1), "PDButton");
     QVector<QRadioButton *> buttons{SGButton, PDButton};
     kinds.clear();
-    for (const Choice &kind : spec.kinds) {
+    for (const Choice &kind : contents.kinds) {
         kinds.append(named(new QRadioButton(tr(kind.text), frame1), kind.name));
         buttons.append(kinds.last());
     }
@@ -72,7 +72,7 @@ void Ui_GroupTest::setupForm(QDialog *dialog, const Spec &spec, QVector<QRadioBu
     frame2->setFrameShadow(QFrame::Raised);
     gridLayout_4 = named(new QGridLayout(frame2), "gridLayout_4");
     options.clear();
-    for (const Choice &option : spec.options)
+    for (const Choice &option : contents.options)
         options.append(named(new QCheckBox(tr(option.text), frame2), option.name));
     ShowGroupCheck = named(new QCheckBox(tr("Show group information"), frame2), "ShowGroupCheck");
     for (int i = 0; i < options.size(); ++i)
@@ -90,10 +90,10 @@ void Ui_GroupTest::setupForm(QDialog *dialog, const Spec &spec, QVector<QRadioBu
     ResultsTextEdit->setUndoRedoEnabled(false);
     verticalLayout2->addWidget(ResultsLabel);
     verticalLayout2->addWidget(ResultsTextEdit);
-    if (spec.resultsMinimumWidth > 0)
-        ResultsTextEdit->setMinimumWidth(spec.resultsMinimumWidth);
+    if (contents.resultsMinimumWidth > 0)
+        ResultsTextEdit->setMinimumWidth(contents.resultsMinimumWidth);
     horizontalLayout1->addLayout(verticalLayout1);
-    horizontalLayout1->addLayout(verticalLayout2, spec.resultsStretch);
+    horizontalLayout1->addLayout(verticalLayout2, contents.resultsStretch);
     horizontalLayout2 = named(new QHBoxLayout, "horizontalLayout2");
     CopyToClipButton = named(new QPushButton(tr("Copy Results to Clipboard"), dialog), "CopyToClipButton");
     PrintResultsButton = named(new QPushButton(tr("Print Results"), dialog), "PrintResultsButton");

@@ -58,7 +58,7 @@ protected:
         const char *name;
         const char *text;
     };
-    struct Spec {
+    struct FormContents {
         // The dialog's object name, also the context its texts translate in.
         const char *context;
         QSize size;
@@ -72,8 +72,8 @@ protected:
         int resultsStretch;
     };
     // Builds the form on the dialog; kinds and options receive the further
-    // buttons and boxes in the order of the spec.
-    void setupForm(QDialog *dialog, const Spec &spec, QVector<QRadioButton *> &kinds, QVector<QCheckBox *> &options);
+    // buttons and boxes in the order of the contents.
+    void setupForm(QDialog *dialog, const FormContents &contents, QVector<QRadioButton *> &kinds, QVector<QCheckBox *> &options);
 };
 
 // The group choice the form's dialogs share.

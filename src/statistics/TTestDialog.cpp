@@ -24,7 +24,7 @@ StatsResultText::PrintDialogHook StudentT::printDialogHook;
 
 void Ui_StudentT::setupUi(QDialog *dialog)
 {
-    const Spec spec{"StudentT",
+    const FormContents contents{"StudentT",
                     QSize(551, 522),
                     "Student t Test",
                     {{"UPDEVButton", "unpaired data with equal variance"},
@@ -35,7 +35,7 @@ void Ui_StudentT::setupUi(QDialog *dialog)
                     1};
     QVector<QRadioButton *> kinds;
     QVector<QCheckBox *> options;
-    setupForm(dialog, spec, kinds, options);
+    setupForm(dialog, contents, kinds, options);
     UPDEVButton = kinds.at(0);
     UPDUVButton = kinds.at(1);
     CorrCheck = options.at(0);

@@ -46,10 +46,10 @@ QFont labelFont(int pointSize)
 
 void Ui_Wilcoxon::setupUi(QDialog *dialog)
 {
-    const Spec spec{"Wilcoxon", QSize(551, 525), "Wilcoxon Test", {{"UPGButton", "unpaired data"}}, {}, 0, 0};
+    const FormContents contents{"Wilcoxon", QSize(551, 525), "Wilcoxon Test", {{"UPGButton", "unpaired data"}}, {}, 0, 0};
     QVector<QRadioButton *> kinds;
     QVector<QCheckBox *> options;
-    setupForm(dialog, spec, kinds, options);
+    setupForm(dialog, contents, kinds, options);
     UPGButton = kinds.at(0);
 }
 
