@@ -233,6 +233,68 @@ public:
     void requestRebuild() override;
     // --- end of the order list ---
 
+    // --- Axis drawing: ticks, grids, frame, tick labels and titles ---
+    // Axis codes 0 X, 1 Y, 2 Y2, 3 X2; orientations 0 bottom, 1 left,
+    // 2 top, 3 right. Geometry in high-resolution units.
+    void buildTics(PlotPic &pic, const PlotSettings &settings);
+    void drawAxisTics(PlotPic &pic, const PlotSettings &settings, const QRectF &frame, const Axis &axis,
+                      int orientation, int axisCode, const QPointF &offset);
+    void drawAxisTics1(PlotPic &pic, const PlotSettings &settings, const QRectF &frame, const Axis &axis,
+                       int orientation, int axisCode, const QPointF &offset, double originX, double originY);
+    static void drawTicLine(PlotPic &pic, double position, int orientation, bool reversed, double length,
+                            double across, double along, double originX, double originY);
+    void buildGrids(PlotPic &pic, const PlotSettings &settings);
+    void drawAxisGrid(PlotPic &pic, const PlotSettings &settings, const QRectF &frame, const Axis &axis,
+                      int orientation, int axisCode, const Axis &otherAxis, int otherOrientation);
+    void drawAxisGrid1(PlotPic &pic, const PlotSettings &settings, const QRectF &frame, const Axis &axis,
+                       int orientation, int axisCode, const QPointF &origin);
+    static void drawGridLine(PlotPic &pic, double position, int orientation, bool reversed, double length,
+                             double along, double originX, double originY);
+    void drawCircleGrid(PlotPic &pic, const PlotSettings &settings, const QRectF &frame, const Axis &radiusAxis,
+                        const Axis &angleAxis, double originX, double originY);
+    void drawPolarCenter(PlotPic &pic, const PlotSettings &settings, short colour);
+    void buildFrame(PlotPic &pic, const PlotSettings &settings);
+    void drawAxisLine(PlotPic &pic, const PlotSettings &settings, const QRectF &frame, const Axis &axis,
+                      int orientation, const QPointF &offset);
+    static void drawAxisLine1(PlotPic &pic, const QRectF &frame, const Axis &axis, int orientation,
+                              const QPointF &offset);
+    static void drawAxisEndCap(PlotPic &pic, const PlotSettings &settings, const QRectF &part1, const QRectF &part2,
+                               const Axis &axis, int orientation, const QPointF &offset);
+    static void picDrawBCurve(PlotPic &pic, const QPointF *p0, const QPointF *p1, const QPointF *p2,
+                              const QPointF *p3, int steps);
+    // Tick labels as label groups; a moved group goes back where the user put it.
+    void buildLabels(PlotPic &pic, PlotSettings &settings, const PlotSelection &selection, int plotGroup);
+    QPointF setAxisLabelOffset(PlotSettings &settings, int side, int kind);
+    void drawAxisLabels(PlotSettings &settings, const PlotSelection &selection, const QRectF &frame,
+                        const Axis &axis, int orientation, int axisCode, int group, const QPointF &offset);
+    // False when the label store filled up and the axis stopped.
+    bool drawAxisLabels1(const PlotSettings &settings, const PlotSelection &selection, const QRectF &frame,
+                         const Axis &axis, int orientation, int axisCode, int group, const QPointF &offset,
+                         double originX, double originY, bool first);
+    QString getALabel(int axisCode, const PlotSettings &settings, const PlotSelection &selection, int dataKind,
+                      int logarithmic, const LabelFormat &format, double value);
+    // The order index of the new label or -1.
+    int drawALabel(const PlotSettings &settings, double position, QPointF offset, int orientation, bool reversed,
+                   double across, double along, int axisCode, int group, const QString &text, double originX,
+                   double originY);
+    // The data row of category n; false when the category list has no such entry.
+    bool getGRow(int n, int &row) const;
+    // Generated labels and the label list.
+    int addLbl(const PlotSettings &settings, const QString &text, const QPointF &position, short rotation,
+               short attributeIndex, short kind);
+    int addLbl(const PlotSettings &settings, const QString &text, double x, double y, short rotation,
+               short attributeIndex, short kind);
+    int hAddLbl(const PlotSettings &settings, const QString &text, int group, double x, double y, short rotation,
+                short attributeIndex, short kind);
+    int findLbl(int kind, int n) const;
+    int findLblById(int kind, short id) const;
+    QString findVName(const PlotSelection &selection, int n, int role) const;
+    void buildAxisTitles(const PlotSelection &selection, const PlotSettings &settings);
+    int findPlotTitle() const;
+    void replacePlotTitle(const QString &text);
+    void replaceLabel(int labelIndex, const QString &text);
+    // --- end of the axis drawing ---
+
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a
     // positive finite number is ignored.

@@ -1,0 +1,728 @@
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/Geometry.h"
+#include "data/window/DataWindow.h"
+#include "plot/canvas/AxisWalk.h"
+#include "plot/canvas/Plot.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/settings/AxisLabelText.h"
+#include "plot/settings/AxisScaling.h"
+#include "plot/settings/DateAxisScaling.h"
+#include "plot/settings/PlotTypes.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <cmath>
+
+namespace
+{
+
+using namespace PlotTypes;
+
+bool isVertical(int orientation)
+{
+    return orientation == 1 || orientation == 3;
+}
+
+int labelKindOf(int axisCode)
+{
+    switch (axisCode) {
+    case 0: return PlotLabel::XTickKind;
+    case 1: return PlotLabel::YTickKind;
+    case 2: return PlotLabel::Y2TickKind;
+    default: return PlotLabel::X2TickKind;
+    }
+}
+
+bool isCategoryType(int type)
+{
+    switch (type) {
+    case StackColumn: case Column: case HorizontalBar: case StackBar: case DoubleYColumn: case DoubleYBar:
+    case FloatingColumn: case FloatingBar: return true;
+    default: return false;
+    }
+}
+
+bool isColumnNameType(int type)
+{
+    return type == Box || type == Percentile || type == Dot || type == SummaryColumn;
+}
+
+// Labels between the ticks, one fewer than the ticks.
+bool labelsBetweenTicks(int type)
+{
+    return isCategoryType(type) || isColumnNameType(type);
+}
+
+// The automatic spacing of n candidates.
+int everyNth(int n)
+{
+    if (n < 10)
+        return 1;
+    if (n < 41)
+        return 2;
+    return (n - 20) / 20 + 2;
+}
+
+int counterStart(int n, int z)
+{
+    return z > 0 ? (n - z % n) % n : 0;
+}
+
+bool nearlyEqual(double a, double b)
+{
+    return std::min(std::fabs(a), std::fabs(b)) >= 1e12 * std::fabs(a - b);
+}
+
+// The second attribute list, made from the first when a plot has never been
+// cleared for a build.
+LAttributes &builderAttributes(PlotSettings &settings, int kind)
+{
+    QVector<LAttributes> &list = settings.buildLabelAttributes;
+    if (list.isEmpty())
+        list = settings.labelAttributes;
+    while (list.size() <= kind) {
+        LAttributes a;
+        a.kind = short(list.size());
+        list.append(a);
+    }
+    return list[kind];
+}
+
+bool categoryRow(const CatInfo &info, int n, int &row)
+{
+    const auto &list = info.duplicateMode != CatInfo::EachOccurrence ? info.groups : info.rows;
+    if (n < 0 || n >= list.size())
+        return false;
+    row = list.at(n).first;
+    return true;
+}
+
+const AbstractDataColumn *windowColumn(const DataWindow *window, int column)
+{
+    if (!window || !window->checkColumnIndex(column))
+        return nullptr;
+    return window->getColumn(column).data();
+}
+
+bool cellReadable(const AbstractDataColumn *column, int row)
+{
+    return column && row >= 0 && row < column->getColumnSize() && column->isFilledNotMasked(row);
+}
+
+const DataWindow *selectionWindow(const PlotSelection &selection, int group)
+{
+    if (group < 0 || group >= selection.groupCount())
+        return nullptr;
+    const MPApplication *app = MPApplication::instance();
+    return app ? app->getDataWindowFromId(selection.m_dataWindowId[group]) : nullptr;
+}
+
+QString numberText(double value, const LabelFormat &format, int dataKind, bool logarithmic)
+{
+    QString text = mpf2a(value, format, dataKind, true, false, false);
+    ParseLbl(text, format, dataKind, logarithmic);
+    return text;
+}
+
+} // namespace
+
+bool Plot::getGRow(int n, int &row) const
+{
+    return categoryRow(m_plotSettings.catInfo, n, row);
+}
+
+void Plot::buildLabels(PlotPic &pic, PlotSettings &settings, const PlotSelection &selection, int plotGroup)
+{
+    const QRectF frame = settings.getHiResAxis();
+    const Axis x = settings.axisOptions.x, y = settings.axisOptions.y;
+    const Axis x2 = settings.axisOptions.x2, y2 = settings.axisOptions.y2;
+    const int type = settings.plotType;
+    const int swap = settings.CheckAxisSwap() ? 1 : 0;
+    AxisLabelPositions &stored = settings.labelPositions;
+    pic.PicPenNormal();
+    pic.PicALinePat(0);
+
+    const auto labelAxis = [&](const Axis &axis, int orientation, int axisCode, int groupClass,
+                               const QPointF &offset) {
+        int group = findNthObjectOfType(plotGroup, GroupObjectType, groupClass, 1);
+        if (group < 0)
+            group = AddGroup(plotGroup, -1, groupClass, -1);
+        if (group < 0)
+            return;
+        drawAxisLabels(settings, selection, frame, axis, orientation, axisCode, group, offset);
+        if (isGroupEmpty(group))
+            DeleteOrderListItem(group);
+        else
+            calcGroupFrame(group);
+    };
+    const auto storedOr = [&](bool moved, const QPointF &point, const Axis &axis, int side, int kind) {
+        if (moved && settings.ValidateTicLabelOffset(point, axis.position))
+            return point;
+        return setAxisLabelOffset(settings, side, kind);
+    };
+
+    {
+        const QPointF e = storedOr(stored.yLabelsMoved, stored.yLabelsOffset, y, swap + 1, PlotLabel::YTickKind);
+        labelAxis(y, swap ^ 1, 1, GroupObject::YTickLabelGroup,
+                  y.position.offset + e - QPointF(frame.left(), frame.bottom()));
+    }
+    const bool doubleY = type == DoubleY || type == DoubleXY || type == DoubleYColumn || type == DoubleYBar;
+    if (doubleY || (type != Bubble && settings.axisOptions.y2Link.type >= ALink::TicksAndLabels)) {
+        const QPointF e =
+            storedOr(stored.y2LabelsMoved, stored.y2LabelsOffset, y2, swap + 3, PlotLabel::Y2TickKind);
+        const QPointF p = e + y2.position.offset;
+        labelAxis(y2, swap ^ 3, 2, GroupObject::Y2TickLabelGroup,
+                  swap ? p - frame.topLeft() : p - QPointF(frame.right(), frame.bottom()));
+    }
+    {
+        const bool polar = type == Polar;
+        const bool circleGrid = polar && settings.generalOptions.polarCircleGrid == 1;
+        Axis drawn = x;
+        QPointF offset;
+        if (circleGrid) {
+            // The angle labels sit around the centre of the circle.
+            offset = setAxisLabelOffset(settings, 5, PlotLabel::XTickKind);
+            stored.labelBuilderFlag = true;
+            drawn.flags = y.noAxis() ? short(drawn.flags | Axis::NoAxisFlag) : short(drawn.flags & ~Axis::NoAxisFlag);
+        } else {
+            const QPointF e = storedOr(stored.xLabelsMoved && !stored.labelBuilderFlag, stored.xLabelsOffset, x,
+                                       2 - swap, PlotLabel::XTickKind);
+            offset = e + x.position.offset - QPointF(frame.left(), frame.bottom());
+            stored.labelBuilderFlag = false;
+            if (polar)
+                drawn = y;
+        }
+        labelAxis(drawn, swap, 0, GroupObject::XTickLabelGroup, offset);
+    }
+    if (type == DoubleX || type == DoubleXY || settings.axisOptions.x2Link.type >= ALink::TicksAndLabels) {
+        const QPointF e =
+            storedOr(stored.x2LabelsMoved, stored.x2LabelsOffset, x2, 4 - swap, PlotLabel::X2TickKind);
+        const QPointF p = e + x2.position.offset;
+        labelAxis(type == Polar ? y2 : x2, swap | 2, 3, GroupObject::X2TickLabelGroup,
+                  swap ? p - QPointF(frame.right(), frame.bottom()) : p - frame.topLeft());
+    }
+    pic.PicAColor(7);
+    pic.PicPenNormal();
+}
+
+QPointF Plot::setAxisLabelOffset(PlotSettings &settings, int side, int kind)
+{
+    if (kind != PlotLabel::YTickKind && kind != PlotLabel::XTickKind && kind != PlotLabel::Y2TickKind &&
+        kind != PlotLabel::X2TickKind)
+        return QPointF(0, 0);
+    LAttributes &a = builderAttributes(settings, kind);
+    QFont font(a.family);
+    font.setPointSize(qBound(1, int(a.size), int(PlotLabel::MaxPointSize)));
+    font.setWeight((a.style & LAttributes::Bold) ? 75 : 50);
+    font.setItalic(a.style & LAttributes::Italic);
+    font.setUnderline(a.style & LAttributes::Underline);
+    font.setOverline(a.style & LAttributes::Overline);
+    font.setStrikeOut(a.style & LAttributes::StrikeOut);
+    // Port units are points: measure on a 72 dots-per-inch device.
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDotsPerMeterX(2835);
+    device.setDotsPerMeterY(2835);
+    const QFontMetricsF metrics(font, &device);
+    const PlotDimensions &dims = settings.dimensions;
+    const QRectF hiPort = dims.getHiResPort();
+    const bool across = a.rotation == 1 || a.rotation == 3;
+    const auto hi = [&](double v) {
+        const QPointF s = ScalePoint(QPointF(v, v), dims.portRect, hiPort, false);
+        return across ? s.x() : s.y();
+    };
+    const double A = hi(metrics.ascent()), D = hi(metrics.descent());
+    const double E = (A - D) / 2;
+    const int g = (settings.axisOptions.majorTickOutside * 3) / 2;
+    const QPointF gap = ScalePoint(QPointF(g, g), dims.portRect, hiPort, false);
+    const double gx = gap.x(), gy = gap.y();
+    const bool swapped = settings.CheckAxisSwap();
+    const double L = dims.axisOffsetX, T = dims.axisOffsetY;
+    const double R = L + (swapped ? dims.yAxisLength : dims.xAxisLength);
+    const double B = T + (swapped ? dims.xAxisLength : dims.yAxisLength);
+    const int r = a.rotation >= 0 && a.rotation <= 3 ? a.rotation : 0;
+    QPointF point;
+    short justify = a.justification;
+    switch (side) {
+    case 1: {
+        const QPointF p[4] = {{L - gx, B + E}, {L - gx - D, B}, {L - gx, B - E}, {L - gx - A, B}};
+        const short j[4] = {1, 2, 0, 2};
+        point = p[r];
+        justify = j[r];
+        break;
+    }
+    case 2: {
+        const QPointF p[4] = {{L, B + gy + A}, {L + E, B + gy}, {L, B + gy + D}, {L - E, B + gy}};
+        const short j[4] = {2, 1, 2, 0};
+        point = p[r];
+        justify = j[r];
+        break;
+    }
+    case 3: {
+        const QPointF p[4] = {{R + gx, B + E}, {R + gx + A, B}, {R + gx, B - E}, {R + gx + D, B}};
+        const short j[4] = {0, 2, 1, 2};
+        point = p[r];
+        justify = j[r];
+        break;
+    }
+    case 4: {
+        const QPointF p[4] = {{L, T - gy - D}, {L + E, T - gy}, {L, T - gy - A}, {L - E, T - gy}};
+        const short j[4] = {2, 0, 2, 1};
+        point = p[r];
+        justify = j[r];
+        break;
+    }
+    case 5:
+        point = QPointF((L + R) / 2, (T + B) / 2 + E);
+        justify = 2;
+        break;
+    default: return QPointF(0, 0);
+    }
+    a.justification = justify;
+    return point;
+}
+
+void Plot::drawAxisLabels(PlotSettings &settings, const PlotSelection &selection, const QRectF &frame,
+                          const Axis &axis, int orientation, int axisCode, int group, const QPointF &offset)
+{
+    const double ox = settings.dimensions.axisOffsetX, oy = settings.dimensions.axisOffsetY;
+    if (!axis.breakInfo.enabled) {
+        drawAxisLabels1(settings, selection, frame, axis, orientation, axisCode, group, offset, ox, oy, true);
+        return;
+    }
+    QRectF before, after;
+    settings.CalculateBrokenAxisFrames(frame, before, after, axis, orientation, false);
+    const Axis part1 = AxisWalk::beforeBreak(axis), part2 = AxisWalk::afterBreak(axis);
+    if (!axis.reversed) {
+        if (drawAxisLabels1(settings, selection, before, part1, orientation, axisCode, group, offset, before.x(),
+                            before.y(), true))
+            drawAxisLabels1(settings, selection, after, part2, orientation, axisCode, group, offset, after.x(),
+                            after.y(), false);
+    } else {
+        if (drawAxisLabels1(settings, selection, after, part2, orientation, axisCode, group, offset, after.x(),
+                            after.y(), true))
+            drawAxisLabels1(settings, selection, before, part1, orientation, axisCode, group, offset, before.x(),
+                            before.y(), false);
+    }
+}
+
+bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &selection, const QRectF &frame,
+                           const Axis &axis, int orientation, int axisCode, int group, const QPointF &offset,
+                           double originX, double originY, bool first)
+{
+    const int type = settings.plotType;
+    const bool polar = type == Polar;
+    const bool circleGrid = polar && settings.generalOptions.polarCircleGrid == 1;
+    if (axis.labelPlacement == Axis::NoLabels)
+        return true;
+    if (circleGrid && (axisCode == 2 || axisCode == 3))
+        return true;
+    const short kind = short(labelKindOf(axisCode));
+    const bool vertical = isVertical(orientation);
+    const double fullAlong = vertical ? frame.height() : frame.width();
+    const double across = vertical ? frame.width() : frame.height();
+    double along = fullAlong;
+    double ox = originX, oy = originY, mx = originX, my = originY;
+    if (polar) {
+        along /= 2;
+        if (!vertical)
+            ox = originX + along;
+        else
+            my = originY + along;
+    }
+    const bool reversed = polar ? false : axis.reversed;
+    const bool mirrored = polar && !circleGrid;
+    const ALimits &lim = axis.limits;
+    const double range = lim.max - lim.min;
+
+    // What the values stand for: text categories, dates and times or numbers.
+    LabelFormat format = axis.labelFormat;
+    int dataKind = 3;
+    const bool doubleX = type == DoubleX || type == DoubleXY;
+    const bool xText = axisCode == 0 ? selection.isXText(0)
+                       : axisCode == 3 ? selection.isXText(doubleX ? 1 : 0)
+                                       : false;
+    if (xText) {
+        dataKind = 1;
+    } else {
+        int timeAxis = axisCode;
+        if (axisCode == 2)
+            timeAxis = (type == DoubleY || type == DoubleXY || type == DoubleYColumn || type == DoubleYBar) ? 2 : 1;
+        else if (axisCode == 3)
+            timeAxis = doubleX ? 3 : 0;
+        int dateFormat = 0;
+        bool relative = false;
+        if (isAxisDataTimeType(timeAxis, dateFormat, relative)) {
+            dataKind = 2;
+            format.setIsRelativeTime(relative);
+        }
+    }
+
+    const auto corner = [&](double px, double py) {
+        return hAddLbl(settings, QString(), group, px + offset.x(), py + offset.y(), -1, kind, kind) >= 0;
+    };
+    const double length = polar ? along * 2 : along;
+    if (first && !(circleGrid && axisCode == 0)) {
+        bool ok = true;
+        switch (orientation) {
+        case 1: ok = corner(originX, originY + length); break;
+        case 2: ok = corner(originX, originY); break;
+        case 3: ok = corner(originX + across, originY + length); break;
+        default: ok = corner(originX, originY + across); break;
+        }
+        if (!ok)
+            return false;
+    }
+    // One labelled value, with its mirror image on a square polar grid.
+    const auto label = [&](double p, double value, bool logarithmic, const QString *fixedText) {
+        const QString text =
+            fixedText ? *fixedText : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
+        if (drawALabel(settings, p, offset, orientation, reversed, across, along, axisCode, group, text, ox, oy) < 0)
+            return false;
+        if (!mirrored || std::fabs(p) <= 1e-12)
+            return true;
+        const QString mirrorText =
+            fixedText || settings.generalOptions.polarThetaR == 1
+                ? text
+                : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, -value);
+        return drawALabel(settings, p, offset, orientation, true, across, along, axisCode, group, mirrorText, mx,
+                          my) >= 0;
+    };
+    const auto endLabel = [&]() {
+        const double l = length < 8 ? 0 : length;
+        switch (orientation) {
+        case 1: return corner(originX, originY);
+        case 2: return corner(originX + l, originY);
+        case 3: return corner(originX + across, originY);
+        default: return corner(originX + l, originY + across);
+        }
+    };
+
+    if ((axisCode == 0 || axisCode == 3) && settings.isNormalProbScale() &&
+        (type == Probability || type == XYProbability)) {
+        for (const AxisWalk::ProbabilityTick &tick : AxisWalk::probabilityValues(axis)) {
+            const double p = limitValueRange((tick.z - lim.min) * fullAlong / range);
+            if (p < 0 || p > fullAlong)
+                continue;
+            QString text = GetMiscString(MiscStrings::MiscStringId(tick.textId));
+            ParseLbl(text, format, 3, false);
+            if (drawALabel(settings, p, offset, orientation, axis.reversed, across, fullAlong, axisCode, group,
+                           text, originX, originY) < 0)
+                return false;
+        }
+        return endLabel();
+    }
+
+    const int everyN = std::max<int>(1, axis.labelEveryN);
+    const bool logAxis = axis.isScaleLogType() && settings.PlotTypeAllowsLogAxis(axisCode);
+
+    if (circleGrid && axisCode == 0) {
+        if (lim.majorStep == 0) {
+            MPBeep();
+            return true;
+        }
+        double start = 0;
+        if (!AxisWalk::firstValue(lim, false, start))
+            return true;
+        const double step = lim.majorStep, t = step * 1e-5;
+        QVector<double> values;
+        int z = 0;
+        for (int k = 0; k <= AxisWalk::MaxMajorSteps + 1; ++k) {
+            const double v = start + k * step;
+            if (v > lim.max + t - step)
+                break;
+            if (v < lim.min - t)
+                continue;
+            if (checkZero(v, range) == 0)
+                z = values.size();
+            values.append(v);
+        }
+        const int n = values.size();
+        const int N = axis.labelPlacement == Axis::EveryNth ? everyN : (n < 40 ? 1 : n < 164 ? 2 : (n / 4 - 20) / 20 + 2);
+        int counter = counterStart(N, z);
+        const GeneralPlotOptions &g = settings.generalOptions;
+        const double radius = 1.2 * along;
+        for (double v : values) {
+            const bool turn = counter % N == 0;
+            ++counter;
+            if (!turn)
+                continue;
+            double a = std::fmod(g.polarClockwise ? v - g.polarReferenceAngle : v + g.polarReferenceAngle, 360.0);
+            if (a < 0)
+                a += 360;
+            const bool inSector = g.polarClockwise ? (a >= 170 && a <= 225) : (a >= 135 && a <= 190);
+            if (inSector && !axis.noAxis())
+                continue;
+            const double rad = a / 360 * 2 * M_PI;
+            const double px = radius * std::cos(rad), py = radius * std::sin(rad);
+            const QString text = getALabel(0, settings, selection, dataKind, logAxis, format, checkZero(v, range));
+            const QPointF at(offset.x() + px, g.polarClockwise ? offset.y() + py : offset.y() - py);
+            if (hAddLbl(settings, text, group, at.x(), at.y(), -1, kind, kind) < 0)
+                return false;
+        }
+        return true;
+    }
+
+    if (logAxis) {
+        if (lim.majorStep == 0) {
+            MPBeep();
+            return true;
+        }
+        const AxisWalk::LogScale s = AxisWalk::logScale(axis);
+        if (!s.valid)
+            return endLabel();
+        const QVector<double> ds = AxisWalk::decades(s);
+        int c = 0, level = -1;
+        for (double d : ds)
+            c += d >= s.min ? 1 : 0;
+        if (c > 1)
+            level = 0;
+        if (level < 0) {
+            for (double d : ds)
+                for (int m = 2; m <= 9 && m * d < s.max; ++m)
+                    c += m * d >= s.min ? 1 : 0;
+            if (c > 1)
+                level = 1;
+        }
+        if (level < 0) {
+            for (double d : ds)
+                for (int m = 1; m <= 9 && m * d < s.max; ++m)
+                    for (int j = 1; j <= 9; ++j) {
+                        const double v = m * d + j * d / 10;
+                        if (!(v < s.max))
+                            break;
+                        c += v >= s.min ? 1 : 0;
+                    }
+            if (c > 1)
+                level = 2;
+            else if (c == 1)
+                level = 3;
+        }
+        if (level < 0) {
+            if (!label(0, lim.min, true, nullptr) || !label(fullAlong, lim.max, true, nullptr))
+                return false;
+            return endLabel();
+        }
+        int N = everyN;
+        if (axis.labelPlacement != Axis::EveryNth)
+            N = everyNth(mirrored ? 2 * c : c);
+        int counter = 0;
+        if (level != 0 && N != 1) {
+            int k = 0;
+            bool reached = false;
+            for (double d : ds) {
+                if (d >= s.min) {
+                    reached = true;
+                    break;
+                }
+                for (int m = level == 1 ? 2 : 1; m <= 9 && m * d < s.max && !reached; ++m) {
+                    const double v = m * d;
+                    if (level == 1) {
+                        k += v >= s.min ? 1 : 0;
+                        continue;
+                    }
+                    if (v >= s.min) {
+                        reached = true;
+                        break;
+                    }
+                    for (int j = 1; j <= 9; ++j) {
+                        const double w = v + j * d / 10;
+                        if (!(w < s.max))
+                            break;
+                        if (w >= s.min) {
+                            ++k;
+                            reached = true;
+                        }
+                    }
+                }
+                if (reached)
+                    break;
+            }
+            counter = reached ? counterStart(N, k) : 0;
+        }
+        const auto candidate = [&](double v) {
+            const bool turn = counter % N == 0;
+            ++counter;
+            return !turn || label(s.position(v, fullAlong), v, true, nullptr);
+        };
+        for (double d : ds) {
+            if (d >= s.min && !candidate(d))
+                return false;
+            if (level == 1) {
+                for (int m = 2; m <= 9 && m * d <= s.max; ++m)
+                    if (m * d >= s.min && !candidate(m * d))
+                        return false;
+            } else if (level >= 2) {
+                for (int m = 1; m <= 9 && m * d <= s.max; ++m) {
+                    if (m >= 2 && m * d >= s.min && !candidate(m * d))
+                        return false;
+                    for (int j = 1; j <= 9; ++j) {
+                        const double v = m * d + j * d / 10;
+                        if (!(v <= s.max + d / 1e6))
+                            break;
+                        if (v >= s.min && !candidate(v))
+                            return false;
+                    }
+                }
+            }
+        }
+        return endLabel();
+    }
+
+    if (lim.majorStep == 0) {
+        MPBeep();
+        return true;
+    }
+    double start = 0;
+    if (!AxisWalk::firstValue(lim, true, start) || range == 0 || !std::isfinite(range))
+        return endLabel();
+    const bool date = AxisWalk::isDateUnit(lim.stepUnit);
+    const double stepSec = date ? IntervalToSeconds(lim.majorStep, lim.stepUnit) : lim.majorStep;
+    const double e = stepSec * 1e-5;
+    const bool xAxis = axisCode == 0 || axisCode == 3;
+    const double lo = lim.min - e;
+    const double hi = lim.max + e - (xAxis && labelsBetweenTicks(type) ? stepSec : 0);
+    QVector<double> values;
+    values.append(start);
+    for (int k = 1; k <= AxisWalk::MaxMajorSteps + 1; ++k) {
+        double v = 0;
+        if (!AxisWalk::stepValue(lim, true, start, k, v) || v > hi || v == values.last())
+            break;
+        values.append(v);
+    }
+    if (values.last() > hi)
+        values.removeLast();
+    int n = 0, z = 0;
+    for (double v : values) {
+        if (v < lo)
+            continue;
+        if (checkZero(v, range) == 0)
+            z = n;
+        ++n;
+    }
+    int N = everyN;
+    if (axis.labelPlacement != Axis::EveryNth) {
+        const bool oneEach = xAxis && labelsBetweenTicks(type) && type != FloatingColumn && type != FloatingBar;
+        N = oneEach ? 1 : everyNth(mirrored ? 2 * n : n);
+    }
+    const int startCounter = counterStart(N, z);
+    int counter = startCounter;
+    const int step = AxisScaling::truncInt(lim.majorStep);
+    for (int k = 1; k <= values.size(); ++k) {
+        const double v = values.at(k - 1);
+        if (v < lo)
+            continue;
+        const bool turn = counter % N == 0;
+        ++counter;
+        if (!turn)
+            continue;
+        double value = checkZero(v, range), place = v;
+        if (xAxis && isColumnNameType(type)) {
+            place = start + (k - 0.5) * lim.majorStep;
+        } else if (xAxis && isCategoryType(type)) {
+            const double c = start + (k - 0.5) * lim.majorStep;
+            if (step % 2 != 0 || step == 1) {
+                value = std::trunc(c);
+                place = c;
+            } else {
+                value = std::trunc(c) - 1;
+                place = c - 0.5;
+            }
+        }
+        if (!label((place - lim.min) * fullAlong / range, value, false, nullptr))
+            return false;
+    }
+    if (n == 0 && startCounter == 0) {
+        if (!label(0, checkZero(lim.min, range), false, nullptr) ||
+            !label(fullAlong, checkZero(lim.max, range), false, nullptr))
+            return false;
+    } else if (counter == 1 && date && nearlyEqual(lim.min, lim.anchor)) {
+        if (!label(fullAlong, checkZero(lim.max, range), false, nullptr))
+            return false;
+    }
+    return endLabel();
+}
+
+QString Plot::getALabel(int axisCode, const PlotSettings &settings, const PlotSelection &selection, int dataKind,
+                        int logarithmic, const LabelFormat &format, double value)
+{
+    if (axisCode == 1 || axisCode == 2)
+        return numberText(value, format, dataKind, logarithmic != 0);
+    const int type = settings.plotType;
+    int group = 0;
+    if (type == DoubleX || type == DoubleXY) {
+        for (int g = 0; g < selection.groupCount(); ++g)
+            if (selection.isX2(g) == (axisCode == 3)) {
+                group = g;
+                break;
+            }
+    }
+    if (isCategoryType(type)) {
+        const CatInfo &info = settings.catInfo;
+        if (info.groupCount <= 0)
+            return QString();
+        const int n = qBound(0, AxisScaling::truncInt(value), int(info.groupCount) - 1);
+        int row = -1;
+        if (!categoryRow(info, n, row))
+            return QString();
+        const DataWindow *window = selectionWindow(selection, group);
+        const AbstractDataColumn *column =
+            window && selection.columnCount(group) > 0 ? windowColumn(window, selection.m_columns[group][0]) : nullptr;
+        if (!column || row < 0 || row >= column->getColumnSize())
+            return QString();
+        if (dataKind == 1)
+            return column->getStringValue(row);
+        return numberText(column->getDataValue(row), format, dataKind, logarithmic != 0);
+    }
+    if (isColumnNameType(type)) {
+        const int n = AxisScaling::truncInt(value);
+        int seen = 0;
+        bool takeNext = false;
+        for (int g = 0; g < selection.groupCount(); ++g) {
+            for (int c = 0; c < selection.columnCount(g); ++c) {
+                if (selection.isY2(g, c))
+                    continue;
+                if (!takeNext && seen++ != n)
+                    continue;
+                const int index = selection.m_columns[g][c];
+                if (index == -1 && !takeNext) {
+                    takeNext = true;
+                    break;
+                }
+                const DataWindow *window = selectionWindow(selection, g);
+                return window && window->checkColumnIndex(index) ? window->getColumnName(index) : QString();
+            }
+        }
+        return QString();
+    }
+    if (dataKind == 1) {
+        const DataWindow *window = selectionWindow(selection, group);
+        const AbstractDataColumn *column =
+            window && selection.columnCount(group) > 0 ? windowColumn(window, selection.m_columns[group][0]) : nullptr;
+        const int t = AxisScaling::truncInt(value);
+        const int r = t - 1;
+        if (selection.m_startRow[group] < t && r <= selection.m_endRow[group] && cellReadable(column, r))
+            return column->getStringValue(r);
+        return QString();
+    }
+    return numberText(value, format, dataKind, logarithmic != 0);
+}
+
+int Plot::drawALabel(const PlotSettings &settings, double position, QPointF offset, int orientation, bool reversed,
+                     double across, double along, int axisCode, int group, const QString &text, double originX,
+                     double originY)
+{
+    const double p = AxisWalk::snap(position, along);
+    QPointF at;
+    switch (orientation) {
+    case 0: at = QPointF(reversed ? originX + along - p : originX + p, originY + across); break;
+    case 1: at = QPointF(originX, reversed ? originY + p : originY + along - p); break;
+    case 2: at = QPointF(reversed ? originX + along - p : originX + p, originY); break;
+    default: at = QPointF(originX + across, reversed ? originY + p : originY + along - p); break;
+    }
+    at += offset;
+    const short kind = short(labelKindOf(axisCode));
+    return hAddLbl(settings, text, group, at.x(), at.y(), -1, kind, kind);
+}
