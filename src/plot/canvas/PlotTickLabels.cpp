@@ -501,7 +501,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
                 level = 3;
         }
         if (level < 0) {
-            if (!label(0, lim.min, true, nullptr) || !label(fullAlong, lim.max, true, nullptr))
+            if (!label(0, lim.min, true, nullptr) || !label(along, lim.max, true, nullptr))
                 return false;
             return endLabel();
         }
@@ -545,7 +545,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         const auto candidate = [&](double v) {
             const bool turn = counter % N == 0;
             ++counter;
-            return !turn || label(s.position(v, fullAlong), v, true, nullptr);
+            return !turn || label(s.position(v, along), v, true, nullptr);
         };
         for (double d : ds) {
             if (d >= s.min && !candidate(d))
@@ -631,15 +631,15 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
                 place = c - 0.5;
             }
         }
-        if (!label((place - lim.min) * fullAlong / range, value, false, nullptr))
+        if (!label((place - lim.min) * along / range, value, false, nullptr))
             return false;
     }
     if (n == 0 && startCounter == 0) {
         if (!label(0, checkZero(lim.min, range), false, nullptr) ||
-            !label(fullAlong, checkZero(lim.max, range), false, nullptr))
+            !label(along, checkZero(lim.max, range), false, nullptr))
             return false;
     } else if (counter == 1 && date && nearlyEqual(lim.min, lim.anchor)) {
-        if (!label(fullAlong, checkZero(lim.max, range), false, nullptr))
+        if (!label(along, checkZero(lim.max, range), false, nullptr))
             return false;
     }
     return endLabel();
