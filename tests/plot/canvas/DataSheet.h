@@ -6,6 +6,8 @@
 #include "app/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotSelection.h"
+#include "plot/settings/ALimits.h"
+#include "plot/settings/PlotTypes.h"
 
 #include <QVector>
 
@@ -57,7 +59,7 @@ struct Sheet {
     }
 };
 
-void addGroup(PlotSelection &sel, const Sheet &sheet, const QVector<int> &columns, const QVector<int> &roleSlots = {},
+inline void addGroup(PlotSelection &sel, const Sheet &sheet, const QVector<int> &columns, const QVector<int> &roleSlots = {},
               bool x2 = false, int first = 0, int last = -1)
 {
     const int g = sel.m_numGroups++;
@@ -71,6 +73,35 @@ void addGroup(PlotSelection &sel, const Sheet &sheet, const QVector<int> &column
     sel.m_endRow[g] = last < 0 ? sheet.window->getColumn(0)->getColumnSize() - 1 : last;
     if (x2)
         sel.m_groupFlags[g] = qint32(0x80000000u);
+}
+
+// Limits that any data widen.
+inline Limits emptyLimits()
+{
+    Limits lim;
+    for (ALimits *l : {&lim.x, &lim.y, &lim.x2, &lim.y2}) {
+        l->min = 1.79e308;
+        l->max = -1.79e308;
+    }
+    return lim;
+}
+
+// The GetLimits mode of a plot type.
+inline int modeOf(int type)
+{
+    switch (type) {
+    case PlotTypes::DoubleY:
+    case PlotTypes::Bubble: return 3;
+    case PlotTypes::DoubleX: return 4;
+    case PlotTypes::DoubleXY: return 5;
+    case PlotTypes::Histogram:
+    case PlotTypes::Box:
+    case PlotTypes::Probability:
+    case PlotTypes::Percentile:
+    case PlotTypes::Dot:
+    case PlotTypes::SummaryColumn: return 1;
+    default: return 2;
+    }
 }
 
 } // namespace

@@ -24,16 +24,6 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-Limits emptyLimits()
-{
-    Limits lim;
-    for (ALimits *l : {&lim.x, &lim.y, &lim.x2, &lim.y2}) {
-        l->min = 1.79e308;
-        l->max = -1.79e308;
-    }
-    return lim;
-}
-
 struct Outcome {
     bool failed = false;
     QStringList messages;
@@ -49,23 +39,6 @@ std::unique_ptr<Plot> makePlot(int type)
     auto plot = std::make_unique<Plot>(PlotSettings(type), type, nullptr);
     plot->getPlotSettings().plotType = type;
     return plot;
-}
-
-int modeOf(int type)
-{
-    switch (type) {
-    case PlotTypes::DoubleY:
-    case PlotTypes::Bubble: return 3;
-    case PlotTypes::DoubleX: return 4;
-    case PlotTypes::DoubleXY: return 5;
-    case PlotTypes::Histogram:
-    case PlotTypes::Box:
-    case PlotTypes::Probability:
-    case PlotTypes::Percentile:
-    case PlotTypes::Dot:
-    case PlotTypes::SummaryColumn: return 1;
-    default: return 2;
-    }
 }
 
 Outcome build(Plot &plot, int buildMode = 1, bool keepBins = false)
