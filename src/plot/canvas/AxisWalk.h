@@ -16,6 +16,12 @@ enum {
     MaxWalkBack = 100000
 };
 
+// Orientations 1 (left) and 3 (right) stand upright.
+inline bool isVertical(int orientation)
+{
+    return orientation == 1 || orientation == 3;
+}
+
 // Minor intervals per major one, kept within 1 .. 1000.
 int minorDivisions(const ATics &tics);
 bool isDateUnit(short unit);

@@ -9,11 +9,6 @@
 namespace
 {
 
-bool isVertical(int orientation)
-{
-    return orientation == 1 || orientation == 3;
-}
-
 bool nearZero(double v)
 {
     return std::fabs(v) <= 1e-12;
@@ -31,7 +26,7 @@ void gridStyle(PlotPic &pic, const ATics &tics, short colour, int orientation)
         pic.PicPenPat(-2);
         pic.PicALinePat(0);
     } else {
-        pic.PicALinePat(isVertical(orientation) ? -1 : -2);
+        pic.PicALinePat(AxisWalk::isVertical(orientation) ? -1 : -2);
     }
 }
 
@@ -128,7 +123,7 @@ void Plot::drawAxisGrid1(PlotPic &pic, const PlotSettings &settings, const QRect
     pic.PicLinePat(0);
     pic.PicPenSet(thickness, thickness >= 101);
 
-    const bool vertical = isVertical(orientation);
+    const bool vertical = AxisWalk::isVertical(orientation);
     double along = vertical ? frame.height() : frame.width();
     const double across = vertical ? frame.width() : frame.height();
     double ox = origin.x(), oy = origin.y(), mx = ox, my = oy;
@@ -215,7 +210,7 @@ void Plot::drawGridLine(PlotPic &pic, double position, int orientation, bool rev
                         double originX, double originY)
 {
     const double p = AxisWalk::snap(position, along);
-    if (isVertical(orientation)) {
+    if (AxisWalk::isVertical(orientation)) {
         const double y = reversed ? originY + p : originY + along - p;
         pic.PicM_off(originX, y);
         pic.PicClipL_off(originX + length, y);

@@ -21,11 +21,6 @@ namespace
 
 using namespace PlotTypes;
 
-bool isVertical(int orientation)
-{
-    return orientation == 1 || orientation == 3;
-}
-
 int labelKindOf(int axisCode)
 {
     switch (axisCode) {
@@ -320,7 +315,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     if (circleGrid && (axisCode == 2 || axisCode == 3))
         return true;
     const short kind = short(labelKindOf(axisCode));
-    const bool vertical = isVertical(orientation);
+    const bool vertical = AxisWalk::isVertical(orientation);
     const double fullAlong = vertical ? frame.height() : frame.width();
     const double across = vertical ? frame.width() : frame.height();
     double along = fullAlong;

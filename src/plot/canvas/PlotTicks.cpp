@@ -8,11 +8,6 @@
 namespace
 {
 
-bool isVertical(int orientation)
-{
-    return orientation == 1 || orientation == 3;
-}
-
 // Signed tick lengths: positive values point right or down.
 struct TickLengths {
     double majorOut, majorIn, minorOut, minorIn;
@@ -21,7 +16,7 @@ struct TickLengths {
 TickLengths tickLengths(const PlotSettings &settings, int orientation)
 {
     const AxisOptions &o = settings.axisOptions;
-    const bool horizontal = !isVertical(orientation);
+    const bool horizontal = !AxisWalk::isVertical(orientation);
     const double outMaj = settings.dimensions.PScale(o.majorTickOutside, horizontal);
     const double inMaj = settings.dimensions.PScale(o.majorTickInside, horizontal);
     const double outMin = settings.dimensions.PScale(o.minorTickOutside, horizontal);
@@ -79,7 +74,7 @@ void Plot::drawAxisTics1(PlotPic &pic, const PlotSettings &settings, const QRect
         return;
     const int type = settings.plotType;
     const bool polar = type == PlotTypes::Polar;
-    const bool vertical = isVertical(orientation);
+    const bool vertical = AxisWalk::isVertical(orientation);
     double along = vertical ? frame.height() : frame.width();
     const double across = vertical ? frame.width() : frame.height();
     const TickLengths len = tickLengths(settings, orientation);

@@ -59,6 +59,26 @@ inline void logarithmic(Axis &a, double min, double max, short scale = Axis::Log
     a.scale = scale;
 }
 
+// A break that omits omitFrom .. omitTo; the part after it linear with its
+// own step.
+inline void breakAt(Axis &a, double omitFrom, double omitTo, double postStep, double gapWidth = 20, short style = 0)
+{
+    ABreakInfo &b = a.breakInfo;
+    b.enabled = true;
+    b.omitFrom = omitFrom;
+    b.omitTo = omitTo;
+    b.postScale = 0;
+    b.postScaleCode = Axis::Linear;
+    b.postStepUnit = 0;
+    b.postMajorStep = postStep;
+    b.postMajorIntervals = 1;
+    b.postMinorIntervals = 1;
+    b.position = 0;
+    b.gapWidth = gapWidth;
+    b.capLength = 10;
+    b.gapStyle = style;
+}
+
 // Seconds since 1904 of a calendar day.
 inline double date(int year, int month, int day)
 {

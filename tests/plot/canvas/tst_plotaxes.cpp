@@ -142,16 +142,7 @@ struct SheetPlot {
 void breakX(PlotSettings &s, short style)
 {
     linear(s.axisOptions.x, 0, 10, 1);
-    ABreakInfo &b = s.axisOptions.x.breakInfo;
-    b.enabled = true;
-    b.omitFrom = 4;
-    b.omitTo = 6;
-    b.postMajorStep = 1;
-    b.postMajorIntervals = 4;
-    b.postMinorIntervals = 1;
-    b.gapWidth = 12;
-    b.capLength = 10;
-    b.gapStyle = style;
+    breakAt(s.axisOptions.x, 4, 6, 1, 12, style);
 }
 
 } // namespace

@@ -40,14 +40,7 @@ void breakX(PlotSettings &s, short style, bool reversed)
     Axis &x = s.axisOptions.x;
     linear(x, 0, 100, 10);
     x.reversed = reversed;
-    ABreakInfo &b = x.breakInfo;
-    b.enabled = true;
-    b.omitFrom = 40;
-    b.omitTo = 60;
-    b.postMajorStep = 10;
-    b.gapWidth = 20;
-    b.capLength = 10;
-    b.gapStyle = style;
+    breakAt(x, 40, 60, 10, 20, style);
 }
 
 } // namespace
@@ -212,13 +205,7 @@ void tst_PlotFrame::verticalBreakCaps()
         coloured(s);
         Axis &y = s.axisOptions.y;
         linear(y, 0, 100, 10);
-        y.breakInfo.enabled = true;
-        y.breakInfo.omitFrom = 40;
-        y.breakInfo.omitTo = 60;
-        y.breakInfo.postMajorStep = 10;
-        y.breakInfo.gapWidth = 20;
-        y.breakInfo.capLength = 10;
-        y.breakInfo.gapStyle = 1;
+        breakAt(y, 40, 60, 10, 20, 1);
     });
     const PlotSettings &s = plot->getPlotSettings();
     QRectF part1, part2;

@@ -213,12 +213,7 @@ void tst_PlotGrids::brokenXDrawsTheYGridOncePerPart()
         for (Axis *a : {&s.axisOptions.x, &s.axisOptions.y, &s.axisOptions.x2, &s.axisOptions.y2})
             noGrid(*a);
         linear(s.axisOptions.x, 0, 100, 10);
-        ABreakInfo &b = s.axisOptions.x.breakInfo;
-        b.enabled = true;
-        b.omitFrom = 40;
-        b.omitTo = 60;
-        b.postMajorStep = 10;
-        b.gapWidth = 20;
+        breakAt(s.axisOptions.x, 40, 60, 10);
         linear(s.axisOptions.y, 0, 10, 5);
         gridded(s.axisOptions.y, ATics::GrayGrid);
     });
@@ -241,12 +236,7 @@ void tst_PlotGrids::brokenAxisSplitsItsOwnGrid()
             noGrid(*a);
         linear(s.axisOptions.x, 0, 100, 20);
         gridded(s.axisOptions.x, ATics::SolidGrid);
-        ABreakInfo &b = s.axisOptions.x.breakInfo;
-        b.enabled = true;
-        b.omitFrom = 40;
-        b.omitTo = 60;
-        b.postMajorStep = 20;
-        b.gapWidth = 20;
+        breakAt(s.axisOptions.x, 40, 60, 20);
     });
     const PlotSettings &s = plot->getPlotSettings();
     QRectF part1, part2;

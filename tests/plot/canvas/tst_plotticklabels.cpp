@@ -425,12 +425,7 @@ void tst_PlotTickLabels::reversedBrokenAxisLabelsItsSecondPartFirst()
             x.reversed = reversed;
             x.labelPlacement = Axis::EveryNth;
             x.labelEveryN = 1;
-            ABreakInfo &br = x.breakInfo;
-            br.enabled = true;
-            br.omitFrom = 40;
-            br.omitTo = 60;
-            br.postMajorStep = 20;
-            br.gapWidth = 20;
+            breakAt(x, 40, 60, 20);
         });
         const PlotSettings &s = b.plot->getPlotSettings();
         QRectF part1, part2;

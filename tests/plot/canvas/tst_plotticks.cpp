@@ -338,17 +338,7 @@ void tst_PlotTicks::brokenAxisDrawsTwoTickSets()
         Axis &x = s.axisOptions.x;
         linear(x, 0, 100, 10);
         ticked(x, false);
-        ABreakInfo &b = x.breakInfo;
-        b.enabled = true;
-        b.omitFrom = 40;
-        b.omitTo = 60;
-        b.postScaleCode = Axis::Linear;
-        b.postMajorStep = 20;
-        b.postMajorIntervals = 2;
-        b.postMinorIntervals = 1;
-        b.position = 0;
-        b.gapWidth = 10;
-        b.capLength = 10;
+        breakAt(x, 40, 60, 20, 10);
     });
     const PlotSettings &s = plot->getPlotSettings();
     QRectF before, after;
