@@ -5,7 +5,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
+#include <QList>
 
 class QDataStream;
 
@@ -43,5 +43,6 @@ public:
     QString filePrefix;
     QStringList titles;
     QStringList legends;
-    QVector<PlotSelection> groups;
+    // Each selection is large: a list keeps them in place as it grows.
+    QList<PlotSelection> groups;
 };

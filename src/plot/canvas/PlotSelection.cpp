@@ -10,7 +10,19 @@
 
 void PlotSelection::init()
 {
-    *this = PlotSelection();
+    // Field by field, without a temporary record of 17 kB.
+    m_numGroups = 0;
+    std::fill_n(&m_dataWindowId[0], MaxGroups, 0);
+    std::fill_n(&m_numColumns[0], MaxGroups, 0);
+    std::fill_n(&m_columns[0][0], MaxGroups * MaxColumns, 0);
+    std::fill_n(&m_startRow[0], MaxGroups, 0);
+    std::fill_n(&m_endRow[0], MaxGroups, 0);
+    std::fill_n(&m_selStartColumn[0], MaxGroups, 0);
+    std::fill_n(&m_selEndColumn[0], MaxGroups, 0);
+    std::fill_n(&m_hasCellSelection[0], MaxGroups, 0);
+    std::fill_n(&m_winRef[0], MaxGroups, 0);
+    std::fill_n(&m_groupFlags[0], MaxGroups, 0);
+    std::fill_n(&m_roleFlags[0][0], MaxGroups * MaxColumns, 0);
 }
 
 void PlotSelection::writeToStream(QDataStream &stream, int) const
