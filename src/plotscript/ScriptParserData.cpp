@@ -313,11 +313,11 @@ void SetScriptAxisLabelPart(int axis, int part, int kind, int value, QString *te
         break;
     case 2:
         a.tickBits |= bitOf(27);
-        a.labelNotation = qint16(std::max(std::min(kind, 5) - 1, 0));
+        a.labelNotation = qint16(std::clamp(kind, 1, 5) - 1);
         break;
     case 3:
         a.labelBits |= bitOf(8);
-        a.dateFormat = qint16(std::max(std::min(kind, 14) - 1, 0));
+        a.dateFormat = qint16(std::clamp(kind, 1, 14) - 1);
         a.labelDigits = qint16(std::clamp(value, 1, 4));
         break;
     case 4: replaceBits(a.tickBits, bitOf(28) | bitOf(29), pairFirst ? bitOf(28) : bitOf(29)); break;
@@ -341,7 +341,7 @@ void SetScriptAxisLabelPart(int axis, int part, int kind, int value, QString *te
         break;
     case 11:
         a.labelBits |= bitOf(9);
-        a.timeFormat = qint16(std::max(std::min(kind, 10) - 1, 0));
+        a.timeFormat = qint16(std::clamp(kind, 1, 10) - 1);
         a.labelDigits = qint16(std::clamp(value, 0, 16));
         break;
     default: break;
@@ -366,7 +366,7 @@ void SetScriptAxisBreakPart(int axis, int part, double a, double b, QString *tex
         break;
     case 2: info.position = std::isnan(a) ? 0 : std::clamp(a, 0.0, 100.0); break;
     case 3: info.gapWidth = std::trunc(std::isnan(a) ? 0 : std::clamp(a, 0.0, 400.0)); break;
-    case 4: info.gapStyle = qint16(scriptShort(a) - 1); break;
+    case 4: info.gapStyle = qint16(std::max(scriptShort(a) - 1, -32768)); break;
     case 5: info.capLength = std::trunc(std::isnan(a) ? 0 : std::clamp(a, 0.0, 400.0)); break;
     case 6: info.postScale = scriptShort(a); break;
     case 7: {
@@ -491,7 +491,11 @@ void SetScriptVariablePartLocal(int n, int part, int value)
     SCPVAR &v = globalData().variables.vars[variableIndex(n)];
     int bit = -1;
     switch (part) {
-    case 1: v.marker = qint16(mapPositionToMarker(value - 1)); bit = 1; break;
+    case 1:
+        // The marker list is short: any number beyond it is as good as its end.
+        v.marker = qint16(mapPositionToMarker(std::clamp(value, -1000, 1000) - 1));
+        bit = 1;
+        break;
     case 2: v.markerSize = markerSizes[std::clamp(value, 1, 13) - 1]; bit = 7; break;
     case 3: v.markerSize = qint16(std::clamp(value, 0, 32767)); bit = 7; break;
     case 4: v.fillPattern = qint16(std::clamp(value, 1, 24) - 1); bit = 0; break;

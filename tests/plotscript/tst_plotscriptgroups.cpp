@@ -5,7 +5,8 @@
 #include "plotscript/ScriptGroups.h"
 #include "support/MPTestMain.h"
 
-#include <QMessageBox>
+#include "MessageCatcher.h"
+
 #include <QtTest>
 
 namespace {
@@ -57,19 +58,10 @@ class tst_PlotScriptGroups : public QObject
 {
     Q_OBJECT
 
-    QStringList messages;
+    MessageCatcher catcher;
+    QStringList &messages = catcher.texts;
 
 private slots:
-    void initTestCase()
-    {
-        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
-            messages << box.text();
-            return int(QMessageBox::Ok);
-        });
-    }
-
-    void cleanupTestCase() { MPApplication::setMessageBoxHook(nullptr); }
-
     void init() { messages.clear(); }
 
     // Each row: the plot type, the script after it, the parse result, the

@@ -5,7 +5,6 @@
 #include "support/MPTestMain.h"
 
 #include <QtTest>
-#include <climits>
 
 namespace {
 
@@ -428,32 +427,6 @@ private slots:
         QCOMPARE(getPlotScriptALG_ErrorMsg(), QString());
     }
 
-    void selectionRanges_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("none");
-        QTest::addColumn<QVector<int>>("numbers");
-        QTest::newRow("four numbers") << "1 2 3 4" << false << QVector<int>{1, 2, 3, 4};
-        QTest::newRow("a word") << "all" << true << QVector<int>{0, 0, 0, 0};
-        QTest::newRow("x then a number") << "x 5" << false << QVector<int>{0, 5, 0, 0};
-        QTest::newRow("commas are skipped") << "1,2,3,4" << false << QVector<int>{1, 2, 3, 4};
-        QTest::newRow("a word in the third place") << "1 2 x 3" << false << QVector<int>{1, 2, 0, 3};
-        QTest::newRow("a bad number takes its place") << "1 3-4 2" << false << QVector<int>{1, 0, 2, 0};
-        QTest::newRow("empty") << "" << true << QVector<int>{0, 0, 0, 0};
-        QTest::newRow("only four tokens count") << "a b c d 5" << true << QVector<int>{0, 0, 0, 0};
-        QTest::newRow("saturated") << "1e12 -1e12" << false << QVector<int>{INT_MAX, INT_MIN, 0, 0};
-    }
-
-    void selectionRanges()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, none);
-        QFETCH(QVector<int>, numbers);
-        QVector<int> read(4, -7);
-        QCOMPARE(GetSelRange(text, read[0], read[1], read[2], read[3]), none);
-        QCOMPARE(read, numbers);
-    }
-
     void titledRanges_data()
     {
         QTest::addColumn<QString>("text");
@@ -480,28 +453,6 @@ private slots:
         QCOMPARE(GetDSelRange(text, withTitles, read[0], read[1], read[2], read[3]), none);
         QCOMPARE(withTitles, titles);
         QCOMPARE(read, numbers);
-    }
-
-    void executeLines_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<bool>("recognised");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("bare string") << "execute \"a.txt\"" << true << "a.txt";
-        QTest::newRow("in parentheses") << "EXECUTE ( \"b c\" )" << true << "b c";
-        QTest::newRow("equals before the string") << "execute = \"a\"" << false << "";
-        QTest::newRow("no string") << "execute(a)" << false << "";
-        QTest::newRow("another first word") << "run(\"a\")" << false << "";
-    }
-
-    void executeLines()
-    {
-        QFETCH(QString, line);
-        QFETCH(bool, recognised);
-        QFETCH(QString, file);
-        QString name;
-        QCOMPARE(CheckForExecute(line, name), recognised);
-        QCOMPARE(name, file);
     }
 
     // The reader works on the caller's own buffer, not a copy of it.

@@ -4,9 +4,10 @@
 #include "core/ValueLists.h"
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
+
+#include "MessageCatcher.h"
 #include "widgets/pickers/LinePickers.h"
 
-#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -182,19 +183,10 @@ class tst_PlotScriptParser : public QObject
 {
     Q_OBJECT
 
-    QStringList messages;
+    MessageCatcher catcher;
+    QStringList &messages = catcher.texts;
 
 private slots:
-    void initTestCase()
-    {
-        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
-            messages << box.text();
-            return int(QMessageBox::Ok);
-        });
-    }
-
-    void cleanupTestCase() { MPApplication::setMessageBoxHook(nullptr); }
-
     void init() { messages.clear(); }
 
     // Each row: a command, its result, the error position and fields it leaves.
@@ -448,6 +440,11 @@ private slots:
                                          << QStringList{"labelBits=" + bits({8}), "dateFormat=0", "labelDigits=4"};
         QTest::newRow("time_format") << "y axis label time_format 30 20" << 1
                                      << QStringList{"labelBits=" + bits({9}), "timeFormat=9", "labelDigits=16"};
+        QTest::newRow("huge format codes") << "y axis label notation -1e300 y axis label date_format 1e300 -1e300 "
+                                              "y axis label time_format -1e300 1e300"
+                                           << 1
+                                           << QStringList{"labelNotation=0", "dateFormat=13", "timeFormat=0",
+                                                          "labelDigits=16"};
         QTest::newRow("placement") << "x axis label placement every_nth 0" << 0
                                    << QStringList{"tickBits=" + bits({21}), "labelEveryNth=1"};
         QTest::newRow("notation") << "x axis label notation 9" << 0
@@ -509,6 +506,8 @@ private slots:
                                                 << QList<int>{1, 3} << QStringList{"lineWidth=3"};
         QTest::newRow("variable 150") << "variable 150 marker_size 20" << QList<int>{99}
                                       << QStringList{"markerSize=30", "setBits=" + bits({7})};
+        QTest::newRow("huge marker number") << "variable 3 marker_type -1e300 variable 4 marker_type 1e300"
+                                            << QList<int>{3} << QStringList{"marker=0", "setBits=" + bits({1})};
         QTest::newRow("variable 0") << "variable 0 marker_size 1" << QList<int>{1} << QStringList{"markerSize=0"};
         QTest::newRow("custom marker size") << "variable 2 marker_size custom 44" << QList<int>{2}
                                             << QStringList{"markerSize=44"};

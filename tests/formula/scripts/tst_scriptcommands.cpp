@@ -676,6 +676,27 @@ private slots:
             << "#SCRIPT\nplot_type scatter\nbegin_group x 1 y 2 end_group\n#END";
     }
 
+    // A plot script is read before anything runs: a fault in it is shown
+    // with the text up to where the reading stopped.
+    void plotScriptSyntaxErrorShowsWhere_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("shownUpTo");
+        QTest::newRow("an unknown word") << "plot_type line\nbogus" << "line bogus";
+        QTest::newRow("an open group") << "begin_group x 1\ny 2" << "x 1 y 2";
+        QTest::newRow("a statement outside a group") << "prefix \"p\"\nx 3" << "\"p\" x 3";
+    }
+
+    void plotScriptSyntaxErrorShowsWhere()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, shownUpTo);
+        QVERIFY(runFormulaScript(QStringLiteral("#SCRIPT\n") + lines + QStringLiteral("\n#END"), 0, true, true));
+        QCOMPARE(messages.size(), 1);
+        const QString prefix = errorText(ErrorStrings::Err85).section(QStringLiteral("%1"), 0, 0);
+        QVERIFY2(messages[0].startsWith(prefix) && messages[0].trimmed().endsWith(shownUpTo), qPrintable(messages[0]));
+    }
+
     void plotSectionsNotBuiltFail()
     {
         QFETCH(QString, script);

@@ -211,6 +211,12 @@ private slots:
         QTest::newRow("only words") << "rows and columns" << true << QVector<int>{0, 0, 0, 0};
         QTest::newRow("empty") << "" << true << QVector<int>{0, 0, 0, 0};
         QTest::newRow("a lone sign is no number") << "- 1" << false << QVector<int>{0, 1, 0, 0};
+        QTest::newRow("four numbers, spaces only") << "1 2 3 4" << false << QVector<int>{1, 2, 3, 4};
+        QTest::newRow("the word all") << "all" << true << QVector<int>{0, 0, 0, 0};
+        QTest::newRow("x then a number") << "x 5" << false << QVector<int>{0, 5, 0, 0};
+        QTest::newRow("commas without spaces") << "1,2,3,4" << false << QVector<int>{1, 2, 3, 4};
+        QTest::newRow("a bad number takes its place") << "1 3-4 2" << false << QVector<int>{1, 0, 2, 0};
+        QTest::newRow("only four tokens count") << "a b c d 5" << true << QVector<int>{0, 0, 0, 0};
     }
 
     void selectionRanges()
@@ -237,6 +243,8 @@ private slots:
         QTest::newRow("text after it") << "execute(\"x\") + 1" << false << "";
         QTest::newRow("another word") << "executes(\"x\")" << false << "";
         QTest::newRow("a formula") << "c1 = c0" << false << "";
+        QTest::newRow("equals before the string") << "execute = \"a\"" << false << "";
+        QTest::newRow("capitals and blanks") << "EXECUTE ( \"b c\" )" << true << "b c";
     }
 
     void executeLines()
