@@ -33,7 +33,9 @@ PlotWindow *frontVisiblePlotWindow()
 bool parseBody(const QString &body, bool detailed, bool report)
 {
     int errorPosition = -1;
-    initPlotScriptLex(body, &errorPosition, false);
+    // The reader works on this copy in place until the parse is over.
+    QString text = body;
+    initPlotScriptLex(&text, &errorPosition, false);
     if (plotScriptALG_parse() == 0)
         return false;
     showParserErrorMsg(body, errorPosition, detailed, report);
@@ -154,11 +156,11 @@ bool copyPlotPicture(const ImageSettings &settings, QByteArray *buffer, bool wit
 bool exportPlotFile(const ScriptParserData &data, FileTypes::FileTypeId type, const ImageSettings &settings)
 {
     Q_UNUSED(settings)
-    if (data.exportFileName.isEmpty())
+    if (data.exportPath.isEmpty())
         return true;
     QString path;
-    if (!scriptPath(data.exportFileName, path, true)) {
-        showPathErrorMessage(ErrorStrings::Err96, path.isEmpty() ? data.exportFileName : path);
+    if (!scriptPath(data.exportPath, path, true)) {
+        showPathErrorMessage(ErrorStrings::Err96, path.isEmpty() ? data.exportPath : path);
         return true;
     }
     path = app()->replaceFileExtension(path, type);
@@ -199,17 +201,17 @@ ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileT
     settings.scalePercent = data.exportScale;
     settings.minimizeWhiteSpace = data.exportFlags & ScriptExportFlags::MinWhiteSpace;
 
-    const int flags = data.exportFlags;
-    const bool widthUsable = !(flags & ScriptExportFlags::NoWidth) && std::fabs(data.width) > 1e-12;
-    const bool heightUsable = !(flags & ScriptExportFlags::NoHeight) && std::fabs(data.height) > 1e-12;
-    if ((data.sizeMode == 1 || data.sizeMode == 2) && (widthUsable || heightUsable)) {
+    const quint32 flags = data.exportFlags;
+    const bool widthUsable = !(flags & ScriptExportFlags::NoWidth) && std::fabs(data.exportWidth) > 1e-12;
+    const bool heightUsable = !(flags & ScriptExportFlags::NoHeight) && std::fabs(data.exportHeight) > 1e-12;
+    if ((data.exportSizeMode == 1 || data.exportSizeMode == 2) && (widthUsable || heightUsable)) {
         if (flags & ScriptExportFlags::Centimeters) {
-            data.width = cmToin(data.width);
-            data.height = cmToin(data.height);
+            data.exportWidth = cmToin(data.exportWidth);
+            data.exportHeight = cmToin(data.exportHeight);
         }
-        const QSizeF size(data.width * 100.0, data.height * 100.0);
+        const QSizeF size(data.exportWidth * 100.0, data.exportHeight * 100.0);
         settings.sameAsPlotWindow = false;
-        settings.useFrameSize = data.sizeMode == 2;
+        settings.useFrameSize = data.exportSizeMode == 2;
         (settings.useFrameSize ? settings.frameSize : settings.axisSize) = size;
     }
 
@@ -220,7 +222,7 @@ ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileT
     const bool withFile = flags & ScriptExportFlags::FileGiven;
     const bool color = !(flags & ScriptExportFlags::NoColor);
     const bool transparent = flags & ScriptExportFlags::Transparent;
-    switch (data.formatCode) {
+    switch (data.exportImageType) {
     case 4:
         type = FileTypes::Bmp;
         if (withFile)
@@ -230,7 +232,7 @@ ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileT
     case 8:
         type = FileTypes::Png;
         if (withFile) {
-            if (data.formatCode == 8)
+            if (data.exportImageType == 8)
                 settings.imageHasColor = color;
             settings.isTransparent = transparent;
         }
@@ -280,7 +282,7 @@ QString dataFileOfSection(const QString &body, bool detailed, bool report)
         return QString();
     const ScriptParserData &data = getScriptParserData();
     app()->getTextFormatRecord() = data.textFormat;
-    return namedOrChosenFile(data.fileText, MP::MergeDataFiles);
+    return namedOrChosenFile(data.filePath, MP::MergeDataFiles);
 }
 } // namespace
 
@@ -298,7 +300,7 @@ bool doExecuteMergeFile(const QString &body, bool detailed, bool report)
     if (path.isEmpty())
         return true;
     const ScriptParserData &data = getScriptParserData();
-    DataTableCell cell(data.mergeRow, data.mergeColumn);
+    DataTableCell cell(data.loadRow, data.loadColumn);
     DataWindow *window = scriptFrontDataWindow();
     if (!window)
         return true;
@@ -311,7 +313,7 @@ bool doExecuteOpenFile(const QString &body, bool detailed, bool report)
 {
     if (parseBody(body, detailed, report))
         return true;
-    const QString path = namedOrChosenFile(getScriptParserData().fileText, MP::AllOpenableFiles);
+    const QString path = namedOrChosenFile(getScriptParserData().filePath, MP::AllOpenableFiles);
     if (path.isEmpty())
         return true;
     return OpenAFile(path, true, false, false);
@@ -321,7 +323,7 @@ bool doExecuteSetRefDir(const QString &body, bool detailed, bool report)
 {
     if (parseBody(body, detailed, report))
         return true;
-    const QString folder = getScriptParserData().fileText;
+    const QString folder = getScriptParserData().filePath;
     if (!SetRefDir(folder))
         return false;
     // Later sections would resolve their paths against the wrong folder.
@@ -415,12 +417,12 @@ bool doExecuteSave(const QString &body, bool detailed, bool report)
     if (!window)
         return true;
     const ScriptParserData &data = getScriptParserData();
-    if (!(data.windowFlags & ScriptWindowFlags::FileOrSave) || data.fileText.isEmpty()) {
+    if (!(data.windowFlags & ScriptWindowFlags::FileOrSave) || data.filePath.isEmpty()) {
         return saveWindowItself(window);
     }
     QString path;
-    if (!scriptPath(data.fileText, path, true)) {
-        showPathErrorMessage(ErrorStrings::Err96, path.isEmpty() ? data.fileText : path);
+    if (!scriptPath(data.filePath, path, true)) {
+        showPathErrorMessage(ErrorStrings::Err96, path.isEmpty() ? data.filePath : path);
         return true;
     }
     const bool plot = window->getWindowType() == PlotWindowType;
@@ -459,9 +461,9 @@ bool doExecutePlotPrint(bool layout)
 
 bool doRunPlotScript(const QString &body, bool detailed, bool report)
 {
-    Q_UNUSED(body)
-    Q_UNUSED(detailed)
-    Q_UNUSED(report)
-    // Plot scripts cannot be read or run yet.
+    // The script is read and checked; plots cannot be made from it yet.
+    if (parseBody(body, detailed, report))
+        return true;
+    getScriptParserData().resetAxisVarFits();
     return notAvailable();
 }

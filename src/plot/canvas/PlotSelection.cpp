@@ -1,9 +1,71 @@
 #include "plot/canvas/PlotSelection.h"
 
 #include "app/MPApplication.h"
+#include "core/MPException.h"
+#include "core/StreamHelpers.h"
 #include "data/window/DataWindow.h"
 
+#include <QDataStream>
 #include <algorithm>
+
+void PlotSelection::init()
+{
+    // Field by field, without a temporary record of 17 kB.
+    m_numGroups = 0;
+    std::fill_n(&m_dataWindowId[0], MaxGroups, 0);
+    std::fill_n(&m_numColumns[0], MaxGroups, 0);
+    std::fill_n(&m_columns[0][0], MaxGroups * MaxColumns, 0);
+    std::fill_n(&m_startRow[0], MaxGroups, 0);
+    std::fill_n(&m_endRow[0], MaxGroups, 0);
+    std::fill_n(&m_selStartColumn[0], MaxGroups, 0);
+    std::fill_n(&m_selEndColumn[0], MaxGroups, 0);
+    std::fill_n(&m_hasCellSelection[0], MaxGroups, 0);
+    std::fill_n(&m_winRef[0], MaxGroups, 0);
+    std::fill_n(&m_groupFlags[0], MaxGroups, 0);
+    std::fill_n(&m_roleFlags[0][0], MaxGroups * MaxColumns, 0);
+}
+
+void PlotSelection::writeToStream(QDataStream &stream, int) const
+{
+    writeRecordHeader(stream, StreamTag, StreamVersion);
+    const int groups = groupCount();
+    stream << qint16(groups);
+    for (int g = 0; g < groups; ++g) {
+        stream << m_dataWindowId[g] << m_numColumns[g];
+        for (qint16 column : m_columns[g])
+            stream << column;
+        stream << m_startRow[g] << m_endRow[g] << m_selStartColumn[g] << m_selEndColumn[g] << m_hasCellSelection[g]
+               << m_winRef[g] << m_groupFlags[g];
+        for (qint16 role : m_roleFlags[g])
+            stream << role;
+    }
+}
+
+void PlotSelection::readFromStream(QDataStream &stream)
+{
+    readRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
+    qint16 count = 0;
+    stream >> count;
+    checkReadStatus(stream);
+    // More groups than the record holds cannot be a selection of this program.
+    if (count > MaxGroups)
+        throw MPException(MP::InconsistentContents, ErrorStrings::Err14);
+    PlotSelection r;
+    for (int g = 0; g < count; ++g) {
+        stream >> r.m_dataWindowId[g] >> r.m_numColumns[g];
+        for (qint16 &column : r.m_columns[g])
+            stream >> column;
+        stream >> r.m_startRow[g] >> r.m_endRow[g] >> r.m_selStartColumn[g] >> r.m_selEndColumn[g] >>
+            r.m_hasCellSelection[g] >> r.m_winRef[g] >> r.m_groupFlags[g];
+        for (qint16 &role : r.m_roleFlags[g])
+            stream >> role;
+        checkReadStatus(stream);
+        if (r.m_numColumns[g] < 0 || r.m_numColumns[g] > MaxColumns)
+            throw MPException(MP::InconsistentContents, ErrorStrings::Err14);
+    }
+    r.m_numGroups = count > 0 ? count : 0;
+    *this = r;
+}
 
 bool PlotSelection::matchDataWindowID(int refNum) const
 {

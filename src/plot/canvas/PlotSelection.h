@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class QDataStream;
+
 // Which data a plot shows: up to 40 groups, each naming one data window by
 // its reference number, up to 100 of its columns and the rows to plot. A
 // plain value record, zero when made: copying copies every field.
@@ -9,9 +11,15 @@ class PlotSelection
 {
 public:
     enum { MaxGroups = 40, MaxColumns = 100 };
+    enum : qint32 { StreamTag = qint32(0xF0000029u) };
+    enum : qint16 { StreamVersion = 1 };
+    // Bytes of one group in the stream form.
+    enum { GroupBytes = 428 };
 
     // The group count becomes 0; the group fields stay as they are.
     void clear() { m_numGroups = 0; }
+    // Every field zero, as a new record.
+    void init();
     // True when a group in use takes its data from that window.
     bool matchDataWindowID(int refNum) const;
     // Bit 31 of the group's flags; false for a group outside the record.
@@ -28,6 +36,12 @@ public:
     // The columns in use of a group, kept within the record.
     int columnCount(int group) const;
 
+    // All 100 slots of each group in use are written; the int is not used.
+    void writeToStream(QDataStream &stream, int version = 0) const;
+    // Throws MPException on another tag or version, a count above 40 or a
+    // cut record; the record is then unchanged.
+    void readFromStream(QDataStream &stream);
+
     qint16 m_numGroups = 0;
     qint32 m_dataWindowId[MaxGroups] = {};
     qint16 m_numColumns[MaxGroups] = {};
@@ -35,6 +49,11 @@ public:
     qint16 m_columns[MaxGroups][MaxColumns] = {};
     qint32 m_startRow[MaxGroups] = {};
     qint32 m_endRow[MaxGroups] = {};
+    // The data window's cell selection the rows were taken from, when the
+    // flag is 1.
+    qint16 m_selStartColumn[MaxGroups] = {};
+    qint16 m_selEndColumn[MaxGroups] = {};
+    qint16 m_hasCellSelection[MaxGroups] = {};
     // Always the same id as m_dataWindowId.
     qint32 m_winRef[MaxGroups] = {};
     // Bit 31 puts the group's X column on the X2 axis.

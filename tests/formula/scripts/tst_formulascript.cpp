@@ -125,7 +125,8 @@ private slots:
     {
         DataWindow *window = newDataWindow();
         const int windows = dataWindowCount();
-        QVERIFY(runFormulaScript(QStringLiteral("#SELECTION\n#DATA\n1 2\n#END\n"), 0, true, true));
+        // A selection text fails only when none of its first four tokens is a number.
+        QVERIFY(runFormulaScript(QStringLiteral("#SELECTION\n#DATA\nfirst row\n#END\n"), 0, true, true));
         QCOMPARE(messages, QStringList{app()->getErrorString(ErrorStrings::Err94)});
         QCOMPARE(dataWindowCount(), windows);
         QCOMPARE(window->getSelectionRange(), untouched);

@@ -154,10 +154,10 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         const QString err94 = errorText(ErrorStrings::Err94);
         const QString err95 = errorText(ErrorStrings::Err95);
-        QTest::newRow("#SELECTION") << "#SELECTION\nrows 1 2\n#END" << true << QStringList{err94};
+        QTest::newRow("#SELECTION") << "#SELECTION\nrows\n#END" << true << QStringList{err94};
         QTest::newRow("#COPY") << "#COPY\ntitle 1 2\n#END" << true << QStringList{err95};
         QTest::newRow("#CUT") << "#CUT\nx\n#END" << true << QStringList{err95};
-        QTest::newRow("#PASTE") << "#PASTE\ntitle = yes 1 2\n#END" << true << QStringList{err95};
+        QTest::newRow("#PASTE") << "#PASTE\ntitle = maybe 1 2\n#END" << true << QStringList{err95};
         QTest::newRow("#CLEAR") << "#CLEAR\ntitle\n#END" << true << QStringList{err95};
         QTest::newRow("#CLEARDATA") << "#CLEARDATA\nx\n#END" << true << QStringList{err94};
         QTest::newRow("silent without the report flag") << "#COPY\nx\n#END" << false << QStringList();
@@ -610,7 +610,8 @@ private slots:
         QFETCH(bool, transparent);
         QFETCH(int, quality);
         QFETCH(int, compression);
-        initPlotScriptLex(command, nullptr, false);
+        QString text = command;
+        initPlotScriptLex(&text, nullptr, false);
         QCOMPARE(plotScriptALG_parse(), 0);
         FileTypes::FileTypeId written = FileTypes::NoFileType;
         const ImageSettings settings =
@@ -645,7 +646,8 @@ private slots:
         QFETCH(bool, ownSize);
         QFETCH(bool, frame);
         QFETCH(QSizeF, size);
-        initPlotScriptLex(QStringLiteral("exportmeta ") + options, nullptr, false);
+        QString text = QStringLiteral("exportmeta ") + options;
+        initPlotScriptLex(&text, nullptr, false);
         QCOMPARE(plotScriptALG_parse(), 0);
         FileTypes::FileTypeId type = FileTypes::NoFileType;
         const ImageSettings settings = buildScriptExportSettings(getScriptParserData(), false, type);
@@ -669,7 +671,30 @@ private slots:
         QTest::newRow("#PICT/OPT to a file") << "#PICT/OPT\nfile \"p\" type png\n#END";
         QTest::newRow("#METAFILE/OPT to the clipboard") << "#METAFILE/OPT\nscale 200\n#END";
         QTest::newRow("#PLOT_PRINT") << "#PLOT_PRINT";
-        QTest::newRow("#SCRIPT") << "#SCRIPT\ngroup 1\n#END";
+        QTest::newRow("#SCRIPT with a syntax error") << "#SCRIPT\ngroup 1\n#END";
+        QTest::newRow("#SCRIPT read without fault")
+            << "#SCRIPT\nplot_type scatter\nbegin_group x 1 y 2 end_group\n#END";
+    }
+
+    // A plot script is read before anything runs: a fault in it is shown
+    // with the text up to where the reading stopped.
+    void plotScriptSyntaxErrorShowsWhere_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("shownUpTo");
+        QTest::newRow("an unknown word") << "plot_type line\nbogus" << "line bogus";
+        QTest::newRow("an open group") << "begin_group x 1\ny 2" << "x 1 y 2";
+        QTest::newRow("a statement outside a group") << "prefix \"p\"\nx 3" << "\"p\" x 3";
+    }
+
+    void plotScriptSyntaxErrorShowsWhere()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, shownUpTo);
+        QVERIFY(runFormulaScript(QStringLiteral("#SCRIPT\n") + lines + QStringLiteral("\n#END"), 0, true, true));
+        QCOMPARE(messages.size(), 1);
+        const QString prefix = errorText(ErrorStrings::Err85).section(QStringLiteral("%1"), 0, 0);
+        QVERIFY2(messages[0].startsWith(prefix) && messages[0].trimmed().endsWith(shownUpTo), qPrintable(messages[0]));
     }
 
     void plotSectionsNotBuiltFail()

@@ -13,7 +13,7 @@ namespace {
 QMap<QString, QString> fields(const ScriptParserData &d)
 {
     const TextFormatRecord &f = d.textFormat;
-    return {{"file", d.fileText},
+    return {{"file", d.filePath},
             {"delimiter", QString::number(f.delimiter)},
             {"other", QString(f.otherDelimiter)},
             {"skip", QString::number(f.linesSkipped)},
@@ -21,17 +21,17 @@ QMap<QString, QString> fields(const ScriptParserData &d)
             {"titleFormat", f.titleFormat},
             {"dataFormat", f.dataFormat},
             {"perLine", QString::number(f.numSepChars)},
-            {"row", QString::number(d.mergeRow)},
-            {"column", QString::number(d.mergeColumn)},
+            {"row", QString::number(d.loadRow)},
+            {"column", QString::number(d.loadColumn)},
             {"scale", QString::number(d.exportScale)},
-            {"size", QString::number(d.sizeMode)},
-            {"width", QString::number(d.width)},
-            {"height", QString::number(d.height)},
-            {"format", QString::number(d.formatCode)},
+            {"size", QString::number(d.exportSizeMode)},
+            {"width", QString::number(d.exportWidth)},
+            {"height", QString::number(d.exportHeight)},
+            {"format", QString::number(d.exportImageType)},
             {"flags", QString::number(d.exportFlags)},
             {"quality", QString::number(d.jpegQuality)},
             {"tiff", QString::number(d.tiffCompression)},
-            {"export", d.exportFileName},
+            {"export", d.exportPath},
             {"window", QString::number(d.windowNumber)},
             {"winflags", QString::number(d.windowFlags)}};
 }
@@ -69,6 +69,9 @@ private slots:
         QTest::newRow("format strings") << "loaddata title_format \"a\" data_format \"v v\" del_number 2"
                                         << QStringList{"titleFormat=a", "dataFormat=v v", "perLine=2"};
         QTest::newRow("titles yes") << "loaddata read_titles true" << QStringList{"titles=1"};
+        QTest::newRow("numbers per line are truncated") << "loaddata del_number 1.5" << QStringList{"perLine=1"};
+        QTest::newRow("unterminated string runs to the end") << "open file \"abc" << QStringList{"file=abc"};
+        QTest::newRow("empty text") << "" << QStringList{"file=", "row=0", "winflags=0"};
 
         QTest::newRow("export resets") << "exportpict"
                                        << QStringList{"scale=100", "size=0", "width=0", "height=0", "format=0",
@@ -106,7 +109,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, expected);
         int errorPosition = 99;
-        initPlotScriptLex(command, &errorPosition, false);
+        initPlotScriptLex(&command, &errorPosition, false);
         QCOMPARE(errorPosition, -1);
         QCOMPARE(plotScriptALG_parse(), 0);
         QCOMPARE(errorPosition, -1);
@@ -123,15 +126,13 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("position");
-        QTest::newRow("unknown start word") << "script x" << 6;
-        QTest::newRow("empty text") << "" << 0;
+        QTest::newRow("unknown start word") << "scripts x" << 7;
         QTest::newRow("unknown option") << "open bogus" << 10;
         QTest::newRow("option of another command") << "open skip 2" << 9;
         QTest::newRow("missing value") << "open file" << 9;
         QTest::newRow("value of the wrong kind") << "open file 12" << 12;
-        QTest::newRow("unterminated string") << "open file \"abc" << 14;
-        QTest::newRow("numbers per line above 3") << "loaddata del_number 4" << 21;
-        QTest::newRow("numbers per line not whole") << "loaddata del_number 1.5" << 23;
+        // Refused without an error text: the caller shows its general message.
+        QTest::newRow("numbers per line above 3") << "loaddata del_number 4" << -1;
         QTest::newRow("unknown delimiter word") << "loaddata delimiter semicolon" << 28;
         QTest::newRow("position needs two numbers") << "loaddata position 4" << 19;
         QTest::newRow("yes/no expected") << "loaddata read_titles 1" << 22;
@@ -146,7 +147,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, position);
         int errorPosition = 0;
-        initPlotScriptLex(command, &errorPosition, false);
+        initPlotScriptLex(&command, &errorPosition, false);
         QVERIFY(plotScriptALG_parse() != 0);
         QCOMPARE(errorPosition, position);
     }
@@ -154,15 +155,17 @@ private slots:
     // Every parse starts from the defaults: nothing of the last parse stays.
     void eachParseStartsAfresh()
     {
-        initPlotScriptLex(QStringLiteral("loaddata file \"a\" position 3 4 delimiter comma"), nullptr, false);
+        QString first = QStringLiteral("loaddata file \"a\" position 3 4 delimiter comma");
+        initPlotScriptLex(&first, nullptr, false);
         QCOMPARE(plotScriptALG_parse(), 0);
         MPApplication::instance()->getTextFormatRecord().delimiter = TextFormatRecord::Space;
-        initPlotScriptLex(QStringLiteral("open"), nullptr, false);
+        QString second = QStringLiteral("open");
+        initPlotScriptLex(&second, nullptr, false);
         QCOMPARE(plotScriptALG_parse(), 0);
         const ScriptParserData &data = getScriptParserData();
-        QVERIFY(data.fileText.isEmpty());
-        QCOMPARE(data.mergeRow, 0);
-        QCOMPARE(data.mergeColumn, 0);
+        QVERIFY(data.filePath.isEmpty());
+        QCOMPARE(data.loadRow, 0);
+        QCOMPARE(data.loadColumn, 0);
         // The text-import options start as the application's.
         QCOMPARE(data.textFormat.delimiter, int(TextFormatRecord::Space));
     }
@@ -183,9 +186,11 @@ private slots:
     {
         QFETCH(QString, word);
         QFETCH(QString, folder);
-        initPlotScriptLex(QStringLiteral("ref_dir directory ") + word, nullptr, false);
+        // The folder words need their "=".
+        QString command = QStringLiteral("ref_dir directory = ") + word;
+        initPlotScriptLex(&command, nullptr, false);
         QCOMPARE(plotScriptALG_parse(), 0);
-        QCOMPARE(getScriptParserData().fileText, folder);
+        QCOMPARE(getScriptParserData().filePath, folder);
     }
 
     void selectionRanges_data()
@@ -198,13 +203,20 @@ private slots:
         QTest::newRow("on several lines") << "2\n5\r\n0\n1\n" << false << QVector<int>{2, 5, 0, 1};
         QTest::newRow("missing numbers are 0") << "7" << false << QVector<int>{7, 0, 0, 0};
         QTest::newRow("minus one") << "-1" << false << QVector<int>{-1, 0, 0, 0};
-        QTest::newRow("stops at a word") << "1 2 x 3" << false << QVector<int>{1, 2, 0, 0};
+        QTest::newRow("a word takes its place") << "1 2 x 3" << false << QVector<int>{1, 2, 0, 3};
         QTest::newRow("more than four") << "1 2 3 4 5" << false << QVector<int>{1, 2, 3, 4};
         QTest::newRow("fractions are cut") << "1.9 2.2" << false << QVector<int>{1, 2, 0, 0};
         QTest::newRow("huge numbers saturate") << "1e12 -1e12" << false << QVector<int>{INT_MAX, INT_MIN, 0, 0};
-        QTest::newRow("a word first") << "rows 1 2" << true << QVector<int>{0, 0, 0, 0};
+        QTest::newRow("a word first") << "rows 1 2" << false << QVector<int>{0, 1, 2, 0};
+        QTest::newRow("only words") << "rows and columns" << true << QVector<int>{0, 0, 0, 0};
         QTest::newRow("empty") << "" << true << QVector<int>{0, 0, 0, 0};
-        QTest::newRow("a lone sign") << "- 1" << true << QVector<int>{0, 0, 0, 0};
+        QTest::newRow("a lone sign is no number") << "- 1" << false << QVector<int>{0, 1, 0, 0};
+        QTest::newRow("four numbers, spaces only") << "1 2 3 4" << false << QVector<int>{1, 2, 3, 4};
+        QTest::newRow("the word all") << "all" << true << QVector<int>{0, 0, 0, 0};
+        QTest::newRow("x then a number") << "x 5" << false << QVector<int>{0, 5, 0, 0};
+        QTest::newRow("commas without spaces") << "1,2,3,4" << false << QVector<int>{1, 2, 3, 4};
+        QTest::newRow("a bad number takes its place") << "1 3-4 2" << false << QVector<int>{1, 0, 2, 0};
+        QTest::newRow("only four tokens count") << "a b c d 5" << true << QVector<int>{0, 0, 0, 0};
     }
 
     void selectionRanges()
@@ -231,6 +243,8 @@ private slots:
         QTest::newRow("text after it") << "execute(\"x\") + 1" << false << "";
         QTest::newRow("another word") << "executes(\"x\")" << false << "";
         QTest::newRow("a formula") << "c1 = c0" << false << "";
+        QTest::newRow("equals before the string") << "execute = \"a\"" << false << "";
+        QTest::newRow("capitals and blanks") << "EXECUTE ( \"b c\" )" << true << "b c";
     }
 
     void executeLines()
