@@ -677,7 +677,7 @@ bool PicReplay::run()
             break;
         }
         // The commands of a plotted curve, taken without the general decoding.
-        if ((opcode == PlotPic::L_off && pic.linePat.pattern == 0) || opcode == PlotPic::LineTo) {
+        if (opcode == PlotPic::L_off || opcode == PlotPic::LineTo) {
             if (length - pos < 17) {
                 stopped = true;
                 break;
@@ -685,7 +685,9 @@ bool PicReplay::run()
             QPointF point;
             const bool drawn = mapStoredPoint(bytes + pos + 1, point);
             pos += 17;
-            if (drawn) {
+            if (drawn && opcode == PlotPic::L_off) {
+                dashLineTo(point);
+            } else if (drawn) {
                 solidLine(pic.penPos, point);
                 pic.penPos = point;
             }
