@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace
 {
 
@@ -92,6 +94,8 @@ QImage &canvas()
     return image;
 }
 
+// A first recording: a new picture takes new memory and touches every page
+// of it for the first time.
 void BM_RecordSegments(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -112,24 +116,92 @@ void BM_RecordPolygon(benchmark::State &state)
 }
 BENCHMARK(BM_RecordPolygon)->Unit(benchmark::kMillisecond);
 
-// The reference: the same 17-byte commands copied into an array sized once.
+// A rebuild: the plot records its picture again into the one it keeps.
+void BM_RerecordSegments(benchmark::State &state)
+{
+    PlotPic pic;
+    recordSegments(pic);
+    for (auto _ : state) {
+        recordSegments(pic);
+        benchmark::DoNotOptimize(pic.bytes().constData());
+    }
+}
+BENCHMARK(BM_RerecordSegments)->Unit(benchmark::kMillisecond);
+
+void BM_RerecordPolygon(benchmark::State &state)
+{
+    PlotPic pic;
+    recordPolygon(pic);
+    for (auto _ : state) {
+        recordPolygon(pic);
+        benchmark::DoNotOptimize(pic.bytes().constData());
+    }
+}
+BENCHMARK(BM_RerecordPolygon)->Unit(benchmark::kMillisecond);
+
+// The references: the same bytes copied into an array sized once. The
+// allocator hands such an array memory it has used before, so it stands
+// beside a rebuild; the copy into pages mapped afresh stands beside a first
+// recording.
+char *copyCommands(char *at)
+{
+    for (const QPointF &p : linePoints()) {
+        const double xy[2] = {p.x(), p.y()};
+        *at = char(PlotPic::L_off);
+        std::memcpy(at + 1, xy, 16);
+        at += 17;
+    }
+    return at;
+}
+
+const qint64 CommandBytes = PlotPic::HeaderBytes + 17 * qint64(PointCount + 1);
+
 void BM_CopyCommandBytes(benchmark::State &state)
 {
-    const QVector<QPointF> &points = linePoints();
     for (auto _ : state) {
-        QByteArray bytes(PlotPic::HeaderBytes + 17 * (PointCount + 1), Qt::Uninitialized);
-        char *at = bytes.data() + PlotPic::HeaderBytes;
-        for (const QPointF &p : points) {
-            const double xy[2] = {p.x(), p.y()};
-            *at = char(PlotPic::L_off);
-            std::memcpy(at + 1, xy, 16);
-            at += 17;
-        }
+        QByteArray bytes(int(CommandBytes), Qt::Uninitialized);
+        copyCommands(bytes.data() + PlotPic::HeaderBytes);
         benchmark::DoNotOptimize(bytes.constData());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_CopyCommandBytes)->Unit(benchmark::kMillisecond);
+
+void BM_CopyCommandBytesToNewPages(benchmark::State &state)
+{
+    for (auto _ : state) {
+        void *pages = mmap(nullptr, size_t(CommandBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        copyCommands(static_cast<char *>(pages) + PlotPic::HeaderBytes);
+        benchmark::DoNotOptimize(pages);
+        benchmark::ClobberMemory();
+        munmap(pages, size_t(CommandBytes));
+    }
+}
+BENCHMARK(BM_CopyCommandBytesToNewPages)->Unit(benchmark::kMillisecond);
+
+// The polygon's own bytes: one count and 16 bytes a point.
+void copyPolygon(char *at)
+{
+    const qint32 n = PointCount;
+    *at = char(PlotPic::FramePoly);
+    std::memcpy(at + 1, &n, 4);
+    std::memcpy(at + 5, linePoints().constData(), 16 * size_t(PointCount));
+}
+
+void BM_CopyPolygonBytes(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QByteArray bytes(PlotPic::HeaderBytes + 5 + 16 * PointCount, Qt::Uninitialized);
+        copyPolygon(bytes.data() + PlotPic::HeaderBytes);
+        benchmark::DoNotOptimize(bytes.constData());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyPolygonBytes)->Unit(benchmark::kMillisecond);
 
 void replay(benchmark::State &state, PlotPic &pic)
 {

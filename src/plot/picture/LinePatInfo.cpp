@@ -267,6 +267,13 @@ void mpDashLineInto(LinePatInfo &info, QPointF &from, const QPointF &to, const Q
         return;
     }
     const bool majorY = std::fabs(delta.x()) <= std::fabs(delta.y());
+    // The common case, a segment near the device, needs no clipping.
+    const bool startInside = bounds.contains(start);
+    const bool endInside = bounds.contains(to);
+    if (startInside && endInside) {
+        walkDashes(info, from, to, majorY, out);
+        return;
+    }
     double t0 = 0;
     double t1 = 1;
     // Across spans far beyond the bounds the crossings lose their precision
@@ -281,12 +288,11 @@ void mpDashLineInto(LinePatInfo &info, QPointF &from, const QPointF &to, const Q
         from = to;
         return;
     }
-    if (!bounds.contains(start)) {
+    if (!startInside) {
         const QPointF entry = held(start + delta * t0);
         info.phase = advancePhase(info.phase, std::fabs(majorOf(entry - start, majorY)), period);
         from = entry;
     }
-    const bool endInside = bounds.contains(to);
     const QPointF exit = endInside ? to : held(start + delta * t1);
     walkDashes(info, from, exit, majorY, out);
     if (!endInside) {

@@ -9,6 +9,7 @@
 #include "core/FillPatterns.h"
 #include "plot/settings/PlotSettings.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
@@ -16,6 +17,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+#include <emmintrin.h>
+#define MP_PAIR_MAPPING 1
+#endif
 
 namespace
 {
@@ -49,6 +55,21 @@ bool finite(const QRectF &r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
+
+#ifdef MP_PAIR_MAPPING
+// floor(h + 0.5) in both lanes, exactly as std::floor gives it; false when a
+// lane lies outside the 32-bit range the conversion takes, or is not a number.
+inline bool roundPairHalfUp(__m128d v, __m128d &out)
+{
+    const __m128d h = _mm_add_pd(v, _mm_set1_pd(0.5));
+    const __m128d inRange =
+        _mm_and_pd(_mm_cmplt_pd(h, _mm_set1_pd(2147483647.0)), _mm_cmpgt_pd(h, _mm_set1_pd(-2147483647.0)));
+    const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(h));
+    // Truncation goes up for negatives; a whole number stays.
+    out = _mm_sub_pd(t, _mm_and_pd(_mm_cmpgt_pd(t, h), _mm_set1_pd(1.0)));
+    return _mm_movemask_pd(inRange) == 3;
+}
+#endif
 
 // The save slot of GetPen and SetPen.
 struct PenSlot {
@@ -96,12 +117,39 @@ private:
         frame = r;
         flatX = std::fabs(frame.width()) <= Negligible;
         flatY = std::fabs(frame.height()) <= Negligible;
+#ifdef MP_PAIR_MAPPING
+        pairMapping = !flatX && !flatY;
+        pairOrigin = _mm_set_pd(frame.y(), frame.x());
+        pairScale = _mm_set_pd(target.height(), target.width());
+        pairExtent = _mm_set_pd(frame.height(), frame.width());
+        pairOffset = _mm_set_pd(target.y(), target.x());
+#endif
     }
     bool inBounds(const QPointF &p) const
     {
         return p.x() >= boundsLeft && p.x() <= boundsRight && p.y() >= boundsTop && p.y() <= boundsBottom;
     }
     QPointF mapPoint(const QPointF &p) const { return QPointF(mapX(p.x()), mapY(p.y())); }
+    // The stored point at `at` mapped; false when it is not finite. Both
+    // coordinates go through the same steps in one pair of lanes.
+    bool mapStoredPoint(const char *at, QPointF &q) const
+    {
+#ifdef MP_PAIR_MAPPING
+        if (pairMapping) {
+            __m128d r;
+            const __m128d v = _mm_add_pd(
+                _mm_div_pd(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(reinterpret_cast<const double *>(at)), pairOrigin), pairScale),
+                           pairExtent),
+                pairOffset);
+            if (roundPairHalfUp(v, r)) {
+                _mm_storeu_pd(reinterpret_cast<double *>(&q), r);
+                return true;
+            }
+        }
+#endif
+        q = QPointF(mapX(loadDouble(at)), mapY(loadDouble(at + 8)));
+        return finite(q);
+    }
     QRectF mapRect(const QRectF &r) const
     {
         const double l = mapX(r.x());
@@ -122,6 +170,7 @@ private:
     QBrush eraseBrush(const QRectF &r) { return getVarFillPattern(3, pic.currentForeColor, pic.currentBackColor, resolution, r); }
 
     void flushLines();
+    bool directLines(const QPen &pen) const;
     void drawPending();
     void solidLine(const QPointF &from, const QPointF &to);
     void dashLineTo(const QPointF &p);
@@ -146,6 +195,13 @@ private:
     QRectF frame;
     bool flatX = true;
     bool flatY = true;
+#ifdef MP_PAIR_MAPPING
+    bool pairMapping = false;
+    __m128d pairOrigin = _mm_setzero_pd();
+    __m128d pairScale = _mm_setzero_pd();
+    __m128d pairExtent = _mm_setzero_pd();
+    __m128d pairOffset = _mm_setzero_pd();
+#endif
     double boundsLeft;
     double boundsRight;
     double boundsTop;
@@ -234,6 +290,19 @@ void PicReplay::setPenWidth(double w)
 
 // ---------------------------------------------------------------- lines
 
+// Whether a batch in this pen may be drawn as one call without Qt's emulation
+// of the opaque background. Qt strokes lines in that mode in paths of 16 lines
+// each; on a raster device a thin solid pen with capped ends draws the same
+// pixels line by line, except that a line of no length is a dot there and
+// nothing in a path. Such lines are left out, so the pixels stay the same.
+bool PicReplay::directLines(const QPen &pen) const
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && !painter->testRenderHint(QPainter::Antialiasing) &&
+           pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.capStyle() != Qt::FlatCap &&
+           pen.widthF() <= 1 && painter->transform().type() <= QTransform::TxTranslate;
+}
+
 void PicReplay::drawPending()
 {
     if (pendingLines.isEmpty())
@@ -250,6 +319,24 @@ void PicReplay::drawPending()
     if (painter->testRenderHint(QPainter::Antialiasing) || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
         for (const QLineF &l : qAsConst(pendingLines))
             painter->drawLines(&l, 1);
+    } else if (directLines(pen)) {
+        QLineF *lines = pendingLines.data();
+        const int n = pendingLines.size();
+        int kept = 0;
+        bool nearlyPoints = false;
+        for (int i = 0; i < n; ++i) {
+            const QLineF &l = lines[i];
+            if (l.x1() == l.x2() && l.y1() == l.y2())
+                continue;
+            // Qt's own test for a dot is fuzzy; such a line keeps the path.
+            nearlyPoints |= l.p1() == l.p2();
+            lines[kept++] = l;
+        }
+        const Qt::BGMode mode = painter->backgroundMode();
+        if (!nearlyPoints)
+            painter->setBackgroundMode(Qt::TransparentMode);
+        painter->drawLines(lines, kept);
+        painter->setBackgroundMode(mode);
     } else {
         painter->drawLines(pendingLines.constData(), pendingLines.size());
     }
@@ -467,7 +554,28 @@ bool PicReplay::readMappedPolygon(const char *at, QVector<QPointF> &points, bool
     const char *p = at + 4;
     bool ok = true;
     bool in = true;
-    for (qint32 i = 0; i < n; ++i, p += 16) {
+    qint32 i = 0;
+#ifdef MP_PAIR_MAPPING
+    if (pairMapping) {
+        const __m128d low = _mm_set_pd(boundsTop, boundsLeft);
+        const __m128d high = _mm_set_pd(boundsBottom, boundsRight);
+        __m128d allIn = _mm_cmpeq_pd(low, low);
+        for (; i < n; ++i, p += 16) {
+            __m128d r;
+            const __m128d v = _mm_add_pd(
+                _mm_div_pd(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(reinterpret_cast<const double *>(p)), pairOrigin), pairScale),
+                           pairExtent),
+                pairOffset);
+            // A point the lanes cannot round is left to the plain steps below.
+            if (!roundPairHalfUp(v, r))
+                break;
+            _mm_storeu_pd(reinterpret_cast<double *>(out + i), r);
+            allIn = _mm_and_pd(allIn, _mm_and_pd(_mm_cmpge_pd(r, low), _mm_cmple_pd(r, high)));
+        }
+        in = _mm_movemask_pd(allIn) == 3;
+    }
+#endif
+    for (; i < n; ++i, p += 16) {
         const QPointF q(mapX(loadDouble(p)), mapY(loadDouble(p + 8)));
         out[i] = q;
         ok &= std::isfinite(q.x()) && std::isfinite(q.y());
@@ -568,6 +676,23 @@ bool PicReplay::run()
             stopped = true;
             break;
         }
+        // The commands of a plotted curve, taken without the general decoding.
+        if (opcode == PlotPic::L_off || opcode == PlotPic::LineTo) {
+            if (length - pos < 17) {
+                stopped = true;
+                break;
+            }
+            QPointF point;
+            const bool drawn = mapStoredPoint(bytes + pos + 1, point);
+            pos += 17;
+            if (drawn && opcode == PlotPic::L_off) {
+                dashLineTo(point);
+            } else if (drawn) {
+                solidLine(pic.penPos, point);
+                pic.penPos = point;
+            }
+            continue;
+        }
         const qint64 n = PlotPic::commandLength(bytes, length, pos);
         if (n < 0) {
             stopped = true; // operands cut short by the end of the picture
@@ -592,8 +717,7 @@ bool PicReplay::run()
         }
         QPointF point;
         if (fixed == 16) {
-            point = mapPoint(QPointF(loadDouble(at), loadDouble(at + 8)));
-            if (!finite(point))
+            if (!mapStoredPoint(at, point))
                 continue;
         }
         const short value = fixed >= 2 ? loadShort(at) : 0;

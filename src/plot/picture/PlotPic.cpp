@@ -35,13 +35,6 @@ void storeInt(char *at, qint32 v)
     qToLittleEndian<qint32>(v, at);
 }
 
-void storeDouble(char *at, double v)
-{
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    qToLittleEndian<quint64>(bits, at);
-}
-
 short loadShort(const char *at)
 {
     return qFromLittleEndian<qint16>(at);
@@ -82,8 +75,16 @@ PlotPic::~PlotPic() = default;
 
 void PlotPic::initPlotPic(const QRectF &frame)
 {
-    picBytes.clear();
-    polyPoints.clear();
+    // A picture recorded again writes into the room it already has, so a
+    // rebuild of a large plot neither copies nor touches new memory. Room
+    // shared with a copy is left to the copy.
+    if (picBytes.isDetached() && picBytes.capacity() > 0) {
+        picBytes.reserve(picBytes.capacity());
+        picBytes.resize(0);
+    } else {
+        picBytes.clear();
+    }
+    polyCount = 0;
     recordingFailed = false;
     writePos = 0;
     growPlotPic(GrowStep);
@@ -95,8 +96,11 @@ bool PlotPic::closePlotPic()
 {
     if (writePos > 0) {
         picBytes.truncate(writePos);
+        // Room kept for the next recording, unless most of it would lie idle.
+        if (picBytes.capacity() > 4 * qint64(writePos) + GrowStep)
+            picBytes.squeeze();
         writePos = 0;
-        polyPoints.clear();
+        polyCount = 0;
     }
     return !recordingFailed;
 }
@@ -110,7 +114,7 @@ void PlotPic::clearPlotPic()
 {
     picBytes.clear();
     writePos = 0;
-    polyPoints.clear();
+    polyCount = 0;
     recordingFailed = false;
 }
 
@@ -126,7 +130,7 @@ void PlotPic::setPicBytes(const QByteArray &bytes)
 {
     picBytes = bytes;
     writePos = 0;
-    polyPoints.clear();
+    polyCount = 0;
     recordingFailed = false;
 }
 
@@ -175,15 +179,6 @@ void PlotPic::recordShort(unsigned char opcode, short value)
     }
 }
 
-void PlotPic::recordPoint(unsigned char opcode, double x, double y)
-{
-    if (char *at = room(17)) {
-        *at = char(opcode);
-        storeDouble(at + 1, x);
-        storeDouble(at + 9, y);
-    }
-}
-
 void PlotPic::recordRect(unsigned char opcode, const QRectF &r)
 {
     if (char *at = room(33)) {
@@ -214,7 +209,8 @@ void PlotPic::recordRectShorts(unsigned char opcode, const QRectF &r, int count,
 
 void PlotPic::recordPoly(unsigned char opcode, bool withPattern, short pattern)
 {
-    const qint64 n = polyPoints.size();
+    polyPoints.resize(polyCount);
+    const qint64 n = polyCount;
     if (char *at = room(5 + 16 * n + (withPattern ? 2 : 0))) {
         *at = char(opcode);
         at = WritePoly(at + 1, polyPoints);
@@ -223,8 +219,6 @@ void PlotPic::recordPoly(unsigned char opcode, bool withPattern, short pattern)
     }
 }
 
-void PlotPic::PicMoveTo(double x, double y) { recordPoint(MoveTo, x, y); }
-void PlotPic::PicLineTo(double x, double y) { recordPoint(LineTo, x, y); }
 
 void PlotPic::PicPenSize(short size)
 {
@@ -251,9 +245,6 @@ void PlotPic::PicPolyCmd(short opcode)
 void PlotPic::PicFillPoly(short pattern) { recordPoly(FillPoly, true, pattern); }
 void PlotPic::PicBeginGroup() { recordOpcode(BeginGroup); }
 void PlotPic::PicEndGroup() { recordOpcode(EndGroup); }
-void PlotPic::PicM_off(double x, double y) { recordPoint(M_off, x, y); }
-void PlotPic::PicL_off(double x, double y) { recordPoint(L_off, x, y); }
-void PlotPic::PicClipL_off(double x, double y) { recordPoint(ClipL_off, x, y); }
 void PlotPic::PicLinePat(short style) { recordShort(LinePat, style); }
 void PlotPic::PicGetPen() { recordOpcode(GetPen); }
 void PlotPic::PicSetPen() { recordOpcode(SetPen); }
@@ -282,25 +273,26 @@ void PlotPic::PicEraseArc(const QRectF &r, short start, short arc) { recordRectS
 void PlotPic::PicSaveClip() { recordOpcode(SaveClip); }
 void PlotPic::PicRestoreClip() { recordOpcode(RestoreClip); }
 void PlotPic::PicClipRect(const QRectF &r) { recordRect(ClipRect, r); }
-void PlotPic::PicCClipL_off(double x, double y) { recordPoint(CClipL_off, x, y); }
 void PlotPic::PicSetSolidLineEndCap(short cap) { recordShort(SetSolidLineEndCap, cap); }
 
 void PlotPic::PicInitPoly(double x, double y)
 {
-    polyPoints.clear();
-    polyPoints.reserve(128);
-    polyPoints.append(QPointF(x, y));
+    polyCount = 0;
+    PicAddPolyPt(x, y);
 }
 
-void PlotPic::PicAddPolyPt(double x, double y)
+void PlotPic::addPolyPoint(double x, double y)
 {
-    if (polyPoints.size() < MaxPolyPoints)
-        polyPoints.append(QPointF(x, y));
+    if (polyCount >= MaxPolyPoints)
+        return;
+    if (polyCount >= polyPoints.size())
+        polyPoints.resize(std::min(int(MaxPolyPoints), std::max(128, 2 * polyCount)));
+    polyPoints[polyCount++] = QPointF(x, y);
 }
 
 void PlotPic::PicClearPoly()
 {
-    polyPoints.clear();
+    polyCount = 0;
 }
 
 // ---------------------------------------------------------------- operand codecs
@@ -379,12 +371,19 @@ char *PlotPic::WritePoly(char *bytes, const QVector<QPointF> &points)
 {
     storeInt(bytes, points.size());
     bytes += 4;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // The points' own doubles are already in the stored order.
+    static_assert(sizeof(QPointF) == 16, "a point is two doubles");
+    std::memcpy(bytes, points.constData(), 16 * size_t(points.size()));
+    return bytes + 16 * qint64(points.size());
+#else
     for (const QPointF &p : points) {
         storeDouble(bytes, p.x());
         storeDouble(bytes + 8, p.y());
         bytes += 16;
     }
     return bytes;
+#endif
 }
 
 int PlotPic::operandBytes(unsigned char opcode)

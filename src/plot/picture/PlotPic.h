@@ -11,6 +11,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QVector>
+#include <QtEndian>
+
+#include <cstring>
 
 class PlotSettings;
 class QDataStream;
@@ -64,8 +67,10 @@ public:
 
     // Recording; each appends one command. Nothing is written before a
     // recording is started or after it failed.
-    void PicMoveTo(double x, double y);
-    void PicLineTo(double x, double y);
+    // The commands of a line are written where they are called: a plot
+    // records a million of them.
+    void PicMoveTo(double x, double y) { recordPoint(MoveTo, x, y); }
+    void PicLineTo(double x, double y) { recordPoint(LineTo, x, y); }
     void PicPenSize(short size);
     void PicPenMode(short mode);
     void PicPenPat(short pattern);
@@ -80,9 +85,9 @@ public:
     void PicFillPoly(short pattern);
     void PicBeginGroup();
     void PicEndGroup();
-    void PicM_off(double x, double y);
-    void PicL_off(double x, double y);
-    void PicClipL_off(double x, double y);
+    void PicM_off(double x, double y) { recordPoint(M_off, x, y); }
+    void PicL_off(double x, double y) { recordPoint(L_off, x, y); }
+    void PicClipL_off(double x, double y) { recordPoint(ClipL_off, x, y); }
     void PicLinePat(short style);
     void PicGetPen();
     void PicSetPen();
@@ -106,14 +111,24 @@ public:
     void PicSaveClip();
     void PicRestoreClip();
     void PicClipRect(const QRectF &r);
-    void PicCClipL_off(double x, double y);
+    void PicCClipL_off(double x, double y) { recordPoint(CClipL_off, x, y); }
     void PicSetSolidLineEndCap(short cap);
 
     // The polygon buffer; it records nothing itself.
     void PicInitPoly(double x, double y);
-    void PicAddPolyPt(double x, double y);
+    void PicAddPolyPt(double x, double y)
+    {
+        if (polyCount < polyPoints.size())
+            polyPoints.data()[polyCount++] = QPointF(x, y);
+        else
+            addPolyPoint(x, y);
+    }
     void PicClearPoly();
-    const QVector<QPointF> &getPolyPoints() const { return polyPoints; }
+    const QVector<QPointF> &getPolyPoints() const
+    {
+        polyPoints.resize(polyCount);
+        return polyPoints;
+    }
 
     // Operand codecs on raw bytes (low byte first); each returns the
     // position after what it read or wrote.
@@ -175,11 +190,25 @@ private:
         return at;
     }
     void recordShorts(unsigned char opcode, short a, short b);
-    void recordPoint(unsigned char opcode, double x, double y);
+    static void storeDouble(char *at, double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        qToLittleEndian<quint64>(bits, at);
+    }
+    void recordPoint(unsigned char opcode, double x, double y)
+    {
+        if (char *at = room(17)) {
+            *at = char(opcode);
+            storeDouble(at + 1, x);
+            storeDouble(at + 9, y);
+        }
+    }
     void recordShort(unsigned char opcode, short value);
     void recordRect(unsigned char opcode, const QRectF &r);
     void recordOpcode(unsigned char opcode);
     void recordPoly(unsigned char opcode, bool withPattern, short pattern);
+    void addPolyPoint(double x, double y);
     void recordRectShorts(unsigned char opcode, const QRectF &r, int count, short a, short b);
     const QBitmap &patternBitmap(bool horizontal);
 
@@ -191,7 +220,10 @@ private:
     QRectF lineClipRect;
     qint32 errorState = 0;
     QVector<QColor> palette;
-    QVector<QPointF> polyPoints;
+    // The polygon buffer keeps the points of its largest polygon as room;
+    // polyCount of them belong to the current one.
+    mutable QVector<QPointF> polyPoints;
+    int polyCount = 0;
     QPen normalPen;
     qint32 currentPenPattern = -2;
     LinePatInfo linePat;

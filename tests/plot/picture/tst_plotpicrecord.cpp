@@ -31,6 +31,9 @@ private slots:
     void commandBytes();
     void polygonBufferIsRecordedWhole();
     void polygonBufferStopsAtItsLimit();
+    void polygonsAfterOthers_data();
+    void polygonsAfterOthers();
+    void recordingAgainKeepsItsRoom();
     void longRecordingIsExactlyAsLongAsItsCommands();
     void recordingNeverStartedWritesNothing();
     void recordingPastItsLimitStopsAndReports_data();
@@ -286,6 +289,93 @@ void tst_PlotPicRecord::polygonBufferStopsAtItsLimit()
     pic.closePlotPic();
     QCOMPARE(pic.bytes().size(), PlotPic::HeaderBytes + 7 + 16 * PlotPic::MaxPolyPoints);
     QCOMPARE(pic.bytes().mid(PlotPic::HeaderBytes + 1, 4), hex("A4420F00")); // 1,000,100
+}
+
+void tst_PlotPicRecord::polygonsAfterOthers_data()
+{
+    // Each polygon as point counts; a negative count repeats the last
+    // command on the points it already holds.
+    QTest::addColumn<QVector<int>>("counts");
+    QTest::newRow("a large one, then a small one") << QVector<int>{3000, 4};
+    QTest::newRow("a small one, then a large one") << QVector<int>{4, 3000};
+    QTest::newRow("the same points twice") << QVector<int>{500, -1};
+    QTest::newRow("one point, growing") << QVector<int>{1, 2, 129, 130, 1000};
+}
+
+void tst_PlotPicRecord::polygonsAfterOthers()
+{
+    QFETCH(QVector<int>, counts);
+    // Recorded twice into the same picture and once into a new one: the
+    // buffer's room from earlier polygons never shows in a later one.
+    auto record = [&counts](PlotPic &pic) {
+        pic.initPlotPic(QRectF(0, 0, 100, 100));
+        int count = 0;
+        for (int k = 0; k < counts.size(); ++k) {
+            if (counts.at(k) > 0) {
+                count = counts.at(k);
+                pic.PicInitPoly(k, -k);
+                for (int i = 1; i < count; ++i)
+                    pic.PicAddPolyPt(k * 1000 + i, i * 0.5);
+            }
+            pic.PicPolyCmd(PlotPic::FramePoly);
+            QCOMPARE(pic.getPolyPoints().size(), count);
+        }
+        pic.closePlotPic();
+    };
+    PlotPic kept;
+    record(kept);
+    record(kept);
+    PlotPic fresh;
+    record(fresh);
+    QCOMPARE(kept.bytes(), fresh.bytes());
+    QByteArray expected = fresh.bytes().left(PlotPic::HeaderBytes);
+    int count = 0;
+    for (int k = 0; k < counts.size(); ++k) {
+        if (counts.at(k) > 0)
+            count = counts.at(k);
+        const int first = counts.at(k) > 0 ? k : k - 1;
+        QVector<QPointF> points{QPointF(first, -first)};
+        for (int i = 1; i < count; ++i)
+            points.append(QPointF(first * 1000 + i, i * 0.5));
+        QByteArray command(5 + 16 * count, '\0');
+        command[0] = char(PlotPic::FramePoly);
+        PlotPic::WritePoly(command.data() + 1, points);
+        expected += command;
+    }
+    QCOMPARE(fresh.bytes(), expected);
+}
+
+void tst_PlotPicRecord::recordingAgainKeepsItsRoom()
+{
+    auto record = [](PlotPic &pic, int lines) {
+        pic.initPlotPic(QRectF(0, 0, 100, 100));
+        for (int i = 0; i < lines; ++i)
+            pic.PicL_off(i, -i);
+        return pic.closePlotPic();
+    };
+    PlotPic pic;
+    QVERIFY(record(pic, 100000));
+    const QByteArray first = pic.bytes();
+    const QByteArray held = first; // a copy the plot's owner keeps
+
+    // Recorded again while a copy is held: the copy keeps its bytes.
+    QVERIFY(record(pic, 50000));
+    QCOMPARE(held, first);
+    QCOMPARE(pic.bytes().size(), PlotPic::HeaderBytes + 17 * 50000);
+
+    // Recorded again with nothing held: the same memory, the same bytes as
+    // a new picture gives.
+    const char *memory = pic.bytes().constData();
+    QVERIFY(record(pic, 60000));
+    QCOMPARE(pic.bytes().constData(), memory);
+    PlotPic fresh;
+    QVERIFY(record(fresh, 60000));
+    QCOMPARE(pic.bytes(), fresh.bytes());
+
+    // A much smaller recording gives most of the room back.
+    QVERIFY(record(pic, 10));
+    QVERIFY2(pic.bytes().capacity() <= 4 * pic.bytes().size() + 8192, qPrintable(QString::number(pic.bytes().capacity())));
+    QCOMPARE(pic.bytes().size(), PlotPic::HeaderBytes + 170);
 }
 
 void tst_PlotPicRecord::longRecordingIsExactlyAsLongAsItsCommands()

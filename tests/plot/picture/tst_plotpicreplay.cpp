@@ -50,6 +50,10 @@ private slots:
     void storedPicturesDrawBoundedWork_data();
     void storedPicturesDrawBoundedWork();
     void solidRunsDrawTheSamePixels();
+    void linesDrawAsEachAlone_data();
+    void linesDrawAsEachAlone();
+    void mappedPointsRoundHalfUp_data();
+    void mappedPointsRoundHalfUp();
     void looks();
 
 private:
@@ -181,6 +185,32 @@ private:
     int width;
     int height;
 };
+
+// Each line in a call of its own, in the background mode the replay draws in.
+QImage linesEachAlone(const QVector<QLineF> &lines, const QPen &pen, bool antialiased, const QTransform &transform)
+{
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setTransform(transform);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setPen(pen);
+    for (const QLineF &l : lines)
+        painter.drawLines(&l, 1);
+    painter.end();
+    return image;
+}
+
+QString firstDifference(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3 against %4")
+                    .arg(x).arg(y).arg(QColor(a.pixel(x, y)).name(), QColor(b.pixel(x, y)).name());
+    return QString();
+}
 
 } // namespace
 
@@ -658,6 +688,125 @@ void tst_PlotPicReplay::solidRunsDrawTheSamePixels()
     painter.end();
     for (int y = 0; y < 60; ++y)
         QCOMPARE(runs(run, y), runs(single, y));
+}
+
+void tst_PlotPicReplay::linesDrawAsEachAlone_data()
+{
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<QTransform>("transform");
+    const struct {
+        const char *name;
+        int cap;
+    } caps[] = {{"square", 0}, {"round", 1}, {"flat", 2}};
+    for (const auto &c : caps) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 thin").arg(QLatin1String(c.name)))) << c.cap << 0 << false << QTransform();
+        QTest::newRow(qPrintable(QStringLiteral("%1 2 wide").arg(QLatin1String(c.name)))) << c.cap << 4 << false << QTransform();
+        QTest::newRow(qPrintable(QStringLiteral("%1 antialiased").arg(QLatin1String(c.name))))
+            << c.cap << 0 << true << QTransform();
+        QTest::newRow(qPrintable(QStringLiteral("%1 moved").arg(QLatin1String(c.name))))
+            << c.cap << 0 << false << QTransform::fromTranslate(3, -2);
+        QTest::newRow(qPrintable(QStringLiteral("%1 scaled").arg(QLatin1String(c.name))))
+            << c.cap << 0 << false << QTransform::fromScale(0.5, 0.75);
+    }
+}
+
+void tst_PlotPicReplay::linesDrawAsEachAlone()
+{
+    // However the replay gathers solid lines into calls, the pixels are those
+    // of each line drawn alone, lines of no length and nearly none among them.
+    QFETCH(int, cap);
+    QFETCH(int, thickness);
+    QFETCH(bool, antialiased);
+    QFETCH(QTransform, transform);
+    QVector<QPointF> curve{{20, 20}};
+    for (int i = 1; i < 400; ++i) {
+        const QPointF last = curve.last();
+        switch (i % 7) {
+        case 0: curve.append(last); break;
+        case 1: curve.append(last + QPointF(last.x() * 1e-13, 0)); break;
+        case 2: curve.append(QPointF((i * 37) % 64 - 2, (i * i) % 63 - 1)); break;
+        default: curve.append(last + QPointF(i % 3 - 1, (i / 3) % 3 - 1)); break;
+        }
+    }
+    // Each run starts with a move; the last two stand alone.
+    const QVector<QVector<QPointF>> runs{curve, {{50, 50}, {50, 50}}, {{40, 8}, {40 + 4e-12, 8}}};
+    PlotPic pic;
+    pic.initPlotPic(QRectF(0, 0, 60, 60));
+    pic.PicPenSet(100, short(thickness));
+    pic.PicSetSolidLineEndCap(short(cap));
+    QVector<QLineF> lines;
+    for (const QVector<QPointF> &run : runs) {
+        pic.PicM_off(run.first().x(), run.first().y());
+        for (int i = 1; i < run.size(); ++i) {
+            pic.PicL_off(run.at(i).x(), run.at(i).y());
+            lines.append(QLineF(QPointF(std::floor(run.at(i - 1).x() + 0.5), run.at(i - 1).y()),
+                                QPointF(std::floor(run.at(i).x() + 0.5), run.at(i).y())));
+        }
+    }
+    pic.closePlotPic();
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setTransform(transform);
+    QVERIFY(!pic.drawPPic(&painter, settings, palette, QRectF(0, 0, 60, 60), 72));
+    painter.end();
+
+    const Qt::PenCapStyle style = cap == 2 ? Qt::FlatCap : cap == 1 ? Qt::RoundCap : Qt::SquareCap;
+    const QImage alone = linesEachAlone(lines, QPen(Qt::black, thickness == 0 ? 1 : 2, Qt::SolidLine, style, Qt::MiterJoin),
+                                        antialiased, transform);
+    QVERIFY2(image == alone, qPrintable(firstDifference(image, alone)));
+}
+
+void tst_PlotPicReplay::mappedPointsRoundHalfUp_data()
+{
+    QTest::addColumn<QRectF>("frame");
+    QTest::addColumn<QRectF>("target");
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QLine>("line");
+    // Halves round up, below zero too; a stored point too far to map whole
+    // still takes its place on the line.
+    QTest::newRow("halves") << QRectF(0, 0, 120, 120) << QRectF(0, 0, 60, 60) << QPointF(11, 21) << QPointF(81, 21)
+                            << QLine(6, 11, 41, 11);
+    QTest::newRow("just below halves") << QRectF(0, 0, 120, 120) << QRectF(0, 0, 60, 60) << QPointF(10.98, 20.98)
+                                       << QPointF(80.98, 20.98) << QLine(5, 10, 40, 10);
+    QTest::newRow("below zero") << QRectF(0, 0, 60, 60) << QRectF(0, 0, 60, 60) << QPointF(-5.7, -13.2)
+                                << QPointF(50.3, 40.6) << QLine(-6, -13, 50, 41);
+    QTest::newRow("halves below zero") << QRectF(0, 0, 60, 60) << QRectF(0, 0, 60, 60) << QPointF(-6.5, -12.5)
+                                       << QPointF(50.5, 40.5) << QLine(-6, -12, 51, 41);
+    QTest::newRow("a frame from its own origin")
+        << QRectF(-7, 5, 14, 10) << QRectF(0, 0, 56, 40) << QPointF(-6.875, 5.125) << QPointF(5.125, 12.875)
+        << QLine(1, 1, 49, 32);
+    QTest::newRow("a point far beyond") << QRectF(0, 0, 60, 60) << QRectF(0, 0, 60, 60) << QPointF(10, 30)
+                                        << QPointF(1e12, 30) << QLine(10, 30, 59, 30);
+}
+
+void tst_PlotPicReplay::mappedPointsRoundHalfUp()
+{
+    // As one segment and as a polygon's side: the same rounded ends.
+    QFETCH(QRectF, frame);
+    QFETCH(QRectF, target);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(QLine, line);
+    const QPen pen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const QImage expected = linesEachAlone({QLineF(line)}, pen, false, QTransform());
+    const Recorder recorders[] = {[&](PlotPic &p) {
+                                      p.PicM_off(from.x(), from.y());
+                                      p.PicL_off(to.x(), to.y());
+                                  },
+                                  [&](PlotPic &p) {
+                                      p.PicInitPoly(from.x(), from.y());
+                                      p.PicAddPolyPt(to.x(), to.y());
+                                      p.PicPolyCmd(PlotPic::FramePoly);
+                                  }};
+    for (const Recorder &record : recorders) {
+        const QImage image = replayed(record, settings, palette, nullptr, 72, 60, frame, target);
+        QVERIFY2(image == expected, qPrintable(firstDifference(image, expected)));
+    }
 }
 
 void tst_PlotPicReplay::looks()
