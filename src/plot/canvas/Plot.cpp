@@ -2,13 +2,18 @@
 
 #include "app/MPApplication.h"
 #include "core/Geometry.h"
+#include "data/columns/RegInfo.h"
+#include "data/window/DataWindow.h"
+#include "plot/canvas/PlotWindowLink.h"
 #include "plot/picture/PlotSymbols.h"
+#include "plot/settings/DefaultPlotSettings.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -31,22 +36,72 @@ int roundToInt(double v)
     return int(r);
 }
 
-template <typename Map> QVector<QPointF> mapEach(const QVector<QPointF> &points, Map map)
+// The linear mapping of one rectangle onto another as scale and offset per
+// axis, so that a vector of points costs one multiply-add per coordinate. A
+// source extent within 1e-12 of 0 maps that coordinate to 0.
+struct AxisMap {
+    double sx = 1, tx = 0, sy = 1, ty = 0;
+
+    AxisMap then(const AxisMap &b) const { return {sx * b.sx, tx * b.sx + b.tx, sy * b.sy, ty * b.sy + b.ty}; }
+};
+
+AxisMap rectMap(const QRectF &from, const QRectF &to)
 {
-    QVector<QPointF> out;
-    out.reserve(points.size());
-    for (const QPointF &p : points)
-        out.append(map(p));
+    AxisMap m;
+    if (std::fabs(from.width()) <= 1e-12) {
+        m.sx = 0;
+        m.tx = 0;
+    } else {
+        m.sx = to.width() / from.width();
+        m.tx = to.x() - from.x() * m.sx;
+    }
+    if (std::fabs(from.height()) <= 1e-12) {
+        m.sy = 0;
+        m.ty = 0;
+    } else {
+        m.sy = to.height() / from.height();
+        m.ty = to.y() - from.y() * m.sy;
+    }
+    return m;
+}
+
+// At 72 dpi the screen is the page less the origin; otherwise the port
+// scaled onto its screen rectangle.
+AxisMap screenAxisMap(const QRectF &port, const QRectF &screenPort, const QPointF &origin, double resolution,
+                      bool toLow)
+{
+    if (sameResolution(resolution, 72)) {
+        const double sign = toLow ? 1 : -1;
+        return {1, sign * origin.x(), 1, sign * origin.y()};
+    }
+    return toLow ? rectMap(screenPort, port) : rectMap(port, screenPort);
+}
+
+QVector<QPointF> mapAll(const QVector<QPointF> &points, const AxisMap &m)
+{
+    QVector<QPointF> out(points.size());
+    const QPointF *in = points.constData();
+    QPointF *to = out.data();
+    const int n = points.size();
+    for (int i = 0; i < n; ++i)
+        to[i] = QPointF(in[i].x() * m.sx + m.tx, in[i].y() * m.sy + m.ty);
     return out;
 }
 
 } // namespace
+
+Plot::BuildHook &buildHookSlot()
+{
+    static Plot::BuildHook hook;
+    return hook;
+}
 
 Plot::Plot(const PlotSettings &settings, int plotType, QWidget *window)
     : QWidget(window), m_plotWindow(window), m_plotSettings(settings)
 {
     if (MPApplication *app = MPApplication::instance()) {
         m_colorTable = app->getDefaultColors();
+        m_toolAttributes = app->getDefaultToolAttributes();
         const QVector<PlotDefaults> &rows = app->plotLayoutDefaults();
         const int row = defaultsRow(plotType);
         if (row < rows.size())
@@ -54,12 +109,16 @@ Plot::Plot(const PlotSettings &settings, int plotType, QWidget *window)
     }
     m_plotSettings.setPlotType(plotType);
     m_plotSettings.initDimensions(m_plotDefaults);
+    startStores();
     initialise();
 }
 
 Plot::Plot(const Plot &source, QWidget *window)
-    : QWidget(window), m_plotNotBuilt(false), m_plotWindow(window),
-      m_plotSettings(source.m_plotSettings), m_colorTable(source.m_colorTable), m_showGrid(source.m_showGrid)
+    : QWidget(window), m_plotNotBuilt(false), m_plotWindow(window), m_plotSettings(source.m_plotSettings),
+      m_colorTable(source.m_colorTable), m_showGrid(source.m_showGrid), m_showRulers(source.m_showRulers),
+      m_plotPic(source.m_plotPic), m_markerPts(source.m_markerPts), m_bubblePts(source.m_bubblePts),
+      m_toolAttributes(source.m_toolAttributes), m_orderList(source.m_orderList), m_objects(source.m_objects),
+      m_labels(source.m_labels)
 {
     m_plotSettings.setPlotType(source.m_plotSettings.plotType);
     m_plotDefaults = source.getCurrentPlotDefaults();
@@ -67,13 +126,206 @@ Plot::Plot(const Plot &source, QWidget *window)
     initialise();
 }
 
-Plot::~Plot() = default;
+Plot::~Plot()
+{
+    if (hasArchivedData())
+        closeArchivedData();
+}
+
+void Plot::startStores()
+{
+    m_orderList = QVector<PListObject>(OrderListStart);
+    m_objects = QVector<PlotObject>(ObjectStoreStart);
+    m_labels = QVector<PlotLabel>(LabelStoreStart);
+    startUpOrderList();
+}
 
 void Plot::initialise()
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     resize(getPlotWidgetSize());
-    startUpOrderList();
+    // Direct on the one GUI thread: the build has run when the emission returns.
+    connect(this, &Plot::rebuildThePlot, this, &Plot::receivePlotRebuild);
+    if (MPApplication *app = MPApplication::instance()) {
+        connect(app, &MPApplication::unitSystemChanged, this, &Plot::receivePlotUpdate);
+        connect(app, &MPApplication::sendPlotUpdate, this, &Plot::receivePlotUpdate);
+    }
+}
+
+void Plot::resetToDefaults()
+{
+    const PlotDimensions kept = m_plotSettings.dimensions;
+    SetDefaultPlotSettings(m_plotSettings);
+    m_plotSettings.dimensions = kept;
+    if (MPApplication *app = MPApplication::instance())
+        m_colorTable = app->getDefaultColors();
+    startStores();
+    clearOrderListErrors();
+}
+
+void Plot::setBuildHook(BuildHook hook)
+{
+    buildHookSlot() = std::move(hook);
+}
+
+bool Plot::buildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+{
+    if (m_buildingPlot)
+        return false;
+    m_buildingPlot = true;
+    bool failed = false;
+    if (const BuildHook &hook = buildHookSlot())
+        failed = hook(*this, mode, recalcFits, noTitle, isTemplate, scriptFlags);
+    else
+        m_plotNotBuilt = false;
+    m_buildingPlot = false;
+    checkAndReportErrors();
+    return failed;
+}
+
+void Plot::receivePlotRebuild(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
+{
+    if (m_buildingPlot)
+        return;
+    buildPlot(mode, recalcFits, noTitle, isTemplate, scriptFlags);
+    if (MPApplication *app = MPApplication::instance())
+        app->setPlotNeedsRefresh(false);
+    emit selectionChanged();
+    update();
+}
+
+void Plot::receivePlotUpdate()
+{
+    emit plotRulersChanged();
+    update();
+}
+
+void Plot::setShowRulers(bool value)
+{
+    if (value == m_showRulers)
+        return;
+    m_showRulers = value;
+    emit showRulersChanged(value);
+}
+
+void Plot::toggleShowRulers()
+{
+    setShowRulers(!m_showRulers);
+}
+
+int Plot::undoMacroDepth() const
+{
+    return m_windowLink ? m_windowLink->getUndoMacroDepth() : 0;
+}
+
+void Plot::reportTooManyObjects()
+{
+    if (!m_tooManyObjects || undoMacroDepth() > 0)
+        return;
+    m_tooManyObjects = false;
+    if (MPApplication *app = MPApplication::instance())
+        app->showErrorMessage(ErrorStrings::Err133);
+}
+
+void Plot::reportTooManyLabels()
+{
+    if (!m_tooManyLabels || undoMacroDepth() > 0)
+        return;
+    m_tooManyLabels = false;
+    if (MPApplication *app = MPApplication::instance())
+        app->showErrorMessage(ErrorStrings::Err134);
+}
+
+void Plot::checkAndReportErrors()
+{
+    reportTooManyObjects();
+    reportTooManyLabels();
+}
+
+void Plot::clearOrderListErrors()
+{
+    m_tooManyObjects = false;
+    m_tooManyLabels = false;
+}
+
+void Plot::addWinToArchiveList(int id)
+{
+    m_archiveDataList.append(id);
+    m_hasArchivedData = true;
+}
+
+void Plot::clearArchivedData()
+{
+    m_archiveDataList.clear();
+    m_hasArchivedData = false;
+}
+
+void Plot::closeArchivedData()
+{
+    // Taken out first, so that the plot has no copies while they close.
+    const QVector<int> copies = std::exchange(m_archiveDataList, {});
+    m_hasArchivedData = false;
+    MPApplication *app = MPApplication::instance();
+    for (const int id : copies) {
+        if (DataWindow *copy = app ? app->getDataWindowFromId(id) : nullptr)
+            copy->doClose(true);
+    }
+    m_plotSelection.clear();
+}
+
+namespace
+{
+
+// Each column the selection names, in the data window it names.
+template <typename Visit> void forEachPlottedColumn(const PlotSelection &selection, Visit visit)
+{
+    MPApplication *app = MPApplication::instance();
+    if (!app)
+        return;
+    const int groups = selection.groupCount();
+    for (int g = 0; g < groups; ++g) {
+        DataWindow *window = app->getDataWindowFromId(selection.m_dataWindowId[g]);
+        if (!window)
+            continue;
+        const int columns = selection.columnCount(g);
+        for (int c = 0; c < columns; ++c) {
+            const int column = selection.m_columns[g][c];
+            if (column >= 0 && column < window->getColumnCount())
+                visit(*window, column);
+        }
+    }
+}
+
+} // namespace
+
+void Plot::clearPlotFits(bool removeLabels)
+{
+    forEachPlottedColumn(m_plotSelection, [removeLabels](DataWindow &window, int column) {
+        window.deleteColumnCurveFits(column, removeLabels);
+    });
+}
+
+void Plot::clearRegId(int slot, bool table)
+{
+    // A fit names only the table that shows its coefficients; equation
+    // labels are found by the fit's variable, so there is nothing to detach.
+    if (!table || slot < 0)
+        return;
+    // A table shows one fit: the first that names it is the one.
+    bool found = false;
+    forEachPlottedColumn(m_plotSelection, [slot, &found](DataWindow &window, int column) {
+        for (RegInfo &fit : window.getCurveFitList(column)) {
+            if (!found && fit.displayId == slot) {
+                fit.displayId = -1;
+                found = true;
+            }
+        }
+    });
+}
+
+void Plot::doRecalcDirtyCurveFits(bool)
+{
+    // Nothing is marked dirty until curve fitting computes fits for plots.
 }
 
 bool Plot::drawPlotPic(QPainter *painter, const QRectF &target, double resolution)
@@ -126,12 +378,14 @@ QPointF Plot::MapPtHiToRef(const QPointF &p) const
 
 QVector<QPointF> Plot::MapVectorRefToHi(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtRefToHi(p); });
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    return mapAll(v, rectMap(d.refRect, d.getHiResPlot()));
 }
 
 QVector<QPointF> Plot::MapVectorHiToRef(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtHiToRef(p); });
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    return mapAll(v, rectMap(d.getHiResPlot(), d.refRect));
 }
 
 QPointF Plot::MapPtLowToHi(const QPointF &p) const
@@ -148,12 +402,14 @@ QPointF Plot::MapPtHiToLow(const QPointF &p) const
 
 QVector<QPointF> Plot::MapVectorLowToHi(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtLowToHi(p); });
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    return mapAll(v, rectMap(d.portRect, d.getHiResPort()));
 }
 
 QVector<QPointF> Plot::MapVectorHiToLow(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtHiToLow(p); });
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    return mapAll(v, rectMap(d.getHiResPort(), d.portRect));
 }
 
 QPointF Plot::MapPtRefToLow(const QPointF &p) const
@@ -168,12 +424,14 @@ QPointF Plot::MapPtLowToRef(const QPointF &p) const
 
 QVector<QPointF> Plot::MapVectorRefToLow(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtRefToLow(p); });
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    return mapAll(v, rectMap(d.refRect, d.getHiResPlot()).then(rectMap(d.getHiResPort(), d.portRect)));
 }
 
 QVector<QPointF> Plot::MapVectorLowToRef(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtLowToRef(p); });
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    return mapAll(v, rectMap(d.portRect, d.getHiResPort()).then(rectMap(d.getHiResPlot(), d.refRect)));
 }
 
 QRectF Plot::MapRectRefToLow(const QRectF &r) const
@@ -212,12 +470,12 @@ QPointF Plot::MapPtLowToScreen(const QPointF &p) const
 
 QVector<QPointF> Plot::MapVectorScreenToLow(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtScreenToLow(p); });
+    return mapAll(v, screenAxisMap(m_plotSettings.dimensions.portRect, screenPortAt(m_resolution), m_origin, m_resolution, true));
 }
 
 QVector<QPointF> Plot::MapVectorLowToScreen(const QVector<QPointF> &v) const
 {
-    return mapEach(v, [this](const QPointF &p) { return MapPtLowToScreen(p); });
+    return mapAll(v, screenAxisMap(m_plotSettings.dimensions.portRect, screenPortAt(m_resolution), m_origin, m_resolution, false));
 }
 
 QRectF Plot::MapRectScreenToLow(const QRectF &r) const
@@ -251,7 +509,8 @@ QPointF Plot::MapPtRefToLocal(const QPointF &p, const QRectF &frame) const
 
 QVector<QPointF> Plot::MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const
 {
-    return mapEach(v, [this, &frame](const QPointF &p) { return MapPtRefToLocal(p, frame); });
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    return mapAll(v, rectMap(d.refRect, d.getHiResPlot()).then(rectMap(d.getHiResPort(), frame)));
 }
 
 QRectF Plot::MapRectRefToLocal(const QRectF &r, const QRectF &frame) const
@@ -293,13 +552,6 @@ QSize Plot::sizeHint() const
 QSize Plot::minimumSizeHint() const
 {
     return QSize(100, 100);
-}
-
-void Plot::SetWindowFrame(const QRectF &frame)
-{
-    m_plotSettings.setWindowFrame(frame);
-    resize(getPlotWidgetSize());
-    updateGeometry();
 }
 
 void Plot::ChangePlotResolution(double value)

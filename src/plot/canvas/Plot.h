@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/canvas/PlotSelection.h"
+#include "plot/objects/Attributes.h"
 #include "plot/objects/PListObject.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/PlotLabel.h"
@@ -11,13 +12,19 @@
 #include "plot/settings/PlotDefaults.h"
 #include "plot/settings/PlotSettings.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class GroupObject;
+class PlotWindowLink;
+class QDataStream;
+class QRubberBand;
 
 // The canvas of a plot window and the owner of the plot's model: what it
 // shows, how it is drawn, its palette and the layout defaults of its type.
@@ -35,7 +42,75 @@ public:
     // A copy for another window: settings, palette and grid flag of
     // the source, an empty selection, resolution 72, not marked unbuilt.
     Plot(const Plot &source, QWidget *window);
+    // Closes the data windows archived with the plot.
     ~Plot() override;
+    // A page-layout window's reset: program settings and palette, empty
+    // stores; the page geometry stays.
+    void resetToDefaults();
+    // The window that holds the plot answers what the canvas asks of it;
+    // without one, edits apply directly and nothing is inside a macro.
+    void setWindowLink(PlotWindowLink *link) { m_windowLink = link; }
+    PlotWindowLink *getWindowLink() const { return m_windowLink; }
+
+    // The record of the plot in plot and layout files. The file's version
+    // and the save-data flag pass through; data windows are not embedded yet.
+    static const qint32 m_classHeader;
+    static const qint16 m_classVersion;
+    void writeToStream(QDataStream &stream, int version, bool saveData) const;
+    // Throws MPException on damaged bytes; the plot is then unchanged.
+    void readFromStream(QDataStream &stream, int version);
+
+    // Full stores are reported once, outside the window's undo macros.
+    void reportTooManyObjects();
+    void reportTooManyLabels();
+    void checkAndReportErrors();
+    void clearOrderListErrors();
+
+    // Data windows archived with the plot, and the live-plot mark.
+    bool hasArchivedData() const { return m_hasArchivedData; }
+    void addWinToArchiveList(int id);
+    const QVector<int> &getArchiveDataList() const { return m_archiveDataList; }
+    // Forgets the copies without closing them.
+    void clearArchivedData();
+    // Closes the copies and empties the selection that named them.
+    void closeArchivedData();
+    bool isActivePlot() const { return m_activePlot; }
+    void setActivePlot(bool on) { m_activePlot = on; }
+    void markGenFitTablePrivate() { m_genFitTablePrivate = true; }
+    bool isGenFitTablePrivate() const { return m_genFitTablePrivate; }
+
+    // The fits of the plotted columns.
+    void clearPlotFits(bool removeLabels);
+    void clearRegId(int slot, bool table);
+    void doRecalcDirtyCurveFits(bool recalc);
+
+    // The build runs through a hook that plot building installs; without it
+    // a build only clears the plot's unbuilt mark. True on failure.
+    using BuildHook = std::function<bool(Plot &, int mode, bool recalcFits, bool noTitle, bool isTemplate,
+                                         int scriptFlags)>;
+    static void setBuildHook(BuildHook hook);
+    bool buildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+    bool isBuildingPlot() const { return m_buildingPlot; }
+
+    const QByteArray &getOldPlotPicture() const { return m_oldPlotPicture; }
+    const QByteArray &getOldFPicture() const { return m_oldFPicture; }
+    bool isOldPictureInPlotRect() const { return m_oldPictureInPlotRect; }
+    Attributes &getToolAttributes() { return m_toolAttributes; }
+    int getLineToolArrowStyle() const { return m_lineToolArrowStyle; }
+    void setLineToolArrowStyle(int style) { m_lineToolArrowStyle = style; }
+    int getCurrentTool() const { return m_currentTool; }
+    int getPreviousTool() const { return m_previousTool; }
+    bool getShowRulers() const { return m_showRulers; }
+    int getClickedItem() const { return m_clickedItem; }
+    int getClickedPart() const { return m_clickedPart; }
+    QRectF getDragRect() const { return m_dragRect; }
+    int getCursorId() const { return m_cursorId; }
+    bool isMouseDown() const { return m_mouseDown; }
+    int getNewItem() const { return m_newItem; }
+    int getActionState() const { return m_actionState; }
+    QPointF getPressPoint() const { return m_pressPoint; }
+    int getResizeFlags() const { return m_resizeFlags; }
+    int getArcQuadrant() const { return m_arcQuadrant; }
 
     QWidget *getPlotWindow() const { return m_plotWindow; }
     PlotSettings &getPlotSettings() override { return m_plotSettings; }
@@ -46,6 +121,7 @@ public:
     // The present geometry, frame attributes and display flags as defaults.
     PlotDefaults getCurrentPlotDefaults() const;
     const QVector<QColor> &getColorTable() const override { return m_colorTable; }
+    void setColorTable(const QVector<QColor> &colors) { m_colorTable = colors; }
     double getResolution() const override { return m_resolution; }
     QPointF getOrigin() const { return m_origin; }
     void setOrigin(const QPointF &origin) { m_origin = origin; }
@@ -91,8 +167,20 @@ public:
     QSize getPlotWidgetSize() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // The window was resized; only the stored frame and the widget's size follow.
-    void SetWindowFrame(const QRectF &frame);
+    // The window was resized; only the stored frame and the widget's size
+    // follow, unless the port is to follow the frame too.
+    void SetWindowFrame(const QRectF &frame, bool resizePort = false);
+    // A new page size (at least 50 x 50; a pie or polar page keeps its width
+    // rule) through the window's page-resize step.
+    void SetPlotFrameSize(QRectF &pageRect, QRectF &oldPort);
+    // New page geometry: the action of the page-resize step.
+    void doResizePlot(const PlotDimensions &dims, bool rebuild);
+    // A new item's frame fitted into the port. A frame without area that does
+    // not fit has no shape to keep: its sides are cut to the port.
+    QRectF RescaleFrameToFit(const QRectF &frame, bool centre) const;
+    // The two strips of the page shadow.
+    QRectF getPortBottomFrame(const QRectF &port) const;
+    QRectF getPortRectRightFrame(const QRectF &port) const;
 
     // The recorded drawing and the points whose symbols are drawn over it.
     PlotPic &getPlotPic() { return m_plotPic; }
@@ -188,8 +276,26 @@ public:
     void EraseObject(int slot);
     void EraseLabel(int slot);
     // A deep copy of the object or the label, linked into a group.
-    int doAddObject(const PlotObject &object, int group, int position, int entry);
-    int doAddLabel(const PlotLabel &label, int group, int position, int entry);
+    int doAddObject(const PlotObject &object, int group, int position, int entry, bool select = false);
+    int doAddLabel(const PlotLabel &label, int group, int position, int entry, bool select = false);
+    // As doAddLabel, in the given label slot when it is free.
+    int doAddLabelAtLblIndex(const PlotLabel &label, int labelSlot, int group, int position, int entry,
+                             bool select = false);
+    // Grow a store by n; true, with nothing changed, when it is at its maximum.
+    bool moreObjects(int n);
+    bool morePlotLabels(int n);
+    bool moreOrderListItems(int n);
+    void ClearGroupList(int group);
+    int countObjectsInGroup(int group) const;
+    // The first fault of an order list and its stores, empty when it has
+    // none: every link in range, every chain closed by minus its group in both
+    // directions, no entry in two chains, in-use entries and slots one to one.
+    static QString checkOrderList(const QVector<PListObject> &list, const QVector<PlotObject> &objects,
+                                  const QVector<PlotLabel> &labels);
+    QString checkOrderList() const { return checkOrderList(m_orderList, m_objects, m_labels); }
+    // Installs whole stores read from outside; refused with MPException (9, 14),
+    // the plot unchanged, when they fail the check.
+    void replaceOrderList(QVector<PListObject> list, QVector<PlotObject> objects, QVector<PlotLabel> labels);
     int findOrderListEnd(int entry) const;
     int findNthObjectOfType(int group, int objectType, int groupClass, int n) const;
     int findPlotGroupIndex() const;
@@ -294,25 +400,66 @@ public:
     void replacePlotTitle(const QString &text);
     void replaceLabel(int labelIndex, const QString &text);
     // --- end of the axis drawing ---
+    // Edits that the window's undo steps call in redo and undo (PlotEdits.cpp).
+    void moveListItem(int entry, const QPointF &offset, bool relative, bool repaint, bool recalcGroups);
+    void doResizeListItem(int entry, const QRectF &frame, bool repaintAll, bool recalcGroups);
+    // Moves an entry one place (or to the end) towards the front (up) or the
+    // back of its chain; returns the member it stood before, -1 at the front.
+    int doShiftListOrderItem(int group, int entry, bool up, bool toEnd);
+    // Puts the entry back before position (-1: at the front) in the group.
+    void doSetListOrderItemPosition(int group, int entry, int position);
+    // Frames of a group and the groups holding it, or of all groups under one.
+    void recalcGroupList(int group);
+    void recalcAllGroups(int group);
+    void setDisplayLegend(bool on);
+    void setDisplayTitle(bool on);
+    void setDisplayFitEqn(bool on);
+    void MovePieSeg(int entry, int segment, const QPointF &offset, bool repaint, bool recalc);
+    void doSetPlotObject(int entry, const PlotObject &object);
+    void doSetPlotLabel(int entry, const PlotLabel &label);
+    // An item with its members in stream form, and back at the entries and
+    // slots it had, before position in the group. False when the bytes are
+    // damaged or the places are taken; the plot is then unchanged.
+    QByteArray writeUndoObjectToStream(int entry) const;
+    bool readUndoObjectFromStream(const QByteArray &bytes, int group, int position);
+    // The in-use entries, holders and labels with their indexes replace the
+    // stores; refused, the plot unchanged, when they do not form a sound list.
+    bool restoreOrderListState(const QVector<int> &entryIndexes, const QVector<PListObject> &entries,
+                               const QVector<int> &objectIndexes, const QVector<PlotObject> &objects,
+                               const QVector<int> &labelIndexes, const QVector<PlotLabel> &labels);
 
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a
     // positive finite number is ignored.
     void ChangePlotResolution(double value);
     void setShowGrid(bool value);
+    void setShowRulers(bool value);
+    void toggleShowRulers();
+    // Builds, clears the application's refresh flag, tells the panels and repaints.
+    void receivePlotRebuild(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+    void receivePlotUpdate();
 
 signals:
+    void selectionChanged();
+    void changeCurrentTool(int value);
+    void changeObjectTool(int value);
+    void setPlotToolEnableState(int which, bool value);
+    // Asks the canvas to build the plot anew; it runs before the emission returns.
+    void rebuildThePlot(int mode = 0, bool recalcFits = false, bool noTitle = false, bool isTemplate = false,
+                        int scriptFlags = 0);
     // The page geometry or the resolution changed.
     void plotRulersChanged();
-    // Asks the canvas to build the plot anew.
-    void rebuildThePlot(int mode, bool a, bool b, bool c, int d);
+    void showRulersChanged(bool value);
 
 private:
     void initialise();
+    void startStores();
     QRectF screenPortAt(double resolution) const;
+    int undoMacroDepth() const;
 
     bool m_plotNotBuilt = true;
     QWidget *m_plotWindow = nullptr;
+    PlotWindowLink *m_windowLink = nullptr;
     PlotSelection m_plotSelection;
     PlotSettings m_plotSettings;
     QVector<QColor> m_colorTable;
@@ -320,12 +467,39 @@ private:
     QPointF m_origin;
     double m_resolution = 72;
     bool m_showGrid = false;
+    bool m_showRulers = false;
     PlotPic m_plotPic;
     QVector<MarkerPt> m_markerPts;
     BubblePts m_bubblePts;
+    QVector<int> m_archiveDataList;
+    bool m_hasArchivedData = false;
+    bool m_activePlot = false;
+    bool m_genFitTablePrivate = false;
+    bool m_buildingPlot = false;
+    QByteArray m_oldPlotPicture;
+    QByteArray m_oldFPicture;
+    bool m_oldPictureInPlotRect = false;
+    Attributes m_toolAttributes;
+    int m_lineToolArrowStyle = 0;
+    int m_currentTool = 0;
+    int m_previousTool = 0;
+    bool m_toolDblClickPending = false;
+    int m_clickedItem = -1;
+    int m_clickedPart = -1;
+    QRectF m_dragRect;
+    QRubberBand *m_rubberBand = nullptr;
+    int m_cursorId = 0;
+    bool m_mouseDown = false;
+    int m_newItem = -1;
+    int m_actionState = 0;
+    QPointF m_pressPoint;
+    int m_resizeFlags = 0;
+    int m_arcQuadrant = -1;
 
     // Order list stores.
     int countChainMembers(int first) const;
+    // True when entry lies in group's subtree (or is the group).
+    bool isInSubtree(int entry, int group) const;
     QVector<PListObject> m_orderList;
     QVector<PlotObject> m_objects;
     QVector<PlotLabel> m_labels;

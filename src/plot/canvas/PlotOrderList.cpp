@@ -19,7 +19,7 @@
 namespace
 {
 
-enum { TextPlotType = 16, BubblePlotType = 29 };
+enum { TextPlotType = 16, BubblePlotType = 29, FitEquationLabelKind = 4 };
 
 // Walks a chain of sibling entries from first. Links read from a file may
 // point anywhere or loop: every index is checked and the walk ends after as
@@ -244,16 +244,29 @@ int Plot::InsertObjectToOrderList(int group, int position, int slot, int kind, i
 void Plot::LinkOrderListItem(int group, int position, int entry)
 {
     GroupObject *g = getGroupObject(group);
-    if (!g || !isValidOrderListIndex(entry))
+    if (!g || !isValidOrderListIndex(entry) || entry <= 1)
         return;
     PListObject &item = m_orderList[entry];
+    // Only an unlinked entry can join a chain, and a group never joins its
+    // own subtree: either would close a cycle or put it in two chains.
+    // The root's index is 1, so its only member links to -1 both ways, as
+    // an unlinked entry does; the root's first member tells them apart.
+    const bool linked = item.next != -1 || item.prev != -1 || getGroupIndex(1) == entry;
+    if (linked || group == entry || isInSubtree(group, entry))
+        return;
+    // A position that is no member of the group appends instead, so that
+    // the entry never stays in use outside every chain.
+    if (position >= 0 &&
+        (position <= 1 || position == entry || !isValidOrderListIndex(position) ||
+         findBaseGroup(position) != group))
+        position = -1;
     if (g->firstMember < 0) {
         g->firstMember = short(entry);
         item.prev = short(-group);
         item.next = short(-group);
     } else if (position < 0) {
         const int last = findOrderListEnd(g->firstMember);
-        if (last < 0 || last >= m_orderList.size())
+        if (last <= 0 || last >= m_orderList.size())
             return;
         m_orderList[last].next = short(entry);
         item.prev = short(last);
@@ -269,6 +282,18 @@ void Plot::LinkOrderListItem(int group, int position, int entry)
         if (g->firstMember == position)
             g->firstMember = short(entry);
     }
+}
+
+bool Plot::isInSubtree(int entry, int group) const
+{
+    // Up the chain of holding groups; at most one step per entry.
+    int e = entry;
+    for (int steps = 0; e > 1 && steps < m_orderList.size(); ++steps) {
+        if (e == group)
+            return true;
+        e = findBaseGroup(e);
+    }
+    return e == group;
 }
 
 void Plot::UnlinkOrderListItem(int entry)
@@ -310,7 +335,8 @@ void Plot::EraseOrderListItem(int entry)
 
 void Plot::DeleteOrderListItem(int entry)
 {
-    if (entry <= 0 || !isValidOrderListIndex(entry))
+    // The root stays: its chain is cleared instead (ClearGroupList).
+    if (entry <= 1 || !isValidOrderListIndex(entry))
         return;
     EraseOrderListItem(entry);
     UnlinkOrderListItem(entry);
@@ -357,10 +383,13 @@ void Plot::EraseLabel(int slot)
 {
     if (slot < 0 || slot >= m_labels.size())
         return;
+    // An equation label leaves its fit.
+    if (m_labels.at(slot).kind == FitEquationLabelKind)
+        clearRegId(slot, false);
     m_labels[slot].clearLabel();
 }
 
-int Plot::doAddObject(const PlotObject &object, int group, int position, int entry)
+int Plot::doAddObject(const PlotObject &object, int group, int position, int entry, bool select)
 {
     const int slot = nextObject();
     if (slot < 0)
@@ -368,22 +397,81 @@ int Plot::doAddObject(const PlotObject &object, int group, int position, int ent
     m_objects[slot] = object;
     m_objects[slot].setFlags(short(object.getFlags() & ~PlotObject::EmptyFlag));
     const int added = InsertObjectToOrderList(group, position, slot, PListObject::ObjectKind, entry);
-    if (added < 0)
+    if (added < 0) {
         m_objects[slot].setEmpty();
+        return -1;
+    }
+    if (select)
+        m_orderList[added].setSelected(true);
     return added;
 }
 
-int Plot::doAddLabel(const PlotLabel &label, int group, int position, int entry)
+int Plot::doAddLabel(const PlotLabel &label, int group, int position, int entry, bool select)
 {
-    const int slot = nextPlotLabel();
+    return doAddLabelAtLblIndex(label, -1, group, position, entry, select);
+}
+
+int Plot::doAddLabelAtLblIndex(const PlotLabel &label, int labelSlot, int group, int position, int entry,
+                               bool select)
+{
+    int slot = labelSlot;
+    if (slot >= 0 && slot < m_labels.size() && m_labels.at(slot).isFree())
+        m_labels[slot].init();
+    else
+        slot = nextPlotLabel();
     if (slot < 0)
         return -1;
     m_labels[slot] = label;
     m_labels[slot].flags = 0;
     const int added = InsertObjectToOrderList(group, position, slot, PListObject::LabelKind, entry);
-    if (added < 0)
+    if (added < 0) {
         m_labels[slot].clearLabel();
+        return -1;
+    }
+    if (select)
+        m_orderList[added].setSelected(true);
     return added;
+}
+
+namespace
+{
+
+// Grows a store by n up to its maximum; true when it was already there.
+template <typename Store> bool growStore(Store &store, int n, int maximum)
+{
+    if (store.size() >= maximum)
+        return true;
+    store.resize(qBound(0, store.size() + n, maximum));
+    return false;
+}
+
+} // namespace
+
+bool Plot::moreObjects(int n)
+{
+    return growStore(m_objects, n, ObjectStoreMax);
+}
+
+bool Plot::morePlotLabels(int n)
+{
+    return growStore(m_labels, n, LabelStoreMax);
+}
+
+bool Plot::moreOrderListItems(int n)
+{
+    return growStore(m_orderList, n, OrderListMax);
+}
+
+void Plot::ClearGroupList(int group)
+{
+    if (const GroupObject *g = getGroupObject(group))
+        ClearOrderList(g->firstMember);
+}
+
+int Plot::countObjectsInGroup(int group) const
+{
+    const GroupObject *g = getGroupObject(group);
+    return g && g->firstMember > 0 ? countChainMembers(g->firstMember) : 0;
 }
 
 int Plot::findOrderListEnd(int entry) const

@@ -23,6 +23,7 @@ LayoutWindow::~LayoutWindow() = default;
 void LayoutWindow::resetToDefaults()
 {
     SetDefaultLayoutBackground(background);
+    resetPlotToDefaults();
     setWindowChanged(false);
     clearFilePath();
     filePath.clear();

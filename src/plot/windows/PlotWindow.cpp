@@ -2,11 +2,19 @@
 
 #include "app/MPApplication.h"
 #include "app/PendingNotice.h"
-#include "data/window/DataWindow.h"
+#include "core/Accessors.h"
+#include "core/MPException.h"
+#include "plot/windows/PlotWindowCommands.h"
 
 #include <QCloseEvent>
+#include <QDataStream>
+#include <QLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QUndoGroup>
+#include <QUndoStack>
 
-#include <utility>
+#include <algorithm>
 
 int PlotWindow::m_plotWinCount = 0;
 int PlotWindow::m_nextRefNum = 0;
@@ -32,20 +40,40 @@ void PlotWindow::setUpWindow()
     SetDefaultImageExportSettings(imageSettings, 0);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc0).arg(windowId));
-    ShowPendingNotice(this, tr("Plots cannot be drawn yet: the plot canvas arrives in a later version."));
-    // The canvas holds the model but draws nothing yet: it stays hidden
-    // behind the notice until it can.
-    plot->hide();
+    ShowPendingNotice(this, tr("Plots cannot be drawn yet: their painting arrives in a later version."));
+    setUpCanvas();
 }
 
 PlotWindow::PlotWindow(LayoutMode, QWidget *parent)
-    : WindowBase(parent, NoWindowType), plot(new Plot(PlotSettings(), 0, this))
+    : WindowBase(parent, NoWindowType), plot(new Plot(PlotSettings(), 0, this)), layoutWindow(true)
 {
-    plot->hide();
     SetDefaultImageExportSettings(imageSettings, 0);
+    plot->setWindowLink(this);
+    stack = new QUndoStack(this);
+    plot->hide();
+}
+
+void PlotWindow::setUpCanvas()
+{
+    plot->setWindowLink(this);
+    stack = new QUndoStack(this);
+    if (MPApplication *app = MPApplication::instance())
+        app->undoGroup()->addStack(stack);
+    scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("plotScrollArea"));
+    scrollArea->setWidget(plot);
+    if (layout())
+        layout()->addWidget(scrollArea);
 }
 
 PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::resetPlotToDefaults()
+{
+    plot->resetToDefaults();
+    generalFits = MPApplication::instance()->getGeneralFitTable();
+    clearUndoStack();
+}
 
 bool PlotWindow::allowAnotherPlotWindow(int extra)
 {
@@ -74,28 +102,6 @@ void PlotWindow::doUpdatePlotMenuCmdKeys()
         MPApplication::instance()->changeGalleryMenuCmdKey(getPlotType());
 }
 
-void PlotWindow::addWinToArchiveList(int id)
-{
-    m_archiveDataList.append(id);
-}
-
-void PlotWindow::clearArchivedData()
-{
-    m_archiveDataList.clear();
-}
-
-void PlotWindow::closeArchivedData()
-{
-    // Taken out first, so that the plot has no copies while they close.
-    const QVector<int> copies = std::exchange(m_archiveDataList, {});
-    MPApplication *app = MPApplication::instance();
-    for (const int id : copies) {
-        if (DataWindow *copy = app ? app->getDataWindowFromId(id) : nullptr)
-            copy->doClose(true);
-    }
-    getPlotSelection().clear();
-}
-
 void PlotWindow::closeEvent(QCloseEvent *event)
 {
     if (!AcceptCloseEvent()) {
@@ -108,4 +114,249 @@ void PlotWindow::closeEvent(QCloseEvent *event)
     if (hasArchivedData())
         closeArchivedData();
     MPApplication::instance()->removePlotWindowFromAllLists(windowId);
+}
+
+void PlotWindow::resizeEvent(QResizeEvent *event)
+{
+    WindowBase::resizeEvent(event);
+    // No tool panel yet; the rulers take their strip when shown.
+    const int rulers = plot->getShowRulers() ? RulerSize : 0;
+    const QSize size = event->size();
+    plot->SetWindowFrame(QRectF(0, 0, std::max(0, size.width() - rulers), std::max(0, size.height() - rulers)),
+                         false);
+}
+
+void PlotWindow::buildResizePlot(const PlotDimensions &oldDims, const PlotDimensions &newDims)
+{
+    push(new PlotCommands::ResizePlot(*plot, oldDims, newDims));
+}
+
+QByteArray PlotWindow::saveGeneralFits() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    generalFits.writeToStream(out);
+    return bytes;
+}
+
+void PlotWindow::loadGeneralFits(const QByteArray &bytes)
+{
+    GeneralFitTable read;
+    QDataStream in(bytes);
+    read.readFromStream(in);
+    generalFits = read;
+}
+
+void PlotWindow::beginUndoMacro(MiscStrings::MiscStringId id)
+{
+    if (noUndo)
+        return;
+    stack->beginMacro(GetMiscString(id));
+    ++macroDepth;
+}
+
+void PlotWindow::endUndoMacro()
+{
+    if (noUndo || macroDepth <= 0)
+        return;
+    stack->endMacro();
+    if (--macroDepth == 0)
+        plot->checkAndReportErrors();
+}
+
+void PlotWindow::clearUndoStack()
+{
+    while (macroDepth > 0) {
+        stack->endMacro();
+        --macroDepth;
+    }
+    stack->clear();
+}
+
+void PlotWindow::setActiveUndoStack()
+{
+    stack->setActive(true);
+}
+
+void PlotWindow::doUndo()
+{
+    if (!noUndo)
+        stack->undo();
+}
+
+void PlotWindow::doRedo()
+{
+    if (!noUndo)
+        stack->redo();
+}
+
+QRectF PlotWindow::adjustByScrollMargin(const QRectF &rect, bool grow)
+{
+    const double d = grow ? ScrollMargin : -ScrollMargin;
+    return QRectF(rect.x(), rect.y(), rect.width() + d, rect.height() + d);
+}
+
+void PlotWindow::push(QUndoCommand *command)
+{
+    if (noUndo) {
+        command->redo();
+        delete command;
+        return;
+    }
+    stack->push(command);
+    setWindowChanged(true);
+}
+
+int PlotWindow::pushAddStep(PlotCommands::AddItem *step)
+{
+    if (noUndo) {
+        step->redo();
+        const int entry = step->addedEntry();
+        delete step;
+        return entry;
+    }
+    stack->push(step);
+    setWindowChanged(true);
+    return step->addedEntry();
+}
+
+int PlotWindow::buildAddLabel(const PlotLabel &label, int group, int position, bool select, bool report)
+{
+    const int entry = pushAddStep(new PlotCommands::AddItem(*plot, [=](Plot &p, int at) {
+        return p.doAddLabel(label, group, position, at, select);
+    }));
+    if (report)
+        plot->checkAndReportErrors();
+    return entry;
+}
+
+int PlotWindow::buildAddObject(const PlotObject &object, int group, int position, bool select, bool report)
+{
+    const int entry = pushAddStep(new PlotCommands::AddItem(*plot, [=](Plot &p, int at) {
+        return p.doAddObject(object, group, position, at, select);
+    }));
+    if (report)
+        plot->reportTooManyObjects();
+    return entry;
+}
+
+int PlotWindow::buildAddGroup(int parent, int position, int groupClass)
+{
+    return pushAddStep(new PlotCommands::AddItem(
+        *plot, [=](Plot &p, int at) { return p.AddGroup(parent, position, groupClass, at); }));
+}
+
+void PlotWindow::buildDeleteOrderListItem(int group, int entry, bool)
+{
+    push(new PlotCommands::DeleteItem(*this, group, entry));
+}
+
+void PlotWindow::buildEditLabel(int entry, const PlotLabel &before, const PlotLabel &after)
+{
+    push(new PlotCommands::EditLabel(*plot, entry, before, after));
+}
+
+void PlotWindow::buildEditObject(int entry, const PlotObject &before, const PlotObject &after)
+{
+    push(new PlotCommands::EditObject(*plot, entry, before, after));
+}
+
+void PlotWindow::buildMoveOrderListItem(int entry, const QPointF &offset, bool repaint, bool recalcGroups)
+{
+    if (noUndo) {
+        plot->moveListItem(entry, offset, true, repaint, recalcGroups);
+        return;
+    }
+    push(new PlotCommands::MoveItem(*plot, entry, offset, recalcGroups));
+}
+
+void PlotWindow::buildMovePieSegment(int entry, int segment, const QPointF &offset, bool recalc)
+{
+    push(new PWin_MovePieSection(*plot, entry, segment, offset, recalc));
+}
+
+void PlotWindow::buildRebuildThePlot(int mode)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action([p, mode] { emit p->rebuildThePlot(mode); }, [p] { emit p->rebuildThePlot(); }));
+}
+
+void PlotWindow::buildRecalcGroupFrame(int group)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action([p, group] { p->calcGroupFrame(group); }, {}));
+}
+
+void PlotWindow::buildResizeObject(int entry, const QRectF &oldFrame, const QRectF &newFrame, bool repaintAll,
+                                   bool recalcGroups)
+{
+    push(new PlotCommands::ResizeObject(*plot, entry, oldFrame, newFrame, repaintAll, recalcGroups));
+}
+
+void PlotWindow::buildSetDisplayLegend(bool on)
+{
+    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayLegend, on));
+}
+
+void PlotWindow::buildSetDisplayTitle(bool on)
+{
+    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayTitle, on));
+}
+
+void PlotWindow::buildSetDisplayFitEqn(bool on)
+{
+    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayFitEqn, on));
+}
+
+void PlotWindow::buildShiftListOrderItem(int group, int entry, bool up, bool toEnd)
+{
+    push(new PlotCommands::ShiftItem(*plot, group, entry, up, toEnd));
+}
+
+void PlotWindow::buildTriggerUndoToolRefresh()
+{
+    if (!noUndo)
+        push(new PlotCommands::Action({}, [this] { emit toolPanelRefresh(); }));
+}
+
+void PlotWindow::buildTriggerRedoToolRefresh()
+{
+    if (!noUndo)
+        push(new PlotCommands::Action([this] { emit toolPanelRefresh(); }, {}));
+}
+
+void PlotWindow::buildUndoRecalcGroupFrames(int group)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action({}, [p, group] { p->recalcAllGroups(group); }));
+}
+
+void PlotWindow::buildUndoRecalcGroupList(int group)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action({}, [p, group] { p->recalcGroupList(group); }));
+}
+
+void PlotWindow::buildDoRecalcGroupList(int group)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action([p, group] { p->recalcGroupList(group); }, {}));
+}
+
+void PlotWindow::buildUndoSetLegend(const QRectF &frame, int group)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action({}, [p, frame, group] { p->setLegend(frame, group); }));
+}
+
+void PlotWindow::buildSetLegend(const QRectF &frame, int group)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action([p, frame, group] { p->setLegend(frame, group); }, {}));
+}
+
+void PlotWindow::buildSavePlotState()
+{
+    if (!noUndo)
+        push(new PWin_SavePlotState(*plot));
 }

@@ -5,16 +5,26 @@
 #include "curvefit/GeneralFitTable.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotSelection.h"
+#include "plot/canvas/PlotWindowLink.h"
 #include "plot/settings/PlotSettings.h"
+#include "resources/MiscStrings.h"
 
-// The document window of one plot. Only what the registry and start-up need
-// exists yet: id, counts, the canvas that holds the plot's model, and the
-// close; tools and commands join with the plot windows themselves.
-class PlotWindow : public WindowBase
+namespace PlotCommands
+{
+class AddItem;
+}
+class QScrollArea;
+class QUndoCommand;
+class QUndoStack;
+
+// The document window of one plot: the canvas that holds the plot's model
+// in a scroll area, the window's undo stack and the undoable build steps
+// that edit the plot. Tools, rulers and menus join with the plot windows.
+class PlotWindow : public WindowBase, public PlotWindowLink
 {
     Q_OBJECT
 public:
-    enum { TextPlotType = 16, FunctionPlotType = 21 };
+    enum { TextPlotType = 16, FunctionPlotType = 21, ScrollMargin = 15, RulerSize = 21 };
 
     PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits, int plotType, QWidget *parent);
     // A copy of a plot window, with an id of its own.
@@ -24,6 +34,7 @@ public:
     int getWindowId() const { return windowId; }
     // The model lives once, in the canvas; the window forwards to it.
     Plot *getPlot() const { return plot; }
+    QScrollArea *getScrollArea() const { return scrollArea; }
     const PlotSettings &getPlotSettings() const { return plot->getPlotSettings(); }
     const GeneralFitTable &getGeneralFitTable() const { return generalFits; }
     const ImageSettings &getImageSettings() const { return imageSettings; }
@@ -35,25 +46,21 @@ public:
         return getPlotType() != TextPlotType && getPlotType() != FunctionPlotType;
     }
     // The live plot mark, set by the plot builders.
-    bool isActivePlot() const { return activePlot; }
-    void setActivePlot(bool on) { activePlot = on; }
+    bool isActivePlot() const { return plot->isActivePlot(); }
+    void setActivePlot(bool on) { plot->setActivePlot(on); }
 
     // The data the plot shows. A copied plot starts with an empty selection.
     PlotSelection &getPlotSelection() { return plot->getPlotSelection(); }
     const PlotSelection &getPlotSelection() const { return plot->getPlotSelection(); }
     // The hidden copies of data windows that an archived plot shows instead
     // of the live windows, by id in the order they were made.
-    bool hasArchivedData() const { return !m_archiveDataList.isEmpty(); }
-    void addWinToArchiveList(int id);
-    QVector<int> getArchiveDataList() const { return m_archiveDataList; }
-    // Forgets the copies without closing them.
-    void clearArchivedData();
-    // Closes the copies and empties the selection that named them.
-    void closeArchivedData();
-    // An archived plot keeps its own general fits: later edits of the
-    // application's library do not reach it.
-    void markGenFitTablePrivate() { m_genFitTablePrivate = true; }
-    bool isGenFitTablePrivate() const { return m_genFitTablePrivate; }
+    bool hasArchivedData() const { return plot->hasArchivedData(); }
+    void addWinToArchiveList(int id) { plot->addWinToArchiveList(id); }
+    QVector<int> getArchiveDataList() const { return plot->getArchiveDataList(); }
+    void clearArchivedData() { plot->clearArchivedData(); }
+    void closeArchivedData() { plot->closeArchivedData(); }
+    void markGenFitTablePrivate() { plot->markGenFitTablePrivate(); }
+    bool isGenFitTablePrivate() const { return plot->isGenFitTablePrivate(); }
 
     bool closeWindow(MP::SaveOptions save = MP::AskSave) override;
 
@@ -66,6 +73,58 @@ public:
     static int m_plotWinCount;
     static int m_nextRefNum;
 
+    // What the canvas asks of its window.
+    int getUndoMacroDepth() const override { return macroDepth; }
+    bool isLayoutWindow() const override { return layoutWindow; }
+    void buildResizePlot(const PlotDimensions &oldDims, const PlotDimensions &newDims) override;
+    QByteArray saveGeneralFits() const override;
+    void loadGeneralFits(const QByteArray &bytes) override;
+
+    // The window's undo. While the no-undo flag is set every build step
+    // applies at once and nothing is pushed.
+    QUndoStack *undoStack() const { return stack; }
+    void setNoUndo(bool on) { noUndo = on; }
+    bool isNoUndo() const { return noUndo; }
+    void beginUndoMacro(MiscStrings::MiscStringId id);
+    // At the outermost macro's end the plot reports full stores.
+    void endUndoMacro();
+    void clearUndoStack();
+    void setActiveUndoStack() override;
+    void doUndo() override;
+    void doRedo() override;
+    // A frame grown (or shrunk) by the scroll margin in width and height.
+    static QRectF adjustByScrollMargin(const QRectF &rect, bool grow);
+
+    // The undoable build steps; each returns what the plot's operation does.
+    int buildAddLabel(const PlotLabel &label, int group, int position, bool select, bool report);
+    int buildAddObject(const PlotObject &object, int group, int position, bool select, bool report);
+    int buildAddGroup(int parent, int position, int groupClass);
+    void buildDeleteOrderListItem(int group, int entry, bool report);
+    void buildEditLabel(int entry, const PlotLabel &before, const PlotLabel &after);
+    void buildEditObject(int entry, const PlotObject &before, const PlotObject &after);
+    void buildMoveOrderListItem(int entry, const QPointF &offset, bool repaint, bool recalcGroups);
+    void buildMovePieSegment(int entry, int segment, const QPointF &offset, bool recalc);
+    void buildRebuildThePlot(int mode);
+    void buildRecalcGroupFrame(int group);
+    void buildResizeObject(int entry, const QRectF &oldFrame, const QRectF &newFrame, bool repaintAll,
+                           bool recalcGroups);
+    void buildSetDisplayLegend(bool on);
+    void buildSetDisplayTitle(bool on);
+    void buildSetDisplayFitEqn(bool on);
+    void buildShiftListOrderItem(int group, int entry, bool up, bool toEnd);
+    void buildTriggerUndoToolRefresh();
+    void buildTriggerRedoToolRefresh();
+    void buildUndoRecalcGroupFrames(int group);
+    void buildUndoRecalcGroupList(int group);
+    void buildDoRecalcGroupList(int group);
+    void buildUndoSetLegend(const QRectF &frame, int group);
+    void buildSetLegend(const QRectF &frame, int group);
+    void buildSavePlotState();
+
+signals:
+    // The tool panel is to show the plot's values again.
+    void toolPanelRefresh();
+
 public slots:
     // File > Close; the modifier closes without saving.
     bool doClose(bool modifier = false) override;
@@ -74,16 +133,26 @@ protected:
     struct LayoutMode {};
     // The page-layout window: not counted among the plot windows and without an id.
     PlotWindow(LayoutMode, QWidget *parent);
+    // The layout page's model back to the program defaults, undo emptied.
+    void resetPlotToDefaults();
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setUpWindow();
+    void setUpCanvas();
+    // Pushes the step, or runs its redo at once while undo is off.
+    void push(QUndoCommand *command);
+    // The same for a step that adds an item; the entry it took.
+    int pushAddStep(PlotCommands::AddItem *step);
 
     int windowId = -1;
     Plot *plot = nullptr; // a child widget, deleted with the window
+    QScrollArea *scrollArea = nullptr;
+    QUndoStack *stack = nullptr;
     GeneralFitTable generalFits;
     ImageSettings imageSettings;
-    bool activePlot = false;
-    QVector<int> m_archiveDataList;
-    bool m_genFitTablePrivate = false;
+    bool layoutWindow = false;
+    bool noUndo = false;
+    int macroDepth = 0;
 };

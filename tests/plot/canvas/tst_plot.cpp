@@ -364,7 +364,9 @@ void tst_Plot::plotWindowHoldsItsModelInThePlot()
     QVERIFY(window);
     Plot *plot = window->getPlot();
     QVERIFY(plot);
-    QCOMPARE(plot->parent(), window);
+    // The window shows it in its scroll area and deletes it with itself.
+    QCOMPARE(plot->getPlotWindow(), static_cast<QWidget *>(window));
+    QVERIFY(window->isAncestorOf(plot));
     QCOMPARE(&window->getPlotSettings(), &plot->getPlotSettings());
     QCOMPARE(&window->getPlotSelection(), &plot->getPlotSelection());
     // A complete copy of the style, with the type and geometry of its own.

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "plot/canvas/Plot.h"
+#include "plot/objects/PListObject.h"
+#include "plot/objects/PlotLabel.h"
+#include "plot/objects/PlotObject.h"
+#include "plot/settings/PlotDimensions.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QRectF>
+#include <QUndoCommand>
+#include <QVector>
+
+#include <functional>
+
+class PlotWindow;
+
+// The undo steps of a plot window. Each calls the plot's do-operations in
+// redo and undo; the first redo happens when the step is pushed.
+namespace PlotCommands
+{
+
+enum MergeId { ResizeObjectId = 7, EditLabelId = 8, EditObjectId = 9, MoveItemId = 10, MovePieSectionId = 11 };
+
+// Adds a label, an object or a group at a fixed entry; undo deletes it.
+class AddItem : public QUndoCommand
+{
+public:
+    using Adder = std::function<int(Plot &, int entry)>;
+    AddItem(Plot &plot, Adder add, int entry = -1);
+    void redo() override;
+    void undo() override;
+    int addedEntry() const { return entry; }
+
+private:
+    Plot &plot;
+    Adder add;
+    int entry;
+};
+
+// Deletes an item; undo reads it back at its entry and slots.
+class DeleteItem : public QUndoCommand
+{
+public:
+    DeleteItem(PlotWindow &window, int group, int entry);
+    void redo() override;
+    void undo() override;
+
+private:
+    PlotWindow &window;
+    int group;
+    int entry;
+    int position;
+    QByteArray saved;
+};
+
+// Replaces what an entry holds by the edited copy, and back; the item is
+// already changed when the step is made. Edits of one entry merge.
+template <typename Item, int MergeIdValue, void (Plot::*Set)(int, const Item &)>
+class EditItem : public QUndoCommand
+{
+public:
+    EditItem(Plot &p, int item, const Item &b, const Item &a) : plot(p), entry(item), before(b), after(a) {}
+    void redo() override { (plot.*Set)(entry, after); }
+    void undo() override { (plot.*Set)(entry, before); }
+    int id() const override { return MergeIdValue; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *o = static_cast<const EditItem *>(other);
+        if (o->entry != entry)
+            return false;
+        after = o->after;
+        return true;
+    }
+
+private:
+    Plot &plot;
+    int entry;
+    Item before;
+    Item after;
+};
+
+using EditLabel = EditItem<PlotLabel, EditLabelId, &Plot::doSetPlotLabel>;
+using EditObject = EditItem<PlotObject, EditObjectId, &Plot::doSetPlotObject>;
+
+class MoveItem : public QUndoCommand
+{
+public:
+    MoveItem(Plot &plot, int entry, const QPointF &offset, bool recalcGroups);
+    void redo() override;
+    void undo() override;
+    int id() const override { return MoveItemId; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    Plot &plot;
+    int entry;
+    QPointF offset;
+    bool recalcGroups;
+};
+
+class ResizeObject : public QUndoCommand
+{
+public:
+    ResizeObject(Plot &plot, int entry, const QRectF &oldFrame, const QRectF &newFrame, bool repaintAll,
+                 bool recalcGroups);
+    void redo() override;
+    void undo() override;
+    int id() const override { return ResizeObjectId; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    Plot &plot;
+    int entry;
+    QRectF oldFrame;
+    QRectF newFrame;
+    bool repaintAll;
+    bool recalcGroups;
+};
+
+class ResizePlot : public QUndoCommand
+{
+public:
+    ResizePlot(Plot &plot, const PlotDimensions &oldDims, const PlotDimensions &newDims);
+    void redo() override;
+    void undo() override;
+
+private:
+    Plot &plot;
+    PlotDimensions oldDims;
+    PlotDimensions newDims;
+};
+
+class ShiftItem : public QUndoCommand
+{
+public:
+    ShiftItem(Plot &plot, int group, int entry, bool up, bool toEnd);
+    void redo() override;
+    void undo() override;
+
+private:
+    Plot &plot;
+    int group;
+    int entry;
+    bool up;
+    bool toEnd;
+    int kept = -1;
+};
+
+// Legend, title and fit-equation display switches.
+class SetDisplay : public QUndoCommand
+{
+public:
+    using Setter = void (Plot::*)(bool);
+    SetDisplay(Plot &plot, Setter set, bool value);
+    void redo() override;
+    void undo() override;
+
+private:
+    Plot &plot;
+    Setter set;
+    bool value;
+};
+
+// A step that acts only in redo, only in undo, or both.
+class Action : public QUndoCommand
+{
+public:
+    Action(std::function<void()> onRedo, std::function<void()> onUndo);
+    void redo() override;
+    void undo() override;
+
+private:
+    std::function<void()> onRedo;
+    std::function<void()> onUndo;
+};
+
+class MovePieSection : public QUndoCommand
+{
+public:
+    MovePieSection(Plot &plot, int entry, int segment, const QPointF &offset, bool recalc);
+    void redo() override;
+    void undo() override;
+    int id() const override { return MovePieSectionId; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    Plot &plot;
+    int entry;
+    int segment;
+    QPointF offset;
+    bool recalc;
+};
+
+// The whole order list as it is now; undo puts it back.
+class SavePlotState : public QUndoCommand
+{
+public:
+    explicit SavePlotState(Plot &plot);
+    void redo() override {}
+    void undo() override;
+
+private:
+    Plot &plot;
+    QVector<int> entryIndexes;
+    QVector<PListObject> entries;
+    QVector<int> objectIndexes;
+    QVector<PlotObject> objects;
+    QVector<int> labelIndexes;
+    QVector<PlotLabel> labels;
+};
+
+} // namespace PlotCommands
+
+using PWin_MovePieSection = PlotCommands::MovePieSection;
+using PWin_SavePlotState = PlotCommands::SavePlotState;

@@ -1,0 +1,71 @@
+#pragma once
+
+// The plot record reader as the record tests and the record fuzz target run
+// it: a record that reads leaves a sound order list, one that does not
+// leaves the plot as it was, and neither may crash, hang or overflow.
+
+#include "app/MPApplication.h"
+#include "core/MPException.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/GroupObject.h"
+
+#include <QDataStream>
+
+#include <memory>
+#include <new>
+
+namespace PlotRecordFuzzing
+{
+
+// A window that keeps the fit library's bytes as they come.
+class FitBytesWindow : public PlotWindowLink
+{
+public:
+    int getUndoMacroDepth() const override { return 0; }
+    bool isLayoutWindow() const override { return false; }
+    void buildResizePlot(const PlotDimensions &, const PlotDimensions &) override {}
+    QByteArray saveGeneralFits() const override { return fits; }
+    void loadGeneralFits(const QByteArray &bytes) override { fits = bytes; }
+    QByteArray fits;
+};
+
+struct Outcome {
+    bool read = false;
+    bool promiseKept = true;
+};
+
+// Reads bytes into plot. On failure nothing of the plot may have changed;
+// on success the lists must pass the check and every walk must end.
+inline Outcome readRecord(Plot &plot, const QByteArray &bytes)
+{
+    Outcome outcome;
+    const QVector<PListObject> list = plot.getOrderList();
+    const QVector<PlotLabel> labels = plot.getLabels();
+    const QVector<MarkerPt> markers = plot.getMarkerPts();
+    const QByteArray picture = plot.getPlotPic().bytes();
+    QDataStream in(bytes);
+    try {
+        plot.readFromStream(in, 0);
+        outcome.read = true;
+    } catch (const MPException &) {
+    } catch (const std::bad_alloc &) {
+        outcome.promiseKept = false;
+    }
+    if (!outcome.read) {
+        outcome.promiseKept = outcome.promiseKept && plot.getOrderList() == list && plot.getLabels() == labels &&
+                              plot.getMarkerPts() == markers && plot.getPlotPic().bytes() == picture;
+        return outcome;
+    }
+    outcome.promiseKept = plot.checkOrderList().isEmpty();
+    for (int e = 0; e < plot.getOrderList().size(); ++e) {
+        plot.findOrderListEnd(e);
+        plot.findBaseGroup(e);
+        plot.findNthObjectOfType(e, 0, -1, 2);
+        plot.countObjectsInGroup(e);
+    }
+    plot.findPlotGroupIndex();
+    return outcome;
+}
+
+} // namespace PlotRecordFuzzing
