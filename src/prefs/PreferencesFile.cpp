@@ -132,6 +132,8 @@ void PreferencesContents::takeCurrent()
     commandKeys.clear();
     for (const auto &pair : a->getCmdKeyAssignmentList())
         commandKeys.append(qMakePair(int(pair.first), int(pair.second)));
+    // The table keeps no order of its own; files of the same settings stay alike.
+    std::sort(commandKeys.begin(), commandKeys.end());
     hasDialogFlags = true;
     dialogFlags[0] = misc.textImportShowControlChars;
     dialogFlags[1] = misc.textImportShowLineNumbers;
