@@ -254,6 +254,8 @@ void Preferences::buildForm()
     auto *layout = new QVBoxLayout(this);
     PrefTabList = new QTabWidget;
     PrefTabList->setObjectName(QStringLiteral("PrefTabList"));
+    // Every tab stays in sight; the dialog widens for them instead.
+    PrefTabList->setUsesScrollButtons(false);
     PrefTabList->addTab(buildGeneralTab(), tr("General"));
     PrefTabList->addTab(buildFileTab(), tr("File Settings"));
     PrefTabList->addTab(buildColumnTab(), tr("Column"));
@@ -278,6 +280,7 @@ QWidget *Preferences::buildGeneralTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("General"));
     auto *layout = new QVBoxLayout(page);
+    layout->setSpacing(2);
     auto *form = new QFormLayout;
     defaultDateCombo = comboBox("defaultDateCombo", {tr("m/d/y"), tr("d-m-y"), tr("y/m/d")});
     decimalSepCombo = comboBox("decimalSepCombo", {tr("System Default"), tr("Period"), tr("Comma")});
@@ -303,17 +306,23 @@ QWidget *Preferences::buildGeneralTab()
     editFontSizeGroup->setObjectName(QStringLiteral("editFontSizeGroup"));
     editFontSizeGroup->setFlat(true);
     auto *groupLayout = new QVBoxLayout(editFontSizeGroup);
+    groupLayout->setContentsMargins(6, 4, 6, 4);
     auto *fontRow = new QHBoxLayout;
     editorFontNameCombo = new RecentFontComboBox;
     editorFontNameCombo->setObjectName(QStringLiteral("editorFontNameCombo"));
     editorFontNameCombo->setMinimumWidth(200);
+    editorFontNameCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    editorFontNameCombo->setMinimumContentsLength(12);
     editorFontSizeCombo = spinBox("editorFontSizeCombo", PrefLimits::MinFontSize, PrefLimits::MaxFontSize);
     editorFontSizeCombo->setMinimumWidth(60);
     fontRow->addWidget(buddyLabel(tr("Font:"), editorFontNameCombo));
     fontRow->addWidget(editorFontNameCombo, 1);
-    fontRow->addWidget(buddyLabel(tr("Text Size:"), editorFontSizeCombo));
-    fontRow->addWidget(editorFontSizeCombo);
     groupLayout->addLayout(fontRow);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(buddyLabel(tr("Text Size:"), editorFontSizeCombo));
+    sizeRow->addWidget(editorFontSizeCombo);
+    sizeRow->addStretch();
+    groupLayout->addLayout(sizeRow);
     groupLayout->addWidget(ShowRowNumbers = checkBox("ShowRowNumbers", tr("Show Row Numbers in Editors")));
     layout->addWidget(editFontSizeGroup);
     layout->addStretch();
@@ -325,6 +334,7 @@ QWidget *Preferences::buildFileTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("File"));
     auto *layout = new QVBoxLayout(page);
+    layout->setSpacing(4);
     defaultFolderEdit = new QLineEdit;
     defaultFolderEdit->setObjectName(QStringLiteral("defaultFolderEdit"));
     getFolderButton = new QPushButton(tr("..."));
@@ -338,6 +348,7 @@ QWidget *Preferences::buildFileTab()
 
     auto *encodings = new QGroupBox(tr("Text Encoding:"));
     auto *encodingLayout = new QVBoxLayout(encodings);
+    encodingLayout->setSpacing(2);
     InputTextEncodingCombo = comboBox("InputTextEncodingCombo", {});
     OutputTextEncodingCombo = comboBox("OutputTextEncodingCombo", {});
     InputTextEncodingCombo->setMinimumWidth(285);
@@ -351,6 +362,7 @@ QWidget *Preferences::buildFileTab()
 
     auto *exits = new QGroupBox(tr("Default choices for saving files on exit:"));
     auto *exitForm = new QFormLayout(exits);
+    exitForm->setVerticalSpacing(2);
     const char *const names[6] = {"DataSaveCombo",   "PlotSaveCombo",   "LayoutSaveCombo",
                                   "MacrosSaveCombo", "ScriptSaveCombo", "StyleSaveCombo"};
     const QString labels[6] = {tr("Data:"), tr("Plot:"), tr("Layout:"), tr("Macros:"), tr("Script:"), tr("Style:")};
@@ -368,6 +380,7 @@ QWidget *Preferences::buildColumnTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("Column"));
     auto *layout = new QVBoxLayout(page);
+    layout->setSpacing(4);
 
     auto *fonts = new QGroupBox(tr("Default Font, Color, Size and Alignment"));
     auto *fontGrid = new QGridLayout(fonts);
@@ -375,15 +388,21 @@ QWidget *Preferences::buildColumnTab()
     ColumnTitleFontCombo->setObjectName(QStringLiteral("ColumnTitleFontCombo"));
     DataFontCombo = new RecentFontComboBox;
     DataFontCombo->setObjectName(QStringLiteral("DataFontCombo"));
+    // Long family names must not widen the dialog.
+    for (RecentFontComboBox *combo : {ColumnTitleFontCombo, DataFontCombo}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
+    }
     SizeCombo = spinBox("SizeCombo", PrefLimits::MinFontSize, PrefLimits::MaxFontSize);
     SizeCombo->setMinimumWidth(56);
     fontGrid->addWidget(buddyLabel(tr("Column Title:"), ColumnTitleFontCombo), 0, 0);
     fontGrid->addWidget(ColumnTitleFontCombo, 0, 1, 1, 3);
     fontGrid->addWidget(buddyLabel(tr("Data:"), DataFontCombo), 1, 0);
-    fontGrid->addWidget(DataFontCombo, 1, 1);
-    fontGrid->addWidget(buddyLabel(tr("Size:"), SizeCombo), 1, 2);
-    fontGrid->addWidget(SizeCombo, 1, 3);
+    fontGrid->addWidget(DataFontCombo, 1, 1, 1, 3);
     auto *styleRow = new QHBoxLayout;
+    styleRow->addWidget(buddyLabel(tr("Size:"), SizeCombo));
+    styleRow->addWidget(SizeCombo);
+    styleRow->addSpacing(8);
     styleRow->addWidget(new QLabel(tr("Style:")));
     BoldStyleButton = styleButton("BoldStyleButton", QSize(24, 24));
     UnderlineStyleButton = styleButton("UnderlineStyleButton", QSize(24, 24));
@@ -391,7 +410,7 @@ QWidget *Preferences::buildColumnTab()
     styleRow->addWidget(BoldStyleButton);
     styleRow->addWidget(UnderlineStyleButton);
     styleRow->addWidget(ItalicStyleButton);
-    styleRow->addSpacing(12);
+    styleRow->addSpacing(8);
     const char *const alignNames[3] = {"AlignLeftButton", "AlignCenterButton", "AlignRightButton"};
     for (int i = 0; i < 3; ++i) {
         alignButtons[i] = styleButton(alignNames[i], QSize(24, 26));
@@ -429,6 +448,7 @@ QWidget *Preferences::buildColumnTab()
 
     auto *numbers = new QGroupBox(tr("Default Number Type and Formatting"));
     auto *numberForm = new QFormLayout(numbers);
+    numberForm->setVerticalSpacing(2);
     NumberTypeCombo =
         comboBox("NumberTypeCombo", {tr("Float"), tr("Double"), tr("Integer"), tr("Date"), tr("Time"), tr("Text")});
     NumberTypeCombo->setMinimumWidth(180);
@@ -472,8 +492,12 @@ QWidget *Preferences::buildShortcutsTab()
     validRow->addWidget(new QLabel(tr("A-Z 0-9 [ ] - + , =   \\  /")));
     validRow->addStretch();
     layout->addLayout(validRow);
-    layout->addWidget(new QLabel(tr("Double Click on a menu item to edit the shortcut keys.")));
-    layout->addWidget(new QLabel(tr("Remove a key sequence from a menu with \"delete\" or \"space\"")));
+    for (const QString &hint : {tr("Double Click on a menu item to edit the shortcut keys."),
+                                tr("Remove a key sequence from a menu with \"delete\" or \"space\"")}) {
+        auto *label = new QLabel(hint);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
     return page;
 }
 
@@ -849,7 +873,6 @@ QTreeWidgetItem *Preferences::createMenuItem(int id, bool changeable, const QStr
     QString shown = text;
     if (shown.isEmpty())
         shown = action ? action->text() : fallback;
-    shown.remove(QLatin1Char('&'));
     auto *item = new QTreeWidgetItem(QStringList{shown});
     const int key = app->getMenuActionIdKeyAssignment(M::IdList(id));
     item->setData(1, CommandRole, id);
