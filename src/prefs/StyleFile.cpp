@@ -115,8 +115,8 @@ int readMPStyleFile(const QString &path)
     if (version == 1) {
         app()->showErrorMessage(ErrorStrings::Err146);
     } else if (version == CurrentStyleVersion) {
+        // The body starts every part from the built-in style; nothing of the present one is needed.
         PlotStyle style;
-        style.takeCurrent();
         bool failed = true;
         try {
             failed = readMPStyleV5(stream, version, style);
