@@ -189,7 +189,8 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         failed = notAvailable(QObject::tr("Plot-script files"), report);
         break;
     case FileTypes::StyleFile:
-        failed = notAvailable(QObject::tr("Style files"), report);
+        // Its failure is reported below, with the others.
+        failed = OpenStyleFile(path, true, false);
         break;
     case FileTypes::Excel:
     case FileTypes::Excel3:
