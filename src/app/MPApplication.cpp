@@ -180,6 +180,8 @@ void MPApplication::init()
     limitPlotSizeToPaperBoundary = false;
     hidePlotOnArchive = false;
     offerCloseAtPlotLimit = true;
+    showPlotRulers = false;
+    showPlotGrid = false;
 
     // 11.
     useMetricUnits = systemUsesMetric();

@@ -325,6 +325,13 @@ public:
     void setPlotResetIdent(bool on) { plotResetIdent = on; }
     void setShowPlotPaperBoundary(bool on) { showPlotPaperBoundary = on; }
     void setLimitPlotSizeToPaperBoundary(bool on) { limitPlotSizeToPaperBoundary = on; }
+    bool getShowPlotRulers() const { return showPlotRulers; }
+    bool getShowPlotGrid() const { return showPlotGrid; }
+    void setShowPlotRulers(bool on) { showPlotRulers = on; }
+    void setShowPlotGrid(bool on) { showPlotGrid = on; }
+    // The line tool's arrow-head style, kept with the plot style.
+    int getDefaultToolArrowStyle() const { return defaultToolArrowStyle; }
+    void setDefaultToolArrowStyle(int style) { defaultToolArrowStyle = style; }
     void removeCurveFitLabel(int dataWindowId, int variable, int fitKind);
 
     // Placement.
@@ -790,6 +797,8 @@ private:
     int defaultToolArrowStyle = 0;
     bool showPlotPaperBoundary = true;
     bool limitPlotSizeToPaperBoundary = false;
+    bool showPlotRulers = false;
+    bool showPlotGrid = false;
     MPTableDefaults tableDefaultsRecord;
     ImageSettings imageSettingsRecords[2];
     bool useMetricUnits = false;

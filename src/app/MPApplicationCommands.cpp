@@ -5,6 +5,7 @@
 #include "app/MPApplication.h"
 
 #include "app/AboutDialog.h"
+#include "app/DataDialogRunner.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowContent.h"
@@ -13,6 +14,8 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
+#include "prefs/PreferencesDialog.h"
+#include "prefs/PrefValues.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -149,17 +152,20 @@ void MPApplication::File_Print()
     withFrontWindow([](WindowBase &window) { window.doPrint(); });
 }
 
-// The Preferences dialog is not built yet.
-void MPApplication::preferenceDialog() { notYetAction(); }
+// The dialog edits a copy; only OK puts it in force. The file is written at quit.
+void MPApplication::preferenceDialog()
+{
+    PrefValues values;
+    values.getCurrentValues();
+    ::Preferences dialog(values, nullptr);
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        values.updateNewValues();
+}
 
 void MPApplication::File_NewLayout()
 {
     createNewLayoutWin(true);
 }
-
-// The style file is not built yet.
-void MPApplication::File_ImportPlotStyle() { notYetAction(); }
-void MPApplication::File_ExportPlotStyle() { notYetAction(); }
 
 void MPApplication::File_UpdateReturn()
 {

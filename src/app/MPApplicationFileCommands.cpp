@@ -6,6 +6,7 @@
 #include "core/TextFiles.h"
 #include "core/TextHelpers.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/FileFilters.h"
 #include "docfiles/OpenDocuments.h"
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"
@@ -142,6 +143,20 @@ void MPApplication::File_ImportAppendMacros()
 void MPApplication::File_ExportMacros()
 {
     ::SaveMacroFile(true);
+}
+
+void MPApplication::File_ImportPlotStyle()
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.styleFolder, buildStyleOpenFilterList());
+    if (!path.isEmpty())
+        OpenStyleFile(path, true, true);
+}
+
+void MPApplication::File_ExportPlotStyle()
+{
+    // Export always asks where.
+    ::SaveStyleFile(true);
 }
 
 // ---- Note files

@@ -849,9 +849,12 @@ void MPApplication::setMenuCmdKeyTable(const MenuCmdKeys &other)
 
 void MPApplication::setMainMenuCmdKeys()
 {
+    // Only changed keys are set: each setting re-registers the action's shortcut.
     for (auto it = menuActions.cbegin(); it != menuActions.cend(); ++it) {
-        if (QAction *action = it.value())
-            action->setShortcut(getCmdKeySequence(getMenuActionIdKeyAssignment(it.key())));
+        QAction *action = it.value();
+        const QKeySequence key = getCmdKeySequence(getMenuActionIdKeyAssignment(it.key()));
+        if (action && action->shortcut() != key)
+            action->setShortcut(key);
     }
     // 47 shares its action with a gallery command, whose own id has no key.
     if (QAction *gallery = getMenuItemAction(GalleryShortcut))

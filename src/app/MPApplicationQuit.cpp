@@ -10,6 +10,8 @@
 #include "core/AbortCheck.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
+#include "prefs/PrefValues.h"
+#include "prefs/PreferencesFile.h"
 #include "formula/Calculator.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -241,8 +243,8 @@ void MPApplication::doSavePreferences()
     startupFilePath(MiscStrings::Misc19, FileTypes::PreferencesFile, path);
     if (path.isEmpty())
         return;
-    // The preferences writer is not built yet, so the file keeps what it held.
-    qDebug().noquote() << "Preferences not written (no writer yet):" << path;
+    // A failed write leaves the earlier file whole; the quit goes on.
+    SaveMPPreferencesFile(path, true);
 }
 
 void MPApplication::SetFrontVisibleWindowStateNormal()
@@ -261,8 +263,8 @@ void MPApplication::receiveReadPreferencesError()
 
 void MPApplication::resetPreferenceFileDefaults()
 {
-    // The preference groups are reset and applied by the preference record,
-    // which joins with the Preferences dialog; the rest is reset here.
+    PrefValues preferences;
+    preferences.updateNewValues();
     recentFiles.list.clear();
     recentLayouts.list.clear();
     textFormat.setDefautValues();

@@ -9,6 +9,7 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "prefs/MacroFile.h"
+#include "prefs/StyleFile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -188,7 +189,8 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         failed = notAvailable(QObject::tr("Plot-script files"), report);
         break;
     case FileTypes::StyleFile:
-        failed = notAvailable(QObject::tr("Style files"), report);
+        // Its failure is reported below, with the others.
+        failed = OpenStyleFile(path, true, false);
         break;
     case FileTypes::Excel:
     case FileTypes::Excel3:
@@ -285,11 +287,18 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError)
 
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError)
 {
-    Q_UNUSED(applyToActivePlot)
-    qDebug() << "No style reader for" << path << "in this version";
-    if (reportError)
-        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
-    return true;
+    MPApplication *app = MPApplication::instance();
+    if (readMPStyleFile(path) != 0) {
+        if (reportError)
+            app->showErrorMessage1Arg(ErrorStrings::Err18, path);
+        return true;
+    }
+    // New plots start from the style read; restyling a plot that exists is
+    // not built yet, and the user is told so rather than left to wonder.
+    if (applyToActivePlot && app->findFrontWindowOfType(PlotWindowType, true, true))
+        app->showErrorMessage(QObject::tr("The style was read and new plots will use it. Applying it to the "
+                                          "front plot is not available yet."));
+    return false;
 }
 
 bool OpenLayoutFile(const QString &path, bool &flag, MP::ErrorId &error, bool show)

@@ -16,6 +16,7 @@
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "prefs/MacroFile.h"
+#include "prefs/StyleFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -375,10 +376,27 @@ bool AskSaveCurrentMacroFile()
 
 bool SaveStyleFile(bool ask)
 {
-    Q_UNUSED(ask)
-    app()->showErrorMessage(QObject::tr("The plot style cannot be saved yet: style files are not available in this "
-                                        "version."));
-    return true;
+    FileSettings &files = GetFileSettings();
+    const QString start = QDir(files.styleFolder).filePath(files.styleFileName);
+    QString path;
+    if (!ask && QFileInfo(files.styleFolder).isDir() && !files.styleFileName.isEmpty()) {
+        path = app()->addFileExtension(start, FileTypes::StyleFile);
+    } else {
+        QString selected;
+        path = SaveFileDialog(nullptr, start, buildOpenFileFilterList(MP::StyleFiles), selected);
+        if (path.isEmpty())
+            return true;
+    }
+    if (saveMPStyleFile(path) != 0) {
+        app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        return true;
+    }
+    const QFileInfo saved(path);
+    files.setStyleDefaultLocation(saved.absolutePath());
+    files.styleFileName = saved.completeBaseName();
+    files.styleFileHasLocation = true;
+    app()->setStyleFileModified(false);
+    return false;
 }
 
 bool AskSaveCurrentStyleFile()

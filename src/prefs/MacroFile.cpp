@@ -106,23 +106,18 @@ bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
         scratch.readFromStream(stream);
         checkReadStatus(stream);
     }
+    // Every section is read before any is applied, so a file damaged part of
+    // the way leaves the macros, the library and the texts as they were.
+    CalculatorEqn programEqn;
     if (present[ProgramSection]) {
-        CalculatorEqn eqn;
-        stream >> eqn;
+        stream >> programEqn;
         checkReadStatus(stream);
-        if (!append) {
-            CProgramData program(CProgramData::DefaultSteps, CProgramData::DefaultStrings);
-            program.loadCompressedProgram(eqn);
-            Calculator *calculator = app->getCalculator();
-            calculator->setProgram(program);
-            calculator->setDegRadMode(eqn.isDegreeMode());
-        }
     }
     CalcEqnList *macros = app->getMacroList();
+    QVector<CalculatorEqn> list;
     if (present[MacroSection]) {
         qint32 count = 0;
         stream >> count;
-        QVector<CalculatorEqn> list;
         if (append)
             list = macros->getEqnList();
         for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
@@ -132,49 +127,66 @@ bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
             addMacro(list, eqn);
         }
         checkReadStatus(stream);
-        macros->setEqnList(list);
     }
+    QString library;
     if (present[LibrarySection]) {
-        QString library;
         stream >> library;
         checkReadStatus(stream);
-        if (!append)
-            macros->setEqnLibrary(library);
     }
+    QStringList texts;
     if (present[TextsSection]) {
-        // The Formula Entry texts: the note, then F1..F8; further ones are
-        // dropped. Appended macros leave the user's texts, as they leave the library.
-        FormulaEntry *formula = append ? nullptr : app->getFormulaEntryWindow();
+        // The Formula Entry texts: the note, then F1..F8; further ones are dropped.
         qint32 count = 0;
         stream >> count;
         for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
             QString text;
             stream >> text;
             checkReadStatus(stream);
-            if (formula && i < FormulaTextCount)
-                formula->setFormulaText(i, text);
+            if (i < FormulaTextCount)
+                texts << text;
         }
         checkReadStatus(stream);
-        if (formula) {
+    }
+    GeneralFitTable fits;
+    if (present[FitsSection]) {
+        fits.readFromStream(stream);
+        checkReadStatus(stream);
+    }
+    if (stream.status() != QDataStream::Ok)
+        return true;
+
+    if (present[ProgramSection] && !append) {
+        CProgramData program(CProgramData::DefaultSteps, CProgramData::DefaultStrings);
+        program.loadCompressedProgram(programEqn);
+        Calculator *calculator = app->getCalculator();
+        calculator->setProgram(program);
+        calculator->setDegRadMode(programEqn.isDegreeMode());
+    }
+    if (present[MacroSection])
+        macros->setEqnList(list);
+    if (present[LibrarySection] && !append)
+        macros->setEqnLibrary(library);
+    // Appended macros leave the user's texts, as they leave the library.
+    if (present[TextsSection] && !append) {
+        if (FormulaEntry *formula = app->getFormulaEntryWindow()) {
+            for (int i = 0; i < texts.size(); ++i)
+                formula->setFormulaText(i, texts.at(i));
             formula->refreshCurrentButton();
             formula->updateNoteIcon();
         }
     }
     if (present[FitsSection]) {
-        GeneralFitTable fits;
-        fits.readFromStream(stream);
-        checkReadStatus(stream);
-        GeneralFitTable &library = app->getGeneralFitTable();
+        GeneralFitTable &fitLibrary = app->getGeneralFitTable();
         if (append) {
             for (int i = 0; i < fits.getFitCount(); ++i) {
-                if (library.appendFit(fits.getFit(i), -1) < 0)
+                if (fitLibrary.appendFit(fits.getFit(i), -1) < 0)
                     break;
             }
         } else {
-            library = fits;
+            fitLibrary = fits;
         }
     }
-    return stream.status() != QDataStream::Ok;
+    return false;
 }
 
 int readBinaryMacroFileCarbon(QDataStream &stream, int version, bool append)

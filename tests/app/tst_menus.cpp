@@ -2,6 +2,7 @@
 // menu states of each kind of front window, the shortcuts on the actions and
 // the menus rebuilt from lists.
 #include "app/DataDialogRunner.h"
+#include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "plot/windows/LayoutWindow.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyle>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -772,7 +774,6 @@ private slots:
     void commandsNotBuiltYetSaySo_data()
     {
         QTest::addColumn<int>("id");
-        QTest::newRow("Preferences") << int(Preferences);
         QTest::newRow("Line") << int(GalleryLine);
         QTest::newRow("Axis Options") << int(MenuActionIds::AxisOptions);
         QTest::newRow("Display Legend") << int(DisplayLegend);
@@ -794,6 +795,38 @@ private slots:
         QCOMPARE(catcher.texts, QStringList{QStringLiteral("This command is not available yet.")});
         // A toggle whose work is missing does not pretend to be on.
         QCOMPARE(action->isChecked(), checked);
+    }
+
+    // File > Preferences runs the dialog over the live settings and applies them on OK only.
+    void preferencesCommandAppliesOnOk_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void preferencesCommandAppliesOnOk()
+    {
+        QFETCH(bool, ok);
+        const short height = GetConstDataWindowDefaults().rowHeight;
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            ++dialogs;
+            QCOMPARE(dialog.objectName(), QStringLiteral("Preferences"));
+            auto *rows = dialog.findChild<QSpinBox *>(QStringLiteral("RowHeightCombo"));
+            QVERIFY(rows);
+            QCOMPARE(rows->value(), int(height));
+            rows->setValue(height + 4);
+            if (ok)
+                dialog.accept();
+            else
+                dialog.reject();
+        });
+        app()->getMenuItemAction(Preferences)->trigger();
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(int(GetConstDataWindowDefaults().rowHeight), ok ? height + 4 : int(height));
+        GetDataWindowDefaults().rowHeight = height;
     }
 
     void windowCommandsReachTheFrontWindow()

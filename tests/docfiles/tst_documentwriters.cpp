@@ -216,17 +216,30 @@ private slots:
         QVERIFY(app()->getRecentFiles().list == savedRecent.list);
     }
 
-    void styleFilesCannotBeSavedOrOpened()
+    // The style is saved under the chosen name and opened from any style file;
+    // a file that is not one is reported and changes nothing.
+    void styleFilesSaveAndOpen()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("look.qst"), "style");
+        const QString saved = dir.filePath("look.qst");
+        setSaveFileDialogHook([&saved](const QString &, const QString &, QString &) { return saved; });
         MessageCatcher messages;
-        QVERIFY(SaveStyleFile(true));
-        QVERIFY(OpenAFile(dir.filePath("look.qst"), false, false, false));
-        QCOMPARE(messages.texts,
-                 (QStringList{QStringLiteral("The plot style cannot be saved yet: style files are not available in "
-                                             "this version."),
-                              QStringLiteral("Style files cannot be opened yet: this version has no reader for them.")}));
+        QVector<QColor> colors = app()->getDefaultColors();
+        const QVector<QColor> before = colors;
+        colors[3] = QColor(1, 2, 3);
+        app()->setDefaultColors(colors);
+        QVERIFY(!SaveStyleFile(true));
+        setSaveFileDialogHook(nullptr);
+        QCOMPARE(GetConstFileSettings().styleFileName, QStringLiteral("look"));
+        app()->setDefaultColors(before);
+        QVERIFY(!OpenAFile(saved, false, false, false));
+        QCOMPARE(app()->getDefaultColors().at(3), QColor(1, 2, 3));
+        writeBytes(dir.filePath("bad.qst"), "style");
+        QVERIFY(OpenAFile(dir.filePath("bad.qst"), false, false, false));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().contains(QStringLiteral("bad.qst")));
+        QCOMPARE(app()->getDefaultColors().at(3), QColor(1, 2, 3));
+        app()->setDefaultColors(before);
     }
 
     // The entry picks the version and whether data or plots go with it;

@@ -2,6 +2,7 @@
 // documents, the quit options per category, saves that fail or are cancelled,
 // the plot script's template, and a quit asked for while a macro runs.
 #include "app/ExitDialog.h"
+#include "docfiles/AtomicSave.h"
 #include "core/AbortCheck.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
@@ -51,6 +52,17 @@ public:
             setWindowChanged(false);
         return saved;
     }
+};
+
+// A device between a writer and its file that takes no byte.
+class RefusingDevice : public QIODevice
+{
+public:
+    explicit RefusingDevice(QIODevice *) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
 };
 
 // A window whose own close handling says no, as a user's Cancel would.
@@ -335,9 +347,11 @@ private slots:
         window->setWindowChanged(dataChanged);
         newPlot();
         app()->setStyleFileModified(styleChanged);
-        if (quits) // The preferences are still written on the way out.
-            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Preferences not written")));
+        const QString prefsFile = QDir(preferences.path()).filePath(QStringLiteral("MP Prefs.qprf"));
+        QFile::remove(prefsFile);
         quit();
+        // The preferences are written on the way out, and only then.
+        QCOMPARE(QFileInfo::exists(prefsFile), quits);
         QCOMPARE(dialogs, asks ? 1 : 0);
         QCOMPARE(exits.size(), quits ? 1 : 0);
         QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
@@ -407,12 +421,19 @@ private slots:
     void styleSaveThatFailsKeepsItsChanges()
     {
         FileSettings &files = app()->fileSettings();
+        files.styleFolder = preferences.path();
+        files.styleFileName = QStringLiteral("MP Style");
+        files.styleFileHasLocation = true;
         app()->setStyleFileModified(true);
         answer = [](ExitDialog &dialog) { dialogButton(dialog, QDialogButtonBox::Ok)->click(); };
+        // The write fails at its first byte.
+        AtomicSave::setDeviceHook([](QIODevice *file) { return new RefusingDevice(file); });
         quit();
+        AtomicSave::setDeviceHook(nullptr);
         QCOMPARE(lastShown, settingsOf("T"));
-        QCOMPARE(messages, QStringList(QStringLiteral("The plot style cannot be saved yet: style files are not "
-                                                      "available in this version.")));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().contains(QStringLiteral("MP Style.qst")));
+        QVERIFY(!QFileInfo::exists(QDir(preferences.path()).filePath(QStringLiteral("MP Style.qst"))));
         QVERIFY(exits.isEmpty());
         QVERIFY(files.styleFileModified);
         // The next save asks for a name.
@@ -518,8 +539,11 @@ private slots:
         RefusingWindow refusing;
         refusing.show();
         QVERIFY(QTest::qWaitForWindowExposed(&refusing));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Preferences not written")));
+        const QString prefsFile = QDir(preferences.path()).filePath(QStringLiteral("MP Prefs.qprf"));
+        QFile::remove(prefsFile);
         quit();
+        // The preferences were written before the windows were asked to close.
+        QVERIFY(QFileInfo::exists(prefsFile));
         QVERIFY(exits.isEmpty());
         QVERIFY(refusing.isVisible());
         QVERIFY(!app()->isQuitInProgress());

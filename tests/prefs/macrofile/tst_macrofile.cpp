@@ -3,6 +3,7 @@
 #include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
+#include "core/MPException.h"
 #include "prefs/MacroFile.h"
 
 #include <QMenu>
@@ -253,6 +254,34 @@ private slots:
         for (int size = 512; size < whole.size(); size += 7) {
             writeAll(file, whole.left(size));
             QVERIFY2(readMacroFile(file, false), qPrintable(QString::number(size)));
+        }
+    }
+
+    // Sections read before the damage are not applied either.
+    void everyStrictPrefixChangesNothing_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::newRow("replace") << false;
+        QTest::newRow("append") << true;
+    }
+
+    void everyStrictPrefixChangesNothing()
+    {
+        QFETCH(bool, append);
+        const QString file = writeSample(QStringLiteral("prefix.eqn"));
+        const QByteArray whole = readAll(file);
+        app()->fileSettings().macroFileName = QStringLiteral("current");
+        const Snapshot before = snapshot();
+        for (int size = 2; size < whole.size(); ++size) {
+            const QByteArray body = QByteArray::fromRawData(whole.constData() + 2, size - 2);
+            QDataStream in(body);
+            bool failed = true;
+            try {
+                failed = readBinaryMacroFileV5(in, 16, append);
+            } catch (const MPException &) {
+            }
+            QVERIFY2(failed, qPrintable(QString::number(size)));
+            QVERIFY2(snapshot() == before, qPrintable(QString::number(size)));
         }
     }
 

@@ -1,0 +1,81 @@
+// Feeds arbitrary bytes to the preferences and style readers: the first byte
+// picks the preferences file (even) or a version-7 style body (odd), the rest
+// is what follows the version word. A read that succeeds is applied, and the
+// settings are put back to their defaults after every input. A read that
+// reports success with a failed stream stops the run; the sanitizers catch
+// reads out of bounds.
+
+#include "FuzzReaders.h"
+
+#include "app/PlotLayoutDefaults.h"
+#include "core/DefaultColors.h"
+#include "core/MPException.h"
+#include "plot/settings/DefaultPlotSettings.h"
+#include "prefs/PreferencesFile.h"
+#include "prefs/StyleFile.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <cstdlib>
+
+namespace
+{
+void resetSettings()
+{
+    MPApplication *app = MPApplication::instance();
+    app->resetPreferenceFileDefaults();
+    MenuCmdKeys keys(nullptr);
+    keys.setToDefaults();
+    app->setMenuCmdKeyTable(keys);
+    app->tableDefaults() = MPTableDefaults();
+    app->getNoteText().clear();
+    QVector<QColor> colors;
+    SetDefaultColorValues(colors);
+    app->setDefaultColors(colors);
+    SetDefaultPlotLayoutValues(app->plotLayoutDefaults());
+    SetDefaultPlotSettings(app->getMasterPlotSettings());
+    app->getDefaultToolAttributes() = Attributes();
+    app->setDefaultToolArrowStyle(0);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzReaders::startUnattendedApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    bool failed = true;
+    try {
+        if (data[0] % 2 == 0) {
+            PreferencesContents contents;
+            contents.takeCurrent();
+            failed = readMPPreferences(in, 2, contents);
+            if (!failed)
+                contents.apply();
+        } else {
+            PlotStyle style;
+            failed = readMPStyleV5(in, 7, style);
+            if (!failed) {
+                if (style.colors.size() != 72 || style.layouts.size() != 29)
+                    std::abort();
+                style.apply();
+            }
+        }
+    } catch (const MPException &) {
+        failed = true;
+    }
+    if (!failed && in.status() != QDataStream::Ok)
+        std::abort();
+    resetSettings();
+    return 0;
+}

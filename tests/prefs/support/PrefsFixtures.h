@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/MPApplication.h"
+#include "app/MenuCmdKeys.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+
+namespace PrefsFixtures
+{
+// A device that passes writes on to the file until a number of bytes, then fails.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(QIODevice *target, qint64 failAt) : target(target), left(failAt) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (size > left)
+            return -1;
+        left -= size;
+        return target->write(data, size);
+    }
+
+private:
+    QIODevice *target;
+    qint64 left;
+};
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray be16(int v)
+{
+    return QByteArray(1, char((v >> 8) & 0xff)) + char(v & 0xff);
+}
+
+inline QByteArray be32(quint32 v)
+{
+    return QByteArray(1, char(v >> 24)) + char((v >> 16) & 0xff) + char((v >> 8) & 0xff) + char(v & 0xff);
+}
+
+// Where two byte strings first differ, for a readable failure; empty when equal.
+inline QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return QString();
+    int at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return QStringLiteral("differ at byte %1 of %2 and %3: %4 / %5")
+        .arg(at)
+        .arg(a.size())
+        .arg(b.size())
+        .arg(QString::fromLatin1(a.mid(at, 16).toHex()), QString::fromLatin1(b.mid(at, 16).toHex()));
+}
+
+// The keys a fresh program starts with.
+inline void restoreDefaultKeys()
+{
+    MenuCmdKeys keys(nullptr);
+    keys.setToDefaults();
+    MPApplication::instance()->setMenuCmdKeyTable(keys);
+}
+
+inline int keyOf(MenuActionIds::IdList command)
+{
+    return MPApplication::instance()->getMenuActionIdKeyAssignment(command);
+}
+} // namespace PrefsFixtures
