@@ -83,10 +83,10 @@ void drawDashedOutline(QPainter *painter, const QRectF &r, const QPen &pen)
 } // namespace
 
 void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, const QVector<QColor> &palette,
-                       double resolution)
+                       double resolution, const std::function<void()> &content, Qt::BGMode backgroundMode)
 {
     painter->save();
-    painter->setBackgroundMode(Qt::OpaqueMode);
+    painter->setBackgroundMode(backgroundMode);
     painter->setRenderHint(QPainter::Antialiasing, false);
     const double w = getScaledLineThickness(a.lineThickness, resolution);
     const QColor fore = getColor(palette, a.foreColor, MP::BlackColor);
@@ -99,6 +99,11 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
         dashes = getLinePattern(a.lineStyle, resolution, w);
     if (a.fillPattern != 0)
         painter->fillRect(r, fillBrush);
+    if (content) {
+        painter->save();
+        content();
+        painter->restore();
+    }
     if (a.penPattern != 0 && a.lineStyle != NoLineStyle) {
         QPen pen(penBrush, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         if (!dashes.isEmpty())

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "plot/objects/Attributes.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPainterPath>
+#include <QPen>
+#include <QRectF>
+#include <QVector>
+
+class QPainter;
+
+// The pens and brushes a drawing object strokes and fills with at one output
+// resolution, its pattern brushes anchored to the object's frame.
+struct ObjectPaint {
+    ObjectPaint(const Attributes &attributes, const QVector<QColor> &palette, double resolution,
+                const QRectF &anchor, bool creating);
+
+    // The frame pen: the pen brush at the line width, flat caps and miter
+    // joins, with the dashes when there are any.
+    QPen outlinePen() const;
+    // The inner line of a double line: one point in the background colour.
+    QPen innerPen() const;
+
+    Attributes attributes; // with the outline shown while an object is created
+    double resolution;
+    double width;
+    QColor fore;
+    QColor back;
+    QBrush penBrush;
+    QBrush fillBrush;
+    QVector<double> dashes;
+};
+
+// Strokes an outline by the thickness and dash rules of the framed shapes:
+// solid outlines are filled as a stroked path, dashed ones drawn with the
+// dashed pen, a double line gets the one-point inner line over either.
+// Nothing when the pen pattern is 0 or the line style strokes nothing.
+void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint);
+
+// An open path through points; closed on request.
+QPainterPath pathThrough(const QVector<QPointF> &points, bool closed);
+
+// The bounding rectangle of a point list: empty at (0, 0) for none, a point
+// for one.
+QRectF getPointListFrame(const QVector<QPointF> &points);
+
+// A point list as Qt streams a QVector<QPointF>, its count checked against
+// the bytes left before anything is allocated. Throws MPException on a cut
+// or impossible count.
+QVector<QPointF> readPointList(QDataStream &stream);
+void writePointList(QDataStream &stream, const QVector<QPointF> &points);
