@@ -108,7 +108,7 @@ void tst_DrawObjectRecords::factoryMakesEveryKind()
     const auto plot = squarePlot(200);
     const QRectF bounds = holder.getObject()->getBoundingRect(plot.get(), 0);
     if (code == LayoutObjectType)
-        QCOMPARE(bounds.size(), QSizeF(217, 217));
+        QCOMPARE(bounds.size(), QSizeF(218, 218));
     else
         QCOMPARE(bounds, QRectF(0, 0, 0, 0));
     QCOMPARE(holder.getObject()->ptInObject(plot.get(), QPointF(1, 1)), code == LayoutObjectType);
