@@ -356,8 +356,8 @@ void BezierObject::draw(QPainter *painter, PlotHost *plot, double resolution, do
         const ObjectPaint paint(attributes, plot->getColorTable(), resolution, r, false);
         painter->setBackground(QBrush(paint.back));
         if (attributes.fillPattern != 0)
-            painter->fillPath(pathThrough(curve, true), paint.fillBrush);
-        strokeObjectOutline(painter, pathThrough(curve, false), paint);
+            fillPointList(painter, curve, paint.fillBrush);
+        strokeObjectOutline(painter, curve, false, paint);
         painter->restore();
     }
     if (selectionLevel == 0 || !onScreen)

@@ -9,7 +9,6 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QPainter>
-#include <QPainterPathStroker>
 
 #include <algorithm>
 
@@ -48,38 +47,54 @@ QPen ObjectPaint::innerPen() const
     return pen;
 }
 
-void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint)
+namespace
+{
+
+template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &paint, Draw draw)
 {
     const Attributes &a = paint.attributes;
     if (a.penPattern == 0 || a.lineStyle == NoLineStyle)
         return;
-    const QPen pen = paint.outlinePen();
-    painter->setPen(pen);
+    // A solid outline is stroked by the painter with the same pen: filling
+    // the outline of its stroke covers the same pixels but costs tens of
+    // times more on outlines of many points.
+    painter->setPen(paint.outlinePen());
     painter->setBrush(Qt::NoBrush);
-    if (a.lineStyle != SolidLineStyle) {
-        painter->drawPath(outline);
-    } else {
-        QPainterPathStroker stroker(pen);
-        painter->fillPath(stroker.createStroke(outline), paint.penBrush);
-    }
+    draw();
     if (a.lineThickness == DoubleThickness) {
         painter->setPen(paint.innerPen());
-        painter->drawPath(outline);
+        draw();
     }
 }
 
-QPainterPath pathThrough(const QVector<QPointF> &points, bool closed)
+} // namespace
+
+void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint)
 {
-    QPainterPath path;
+    strokeWith(painter, paint, [&]() { painter->drawPath(outline); });
+}
+
+void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool closed, const ObjectPaint &paint)
+{
     if (points.isEmpty())
-        return path;
-    path.reserve(points.size() + 1);
-    path.moveTo(points.first());
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(points.at(i));
-    if (closed)
-        path.closeSubpath();
-    return path;
+        return;
+    strokeWith(painter, paint, [&]() {
+        if (closed)
+            painter->drawPolygon(points.constData(), points.size());
+        else
+            painter->drawPolyline(points.constData(), points.size());
+    });
+}
+
+void fillPointList(QPainter *painter, const QVector<QPointF> &points, const QBrush &brush)
+{
+    if (points.isEmpty())
+        return;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    painter->drawPolygon(points.constData(), points.size(), Qt::OddEvenFill);
+    painter->restore();
 }
 
 QRectF getPointListFrame(const QVector<QPointF> &points)

@@ -34,13 +34,14 @@ struct ObjectPaint {
 };
 
 // Strokes an outline by the thickness and dash rules of the framed shapes:
-// solid outlines are filled as a stroked path, dashed ones drawn with the
-// dashed pen, a double line gets the one-point inner line over either.
+// with the frame pen, solid or dashed; a double line gets the one-point
+// inner line over it.
 // Nothing when the pen pattern is 0 or the line style strokes nothing.
 void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint);
-
-// An open path through points; closed on request.
-QPainterPath pathThrough(const QVector<QPointF> &points, bool closed);
+// The same along a point list, closed on request.
+void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool closed, const ObjectPaint &paint);
+// The polygon of a point list, always closed, filled with the odd-even rule.
+void fillPointList(QPainter *painter, const QVector<QPointF> &points, const QBrush &brush);
 
 // The bounding rectangle of a point list: empty at (0, 0) for none, a point
 // for one.

@@ -275,9 +275,8 @@ void PolygonObject::draw(QPainter *painter, PlotHost *plot, double resolution, d
     const ObjectPaint paint(attributes, plot->getColorTable(), resolution, r, false);
     painter->setBackground(QBrush(paint.back));
     if (attributes.fillPattern != 0)
-        painter->fillPath(pathThrough(local, true), paint.fillBrush);
-    if (attributes.penPattern != 0 && attributes.lineStyle != NoLineStyle)
-        strokeObjectOutline(painter, pathThrough(local, isClosedCurve), paint);
+        fillPointList(painter, local, paint.fillBrush);
+    strokeObjectOutline(painter, local, isClosedCurve, paint);
     painter->restore();
     if (selectionLevel != 0 && onScreen) {
         if (selectionLevel == 1) {
