@@ -178,18 +178,21 @@ QRectF PictureObject::getBoundingRect(const PlotHost *plot, int kind) const
     return reshapedToRatio(plot->MapRectRefToLow(box), roundedRatio(sourceFrame));
 }
 
-bool PictureObject::mapSourceOnto(QPainter *painter, const QRectF &r, const QRectF &s, int outputKind)
+bool PictureObject::mapSourceOnto(QPainter *painter, const QRectF &r, const QRectF &s, const QPicture &picture)
 {
     // A source without extent has nothing to scale from.
     if (!(std::fabs(s.width()) > 0) || !(std::fabs(s.height()) > 0) || !std::isfinite(s.width()) ||
         !std::isfinite(s.height()))
         return false;
     painter->translate(r.topLeft());
+    // Qt replays a picture scaled by the device's dots per inch over the
+    // picture's own; the mapping takes that part out again.
     double kx = 1;
     double ky = 1;
-    if (outputKind == 2 && painter->device()) {
-        kx = painter->device()->logicalDpiX() / 72.0;
-        ky = painter->device()->logicalDpiY() / 72.0;
+    const QPaintDevice *device = painter->device();
+    if (device && picture.logicalDpiX() > 0 && picture.logicalDpiY() > 0) {
+        kx = double(device->logicalDpiX()) / picture.logicalDpiX();
+        ky = double(device->logicalDpiY()) / picture.logicalDpiY();
         if (!(kx > 0) || !(ky > 0))
             kx = ky = 1;
     }
@@ -199,13 +202,13 @@ bool PictureObject::mapSourceOnto(QPainter *painter, const QRectF &r, const QRec
 }
 
 void PictureObject::draw(QPainter *painter, PlotHost *plot, double resolution, double, const QRectF &frame,
-                         int selectionLevel, bool onScreen, int outputKind, bool)
+                         int selectionLevel, bool onScreen, int, bool)
 {
     if (!hasArea())
         return;
     const QRectF r = plot->MapRectRefToLocal(box, frame);
     const auto content = [&]() {
-        if (picture.isNull() || !mapSourceOnto(painter, r, sourceFrame, outputKind))
+        if (picture.isNull() || !mapSourceOnto(painter, r, sourceFrame, picture))
             return;
         painter->drawPicture(QPointF(0, 0), picture);
     };

@@ -65,10 +65,9 @@ public:
 
     // The ratio of a source frame with its corners rounded, 1 without height.
     static double roundedRatio(const QRectF &source);
-    // The painter's mapping of source onto r: printers scale by the dots per
-    // inch of the device over 72. False (nothing to map) when source has no
-    // width or height.
-    static bool mapSourceOnto(QPainter *painter, const QRectF &r, const QRectF &source, int outputKind);
+    // The painter's mapping of the picture's source rectangle onto r, for
+    // any device. False (nothing to map) when source has no width or height.
+    static bool mapSourceOnto(QPainter *painter, const QRectF &r, const QRectF &source, const QPicture &picture);
 
 private:
     QRectF sourceFrame;

@@ -89,13 +89,23 @@ bool Carbon_MacPicture::drawPicture(QPainter *painter, const QRectF &target, dou
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(Qt::black, 0));
     painter->setBackgroundMode(Qt::TransparentMode);
-    // The picture's mapping rectangle fills the target; its outline stands
-    // for the drawing until the opcodes are replayed.
+    // The picture's mapping rectangle onto the target, as its drawing will
+    // be; text sizes are in picture units, scaled by textScale.
     painter->drawRect(target.adjusted(0, 0, -1, -1));
+    const QRectF &m = srcRect;
+    const qint16 w = qint16(m.width());
+    const qint16 h = qint16(m.height());
+    QRectF outline = target;
+    if (w != 0 && h != 0) {
+        painter->translate(target.topLeft());
+        painter->scale(target.width() / w, target.height() / h);
+        painter->translate(-m.x(), -m.y());
+        outline = m;
+    }
     QFont font = GetApplicationFont();
     font.setPointSizeF(std::max(1.0, 12 * textScale));
     painter->setFont(font);
-    painter->drawText(target, Qt::AlignCenter, QStringLiteral("PICT"));
+    painter->drawText(outline, Qt::AlignCenter, QStringLiteral("PICT"));
     painter->restore();
     return false;
 }

@@ -4,6 +4,7 @@
 #include "core/StreamHelpers.h"
 #include "plot/objects/LAttributes.h"
 #include "plot/objects/PlotHost.h"
+#include "plot/objects/PlotLabel.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QDataStream>
@@ -49,7 +50,10 @@ void TableObject::draw(QPainter *painter, PlotHost *plot, double resolution, dou
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QPointF p = plot->MapPtRefToLocal(position, frame);
     const TableLabelOptions options(plot->getPlotSettings().labelOptions);
-    table.drawTable(painter, plot->getColorTable(), p, options, resolution, scale, true);
+    // As for labels: a device that scales fonts by its own resolution gets
+    // the text scale without that part.
+    table.drawTable(painter, plot->getColorTable(), p, options, resolution, PlotLabel::deviceTextScale(painter, scale),
+                    true);
     painter->restore();
     if (selectionLevel != 0 && onScreen)
         drawBoundingCorners(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));

@@ -367,53 +367,53 @@ void tst_DrawObjectPixels::imageSqueezedIntoBox()
 void tst_DrawObjectPixels::pictureScaledIntoBox_data()
 {
     QTest::addColumn<int>("outputKind");
-    QTest::addColumn<double>("dpi");
-    QTest::addColumn<QPointF>("topLeft");
-    QTest::addColumn<QPointF>("bottomRight");
-    // The source (10, 10, 100, 50) onto (0, 0, 200, 200): by 2 and 4.
-    QTest::newRow("screen") << 0 << 72.0 << QPointF(0, 0) << QPointF(200, 200);
-    QTest::newRow("export") << 1 << 300.0 << QPointF(0, 0) << QPointF(200, 200);
-    // A printer's painter works in its own dots: the scale is divided by
-    // dots per inch over 72, and the shift multiplied by it.
-    const double k = 300.0 / 72;
-    QTest::newRow("printer at 300 dpi") << 2 << 300.0 << QPointF(2 / k * (10 - 10 * k), 4 / k * (10 - 10 * k))
-                                        << QPointF(2 / k * (110 - 10 * k), 4 / k * (60 - 10 * k));
+    QTest::addColumn<double>("resolution");
+    QTest::addColumn<double>("deviceDpi");
+    QTest::newRow("screen") << 0 << 72.0 << 72.0;
+    QTest::newRow("export at 300 dpi") << 1 << 300.0 << 72.0;
+    QTest::newRow("export at 300 dpi, image of 300 dpi") << 1 << 300.0 << 300.0;
+    QTest::newRow("printer at 300 dpi") << 2 << 300.0 << 300.0;
 }
 
 void tst_DrawObjectPixels::pictureScaledIntoBox()
 {
     QFETCH(int, outputKind);
-    QFETCH(double, dpi);
-    QFETCH(QPointF, topLeft);
-    QFETCH(QPointF, bottomRight);
-    QImage device(10, 10, QImage::Format_ARGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
-    QPainter p(&device);
-    QVERIFY(PictureObject::mapSourceOnto(&p, QRectF(0, 0, 200, 200), QRectF(10, 10, 100, 50), outputKind));
-    const QTransform t = p.transform();
-    const QPointF a = t.map(QPointF(10, 10));
-    const QPointF b = t.map(QPointF(110, 60));
-    QVERIFY2(std::fabs(a.x() - topLeft.x()) < 1e-9 && std::fabs(a.y() - topLeft.y()) < 1e-9,
-             qPrintable(QStringLiteral("(%1, %2)").arg(a.x()).arg(a.y())));
-    QVERIFY2(std::fabs(b.x() - bottomRight.x()) < 1e-9 && std::fabs(b.y() - bottomRight.y()) < 1e-9,
-             qPrintable(QStringLiteral("(%1, %2)").arg(b.x()).arg(b.y())));
-    p.end();
-    if (outputKind != 0)
-        return;
-    // On screen the picture's squares land where the mapping puts them.
-    const QColor blue(0, 0, 255);
-    const auto plot = squarePlot(200);
+    QFETCH(double, resolution);
+    QFETCH(double, deviceDpi);
+    // The source (10, 10, 100, 50) onto a 200 x 200 box: by 2 and 4, the
+    // picture's (10, 10) on the box's corner.
     QPicture recorded;
     {
         QPainter r(&recorded);
         r.fillRect(QRectF(10, 10, 10, 10), Qt::red);
-        r.fillRect(QRectF(100, 50, 10, 10), blue);
+        r.fillRect(QRectF(100, 50, 10, 10), Qt::blue);
     }
+    const double k = resolution / 72;
+    const int side = qRound(200 * k);
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(qRound(deviceDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(deviceDpi / 0.0254));
+    image.fill(Qt::white);
+    {
+        // The painter's scale leaves out what Qt's replay adds for the
+        // device: the dots per inch over the picture's.
+        QPainter p(&image);
+        QVERIFY(PictureObject::mapSourceOnto(&p, QRectF(0, 0, 200, 200), QRectF(10, 10, 100, 50), recorded));
+        const double kx = deviceDpi / recorded.logicalDpiX();
+        QVERIFY(std::fabs(p.transform().m11() - 2 / kx) < 1e-12);
+        QVERIFY(std::fabs(p.transform().m22() - 4 / kx) < 1e-12);
+    }
+    const auto plot = squarePlot(200);
     PictureObject picture(ref(*plot, QRectF(0, 0, 200, 200)), recorded, QRectF(10, 10, 100, 50),
                           attrs(0, 1, 7, 0, 1, 8));
-    checkProbes(render(picture, *plot, 72),
-                {colour(Qt::red, 1, 1, 18, 38, 18 * 38), colour(blue, 181, 161, 18, 38, 18 * 38), blank(30, 50, 100, 100)});
+    QPainter p(&image);
+    picture.draw(&p, plot.get(), resolution, k, QRectF(0, 0, side, side), 0, false, outputKind, false);
+    p.end();
+    const int a = qRound(20 * k);
+    const int b = qRound(40 * k);
+    checkProbes(image, {colour(Qt::red, 1, 1, a - 2, b - 2, (a - 2) * (b - 2)),
+                        colour(Qt::blue, side - a + 1, side - b + 1, a - 2, b - 2, (a - 2) * (b - 2)),
+                        blank(a + 2, b + 2, side - 2 * a - 4, side - 2 * b - 4)});
 }
 
 void tst_DrawObjectPixels::pictureSourceWithoutExtentDrawsNoContent_data()
