@@ -3,6 +3,7 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/LegendBoxObject.h"
+#include "plot/objects/ObjectDrawing.h"
 #include "plot/objects/PlotHost.h"
 
 #include <QDataStream>
@@ -19,22 +20,6 @@ namespace
 [[noreturn]] void refuse()
 {
     throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-}
-
-qint64 bytesLeft(QDataStream &stream)
-{
-    const QIODevice *device = stream.device();
-    return device ? device->bytesAvailable() : 0;
-}
-
-QByteArray readExactly(QDataStream &stream, qint64 count)
-{
-    if (count < 0 || count > bytesLeft(stream))
-        refuse();
-    QByteArray bytes(int(count), Qt::Uninitialized);
-    if (count > 0 && stream.readRawData(bytes.data(), int(count)) != int(count))
-        refuse();
-    return bytes;
 }
 
 } // namespace
@@ -97,16 +82,16 @@ QImage ImageObject::readImage(QDataStream &stream)
     // The PNG is collected chunk by chunk up to its end chunk, so that the
     // record after it stays unread and the size is known before decoding.
     static const char signature[8] = {char(0x89), 'P', 'N', 'G', '\r', '\n', char(0x1A), '\n'};
-    QByteArray png = readExactly(stream, 8);
+    QByteArray png = readExactBytes(stream, 8);
     if (png != QByteArray::fromRawData(signature, 8))
         refuse();
     bool sized = false;
     for (;;) {
-        const QByteArray head = readExactly(stream, 8);
+        const QByteArray head = readExactBytes(stream, 8);
         const quint32 length = qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(head.constData()));
         if (length > 0x7FFFFFFFu)
             refuse();
-        const QByteArray body = readExactly(stream, qint64(length) + 4);
+        const QByteArray body = readExactBytes(stream, qint64(length) + 4);
         const QByteArray type = head.mid(4, 4);
         if (!sized) {
             if (type != "IHDR" || length < 8)
@@ -233,14 +218,10 @@ QDataStream &PictureObject::readFromStream(QDataStream &stream)
     stream >> source;
     checkReadStatus(stream);
     sourceFrame = source;
-    // Qt's own reader sizes its buffer from the stored length first.
-    quint32 length = 0;
-    stream >> length;
-    checkReadStatus(stream);
-    const QByteArray data = readExactly(stream, qint64(length));
+    const QByteArray data = readLengthAndBytes(stream);
     QPicture read;
-    if (length > 0)
-        read.setData(data.constData(), uint(length));
+    if (!data.isEmpty())
+        read.setData(data.constData(), uint(data.size()));
     picture = read;
     readTypeAndAttributes(stream);
     return stream;

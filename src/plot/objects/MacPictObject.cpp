@@ -1,14 +1,13 @@
 #include "plot/objects/MacPictObject.h"
 
-#include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/ImageObject.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/MacPicture.h"
+#include "plot/objects/ObjectDrawing.h"
 #include "plot/objects/PlotHost.h"
 
 #include <QDataStream>
-#include <QIODevice>
 #include <QPainter>
 
 MacPictObject::MacPictObject(const Attributes &attrs) : FramedObject(MacPictObjectType, attrs), sourceFrame(0, 0, 0, 0)
@@ -74,19 +73,7 @@ QDataStream &MacPictObject::readFromStream(QDataStream &stream)
     stream >> source;
     checkReadStatus(stream);
     sourceFrame = source;
-    quint32 length = 0;
-    stream >> length;
-    checkReadStatus(stream);
-    QByteArray bytes;
-    if (length != 0xFFFFFFFFu) {
-        const QIODevice *device = stream.device();
-        // The length is checked against what is left before anything is made.
-        if (!device || qint64(length) > device->bytesAvailable())
-            throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-        bytes.resize(int(length));
-        if (length > 0 && stream.readRawData(bytes.data(), int(length)) != int(length))
-            throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    }
+    QByteArray bytes = readLengthAndBytes(stream);
     pictData.swap(bytes);
     readTypeAndAttributes(stream);
     return stream;

@@ -40,6 +40,10 @@ struct ObjectPaint {
 void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint);
 // The same along a point list, closed on request.
 void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool closed, const ObjectPaint &paint);
+// A polyline (or polygon outline) with the painter's pen; a dashed one much
+// larger than what the device shows is drawn only where it is shown, with
+// the dash phase carried along.
+void drawPointListWithPen(QPainter *painter, const QVector<QPointF> &points, bool closed);
 // The polygon of a point list, always closed, filled with the odd-even rule.
 void fillPointList(QPainter *painter, const QVector<QPointF> &points, const QBrush &brush);
 
@@ -52,3 +56,10 @@ QRectF getPointListFrame(const QVector<QPointF> &points);
 // or impossible count.
 QVector<QPointF> readPointList(QDataStream &stream);
 void writePointList(QDataStream &stream, const QVector<QPointF> &points);
+
+// Exactly count bytes, checked against what is left before anything is made.
+// Throws MPException when they are not there.
+QByteArray readExactBytes(QDataStream &stream, qint64 count);
+// A uint32 length, then that many bytes, as Qt streams a QByteArray (a
+// length of 0xFFFFFFFF a null array), the length checked before use.
+QByteArray readLengthAndBytes(QDataStream &stream);

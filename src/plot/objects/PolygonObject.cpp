@@ -3,6 +3,7 @@
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
 #include "core/StreamHelpers.h"
+#include "plot/objects/FramedObject.h"
 #include "plot/objects/ObjectDrawing.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/SelectionMarks.h"
@@ -55,17 +56,7 @@ QRectF getPointListBounds(const PlotHost *plot, const QRectF &frame, int kind, d
         r = QRectF(r.x() - t / 2, r.y(), t, r.height());
     if (flatY)
         r = QRectF(r.x(), r.y() - t / 2, r.width(), t);
-    const double u = 72.0 / plot->getResolution();
-    switch (kind) {
-    case 0: {
-        const double grow = t + std::fmod(std::trunc(t), 2.0) * u;
-        return QRectF(r.x() - t / 2, r.y() - t / 2, r.width() + grow, r.height() + grow);
-    }
-    case 1: return r.adjusted(-t, -t, t, t);
-    case 2: return r.adjusted(-(t + 20), -(t + 20), t + 20, t + 20);
-    case 3: return r.adjusted(-(t + 6 * u), -(t + 6 * u), t + 6 * u, t + 6 * u);
-    default: return r;
-    }
+    return FramedObject::widenedRect(r, kind, t, plot->getResolution());
 }
 
 PolygonObject::PolygonObject(const Attributes &attrs) : AbstractPObject(PolygonObjectType, attrs), frame(0, 0, 0, 0)

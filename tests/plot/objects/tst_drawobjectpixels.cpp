@@ -111,6 +111,27 @@ private slots:
     void selectionMarksOnScreenOnly();
 };
 
+namespace
+{
+
+void checkProbes(const QImage &image, const Probes &probes)
+{
+    for (const Probe &probe : probes) {
+        const int n = countIn(image, probe);
+        if (n < probe.min || n > probe.max)
+            QFAIL(qPrintable(QStringLiteral("%1 pixels in (%2, %3, %4 x %5), expected %6 to %7")
+                                 .arg(n)
+                                 .arg(probe.region.x())
+                                 .arg(probe.region.y())
+                                 .arg(probe.region.width())
+                                 .arg(probe.region.height())
+                                 .arg(probe.min)
+                                 .arg(probe.max)));
+    }
+}
+
+} // namespace
+
 void tst_DrawObjectPixels::lines_data()
 {
     QTest::addColumn<int>("arrowStyle");
@@ -161,41 +182,9 @@ void tst_DrawObjectPixels::lines()
     const auto plot = squarePlot(200);
     LineObject line(arrowStyle, QLineF(ref(*plot, QPointF(20, 100.5)), ref(*plot, QPointF(180, 100.5))),
                     attrs(0, short(pen), 7, 0, short(thickness), short(style)));
-    const QImage image = render(line, *plot, 72, 0, false, 0, creating);
-    for (const Probe &probe : probes) {
-        const int n = countIn(image, probe);
-        if (n < probe.min || n > probe.max)
-            QFAIL(qPrintable(QStringLiteral("%1 pixels in (%2, %3, %4 x %5), expected %6 to %7")
-                                 .arg(n)
-                                 .arg(probe.region.x())
-                                 .arg(probe.region.y())
-                                 .arg(probe.region.width())
-                                 .arg(probe.region.height())
-                                 .arg(probe.min)
-                                 .arg(probe.max)));
-    }
+    checkProbes(render(line, *plot, 72, 0, false, 0, creating), probes);
 }
 
-namespace
-{
-
-void checkProbes(const QImage &image, const Probes &probes)
-{
-    for (const Probe &probe : probes) {
-        const int n = countIn(image, probe);
-        if (n < probe.min || n > probe.max)
-            QFAIL(qPrintable(QStringLiteral("%1 pixels in (%2, %3, %4 x %5), expected %6 to %7")
-                                 .arg(n)
-                                 .arg(probe.region.x())
-                                 .arg(probe.region.y())
-                                 .arg(probe.region.width())
-                                 .arg(probe.region.height())
-                                 .arg(probe.min)
-                                 .arg(probe.max)));
-    }
-}
-
-} // namespace
 
 void tst_DrawObjectPixels::boxes_data()
 {
