@@ -147,13 +147,17 @@ void PictureObject::setPicture(QPicture &value, const QRectF &source)
 
 double PictureObject::roundedRatio(const QRectF &s)
 {
-    const int left = qRound(s.x());
-    const int top = qRound(s.y());
-    const int right = qRound(s.x() + s.width());
-    const int bottom = qRound(s.y() + s.height());
+    // A damaged frame has no proportions of its own.
+    if (!std::isfinite(s.x() + s.width()) || !std::isfinite(s.y() + s.height()) || !std::isfinite(s.x()) ||
+        !std::isfinite(s.y()))
+        return 1.0;
+    const double left = roundedCoordinate(s.x());
+    const double top = roundedCoordinate(s.y());
+    const double right = roundedCoordinate(s.x() + s.width());
+    const double bottom = roundedCoordinate(s.y() + s.height());
     if (top == bottom)
         return 1.0;
-    return double(right - left) / double(bottom - top);
+    return (right - left) / (bottom - top);
 }
 
 QRectF PictureObject::getBoundingRect(const PlotHost *plot, int kind) const

@@ -6,6 +6,7 @@
 #include "core/StreamHelpers.h"
 #include "plot/objects/FramedObject.h"
 #include "plot/objects/LegendBoxObject.h"
+#include "plot/objects/ObjectDrawing.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/SelectionMarks.h"
 #include "plot/settings/PlotSettings.h"
@@ -40,10 +41,10 @@ double toHundredths(double points)
 
 QRectF roundedRect(const QRectF &r)
 {
-    const int left = qRound(r.left());
-    const int top = qRound(r.top());
-    const int right = qRound(r.x() + r.width());
-    const int bottom = qRound(r.y() + r.height());
+    const double left = roundedCoordinate(r.left());
+    const double top = roundedCoordinate(r.top());
+    const double right = roundedCoordinate(r.x() + r.width());
+    const double bottom = roundedCoordinate(r.y() + r.height());
     return QRectF(left, top, right - left, bottom - top);
 }
 

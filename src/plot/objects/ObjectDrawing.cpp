@@ -264,3 +264,10 @@ QByteArray readLengthAndBytes(QDataStream &stream)
         bytes = QByteArray("");
     return bytes;
 }
+
+double roundedCoordinate(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return std::floor(v + 0.5);
+}

@@ -63,3 +63,7 @@ QByteArray readExactBytes(QDataStream &stream, qint64 count);
 // A uint32 length, then that many bytes, as Qt streams a QByteArray (a
 // length of 0xFFFFFFFF a null array), the length checked before use.
 QByteArray readLengthAndBytes(QDataStream &stream);
+
+// A coordinate rounded to a whole number, halves upward, as qRound does but
+// for any double: one that is not finite (from a damaged record) counts as 0.
+double roundedCoordinate(double v);

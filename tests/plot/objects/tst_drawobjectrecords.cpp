@@ -85,6 +85,8 @@ private slots:
     void copiesShareNothingWritable();
     void pictHeader_data();
     void pictHeader();
+    void proportionsOfDamagedSourceFrames_data();
+    void proportionsOfDamagedSourceFrames();
 };
 
 void tst_DrawObjectRecords::factoryMakesEveryKind_data()
@@ -462,6 +464,28 @@ void tst_DrawObjectRecords::pictHeader()
     image.fill(Qt::white);
     QPainter p(&image);
     QCOMPARE(picture.drawPicture(&p, QRectF(2, 2, 16, 16), 1), !valid);
+}
+
+void tst_DrawObjectRecords::proportionsOfDamagedSourceFrames_data()
+{
+    QTest::addColumn<QRectF>("source");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("not a number") << QRectF(qQNaN(), 0, 10, 5) << 1.0;
+    QTest::newRow("infinite height") << QRectF(0, 0, 10, qInf()) << 1.0;
+    QTest::newRow("beyond an int") << QRectF(0, 0, 1e300, 1e299) << 10.0;
+    QTest::newRow("rounded corners") << QRectF(0.4, 0.4, 99.9, 49.9) << 2.0;
+    QTest::newRow("no height") << QRectF(0, 0, 10, 0) << 1.0;
+}
+
+void tst_DrawObjectRecords::proportionsOfDamagedSourceFrames()
+{
+    QFETCH(QRectF, source);
+    QFETCH(double, ratio);
+    QCOMPARE(PictureObject::roundedRatio(source), ratio);
+    const auto plot = squarePlot(200);
+    MacPictObject pict(plot->MapRectLowToRef(QRectF(10, 10, 100, 100)), smallPict(), source, Attributes());
+    const QRectF kind5 = pict.getBoundingRect(plot.get(), 5);
+    QCOMPARE(kind5.width() / kind5.height(), ratio);
 }
 
 MP_TEST_MAIN(tst_DrawObjectRecords)
