@@ -143,11 +143,11 @@ public:
     QVector<QPointF> MapVectorHiToLow(const QVector<QPointF> &v) const;
     QPointF MapPtRefToLow(const QPointF &p) const override;
     QPointF MapPtLowToRef(const QPointF &p) const override;
-    QVector<QPointF> MapVectorRefToLow(const QVector<QPointF> &v) const;
-    QVector<QPointF> MapVectorLowToRef(const QVector<QPointF> &v) const;
+    QVector<QPointF> MapVectorRefToLow(const QVector<QPointF> &v) const override;
+    QVector<QPointF> MapVectorLowToRef(const QVector<QPointF> &v) const override;
     QRectF MapRectRefToLow(const QRectF &r) const override;
     QRectF MapRectLowToRef(const QRectF &r) const override;
-    QPointF MapPtScreenToLow(const QPointF &p) const;
+    QPointF MapPtScreenToLow(const QPointF &p) const override;
     QPointF MapPtLowToScreen(const QPointF &p) const override;
     QVector<QPointF> MapVectorScreenToLow(const QVector<QPointF> &v) const;
     QVector<QPointF> MapVectorLowToScreen(const QVector<QPointF> &v) const;
@@ -156,7 +156,7 @@ public:
     QPointF MapPtHiToLocal(const QPointF &p, const QRectF &frame) const;
     QRectF MapRectHiToLocal(const QRectF &r, const QRectF &frame) const override;
     QPointF MapPtRefToLocal(const QPointF &p, const QRectF &frame) const override;
-    QVector<QPointF> MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const;
+    QVector<QPointF> MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const override;
     QRectF MapRectRefToLocal(const QRectF &r, const QRectF &frame) const override;
 
     // The port in screen pixels.
@@ -265,7 +265,8 @@ public:
     // The group object of an entry, null when it holds none.
     GroupObject *getGroupObject(int entry);
     const GroupObject *getGroupObject(int entry) const;
-    AbstractPObject *getOrderListObject(int entry);
+    AbstractPObject *getOrderListObject(int entry) override;
+    const PListObject *getOrderListEntry(int entry) const override;
     int AddGroup(int parent, int position, int groupClass, int entry);
     int InsertObjectToOrderList(int group, int position, int slot, int kind, int entry);
     void LinkOrderListItem(int group, int position, int entry);
@@ -337,6 +338,8 @@ public:
     double getScaledPenSet(int percent, int thicknessCode, double resolution) const override;
     QColor getSymbolBackColor() const override;
     void requestRebuild() override;
+    void requestRepaint() override { update(); }
+    PlotHost *getPlotFromEndPosition(int position, QString &windowName) const override;
     // --- end of the order list ---
 
     // --- Axis drawing: ticks, grids, frame, tick labels and titles ---

@@ -1,6 +1,7 @@
 #include "plot/canvas/Plot.h"
 
 #include "app/MPApplication.h"
+#include "app/WindowBase.h"
 #include "core/ColorIndexes.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
@@ -811,4 +812,29 @@ QColor Plot::getSymbolBackColor() const
 void Plot::requestRebuild()
 {
     emit rebuildThePlot(0, false, false, false, 0);
+}
+
+const PListObject *Plot::getOrderListEntry(int entry) const
+{
+    return entry >= 0 && entry < m_orderList.size() ? &m_orderList.at(entry) : nullptr;
+}
+
+PlotHost *Plot::getPlotFromEndPosition(int position, QString &windowName) const
+{
+    const MPApplication *app = MPApplication::instance();
+    if (!app || position < 0)
+        return nullptr;
+    const QVector<QPointer<QWidget>> &windows = app->getPlotWindowList();
+    const int index = windows.size() - 1 - position;
+    QWidget *window = index >= 0 ? windows.at(index).data() : nullptr;
+    if (!window)
+        return nullptr;
+    for (Plot *plot : window->findChildren<Plot *>()) {
+        if (plot->getPlotWindow() == window) {
+            if (const auto *base = qobject_cast<const WindowBase *>(window))
+                windowName = base->getWindowName();
+            return plot;
+        }
+    }
+    return nullptr;
 }

@@ -5,6 +5,8 @@
 #include "core/DoubleLines.h"
 #include "core/FillPatterns.h"
 #include "core/StreamHelpers.h"
+#include "plot/objects/FramedObject.h"
+#include "plot/objects/ObjectDrawing.h"
 #include "plot/objects/PlotHost.h"
 
 #include <QDataStream>
@@ -31,62 +33,24 @@ AbstractPObject *LegendBoxObject::clone() const
 namespace
 {
 
-// A dashed outline of a box larger than what the device shows: its four
-// sides cut to the shown part with the dash phase carried round, since Qt
-// would cut the whole perimeter into dashes first.
+// A dashed outline of a box: its four sides, cut to the shown part when the
+// box is larger than what the device shows.
 void drawDashedOutline(QPainter *painter, const QRectF &r, const QPen &pen)
 {
-    const QPaintDevice *device = painter->device();
-    QRectF shown = painter->combinedTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
-    const double unit = pen.widthF() > 0 ? pen.widthF() : 1.0;
-    shown.adjust(-2 * unit, -2 * unit, 2 * unit, 2 * unit);
-    if (shown.contains(r)) {
-        painter->drawRect(r);
-        return;
-    }
-    double period = 0;
-    for (double d : pen.dashPattern())
-        period += d;
-    const QPointF corners[5] = {r.topLeft(), QPointF(r.left() + r.width(), r.top()),
-                                QPointF(r.left() + r.width(), r.top() + r.height()),
-                                QPointF(r.left(), r.top() + r.height()), r.topLeft()};
-    double along = 0;
-    for (int i = 0; i < 4; ++i) {
-        const QPointF a = corners[i];
-        const QPointF b = corners[i + 1];
-        const bool horizontal = a.y() == b.y();
-        const double length = horizontal ? std::fabs(b.x() - a.x()) : std::fabs(b.y() - a.y());
-        const double across = horizontal ? a.y() : a.x();
-        const double low = horizontal ? shown.left() : shown.top();
-        const double high = horizontal ? shown.right() : shown.bottom();
-        const bool inside = horizontal ? across >= shown.top() && across <= shown.bottom()
-                                       : across >= shown.left() && across <= shown.right();
-        const double from = horizontal ? a.x() : a.y();
-        const double sign = (horizontal ? b.x() - a.x() : b.y() - a.y()) < 0 ? -1.0 : 1.0;
-        // Distances along the side from a where it enters and leaves the shown part.
-        double t0 = sign > 0 ? low - from : from - high;
-        double t1 = sign > 0 ? high - from : from - low;
-        t0 = std::max(0.0, t0);
-        t1 = std::min(length, t1);
-        if (inside && t0 < t1 && std::isfinite(t0) && std::isfinite(t1)) {
-            QPen piece(pen);
-            piece.setDashOffset(period > 0 ? std::fmod((along + t0) / unit, period) : 0);
-            painter->setPen(piece);
-            const QPointF d = horizontal ? QPointF(sign, 0) : QPointF(0, sign);
-            painter->drawLine(a + d * t0, a + d * t1);
-        }
-        along += length;
-    }
     painter->setPen(pen);
+    const double right = r.left() + r.width();
+    const double bottom = r.top() + r.height();
+    drawPointListWithPen(painter, {r.topLeft(), QPointF(right, r.top()), QPointF(right, bottom), QPointF(r.left(), bottom)},
+                         true);
 }
 
 } // namespace
 
 void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, const QVector<QColor> &palette,
-                       double resolution)
+                       double resolution, const std::function<void()> &content, Qt::BGMode backgroundMode)
 {
     painter->save();
-    painter->setBackgroundMode(Qt::OpaqueMode);
+    painter->setBackgroundMode(backgroundMode);
     painter->setRenderHint(QPainter::Antialiasing, false);
     const double w = getScaledLineThickness(a.lineThickness, resolution);
     const QColor fore = getColor(palette, a.foreColor, MP::BlackColor);
@@ -99,6 +63,11 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
         dashes = getLinePattern(a.lineStyle, resolution, w);
     if (a.fillPattern != 0)
         painter->fillRect(r, fillBrush);
+    if (content) {
+        painter->save();
+        content();
+        painter->restore();
+    }
     if (a.penPattern != 0 && a.lineStyle != NoLineStyle) {
         QPen pen(penBrush, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         if (!dashes.isEmpty())
@@ -148,17 +117,7 @@ QRectF LegendBoxObject::getBoundingRect(const PlotHost *plot, int kind) const
         return QRectF(0, 0, 0, 0);
     const QRectF r = plot->MapRectRefToLow(frame);
     const double t = getScaledLineThickness(attributes.lineThickness, 72);
-    const double u = 72.0 / plot->getResolution();
-    switch (kind) {
-    case 0: {
-        const double grow = t + std::fmod(std::trunc(t), 2.0) * u;
-        return QRectF(r.x() - t / 2, r.y() - t / 2, r.width() + grow, r.height() + grow);
-    }
-    case 1: return r.adjusted(-t, -t, t, t);
-    case 2: return r.adjusted(-(t + 20), -(t + 20), t + 20, t + 20);
-    case 3: return r.adjusted(-(t + 6 * u), -(t + 6 * u), t + 6 * u, t + 6 * u);
-    default: return r;
-    }
+    return FramedObject::widenedRect(r, kind, t, plot->getResolution());
 }
 
 bool LegendBoxObject::ptInObject(const PlotHost *plot, const QPointF &point) const

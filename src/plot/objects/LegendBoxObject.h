@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QVector>
 
+#include <functional>
+
 // The framed, optionally filled box behind a legend; the legend layout sets
 // its frame.
 class LegendBoxObject : public AbstractPObject
@@ -41,6 +43,8 @@ private:
 };
 
 // A plain box drawn with a set of attributes: fill, frame, double line,
-// drop shadow and dashes. The painter's state is kept.
+// drop shadow and dashes, with what content draws between the fill and the
+// frame. The painter's state is kept.
 void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &attributes,
-                       const QVector<QColor> &palette, double resolution);
+                       const QVector<QColor> &palette, double resolution,
+                       const std::function<void()> &content = {}, Qt::BGMode backgroundMode = Qt::OpaqueMode);

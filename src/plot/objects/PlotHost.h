@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 #include <QVector>
 
+class AbstractPObject;
+class PListObject;
 class PlotLabel;
 class PlotSettings;
 class QPainter;
@@ -31,12 +34,17 @@ public:
     virtual QPointF MapPtLowToRef(const QPointF &p) const = 0;
     virtual QRectF MapRectRefToLow(const QRectF &r) const = 0;
     virtual QRectF MapRectLowToRef(const QRectF &r) const = 0;
+    virtual QPointF MapPtScreenToLow(const QPointF &p) const = 0;
     virtual QPointF MapPtLowToScreen(const QPointF &p) const = 0;
     virtual QRectF MapRectLowToScreen(const QRectF &r) const = 0;
     virtual QRectF MapRectScreenToLow(const QRectF &r) const = 0;
     virtual QPointF MapPtRefToLocal(const QPointF &p, const QRectF &frame) const = 0;
     virtual QRectF MapRectRefToLocal(const QRectF &r, const QRectF &frame) const = 0;
     virtual QRectF MapRectHiToLocal(const QRectF &r, const QRectF &frame) const = 0;
+    // Each point mapped; order and length kept.
+    virtual QVector<QPointF> MapVectorRefToLow(const QVector<QPointF> &v) const = 0;
+    virtual QVector<QPointF> MapVectorLowToRef(const QVector<QPointF> &v) const = 0;
+    virtual QVector<QPointF> MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const = 0;
     virtual QRectF getScreenPort() const = 0;
 
     // The recorded picture and the symbols over it.
@@ -73,6 +81,22 @@ public:
     virtual void moveListOfItems(int first, const QPointF &delta, bool relative) = 0;
     virtual void resizeListOfItems(int first, const QRectF &oldFrame, const QRectF &newFrame, bool scale) = 0;
     virtual int findBaseGroup(int entry) const = 0;
+    // The object an entry holds, null for any other entry.
+    virtual AbstractPObject *getOrderListObject(int entry) = 0;
+    // The entry itself, null outside the list.
+    virtual const PListObject *getOrderListEntry(int entry) const = 0;
+
+    // Tables are laid out anew for an output resolution: the one an entry
+    // holds, or those among the direct members of a group entry.
+    void recalcTableFrame(int entry, double resolution);
+    void recalcAllTables(int group, double resolution);
+
+    // The plot of the plot window at a position counted from the end of the
+    // application's list of plot windows, with the window's name; null when
+    // no window is there.
+    virtual PlotHost *getPlotFromEndPosition(int position, QString &windowName) const = 0;
+    // The plot widget is to be painted again.
+    virtual void requestRepaint() = 0;
 
     // Legends.
     virtual QRectF getLegendBox(int entry) const = 0;

@@ -3,11 +3,20 @@
 #include "core/DashPatterns.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
+#include "plot/objects/ArcObject.h"
+#include "plot/objects/BezierObject.h"
+#include "plot/objects/BoxObject.h"
 #include "plot/objects/GroupObject.h"
+#include "plot/objects/ImageObject.h"
+#include "plot/objects/LayoutObject.h"
 #include "plot/objects/LegendBoxObject.h"
+#include "plot/objects/LineObject.h"
+#include "plot/objects/MacPictObject.h"
 #include "plot/objects/PlotDataObject.h"
 #include "plot/objects/PlotHost.h"
+#include "plot/objects/PolygonObject.h"
 #include "plot/objects/SelectionMarks.h"
+#include "plot/objects/TableObject.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -182,8 +191,19 @@ void PlotObject::setObjectData(int objectType)
     delete object;
     object = nullptr;
     const Attributes defaults;
-    // The other kinds join the factory as their classes are built.
     switch (objectType) {
+    case LineObjectType: object = new LineObject(defaults); break;
+    case BoxObjectType: object = new BoxObject(defaults); break;
+    case RBoxObjectType: object = new RBoxObject(defaults); break;
+    case OvalObjectType: object = new OvalObject(defaults); break;
+    case PolygonObjectType: object = new PolygonObject(defaults); break;
+    case ArcObjectType: object = new ArcObject(defaults); break;
+    case BezierObjectType: object = new BezierObject(defaults); break;
+    case TableObjectType: object = new TableObject(defaults); break;
+    case MacPictObjectType: object = new MacPictObject(defaults); break;
+    case LayoutObjectType: object = new LayoutObject(defaults); break;
+    case ImageObjectType: object = new ImageObject(defaults); break;
+    case PictureObjectType: object = new PictureObject(defaults); break;
     case GroupObjectType: object = new GroupObject(defaults); break;
     case PlotDataObjectType: object = new PlotDataObject(defaults); break;
     case LegendBoxObjectType: object = new LegendBoxObject(defaults); break;

@@ -136,8 +136,8 @@ void tst_PlotObject::factoryByTypeCode_data()
     QTest::addColumn<int>("type");
     QTest::newRow("negative") << -3 << -1;
     QTest::newRow("zero") << 0 << -1;
-    QTest::newRow("line, not built yet") << 1 << -1;
-    QTest::newRow("table, not built yet") << 8 << -1;
+    QTest::newRow("line") << 1 << 1;
+    QTest::newRow("table") << 8 << 8;
     QTest::newRow("group") << 10 << 10;
     QTest::newRow("plot frame") << 11 << 11;
     QTest::newRow("legend box") << 12 << 12;

@@ -1,0 +1,80 @@
+#include "plot/objects/MacPictObject.h"
+
+#include "core/StreamHelpers.h"
+#include "plot/objects/ImageObject.h"
+#include "plot/objects/LegendBoxObject.h"
+#include "plot/objects/MacPicture.h"
+#include "plot/objects/ObjectDrawing.h"
+#include "plot/objects/PlotHost.h"
+
+#include <QDataStream>
+#include <QPainter>
+
+MacPictObject::MacPictObject(const Attributes &attrs) : FramedObject(MacPictObjectType, attrs), sourceFrame(0, 0, 0, 0)
+{
+}
+
+MacPictObject::MacPictObject(const QRectF &r, const QByteArray &bytes, const QRectF &source, const Attributes &attrs)
+    : FramedObject(MacPictObjectType, attrs, r), sourceFrame(source), pictData(bytes)
+{
+}
+
+AbstractPObject *MacPictObject::clone() const
+{
+    return new MacPictObject(*this);
+}
+
+void MacPictObject::setPicture(const QByteArray &bytes, const QRectF &source)
+{
+    pictData = bytes;
+    sourceFrame = source;
+}
+
+double MacPictObject::getTextScale(int outputKind, double resolution)
+{
+    return outputKind == 2 && resolution > 0 ? 72.0 / resolution : 1.0;
+}
+
+QRectF MacPictObject::getBoundingRect(const PlotHost *plot, int kind) const
+{
+    if (kind != 5 || !hasArea())
+        return FramedObject::getBoundingRect(plot, kind);
+    return reshapedToRatio(plot->MapRectRefToLow(box), PictureObject::roundedRatio(sourceFrame));
+}
+
+void MacPictObject::draw(QPainter *painter, PlotHost *plot, double resolution, double, const QRectF &frame,
+                         int selectionLevel, bool onScreen, int outputKind, bool)
+{
+    if (!hasArea())
+        return;
+    const QRectF r = plot->MapRectRefToLocal(box, frame);
+    const auto content = [&]() {
+        Carbon_MacPicture renderer(pictData);
+        renderer.drawPicture(painter, r, getTextScale(outputKind, resolution));
+    };
+    drawAttributedBox(painter, r, attributes, plot->getColorTable(), resolution, content, Qt::TransparentMode);
+    if (selectionLevel != 0 && onScreen)
+        drawBoundingSelection(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
+}
+
+QDataStream &MacPictObject::writeToStream(QDataStream &stream, int option) const
+{
+    writeRecordHeader(stream, StreamTag, StreamVersion);
+    stream << box << sourceFrame << pictData;
+    writeTypeAndAttributes(stream, option);
+    return stream;
+}
+
+QDataStream &MacPictObject::readFromStream(QDataStream &stream)
+{
+    readRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
+    readBox(stream);
+    QRectF source;
+    stream >> source;
+    checkReadStatus(stream);
+    sourceFrame = source;
+    QByteArray bytes = readLengthAndBytes(stream);
+    pictData.swap(bytes);
+    readTypeAndAttributes(stream);
+    return stream;
+}
