@@ -1,5 +1,6 @@
 #include "data/window/DataWindowRowColumnCommands.h"
 
+#include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "data/window/DataWindow.h"
@@ -111,6 +112,19 @@ void doDWCompressRows(DataWindow *window)
 
 namespace {
 
+// Undoes the last step and takes it off the stack.
+void dropLastStep(QUndoStack *stack)
+{
+    const int last = stack->index() - 1;
+    if (last < 0)
+        return;
+    auto *command = const_cast<QUndoCommand *>(stack->command(last));
+    command->undo();
+    // An obsolete command is deleted by the stack's undo instead of being undone again.
+    command->setObsolete(true);
+    stack->undo();
+}
+
 // Adds the number of rows or columns its dialog stored, in one undo step; the
 // current cell moves onto the first one added.
 template <class Dialog>
@@ -120,7 +134,7 @@ void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscS
     if (!window)
         return;
     Dialog dialog(window);
-    if (dialog.exec() != QDialog::Accepted)
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
         return;
     const CommandStart start(window);
     window->beginUndoMacro(step);
@@ -133,9 +147,9 @@ void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscS
     window->buildSetCurrentCell(cell, true, true);
     window->endUndoMacro();
     // A full window gained nothing: give back the cell and selection at once,
-    // leaving the step to redo.
+    // and leave no step to redo that would only select.
     if (result == 3 && !window->isNoUndo())
-        window->undoStack()->undo();
+        dropLastStep(window->undoStack());
 }
 
 } // namespace
@@ -157,7 +171,7 @@ void doDWGoToCell(DataWindow *window)
     if (!window)
         return;
     GoToCell dialog(window);
-    if (dialog.exec() != QDialog::Accepted)
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
         return;
     DataTableCell cell(settings().goToRow, settings().goToColumn);
     window->boundRowColumnIndex(cell);
