@@ -4,6 +4,7 @@
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "data/window/DataWindow.h"
+#include "data/window/DataWindowFormatCommands.h"
 #include "dialogs/data/AddRows.h"
 #include "dialogs/data/GoToCell.h"
 
@@ -112,19 +113,6 @@ void doDWCompressRows(DataWindow *window)
 
 namespace {
 
-// Undoes the last step and takes it off the stack.
-void dropLastStep(QUndoStack *stack)
-{
-    const int last = stack->index() - 1;
-    if (last < 0)
-        return;
-    auto *command = const_cast<QUndoCommand *>(stack->command(last));
-    command->undo();
-    // An obsolete command is deleted by the stack's undo instead of being undone again.
-    command->setObsolete(true);
-    stack->undo();
-}
-
 // Adds the number of rows or columns its dialog stored, in one undo step; the
 // current cell moves onto the first one added.
 template <class Dialog>
@@ -149,7 +137,7 @@ void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscS
     // A full window gained nothing: give back the cell and selection at once,
     // and leave no step to redo that would only select.
     if (result == 3 && !window->isNoUndo())
-        dropLastStep(window->undoStack());
+        dropLastUndoStep(window->undoStack());
 }
 
 } // namespace

@@ -87,6 +87,17 @@ QRadioButton *radio(const char *name, const QString &text)
     return button;
 }
 
+QGroupBox *flatGroup(const char *name, const QString &title, std::initializer_list<QRadioButton *> buttons)
+{
+    auto *group = new QGroupBox(title);
+    group->setObjectName(QLatin1String(name));
+    group->setFlat(true);
+    auto *layout = new QVBoxLayout(group);
+    for (QRadioButton *button : buttons)
+        layout->addWidget(button);
+    return group;
+}
+
 QLabel *label(const char *name, const QString &text)
 {
     auto *l = new QLabel(text);
@@ -245,24 +256,15 @@ void BinData::buildForm()
     units->addWidget(PercentButton);
     units->addStretch();
 
-    auto *sample = new QGroupBox(tr("Show Sample At:"));
-    sample->setObjectName(QStringLiteral("ShowSampleBox"));
-    sample->setFlat(true);
     LeftEdgeButton = radio("LeftEdgeButton", tr("Left Bin Edge"));
     CenterEdgeButton = radio("CenterEdgeButton", tr("Center of Bin"));
     RightEdgeButton = radio("RightEdgeButton", tr("Right Bin Edge"));
-    auto *sampleLayout = new QVBoxLayout(sample);
-    for (QRadioButton *b : {LeftEdgeButton, CenterEdgeButton, RightEdgeButton})
-        sampleLayout->addWidget(b);
-    auto *shape = new QGroupBox(tr("Export Format:"));
-    shape->setObjectName(QStringLiteral("ExportFormatBox"));
-    shape->setFlat(true);
+    QGroupBox *sample =
+        flatGroup("ShowSampleBox", tr("Show Sample At:"), {LeftEdgeButton, CenterEdgeButton, RightEdgeButton});
     HistogramButton = radio("HistogramButton", tr("Histogram"));
     StepButton = radio("StepButton", tr("Step Plot"));
     SpikeButton = radio("SpikeButton", tr("Spike Plot"));
-    auto *shapeLayout = new QVBoxLayout(shape);
-    for (QRadioButton *b : {HistogramButton, StepButton, SpikeButton})
-        shapeLayout->addWidget(b);
+    QGroupBox *shape = flatGroup("ExportFormatBox", tr("Export Format:"), {HistogramButton, StepButton, SpikeButton});
     auto *groups = new QHBoxLayout;
     groups->addWidget(sample);
     groups->addWidget(shape);

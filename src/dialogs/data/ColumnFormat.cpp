@@ -667,41 +667,36 @@ void ColumnFormat::NumberFormatChanged(int index)
     }
 }
 
-void ColumnFormat::NumberDecimalFormatChanged(int index)
+bool ColumnFormat::recordChoice(int index, int &field, bool &common, quint32 bit)
 {
     if (updatingControls || index == -1)
-        return;
-    cfData.numberFormat = index;
-    cfData.common.numberFormat = true;
-    cfData.changeFlags |= CFData::NumberFormatBit;
-    setUpDigitsLabel();
+        return false;
+    field = index;
+    common = true;
+    cfData.changeFlags |= bit;
+    return true;
+}
+
+void ColumnFormat::NumberDecimalFormatChanged(int index)
+{
+    if (recordChoice(index, cfData.numberFormat, cfData.common.numberFormat, CFData::NumberFormatBit))
+        setUpDigitsLabel();
 }
 
 void ColumnFormat::NumberDateFormatChanged(int index)
 {
-    if (updatingControls || index == -1)
-        return;
-    cfData.dateFormat = index;
-    cfData.common.dateFormat = true;
-    cfData.changeFlags |= CFData::DateFormat;
+    recordChoice(index, cfData.dateFormat, cfData.common.dateFormat, CFData::DateFormat);
 }
 
 void ColumnFormat::NumberTimeFormatChanged(int index)
 {
-    if (updatingControls || index == -1)
-        return;
-    cfData.timeFormat = index;
-    cfData.common.timeFormat = true;
-    cfData.changeFlags |= CFData::TimeFormat;
+    recordChoice(index, cfData.timeFormat, cfData.common.timeFormat, CFData::TimeFormat);
 }
 
 void ColumnFormat::NumberDigitsChanged(int index)
 {
-    if (updatingControls || index == -1)
-        return;
-    cfData.common.digits = true;
-    cfData.changeFlags |= CFData::Digits;
-    cfData.digits = index;
+    // The item index is the digits value.
+    recordChoice(index, cfData.digits, cfData.common.digits, CFData::Digits);
 }
 
 void ColumnFormat::switchChanged(QCheckBox *box, int state, bool &value, bool &common, quint32 bit)

@@ -119,6 +119,8 @@ private:
     void styleClicked(QToolButton *button, bool &style, quint32 bit);
     void alignPressed(QToolButton *button);
     void alignClicked(Align align);
+    // A number choice recorded for Apply; false while loading or for no item.
+    bool recordChoice(int index, int &field, bool &common, quint32 bit);
     void switchChanged(QCheckBox *box, int state, bool &value, bool &common, quint32 bit);
 
     CFData cfData;

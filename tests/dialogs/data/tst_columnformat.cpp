@@ -1,3 +1,4 @@
+#include "../../app/MessageCatcher.h"
 #include "app/MenuActionIds.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -95,6 +97,15 @@ bool sameBits(const DataColumnPtr &a, const DataColumnPtr &b, int rows)
             return false;
     }
     return a->getDataType() == b->getDataType();
+}
+
+int resizeCalls = 0;
+int failAtCall = 0;
+
+void countingResize(int)
+{
+    if (++resizeCalls == failAtCall)
+        throw std::bad_alloc();
 }
 
 } // namespace
@@ -367,6 +378,16 @@ private slots:
         QCOMPARE(data->undoStack()->count(), 0);
     }
 
+    void followsTheSelection()
+    {
+        ColumnFormat *p = showPalette(data, 1, 1);
+        QCOMPARE(p->NumberTypeCombo->currentText(), QStringLiteral("Float"));
+        select(data, 4, 4);
+        QCOMPARE(p->NumberTypeCombo->currentText(), QStringLiteral("Date"));
+        select(data, 3, 4);
+        QCOMPARE(p->NumberTypeCombo->currentIndex(), -1);
+    }
+
     // ---- The number group
 
     void numberControlsFollowTheSelection_data()
@@ -524,6 +545,71 @@ private slots:
         QCOMPARE(data->undoStack()->count(), 2);
         QCOMPARE(data->getColumnInfo(0).getDecimalFormat(), short(1));
         QCOMPARE(data->getColumnInfo(0).getDigits(), short(2));
+    }
+
+    void failedTypeChangeTakesTheWholeApplyBack()
+    {
+        MessageCatcher messages;
+        const DataColumnPtr first(data->getColumn(0)->clone());
+        // How many resizes a good Apply over both columns makes.
+        ColumnFormat *p = showPalette(data, 0, 1);
+        resizeCalls = 0;
+        failAtCall = -1;
+        AbstractDataColumn::setResizeHook(countingResize);
+        p->NumberTypeCombo->setCurrentIndex(CFData::CFText);
+        p->ApplyButton->click();
+        const int calls = resizeCalls;
+        AbstractDataColumn::setResizeHook(nullptr);
+        QCOMPARE(data->getColumnDataType(1), MP::TextType);
+        data->undoStack()->undo();
+        QVERIFY(calls > 0);
+        // The last of them, for the second column, runs out of memory.
+        p->doUpdateAllControls();
+        resizeCalls = 0;
+        failAtCall = calls;
+        AbstractDataColumn::setResizeHook(countingResize);
+        p->NumberTypeCombo->setCurrentIndex(CFData::CFText);
+        p->ApplyButton->click();
+        AbstractDataColumn::setResizeHook(nullptr);
+        QCOMPARE(data->getColumnDataType(0), MP::DoubleType);
+        QCOMPARE(data->getColumnDataType(1), MP::FloatType);
+        QVERIFY(sameBits(data->getColumn(0), first, Rows));
+        QCOMPARE(data->undoStack()->index(), 0);
+        QVERIFY(!data->undoStack()->canRedo());
+        QCOMPARE(messages.texts, QStringList{"Sorry, not enough memory to fully complete this operation."});
+    }
+
+    void onlyTypeChangesRefreshPlots_data()
+    {
+        QTest::addColumn<Look>("change");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("font") << Look([](ColumnFormat &p) { p.BoldStyleButton->click(); }) << 0;
+        QTest::newRow("colour") << Look([](ColumnFormat &p) { p.FontColorWell->setColorValue(Qt::red); }) << 0;
+        QTest::newRow("alignment") << Look([](ColumnFormat &p) { p.AlignCenterButton->click(); }) << 0;
+        QTest::newRow("width") << Look([](ColumnFormat &p) { p.ColumnWidthCombo->stepUp(); }) << 0;
+        QTest::newRow("digits") << Look([](ColumnFormat &p) {
+            p.NumberDigitsCombo->setCurrentIndex(3);
+            p.ApplyButton->click();
+        }) << 0;
+        QTest::newRow("type") << Look([](ColumnFormat &p) {
+            p.NumberTypeCombo->setCurrentIndex(CFData::CFInteger);
+            p.ApplyButton->click();
+        }) << 1;
+    }
+
+    void onlyTypeChangesRefreshPlots()
+    {
+        QFETCH(Look, change);
+        QFETCH(int, refreshes);
+        ColumnFormat *p = showPalette(data, 0, 0);
+        QSignalSpy spy(app(), &MPApplication::sendAutoRefresh);
+        change(*p);
+        QCOMPARE(spy.count(), refreshes);
+        if (refreshes) {
+            QCOMPARE(spy.first().first().toInt(), data->getWindowId());
+            data->undoStack()->undo();
+            QCOMPARE(spy.count(), 2);
+        }
     }
 
     void looksOfThePalette_data()
