@@ -26,6 +26,7 @@ std::unique_ptr<DataWindow> makeWindow(int columns, int rows)
     std::unique_ptr<DataWindow> w(new DataWindow(std::max(columns, 2), rows, nullptr));
     DataWindowNoUndo off(w.get());
     for (int c = 0; c < columns; ++c) {
+        w->changeDataTypeCmd(c, MP::DoubleType, false);
         auto *values = static_cast<double *>(w->GetColumnDataPtr(c));
         short *fill = w->getColumn(c)->getFillPtr();
         for (int r = 0; r < rows; ++r) {

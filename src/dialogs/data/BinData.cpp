@@ -177,7 +177,11 @@ BinData::BinData(DataWindow *window, BinDataSettings &settings, QWidget *parent)
         restoreGeometry(m_geometry);
 }
 
-BinData::~BinData() = default;
+BinData::~BinData()
+{
+    // The view outlives this part of the dialog; it must not read the counts any more.
+    BinTable->setModel(nullptr);
+}
 
 void BinData::buildForm()
 {
