@@ -1,5 +1,8 @@
 #include "app/MPApplication.h"
 
+#include "dialogs/data/FindText.h"
+#include "widgets/editor_area.h"
+
 #include "app/MPProxyStyle.h"
 #include "app/MPSplash.h"
 #include "app/PasteboardMime.h"
@@ -151,6 +154,8 @@ void MPApplication::init()
     // 6.
     SetDefaultFonts(defaultFontsRecord);
     InitRecentFontList();
+    // Every text editor panel searches with the one Find dialog.
+    editor_area::setFindDialogRunner(&FindText::run);
 
     // 7.
     fileMenuShiftDown = editMenuShiftDown = editMenuEditorFocus = false;

@@ -475,6 +475,8 @@ public slots:
     void do_showHideHistory(bool show);
     void do_showHidePlotScriptWindow(bool show);
     void showColumnFormatPalette(bool show);
+    // The palette reloads from the front data window's selection.
+    void updateColumnFormatPalette();
     void showCurrentPalettes(MPWinType frontType);
     void createNewFormulaEntryWin();
     void createNewMacroCalculatorWin();

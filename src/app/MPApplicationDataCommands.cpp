@@ -6,6 +6,7 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowRowColumnCommands.h"
+#include "dialogs/data/ColumnFormat.h"
 
 using namespace MenuActionIds;
 
@@ -67,26 +68,34 @@ void MPApplication::Function_InvertMask() { runDataCommand(InvertMask); }
 
 void MPApplication::Data_ShowHideColumnFormat(bool checked)
 {
-    WindowBase *palette = getWindowBase(columnFormatPalette);
+    auto *palette = qobject_cast<ColumnFormat *>(getWindowBase(columnFormatPalette));
     if (!palette) {
         // Switching off what was never shown only gives the front window the keyboard back.
-        if (!checked)
+        if (!checked) {
             setActiveWindow(frontCommandWindow());
-        else
-            // The palette itself is not built yet.
-            notYetToggle(ColumnFormatting);
-        return;
+            return;
+        }
+        palette = new ColumnFormat(nullptr);
+        palette->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                                Qt::WindowCloseButtonHint);
+        addNewWindow(palette, false);
     }
-    if (QAction *command = getMenuItemAction(ColumnFormatting))
-        command->setChecked(checked);
+    palette->checkColumnFormatMenu(checked);
     if (checked) {
         if (isWinOS()) {
             if (WindowBase *front = frontCommandWindow())
                 front->restoreNormalState();
         }
         palette->showTheWindow();
+        palette->doUpdateAllControls();
         return;
     }
     palette->hideTheWindow();
     setActiveWindow(frontCommandWindow());
+}
+
+void MPApplication::updateColumnFormatPalette()
+{
+    if (auto *palette = qobject_cast<ColumnFormat *>(getWindowBase(columnFormatPalette)))
+        palette->doUpdateAllControls();
 }

@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -37,20 +36,7 @@ void reportFileError(ErrorStrings::ErrorStringId id, const QString &path)
         app->showErrorMessage1Arg(id, QFileInfo(path).fileName());
 }
 
-// Built-in stand-ins until the program's own find dialog is installed: the
-// search text alone; UTF-8 note files are saved.
-bool askForSearchText(FindDialogSettings &settings, QWidget *parent)
-{
-    QString title = GetMenuString(MenuStrings::Menu60);
-    title.remove(QStringLiteral("..."));
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(parent, title, title, QLineEdit::Normal, settings.findText, &accepted);
-    if (accepted)
-        settings.findText = text;
-    return accepted;
-}
-
+// Built-in stand-ins for the outside services: UTF-8 note files are saved.
 // The application's note-file reader: the user's choice of file, refused
 // with a message when it is larger than the note bound or not text.
 bool openApplicationNoteFile(QString &text, int maxChars, QString &name)
@@ -131,6 +117,11 @@ editor_area::editor_area(bool lineNumbers, bool printButtonShown, bool customMen
 void editor_area::setFindDialogRunner(FindDialogRunner runner)
 {
     findDialogRunner = std::move(runner);
+}
+
+editor_area::FindDialogRunner editor_area::getFindDialogRunner()
+{
+    return findDialogRunner;
 }
 
 void editor_area::setNoteFileOpener(NoteFileOpener opener)
@@ -316,13 +307,9 @@ bool editor_area::findText(const QString &text, bool caseSensitive, bool wholeWo
         return true;
     if (!wrap)
         return false;
-    const QTextCursor before = editor->textCursor();
+    // Nothing anywhere: the cursor stays where the search wrapped to.
     editor->moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
-    if (editor->find(text, flags))
-        return true;
-    // Nothing anywhere: the cursor stays where the search began.
-    editor->setTextCursor(before);
-    return false;
+    return editor->find(text, flags);
 }
 
 bool editor_area::doFind(bool findAgain)
@@ -330,13 +317,15 @@ bool editor_area::doFind(bool findAgain)
     FindDialogSettings &shared = sharedFindSettings();
     FindDialogSettings settings = shared;
     if (!findAgain || settings.findText.isEmpty()) {
-        const FindDialogRunner &run = findDialogRunner ? findDialogRunner : FindDialogRunner(askForSearchText);
-        // A dialog that is not accepted leaves the search as it was.
+        // Without the application's dialog there is nothing to ask with.
+        if (!findDialogRunner)
+            return false;
+        // A cancelled dialog searches nothing and leaves the settings as they were.
         FindDialogSettings edited = settings;
-        if (run(edited, this)) {
-            settings = edited;
-            shared = settings;
-        }
+        if (!findDialogRunner(edited, this))
+            return false;
+        settings = edited;
+        shared = settings;
     }
     if (settings.findText.isEmpty())
         return false;

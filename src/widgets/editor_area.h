@@ -33,8 +33,10 @@ public:
 
     editor_area(bool lineNumbers, bool printButton, bool customMenu, const QString &text, QWidget *parent);
 
-    // An empty function puts back the built-in one.
+    // The application installs its Find dialog at start-up; without one Find asks nothing.
     static void setFindDialogRunner(FindDialogRunner runner);
+    static FindDialogRunner getFindDialogRunner();
+    // The opener and saver: an empty function puts back the built-in one.
     static void setNoteFileOpener(NoteFileOpener opener);
     static void setNoteFileSaver(NoteFileSaver saver);
 

@@ -778,7 +778,6 @@ private slots:
         QTest::newRow("Axis Options") << int(MenuActionIds::AxisOptions);
         QTest::newRow("Display Legend") << int(DisplayLegend);
         QTest::newRow("Linear fit") << int(FitLinear);
-        QTest::newRow("Column Formatting") << int(ColumnFormatting);
         QTest::newRow("Arrange Layout") << int(ArrangeLayout);
         QTest::newRow("popup update") << int(PopupPlotUpdate);
     }

@@ -199,8 +199,10 @@ void tst_EditorArea::findText()
     QCOMPARE(selectionStart(area), found);
     if (found >= 0)
         QCOMPARE(selectedText(area).compare(text, Qt::CaseInsensitive), 0);
-    else
+    else if (!wrap || text.isEmpty())
         QCOMPARE(area.getCursorPosition(), from); // a failed search leaves the cursor
+    else // a wrapped search that fails stops where it wrapped to
+        QCOMPARE(area.getCursorPosition(), backward ? int(strlen(SearchText)) : 0);
 }
 
 // The shared settings, case sensitive, whole words, forward: "beta" occurs
@@ -257,8 +259,9 @@ void tst_EditorArea::doFindDialogRefusedKeepsSearch()
     });
     editor_area area(false, false, false, QString::fromLatin1(SearchText), nullptr);
     find().findText = QStringLiteral("One");
-    QVERIFY(area.doFind(false));
-    QCOMPARE(selectionStart(area), 8);
+    // Cancel searches nothing, though a text is stored.
+    QVERIFY(!area.doFind(false));
+    QCOMPARE(selectionStart(area), -1);
     QCOMPARE(find().findText, QStringLiteral("One"));
     find().findText.clear();
     QVERIFY(!area.doFind(false)); // nothing to search for

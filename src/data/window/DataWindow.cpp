@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QStatusBar>
 #include <QUndoGroup>
@@ -125,6 +126,12 @@ void DataWindow::setUpGrid()
     outer->setSpacing(0);
     outer->addWidget(gridContainer);
     connect(dataTable, &DataTable::currentCellChanged, this, &DataWindow::changeAnchorCell);
+    // The column-format palette shows the selected columns of the front window.
+    connect(dataTable->getSelectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        MPApplication *app = MPApplication::instance();
+        if (app && app->findFrontWindowOfType(DataWindowType, true, false) == this)
+            app->updateColumnFormatPalette();
+    });
 }
 
 QTableView *DataWindow::getTableView() const
@@ -862,8 +869,9 @@ bool DataWindow::changeDataColumnType(DataColumnPtr &column, MP::DataTypes type)
     const int rows = column->getColumnSize();
     DataColumnPtr fresh;
     try {
-        fresh.reset(createDataColumn(type, column->getColumnInfo(), rows));
-        if (fresh.isNull() || fresh->getColumnSize() != rows)
+        // Sized apart from its making, so that running out of memory is an answer, not a throw.
+        fresh.reset(createDataColumn(type, column->getColumnInfo(), 0));
+        if (fresh.isNull() || (rows > 0 && fresh->setColumnSize(rows)) || fresh->getColumnSize() != rows)
             return true;
         const AbstractDataColumn &old = *column;
         const MP::DataTypes oldType = old.getDataType();

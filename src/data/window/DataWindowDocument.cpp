@@ -169,6 +169,9 @@ void DataWindow::adjustMenuState()
     }
     setActionText(app, ShowDataTools, toolWidgetShown ? MenuStrings::Menu143 : MenuStrings::Menu144);
     setActionText(app, ShowPostedNote, noteShown ? MenuStrings::Menu142 : MenuStrings::Menu141);
+    // Only the front data window speaks for the palette.
+    if (app->findFrontWindowOfType(DataWindowType, true, false) == this)
+        app->updateColumnFormatPalette();
 }
 
 void DataWindow::archivePlotsOfWindow()

@@ -295,7 +295,26 @@ void DataWindow::buildApplyColumnFormatSettings(const CFData &settings, const Da
             emit DWinDataModified(0, bounded.startColumn, rowCount - 1, bounded.endColumn);
         return;
     }
-    pushCommand(new DWin_FormatChange(this, settings, range, cell));
+    auto *command = new DWin_FormatChange(this, settings, range, cell);
+    // Only a step without the Apply bit can merge into the one before and be gone.
+    const bool applied = settings.changes(CFData::NumberGroup);
+    pushCommand(command);
+    // A type change that failed on one column takes the whole Apply back;
+    // the window has reported the memory error.
+    if (applied && command->hasFailed())
+        dropLastUndoStep(stack);
+}
+
+void dropLastUndoStep(QUndoStack *stack)
+{
+    const int last = stack->index() - 1;
+    if (last < 0)
+        return;
+    auto *command = const_cast<QUndoCommand *>(stack->command(last));
+    command->undo();
+    // An obsolete command is deleted by the stack's undo instead of being undone again.
+    command->setObsolete(true);
+    stack->undo();
 }
 
 void DataWindow::buildChangeColumnWidth(int width, const DataTableCellRange &range, const DataTableCell &cell)

@@ -26,11 +26,14 @@ void DWin_FormatChange::finish()
     emit window->DWinColumnHeaderModified(range.startColumn, range.endColumn);
     if (window->getRowCount() > 0)
         emit window->DWinDataModified(0, range.startColumn, window->getRowCount() - 1, range.endColumn);
+    // New values for the plots only when a type changed; looks and widths are no data.
+    if (typeChange)
+        window->sendQuedAutoRefresh();
 }
 
 void DWin_FormatChange::redo()
 {
-    window->applyColumnFormatSettingsCmd(settings, range);
+    failed = window->applyColumnFormatSettingsCmd(settings, range);
     finish();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+class QUndoStack;
+
 // Palette settings applied to the columns of a range. A run of font-size
 // changes of one range is one step going back to the sizes before the first.
 class DWin_FormatChange : public DWin_Command
@@ -17,6 +19,8 @@ public:
     void undo() override;
     int id() const override { return MergeId; }
     bool mergeWith(const QUndoCommand *other) override;
+    // A column's type change failed on the last redo.
+    bool hasFailed() const { return failed; }
 
 private:
     struct SavedColumn {
@@ -29,5 +33,9 @@ private:
     DataTableCellRange range;
     DataTableCell cell;
     bool typeChange = false;
+    bool failed = false;
     QVector<SavedColumn> saved;
 };
+
+// Undoes the last step of the stack and leaves nothing of it to redo.
+void dropLastUndoStep(QUndoStack *stack);

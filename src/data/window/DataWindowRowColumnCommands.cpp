@@ -1,8 +1,10 @@
 #include "data/window/DataWindowRowColumnCommands.h"
 
+#include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "data/window/DataWindow.h"
+#include "data/window/DataWindowFormatCommands.h"
 #include "dialogs/data/AddRows.h"
 #include "dialogs/data/GoToCell.h"
 
@@ -120,7 +122,7 @@ void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscS
     if (!window)
         return;
     Dialog dialog(window);
-    if (dialog.exec() != QDialog::Accepted)
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
         return;
     const CommandStart start(window);
     window->beginUndoMacro(step);
@@ -133,9 +135,9 @@ void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscS
     window->buildSetCurrentCell(cell, true, true);
     window->endUndoMacro();
     // A full window gained nothing: give back the cell and selection at once,
-    // leaving the step to redo.
+    // and leave no step to redo that would only select.
     if (result == 3 && !window->isNoUndo())
-        window->undoStack()->undo();
+        dropLastUndoStep(window->undoStack());
 }
 
 } // namespace
@@ -157,7 +159,7 @@ void doDWGoToCell(DataWindow *window)
     if (!window)
         return;
     GoToCell dialog(window);
-    if (dialog.exec() != QDialog::Accepted)
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
         return;
     DataTableCell cell(settings().goToRow, settings().goToColumn);
     window->boundRowColumnIndex(cell);

@@ -2,25 +2,12 @@
 
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
+#include "core/Accessors.h"
 #include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindowContent.h"
-#include "app/DataDialogRunner.h"
 #include "dialogs/data/FindText.h"
 
-#include <QApplication>
-
-namespace {
-
-void beep()
-{
-    if (MPApplication *app = MPApplication::instance())
-        app->signalError();
-    else
-        QApplication::beep();
-}
-
-} // namespace
 
 bool DataWindow::searchData(const QString &text, bool caseSensitive, bool wholeCell, bool backward, bool wrap,
                             bool inSelection)
@@ -38,7 +25,7 @@ bool DataWindow::searchData(const QString &text, const DataTableCell &start, con
     if (searchData(text, start.row, start.column, caseSensitive, wholeCell, backward, wrap, bounds.startRow,
                    bounds.startColumn, bounds.endRow, bounds.endColumn, true))
         return true;
-    beep();
+    MPBeep();
     return false;
 }
 
@@ -109,11 +96,13 @@ void DataWindow::findInCells(bool again)
     FindDialogSettings &stored = app ? app->miscSettings().find : fallback;
     FindDialogSettings copy = stored;
     if (!again || copy.findText.isEmpty()) {
-        FindText dialog(copy, this);
-        if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
-            stored = copy;
+        // Cancel searches nothing.
+        if (!FindText::run(copy, this))
+            return;
+        stored = copy;
     }
     if (copy.findText.isEmpty())
         return;
+    // A failed search has beeped once already.
     searchData(copy.findText, copy.matchCase, copy.wholeWord, copy.searchBack, copy.wrapSearch, true);
 }

@@ -4,6 +4,8 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "app/DataDialogRunner.h"
+#include "app/MiscSettings.h"
+#include "dialogs/data/BinData.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/BasicStats.h"
 #include "statistics/SummaryStats.h"
@@ -16,14 +18,6 @@ namespace {
 
 constexpr int SummaryRows = 12;
 constexpr double TextMarker = 1.79e308;
-
-// Binning has a dialog of its own that this build does not
-// have yet; the user is told instead of nothing happening.
-void dialogNotAvailable(DataWindow *window)
-{
-    if (window)
-        WindowBase::notYetAction();
-}
 
 } // namespace
 
@@ -117,5 +111,10 @@ void doFriedman(DataWindow *window)
 
 void doDWBinData(DataWindow *window)
 {
-    dialogNotAvailable(window);
+    if (!window)
+        return;
+    MPApplication *app = MPApplication::instance();
+    static BinDataSettings fallback;
+    BinData dialog(window, app ? app->miscSettings().binData : fallback, window);
+    DataDialogRunner::exec(dialog);
 }

@@ -1,5 +1,10 @@
 #include "dialogs/data/CFData.h"
 
+#include "core/MPException.h"
+#include "core/StreamHelpers.h"
+
+#include <QDataStream>
+
 bool CFData::Common::operator==(const Common &o) const
 {
     return fontFamily == o.fontFamily && pointSize == o.pointSize && textColor == o.textColor && bold == o.bold &&
@@ -37,10 +42,12 @@ MP::DataTypes CFData::mapCFNumberTypeToMPDataType(int numberType)
     case CFDate:
     case CFTime:
         return MP::DateTimeType;
+    case CFDouble:
+        return MP::DoubleType;
     case CFText:
         return MP::TextType;
     default:
-        return MP::DoubleType;
+        return MP::FloatType;
     }
 }
 
@@ -73,4 +80,59 @@ int CFData::mapCFNumberFormatToMPDecimalFormat(int format)
     default:
         return 0;
     }
+}
+
+void CFData::initAllCommonValueFlags(bool value)
+{
+    Common &c = common;
+    for (bool *flag : {&c.fontFamily, &c.pointSize, &c.textColor, &c.bold, &c.underline, &c.italic, &c.columnWidth,
+                       &c.alignment, &c.backgroundColor, &c.numberType, &c.numberFormat, &c.dateFormat,
+                       &c.timeFormat, &c.digits, &c.showThousands, &c.showTrailingZeros})
+        *flag = value;
+    numericType = value;
+}
+
+QDataStream &operator<<(QDataStream &stream, const CFData &data)
+{
+    writeRecordHeader(stream, CFData::m_classHeader, CFData::m_classVersion);
+    stream << data.fontFamily << qint32(data.pointSize) << data.textColor << data.bold << data.underline
+           << data.italic << qint32(data.columnWidth) << data.alignLeft << data.alignCentre << data.alignRight
+           << data.backgroundColor << qint32(data.numberType) << qint32(data.numberFormat)
+           << qint32(data.dateFormat) << qint32(data.timeFormat) << qint32(data.digits) << data.showThousands
+           << data.showTrailingZeros;
+    return stream;
+}
+
+namespace {
+
+bool inRange(qint32 value, int low, int high) { return value >= low && value <= high; }
+
+} // namespace
+
+QDataStream &operator>>(QDataStream &stream, CFData &data)
+{
+    readRecordHeader(stream, CFData::m_classHeader, CFData::m_classVersion, CFData::m_classVersion);
+    // The record comes from the user's preferences file: nothing is taken until all of it checks out.
+    CFData read = data;
+    qint32 size = 0, width = 0, type = 0, format = 0, dateFormat = 0, timeFormat = 0, digits = 0;
+    stream >> read.fontFamily >> size >> read.textColor >> read.bold >> read.underline >> read.italic >> width >>
+        read.alignLeft >> read.alignCentre >> read.alignRight >> read.backgroundColor >> type >> format >>
+        dateFormat >> timeFormat >> digits >> read.showThousands >> read.showTrailingZeros;
+    checkReadStatus(stream);
+    if (!inRange(size, CFData::MinFontSize, CFData::MaxFontSize) ||
+        !inRange(width, CFData::MinColumnWidth, CFData::MaxColumnWidth) ||
+        !inRange(type, CFData::CFFloat, CFData::MaxNumberType) ||
+        !inRange(format, CFData::CFGeneral, CFData::MaxNumberFormat) ||
+        !inRange(dateFormat, 0, CFData::MaxDateFormat) || !inRange(timeFormat, 0, CFData::MaxTimeFormat) ||
+        !inRange(digits, 0, CFData::MaxDigits))
+        throw MPException(MP::ReadError, ErrorStrings::Err14);
+    read.pointSize = size;
+    read.columnWidth = width;
+    read.numberType = type;
+    read.numberFormat = format;
+    read.dateFormat = dateFormat;
+    read.timeFormat = timeFormat;
+    read.digits = digits;
+    data = read;
+    return stream;
 }

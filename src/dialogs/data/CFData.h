@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+class QDataStream;
+
 // The column-format palette's record: the format of the selected columns,
 // which fields the user changed, and which fields all selected columns share.
 struct CFData
@@ -17,7 +19,7 @@ struct CFData
         Underline = 0x8,
         Italic = 0x10,
         Alignment = 0x20,
-        ColumnWidth = 0x40,
+        // 0x40 is unused: widths go through the data window's width operations.
         TextColor = 0x80,
         BackgroundColor = 0x100,
         NumberType = 0x200,
@@ -47,11 +49,12 @@ struct CFData
     QColor textColor = Qt::black;
     bool bold = false, underline = false, italic = false;
     int columnWidth = 90;
-    bool alignLeft = false, alignCentre = false, alignRight = true;
+    // No alignment flag set applies as right alignment.
+    bool alignLeft = false, alignCentre = false, alignRight = false;
     QColor backgroundColor = Qt::white;
     int numberType = CFDouble;
     int numberFormat = CFGeneral;
-    int dateFormat = 0, timeFormat = 0, digits = 0;
+    int dateFormat = 5, timeFormat = 0, digits = 5;
     bool showThousands = false, showTrailingZeros = false;
     quint32 changeFlags = 0;
     Common common;
@@ -59,6 +62,17 @@ struct CFData
     // when every differing type is one of those).
     bool numericType = true;
 
+    // The stream record's identity.
+    static const qint32 m_classHeader = qint32(0xF000004D);
+    static const qint16 m_classVersion = 1;
+    // Value ranges a stored record must keep.
+    enum Limits {
+        MinFontSize = 1, MaxFontSize = 999, MinColumnWidth = 10, MaxColumnWidth = 999, MaxNumberType = CFText,
+        MaxNumberFormat = CFEngineering, MaxDateFormat = 13, MaxTimeFormat = 9, MaxDigits = 16
+    };
+
+    // Every common-value flag, the all-decimal one included.
+    void initAllCommonValueFlags(bool value);
     bool changes(quint32 bits) const { return (changeFlags & bits) == bits; }
     // Date and time counts as Time when the number format's relative-time flag is set.
     static int mapMPDataTypeToCFNumberType(MP::DataTypes type, bool relativeTime);
@@ -67,3 +81,9 @@ struct CFData
     static int mapCFNumberFormatToMPDecimalFormat(int format);
     static bool isNumericType(int numberType) { return numberType == CFFloat || numberType == CFDouble; }
 };
+
+// The stream record: the values only, neither the change word nor the flags.
+QDataStream &operator<<(QDataStream &stream, const CFData &data);
+// Throws MPException for a wrong tag or version, a short stream or a value out
+// of its range; the record is changed only by a complete, valid read.
+QDataStream &operator>>(QDataStream &stream, CFData &data);

@@ -116,16 +116,22 @@ private slots:
         QCOMPARE(app()->findFrontWindowOfType(DataWindowType, true, false), data);
     }
 
-    void checkingColumnFormattingSaysItIsNotReady()
+    void checkingColumnFormattingShowsThePalette()
     {
-        app()->createNewDataWindow(3, 10, true, true);
+        DataWindow *data = app()->createNewDataWindow(3, 10, true, true);
         QAction *command = app()->getMenuItemAction(ColumnFormatting);
-        const bool before = command->isChecked();
         MessageCatcher messages;
         QVERIFY(chooseCommand(DataMenuId, ColumnFormatting));
-        QCOMPARE(messages.texts, QStringList{notYetText()});
-        QCOMPARE(command->isChecked(), before);
-        QVERIFY(!app()->getSingleWindow(ColumnFormatType));
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(command->isChecked());
+        WindowBase *palette = app()->getSingleWindow(ColumnFormatType);
+        QVERIFY(palette);
+        QVERIFY(palette->isVisible());
+        QVERIFY(chooseCommand(DataMenuId, ColumnFormatting));
+        QVERIFY(!command->isChecked());
+        QVERIFY(!palette->isVisible());
+        QCOMPARE(app()->getSingleWindow(ColumnFormatType), palette);
+        Q_UNUSED(data)
     }
 };
 

@@ -123,11 +123,15 @@ void TestDWinSearch::findCommandUsesTheDialogAndAgain()
     QCOMPARE(w->getCurrentCell(), DataTableCell(3, 0));
     w->doFind(true);
     QCOMPARE(w->getCurrentCell(), DataTableCell(3, 1));
-    // A cancelled dialog still searches with the stored text.
-    DataDialogRunner::setHook([](QDialog &dialog) { dialog.reject(); });
+    // A cancelled dialog searches nothing and keeps the stored settings.
+    DataDialogRunner::setHook([](QDialog &dialog) {
+        static_cast<FindText &>(dialog).textEdit()->setText(QStringLiteral("beta"));
+        dialog.reject();
+    });
     w->getDataTable()->setCurrentCell(0, 0, true, false);
     w->doFind(false);
-    QCOMPARE(w->getCurrentCell(), DataTableCell(1, 0));
+    QCOMPARE(w->getCurrentCell(), DataTableCell(0, 0));
+    QCOMPARE(stored.findText, QStringLiteral("5"));
     DataDialogRunner::setHook(nullptr);
 }
 

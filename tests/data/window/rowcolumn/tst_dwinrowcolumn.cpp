@@ -1,3 +1,4 @@
+#include "app/DataDialogRunner.h"
 #include "../../../app/MessageCatcher.h"
 #include "data/window/datawindow/Fixture.h"
 #include "data/window/datawindow/WindowState.h"
@@ -10,10 +11,10 @@
 
 #include <QApplication>
 #include <QSpinBox>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 
 Q_DECLARE_METATYPE(DataTableCellRange)
 
@@ -27,13 +28,16 @@ MiscSettings &settings()
     return MPApplication::instance()->miscSettings();
 }
 
-// Answers the next modal dialog of type D: `fill` sets its controls, then
-// it is accepted (or rejected when `accept` is false).
+// Answers the next dialog of type D run through the dialog runner: `fill`
+// sets its controls, then it is accepted (or rejected when `accept` is false).
 template <typename D> void answerNextDialog(std::function<void(D *)> fill, bool accept = true)
 {
-    QTimer::singleShot(0, [fill, accept]() {
-        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "expected dialog is not open");
+    auto answered = std::make_shared<bool>(false);
+    DataDialogRunner::setHook([fill, accept, answered](QDialog &shown) {
+        auto *dialog = qobject_cast<D *>(&shown);
+        // Each answer serves one dialog; a second one is refused.
+        QVERIFY2(dialog && !*answered, "expected dialog is not open");
+        *answered = true;
         if (fill)
             fill(dialog);
         if (accept)
@@ -78,6 +82,7 @@ private slots:
 
 void TestDWinRowColumn::init()
 {
+    DataDialogRunner::setHook(nullptr);
     settings().addRowsCount = 1;
     settings().addColumnsCount = 1;
     settings().goToRow = 0;
@@ -240,7 +245,8 @@ void TestDWinRowColumn::addRowsAtLimitUndoesItself()
     doDWAddRows(&w);
     QCOMPARE(messages.texts, QStringList{TooManyRows});
     QCOMPARE(WindowState::of(w).differenceFrom(before), QString());
-    QVERIFY(w.undoStack()->canRedo());
+    QVERIFY(!w.undoStack()->canRedo());
+    QCOMPARE(w.undoStack()->count(), 0);
 }
 
 void TestDWinRowColumn::appendColumnsStores999()
@@ -270,7 +276,8 @@ void TestDWinRowColumn::appendColumnsAtLimitUndoesItself()
     doDWAppendColumns(&w);
     QCOMPARE(messages.texts, QStringList{TooManyColumns});
     QCOMPARE(WindowState::of(w).differenceFrom(before), QString());
-    QVERIFY(w.undoStack()->canRedo());
+    QVERIFY(!w.undoStack()->canRedo());
+    QCOMPARE(w.undoStack()->count(), 0);
 }
 
 void TestDWinRowColumn::cancelChangesNothing()
