@@ -22,9 +22,6 @@ void notice(PrefValues::Notice which, int value = 0)
         noticeObserver()(which, value);
 }
 
-constexpr qint32 CFDataTag = qint32(0xF000004Du);
-constexpr qint16 CFDataVersion = 1;
-
 int clampTo(int value, int low, int high)
 {
     return std::max(low, std::min(high, value));
@@ -41,31 +38,15 @@ bool sameCFData(const CFData &a, const CFData &b)
 }
 } // namespace
 
+// The column format keeps one stream form; the preferences file embeds it.
 void WriteCFDataRecord(QDataStream &stream, const CFData &d)
 {
-    writeRecordHeader(stream, CFDataTag, CFDataVersion);
-    stream << d.fontFamily << qint32(d.pointSize) << d.textColor << d.bold << d.underline << d.italic
-           << qint32(d.columnWidth) << d.alignLeft << d.alignCentre << d.alignRight << d.backgroundColor
-           << qint32(d.numberType) << qint32(d.numberFormat) << qint32(d.dateFormat) << qint32(d.timeFormat)
-           << qint32(d.digits) << d.showThousands << d.showTrailingZeros;
+    stream << d;
 }
 
 void ReadCFDataRecord(QDataStream &stream, CFData &data)
 {
-    readRecordHeader(stream, CFDataTag, CFDataVersion, CFDataVersion);
-    CFData d = data;
-    qint32 pointSize = 0, width = 0, type = 0, format = 0, dateFormat = 0, timeFormat = 0, digits = 0;
-    stream >> d.fontFamily >> pointSize >> d.textColor >> d.bold >> d.underline >> d.italic >> width >>
-        d.alignLeft >> d.alignCentre >> d.alignRight >> d.backgroundColor >> type >> format >> dateFormat >>
-        timeFormat >> digits >> d.showThousands >> d.showTrailingZeros;
-    d.pointSize = pointSize;
-    d.columnWidth = width;
-    d.numberType = type;
-    d.numberFormat = format;
-    d.dateFormat = dateFormat;
-    d.timeFormat = timeFormat;
-    d.digits = digits;
-    data = d;
+    stream >> data;
 }
 
 void PrefValues::setNoticeObserver(NoticeObserver observer)
