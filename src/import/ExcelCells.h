@@ -67,7 +67,7 @@ public:
     void setWindow(DataWindow *w)
     {
         window = w;
-        rowsRefused = columnsRefused = false;
+        rowsRefused = columnsRefused = rowsPast = columnsPast = false;
     }
     // Makes the cell fit when it can; false when it lies outside the window.
     // The title row only needs its column.
@@ -79,6 +79,9 @@ private:
     DataWindow *window;
     bool rowsRefused = false;
     bool columnsRefused = false;
+    // A cell past a limit was dropped and its message shown.
+    bool rowsPast = false;
+    bool columnsPast = false;
 };
 
 // Imported texts and titles are cut to this many characters.
