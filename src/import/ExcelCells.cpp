@@ -1,6 +1,7 @@
 #include "import/ExcelCells.h"
 
 #include "data/columns/CellText.h"
+#include "data/columns/DoubleDataColumn.h"
 #include "data/columns/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "app/MPApplication.h"
@@ -308,7 +309,13 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
     }
     AbstractDataColumn &cells = columnOf(window, column);
     cells.setFilledNotMasked(row);
-    const bool textColumn = cells.getDataType() == MP::TextType;
+    const MP::DataTypes type = cells.getDataType();
+    // Most cells are numbers of a Double column: written without a virtual call.
+    if (!text && type == MP::DoubleType) {
+        static_cast<DoubleDataColumn &>(cells).setDataValue(row, value);
+        return 0;
+    }
+    const bool textColumn = type == MP::TextType;
     if (text) {
         if (textColumn)
             cells.setStringValue(row, text->size() > ExcelTextLimit ? cutExcelText(*text) : *text);
@@ -323,7 +330,7 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
     return 0;
 }
 
-bool ExcelWindowGrowth::fit(int row, int column, int titleRow)
+bool ExcelWindowGrowth::fitGrowing(int row, int column, int titleRow)
 {
     if (!window || (row < 0 && row != titleRow) || column < 0)
         return false;

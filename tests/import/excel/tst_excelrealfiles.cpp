@@ -9,7 +9,10 @@
 #include "support/MPTestMain.h"
 
 #include <QDateTime>
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -213,6 +216,22 @@ QString compareWindow(const DataWindow *window, const QVector<QStringList> &csv,
     return QString();
 }
 
+// Every filled cell of a window, to tell two readings apart.
+QString snapshotOf(const DataWindow *w)
+{
+    QString s = w->getWindowName() + QStringLiteral(" %1x%2").arg(w->getRowCount()).arg(w->getColumnCount());
+    for (int c = 0; c < w->getColumnCount(); ++c) {
+        const AbstractDataColumn &column = w->columnRef(c);
+        s += QStringLiteral(" [%1 %2]").arg(column.getColumnName()).arg(int(column.getDataType()));
+        for (int r = 0; r < w->getRowCount(); ++r)
+            if (column.isFilled(r))
+                s += QStringLiteral(" %1:%2").arg(r).arg(column.getDataType() == MP::TextType
+                                                             ? column.getStringValue(r)
+                                                             : QString::number(column.getDataValue(r), 'g', 17));
+    }
+    return s;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile in(path);
@@ -352,12 +371,93 @@ private slots:
         for (int i = 0; i < sheets.size(); ++i) {
             auto *opened = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
             QVERIFY(opened);
+            // MP_EXCEL_GRAB=folder keeps a picture of each window, to look at.
+            const QString grabs = QString::fromLocal8Bit(qgetenv("MP_EXCEL_GRAB"));
+            if (!grabs.isEmpty()) {
+                opened->resize(1100, 320);
+                QVERIFY(opened->grab().save(
+                    QDir(grabs).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('-') +
+                                         opened->getWindowName() + QStringLiteral(".png"))));
+            }
             opened->setWindowChanged(false);
             opened->closeWindow(MP::DiscardChanges);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QCOMPARE(DataWindow::m_dataWinCount, before);
         QCOMPARE(messages.texts, QStringList());
+    }
+
+    void everyPrefix_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *file : {"calc8.xls", "calc.xlsx", "calc8-strings.xls", "gnumeric5.xls", "gnumeric8.xls",
+                                 "gnumeric-dual.xls", "gnumeric.xlsx", "writer2.xls", "writer3.xls", "writer4.xls"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+
+    // Every strict prefix of a real file: a worksheet file or a package is
+    // refused; a compound file opens exactly the whole workbook or is
+    // refused, and a refusal leaves no window.
+    void everyPrefix()
+    {
+        QFETCH(QString, file);
+        const QByteArray whole = readAll(Real + file);
+        QVERIFY(!whole.isEmpty());
+        const ExcelImport::Kind kind = ExcelImport::kindOf(whole.left(8));
+        // Worksheet prefixes share one window: only their refusal is asked.
+        DataWindow *scratch = nullptr;
+        const auto read = [&](const QByteArray &bytes, QStringList &windows) {
+            QByteArray copy = bytes;
+            QBuffer buffer(&copy);
+            buffer.open(QIODevice::ReadOnly);
+            ExcelImport::Result result = ExcelImport::ReadFailed;
+            windows.clear();
+            if (kind == ExcelImport::Kind::Worksheet) {
+                const bool fresh = bytes.size() == whole.size() || !scratch;
+                DataWindow *window = fresh ? MPApplication::instance()->createNewDataWindow(2, 100, false, false) : scratch;
+                result = ExcelImport::readWorksheet(bytes, window, 0, 0);
+                if (result == ExcelImport::Succeeded)
+                    windows << snapshotOf(window);
+                if (window != scratch)
+                    ExcelImport::discardWindow(window);
+                else
+                    return result;
+            } else {
+                TestSink sink;
+                result = kind == ExcelImport::Kind::Package ? ExcelImport::readPackage(buffer, sink)
+                                                            : ExcelImport::readCompoundWorkbook(buffer, sink);
+                if (result != ExcelImport::Succeeded && !sink.made.isEmpty())
+                    windows << QStringLiteral("a window left after a refusal");
+                for (const DataWindow *w : qAsConst(sink.made))
+                    windows << snapshotOf(w);
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return result;
+        };
+        QStringList expected;
+        QCOMPARE(int(read(whole, expected)), int(ExcelImport::Succeeded));
+        MessageCatcher messages;
+        if (kind == ExcelImport::Kind::Worksheet)
+            scratch = MPApplication::instance()->createNewDataWindow(2, 100, false, false);
+        const int before = DataWindow::m_dataWinCount;
+        // Each length up to 16 kB, then a stride that still meets every
+        // sector's first and last byte.
+        for (int length = 0; length < whole.size(); length += length < 16384 ? 1 : (length % 512 == 0 ? 1 : 97)) {
+            QStringList windows;
+            const ExcelImport::Result result = read(whole.left(length), windows);
+            const QString where = file + QStringLiteral(" cut at %1").arg(length);
+            if (result == ExcelImport::Succeeded) {
+                QVERIFY2(kind == ExcelImport::Kind::Compound, qPrintable(where));
+                QVERIFY2(windows == expected, qPrintable(where));
+            } else {
+                QVERIFY2(result == ExcelImport::ReadFailed, qPrintable(where));
+                QVERIFY2(windows.isEmpty(), qPrintable(where));
+            }
+            QVERIFY2(DataWindow::m_dataWinCount == before, qPrintable(where));
+        }
+        if (scratch)
+            ExcelImport::discardWindow(scratch);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void writerWorksheets_data()
