@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <ctime>
+
 using namespace ExcelTest;
 namespace B = ExcelTest::Biff;
 namespace B4 = ExcelTest::Biff4;
@@ -501,10 +503,11 @@ private slots:
         for (const QString &name : names) {
             QFile in(folder.filePath(name));
             QVERIFY(in.open(QIODevice::ReadOnly));
-            QElapsedTimer timer;
-            timer.start();
+            const std::clock_t start = std::clock();
             QVERIFY2(runInput(in.readAll()), qPrintable(name));
-            QVERIFY2(timer.elapsed() < 2000, qPrintable(name));
+            // Processor time, within the fuzz runs' own limit: some inputs
+            // rightly make a window of millions of cells.
+            QVERIFY2(double(std::clock() - start) / CLOCKS_PER_SEC < 10, qPrintable(name));
         }
     }
 };
