@@ -2,18 +2,22 @@
 // - xlsx: 1,000,000 rows x 5 columns (an integer, two doubles, a text from
 //   1000 shared strings, a date with a date format), written by the test's
 //   package writer; beside inflating the same parts with minizip and parsing
-//   them with expat and empty handlers. The peak resident memory is reported
-//   with the import, and the finished window's column bytes beside it.
+//   them with expat and empty handlers. The import's peak resident memory
+//   above what the process held before it is reported beside the finished
+//   window's column bytes; the peak is started anew after the writer ran.
 // - BIFF8: 65,536 rows x 16 columns in a compound file with DIFAT sectors;
 //   beside reading the workbook stream through the compound reader into
 //   memory and walking its records, summing the NUMBER and RK values.
 // - BIFF4: the same table as a worksheet file, beside the same walk.
+// - The window of that table alone, made and closed: the part of both BIFF
+//   imports that is memory rather than reading.
 #include "support/MPBenchMain.h"
 
 #include "ExcelWriters.h"
 
 #include "data/window/DataWindow.h"
 #include "import/CompoundFile.h"
+#include "import/ExcelCells.h"
 #include "import/ExcelImport.h"
 
 #include <QFile>
@@ -21,9 +25,9 @@
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
-#include <sys/resource.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ExcelTest;
@@ -97,11 +101,25 @@ struct BenchSink : ExcelImport::Sink {
     }
 };
 
-long peakKb()
+// A field of /proc/self/status in kB: VmHWM is the peak resident size,
+// VmRSS the present one.
+long statusKb(const char *field)
 {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts a new peak of the resident size, so that the writer's memory does
+// not count as the import's.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 double columnBytes(const QVector<DataWindow *> &windows)
@@ -117,21 +135,31 @@ void BM_XlsxImport(benchmark::State &state)
 {
     const QString path = xlsxPath();
     double windowBytes = 0;
-    const long before = peakKb();
+    long extraKb = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool reset = resetPeak();
+        const long before = statusKb("VmRSS:");
+        state.ResumeTiming();
         QFile file(path);
         BenchSink sink;
         if (ExcelImport::readPackage(file, sink) != ExcelImport::Succeeded)
             state.SkipWithError("import failed");
         state.PauseTiming();
+        const long peak = statusKb("VmHWM:");
+        if (!reset || before < 0 || peak < 0)
+            state.SkipWithError("no peak resident size");
+        extraKb = std::max(extraKb, peak - before);
         windowBytes = columnBytes(sink.made);
         sink.discardAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["peak_rss_MB"] = double(peakKb()) / 1024.0;
-    state.counters["peak_before_MB"] = double(before) / 1024.0;
+    // The import's own peak, above what the process held before it.
+    state.counters["import_peak_MB"] = double(extraKb) / 1024.0;
     state.counters["window_columns_MB"] = windowBytes / 1024.0 / 1024.0;
+    state.counters["peak_per_columns"] = windowBytes > 0 ? double(extraKb) * 1024.0 / windowBytes : 0;
 }
 BENCHMARK(BM_XlsxImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -220,6 +248,24 @@ void BM_Biff8StreamWalk(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Biff8StreamWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// What the BIFF imports spend on the window alone: one of the table's size,
+// made, filled with nothing and closed, for the share of memory in them.
+void BM_BiffWindowOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BenchSink sink;
+        DataWindow *w = sink.newWindow();
+        ExcelWindowGrowth growth(w);
+        growth.reserve(BiffRows, BiffColumns);
+        benchmark::DoNotOptimize(w->getRowCount());
+        state.PauseTiming();
+        sink.discardAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BiffWindowOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void BM_Biff4Import(benchmark::State &state)
 {

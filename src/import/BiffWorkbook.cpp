@@ -376,12 +376,16 @@ Result WorkbookReader::globalRecord(const Record &r)
     return ExcelImport::Succeeded;
 }
 
-// -1 failed, else 0; empty when the worksheet's DIMENSIONS say so.
+// -1 failed, else 0; empty when the worksheet's DIMENSIONS say so or when
+// it holds no value at all (some producers give an empty sheet a DIMENSIONS
+// of one cell, and formatted blanks hold nothing).
 int WorkbookReader::scanWorksheet(bool &empty)
 {
     const qint64 start = records.position();
     empty = false;
     titleFlag = 0;
+    bool value = false;
+    int nested = 0;
     quint32 firstRow = 0xFFFFFFFFu;
     Record r;
     int result = -1;
@@ -389,6 +393,10 @@ int WorkbookReader::scanWorksheet(bool &empty)
     while (!done) {
         if (records.next(r) != Reader::Got)
             break;
+        const bool bof = r.type == BOF || r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409;
+        // Nothing of an embedded substream counts for the worksheet.
+        if (nested > 0 && !bof && r.type != EOF_)
+            continue;
         quint16 row16 = 0;
         switch (r.type) {
         case DIMENSIONS: {
@@ -411,11 +419,13 @@ int WorkbookReader::scanWorksheet(bool &empty)
             break;
         }
         case BLANK:
+        case MULBLANK:
+            break;
         case NUMBER:
         case BOOLERR:
         case RK:
         case MULRK:
-        case MULBLANK:
+            value = true;
             if (r.u16(0, row16) && row16 != firstRow) {
                 result = 0;
                 done = true;
@@ -424,6 +434,7 @@ int WorkbookReader::scanWorksheet(bool &empty)
         case LABEL:
         case LABELSST:
         case RSTRING:
+            value = true;
             if (r.u16(0, row16) && row16 == firstRow) {
                 titleFlag = 1;
             } else {
@@ -432,6 +443,7 @@ int WorkbookReader::scanWorksheet(bool &empty)
             }
             break;
         case FORMULA:
+            value = true;
             if (r.u16(0, row16) && row16 != firstRow) {
                 result = 0;
                 done = true;
@@ -440,8 +452,20 @@ int WorkbookReader::scanWorksheet(bool &empty)
             }
             break;
         case EOF_:
+            // The end of an embedded substream, or of the worksheet.
+            if (nested > 0) {
+                --nested;
+                break;
+            }
             result = 0;
             done = true;
+            empty = !value;
+            break;
+        case BOF:
+        case 0x0009:
+        case 0x0209:
+        case 0x0409:
+            ++nested;
             break;
         default:
             break;

@@ -1,8 +1,11 @@
 #include "import/ExcelCells.h"
 
 #include "data/columns/CellText.h"
+#include "data/columns/DoubleDataColumn.h"
 #include "data/columns/NumberFormat.h"
 #include "data/window/DataWindow.h"
+#include "app/MPApplication.h"
+#include "resources/ErrorStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,7 +309,13 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
     }
     AbstractDataColumn &cells = columnOf(window, column);
     cells.setFilledNotMasked(row);
-    const bool textColumn = cells.getDataType() == MP::TextType;
+    const MP::DataTypes type = cells.getDataType();
+    // Most cells are numbers of a Double column: written without a virtual call.
+    if (!text && type == MP::DoubleType) {
+        static_cast<DoubleDataColumn &>(cells).setDataValue(row, value);
+        return 0;
+    }
+    const bool textColumn = type == MP::TextType;
     if (text) {
         if (textColumn)
             cells.setStringValue(row, text->size() > ExcelTextLimit ? cutExcelText(*text) : *text);
@@ -321,13 +330,25 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
     return 0;
 }
 
-bool ExcelWindowGrowth::fit(int row, int column, int titleRow)
+bool ExcelWindowGrowth::fitGrowing(int row, int column, int titleRow)
 {
     if (!window || (row < 0 && row != titleRow) || column < 0)
         return false;
+    // A cell past the window's limits is dropped before anything grows, so
+    // that one stray cell cannot fill the window out to its other limit.
+    if (row >= DataWindow::MaxRows || column >= DataWindow::MaxColumns) {
+        const bool columns = column >= DataWindow::MaxColumns;
+        bool &past = columns ? columnsPast : rowsPast;
+        if (!past && !(columns ? columnsRefused : rowsRefused))
+            MPApplication::instance()->showErrorMessage(columns ? ErrorStrings::Err0 : ErrorStrings::Err1);
+        past = true;
+        return false;
+    }
     if (row >= 0 && row >= window->getRowCount() && !rowsRefused) {
-        // Doubling keeps a sheet that announces no size linear in its rows.
-        const int wanted = std::max(row + 1 - window->getRowCount(), window->getRowCount());
+        // Doubling keeps a sheet that announces no size linear in its rows;
+        // it stops at the limit, which the cell lies within.
+        const int count = window->getRowCount();
+        const int wanted = std::min(std::max(row + 1 - count, count), int(DataWindow::MaxRows) - count);
         if (window->AddRows(wanted) != 0)
             rowsRefused = true;
     }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/MPDefs.h"
+#include "data/window/DataWindow.h"
 
 #include <QString>
 #include <QVector>
-
-class DataWindow;
 
 // The program's reading of one Excel number format.
 struct EFormat {
@@ -67,18 +66,28 @@ public:
     void setWindow(DataWindow *w)
     {
         window = w;
-        rowsRefused = columnsRefused = false;
+        rowsRefused = columnsRefused = rowsPast = columnsPast = false;
     }
     // Makes the cell fit when it can; false when it lies outside the window.
     // The title row only needs its column.
-    bool fit(int row, int column, int titleRow = -1);
+    bool fit(int row, int column, int titleRow = -1)
+    {
+        // A cell inside the window, as nearly all are, costs two comparisons.
+        if (window && window->checkRowIndex(row) && window->checkColumnIndex(column))
+            return true;
+        return fitGrowing(row, column, titleRow);
+    }
     // Asks once for at least this many rows and columns, as a size announced by the file.
     void reserve(qint64 rows, qint64 columns);
 
 private:
+    bool fitGrowing(int row, int column, int titleRow);
     DataWindow *window;
     bool rowsRefused = false;
     bool columnsRefused = false;
+    // A cell past a limit was dropped and its message shown.
+    bool rowsPast = false;
+    bool columnsPast = false;
 };
 
 // Imported texts and titles are cut to this many characters.

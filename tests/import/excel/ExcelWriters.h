@@ -299,6 +299,71 @@ inline QByteArray ixfe(int index)
 {
     return Biff::record(0x0044, Bytes().u16(index));
 }
+
+// A whole worksheet of version 2, 3 or 4 with the records a spreadsheet
+// program writes: formats, XFs naming them, DIMENSIONS, a title row, numbers,
+// dates, elapsed times and text formulas with their STRING records.
+inline QByteArray worksheet(int version, bool date1904)
+{
+    const bool v2 = version == 2;
+    const auto rec = Biff::record;
+    Bytes file;
+    file.raw(Biff::bof(0, 0x0010, version == 2 ? 0x0009 : version == 3 ? 0x0209 : 0x0409));
+    if (date1904)
+        file.raw(rec(0x0022, Bytes().u16(1)));
+    const QStringList formats{"General", "0.00", "yyyy-mm-dd", "[h]:mm:ss"};
+    for (const QString &f : formats)
+        file.raw(version == 4 ? rec(0x041E, Bytes().u16(0).u8(f.size()).latin1(f)) : rec(0x001E, Bytes().u8(f.size()).latin1(f)));
+    for (int i = 0; i < formats.size(); ++i) {
+        if (v2)
+            file.raw(rec(0x0043, Bytes().u8(0).u8(0).u8(i).u8(0)));
+        else
+            file.raw(rec(version == 3 ? 0x0243 : 0x0443, Bytes().u8(0).u8(i).raw(QByteArray(10, '\0'))));
+    }
+    struct Row {
+        QString name;
+        double value, day, lap;
+        QString note;
+    };
+    const QVector<Row> rows{{"alpha", 12.5, 36526, 1.5, "one"},
+                            {QStringLiteral("Z\u00fcrich"), -0.75, 40000, 0.25, "two"},
+                            {"gamma", 1000, 20000, 100.0 / 24, "three"}};
+    file.raw(rec(v2 ? 0x0000 : 0x0200, v2 ? Bytes().u16(0).u16(rows.size() + 1).u16(0).u16(5)
+                                          : Bytes().u16(0).u16(rows.size() + 1).u16(0).u16(5).u16(0)));
+    const auto label = [&](int r, int c, const QString &t) {
+        return v2 ? rec(0x0004, Bytes().u16(r).u16(c).u8(0).u8(0).u8(0).u8(t.size()).latin1(t))
+                  : rec(0x0204, Bytes().u16(r).u16(c).u16(0).u16(t.size()).latin1(t));
+    };
+    const auto number = [&](int r, int c, int xf, double v) {
+        return v2 ? rec(0x0003, Bytes().u16(r).u16(c).u8(xf).u8(0).u8(0).f64(v))
+                  : rec(0x0203, Bytes().u16(r).u16(c).u16(xf).f64(v));
+    };
+    // A formula of one string token, its cached result a text in STRING.
+    const auto formula = [&](int r, int c, const QString &t) {
+        const QByteArray tokens = Bytes().u8(0x17).u8(t.size()).latin1(t);
+        const QByteArray result = Bytes().u16(0).u16(0).u16(0).u16(0xFFFF);
+        if (v2)
+            return rec(0x0006, Bytes().u16(r).u16(c).u8(0).u8(0).u8(0).raw(result).u8(0).u8(tokens.size()).raw(tokens)) +
+                   rec(0x0007, Bytes().u8(t.size()).latin1(t));
+        return rec(version == 3 ? 0x0206 : 0x0406,
+                   Bytes().u16(r).u16(c).u16(0).raw(result).u16(0).u16(tokens.size()).raw(tokens)) +
+               rec(0x0207, Bytes().u16(t.size()).latin1(t));
+    };
+    const QStringList titles{"Name", "Value", "Day", "Lap", "Note"};
+    for (int c = 0; c < titles.size(); ++c)
+        file.raw(label(0, c, titles.at(c)));
+    const double shift = date1904 ? 1462 : 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row &row = rows.at(r);
+        file.raw(label(r + 1, 0, row.name))
+            .raw(number(r + 1, 1, 1, row.value))
+            .raw(number(r + 1, 2, 2, row.day - shift))
+            .raw(number(r + 1, 3, 3, row.lap))
+            .raw(formula(r + 1, 4, row.note));
+    }
+    file.raw(Biff::eof());
+    return file;
+}
 } // namespace Biff4
 
 // ---------------------------------------------------------------- compound files
