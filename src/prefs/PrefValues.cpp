@@ -44,9 +44,10 @@ void WriteCFDataRecord(QDataStream &stream, const CFData &d)
     stream << d;
 }
 
+// Out-of-range values are brought into range with the other preferences.
 void ReadCFDataRecord(QDataStream &stream, CFData &data)
 {
-    stream >> data;
+    ReadCFDataFields(stream, data);
 }
 
 void PrefValues::setNoticeObserver(NoticeObserver observer)

@@ -1,3 +1,4 @@
+#include "support/FailingDevice.h"
 #include "DataFileSupport.h"
 
 #include "app/FileSettings.h"
@@ -21,26 +22,6 @@ namespace
 const QString ReadWarning = QStringLiteral("Warning, an error occurred while attempting to read the file:");
 const QString SaveWarning = QStringLiteral("Warning, an error occurred while attempting to save the file:");
 
-// A device that passes writes on to the file until a number of bytes, then fails.
-class FailingDevice : public QIODevice
-{
-public:
-    FailingDevice(QIODevice *target, qint64 failAt) : target(target), left(failAt) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (size > left)
-            return -1;
-        left -= size;
-        return target->write(data, size);
-    }
-
-private:
-    QIODevice *target;
-    qint64 left;
-};
 
 int openWindowCount()
 {

@@ -109,23 +109,15 @@ bool inRange(qint32 value, int low, int high) { return value >= low && value <= 
 
 } // namespace
 
-QDataStream &operator>>(QDataStream &stream, CFData &data)
+void ReadCFDataFields(QDataStream &stream, CFData &data)
 {
     readRecordHeader(stream, CFData::m_classHeader, CFData::m_classVersion, CFData::m_classVersion);
-    // The record comes from the user's preferences file: nothing is taken until all of it checks out.
     CFData read = data;
     qint32 size = 0, width = 0, type = 0, format = 0, dateFormat = 0, timeFormat = 0, digits = 0;
     stream >> read.fontFamily >> size >> read.textColor >> read.bold >> read.underline >> read.italic >> width >>
         read.alignLeft >> read.alignCentre >> read.alignRight >> read.backgroundColor >> type >> format >>
         dateFormat >> timeFormat >> digits >> read.showThousands >> read.showTrailingZeros;
     checkReadStatus(stream);
-    if (!inRange(size, CFData::MinFontSize, CFData::MaxFontSize) ||
-        !inRange(width, CFData::MinColumnWidth, CFData::MaxColumnWidth) ||
-        !inRange(type, CFData::CFFloat, CFData::MaxNumberType) ||
-        !inRange(format, CFData::CFGeneral, CFData::MaxNumberFormat) ||
-        !inRange(dateFormat, 0, CFData::MaxDateFormat) || !inRange(timeFormat, 0, CFData::MaxTimeFormat) ||
-        !inRange(digits, 0, CFData::MaxDigits))
-        throw MPException(MP::ReadError, ErrorStrings::Err14);
     read.pointSize = size;
     read.columnWidth = width;
     read.numberType = type;
@@ -133,6 +125,21 @@ QDataStream &operator>>(QDataStream &stream, CFData &data)
     read.dateFormat = dateFormat;
     read.timeFormat = timeFormat;
     read.digits = digits;
+    data = read;
+}
+
+QDataStream &operator>>(QDataStream &stream, CFData &data)
+{
+    // The record comes from the user's preferences file: nothing is taken until all of it checks out.
+    CFData read = data;
+    ReadCFDataFields(stream, read);
+    if (!inRange(read.pointSize, CFData::MinFontSize, CFData::MaxFontSize) ||
+        !inRange(read.columnWidth, CFData::MinColumnWidth, CFData::MaxColumnWidth) ||
+        !inRange(read.numberType, CFData::CFFloat, CFData::MaxNumberType) ||
+        !inRange(read.numberFormat, CFData::CFGeneral, CFData::MaxNumberFormat) ||
+        !inRange(read.dateFormat, 0, CFData::MaxDateFormat) || !inRange(read.timeFormat, 0, CFData::MaxTimeFormat) ||
+        !inRange(read.digits, 0, CFData::MaxDigits))
+        throw MPException(MP::ReadError, ErrorStrings::Err14);
     data = read;
     return stream;
 }

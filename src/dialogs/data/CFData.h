@@ -87,3 +87,6 @@ QDataStream &operator<<(QDataStream &stream, const CFData &data);
 // Throws MPException for a wrong tag or version, a short stream or a value out
 // of its range; the record is changed only by a complete, valid read.
 QDataStream &operator>>(QDataStream &stream, CFData &data);
+// The same record with its values as stored, for readers that bring them into
+// range themselves; the record is changed only by a complete read.
+void ReadCFDataFields(QDataStream &stream, CFData &data);

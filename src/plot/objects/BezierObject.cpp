@@ -349,16 +349,8 @@ void BezierObject::draw(QPainter *painter, PlotHost *plot, double resolution, do
         }
         painter->restore();
     } else {
-        painter->save();
-        painter->setBackgroundMode(Qt::OpaqueMode);
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        const QRectF r = plot->MapRectRefToLocal(frame, target);
-        const ObjectPaint paint(attributes, plot->getColorTable(), resolution, r, false);
-        painter->setBackground(QBrush(paint.back));
-        if (attributes.fillPattern != 0)
-            fillPointList(painter, curve, paint.fillBrush);
-        strokeObjectOutline(painter, curve, false, paint);
-        painter->restore();
+        drawFilledPointList(painter, curve, false, attributes, plot->getColorTable(), resolution,
+                            plot->MapRectRefToLocal(frame, target));
     }
     if (selectionLevel == 0 || !onScreen)
         return;

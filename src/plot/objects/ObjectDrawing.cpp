@@ -185,6 +185,20 @@ void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool
     strokeWith(painter, paint, [&]() { drawPointListWithPen(painter, points, closed); });
 }
 
+void drawFilledPointList(QPainter *painter, const QVector<QPointF> &points, bool closed, const Attributes &attributes,
+                         const QVector<QColor> &palette, double resolution, const QRectF &frame)
+{
+    painter->save();
+    painter->setBackgroundMode(Qt::OpaqueMode);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const ObjectPaint paint(attributes, palette, resolution, frame, false);
+    painter->setBackground(QBrush(paint.back));
+    if (attributes.fillPattern != 0)
+        fillPointList(painter, points, paint.fillBrush);
+    strokeObjectOutline(painter, points, closed, paint);
+    painter->restore();
+}
+
 void fillPointList(QPainter *painter, const QVector<QPointF> &points, const QBrush &brush)
 {
     if (points.isEmpty())

@@ -46,6 +46,10 @@ void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool
 void drawPointListWithPen(QPainter *painter, const QVector<QPointF> &points, bool closed);
 // The polygon of a point list, always closed, filled with the odd-even rule.
 void fillPointList(QPainter *painter, const QVector<QPointF> &points, const QBrush &brush);
+// A finished polygon or curve: filled when it has a fill pattern, then its
+// outline stroked; frame is its local bounding rectangle for the patterns.
+void drawFilledPointList(QPainter *painter, const QVector<QPointF> &points, bool closed, const Attributes &attributes,
+                         const QVector<QColor> &palette, double resolution, const QRectF &frame);
 
 // The bounding rectangle of a point list: empty at (0, 0) for none, a point
 // for one.

@@ -259,16 +259,8 @@ void PolygonObject::draw(QPainter *painter, PlotHost *plot, double resolution, d
         painter->restore();
         return;
     }
-    painter->save();
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    const QRectF r = plot->MapRectRefToLocal(frame, target);
-    const ObjectPaint paint(attributes, plot->getColorTable(), resolution, r, false);
-    painter->setBackground(QBrush(paint.back));
-    if (attributes.fillPattern != 0)
-        fillPointList(painter, local, paint.fillBrush);
-    strokeObjectOutline(painter, local, isClosedCurve, paint);
-    painter->restore();
+    drawFilledPointList(painter, local, isClosedCurve, attributes, plot->getColorTable(), resolution,
+                        plot->MapRectRefToLocal(frame, target));
     if (selectionLevel != 0 && onScreen) {
         if (selectionLevel == 1) {
             drawBoundingSelection(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FailingDevice.h"
 #include "app/MPApplication.h"
 #include "app/MenuCmdKeys.h"
 
@@ -10,26 +11,6 @@
 
 namespace PrefsFixtures
 {
-// A device that passes writes on to the file until a number of bytes, then fails.
-class FailingDevice : public QIODevice
-{
-public:
-    FailingDevice(QIODevice *target, qint64 failAt) : target(target), left(failAt) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (size > left)
-            return -1;
-        left -= size;
-        return target->write(data, size);
-    }
-
-private:
-    QIODevice *target;
-    qint64 left;
-};
 
 inline QByteArray readAll(const QString &path)
 {
