@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace
@@ -465,6 +466,79 @@ QBrush PlotPic::getFillPattern(int pattern, double resolution, const QRectF &r)
 
 // ---------------------------------------------------------------- stream record
 
+namespace
+{
+
+// Operands travel in the stream's byte order; doubles always take eight
+// bytes whatever precision the stream is set to.
+struct StreamOrder {
+    bool big;
+
+    void put16(char *at, qint16 v) const
+    {
+        if (big)
+            qToBigEndian<qint16>(v, at);
+        else
+            qToLittleEndian<qint16>(v, at);
+    }
+    void put32(char *at, qint32 v) const
+    {
+        if (big)
+            qToBigEndian<qint32>(v, at);
+        else
+            qToLittleEndian<qint32>(v, at);
+    }
+    void putDouble(char *at, double v) const
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (big)
+            qToBigEndian<quint64>(bits, at);
+        else
+            qToLittleEndian<quint64>(bits, at);
+    }
+    qint16 get16(const char *at) const { return big ? qFromBigEndian<qint16>(at) : qFromLittleEndian<qint16>(at); }
+    qint32 get32(const char *at) const { return big ? qFromBigEndian<qint32>(at) : qFromLittleEndian<qint32>(at); }
+    double getDouble(const char *at) const
+    {
+        const quint64 bits = big ? qFromBigEndian<quint64>(at) : qFromLittleEndian<quint64>(at);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+};
+
+// Collects encoded bytes and hands them to the stream a block at a time, so a
+// large picture needs neither one call per operand nor a second full copy.
+class BlockWriter
+{
+public:
+    explicit BlockWriter(QDataStream &s) : stream(s), block(new char[BlockBytes]) {}
+    // Room for n bytes, n no more than one command's fixed part or one point.
+    char *take(int n)
+    {
+        if (used + n > BlockBytes)
+            flush();
+        char *at = block.get() + used;
+        used += n;
+        return at;
+    }
+    void flush()
+    {
+        if (used > 0)
+            stream.writeRawData(block.get(), used);
+        used = 0;
+    }
+
+private:
+    static const int BlockBytes = 1 << 18;
+    QDataStream &stream;
+    std::unique_ptr<char[]> block;
+    int used = 0;
+};
+
+} // namespace
+
 void PlotPic::writeToStream(QDataStream &stream, int option) const
 {
     writeCurrentVersion(stream, option);
@@ -472,8 +546,6 @@ void PlotPic::writeToStream(QDataStream &stream, int option) const
 
 void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
 {
-    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
     const char *bytes = picBytes.constData();
     const qint64 length = recordedLength();
     // Only whole commands are written, so the count always matches.
@@ -482,45 +554,61 @@ void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
         whole += n;
     writeRecordHeader(stream, StreamTag, StreamVersion);
     stream << qint32(whole);
+    const StreamOrder order{stream.byteOrder() == QDataStream::BigEndian};
+    BlockWriter out(stream);
     for (qint64 pos = 0; pos < whole;) {
         const unsigned char opcode = (unsigned char)bytes[pos];
         const char *at = bytes + pos + 1;
         pos += commandLength(bytes, length, pos);
-        stream << qint8(opcode);
         const int fixed = operandBytes(opcode);
         if (fixed < 0) {
             const qint32 n = loadInt(at);
-            stream << n;
+            char *head = out.take(5);
+            *head = char(opcode);
+            order.put32(head + 1, n);
             at += 4;
-            for (qint32 i = 0; i < n; ++i, at += 16)
-                stream << loadDouble(at) << loadDouble(at + 8);
+            for (qint32 i = 0; i < n; ++i, at += 16) {
+                char *point = out.take(16);
+                order.putDouble(point, loadDouble(at));
+                order.putDouble(point + 8, loadDouble(at + 8));
+            }
             if (opcode == FillPoly)
-                stream << qint16(loadShort(at));
+                order.put16(out.take(2), loadShort(at));
             continue;
         }
+        char *o = out.take(1 + fixed);
+        *o++ = char(opcode);
         switch (fixed) {
-        case 2: stream << qint16(loadShort(at)); break;
+        case 2: order.put16(o, loadShort(at)); break;
         case 4:
-            if (opcode == DataBlock)
-                stream << qint32(0);
-            else
-                stream << qint16(loadShort(at)) << qint16(loadShort(at + 2));
+            if (opcode == DataBlock) {
+                order.put32(o, 0);
+            } else {
+                order.put16(o, loadShort(at));
+                order.put16(o + 2, loadShort(at + 2));
+            }
             break;
-        case 16: stream << loadDouble(at) << loadDouble(at + 8); break;
+        case 16:
+            order.putDouble(o, loadDouble(at));
+            order.putDouble(o + 8, loadDouble(at + 8));
+            break;
         case 32:
         case 34:
         case 36: {
             QRectF r;
             at = ReadQRectF(at, r);
-            stream << r.x() << r.y() << r.width() << r.height();
+            order.putDouble(o, r.x());
+            order.putDouble(o + 8, r.y());
+            order.putDouble(o + 16, r.width());
+            order.putDouble(o + 24, r.height());
             for (int k = 32; k < fixed; k += 2, at += 2)
-                stream << qint16(loadShort(at));
+                order.put16(o + k, loadShort(at));
             break;
         }
         default: break;
         }
     }
-    stream.setFloatingPointPrecision(precision);
+    out.flush();
 }
 
 void PlotPic::readFromStream(QDataStream &stream)
@@ -532,14 +620,6 @@ void PlotPic::readFromStream(QDataStream &stream)
 
 void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
 {
-    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    struct RestorePrecision {
-        QDataStream &s;
-        QDataStream::FloatingPointPrecision p;
-        ~RestorePrecision() { s.setFloatingPointPrecision(p); }
-    } restore{stream, precision};
-
     qint32 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0)
@@ -549,108 +629,76 @@ void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
     if (knowsEnd && qint64(count) > device->bytesAvailable())
         throwSizeMismatch();
 
-    // A stream that cannot tell its end gets room as its bytes arrive.
+    // The commands take as many bytes in the stream as in the picture, so
+    // they are read in one piece and turned around in place. A stream that
+    // cannot tell its end gets room as its bytes arrive.
     QByteArray out;
-    out.resize(knowsEnd ? count : std::min(count, qint32(1 << 20)));
-    qint64 pos = 0;
-    auto room = [&](qint64 n) {
-        if (pos + n > count)
+    for (qint64 got = 0; got < count;) {
+        const qint64 want = knowsEnd ? count : std::min<qint64>(count, std::max<qint64>(2 * got, 1 << 20));
+        out.resize(int(want));
+        const qint64 n = want - got;
+        if (stream.readRawData(out.data() + got, int(n)) != n || stream.status() != QDataStream::Ok)
             throwSizeMismatch();
-        if (pos + n > out.size())
-            out.resize(int(std::min(qint64(count), std::max(pos + n, qint64(out.size()) * 2))));
-        return out.data() + pos;
-    };
-    auto check = [&stream]() {
-        if (stream.status() != QDataStream::Ok)
+        got = want;
+    }
+    const StreamOrder order{stream.byteOrder() == QDataStream::BigEndian};
+    char *bytes = out.data();
+    qint64 pos = 0;
+    auto need = [&](qint64 n) {
+        if (n > count - pos)
             throwSizeMismatch();
     };
     while (pos < count) {
-        qint8 signedOpcode = 0;
-        stream >> signedOpcode;
-        check();
-        const unsigned char opcode = (unsigned char)signedOpcode;
-        *room(1) = char(opcode);
+        const unsigned char opcode = (unsigned char)bytes[pos];
         pos += 1;
+        char *at = bytes + pos;
         const int fixed = operandBytes(opcode);
         if (fixed < 0) {
-            qint32 n = 0;
-            stream >> n;
-            check();
+            need(4);
+            const qint32 n = order.get32(at);
             const qint64 tail = opcode == FillPoly ? 2 : 0;
             if (n < 0 || 4 + 16 * qint64(n) + tail > count - pos)
                 throwSizeMismatch();
-            storeInt(room(4), n);
-            pos += 4;
-            char *at = room(16 * qint64(n));
+            storeInt(at, n);
+            at += 4;
             for (qint32 i = 0; i < n; ++i, at += 16) {
-                double x = 0;
-                double y = 0;
-                stream >> x >> y;
-                storeDouble(at, x);
-                storeDouble(at + 8, y);
+                storeDouble(at, order.getDouble(at));
+                storeDouble(at + 8, order.getDouble(at + 8));
             }
-            check();
-            pos += 16 * qint64(n);
-            if (tail) {
-                qint16 pattern = 0;
-                stream >> pattern;
-                check();
-                storeShort(room(2), pattern);
-                pos += 2;
-            }
+            if (tail)
+                storeShort(at, order.get16(at));
+            pos += 4 + 16 * qint64(n) + tail;
             continue;
         }
-        char *at = room(fixed);
+        need(fixed);
         switch (fixed) {
-        case 2: {
-            qint16 v = 0;
-            stream >> v;
-            storeShort(at, v);
-            break;
-        }
+        case 2: storeShort(at, order.get16(at)); break;
         case 4:
             if (opcode == DataBlock) {
-                qint32 ignored = 0;
-                stream >> ignored;
                 storeInt(at, 0);
             } else {
-                qint16 a = 0;
-                qint16 b = 0;
-                stream >> a >> b;
-                storeShort(at, a);
-                storeShort(at + 2, b);
+                storeShort(at, order.get16(at));
+                storeShort(at + 2, order.get16(at + 2));
             }
             break;
-        case 16: {
-            double x = 0;
-            double y = 0;
-            stream >> x >> y;
-            storeDouble(at, x);
-            storeDouble(at + 8, y);
+        case 16:
+            storeDouble(at, order.getDouble(at));
+            storeDouble(at + 8, order.getDouble(at + 8));
             break;
-        }
         case 32:
         case 34:
         case 36: {
-            double x = 0;
-            double y = 0;
-            double w = 0;
-            double h = 0;
-            stream >> x >> y >> w >> h;
-            char *next = WriteQRectF(at, QRectF(x, y, w, h));
-            for (int k = 32; k < fixed; k += 2, next += 2) {
-                qint16 v = 0;
-                stream >> v;
-                storeShort(next, v);
-            }
+            const QRectF r(order.getDouble(at), order.getDouble(at + 8), order.getDouble(at + 16),
+                           order.getDouble(at + 24));
+            char *next = WriteQRectF(at, r);
+            for (int k = 32; k < fixed; k += 2, next += 2)
+                storeShort(next, order.get16(next));
             break;
         }
         default: break;
         }
-        check();
         pos += fixed;
     }
-    out.resize(int(pos));
     setPicBytes(out);
 }
 
