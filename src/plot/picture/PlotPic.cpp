@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -411,12 +412,30 @@ int PlotPic::operandBytes(unsigned char opcode)
     }
 }
 
-qint64 PlotPic::commandLength(const char *bytes, qint64 length, qint64 pos)
+namespace
+{
+
+// The operand bytes of every opcode, looked up rather than switched on in the
+// loops over a whole picture.
+using OperandTable = std::array<signed char, 256>;
+
+const OperandTable &operandTable()
+{
+    static const OperandTable table = [] {
+        OperandTable t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = (signed char)PlotPic::operandBytes((unsigned char)i);
+        return t;
+    }();
+    return table;
+}
+
+inline qint64 commandBytes(const OperandTable &table, const char *bytes, qint64 length, qint64 pos)
 {
     if (pos < 0 || pos >= length)
         return -1;
     const unsigned char opcode = (unsigned char)bytes[pos];
-    const int fixed = operandBytes(opcode);
+    const int fixed = table[opcode];
     qint64 total = 1 + fixed;
     if (fixed < 0) {
         if (length - pos < 5)
@@ -424,9 +443,16 @@ qint64 PlotPic::commandLength(const char *bytes, qint64 length, qint64 pos)
         const qint32 n = loadInt(bytes + pos + 1);
         if (n < 0)
             return -1;
-        total = 5 + 16 * qint64(n) + (opcode == FillPoly ? 2 : 0);
+        total = 5 + 16 * qint64(n) + (opcode == PlotPic::FillPoly ? 2 : 0);
     }
     return total <= length - pos ? total : -1;
+}
+
+} // namespace
+
+qint64 PlotPic::commandLength(const char *bytes, qint64 length, qint64 pos)
+{
+    return commandBytes(operandTable(), bytes, length, pos);
 }
 
 // ---------------------------------------------------------------- patterns
@@ -471,37 +497,35 @@ namespace
 
 // Operands travel in the stream's byte order; doubles always take eight
 // bytes whatever precision the stream is set to.
-struct StreamOrder {
-    bool big;
-
-    void put16(char *at, qint16 v) const
+template <bool Big> struct StreamOrder {
+    static void put16(char *at, qint16 v)
     {
-        if (big)
+        if (Big)
             qToBigEndian<qint16>(v, at);
         else
             qToLittleEndian<qint16>(v, at);
     }
-    void put32(char *at, qint32 v) const
+    static void put32(char *at, qint32 v)
     {
-        if (big)
+        if (Big)
             qToBigEndian<qint32>(v, at);
         else
             qToLittleEndian<qint32>(v, at);
     }
-    void putDouble(char *at, double v) const
+    static void putDouble(char *at, double v)
     {
         quint64 bits;
         std::memcpy(&bits, &v, sizeof bits);
-        if (big)
+        if (Big)
             qToBigEndian<quint64>(bits, at);
         else
             qToLittleEndian<quint64>(bits, at);
     }
-    qint16 get16(const char *at) const { return big ? qFromBigEndian<qint16>(at) : qFromLittleEndian<qint16>(at); }
-    qint32 get32(const char *at) const { return big ? qFromBigEndian<qint32>(at) : qFromLittleEndian<qint32>(at); }
-    double getDouble(const char *at) const
+    static qint16 get16(const char *at) { return Big ? qFromBigEndian<qint16>(at) : qFromLittleEndian<qint16>(at); }
+    static qint32 get32(const char *at) { return Big ? qFromBigEndian<qint32>(at) : qFromLittleEndian<qint32>(at); }
+    static double getDouble(const char *at)
     {
-        const quint64 bits = big ? qFromBigEndian<quint64>(at) : qFromLittleEndian<quint64>(at);
+        const quint64 bits = Big ? qFromBigEndian<quint64>(at) : qFromLittleEndian<quint64>(at);
         double v;
         std::memcpy(&v, &bits, sizeof v);
         return v;
@@ -537,6 +561,128 @@ private:
     int used = 0;
 };
 
+// The first `whole` bytes hold whole commands only.
+template <bool Big> void encodeCommands(const OperandTable &table, const char *bytes, qint64 whole, BlockWriter &out)
+{
+    using Order = StreamOrder<Big>;
+    for (qint64 pos = 0; pos < whole;) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        const char *at = bytes + pos + 1;
+        const int fixed = table[opcode];
+        if (fixed < 0) {
+            const qint32 n = loadInt(at);
+            char *head = out.take(5);
+            *head = char(opcode);
+            Order::put32(head + 1, n);
+            at += 4;
+            for (qint32 i = 0; i < n; ++i, at += 16) {
+                char *point = out.take(16);
+                Order::putDouble(point, loadDouble(at));
+                Order::putDouble(point + 8, loadDouble(at + 8));
+            }
+            const bool tail = opcode == PlotPic::FillPoly;
+            if (tail)
+                Order::put16(out.take(2), loadShort(at));
+            pos += 5 + 16 * qint64(n) + (tail ? 2 : 0);
+            continue;
+        }
+        pos += 1 + fixed;
+        char *o = out.take(1 + fixed);
+        *o++ = char(opcode);
+        switch (fixed) {
+        case 2: Order::put16(o, loadShort(at)); break;
+        case 4:
+            if (opcode == PlotPic::DataBlock) {
+                Order::put32(o, 0);
+            } else {
+                Order::put16(o, loadShort(at));
+                Order::put16(o + 2, loadShort(at + 2));
+            }
+            break;
+        case 16:
+            Order::putDouble(o, loadDouble(at));
+            Order::putDouble(o + 8, loadDouble(at + 8));
+            break;
+        case 32:
+        case 34:
+        case 36: {
+            QRectF r;
+            at = PlotPic::ReadQRectF(at, r);
+            Order::putDouble(o, r.x());
+            Order::putDouble(o + 8, r.y());
+            Order::putDouble(o + 16, r.width());
+            Order::putDouble(o + 24, r.height());
+            for (int k = 32; k < fixed; k += 2, at += 2)
+                Order::put16(o + k, loadShort(at));
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// Turns the streamed commands around in place; they take as many bytes in the
+// stream as in the picture. Throws on a command that runs past count.
+template <bool Big> void decodeCommands(const OperandTable &table, char *bytes, qint64 count)
+{
+    using Order = StreamOrder<Big>;
+    using Stored = StreamOrder<false>; // the picture's own order
+    qint64 pos = 0;
+    while (pos < count) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        pos += 1;
+        char *at = bytes + pos;
+        const int fixed = table[opcode];
+        if (fixed < 0) {
+            if (4 > count - pos)
+                throwSizeMismatch();
+            const qint32 n = Order::get32(at);
+            const qint64 tail = opcode == PlotPic::FillPoly ? 2 : 0;
+            if (n < 0 || 4 + 16 * qint64(n) + tail > count - pos)
+                throwSizeMismatch();
+            storeInt(at, n);
+            at += 4;
+            for (qint32 i = 0; i < n; ++i, at += 16) {
+                Stored::putDouble(at, Order::getDouble(at));
+                Stored::putDouble(at + 8, Order::getDouble(at + 8));
+            }
+            if (tail)
+                storeShort(at, Order::get16(at));
+            pos += 4 + 16 * qint64(n) + tail;
+            continue;
+        }
+        if (fixed > count - pos)
+            throwSizeMismatch();
+        switch (fixed) {
+        case 2: storeShort(at, Order::get16(at)); break;
+        case 4:
+            if (opcode == PlotPic::DataBlock) {
+                storeInt(at, 0);
+            } else {
+                storeShort(at, Order::get16(at));
+                storeShort(at + 2, Order::get16(at + 2));
+            }
+            break;
+        case 16:
+            Stored::putDouble(at, Order::getDouble(at));
+            Stored::putDouble(at + 8, Order::getDouble(at + 8));
+            break;
+        case 32:
+        case 34:
+        case 36: {
+            const QRectF r(Order::getDouble(at), Order::getDouble(at + 8), Order::getDouble(at + 16),
+                           Order::getDouble(at + 24));
+            char *next = PlotPic::WriteQRectF(at, r);
+            for (int k = 32; k < fixed; k += 2, next += 2)
+                storeShort(next, Order::get16(next));
+            break;
+        }
+        default: break;
+        }
+        pos += fixed;
+    }
+}
+
 } // namespace
 
 void PlotPic::writeToStream(QDataStream &stream, int option) const
@@ -546,68 +692,20 @@ void PlotPic::writeToStream(QDataStream &stream, int option) const
 
 void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
 {
+    const OperandTable &table = operandTable();
     const char *bytes = picBytes.constData();
     const qint64 length = recordedLength();
     // Only whole commands are written, so the count always matches.
     qint64 whole = 0;
-    for (qint64 n; (n = commandLength(bytes, length, whole)) > 0;)
+    for (qint64 n; (n = commandBytes(table, bytes, length, whole)) > 0;)
         whole += n;
     writeRecordHeader(stream, StreamTag, StreamVersion);
     stream << qint32(whole);
-    const StreamOrder order{stream.byteOrder() == QDataStream::BigEndian};
     BlockWriter out(stream);
-    for (qint64 pos = 0; pos < whole;) {
-        const unsigned char opcode = (unsigned char)bytes[pos];
-        const char *at = bytes + pos + 1;
-        pos += commandLength(bytes, length, pos);
-        const int fixed = operandBytes(opcode);
-        if (fixed < 0) {
-            const qint32 n = loadInt(at);
-            char *head = out.take(5);
-            *head = char(opcode);
-            order.put32(head + 1, n);
-            at += 4;
-            for (qint32 i = 0; i < n; ++i, at += 16) {
-                char *point = out.take(16);
-                order.putDouble(point, loadDouble(at));
-                order.putDouble(point + 8, loadDouble(at + 8));
-            }
-            if (opcode == FillPoly)
-                order.put16(out.take(2), loadShort(at));
-            continue;
-        }
-        char *o = out.take(1 + fixed);
-        *o++ = char(opcode);
-        switch (fixed) {
-        case 2: order.put16(o, loadShort(at)); break;
-        case 4:
-            if (opcode == DataBlock) {
-                order.put32(o, 0);
-            } else {
-                order.put16(o, loadShort(at));
-                order.put16(o + 2, loadShort(at + 2));
-            }
-            break;
-        case 16:
-            order.putDouble(o, loadDouble(at));
-            order.putDouble(o + 8, loadDouble(at + 8));
-            break;
-        case 32:
-        case 34:
-        case 36: {
-            QRectF r;
-            at = ReadQRectF(at, r);
-            order.putDouble(o, r.x());
-            order.putDouble(o + 8, r.y());
-            order.putDouble(o + 16, r.width());
-            order.putDouble(o + 24, r.height());
-            for (int k = 32; k < fixed; k += 2, at += 2)
-                order.put16(o + k, loadShort(at));
-            break;
-        }
-        default: break;
-        }
-    }
+    if (stream.byteOrder() == QDataStream::BigEndian)
+        encodeCommands<true>(table, bytes, whole, out);
+    else
+        encodeCommands<false>(table, bytes, whole, out);
     out.flush();
 }
 
@@ -629,9 +727,8 @@ void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
     if (knowsEnd && qint64(count) > device->bytesAvailable())
         throwSizeMismatch();
 
-    // The commands take as many bytes in the stream as in the picture, so
-    // they are read in one piece and turned around in place. A stream that
-    // cannot tell its end gets room as its bytes arrive.
+    // Read in one piece; a stream that cannot tell its end gets room as its
+    // bytes arrive.
     QByteArray out;
     for (qint64 got = 0; got < count;) {
         const qint64 want = knowsEnd ? count : std::min<qint64>(count, std::max<qint64>(2 * got, 1 << 20));
@@ -641,64 +738,10 @@ void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
             throwSizeMismatch();
         got = want;
     }
-    const StreamOrder order{stream.byteOrder() == QDataStream::BigEndian};
-    char *bytes = out.data();
-    qint64 pos = 0;
-    auto need = [&](qint64 n) {
-        if (n > count - pos)
-            throwSizeMismatch();
-    };
-    while (pos < count) {
-        const unsigned char opcode = (unsigned char)bytes[pos];
-        pos += 1;
-        char *at = bytes + pos;
-        const int fixed = operandBytes(opcode);
-        if (fixed < 0) {
-            need(4);
-            const qint32 n = order.get32(at);
-            const qint64 tail = opcode == FillPoly ? 2 : 0;
-            if (n < 0 || 4 + 16 * qint64(n) + tail > count - pos)
-                throwSizeMismatch();
-            storeInt(at, n);
-            at += 4;
-            for (qint32 i = 0; i < n; ++i, at += 16) {
-                storeDouble(at, order.getDouble(at));
-                storeDouble(at + 8, order.getDouble(at + 8));
-            }
-            if (tail)
-                storeShort(at, order.get16(at));
-            pos += 4 + 16 * qint64(n) + tail;
-            continue;
-        }
-        need(fixed);
-        switch (fixed) {
-        case 2: storeShort(at, order.get16(at)); break;
-        case 4:
-            if (opcode == DataBlock) {
-                storeInt(at, 0);
-            } else {
-                storeShort(at, order.get16(at));
-                storeShort(at + 2, order.get16(at + 2));
-            }
-            break;
-        case 16:
-            storeDouble(at, order.getDouble(at));
-            storeDouble(at + 8, order.getDouble(at + 8));
-            break;
-        case 32:
-        case 34:
-        case 36: {
-            const QRectF r(order.getDouble(at), order.getDouble(at + 8), order.getDouble(at + 16),
-                           order.getDouble(at + 24));
-            char *next = WriteQRectF(at, r);
-            for (int k = 32; k < fixed; k += 2, next += 2)
-                storeShort(next, order.get16(next));
-            break;
-        }
-        default: break;
-        }
-        pos += fixed;
-    }
+    if (stream.byteOrder() == QDataStream::BigEndian)
+        decodeCommands<true>(operandTable(), out.data(), count);
+    else
+        decodeCommands<false>(operandTable(), out.data(), count);
     setPicBytes(out);
 }
 
