@@ -13,9 +13,11 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace
@@ -410,12 +412,30 @@ int PlotPic::operandBytes(unsigned char opcode)
     }
 }
 
-qint64 PlotPic::commandLength(const char *bytes, qint64 length, qint64 pos)
+namespace
+{
+
+// The operand bytes of every opcode, looked up rather than switched on in the
+// loops over a whole picture.
+using OperandTable = std::array<signed char, 256>;
+
+const OperandTable &operandTable()
+{
+    static const OperandTable table = [] {
+        OperandTable t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = (signed char)PlotPic::operandBytes((unsigned char)i);
+        return t;
+    }();
+    return table;
+}
+
+inline qint64 commandBytes(const OperandTable &table, const char *bytes, qint64 length, qint64 pos)
 {
     if (pos < 0 || pos >= length)
         return -1;
     const unsigned char opcode = (unsigned char)bytes[pos];
-    const int fixed = operandBytes(opcode);
+    const int fixed = table[opcode];
     qint64 total = 1 + fixed;
     if (fixed < 0) {
         if (length - pos < 5)
@@ -423,9 +443,16 @@ qint64 PlotPic::commandLength(const char *bytes, qint64 length, qint64 pos)
         const qint32 n = loadInt(bytes + pos + 1);
         if (n < 0)
             return -1;
-        total = 5 + 16 * qint64(n) + (opcode == FillPoly ? 2 : 0);
+        total = 5 + 16 * qint64(n) + (opcode == PlotPic::FillPoly ? 2 : 0);
     }
     return total <= length - pos ? total : -1;
+}
+
+} // namespace
+
+qint64 PlotPic::commandLength(const char *bytes, qint64 length, qint64 pos)
+{
+    return commandBytes(operandTable(), bytes, length, pos);
 }
 
 // ---------------------------------------------------------------- patterns
@@ -465,6 +492,199 @@ QBrush PlotPic::getFillPattern(int pattern, double resolution, const QRectF &r)
 
 // ---------------------------------------------------------------- stream record
 
+namespace
+{
+
+// Operands travel in the stream's byte order; doubles always take eight
+// bytes whatever precision the stream is set to.
+template <bool Big> struct StreamOrder {
+    static void put16(char *at, qint16 v)
+    {
+        if (Big)
+            qToBigEndian<qint16>(v, at);
+        else
+            qToLittleEndian<qint16>(v, at);
+    }
+    static void put32(char *at, qint32 v)
+    {
+        if (Big)
+            qToBigEndian<qint32>(v, at);
+        else
+            qToLittleEndian<qint32>(v, at);
+    }
+    static void putDouble(char *at, double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (Big)
+            qToBigEndian<quint64>(bits, at);
+        else
+            qToLittleEndian<quint64>(bits, at);
+    }
+    static qint16 get16(const char *at) { return Big ? qFromBigEndian<qint16>(at) : qFromLittleEndian<qint16>(at); }
+    static qint32 get32(const char *at) { return Big ? qFromBigEndian<qint32>(at) : qFromLittleEndian<qint32>(at); }
+    static double getDouble(const char *at)
+    {
+        const quint64 bits = Big ? qFromBigEndian<quint64>(at) : qFromLittleEndian<quint64>(at);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+};
+
+// Collects encoded bytes and hands them to the stream a block at a time, so a
+// large picture needs neither one call per operand nor a second full copy.
+class BlockWriter
+{
+public:
+    explicit BlockWriter(QDataStream &s) : stream(s), block(new char[BlockBytes]) {}
+    // Room for n bytes, n no more than one command's fixed part or one point.
+    char *take(int n)
+    {
+        if (used + n > BlockBytes)
+            flush();
+        char *at = block.get() + used;
+        used += n;
+        return at;
+    }
+    void flush()
+    {
+        if (used > 0)
+            stream.writeRawData(block.get(), used);
+        used = 0;
+    }
+
+private:
+    static const int BlockBytes = 1 << 18;
+    QDataStream &stream;
+    std::unique_ptr<char[]> block;
+    int used = 0;
+};
+
+// The first `whole` bytes hold whole commands only.
+template <bool Big> void encodeCommands(const OperandTable &table, const char *bytes, qint64 whole, BlockWriter &out)
+{
+    using Order = StreamOrder<Big>;
+    for (qint64 pos = 0; pos < whole;) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        const char *at = bytes + pos + 1;
+        const int fixed = table[opcode];
+        if (fixed < 0) {
+            const qint32 n = loadInt(at);
+            char *head = out.take(5);
+            *head = char(opcode);
+            Order::put32(head + 1, n);
+            at += 4;
+            for (qint32 i = 0; i < n; ++i, at += 16) {
+                char *point = out.take(16);
+                Order::putDouble(point, loadDouble(at));
+                Order::putDouble(point + 8, loadDouble(at + 8));
+            }
+            const bool tail = opcode == PlotPic::FillPoly;
+            if (tail)
+                Order::put16(out.take(2), loadShort(at));
+            pos += 5 + 16 * qint64(n) + (tail ? 2 : 0);
+            continue;
+        }
+        pos += 1 + fixed;
+        char *o = out.take(1 + fixed);
+        *o++ = char(opcode);
+        switch (fixed) {
+        case 2: Order::put16(o, loadShort(at)); break;
+        case 4:
+            if (opcode == PlotPic::DataBlock) {
+                Order::put32(o, 0);
+            } else {
+                Order::put16(o, loadShort(at));
+                Order::put16(o + 2, loadShort(at + 2));
+            }
+            break;
+        case 16:
+            Order::putDouble(o, loadDouble(at));
+            Order::putDouble(o + 8, loadDouble(at + 8));
+            break;
+        case 32:
+        case 34:
+        case 36: {
+            QRectF r;
+            at = PlotPic::ReadQRectF(at, r);
+            Order::putDouble(o, r.x());
+            Order::putDouble(o + 8, r.y());
+            Order::putDouble(o + 16, r.width());
+            Order::putDouble(o + 24, r.height());
+            for (int k = 32; k < fixed; k += 2, at += 2)
+                Order::put16(o + k, loadShort(at));
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// Turns the streamed commands around in place; they take as many bytes in the
+// stream as in the picture. Throws on a command that runs past count.
+template <bool Big> void decodeCommands(const OperandTable &table, char *bytes, qint64 count)
+{
+    using Order = StreamOrder<Big>;
+    using Stored = StreamOrder<false>; // the picture's own order
+    qint64 pos = 0;
+    while (pos < count) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        pos += 1;
+        char *at = bytes + pos;
+        const int fixed = table[opcode];
+        if (fixed < 0) {
+            if (4 > count - pos)
+                throwSizeMismatch();
+            const qint32 n = Order::get32(at);
+            const qint64 tail = opcode == PlotPic::FillPoly ? 2 : 0;
+            if (n < 0 || 4 + 16 * qint64(n) + tail > count - pos)
+                throwSizeMismatch();
+            storeInt(at, n);
+            at += 4;
+            for (qint32 i = 0; i < n; ++i, at += 16) {
+                Stored::putDouble(at, Order::getDouble(at));
+                Stored::putDouble(at + 8, Order::getDouble(at + 8));
+            }
+            if (tail)
+                storeShort(at, Order::get16(at));
+            pos += 4 + 16 * qint64(n) + tail;
+            continue;
+        }
+        if (fixed > count - pos)
+            throwSizeMismatch();
+        switch (fixed) {
+        case 2: storeShort(at, Order::get16(at)); break;
+        case 4:
+            if (opcode == PlotPic::DataBlock) {
+                storeInt(at, 0);
+            } else {
+                storeShort(at, Order::get16(at));
+                storeShort(at + 2, Order::get16(at + 2));
+            }
+            break;
+        case 16:
+            Stored::putDouble(at, Order::getDouble(at));
+            Stored::putDouble(at + 8, Order::getDouble(at + 8));
+            break;
+        case 32:
+        case 34:
+        case 36: {
+            const QRectF r(Order::getDouble(at), Order::getDouble(at + 8), Order::getDouble(at + 16),
+                           Order::getDouble(at + 24));
+            char *next = PlotPic::WriteQRectF(at, r);
+            for (int k = 32; k < fixed; k += 2, next += 2)
+                storeShort(next, Order::get16(next));
+            break;
+        }
+        default: break;
+        }
+        pos += fixed;
+    }
+}
+
+} // namespace
+
 void PlotPic::writeToStream(QDataStream &stream, int option) const
 {
     writeCurrentVersion(stream, option);
@@ -472,55 +692,21 @@ void PlotPic::writeToStream(QDataStream &stream, int option) const
 
 void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
 {
-    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    const OperandTable &table = operandTable();
     const char *bytes = picBytes.constData();
     const qint64 length = recordedLength();
     // Only whole commands are written, so the count always matches.
     qint64 whole = 0;
-    for (qint64 n; (n = commandLength(bytes, length, whole)) > 0;)
+    for (qint64 n; (n = commandBytes(table, bytes, length, whole)) > 0;)
         whole += n;
     writeRecordHeader(stream, StreamTag, StreamVersion);
     stream << qint32(whole);
-    for (qint64 pos = 0; pos < whole;) {
-        const unsigned char opcode = (unsigned char)bytes[pos];
-        const char *at = bytes + pos + 1;
-        pos += commandLength(bytes, length, pos);
-        stream << qint8(opcode);
-        const int fixed = operandBytes(opcode);
-        if (fixed < 0) {
-            const qint32 n = loadInt(at);
-            stream << n;
-            at += 4;
-            for (qint32 i = 0; i < n; ++i, at += 16)
-                stream << loadDouble(at) << loadDouble(at + 8);
-            if (opcode == FillPoly)
-                stream << qint16(loadShort(at));
-            continue;
-        }
-        switch (fixed) {
-        case 2: stream << qint16(loadShort(at)); break;
-        case 4:
-            if (opcode == DataBlock)
-                stream << qint32(0);
-            else
-                stream << qint16(loadShort(at)) << qint16(loadShort(at + 2));
-            break;
-        case 16: stream << loadDouble(at) << loadDouble(at + 8); break;
-        case 32:
-        case 34:
-        case 36: {
-            QRectF r;
-            at = ReadQRectF(at, r);
-            stream << r.x() << r.y() << r.width() << r.height();
-            for (int k = 32; k < fixed; k += 2, at += 2)
-                stream << qint16(loadShort(at));
-            break;
-        }
-        default: break;
-        }
-    }
-    stream.setFloatingPointPrecision(precision);
+    BlockWriter out(stream);
+    if (stream.byteOrder() == QDataStream::BigEndian)
+        encodeCommands<true>(table, bytes, whole, out);
+    else
+        encodeCommands<false>(table, bytes, whole, out);
+    out.flush();
 }
 
 void PlotPic::readFromStream(QDataStream &stream)
@@ -532,14 +718,6 @@ void PlotPic::readFromStream(QDataStream &stream)
 
 void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
 {
-    const QDataStream::FloatingPointPrecision precision = stream.floatingPointPrecision();
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    struct RestorePrecision {
-        QDataStream &s;
-        QDataStream::FloatingPointPrecision p;
-        ~RestorePrecision() { s.setFloatingPointPrecision(p); }
-    } restore{stream, precision};
-
     qint32 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0)
@@ -549,108 +727,21 @@ void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
     if (knowsEnd && qint64(count) > device->bytesAvailable())
         throwSizeMismatch();
 
-    // A stream that cannot tell its end gets room as its bytes arrive.
+    // Read in one piece; a stream that cannot tell its end gets room as its
+    // bytes arrive.
     QByteArray out;
-    out.resize(knowsEnd ? count : std::min(count, qint32(1 << 20)));
-    qint64 pos = 0;
-    auto room = [&](qint64 n) {
-        if (pos + n > count)
+    for (qint64 got = 0; got < count;) {
+        const qint64 want = knowsEnd ? count : std::min<qint64>(count, std::max<qint64>(2 * got, 1 << 20));
+        out.resize(int(want));
+        const qint64 n = want - got;
+        if (stream.readRawData(out.data() + got, int(n)) != n || stream.status() != QDataStream::Ok)
             throwSizeMismatch();
-        if (pos + n > out.size())
-            out.resize(int(std::min(qint64(count), std::max(pos + n, qint64(out.size()) * 2))));
-        return out.data() + pos;
-    };
-    auto check = [&stream]() {
-        if (stream.status() != QDataStream::Ok)
-            throwSizeMismatch();
-    };
-    while (pos < count) {
-        qint8 signedOpcode = 0;
-        stream >> signedOpcode;
-        check();
-        const unsigned char opcode = (unsigned char)signedOpcode;
-        *room(1) = char(opcode);
-        pos += 1;
-        const int fixed = operandBytes(opcode);
-        if (fixed < 0) {
-            qint32 n = 0;
-            stream >> n;
-            check();
-            const qint64 tail = opcode == FillPoly ? 2 : 0;
-            if (n < 0 || 4 + 16 * qint64(n) + tail > count - pos)
-                throwSizeMismatch();
-            storeInt(room(4), n);
-            pos += 4;
-            char *at = room(16 * qint64(n));
-            for (qint32 i = 0; i < n; ++i, at += 16) {
-                double x = 0;
-                double y = 0;
-                stream >> x >> y;
-                storeDouble(at, x);
-                storeDouble(at + 8, y);
-            }
-            check();
-            pos += 16 * qint64(n);
-            if (tail) {
-                qint16 pattern = 0;
-                stream >> pattern;
-                check();
-                storeShort(room(2), pattern);
-                pos += 2;
-            }
-            continue;
-        }
-        char *at = room(fixed);
-        switch (fixed) {
-        case 2: {
-            qint16 v = 0;
-            stream >> v;
-            storeShort(at, v);
-            break;
-        }
-        case 4:
-            if (opcode == DataBlock) {
-                qint32 ignored = 0;
-                stream >> ignored;
-                storeInt(at, 0);
-            } else {
-                qint16 a = 0;
-                qint16 b = 0;
-                stream >> a >> b;
-                storeShort(at, a);
-                storeShort(at + 2, b);
-            }
-            break;
-        case 16: {
-            double x = 0;
-            double y = 0;
-            stream >> x >> y;
-            storeDouble(at, x);
-            storeDouble(at + 8, y);
-            break;
-        }
-        case 32:
-        case 34:
-        case 36: {
-            double x = 0;
-            double y = 0;
-            double w = 0;
-            double h = 0;
-            stream >> x >> y >> w >> h;
-            char *next = WriteQRectF(at, QRectF(x, y, w, h));
-            for (int k = 32; k < fixed; k += 2, next += 2) {
-                qint16 v = 0;
-                stream >> v;
-                storeShort(next, v);
-            }
-            break;
-        }
-        default: break;
-        }
-        check();
-        pos += fixed;
+        got = want;
     }
-    out.resize(int(pos));
+    if (stream.byteOrder() == QDataStream::BigEndian)
+        decodeCommands<true>(operandTable(), out.data(), count);
+    else
+        decodeCommands<false>(operandTable(), out.data(), count);
     setPicBytes(out);
 }
 

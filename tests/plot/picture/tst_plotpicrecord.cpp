@@ -9,9 +9,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -42,6 +44,10 @@ private slots:
     void recordedLengthHidesUnwrittenRoom();
     void emptyPictureRecord();
     void everyCommandRoundTripsThroughTheRecord();
+    void recordMatchesOperandByOperandForm_data();
+    void recordMatchesOperandByOperandForm();
+    void streamWithoutKnownEnd_data();
+    void streamWithoutKnownEnd();
     void dataBlockComesBackWithOperandZero();
     void fillPolyAddsItsLength();
     void recordVersions_data();
@@ -100,18 +106,23 @@ struct Failure {
     int messageId = 0;
 };
 
-template <typename Record> Failure readFailure(const QByteArray &bytes, Record &record)
+template <typename Record> Failure readFailure(QDataStream &in, Record &record)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
     try {
         record.readFromStream(in);
     } catch (const MPException &e) {
         return {e.errorId, e.errorStringId};
     }
     return {};
+}
+
+template <typename Record> Failure readFailure(const QByteArray &bytes, Record &record)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    return readFailure(in, record);
 }
 
 // One of every recordable command, then the polygons.
@@ -167,6 +178,80 @@ void recordEveryCommand(PlotPic &pic)
     pic.PicPolyCmd(PlotPic::ErasePoly);
     pic.PicFillPoly(-3);
 }
+
+// The record body as QDataStream writes it one operand at a time, in the
+// stream's byte order: the form the record has always had.
+QByteArray operandByOperand(const PlotPic &pic, QDataStream::ByteOrder order)
+{
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setByteOrder(order);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    const QByteArray bytes = pic.bytes();
+    const char *data = bytes.constData();
+    auto i16 = [&](qint64 at) { return qFromLittleEndian<qint16>(data + at); };
+    auto i32 = [&](qint64 at) { return qFromLittleEndian<qint32>(data + at); };
+    auto f64 = [&](qint64 at) {
+        const quint64 bits = qFromLittleEndian<quint64>(data + at);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    for (qint64 pos = 0, n; (n = PlotPic::commandLength(data, bytes.size(), pos)) > 0; pos += n) {
+        const unsigned char opcode = (unsigned char)data[pos];
+        const qint64 at = pos + 1;
+        out << qint8(opcode);
+        const int fixed = PlotPic::operandBytes(opcode);
+        if (fixed < 0) {
+            const qint32 count = i32(at);
+            out << count;
+            for (qint32 k = 0; k < count; ++k)
+                out << f64(at + 4 + 16 * k) << f64(at + 12 + 16 * k);
+            if (opcode == PlotPic::FillPoly)
+                out << i16(at + 4 + 16 * qint64(count));
+        } else if (fixed == 2) {
+            out << i16(at);
+        } else if (fixed == 4) {
+            if (opcode == PlotPic::DataBlock)
+                out << qint32(0);
+            else
+                out << i16(at) << i16(at + 2);
+        } else if (fixed == 16) {
+            out << f64(at) << f64(at + 8);
+        } else if (fixed >= 32) {
+            // Stored top, left, bottom, right; streamed x, y, width, height.
+            const double top = f64(at);
+            const double left = f64(at + 8);
+            out << left << top << f64(at + 24) - left << f64(at + 16) - top;
+            for (int k = 32; k < fixed; k += 2)
+                out << i16(at + k);
+        }
+    }
+    return body;
+}
+
+// A device that cannot tell its end, like a pipe.
+class SequentialBytes : public QIODevice
+{
+public:
+    explicit SequentialBytes(const QByteArray &bytes) : data(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return data.size() - at + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *to, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, data.size() - at);
+        std::memcpy(to, data.constData() + at, size_t(n));
+        at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray data;
+    qint64 at = 0;
+};
 
 // An older picture: big-endian int16 values after each opcode.
 QByteArray older(std::initializer_list<int> bytes)
@@ -506,6 +591,87 @@ void tst_PlotPicRecord::everyCommandRoundTripsThroughTheRecord()
     // Rectangles travel as x, y, width, height in the stream's byte order.
     const int frameAt = 10 + 3;
     QCOMPARE(record.mid(frameAt, 33), hex("02 3FF0000000000000 4000000000000000 4008000000000000 4010000000000000"));
+}
+
+void tst_PlotPicRecord::recordMatchesOperandByOperandForm_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<Recorder>("record");
+    const Recorder every = recordEveryCommand;
+    const Recorder awkward = [](PlotPic &pic) {
+        // Values whose bytes differ in every position, negatives and a long polygon.
+        pic.PicMoveTo(-1.0e-300, 123456.789);
+        pic.PicFillRect(QRectF(-0.1, 1e300, 3.25, -7.5), -32768);
+        pic.PicFrameArc(QRectF(1.0 / 3, 2.0 / 3, 5, 6), -32767, 32767);
+        pic.PicPenSet(-2, 258);
+        pic.PicInitPoly(0.125, -0.125);
+        for (int i = 1; i < 5000; ++i)
+            pic.PicAddPolyPt(i * 0.37, -i * 1.91);
+        pic.PicFillPoly(513);
+    };
+    QTest::newRow("every command, big-endian") << int(QDataStream::BigEndian) << every;
+    QTest::newRow("every command, little-endian") << int(QDataStream::LittleEndian) << every;
+    QTest::newRow("awkward values, big-endian") << int(QDataStream::BigEndian) << awkward;
+    QTest::newRow("awkward values, little-endian") << int(QDataStream::LittleEndian) << awkward;
+}
+
+void tst_PlotPicRecord::recordMatchesOperandByOperandForm()
+{
+    QFETCH(int, order);
+    QFETCH(Recorder, record);
+    const auto byteOrder = QDataStream::ByteOrder(order);
+    PlotPic pic = started();
+    record(pic);
+    pic.closePlotPic();
+    const QByteArray body = operandByOperand(pic, byteOrder);
+    QCOMPARE(body.size(), pic.bytes().size());
+
+    QByteArray written;
+    QDataStream out(&written, QIODevice::WriteOnly);
+    out.setByteOrder(byteOrder);
+    pic.writeToStream(out, 0);
+    QCOMPARE(written.mid(10), body);
+    QCOMPARE(out.byteOrder(), byteOrder);
+
+    QDataStream in(written);
+    in.setByteOrder(byteOrder);
+    PlotPic back;
+    back.readFromStream(in);
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    QCOMPARE(back.bytes(), pic.bytes());
+}
+
+void tst_PlotPicRecord::streamWithoutKnownEnd_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("cut");
+    QTest::newRow("small, whole") << 3 << 0;
+    QTest::newRow("several megabytes, whole") << 300000 << 0;
+    QTest::newRow("several megabytes, last byte missing") << 300000 << 1;
+    QTest::newRow("several megabytes, cut after the first megabyte") << 300000 << 4000000;
+}
+
+void tst_PlotPicRecord::streamWithoutKnownEnd()
+{
+    QFETCH(int, lines);
+    QFETCH(int, cut);
+    PlotPic pic = started();
+    for (int i = 0; i < lines; ++i)
+        pic.PicLineTo(i * 0.5, -i);
+    pic.closePlotPic();
+    const QByteArray record = streamed(pic);
+    SequentialBytes device(record.left(record.size() - cut));
+    QDataStream in(&device);
+    PlotPic back;
+    const Failure f = readFailure(in, back);
+    if (cut == 0) {
+        QCOMPARE(f.errorId, 0);
+        QCOMPARE(back.bytes(), pic.bytes());
+    } else {
+        QCOMPARE(f.errorId, int(MP::InconsistentContents));
+        QVERIFY(back.bytes().isEmpty());
+    }
 }
 
 void tst_PlotPicRecord::dataBlockComesBackWithOperandZero()
