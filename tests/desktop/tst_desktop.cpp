@@ -147,9 +147,17 @@ private slots:
         for (int n = 2; n <= 4; ++n) {
             QVERIFY(desktop.activate(previous));
             QVERIFY(desktop.keys({QStringLiteral("ctrl+n")}));
-            const DesktopWindow next =
-                desktop.waitForWindow(QRegularExpression(QStringLiteral("Data %1").arg(n)), ReactionTimeout);
+            const QRegularExpression name(QStringLiteral("Data %1").arg(n));
+            DesktopWindow next = desktop.waitForWindow(name, ReactionTimeout);
             QVERIFY2(next.id != 0, qPrintable(desktop.describe()));
+            // A window mapped before the manager reported its frame is placed
+            // again once the frame is known: wait for that second placement.
+            waitUntil(
+                [&] {
+                    next = desktop.waitForWindow(name, ReactionTimeout);
+                    return next.frame.topLeft() - previous.frame.topLeft() == QPoint(-20, 24);
+                },
+                ReactionTimeout);
             const QString seen = desktop.describe();
             QVERIFY2(next.frame.topLeft() - previous.frame.topLeft() == QPoint(-20, 24), qPrintable(seen));
             previous = next;
