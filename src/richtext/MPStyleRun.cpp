@@ -4,6 +4,8 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 
+#include <QIODevice>
+
 #include <new>
 
 namespace {
@@ -85,11 +87,55 @@ void MPStyleRun::writeToStream(QDataStream &stream, int /*fileVersion*/) const
 }
 
 namespace {
-// Qt's font reader sizes its list of families from a stored count before it
-// reads the names: a damaged count asks for an impossible allocation, which
-// is a damaged record, not the end of the program.
+// Bytes a write takes on a stream set up like the given one.
+template <typename Write> qint64 bytesWritten(const QDataStream &like, Write write)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(like.version());
+    out.setByteOrder(like.byteOrder());
+    out.setFloatingPointPrecision(like.floatingPointPrecision());
+    write(out);
+    return bytes.size();
+}
+
+// Qt's font record ends with its list of families, and Qt's reader sizes that
+// list from the stored count before it reads a name: a damaged count asks for
+// an impossible allocation. The count is found (after the two names and the
+// fixed fields, measured on a font written the same way) and checked against
+// the bytes left; the reader then starts again.
+bool fontFamiliesFit(QDataStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (!device || device->isSequential() || stream.version() < QDataStream::Qt_5_13 ||
+        stream.status() != QDataStream::Ok)
+        return true;
+    const QFont probe(QStringLiteral("a"));
+    const qint64 fixed = bytesWritten(stream, [&](QDataStream &out) { out << probe; }) -
+                         bytesWritten(stream, [&](QDataStream &out) {
+                             out << probe.family() << probe.styleName() << probe.families();
+                         });
+    const qint64 start = device->pos();
+    QString family, styleName;
+    stream >> family >> styleName;
+    bool fits = true;
+    if (stream.status() == QDataStream::Ok && fixed >= 0 && device->skip(fixed) == fixed) {
+        quint32 count = 0;
+        stream >> count;
+        // Every name takes at least its four length bytes.
+        fits = stream.status() != QDataStream::Ok || qint64(count) * 4 <= device->bytesAvailable();
+    }
+    device->seek(start);
+    stream.resetStatus();
+    return fits;
+}
+
 void readQtFont(QDataStream &stream, QFont &font)
 {
+    if (!fontFamiliesFit(stream)) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
     try {
         stream >> font;
     } catch (const std::bad_alloc &) {

@@ -159,10 +159,6 @@ private slots:
                 },
                 ReactionTimeout);
             const QString seen = desktop.describe();
-            // Known fault, not yet mended: now and then the manager frames a
-            // window at the spot meant for its frame, one title bar too high.
-            if (next.frame.topLeft() - previous.frame.topLeft() == QPoint(-20, 4))
-                QEXPECT_FAIL("", "a new window is now and then framed one title bar too high", Continue);
             QVERIFY2(next.frame.topLeft() - previous.frame.topLeft() == QPoint(-20, 24), qPrintable(seen));
             previous = next;
         }

@@ -215,9 +215,14 @@ int PlotWindow::pushAddStep(PlotCommands::AddItem *step)
         delete step;
         return entry;
     }
+    // The stack deletes a step that ends obsolete (a full store added
+    // nothing) inside the push, so the entry is reported during the redo.
+    int entry = -1;
+    step->reportEntryTo(&entry);
     stack->push(step);
-    setWindowChanged(true);
-    return step->addedEntry();
+    if (entry >= 0)
+        setWindowChanged(true);
+    return entry;
 }
 
 int PlotWindow::buildAddLabel(const PlotLabel &label, int group, int position, bool select, bool report)

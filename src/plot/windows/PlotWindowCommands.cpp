@@ -15,6 +15,10 @@ void AddItem::redo()
 {
     // The first redo takes a free entry; later ones the same again.
     entry = add(plot, entry);
+    if (report) {
+        *report = entry;
+        report = nullptr;
+    }
     if (entry < 0)
         setObsolete(true);
 }

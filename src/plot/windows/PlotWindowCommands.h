@@ -32,11 +32,14 @@ public:
     void redo() override;
     void undo() override;
     int addedEntry() const { return entry; }
+    // The next redo writes the entry it took (or -1) there, once.
+    void reportEntryTo(int *out) { report = out; }
 
 private:
     Plot &plot;
     Adder add;
     int entry;
+    int *report = nullptr;
 };
 
 // Deletes an item; undo reads it back at its entry and slots.

@@ -474,7 +474,7 @@ private slots:
         QTest::newRow("one line of 40 MB") << QByteArray(40000000, 'q') << 2;
         QByteArray binary(300000, '\0');
         for (int i = 0; i < binary.size(); ++i)
-            binary[i] = char((i * 7919 + i / 3) & 0xff);
+            binary[i] = char((unsigned(i) * 7919u + unsigned(i) / 3) & 0xffu);
         QTest::newRow("binary bytes") << binary << -1;
     }
 

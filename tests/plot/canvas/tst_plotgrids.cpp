@@ -33,6 +33,8 @@ DecodedPic gridsOf(Plot &plot)
     return recordAndDecode([&](PlotPic &pic) { plot.buildGrids(pic, plot.getPlotSettings()); });
 }
 
+// Points into pic, which must outlive the result.
+QVector<const PicSegment *> withForeColour(const DecodedPic &&, short) = delete;
 QVector<const PicSegment *> withForeColour(const DecodedPic &pic, short colour)
 {
     QVector<const PicSegment *> out;
@@ -221,7 +223,8 @@ void tst_PlotGrids::brokenXDrawsTheYGridOncePerPart()
     QRectF part1, part2;
     s.CalculateBrokenAxisFrames(s.getHiResAxis(), part1, part2, s.axisOptions.x, 0, false);
     QVERIFY(part1.right() < part2.left());
-    const QVector<const PicSegment *> lines = withForeColour(gridsOf(*plot), MajorGrid);
+    const DecodedPic grids = gridsOf(*plot);
+    const QVector<const PicSegment *> lines = withForeColour(grids, MajorGrid);
     QCOMPARE(lines.size(), 6);
     for (int i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines.at(i)->clip, i < 3 ? part1 : part2);
