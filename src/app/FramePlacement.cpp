@@ -2,7 +2,6 @@
 
 #include "app/MPApplication.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -22,68 +21,52 @@ QPoint anchoredPlace(const QRect &meant, const QSize &frame, FrameAnchor anchor)
     return meant.topLeft();
 }
 
-// The window manager may frame a new window only after it is shown, may
-// report the frame after the first exposure, and a window may still take its
-// final size: until the window has its own frame at the meant size, each
-// exposure, move and resize places it again. The watch ends after a few
-// seconds in any case (a manager that never frames the window leaves nothing
-// to correct).
+// The window manager frames a new window around the time it is mapped and
+// tells Qt the frame only afterwards, with no event to the widget; a window may
+// also still take its final size. The window is looked at every few
+// milliseconds for a few seconds: once it has its own frame, the frame is
+// moved to its place, and placed again only when its size changes (so a move
+// by the user stays). A manager that never frames the window leaves nothing
+// to correct.
 class FramedPlacement : public QObject
 {
 public:
     FramedPlacement(QWidget *widget, const QRect &meant, FrameAnchor anchor)
         : QObject(widget->windowHandle()), widget(widget), meant(meant), anchor(anchor)
     {
-        widget->windowHandle()->installEventFilter(this);
-        widget->installEventFilter(this);
-        QTimer::singleShot(WatchMs, this, [this] { finish(); });
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) && !pending && widget &&
-            widget->isVisible()) {
-            pending = true;
-            QTimer::singleShot(0, this, [this] { placeAgain(); });
-        }
-        return QObject::eventFilter(watched, event);
+        auto *look = new QTimer(this);
+        connect(look, &QTimer::timeout, this, [this] { placeAgain(); });
+        look->start(LookMs);
+        QTimer::singleShot(WatchMs, this, [this] { deleteLater(); });
     }
 
 private:
+    static constexpr int LookMs = 40;
     static constexpr int WatchMs = 3000;
 
     void placeAgain()
     {
-        pending = false;
-        if (!widget || !widget->isVisible())
+        // Until the window has its own frame, the first placement by the
+        // frame of a window like it stands.
+        if (!widget || !widget->isVisible() || widget->frameGeometry() == widget->geometry())
             return;
-        const bool framed = widget->frameGeometry() != widget->geometry();
         const QRect frame = MPApplication::windowFrameGeometry(widget);
+        if (placedSize == frame.size())
+            return;
         const QPoint place = anchoredPlace(meant, frame.size(), anchor);
-        if (!framed) {
-            if (frame.topLeft() != place)
-                MPApplication::moveWindowFrame(widget, place);
+        if (frame.topLeft() != place) {
+            // Placed through the window system itself: what Qt last heard of
+            // the position may be stale while the manager frames the window.
+            widget->windowHandle()->setFramePosition(place);
             return;
         }
-        // Placed through the window system itself: what Qt last heard of the
-        // position may be stale while the manager frames the window.
-        widget->windowHandle()->setFramePosition(place);
-        if (frame.size() == meant.size())
-            finish();
-    }
-
-    void finish()
-    {
-        if (widget)
-            widget->removeEventFilter(this);
-        deleteLater();
+        placedSize = frame.size();
     }
 
     QPointer<QWidget> widget;
     QRect meant;
     FrameAnchor anchor;
-    bool pending = false;
+    QSize placedSize;
 };
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -116,6 +117,8 @@ QStringList menuKeys(int menu, int fromEnd)
 enum { DataMenu = 4, MacrosMenu = 6 };
 // Show/Hide Posted Note is the last but one entry of the Data menu.
 const QStringList NoteToggleKeys = menuKeys(DataMenu, 2);
+// Column Formatting stands just above it.
+const QStringList ColumnFormatKeys = menuKeys(DataMenu, 3);
 // The only macro is the last entry of the Macros menu.
 const QStringList RunMacroKeys = menuKeys(MacrosMenu, 1);
 
@@ -139,9 +142,14 @@ private slots:
         DesktopWindow first;
         QVERIFY2(startWithFirstWindow(program, first), qPrintable(failure));
         const QRect screen = desktop.screen();
-        // Twenty free pixels between the outer frame and the screen's right and top edges.
-        QCOMPARE(screen.x() + screen.width() - (first.frame.x() + first.frame.width()), 20);
-        QCOMPARE(first.frame.y() - screen.y(), 20);
+        // Twenty free pixels between the outer frame and the screen's right
+        // and top edges, once the window has its frame and its size.
+        const auto atTopRight = [&] {
+            first = desktop.find(first.id);
+            return screen.x() + screen.width() - (first.frame.x() + first.frame.width()) == 20 &&
+                   first.frame.y() - screen.y() == 20;
+        };
+        QVERIFY2(waitUntil(atTopRight, ReactionTimeout), qPrintable(desktop.describe()));
 
         DesktopWindow previous = first;
         for (int n = 2; n <= 4; ++n) {
@@ -185,6 +193,32 @@ private slots:
         QVERIFY2(!first.frame.intersects(calculator.frame), qPrintable(seen));
         QVERIFY2(desktop.screen().contains(calculator.frame), qPrintable(seen));
         qInfo("%s", qPrintable(seen));
+    }
+
+    void columnFormatPaletteOpensLeftOfTheDataWindow()
+    {
+        Program program;
+        DesktopWindow data;
+        QVERIFY2(startWithFirstWindow(program, data), qPrintable(failure));
+        QVERIFY(desktop.waitForWindow(QRegularExpression(QStringLiteral("Macro Calculator")), ReactionTimeout).id);
+        QSet<unsigned long> before;
+        for (const DesktopWindow &window : desktop.windows())
+            before.insert(window.id);
+        QVERIFY(desktop.activate(data));
+        QVERIFY(desktop.keys(ColumnFormatKeys));
+        DesktopWindow palette;
+        // Its frame ends twenty pixels left of the data window's, tops level.
+        const auto placed = [&] {
+            data = desktop.find(data.id);
+            for (const DesktopWindow &window : desktop.windows()) {
+                if (!before.contains(window.id) && !window.frame.isEmpty())
+                    palette = window;
+            }
+            return palette.id != 0 && palette.frame.x() + palette.frame.width() == data.frame.x() - 20 &&
+                   palette.frame.y() == data.frame.y();
+        };
+        QVERIFY2(waitUntil(placed, ReactionTimeout), qPrintable(desktop.describe()));
+        QVERIFY2(!palette.frame.intersects(data.frame), qPrintable(desktop.describe()));
     }
 
     void noteShowAndHideKeepHeightAndUnchangedFlag()

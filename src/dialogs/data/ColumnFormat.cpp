@@ -1,5 +1,6 @@
 #include "dialogs/data/ColumnFormat.h"
 
+#include "app/FramePlacement.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
@@ -275,7 +276,9 @@ void ColumnFormat::adjustWindowPosition(bool)
         x = screen.left();
     else if (x + palette.width() > screen.right() - ScreenMargin)
         x = screen.right() - ScreenMargin - palette.width();
-    move(x, y);
+    // By its outer frame, right edge kept: the frame is not known before the
+    // first show, and the palette must not cover the data window.
+    placeWindowFrame(this, QRect(QPoint(x, y), palette.size()), FrameAnchor::TopRight);
 }
 
 void ColumnFormat::showEvent(QShowEvent *event)
