@@ -107,8 +107,9 @@ template <typename Write> qint64 bytesWritten(const QDataStream &like, Write wri
 bool fontFamiliesFit(QDataStream &stream)
 {
     QIODevice *device = stream.device();
-    if (!device || device->isSequential() || stream.version() < QDataStream::Qt_5_13 ||
-        stream.status() != QDataStream::Ok)
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (!device || device->isSequential() || stream.version() < QDataStream::Qt_5_13)
         return true;
     const QFont probe(QStringLiteral("a"));
     const qint64 fixed = bytesWritten(stream, [&](QDataStream &out) { out << probe; }) -
@@ -118,12 +119,14 @@ bool fontFamiliesFit(QDataStream &stream)
     const qint64 start = device->pos();
     QString family, styleName;
     stream >> family >> styleName;
-    bool fits = true;
+    // A damaged or cut name or field is a damaged record as well: Qt's reader
+    // would go on reading the count from wherever the names left it.
+    bool fits = false;
     if (stream.status() == QDataStream::Ok && fixed >= 0 && device->skip(fixed) == fixed) {
         quint32 count = 0;
         stream >> count;
         // Every name takes at least its four length bytes.
-        fits = stream.status() != QDataStream::Ok || qint64(count) * 4 <= device->bytesAvailable();
+        fits = stream.status() == QDataStream::Ok && qint64(count) * 4 <= device->bytesAvailable();
     }
     device->seek(start);
     stream.resetStatus();
