@@ -97,6 +97,7 @@ public:
         boundsRight = bounds.right();
         boundsTop = bounds.top();
         boundsBottom = bounds.bottom();
+        area = paintedArea(painter);
     }
 
     bool run();
@@ -181,6 +182,17 @@ private:
     bool readMappedPolygon(const char *at, QVector<QPointF> &points, bool &inside) const;
     void framePolygon(const QVector<QPointF> &points, bool inside);
     bool shapeFits(const QRectF &r) const { return shapeBounds.contains(r); }
+    // Whether a shape with this bounding box, stroked with the painter's pen,
+    // lies wholly outside the part a partial repaint may change.
+    bool missesArea(const QRectF &box, double penWidth) const
+    {
+        if (area.isNull())
+            return false;
+        const double reach = std::max(1.0, penWidth) + 2;
+        return box.right() + reach < area.left() || box.left() - reach > area.right() ||
+               box.bottom() + reach < area.top() || box.top() - reach > area.bottom();
+    }
+    void leaveOutUnseenLines(double penWidth);
     void clipToAxis(QRectF &r) const;
     void specialFillRect(QRectF r, short variable);
 
@@ -191,6 +203,7 @@ private:
     double resolution;
     QRectF bounds;
     QRectF shapeBounds;
+    QRectF area;
 
     QRectF frame;
     bool flatX = true;
@@ -303,6 +316,25 @@ bool PicReplay::directLines(const QPen &pen) const
            pen.widthF() <= 1 && painter->transform().type() <= QTransform::TxTranslate;
 }
 
+// Each line of a batch is its own stroke, so lines that cannot reach the
+// repainted part change nothing there.
+void PicReplay::leaveOutUnseenLines(double penWidth)
+{
+    if (area.isNull())
+        return;
+    QLineF *lines = pendingLines.data();
+    const int n = pendingLines.size();
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const QLineF &l = lines[i];
+        const QRectF box(QPointF(std::min(l.x1(), l.x2()), std::min(l.y1(), l.y2())),
+                         QPointF(std::max(l.x1(), l.x2()), std::max(l.y1(), l.y2())));
+        if (!missesArea(box, penWidth))
+            lines[kept++] = l;
+    }
+    pendingLines.resize(kept);
+}
+
 void PicReplay::drawPending()
 {
     if (pendingLines.isEmpty())
@@ -311,6 +343,12 @@ void PicReplay::drawPending()
     if (batch == DashBatch) {
         saved = painter->pen();
         painter->setPen(pic.linePat.pen);
+    }
+    leaveOutUnseenLines(painter->pen().widthF());
+    if (pendingLines.isEmpty()) {
+        if (batch == DashBatch)
+            painter->setPen(saved);
+        return;
     }
     // Antialiased pieces are drawn one by one: where they overlap, one call
     // would blend them differently. So are thin flat-capped ones: within one
@@ -528,6 +566,8 @@ void PicReplay::fillPolygon(QVector<QPointF> points, const QBrush &brushIn)
     if (points.isEmpty())
         return;
     QRectF box = QPolygonF(points).boundingRect();
+    if (missesArea(box, 1))
+        return;
     if (!bounds.contains(box)) {
         points = clipPolygon(points, bounds);
         if (points.isEmpty())
@@ -587,6 +627,9 @@ bool PicReplay::readMappedPolygon(const char *at, QVector<QPointF> &points, bool
 
 void PicReplay::framePolygon(const QVector<QPointF> &points, bool inside)
 {
+    if (!area.isNull() && !points.isEmpty() &&
+        missesArea(QPolygonF(points).boundingRect(), painter->pen().widthF()))
+        return;
     if (points.size() < 2) {
         if (points.size() == 1 && inside)
             painter->drawPolyline(points.constData(), 1);
