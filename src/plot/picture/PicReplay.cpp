@@ -193,6 +193,8 @@ private:
                box.bottom() + reach < area.top() || box.top() - reach > area.bottom();
     }
     void leaveOutUnseenLines(double penWidth);
+    bool vectorRuns(const QPen &pen) const;
+    void drawRuns();
     void clipToAxis(QRectF &r) const;
     void specialFillRect(QRectF r, short variable);
 
@@ -354,7 +356,10 @@ void PicReplay::drawPending()
     // would blend them differently. So are thin flat-capped ones: within one
     // call Qt leaves out a pixel where one piece starts on the last one's end.
     const QPen &pen = painter->pen();
-    if (painter->testRenderHint(QPainter::Antialiasing) || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
+    if (vectorRuns(pen)) {
+        drawRuns();
+    } else if (painter->testRenderHint(QPainter::Antialiasing) ||
+               (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
         for (const QLineF &l : qAsConst(pendingLines))
             painter->drawLines(&l, 1);
     } else if (directLines(pen)) {
@@ -381,6 +386,40 @@ void PicReplay::drawPending()
     if (batch == DashBatch)
         painter->setPen(saved);
     pendingLines.clear();
+}
+
+// A printer or PDF file rasterises the lines itself. With a pen no wider
+// than a device dot a join and two caps cover the same dot, so connected
+// lines may go as one polyline: a much smaller file, written much faster.
+bool PicReplay::vectorRuns(const QPen &pen) const
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine)
+        return false;
+    const QPaintEngine::Type type = engine->type();
+    const bool vector = type == QPaintEngine::Pdf || type == QPaintEngine::PostScript ||
+                        type == QPaintEngine::Windows || type == QPaintEngine::CoreGraphics;
+    return vector && pen.style() == Qt::SolidLine && pen.widthF() <= 1 &&
+           painter->transform().type() <= QTransform::TxScale;
+}
+
+void PicReplay::drawRuns()
+{
+    QVector<QPointF> &run = pic.replayPoints;
+    const QLineF *lines = pendingLines.constData();
+    const int n = pendingLines.size();
+    for (int i = 0; i < n;) {
+        run.clear();
+        run.append(lines[i].p1());
+        run.append(lines[i].p2());
+        int j = i + 1;
+        for (; j < n && lines[j].p1() == lines[j - 1].p2(); ++j) {
+            if (lines[j].p2() != run.last())
+                run.append(lines[j].p2());
+        }
+        painter->drawPolyline(run.constData(), run.size());
+        i = j;
+    }
 }
 
 void PicReplay::flushLines()

@@ -261,6 +261,7 @@ private slots:
     void partialRepaintMatchesFullPaint();
     void selectedItemsAlone();
     void printedPageReadBack();
+    void printedThinLinesReadBack();
     void printingDrawsAtPrinterResolution();
     void printFailureIsReported();
 };
@@ -574,6 +575,84 @@ void tst_PlotPaint::printedPageReadBack()
     QCOMPARE(rgbAt(read, pixelOf(origin + SolidBoxRect.bottomRight() + QPointF(4, 4))), White);
     QCOMPARE(rgbAt(read, pixelOf(origin + SolidBoxRect.topLeft() + QPointF(4, 4))), fill);
     QCOMPARE(rgbAt(read, pixelOf(origin + SolidBoxRect.bottomRight() - QPointF(4, 4))), fill);
+}
+
+// Thin connected lines go to the file as polylines: every corner and every
+// point between corners in its place, and no ink joining what is not joined.
+void tst_PlotPaint::printedThinLinesReadBack()
+{
+    const QString pdf = pictureFolder().filePath(QStringLiteral("lines.pdf"));
+    const auto plot = pagePlot(72);
+    PlotSettings &settings = plot->getPlotSettings();
+    const QRectF axis = settings.getHiResAxis();
+    const double top = axis.top() + 0.3 * axis.height();
+    const double bottom = axis.top() + 0.7 * axis.height();
+    const int corners = 12;
+    PlotPic &pic = plot->getPlotPic();
+    pic.initPlotPic(settings.dimensions.getHiResPort());
+    pic.PicPenNormal();
+    pic.PicAColor(7);
+    QVector<QPointF> zigzag;
+    for (int i = 0; i <= corners; ++i)
+        zigzag.append(QPointF(axis.left() + axis.width() * i / corners, i % 2 ? top : bottom));
+    pic.PicMoveTo(zigzag.first().x(), zigzag.first().y());
+    for (const QPointF &p : zigzag)
+        pic.PicLineTo(p.x(), p.y());
+    // A second line that starts where the first does not end.
+    pic.PicMoveTo(axis.left(), axis.bottom() - 0.05 * axis.height());
+    pic.PicLineTo(axis.right(), axis.bottom() - 0.05 * axis.height());
+    pic.closePlotPic();
+    plot->initPlotGroup();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    QVERIFY(plot->printPlot(&printer));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                                QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
+                                                pictureFolder().filePath(QStringLiteral("lines"))});
+    QVERIFY(pdftoppm.waitForFinished(60000));
+    QCOMPARE(pdftoppm.exitCode(), 0);
+    const QImage read(pictureFolder().filePath(QStringLiteral("lines.png")));
+    QCOMPARE(read.size(), QSize(2550, 3300));
+    // Device pixels: the paint rectangle starts 150 in; the 2500 x 1667 page
+    // centred on 2250 x 3000 goes 21 left and (3000 - 1666.7) / 2 - 20.8 down.
+    const double f = 300 / 72.0;
+    const QRectF printRect(0, 0, 600 * f, 400 * f);
+    const QPointF origin(150 - 21, 150 + 646);
+    const auto dark = [&read](const QPointF &p, int reach) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (qGray(read.pixel(int(p.x()) + dx, int(p.y()) + dy)) < 160)
+                    return true;
+        return false;
+    };
+    for (int i = 0; i < corners; ++i) {
+        const QPointF a = plot->MapPtHiToLocal(zigzag.at(i), printRect) + origin;
+        const QPointF b = plot->MapPtHiToLocal(zigzag.at(i + 1), printRect) + origin;
+        QVERIFY2(dark(a, 3), qPrintable(QStringLiteral("corner %1").arg(i)));
+        QVERIFY2(dark((a + b) / 2, 3), qPrintable(QStringLiteral("middle %1").arg(i)));
+    }
+    // Between the zigzag and the second line, and above the zigzag, nothing.
+    const QPointF clearFrom = plot->MapPtHiToLocal(QPointF(axis.left(), axis.top()), printRect) + origin;
+    const QPointF clearTo =
+        plot->MapPtHiToLocal(QPointF(axis.right(), axis.top() + 0.25 * axis.height()), printRect) + origin;
+    const QPointF gapFrom =
+        plot->MapPtHiToLocal(QPointF(axis.left() + 10, axis.top() + 0.75 * axis.height()), printRect) + origin;
+    const QPointF gapTo =
+        plot->MapPtHiToLocal(QPointF(axis.right() - 10, axis.bottom() - 0.1 * axis.height()), printRect) + origin;
+    int ink = 0;
+    for (const QRectF &clear : {QRectF(clearFrom, clearTo), QRectF(gapFrom, gapTo)})
+        for (int y = int(clear.top()); y < int(clear.bottom()); ++y)
+            for (int x = int(clear.left()); x < int(clear.right()); ++x)
+                ink += qGray(read.pixel(x, y)) < 160;
+    QCOMPARE(ink, 0);
+    const QPointF second =
+        plot->MapPtHiToLocal(QPointF(axis.center().x(), axis.bottom() - 0.05 * axis.height()), printRect) + origin;
+    QVERIFY(dark(second, 3));
 }
 
 void tst_PlotPaint::printingDrawsAtPrinterResolution()
