@@ -264,6 +264,7 @@ private slots:
     void printedThinLinesReadBack();
     void printingDrawsAtPrinterResolution();
     void printFailureIsReported();
+    void markingThePlotChanged();
 };
 
 void tst_PlotPaint::initTestCase()
@@ -705,6 +706,16 @@ void tst_PlotPaint::printFailureIsReported()
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts.first().contains(QStringLiteral("could not be printed")), qPrintable(messages.texts.first()));
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_PlotPaint::markingThePlotChanged()
+{
+    PlotWindow window(MPApplication::instance()->getMasterPlotSettings(), GeneralFitTable(), 1, nullptr);
+    QVERIFY(!window.isWindowChanged());
+    window.getPlot()->markPlotChanged(true);
+    QVERIFY(window.isWindowChanged());
+    window.getPlot()->markPlotChanged(false);
+    QVERIFY(!window.isWindowChanged());
 }
 
 MP_TEST_MAIN(tst_PlotPaint)
