@@ -448,6 +448,9 @@ public:
     void markPlotChanged(bool changed);
     // The desk colour around the page.
     static QColor deskColor() { return QColor(178, 178, 178); }
+    // The PICT pictures of a plot from an older file, drawn by the plot frame
+    // over the whole port or into the plot rectangle.
+    void setOldPictures(const QByteArray &plotPicture, const QByteArray &fPicture, bool inPlotRect);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -79,10 +79,11 @@ void Plot::paintEvent(QPaintEvent *event)
 
     drawOrderList(&painter, port, m_resolution, m_resolution / 72.0, 1, true, 0);
 
-    const MPApplication *app = MPApplication::instance();
+    MPApplication *app = MPApplication::instance();
     if (!app || !app->getShowPlotPaperBoundary())
         return;
-    const QRect paperPoints = const_cast<MPApplication *>(app)->getPageSetup(1).getRect();
+    // The plot's page set-up; the other one is for text.
+    const QRect paperPoints = app->getPageSetup(1).getRect();
     const QRectF paper = MapRectLowToScreen(QRectF(0, 0, paperPoints.width(), paperPoints.height()));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
@@ -177,6 +178,13 @@ void drawOldPicture(const Plot &plot, const QByteArray &bytes, QPainter *painter
 }
 
 } // namespace
+
+void Plot::setOldPictures(const QByteArray &plotPicture, const QByteArray &fPicture, bool inPlotRect)
+{
+    m_oldPlotPicture = plotPicture;
+    m_oldFPicture = fPicture;
+    m_oldPictureInPlotRect = inPlotRect;
+}
 
 void Plot::drawOldMPPlotPicture(QPainter *painter, const QRectF &target, double, double pictScale)
 {

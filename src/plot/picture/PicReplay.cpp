@@ -400,7 +400,7 @@ bool PicReplay::vectorRuns(const QPen &pen) const
     const bool vector = type == QPaintEngine::Pdf || type == QPaintEngine::PostScript ||
                         type == QPaintEngine::Windows || type == QPaintEngine::CoreGraphics;
     return vector && pen.style() == Qt::SolidLine && pen.widthF() <= 1 &&
-           painter->transform().type() <= QTransform::TxScale;
+           painter->transform().type() <= QTransform::TxTranslate;
 }
 
 void PicReplay::drawRuns()

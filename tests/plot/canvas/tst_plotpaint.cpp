@@ -265,6 +265,8 @@ private slots:
     void printingDrawsAtPrinterResolution();
     void printFailureIsReported();
     void markingThePlotChanged();
+    void picturesOfOlderFiles_data();
+    void picturesOfOlderFiles();
 };
 
 void tst_PlotPaint::initTestCase()
@@ -716,6 +718,44 @@ void tst_PlotPaint::markingThePlotChanged()
     QVERIFY(window.isWindowChanged());
     window.getPlot()->markPlotChanged(false);
     QVERIFY(!window.isWindowChanged());
+}
+
+void tst_PlotPaint::picturesOfOlderFiles_data()
+{
+    QTest::addColumn<bool>("plotPicture");
+    QTest::addColumn<bool>("inPlotRect");
+    QTest::newRow("plot picture over the port") << true << false;
+    QTest::newRow("plot picture in the plot rectangle") << true << true;
+    QTest::newRow("second picture in the plot rectangle") << false << true;
+}
+
+// The placeholder rendering of a PICT outlines the rectangle it is drawn into.
+void tst_PlotPaint::picturesOfOlderFiles()
+{
+    QFETCH(bool, plotPicture);
+    QFETCH(bool, inPlotRect);
+    // Size word, frame (0, 0, 50, 100), version 2 header, end.
+    const QByteArray pict = QByteArray::fromHex("0000 0000 0000 0032 0064 0011 02FF 0C00 FFFFFFFF"
+                                                "00000000 00000000 00640000 00320000 00000000 00FF");
+    const auto plot = pagePlot(72);
+    plot->getPlotSettings().dimensions.plotRect = QRectF(60, 40, 400, 300);
+    plot->initPlotGroup();
+    plot->setOldPictures(plotPicture ? pict : QByteArray(), plotPicture ? QByteArray() : pict, inPlotRect);
+    const QImage image = render(*plot);
+    const QRectF plotRect =
+        plot->MapRectHiToLocal(plot->getPlotSettings().dimensions.getHiResPlot(), plot->getScreenPort());
+    QVERIFY(plotRect.left() >= 10);
+    const QRectF into = inPlotRect ? plotRect : plot->getScreenPort();
+    const int middle = int(into.center().y());
+    QCOMPARE(rgbAt(image, QPoint(int(into.left()), middle)), Black);
+    QCOMPARE(rgbAt(image, QPoint(int(std::ceil(into.right())) - 1, middle)), Black);
+    if (inPlotRect)
+        QCOMPARE(rgbAt(image, QPoint(2, middle)), White);
+    int ink = 0;
+    for (int x = int(into.center().x()) - 30; x < int(into.center().x()) + 30; ++x)
+        for (int y = middle - 10; y < middle + 10; ++y)
+            ink += rgbAt(image, QPoint(x, y)) != White;
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
 }
 
 MP_TEST_MAIN(tst_PlotPaint)
