@@ -126,6 +126,8 @@ public:
     // Prints the plot, or the layout page, on the printer; a printer that
     // cannot be drawn on is reported to the user and answers false.
     bool printPlotWindow(QPrinter *printer);
+    // File > Print: the print dialog over the plot page set-up, then the plot.
+    void doPrint() override;
     // --- end of printing ---
 
 signals:

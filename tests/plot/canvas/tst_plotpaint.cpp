@@ -1,4 +1,6 @@
+#include "../objects/DrawObjectFixtures.h"
 #include "PlotFixtures.h"
+#include "app/DataDialogRunner.h"
 #include "app/MessageCatcher.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/BoxObject.h"
@@ -10,6 +12,7 @@
 #include "support/MPTestMain.h"
 
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -233,6 +236,31 @@ QPoint pixelOf(const QPointF &p)
     return QPoint(int(std::floor(p.x())), int(std::floor(p.y())));
 }
 
+// The plot printed on Letter paper with half-inch margins to a 300 dpi PDF,
+// read back at readDpi; a null image when printing or reading failed.
+QImage printAndReadBack(Plot &plot, const QString &name, int readDpi, bool gray)
+{
+    const QString pdf = pictureFolder().filePath(name + QStringLiteral(".pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    if (!plot.printPlot(&printer))
+        return QImage();
+    QStringList arguments{QStringLiteral("-r"), QString::number(readDpi), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile")};
+    if (gray)
+        arguments << QStringLiteral("-gray");
+    arguments << pdf << pictureFolder().filePath(name);
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), arguments);
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        return QImage();
+    return QImage(pictureFolder().filePath(name + QStringLiteral(".png")));
+}
+
 const QRgb Desk = 0xB2B2B2;
 const QRgb Black = 0x000000;
 const QRgb White = 0xFFFFFF;
@@ -263,6 +291,7 @@ private slots:
     void printedPageReadBack();
     void printedThinLinesReadBack();
     void printingDrawsAtPrinterResolution();
+    void printFailureIsReported_data();
     void printFailureIsReported();
     void markingThePlotChanged();
     void picturesOfOlderFiles_data();
@@ -550,23 +579,9 @@ void tst_PlotPaint::selectedItemsAlone()
 
 void tst_PlotPaint::printedPageReadBack()
 {
-    const QString pdf = pictureFolder().filePath(QStringLiteral("printed.pdf"));
     const auto plot = pagePlot(72);
     addBox(*plot, SolidBoxRect, 5);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(300);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-    QVERIFY(plot->printPlot(&printer));
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                                QStringLiteral("-singlefile"), pdf,
-                                                pictureFolder().filePath(QStringLiteral("printed"))});
-    QVERIFY(pdftoppm.waitForFinished(60000));
-    QCOMPARE(pdftoppm.exitCode(), 0);
-    const QImage read(pictureFolder().filePath(QStringLiteral("printed.png")));
+    const QImage read = printAndReadBack(*plot, QStringLiteral("printed"), 72, false);
     QCOMPARE(read.size(), QSize(612, 792));
     // The 600 x 400 page centred on the 540 x 720 paint rectangle, 5 points
     // up and left but never further out than 5 points: x = 36 - 5, y = 36 + 160 - 5.
@@ -584,7 +599,6 @@ void tst_PlotPaint::printedPageReadBack()
 // point between corners in its place, and no ink joining what is not joined.
 void tst_PlotPaint::printedThinLinesReadBack()
 {
-    const QString pdf = pictureFolder().filePath(QStringLiteral("lines.pdf"));
     const auto plot = pagePlot(72);
     PlotSettings &settings = plot->getPlotSettings();
     const QRectF axis = settings.getHiResAxis();
@@ -606,20 +620,7 @@ void tst_PlotPaint::printedThinLinesReadBack()
     pic.PicLineTo(axis.right(), axis.bottom() - 0.05 * axis.height());
     pic.closePlotPic();
     plot->initPlotGroup();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(300);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-    QVERIFY(plot->printPlot(&printer));
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                                QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
-                                                pictureFolder().filePath(QStringLiteral("lines"))});
-    QVERIFY(pdftoppm.waitForFinished(60000));
-    QCOMPARE(pdftoppm.exitCode(), 0);
-    const QImage read(pictureFolder().filePath(QStringLiteral("lines.png")));
+    const QImage read = printAndReadBack(*plot, QStringLiteral("lines"), 300, true);
     QCOMPARE(read.size(), QSize(2550, 3300));
     // Device pixels: the paint rectangle starts 150 in; the 2500 x 1667 page
     // centred on 2250 x 3000 goes 21 left and (3000 - 1666.7) / 2 - 20.8 down.
@@ -662,14 +663,8 @@ void tst_PlotPaint::printingDrawsAtPrinterResolution()
 {
     const auto plot = pagePlot(144);
     plot->doAddObject(PlotObject(new ProbeObject), 1, -1, -1);
-    MPTable cells;
-    cells.setTableSize(2, 2, true);
-    cells.setCellText(0, 0, QStringLiteral("Dose"));
-    cells.setCellText(0, 1, QStringLiteral("Response"));
-    cells.setCellText(1, 0, QStringLiteral("1.5"));
-    cells.setCellText(1, 1, QStringLiteral("22.25"));
     const int table =
-        plot->doAddObject(PlotObject(new TableObject(plot->MapPtLowToRef(QPointF(300, 200)), cells, Attributes())), 1,
+        plot->doAddObject(PlotObject(new TableObject(plot->MapPtLowToRef(QPointF(300, 200)), DrawObjects::smallTable(), Attributes())), 1,
                           -1, -1);
     drawCalls().clear();
     render(*plot);
@@ -695,19 +690,40 @@ void tst_PlotPaint::printingDrawsAtPrinterResolution()
     QCOMPARE(plot->getOrderListObject(table)->getBoundingRect(plot.get(), 0), screenFrame);
 }
 
+void tst_PlotPaint::printFailureIsReported_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("writable file") << true;
+    QTest::newRow("folder that does not exist") << false;
+}
+
+// File > Print with the dialog answered: the printer's file is written, or
+// the failure is told to the user.
 void tst_PlotPaint::printFailureIsReported()
 {
-    const QString path = pictureFolder().filePath(QStringLiteral("no such folder/plot.pdf"));
+    QFETCH(bool, writable);
+    const QString path = pictureFolder().filePath(writable ? QStringLiteral("menu.pdf")
+                                                           : QStringLiteral("no such folder/plot.pdf"));
+    QFile::remove(path);
     PlotWindow window(MPApplication::instance()->getMasterPlotSettings(), GeneralFitTable(), 1, nullptr);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QVERIFY(!window.getPlot()->printPlot(&printer));
+    QString title;
+    DataDialogRunner::setHook([&](QDialog &dialog) {
+        title = dialog.windowTitle();
+        auto *print = qobject_cast<QPrintDialog *>(&dialog);
+        QVERIFY(print);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(path);
+        dialog.setResult(QDialog::Accepted);
+    });
     MessageCatcher messages;
-    QVERIFY(!window.printPlotWindow(&printer));
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts.first().contains(QStringLiteral("could not be printed")), qPrintable(messages.texts.first()));
-    QVERIFY(!QFile::exists(path));
+    window.doPrint();
+    DataDialogRunner::setHook(nullptr);
+    QCOMPARE(title, QStringLiteral("Print Plot"));
+    QCOMPARE(QFile::exists(path), writable);
+    QCOMPARE(messages.texts.size(), writable ? 0 : 1);
+    if (!writable)
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("could not be printed")),
+                 qPrintable(messages.texts.first()));
 }
 
 void tst_PlotPaint::markingThePlotChanged()
