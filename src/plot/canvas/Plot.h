@@ -24,6 +24,7 @@
 class GroupObject;
 class PlotWindowLink;
 class QDataStream;
+class QPrinter;
 class QRubberBand;
 
 // The canvas of a plot window and the owner of the plot's model: what it
@@ -430,6 +431,30 @@ public:
     bool restoreOrderListState(const QVector<int> &entryIndexes, const QVector<PListObject> &entries,
                                const QVector<int> &objectIndexes, const QVector<PlotObject> &objects,
                                const QVector<int> &labelIndexes, const QVector<PlotLabel> &labels);
+
+    // --- Painting and printing (PlotPaint.cpp) ---
+    // Draws one entry of the order list; index names the entry, mode is the
+    // output: 0 screen, 1 picture, 2 printer.
+    void drawListItem(QPainter *painter, const QRectF &frame, double resolution, double scale, int index,
+                      bool showSelection, int mode);
+    // The selected members of a group, and its plot group when asked for,
+    // without handles, background or page.
+    void drawSelectedItems(QPainter *painter, const QRectF &frame, bool withPlotGroup, double resolution,
+                           double scale, int group, int mode);
+    QColor getBackColor() const;
+    // The page on the printer at its resolution. False, with nothing
+    // printed, when no painter can begin on the printer.
+    bool printPlot(QPrinter *printer);
+    void markPlotChanged(bool changed);
+    // The desk colour around the page.
+    static QColor deskColor() { return QColor(178, 178, 178); }
+    // The PICT pictures of a plot from an older file, drawn by the plot frame
+    // over the whole port or into the plot rectangle.
+    void setOldPictures(const QByteArray &plotPicture, const QByteArray &fPicture, bool inPlotRect);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // --- end of painting and printing ---
 
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a

@@ -660,24 +660,30 @@ void Plot::drawOrderList(QPainter *painter, const QRectF &frame, double resoluti
     if (first < 0 || !painter)
         return;
     walkChain(m_orderList, first, [&](int entry) {
-        const PListObject item = m_orderList.at(entry);
-        if (!item.isVisible())
-            return true;
-        const int level = item.getSelectionLevel();
-        if (item.kind == PListObject::LabelKind) {
-            if (item.index >= 0 && item.index < m_labels.size() && !m_labels.at(item.index).isFree())
-                m_labels[item.index].draw(painter, this, resolution, scale, frame, level, onScreen, outputKind);
-        } else if (item.index >= 0 && item.index < m_objects.size()) {
-            PlotObject &holder = m_objects[item.index];
-            if (AbstractPObject *object = holder.getObject()) {
-                GroupGuard guard(m_groupWalk, entry);
-                if (guard.entered())
-                    object->draw(painter, this, resolution, scale, frame, level, onScreen, outputKind,
-                                 holder.isCreating());
-            }
-        }
+        if (m_orderList.at(entry).isVisible())
+            drawListItem(painter, frame, resolution, scale, entry, onScreen, outputKind);
         return true;
     });
+}
+
+void Plot::drawListItem(QPainter *painter, const QRectF &frame, double resolution, double scale, int index,
+                        bool showSelection, int mode)
+{
+    if (!painter || index < 0 || index >= m_orderList.size())
+        return;
+    const PListObject item = m_orderList.at(index);
+    const int level = item.getSelectionLevel();
+    if (item.kind == PListObject::LabelKind) {
+        if (item.index >= 0 && item.index < m_labels.size() && !m_labels.at(item.index).isFree())
+            m_labels[item.index].draw(painter, this, resolution, scale, frame, level, showSelection, mode);
+    } else if (item.index >= 0 && item.index < m_objects.size()) {
+        PlotObject &holder = m_objects[item.index];
+        if (AbstractPObject *object = holder.getObject()) {
+            GroupGuard guard(m_groupWalk, index);
+            if (guard.entered())
+                object->draw(painter, this, resolution, scale, frame, level, showSelection, mode, holder.isCreating());
+        }
+    }
 }
 
 QRectF Plot::getLegendBox(int entry) const
@@ -772,13 +778,8 @@ QColor Plot::getPlotBackColor() const
     return getColor(m_colorTable, m_plotSettings.getPlotBackgroundColor(), MP::WhiteColor);
 }
 
-// Pie plots and the pictures of older files draw once their builders and
-// readers exist; nothing can make them before.
+// Pie plots draw once their builder exists; nothing can make them before.
 void Plot::drawPieChart(QPainter *, const QRectF &, double) {}
-
-void Plot::drawOldMPPlotPicture(QPainter *, const QRectF &, double, double) {}
-
-void Plot::drawOldMPFPicture(QPainter *, const QRectF &, double, double) {}
 
 void Plot::drawMarkerSymbol(QPainter *painter, int markerId, int size, const QPointF &centre, int scalePercent,
                             const QColor &line, const QColor &fill, const QColor &contrast) const
@@ -806,7 +807,7 @@ double Plot::getScaledPenSet(int percent, int thicknessCode, double resolution) 
 
 QColor Plot::getSymbolBackColor() const
 {
-    return getBackColor(m_plotSettings, m_colorTable);
+    return ::getBackColor(m_plotSettings, m_colorTable);
 }
 
 void Plot::requestRebuild()

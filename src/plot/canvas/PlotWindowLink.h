@@ -21,4 +21,6 @@ public:
     // throws MPException on damaged bytes and then changes nothing.
     virtual QByteArray saveGeneralFits() const = 0;
     virtual void loadGeneralFits(const QByteArray &bytes) = 0;
+    // The window's id in the application's window lists; -1 without one.
+    virtual int getLinkedWindowId() const { return -1; }
 };

@@ -97,6 +97,7 @@ public:
         boundsRight = bounds.right();
         boundsTop = bounds.top();
         boundsBottom = bounds.bottom();
+        area = paintedArea(painter);
     }
 
     bool run();
@@ -181,6 +182,19 @@ private:
     bool readMappedPolygon(const char *at, QVector<QPointF> &points, bool &inside) const;
     void framePolygon(const QVector<QPointF> &points, bool inside);
     bool shapeFits(const QRectF &r) const { return shapeBounds.contains(r); }
+    // Whether a shape with this bounding box, stroked with the painter's pen,
+    // lies wholly outside the part a partial repaint may change.
+    bool missesArea(const QRectF &box, double penWidth) const
+    {
+        if (area.isNull())
+            return false;
+        const double reach = std::max(1.0, penWidth) + 2;
+        return box.right() + reach < area.left() || box.left() - reach > area.right() ||
+               box.bottom() + reach < area.top() || box.top() - reach > area.bottom();
+    }
+    void leaveOutUnseenLines(double penWidth);
+    bool vectorRuns(const QPen &pen) const;
+    void drawRuns();
     void clipToAxis(QRectF &r) const;
     void specialFillRect(QRectF r, short variable);
 
@@ -191,6 +205,7 @@ private:
     double resolution;
     QRectF bounds;
     QRectF shapeBounds;
+    QRectF area;
 
     QRectF frame;
     bool flatX = true;
@@ -303,6 +318,25 @@ bool PicReplay::directLines(const QPen &pen) const
            pen.widthF() <= 1 && painter->transform().type() <= QTransform::TxTranslate;
 }
 
+// Each line of a batch is its own stroke, so lines that cannot reach the
+// repainted part change nothing there.
+void PicReplay::leaveOutUnseenLines(double penWidth)
+{
+    if (area.isNull())
+        return;
+    QLineF *lines = pendingLines.data();
+    const int n = pendingLines.size();
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const QLineF &l = lines[i];
+        const QRectF box(QPointF(std::min(l.x1(), l.x2()), std::min(l.y1(), l.y2())),
+                         QPointF(std::max(l.x1(), l.x2()), std::max(l.y1(), l.y2())));
+        if (!missesArea(box, penWidth))
+            lines[kept++] = l;
+    }
+    pendingLines.resize(kept);
+}
+
 void PicReplay::drawPending()
 {
     if (pendingLines.isEmpty())
@@ -312,11 +346,20 @@ void PicReplay::drawPending()
         saved = painter->pen();
         painter->setPen(pic.linePat.pen);
     }
+    leaveOutUnseenLines(painter->pen().widthF());
+    if (pendingLines.isEmpty()) {
+        if (batch == DashBatch)
+            painter->setPen(saved);
+        return;
+    }
     // Antialiased pieces are drawn one by one: where they overlap, one call
     // would blend them differently. So are thin flat-capped ones: within one
     // call Qt leaves out a pixel where one piece starts on the last one's end.
     const QPen &pen = painter->pen();
-    if (painter->testRenderHint(QPainter::Antialiasing) || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
+    if (vectorRuns(pen)) {
+        drawRuns();
+    } else if (painter->testRenderHint(QPainter::Antialiasing) ||
+               (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
         for (const QLineF &l : qAsConst(pendingLines))
             painter->drawLines(&l, 1);
     } else if (directLines(pen)) {
@@ -343,6 +386,40 @@ void PicReplay::drawPending()
     if (batch == DashBatch)
         painter->setPen(saved);
     pendingLines.clear();
+}
+
+// A printer or PDF file rasterises the lines itself. With a pen no wider
+// than a device dot a join and two caps cover the same dot, so connected
+// lines may go as one polyline: a much smaller file, written much faster.
+bool PicReplay::vectorRuns(const QPen &pen) const
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine)
+        return false;
+    const QPaintEngine::Type type = engine->type();
+    const bool vector = type == QPaintEngine::Pdf || type == QPaintEngine::PostScript ||
+                        type == QPaintEngine::Windows || type == QPaintEngine::CoreGraphics;
+    return vector && pen.style() == Qt::SolidLine && pen.widthF() <= 1 &&
+           painter->transform().type() <= QTransform::TxTranslate;
+}
+
+void PicReplay::drawRuns()
+{
+    QVector<QPointF> &run = pic.replayPoints;
+    const QLineF *lines = pendingLines.constData();
+    const int n = pendingLines.size();
+    for (int i = 0; i < n;) {
+        run.clear();
+        run.append(lines[i].p1());
+        run.append(lines[i].p2());
+        int j = i + 1;
+        for (; j < n && lines[j].p1() == lines[j - 1].p2(); ++j) {
+            if (lines[j].p2() != run.last())
+                run.append(lines[j].p2());
+        }
+        painter->drawPolyline(run.constData(), run.size());
+        i = j;
+    }
 }
 
 void PicReplay::flushLines()
@@ -528,6 +605,8 @@ void PicReplay::fillPolygon(QVector<QPointF> points, const QBrush &brushIn)
     if (points.isEmpty())
         return;
     QRectF box = QPolygonF(points).boundingRect();
+    if (missesArea(box, 1))
+        return;
     if (!bounds.contains(box)) {
         points = clipPolygon(points, bounds);
         if (points.isEmpty())
@@ -587,6 +666,9 @@ bool PicReplay::readMappedPolygon(const char *at, QVector<QPointF> &points, bool
 
 void PicReplay::framePolygon(const QVector<QPointF> &points, bool inside)
 {
+    if (!area.isNull() && !points.isEmpty() &&
+        missesArea(QPolygonF(points).boundingRect(), painter->pen().widthF()))
+        return;
     if (points.size() < 2) {
         if (points.size() == 1 && inside)
             painter->drawPolyline(points.constData(), 1);

@@ -7,6 +7,7 @@
 #include "core/Geometry.h"
 #include "plot/settings/PlotSettings.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -47,7 +48,35 @@ int roundHalfUp(double v)
     return r >= 2147483647.0 ? std::numeric_limits<int>::max() : int(r);
 }
 
+// Half the side of a square around a marker's centre that holds all of it,
+// with room to spare: no symbol reaches beyond its size at its scale.
+double markerReach(int size, int scale, double penWidth)
+{
+    return std::abs(double(size)) * std::max(scale, 100) / 100.0 + penWidth + 4;
+}
+
+bool outside(const QRectF &area, const QPointF &q, double reach)
+{
+    return q.x() + reach < area.left() || q.x() - reach > area.right() || q.y() + reach < area.top() ||
+           q.y() - reach > area.bottom();
+}
+
 } // namespace
+
+QRectF paintedArea(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    if (!engine)
+        return QRectF();
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty())
+        return QRectF();
+    bool invertible = false;
+    const QTransform back = painter->deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return QRectF();
+    return back.mapRect(QRectF(clip.boundingRect()));
+}
 
 int getSymbolScalePercent(const QRectF &portRect, const QRectF &target)
 {
@@ -92,6 +121,8 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
     const int scale = pass.scale;
     const QColor outlierColour = getColor(palette, settings.axisOptions.x.axisColor, MP::BlackColor);
     const int firstSize = settings.variables.isEmpty() ? 0 : settings.variables.first().main.markerSize;
+    const QRectF area = paintedArea(painter);
+    const double penWidth = painter->pen().widthF();
     QPointF previous;
     int previousIndex = -1;
     for (int i = 0; i < markers.size(); ++i) {
@@ -104,10 +135,14 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
         previousIndex = v;
         if (v <= LastVariable && v < settings.variables.size()) {
             const VSettings &look = settings.variables.at(v).main;
+            if (!area.isNull() && outside(area, q, markerReach(look.markerSize, scale, penWidth)))
+                continue;
             drawPlotMarker(painter, look.marker, look.markerSize, q, scale,
                            getColor(palette, look.lineColor, MP::BlackColor),
                            getColor(palette, look.fillColor, MP::BlackColor), Qt::white, false);
         } else if (v == OutlierIndex) {
+            if (!area.isNull() && outside(area, q, markerReach(firstSize, scale, penWidth)))
+                continue;
             drawPlotMarker(painter, 16, firstSize, q, scale, outlierColour, outlierColour, Qt::white, false);
         }
     }
@@ -119,6 +154,8 @@ void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QV
     if (painter == nullptr || bubbles.isEmpty())
         return;
     const SymbolPass pass(painter, settings, target, resolution);
+    const QRectF area = paintedArea(painter);
+    const double penWidth = painter->pen().widthF();
     QPointF previous;
     int previousIndex = -1;
     int previousSize = 0;
@@ -134,6 +171,8 @@ void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QV
         previousIndex = v;
         previousSize = size;
         if (v > LastVariable || v >= settings.variables.size())
+            continue;
+        if (!area.isNull() && outside(area, q, markerReach(size, pass.scale, penWidth)))
             continue;
         const VSettings &look = settings.variables.at(v).main;
         drawPlotMarker(painter, look.marker, size, q, pass.scale, getColor(palette, look.lineColor, MP::BlackColor),

@@ -27,3 +27,9 @@ double getScaledPenSet(int percent, int thicknessCode, double resolution);
 
 // The plot-area colour: the interior, else the background, else white.
 QColor getBackColor(const PlotSettings &settings, const QVector<QColor> &palette);
+
+// The part of the device a painter can still change, in its logical
+// coordinates: the system clip of a partial repaint. Null when the whole
+// device is open or the transform cannot be inverted. Drawing that lies wholly
+// outside it can be left out without changing a pixel.
+QRectF paintedArea(const QPainter *painter);

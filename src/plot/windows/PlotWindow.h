@@ -32,6 +32,7 @@ public:
     ~PlotWindow() override;
 
     int getWindowId() const { return windowId; }
+    int getLinkedWindowId() const override { return windowId; }
     // The model lives once, in the canvas; the window forwards to it.
     Plot *getPlot() const { return plot; }
     QScrollArea *getScrollArea() const { return scrollArea; }
@@ -120,6 +121,14 @@ public:
     void buildUndoSetLegend(const QRectF &frame, int group);
     void buildSetLegend(const QRectF &frame, int group);
     void buildSavePlotState();
+
+    // --- Printing (PlotWindowPrint.cpp) ---
+    // Prints the plot, or the layout page, on the printer; a printer that
+    // cannot be drawn on is reported to the user and answers false.
+    bool printPlotWindow(QPrinter *printer);
+    // File > Print: the print dialog over the plot page set-up, then the plot.
+    void doPrint() override;
+    // --- end of printing ---
 
 signals:
     // The tool panel is to show the plot's values again.

@@ -1,0 +1,197 @@
+// What a plot looks like on screen and on paper: the desk, the page with its
+// shadow and grow box, the order list and the paper boundary, and the same
+// order list at printer resolution.
+#include "plot/canvas/Plot.h"
+
+#include "app/MPApplication.h"
+#include "app/WindowBase.h"
+#include "core/ColorIndexes.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/objects/MacPicture.h"
+#include "plot/picture/PlotSymbols.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// Halves upward, as the page arithmetic rounds.
+double roundHalfUp(double v)
+{
+    return std::floor(v + 0.5);
+}
+
+// Printing text measures one point as one unit everywhere but on Windows,
+// whose printer fonts are laid out at 96 units an inch.
+double printTextScale()
+{
+#ifdef Q_OS_WIN
+    return 4.0 / 3.0;
+#else
+    return 1.0;
+#endif
+}
+
+} // namespace
+
+void Plot::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    const QRectF port = getScreenPort();
+    const bool layout = m_windowLink && m_windowLink->isLayoutWindow();
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(rect());
+    painter.save();
+
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(QBrush(deskColor()));
+    painter.eraseRect(rect());
+    if (m_plotSettings.isPlotBackgroundTransparent() || layout) {
+        painter.setBackground(QBrush(Qt::white));
+        painter.eraseRect(port);
+    }
+
+    const QRectF bottom = getPortBottomFrame(port);
+    const QRectF right = getPortRectRightFrame(port).normalized();
+    const QPolygonF shadow = QPolygonF(bottom).united(QPolygonF(right));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(shadow);
+
+    if (!layout) {
+        const QPointF c = port.bottomRight();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(QRectF(c, c + QPointF(3, 3)));
+        painter.drawRect(QRectF(c + QPointF(1, 1), c + QPointF(5, 5)));
+    }
+    painter.restore();
+
+    drawOrderList(&painter, port, m_resolution, m_resolution / 72.0, 1, true, 0);
+
+    MPApplication *app = MPApplication::instance();
+    if (!app || !app->getShowPlotPaperBoundary())
+        return;
+    // The plot's page set-up; the other one is for text.
+    const QRect paperPoints = app->getPageSetup(1).getRect();
+    const QRectF paper = MapRectLowToScreen(QRectF(0, 0, paperPoints.width(), paperPoints.height()));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    if (port.height() > paper.height())
+        painter.drawLine(QPointF(paper.left(), paper.bottom()), QPointF(port.right(), paper.bottom()));
+    if (port.width() > paper.width())
+        painter.drawLine(QPointF(paper.right(), paper.top()), QPointF(paper.right(), port.bottom()));
+}
+
+void Plot::drawSelectedItems(QPainter *painter, const QRectF &frame, bool withPlotGroup, double resolution,
+                             double scale, int group, int mode)
+{
+    const GroupObject *g = getGroupObject(group);
+    if (!painter || !g)
+        return;
+    const int plotGroup = findNthObjectOfType(group, GroupObjectType, GroupObject::PlotGroup, 1);
+    // A damaged link cannot make the walk longer than the list.
+    int entry = g->firstMember;
+    for (int steps = m_orderList.size(); entry > 0 && entry < m_orderList.size() && steps > 0; --steps) {
+        const PListObject &item = m_orderList.at(entry);
+        if (item.isVisible() && (item.isSelected() || (withPlotGroup && entry == plotGroup)))
+            drawListItem(painter, frame, resolution, scale, entry, false, mode);
+        entry = item.next;
+    }
+}
+
+QColor Plot::getBackColor() const
+{
+    return getColor(m_colorTable, m_plotSettings.getBackgroundColor(), MP::WhiteColor);
+}
+
+bool Plot::printPlot(QPrinter *printer)
+{
+    if (!printer)
+        return false;
+    const double dpi = printer->resolution();
+    const double f = dpi / 72.0;
+    const QRectF &port = m_plotSettings.dimensions.portRect;
+    const QRectF printRect(0, 0, port.width() * f, port.height() * f);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    painter.setPen(QPen(QBrush(Qt::black), f, Qt::SolidLine));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Without the full page the painter already starts at the paint rectangle.
+    const QRectF paint = printer->pageLayout().paintRectPixels(int(dpi));
+    if (printer->fullPage())
+        painter.translate(paint.topLeft());
+    const double x = std::max(roundHalfUp(-5 * f), roundHalfUp((paint.width() - printRect.width()) / 2 - 5 * f));
+    const double y = std::max(roundHalfUp(-5 * f), roundHalfUp((paint.height() - printRect.height()) / 2 - 5 * f));
+    painter.translate(x, y);
+    const double textScale = printTextScale();
+    for (int entry = 1, steps = m_orderList.size(); entry > 0 && entry < m_orderList.size() && steps > 0; --steps) {
+        const PListObject &item = m_orderList.at(entry);
+        if (item.isVisible())
+            drawListItem(&painter, printRect, dpi, textScale, entry, false, 2);
+        entry = item.next;
+    }
+    const bool ended = painter.end();
+    // Tables laid themselves out for the printer.
+    recalcAllTables(1, m_resolution);
+    return ended && printer->printerState() != QPrinter::Error && printer->printerState() != QPrinter::Aborted;
+}
+
+void Plot::markPlotChanged(bool changed)
+{
+    auto *window = qobject_cast<WindowBase *>(m_plotWindow);
+    if (!window)
+        return;
+    window->setWindowChanged(changed);
+    if (!m_windowLink || m_windowLink->isLayoutWindow())
+        return;
+    if (MPApplication *app = MPApplication::instance())
+        app->checkLayoutPageForUpdate(m_windowLink->getLinkedWindowId());
+}
+
+namespace
+{
+
+// A picture of an older file, into the plot rectangle's part of the target
+// when it was kept for the plot rectangle.
+void drawOldPicture(const Plot &plot, const QByteArray &bytes, QPainter *painter, const QRectF &target,
+                    double pictScale)
+{
+    if (bytes.isEmpty())
+        return;
+    const QRectF into = plot.isOldPictureInPlotRect()
+                            ? plot.MapRectHiToLocal(plot.getPlotSettings().dimensions.getHiResPlot(), target)
+                            : target;
+    Carbon_MacPicture picture(bytes);
+    picture.drawPicture(painter, into, pictScale);
+}
+
+} // namespace
+
+void Plot::setOldPictures(const QByteArray &plotPicture, const QByteArray &fPicture, bool inPlotRect)
+{
+    m_oldPlotPicture = plotPicture;
+    m_oldFPicture = fPicture;
+    m_oldPictureInPlotRect = inPlotRect;
+}
+
+void Plot::drawOldMPPlotPicture(QPainter *painter, const QRectF &target, double, double pictScale)
+{
+    drawOldPicture(*this, m_oldPlotPicture, painter, target, pictScale);
+}
+
+void Plot::drawOldMPFPicture(QPainter *painter, const QRectF &target, double, double pictScale)
+{
+    drawOldPicture(*this, m_oldFPicture, painter, target, pictScale);
+}
