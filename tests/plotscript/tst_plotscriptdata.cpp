@@ -1,6 +1,7 @@
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "plotscript/PlotScriptData.h"
+#include "SelectionFields.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -66,21 +67,6 @@ PlotScriptData sample()
     s.m_roleFlags[0][1] = 1;
     d.groups = {s, PlotSelection()};
     return d;
-}
-
-// Every field of every one of the 40 groups, in use or not.
-QByteArray allFields(const PlotSelection &s)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << s.m_numGroups;
-    for (int g = 0; g < PlotSelection::MaxGroups; ++g) {
-        out << s.m_dataWindowId[g] << s.m_numColumns[g] << s.m_startRow[g] << s.m_endRow[g] << s.m_selStartColumn[g]
-            << s.m_selEndColumn[g] << s.m_hasCellSelection[g] << s.m_winRef[g] << s.m_groupFlags[g];
-        for (int c = 0; c < PlotSelection::MaxColumns; ++c)
-            out << s.m_columns[g][c] << s.m_roleFlags[g][c];
-    }
-    return bytes;
 }
 
 using Filler = void (*)(PlotSelection &);
@@ -178,9 +164,9 @@ private slots:
         // Between two others, so that its place in the list counts too.
         const ScriptGroupList list{other, s, other};
         QCOMPARE(list.size(), 3);
-        QCOMPARE(allFields(list.at(1)).toHex(), allFields(s).toHex());
-        QCOMPARE(allFields(list[0]), allFields(other));
-        QCOMPARE(allFields(list[2]), allFields(other));
+        QCOMPARE(allSelectionFields(list.at(1)).toHex(), allSelectionFields(s).toHex());
+        QCOMPARE(allSelectionFields(list[0]), allSelectionFields(other));
+        QCOMPARE(allSelectionFields(list[2]), allSelectionFields(other));
         QVERIFY(list == ScriptGroupList({other, s, other}));
         QVERIFY(list != ScriptGroupList({other, other, s}));
     }

@@ -3,6 +3,7 @@
 #include "core/NumberSettings.h"
 #include "plotscript/PlotScriptParser.h"
 #include "plotscript/ScriptGroups.h"
+#include "SelectionFields.h"
 #include "support/MPTestMain.h"
 
 #include "MessageCatcher.h"
@@ -42,21 +43,6 @@ QString describeAll(const PlotScriptData &data)
     for (const PlotSelection &s : data.groups)
         all << QLatin1Char('{') + describe(s) + QLatin1Char('}');
     return all.join(QLatin1Char(' '));
-}
-
-// Every field of every one of the 40 groups, in use or not.
-QByteArray allFields(const PlotSelection &s)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << s.m_numGroups;
-    for (int g = 0; g < PlotSelection::MaxGroups; ++g) {
-        out << s.m_dataWindowId[g] << s.m_numColumns[g] << s.m_startRow[g] << s.m_endRow[g] << s.m_selStartColumn[g]
-            << s.m_selEndColumn[g] << s.m_hasCellSelection[g] << s.m_winRef[g] << s.m_groupFlags[g];
-        for (int c = 0; c < PlotSelection::MaxColumns; ++c)
-            out << s.m_columns[g][c] << s.m_roleFlags[g][c];
-    }
-    return bytes;
 }
 
 QString manyPairs(int count)
@@ -240,7 +226,7 @@ private slots:
             plotScriptALG_parse();
             const PlotScriptData &data = getScriptParserData().scriptData;
             QVERIFY(!data.groups.isEmpty());
-            QCOMPARE(allFields(data.groups[data.groups.size() - 1]).toHex(), allFields(expected).toHex());
+            QCOMPARE(allSelectionFields(data.groups[data.groups.size() - 1]).toHex(), allSelectionFields(expected).toHex());
         }
     }
 

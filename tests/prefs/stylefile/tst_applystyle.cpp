@@ -1,15 +1,15 @@
 #include "support/MPTestMain.h"
 
-#include "app/PlotLayoutDefaults.h"
-#include "core/DefaultColors.h"
 #include "docfiles/OpenDocuments.h"
-#include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/PlotWindow.h"
 #include "prefs/StyleFile.h"
+#include "prefs/support/PrefsFixtures.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QUndoStack>
+
+using namespace PrefsFixtures;
 
 namespace
 {
@@ -19,17 +19,6 @@ MPApplication *app()
 }
 
 enum { FunctionPlotType = 21 };
-
-void restoreDefaultStyle()
-{
-    QVector<QColor> colors;
-    SetDefaultColorValues(colors);
-    app()->setDefaultColors(colors);
-    SetDefaultPlotLayoutValues(app()->plotLayoutDefaults());
-    SetDefaultPlotSettings(app()->getMasterPlotSettings());
-    app()->getDefaultToolAttributes() = Attributes();
-    app()->setDefaultToolArrowStyle(0);
-}
 
 FunctionPlotOptions function(double from, double to, int points, const QString &text)
 {
@@ -142,14 +131,14 @@ private slots:
             return false;
         });
         // The style file the tests open.
-        restoreDefaultStyle();
+        restoreDefaultPlotStyle();
         setUnusualStyle();
         QCOMPARE(saveMPStyleFile(path), 0);
     }
 
     void init()
     {
-        restoreDefaultStyle();
+        restoreDefaultPlotStyle();
         messages.clear();
         builds.clear();
     }
@@ -229,7 +218,7 @@ private slots:
         const QVector<Build> rebuilds{{1, true, false, false, 2}, {1, true, false, false, 2}};
         QVERIFY2(builds == rebuilds, describe(builds));
         // A redo after the application's style changed again gives what the step gave.
-        restoreDefaultStyle();
+        restoreDefaultPlotStyle();
         window->undoStack()->undo();
         window->undoStack()->redo();
         QVERIFY(sameState(plot.getStyleState(), after));
