@@ -7,12 +7,10 @@
 
 #include "FuzzReaders.h"
 
-#include "app/PlotLayoutDefaults.h"
-#include "core/DefaultColors.h"
 #include "core/MPException.h"
-#include "plot/settings/DefaultPlotSettings.h"
 #include "prefs/PreferencesFile.h"
 #include "prefs/StyleFile.h"
+#include "prefs/support/PrefsFixtures.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -25,18 +23,10 @@ void resetSettings()
 {
     MPApplication *app = MPApplication::instance();
     app->resetPreferenceFileDefaults();
-    MenuCmdKeys keys(nullptr);
-    keys.setToDefaults();
-    app->setMenuCmdKeyTable(keys);
+    PrefsFixtures::restoreDefaultKeys();
     app->tableDefaults() = MPTableDefaults();
     app->getNoteText().clear();
-    QVector<QColor> colors;
-    SetDefaultColorValues(colors);
-    app->setDefaultColors(colors);
-    SetDefaultPlotLayoutValues(app->plotLayoutDefaults());
-    SetDefaultPlotSettings(app->getMasterPlotSettings());
-    app->getDefaultToolAttributes() = Attributes();
-    app->setDefaultToolArrowStyle(0);
+    PrefsFixtures::restoreDefaultPlotStyle();
 }
 } // namespace
 

@@ -44,10 +44,14 @@ const IdList GalleryCommands[] = {
     GalleryFloatingColumn, GalleryFloatingBar, GalleryFill,      GalleryBubble};
 } // namespace
 
-MenuCmdKeys::MenuCmdKeys(QObject *parent) : QObject(parent)
+namespace {
+// The vocabulary is the same for every table: parsing its 176 key texts is
+// done once and the tables share the result.
+QHash<MenuCmdKeys::MenuCmdKeyId, QKeySequence> makeKeyVocabulary()
 {
     static const char *const Prefixes[] = {"Ctrl+", "Ctrl+Shift+", "Ctrl+Alt+", "Ctrl+Alt+Shift+"};
-    MenuCmdKeyId id = 0;
+    QHash<MenuCmdKeys::MenuCmdKeyId, QKeySequence> keys;
+    MenuCmdKeys::MenuCmdKeyId id = 0;
     for (const char *prefix : Prefixes) {
         for (const char *key : KeyNames) {
             if (id == SkippedKeyId)
@@ -56,7 +60,15 @@ MenuCmdKeys::MenuCmdKeys(QObject *parent) : QObject(parent)
             keys.insert(id++, QKeySequence(text, QKeySequence::NativeText));
         }
     }
-    Q_ASSERT(id == NoKey && keys.size() == 4 * KeysPerSet);
+    Q_ASSERT(id == MenuCmdKeys::NoKey && keys.size() == 4 * KeysPerSet);
+    return keys;
+}
+} // namespace
+
+MenuCmdKeys::MenuCmdKeys(QObject *parent) : QObject(parent)
+{
+    static const QHash<MenuCmdKeyId, QKeySequence> vocabulary = makeKeyVocabulary();
+    keys = vocabulary;
 }
 
 void MenuCmdKeys::setToDefaults()

@@ -7,6 +7,7 @@
 #include "import/ExcelImport.h"
 #include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "prefs/MacroFile.h"
 #include "prefs/StyleFile.h"
@@ -293,11 +294,9 @@ bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError
             app->showErrorMessage1Arg(ErrorStrings::Err18, path);
         return true;
     }
-    // New plots start from the style read; restyling a plot that exists is
-    // not built yet, and the user is told so rather than left to wonder.
-    if (applyToActivePlot && app->findFrontWindowOfType(PlotWindowType, true, true))
-        app->showErrorMessage(QObject::tr("The style was read and new plots will use it. Applying it to the "
-                                          "front plot is not available yet."));
+    if (applyToActivePlot)
+        if (auto *window = qobject_cast<PlotWindow *>(app->findFrontWindowOfType(PlotWindowType, true, true)))
+            window->getPlot()->applyStyleUpdate();
     return false;
 }
 

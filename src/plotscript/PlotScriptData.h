@@ -1,11 +1,10 @@
 #pragma once
 
-#include "plot/canvas/PlotSelection.h"
+#include "plotscript/ScriptGroupList.h"
 #include "resources/FileTypes.h"
 
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 class QDataStream;
 
@@ -43,6 +42,5 @@ public:
     QString filePrefix;
     QStringList titles;
     QStringList legends;
-    // Each selection is large: a list keeps them in place as it grows.
-    QList<PlotSelection> groups;
+    ScriptGroupList groups;
 };

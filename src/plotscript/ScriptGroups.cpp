@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 int templateType()
@@ -131,9 +133,34 @@ bool InitNewGPage()
     return false;
 }
 
+namespace {
+
+// The scratch selection back to zero; only the groups the last script group
+// may have written need it.
+void clearScratchSelection()
+{
+    PlotSelection &s = selection();
+    int &cleanFrom = scriptParserState().groupsCleanFrom;
+    if (cleanFrom >= PlotSelection::MaxGroups) {
+        s.init();
+    } else {
+        s.m_numGroups = 0;
+        for (int g = 0; g < cleanFrom; ++g) {
+            s.m_dataWindowId[g] = s.m_startRow[g] = s.m_endRow[g] = s.m_winRef[g] = s.m_groupFlags[g] = 0;
+            s.m_numColumns[g] = s.m_selStartColumn[g] = s.m_selEndColumn[g] = s.m_hasCellSelection[g] = 0;
+            std::fill_n(s.m_columns[g], PlotSelection::MaxColumns, qint16(0));
+            std::fill_n(s.m_roleFlags[g], PlotSelection::MaxColumns, qint16(0));
+        }
+    }
+    // The group about to be filled may write anywhere.
+    cleanFrom = PlotSelection::MaxGroups;
+}
+
+} // namespace
+
 void NewScriptGroup()
 {
-    selection().init();
+    clearScratchSelection();
     scriptParserState().legendCount = 0;
     InitNewGPage();
 }
@@ -266,7 +293,7 @@ bool CloseScriptGroup()
         ShowErrorMessage(ErrorStrings::Err119);
         failed = true;
     } else if (!failed && yColumns > 0) {
-        getScriptParserData().scriptData.groups.append(s);
+        scriptParserState().groupsCleanFrom = getScriptParserData().scriptData.groups.append(s);
     }
     s.clear();
     return failed;

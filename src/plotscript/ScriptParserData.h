@@ -256,5 +256,8 @@ struct ScriptParserState {
     int legendCount = 0;
     // 0 no column in the current data group, 1 its X given, 2 a Y given.
     int entryState = 0;
+    // The groups of the scratch selection from this one on are known to be
+    // zero, so that the next script group clears only those before it.
+    int groupsCleanFrom = PlotSelection::MaxGroups;
 };
 ScriptParserState &scriptParserState();

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr qint16 WrittenVersion = 2;
@@ -267,8 +268,12 @@ bool readMPPreferences(QDataStream &stream, int version, PreferencesContents &c)
         c.recentFonts.append(family);
     }
     c.tableDefaults.readFromStream(stream);
-    stream >> c.note;
+    // Read into a string of its own: the record's note shares the live one,
+    // and reading over it would first copy all of it.
+    QString note;
+    stream >> note;
     checkReadStatus(stream);
+    c.note = std::move(note);
 
     c.hasCommandKeys = keysPresent;
     if (keysPresent) {

@@ -1,6 +1,7 @@
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "plotscript/PlotScriptData.h"
+#include "SelectionFields.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -68,6 +69,8 @@ PlotScriptData sample()
     return d;
 }
 
+using Filler = void (*)(PlotSelection &);
+
 bool same(const PlotScriptData &a, const PlotScriptData &b)
 {
     if (a.groups.size() != b.groups.size())
@@ -84,6 +87,8 @@ bool same(const PlotScriptData &a, const PlotScriptData &b)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Filler)
+
 class tst_PlotScriptData : public QObject
 {
     Q_OBJECT
@@ -97,6 +102,73 @@ private slots:
         QCOMPARE(d.templatePlotType, -1);
         QCOMPARE(d.attachedPlotId, -1);
         QVERIFY(d.groups.isEmpty() && d.titles.isEmpty() && d.legends.isEmpty());
+    }
+
+    // The document keeps each selection compactly; every field comes back.
+    void groupsKeptWhole_data()
+    {
+        QTest::addColumn<Filler>("fill");
+        QTest::newRow("empty") << Filler([](PlotSelection &) {});
+        QTest::newRow("one group in use") << Filler([](PlotSelection &s) {
+            s.m_numGroups = 1;
+            s.m_dataWindowId[0] = s.m_winRef[0] = -3;
+            s.m_numColumns[0] = 3;
+            s.m_columns[0][2] = 999;
+            s.m_roleFlags[0][2] = 1;
+            s.m_startRow[0] = 5;
+            s.m_endRow[0] = 70000;
+        });
+        QTest::newRow("a stale group past the count") << Filler([](PlotSelection &s) {
+            s.m_numGroups = 1;
+            s.m_columns[0][0] = 4;
+            s.m_columns[7][99] = 8;
+        });
+        QTest::newRow("only the last group, count 0") << Filler([](PlotSelection &s) {
+            s.m_roleFlags[39][99] = 1;
+            s.m_hasCellSelection[39] = 1;
+        });
+        QTest::newRow("a negative count") << Filler([](PlotSelection &s) {
+            s.m_numGroups = -3;
+            s.m_groupFlags[0] = qint32(0x80000000u);
+        });
+        QTest::newRow("every field of every group") << Filler([](PlotSelection &s) {
+            s.m_numGroups = 40;
+            for (int g = 0; g < PlotSelection::MaxGroups; ++g) {
+                s.m_dataWindowId[g] = g + 1;
+                s.m_numColumns[g] = qint16(g + 2);
+                s.m_startRow[g] = g + 3;
+                s.m_endRow[g] = g + 4;
+                s.m_selStartColumn[g] = qint16(g + 5);
+                s.m_selEndColumn[g] = qint16(g + 6);
+                s.m_hasCellSelection[g] = 1;
+                s.m_winRef[g] = g + 7;
+                s.m_groupFlags[g] = g + 8;
+                for (int c = 0; c < PlotSelection::MaxColumns; ++c) {
+                    s.m_columns[g][c] = qint16(g * 100 + c);
+                    s.m_roleFlags[g][c] = qint16(c % 2);
+                }
+            }
+        });
+    }
+
+    void groupsKeptWhole()
+    {
+        QFETCH(Filler, fill);
+        PlotSelection s;
+        s.init();
+        fill(s);
+        PlotSelection other;
+        other.init();
+        other.m_numGroups = 2;
+        other.m_columns[1][1] = 6;
+        // Between two others, so that its place in the list counts too.
+        const ScriptGroupList list{other, s, other};
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(allSelectionFields(list.at(1)).toHex(), allSelectionFields(s).toHex());
+        QCOMPARE(allSelectionFields(list[0]), allSelectionFields(other));
+        QCOMPARE(allSelectionFields(list[2]), allSelectionFields(other));
+        QVERIFY(list == ScriptGroupList({other, s, other}));
+        QVERIFY(list != ScriptGroupList({other, other, s}));
     }
 
     void streamBytes()

@@ -3,6 +3,7 @@
 #include "core/NumberSettings.h"
 #include "plotscript/PlotScriptParser.h"
 #include "plotscript/ScriptGroups.h"
+#include "SelectionFields.h"
 #include "support/MPTestMain.h"
 
 #include "MessageCatcher.h"
@@ -193,6 +194,40 @@ private slots:
         // The working selection is closed after every block.
         if (result == 0)
             QCOMPARE(getScriptParserData().groupSelection.groupCount(), 0);
+    }
+
+    // A group after larger ones holds nothing of theirs, in its unused
+    // columns and data groups too; so does the first group of the next parse.
+    void groupsStartFromZero_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("more columns") << "begin_group x 1 y 2 y 3 y 4 y 5 end_group";
+        QTest::newRow("more data groups")
+            << "begin_group x 1 y 2 y 3 x 4 y 5 x 6 y 7 x 8 y2 9 y 10 end_group";
+        QTest::newRow("an empty group after a full one") << "begin_group x 3 y 2 y 5 end_group begin_group end_group";
+        QTest::newRow("40 data groups") << "begin_group" + manyPairs(40) + " end_group";
+    }
+
+    void groupsStartFromZero()
+    {
+        QFETCH(QString, before);
+        PlotSelection expected;
+        expected.init();
+        expected.m_numGroups = 1;
+        expected.m_dataWindowId[0] = expected.m_winRef[0] = -1;
+        expected.m_numColumns[0] = 2;
+        expected.m_columns[0][0] = 11;
+        expected.m_columns[0][1] = 12;
+        const QString last = QStringLiteral(" begin_group x 11 y 12 end_group");
+        for (const QString &text : {QStringLiteral("script plot_type line ") + before + last,
+                                    QStringLiteral("script plot_type line") + last}) {
+            QString script = text;
+            initPlotScriptLex(&script, nullptr, false);
+            plotScriptALG_parse();
+            const PlotScriptData &data = getScriptParserData().scriptData;
+            QVERIFY(!data.groups.isEmpty());
+            QCOMPARE(allSelectionFields(data.groups[data.groups.size() - 1]).toHex(), allSelectionFields(expected).toHex());
+        }
     }
 
     void titlesAndLegends()

@@ -238,6 +238,27 @@ public:
     // What a build resets before it records the plot anew.
     void clearPlot();
 
+    // --- The plot style (PlotStyle.cpp) ---
+    // The plot's tool attributes and line-tool arrow style become the
+    // application's defaults for new tools.
+    void updateDefaultPlotToolAttributes();
+    // The application's style replaces the plot's palette, tool attributes,
+    // layout defaults and settings; the plot keeps its type, and a function
+    // plot its function. One undo step of the window; then a rebuild.
+    void applyStyleUpdate();
+    // What applying a style replaces, for its undo.
+    struct StyleState {
+        PlotSettings settings;
+        QVector<QColor> colors;
+        PlotDefaults defaults;
+        Attributes toolAttributes;
+        int lineToolArrowStyle = 0;
+    };
+    StyleState getStyleState() const;
+    // Installs the state and rebuilds as a style change does.
+    void setStyleState(const StyleState &state);
+    // --- end of the plot style ---
+
     // --- Order list, object store and label store (PlotOrderList.cpp) ---
     // Entries name labels and objects by store index; groups head chains of
     // members whose last next link (and first previous link) is minus the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QUndoCommand>
 
 class PlotDimensions;
 
@@ -23,4 +24,14 @@ public:
     virtual void loadGeneralFits(const QByteArray &bytes) = 0;
     // The window's id in the application's window lists; -1 without one.
     virtual int getLinkedWindowId() const { return -1; }
+    // An edit of the canvas as one step of the window's undo, which marks the
+    // window changed. The step is owned by the callee; without a window of
+    // its own it runs at once.
+    virtual void pushCanvasStep(QUndoCommand *step)
+    {
+        step->redo();
+        delete step;
+    }
+    // The window's tools show the plot's tool attributes and arrow style again.
+    virtual void refreshToolValues() {}
 };

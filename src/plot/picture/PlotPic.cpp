@@ -553,6 +553,10 @@ public:
             stream.writeRawData(block.get(), used);
         used = 0;
     }
+    // Where the next bytes go and how many fit before the block is full.
+    char *next() { return block.get() + used; }
+    int room() const { return BlockBytes - used; }
+    void commit(int n) { used += n; }
 
 private:
     static const int BlockBytes = 1 << 18;
@@ -561,14 +565,42 @@ private:
     int used = 0;
 };
 
+// Commands of two doubles, the most common kind (lines, moves, points), come
+// in long runs of one opcode: a run is converted in one tight loop. Returns
+// the bytes converted from `from`, whole commands of that opcode only.
+template <class From, class To>
+qint64 convertDoubleRun(const char *from, qint64 available, char *to, qint64 room)
+{
+    constexpr int Bytes = 17;
+    const char opcode = *from;
+    const qint64 limit = std::min(available, room) / Bytes * Bytes;
+    qint64 done = 0;
+    while (done < limit && from[done] == opcode) {
+        to[done] = opcode;
+        To::putDouble(to + done + 1, From::getDouble(from + done + 1));
+        To::putDouble(to + done + 9, From::getDouble(from + done + 9));
+        done += Bytes;
+    }
+    return done;
+}
+
 // The first `whole` bytes hold whole commands only.
 template <bool Big> void encodeCommands(const OperandTable &table, const char *bytes, qint64 whole, BlockWriter &out)
 {
     using Order = StreamOrder<Big>;
+    using Stored = StreamOrder<false>; // the picture's own order
     for (qint64 pos = 0; pos < whole;) {
         const unsigned char opcode = (unsigned char)bytes[pos];
         const char *at = bytes + pos + 1;
         const int fixed = table[opcode];
+        if (fixed == 16) {
+            if (out.room() < 17)
+                out.flush();
+            const qint64 n = convertDoubleRun<Stored, Order>(bytes + pos, whole - pos, out.next(), out.room());
+            out.commit(int(n));
+            pos += n;
+            continue;
+        }
         if (fixed < 0) {
             const qint32 n = loadInt(at);
             char *head = out.take(5);
@@ -630,9 +662,14 @@ template <bool Big> void decodeCommands(const OperandTable &table, char *bytes, 
     qint64 pos = 0;
     while (pos < count) {
         const unsigned char opcode = (unsigned char)bytes[pos];
+        const int fixed = table[opcode];
+        if (fixed == 16 && count - pos >= 17) {
+            // In place: the run is read and written command by command.
+            pos += convertDoubleRun<Order, Stored>(bytes + pos, count - pos, bytes + pos, count - pos);
+            continue;
+        }
         pos += 1;
         char *at = bytes + pos;
-        const int fixed = table[opcode];
         if (fixed < 0) {
             if (4 > count - pos)
                 throwSizeMismatch();
@@ -697,8 +734,14 @@ void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
     const qint64 length = recordedLength();
     // Only whole commands are written, so the count always matches.
     qint64 whole = 0;
-    for (qint64 n; (n = commandBytes(table, bytes, length, whole)) > 0;)
+    for (qint64 n; (n = commandBytes(table, bytes, length, whole)) > 0;) {
+        // The rest of a run of one fixed-size opcode.
+        const char opcode = bytes[whole];
         whole += n;
+        if (table[(unsigned char)opcode] >= 0)
+            while (length - whole >= n && bytes[whole] == opcode)
+                whole += n;
+    }
     writeRecordHeader(stream, StreamTag, StreamVersion);
     stream << qint32(whole);
     BlockWriter out(stream);

@@ -80,6 +80,8 @@ public:
     void buildResizePlot(const PlotDimensions &oldDims, const PlotDimensions &newDims) override;
     QByteArray saveGeneralFits() const override;
     void loadGeneralFits(const QByteArray &bytes) override;
+    void pushCanvasStep(QUndoCommand *step) override { push(step); }
+    void refreshToolValues() override { emit toolPanelRefresh(); }
 
     // The window's undo. While the no-undo flag is set every build step
     // applies at once and nothing is pushed.

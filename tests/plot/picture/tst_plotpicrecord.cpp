@@ -609,10 +609,25 @@ void tst_PlotPicRecord::recordMatchesOperandByOperandForm_data()
             pic.PicAddPolyPt(i * 0.37, -i * 1.91);
         pic.PicFillPoly(513);
     };
+    const Recorder runs = [](PlotPic &pic) {
+        // Runs of one two-double command longer than the writer's block, two
+        // such opcodes back to back, and other commands between the runs.
+        for (int i = 0; i < 40000; ++i)
+            pic.PicLineTo(i * 0.731, -i * 3.07);
+        pic.PicMoveTo(-5.5, 1e-7);
+        pic.PicLineTo(2.25, 9.0);
+        pic.PicPenSet(-2, 258);
+        for (int i = 0; i < 3; ++i)
+            pic.PicMoveTo(i + 0.5, -i - 0.5);
+        pic.PicFillRect(QRectF(-0.1, 1e300, 3.25, -7.5), -32768);
+        pic.PicLineTo(1.0 / 3, 2.0 / 3);
+    };
     QTest::newRow("every command, big-endian") << int(QDataStream::BigEndian) << every;
     QTest::newRow("every command, little-endian") << int(QDataStream::LittleEndian) << every;
     QTest::newRow("awkward values, big-endian") << int(QDataStream::BigEndian) << awkward;
     QTest::newRow("awkward values, little-endian") << int(QDataStream::LittleEndian) << awkward;
+    QTest::newRow("long runs, big-endian") << int(QDataStream::BigEndian) << runs;
+    QTest::newRow("long runs, little-endian") << int(QDataStream::LittleEndian) << runs;
 }
 
 void tst_PlotPicRecord::recordMatchesOperandByOperandForm()

@@ -26,13 +26,7 @@ constexpr int HeaderSize = 512;
 
 void restoreDefaultStyle()
 {
-    QVector<QColor> colors;
-    SetDefaultColorValues(colors);
-    app()->setDefaultColors(colors);
-    SetDefaultPlotLayoutValues(app()->plotLayoutDefaults());
-    SetDefaultPlotSettings(app()->getMasterPlotSettings());
-    app()->getDefaultToolAttributes() = Attributes();
-    app()->setDefaultToolArrowStyle(0);
+    restoreDefaultPlotStyle();
     FileSettings &files = app()->fileSettings();
     files.styleFileName = QStringLiteral("MP Style");
     files.styleFileModified = true;

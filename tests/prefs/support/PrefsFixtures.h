@@ -3,6 +3,9 @@
 #include "support/FailingDevice.h"
 #include "app/MPApplication.h"
 #include "app/MenuCmdKeys.h"
+#include "app/PlotLayoutDefaults.h"
+#include "core/DefaultColors.h"
+#include "plot/settings/DefaultPlotSettings.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -55,6 +58,20 @@ inline void restoreDefaultKeys()
     MenuCmdKeys keys(nullptr);
     keys.setToDefaults();
     MPApplication::instance()->setMenuCmdKeyTable(keys);
+}
+
+// The plot style a fresh program starts with: colours, layouts, master
+// settings, tool attributes and arrow head.
+inline void restoreDefaultPlotStyle()
+{
+    MPApplication *app = MPApplication::instance();
+    QVector<QColor> colors;
+    SetDefaultColorValues(colors);
+    app->setDefaultColors(colors);
+    SetDefaultPlotLayoutValues(app->plotLayoutDefaults());
+    SetDefaultPlotSettings(app->getMasterPlotSettings());
+    app->getDefaultToolAttributes() = Attributes();
+    app->setDefaultToolArrowStyle(0);
 }
 
 inline int keyOf(MenuActionIds::IdList command)
