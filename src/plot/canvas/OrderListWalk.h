@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/objects/GroupObject.h"
 #include "plot/objects/PListObject.h"
 
 #include <QVector>
@@ -48,5 +49,18 @@ private:
     QVector<int> &m_stack;
     bool m_entered;
 };
+
+// Visits the members of a group in chain order. Nothing happens for an
+// entry that holds no group or one that the walk is already inside.
+template <typename Visit>
+void walkMembers(const QVector<PListObject> &list, const GroupObject *group, int entry, QVector<int> &walking,
+                 Visit visit)
+{
+    if (!group)
+        return;
+    GroupGuard guard(walking, entry);
+    if (guard.entered())
+        walkChain(list, group->firstMember, visit);
+}
 
 } // namespace OrderListWalk

@@ -503,6 +503,21 @@ public:
     void NudgeSelection(int dx, int dy, bool large);
     void MoveSelectedItems(const QPointF &offset, bool duplicate);
     bool IsPlotAxisSelected(int entry) const;
+
+private:
+    // The high-resolution port and plot rectangle of the page geometry,
+    // kept until the port or the plot rectangle changes: every frame query
+    // maps through them.
+    struct HiResRects {
+        QRectF port, plot, hiPort, hiPlot;
+        bool valid = false;
+    };
+    const HiResRects &hiResRects() const;
+    QRectF hiResPort() const { return hiResRects().hiPort; }
+    QRectF hiResPlot() const { return hiResRects().hiPlot; }
+    mutable HiResRects m_hiResRects;
+
+public:
     // --- end of selection, frames, hit testing, marks, grouping and keys ---
 
 public slots:

@@ -14,6 +14,7 @@
 
 using OrderListWalk::GroupGuard;
 using OrderListWalk::walkChain;
+using OrderListWalk::walkMembers;
 
 namespace
 {
@@ -32,6 +33,30 @@ QRectF centredIn(const QRectF &port, double width, double height)
 }
 
 } // namespace
+
+namespace
+{
+
+bool sameRect(const QRectF &a, const QRectF &b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+} // namespace
+
+const Plot::HiResRects &Plot::hiResRects() const
+{
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    HiResRects &c = m_hiResRects;
+    if (!c.valid || !sameRect(c.port, d.portRect) || !sameRect(c.plot, d.plotRect)) {
+        c.port = d.portRect;
+        c.plot = d.plotRect;
+        c.hiPort = d.getHiResPort();
+        c.hiPlot = d.getHiResPlot();
+        c.valid = true;
+    }
+    return c;
+}
 
 void Plot::SetWindowFrame(const QRectF &frame, bool resizePort)
 {
@@ -186,14 +211,8 @@ QRectF Plot::calcListItemFrame(int entry, int kind, bool screen) const
 
 int Plot::recalcGroupFrame(int group, QRectF &frame, int kind) const
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g || g->firstMember < 0)
-        return 0;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return 0;
     int count = 0;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         if (!m_orderList.at(member).isVisible())
             return true;
         if (isValidGroupIndex(member)) {
@@ -209,14 +228,8 @@ int Plot::recalcGroupFrame(int group, QRectF &frame, int kind) const
 
 int Plot::getSelectionFrame(int group, QRectF &frame, int kind) const
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return 0;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return 0;
     int count = 0;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         if (m_orderList.at(member).isSelected()) {
             frame |= getListItemFrame(member, kind, false);
             ++count;
@@ -247,13 +260,9 @@ void Plot::calcPlotGroupFrame()
 
 void Plot::calcAllFrames(int group)
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g || group == 1)
+    if (group == 1)
         return;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         if (isValidGroupIndex(member)) {
             calcAllFrames(member);
             calcGroupFrame(member);
@@ -265,13 +274,7 @@ void Plot::calcAllFrames(int group)
 
 void Plot::recalcAllGroups(int group)
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         const GroupObject *inner = getGroupObject(member);
         if (!inner)
             return true;
@@ -365,10 +368,7 @@ void Plot::moveSelectedOrderListItems(int group, const QPointF &offset, bool rep
         move(plotFrame);
         return;
     }
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, g, group, m_groupWalk, [&](int member) {
         if (m_orderList.at(member).isSelected()) {
             move(member);
         } else if (isValidGroupIndex(member) && countSelectedObjects(member, 1) > 0) {

@@ -6,6 +6,7 @@
 
 using OrderListWalk::GroupGuard;
 using OrderListWalk::walkChain;
+using OrderListWalk::walkMembers;
 
 // Selection lives in the entries' bits: nothing here touches links, stores
 // or the document's changed mark.
@@ -123,16 +124,12 @@ void Plot::setItemSelectionMode(int entry, int mode, bool levelsOnly, bool repai
 
 int Plot::selectOrderListItems(int group, int entry, bool repaint)
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
+    if (!isValidGroupIndex(group))
         return 0;
     if (entry != -1)
         return selectListItem(entry, repaint);
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return 0;
     int count = 0;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         count += selectListItem(member, repaint);
         return true;
     });
@@ -167,14 +164,8 @@ void Plot::doSelectItems(const QVector<int> &entries, bool repaint)
 
 int Plot::unselectGroupInteriorItems(int group, bool repaint)
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return 0;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return 0;
     int count = 0;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         if (const GroupObject *inner = getGroupObject(member)) {
             if (inner->groupClass == GroupObject::PlotGroup)
                 count += unselectGroupInteriorItems(member, repaint);
@@ -188,14 +179,8 @@ int Plot::unselectGroupInteriorItems(int group, bool repaint)
 
 int Plot::unselectNotObjectType(int group, int type, bool repaint)
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return 0;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return 0;
     int count = 0;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         if (m_orderList.at(member).isSelected() && getOrderListObjectType(member) != type) {
             doUnselectListItem(member, repaint);
             ++count;
@@ -210,13 +195,7 @@ int Plot::unselectNotObjectType(int group, int type, bool repaint)
 QVector<int> Plot::getSelectedItemList(int group) const
 {
     QVector<int> found;
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return found;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return found;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         if (m_orderList.at(member).isSelected())
             found.append(member);
         else if (isValidGroupIndex(member))
@@ -228,14 +207,8 @@ QVector<int> Plot::getSelectedItemList(int group) const
 
 int Plot::countSelectedObjects(int group, int limit) const
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return 0;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return 0;
     int count = 0;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         if (m_orderList.at(member).isSelected())
             ++count;
         else if (isValidGroupIndex(member))
@@ -255,14 +228,8 @@ int Plot::findSelectedObject(int group, int type, int groupClass) const
 {
     if (type == -1)
         return findFirstSelectedItem(group);
-    const GroupObject *g = getGroupObject(group);
-    if (!g || g->firstMember < 0)
-        return -1;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return -1;
     int found = -1;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         const int t = getOrderListObjectType(member);
         const GroupObject *inner = t == GroupObjectType ? getGroupObject(member) : nullptr;
         if (m_orderList.at(member).isSelected()) {

@@ -9,6 +9,7 @@
 
 using OrderListWalk::GroupGuard;
 using OrderListWalk::walkChain;
+using OrderListWalk::walkMembers;
 
 namespace
 {
@@ -34,17 +35,71 @@ template <typename Store> bool fitIndex(Store &store, int index, int step, int m
     return index < store.size();
 }
 
+// Deletes the members for which marked is true, entering member groups
+// through enter. Deleting while walking would follow the links of a freed
+// entry: each deletion starts the walk again at the group's first member.
+template <typename Marked, typename Enter>
+void deleteMarkedMembers(Plot &plot, QVector<int> &walking, int group, Marked marked, Enter enter)
+{
+    if (!plot.isValidGroupIndex(group))
+        return;
+    GroupGuard guard(walking, group);
+    if (!guard.entered())
+        return;
+    for (int rounds = 0; rounds < plot.getOrderList().size(); ++rounds) {
+        int found = -1;
+        walkChain(plot.getOrderList(), plot.getGroupIndex(group), [&](int member) {
+            if (marked(member))
+                found = member;
+            else if (plot.isValidGroupIndex(member))
+                enter(member);
+            return found < 0;
+        });
+        if (found < 0)
+            return;
+        plot.DeleteOrderListItem(found);
+    }
+}
+
 } // namespace
+
+void Plot::clearMarkedText(int group)
+{
+    deleteMarkedMembers(
+        *this, m_groupWalk, group,
+        [this](int member) {
+            const PlotLabel *label = getOrderListLabel(member);
+            return label && !label->isFree() && (label->flags & MarkedLabelFlag);
+        },
+        [this](int member) { clearMarkedText(member); });
+}
+
+void Plot::markOldFitTables(int group)
+{
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
+        AbstractPObject *object = getOrderListObject(member);
+        if (fitTableOf(object))
+            static_cast<TableObject *>(object)->getTable().setCurveFitTableOld(true);
+        else if (isValidGroupIndex(member))
+            markOldFitTables(member);
+        return true;
+    });
+}
+
+void Plot::clearOldFitTables(int group)
+{
+    deleteMarkedMembers(
+        *this, m_groupWalk, group,
+        [this](int member) {
+            const MPTable *table = fitTableOf(getOrderListObject(member));
+            return table && table->isCurveFitTableOld();
+        },
+        [this](int member) { clearOldFitTables(member); });
+}
 
 void Plot::markTextInGroup(int group)
 {
-    const GroupObject *g = getGroupObject(group);
-    if (!g || g->firstMember < 0)
-        return;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
+    walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
         const PListObject &item = m_orderList.at(member);
         if (item.kind == PListObject::LabelKind && item.index >= 0 && item.index < m_labels.size())
             m_labels[item.index].flags |= MarkedLabelFlag;
@@ -67,72 +122,6 @@ int Plot::findMarkedText(int group) const
         return found < 0;
     });
     return found;
-}
-
-// Deleting while walking would follow the links of a freed entry: each
-// deletion starts the walk again at the group's first member.
-void Plot::clearMarkedText(int group)
-{
-    if (!isValidGroupIndex(group))
-        return;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return;
-    for (int rounds = 0; rounds < m_orderList.size(); ++rounds) {
-        int marked = -1;
-        walkChain(m_orderList, getGroupIndex(group), [&](int member) {
-            const PlotLabel *label = getOrderListLabel(member);
-            if (label && !label->isFree() && (label->flags & MarkedLabelFlag))
-                marked = member;
-            else if (isValidGroupIndex(member))
-                clearMarkedText(member);
-            return marked < 0;
-        });
-        if (marked < 0)
-            return;
-        DeleteOrderListItem(marked);
-    }
-}
-
-void Plot::markOldFitTables(int group)
-{
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return;
-    walkChain(m_orderList, g->firstMember, [&](int member) {
-        AbstractPObject *object = getOrderListObject(member);
-        if (fitTableOf(object))
-            static_cast<TableObject *>(object)->getTable().setCurveFitTableOld(true);
-        else if (isValidGroupIndex(member))
-            markOldFitTables(member);
-        return true;
-    });
-}
-
-void Plot::clearOldFitTables(int group)
-{
-    if (!isValidGroupIndex(group))
-        return;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return;
-    for (int rounds = 0; rounds < m_orderList.size(); ++rounds) {
-        int old = -1;
-        walkChain(m_orderList, getGroupIndex(group), [&](int member) {
-            const MPTable *table = fitTableOf(getOrderListObject(member));
-            if (table && table->isCurveFitTableOld())
-                old = member;
-            else if (isValidGroupIndex(member))
-                clearOldFitTables(member);
-            return old < 0;
-        });
-        if (old < 0)
-            return;
-        DeleteOrderListItem(old);
-    }
 }
 
 bool Plot::restoreOrderListState(const QVector<int> &entryIndexes, const QVector<PListObject> &entries,
