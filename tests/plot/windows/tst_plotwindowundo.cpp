@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDataStream>
+#include <QDir>
 #include <QMenu>
 #include <QScrollArea>
 #include <QUndoStack>
@@ -397,6 +398,7 @@ void tst_PlotWindowUndo::contextMenuOffersWhatWorks()
     const QList<QAction *> actions = menu->actions();
     QCOMPARE(actions.size(), 2);
     QVERIFY(!actions.at(1)->isEnabled());
+    menu->grab().save(QDir::temp().filePath(QStringLiteral("plotcontextmenu.png")));
     actions.at(0)->trigger();
     QVERIFY(f.plot->isSelectionAvailable(3));
     QCOMPARE(f.window->undoStack()->count(), 0);
