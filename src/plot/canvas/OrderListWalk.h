@@ -9,22 +9,29 @@
 namespace OrderListWalk
 {
 
-// Walks a chain of sibling entries from first. Links read from a file may
+// Walks a chain of sibling entries from start along the next links, or
+// along the previous links towards the front. Links read from a file may
 // point anywhere or loop: every index is checked and the walk ends after as
 // many steps as the list has entries.
-template <typename Visit> void walkChain(const QVector<PListObject> &list, int first, Visit visit)
+template <typename Visit>
+void walkLinks(const QVector<PListObject> &list, int start, bool backwards, Visit visit)
 {
     const int size = list.size();
-    int entry = first;
+    int entry = start;
     for (int steps = 0; entry > 0 && entry < size && steps < size; ++steps) {
         const PListObject &item = list.at(entry);
         if (item.isEmpty())
             return;
-        const int next = item.next;
+        const int following = backwards ? item.prev : item.next;
         if (!visit(entry))
             return;
-        entry = next;
+        entry = following;
     }
+}
+
+template <typename Visit> void walkChain(const QVector<PListObject> &list, int first, Visit visit)
+{
+    walkLinks(list, first, false, visit);
 }
 
 // The groups being walked by a recursive operation; a group that contains
@@ -50,17 +57,18 @@ private:
     bool m_entered;
 };
 
-// Visits the members of a group in chain order. Nothing happens for an
+// Visits the members of a group in chain order, or from the last to the
+// first (last is then the chain's last member). Nothing happens for an
 // entry that holds no group or one that the walk is already inside.
 template <typename Visit>
 void walkMembers(const QVector<PListObject> &list, const GroupObject *group, int entry, QVector<int> &walking,
-                 Visit visit)
+                 Visit visit, int last = -1)
 {
     if (!group)
         return;
     GroupGuard guard(walking, entry);
     if (guard.entered())
-        walkChain(list, group->firstMember, visit);
+        walkLinks(list, last >= 0 ? last : group->firstMember, last >= 0, visit);
 }
 
 } // namespace OrderListWalk

@@ -3,30 +3,12 @@
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/PlotDataObject.h"
 
-using OrderListWalk::GroupGuard;
+using OrderListWalk::walkMembers;
 
 namespace
 {
 
 enum { PiePlotType = 6 };
-
-// Visits a group's members from the last to the first, so that what is
-// drawn on top is met first. Stops when visit returns false; at most one
-// step per entry of the list.
-template <typename Visit> void walkBackwards(const Plot &plot, int first, Visit visit)
-{
-    const QVector<PListObject> &list = plot.getOrderList();
-    int entry = plot.findOrderListEnd(first);
-    for (int steps = 0; entry > 0 && entry < list.size() && steps < list.size(); ++steps) {
-        const PListObject &item = list.at(entry);
-        if (item.isEmpty())
-            return;
-        const int prev = item.prev;
-        if (!visit(entry))
-            return;
-        entry = prev;
-    }
-}
 
 } // namespace
 
@@ -36,12 +18,10 @@ int Plot::ptInOrderList(int group, const QPointF &point, int &part, bool descend
     const GroupObject *g = getGroupObject(group);
     if (!g || g->firstMember < 0)
         return -1;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return -1;
     const bool pie = m_plotSettings.plotType == PiePlotType;
     int found = -1;
-    walkBackwards(*this, g->firstMember, [&](int entry) {
+    // Back to front: what is drawn on top is met first.
+    walkMembers(m_orderList, g, group, m_groupWalk, [&](int entry) {
         const PListObject item = m_orderList.at(entry);
         if (!item.isVisible())
             return true;
@@ -134,7 +114,7 @@ int Plot::ptInOrderList(int group, const QPointF &point, int &part, bool descend
         }
         found = entry;
         return false;
-    });
+    }, findOrderListEnd(g->firstMember));
     return found;
 }
 
@@ -143,11 +123,8 @@ int Plot::rectInOrderList(int group, const QRectF &rect, bool descend, int mode,
     const GroupObject *g = getGroupObject(group);
     if (!g || g->firstMember < 0)
         return 0;
-    GroupGuard guard(m_groupWalk, group);
-    if (!guard.entered())
-        return 0;
     int count = 0;
-    walkBackwards(*this, g->firstMember, [&](int entry) {
+    walkMembers(m_orderList, g, group, m_groupWalk, [&](int entry) {
         if (!m_orderList.at(entry).isVisible())
             return true;
         const int type = getOrderListObjectType(entry);
@@ -165,6 +142,6 @@ int Plot::rectInOrderList(int group, const QRectF &rect, bool descend, int mode,
             ++count;
         }
         return true;
-    });
+    }, findOrderListEnd(g->firstMember));
     return count;
 }
