@@ -33,7 +33,19 @@ QRectF MapRect(const QRectF &r, const QRectF &from, const QRectF &to)
 {
     const QPointF topLeft = MapPoint(r.topLeft(), from, to);
     const QPointF bottomRight = MapPoint(QPointF(r.x() + r.width(), r.y() + r.height()), from, to);
-    return QRectF(topLeft, bottomRight).normalized();
+    // QRectF::normalized's arithmetic, without the call into Qt: frame
+    // queries run this for every item they meet.
+    double x = topLeft.x(), y = topLeft.y();
+    double w = bottomRight.x() - x, h = bottomRight.y() - y;
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    return QRectF(x, y, w, h);
 }
 
 QPointF ScalePoint(const QPointF &v, const QRectF &from, const QRectF &to, bool atLeastOne)

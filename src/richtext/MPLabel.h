@@ -161,6 +161,22 @@ public:
     mutable bool symbolFontActive = false;
 
 private:
+    // The last measure without a painter with everything it was made of;
+    // text shaping is by far the cost of hit tests and frame queries.
+    struct MeasureMemo {
+        bool valid = false;
+        QString text;
+        QList<MPStyleRun> runs;
+        double textScale = 0, superOffset = 0, subOffset = 0, scaling = 0;
+        QString altFamily;
+        double width = 0;
+        LabelInfo info;
+        QFont font;
+        bool symbolFont = false;
+    };
+    mutable MeasureMemo measureMemo;
+    double measureLabelNow(QPainter *painter, LabelInfo *info) const;
+
     // Run start clamped into the text, so that disordered or stray starts
     // read from a file never index outside it.
     int clampedStart(int runIndex) const;

@@ -185,6 +185,40 @@ int MPLabel::getVisibleLength(int line, const QVector<int> &lineStarts) const
 
 double MPLabel::measureLabel(QPainter *painter, LabelInfo *info) const
 {
+    // Without a painter the result depends only on the label's own values.
+    MeasureMemo &m = measureMemo;
+    if (!painter && m.valid && m.text == text && m.runs == styleRuns && m.textScale == textScale &&
+        m.superOffset == superScriptOffset && m.subOffset == subScriptOffset && m.scaling == subSuperScaling &&
+        m.altFamily == altFontFamily) {
+        if (info)
+            *info = m.info;
+        currentFont = m.font;
+        symbolFontActive = m.symbolFont;
+        return m.width;
+    }
+    LabelInfo measured;
+    const double width = measureLabelNow(painter, &measured);
+    if (info)
+        *info = measured;
+    if (!painter) {
+        m.valid = true;
+        m.text = text;
+        m.runs = styleRuns;
+        m.textScale = textScale;
+        m.superOffset = superScriptOffset;
+        m.subOffset = subScriptOffset;
+        m.scaling = subSuperScaling;
+        m.altFamily = altFontFamily;
+        m.width = width;
+        m.info = measured;
+        m.font = currentFont;
+        m.symbolFont = symbolFontActive;
+    }
+    return width;
+}
+
+double MPLabel::measureLabelNow(QPainter *painter, LabelInfo *info) const
+{
     const QFont painterFont = painter ? painter->font() : QFont();
     QVector<int> lineStarts;
     const int lines = text.isEmpty() ? 0 : getLineCount(lineStarts);

@@ -2,6 +2,7 @@
 #include "support/MPTestMain.h"
 
 #include <cmath>
+#include <functional>
 
 Q_DECLARE_METATYPE(LabelInfo)
 
@@ -37,6 +38,8 @@ private slots:
     void resolution();
     void labelOffset_data();
     void labelOffset();
+    void remeasureFollowsEveryChange_data();
+    void remeasureFollowsEveryChange();
     void oneCharacterPiecesMeasureAsShaped_data();
     void oneCharacterPiecesMeasureAsShaped();
 
@@ -45,6 +48,43 @@ private:
     QFontMetricsF metrics(const QFont &font) const { return QFontMetricsF(font, MPLabel::referenceDevice()); }
     QString sans, mono;
 };
+
+using LabelChange = std::function<void(MPLabel &)>;
+Q_DECLARE_METATYPE(LabelChange)
+
+void TestLabelLayout::remeasureFollowsEveryChange_data()
+{
+    QTest::addColumn<LabelChange>("change");
+    QTest::addColumn<bool>("widthChanges");
+    QTest::newRow("text") << LabelChange([](MPLabel &l) { l.replaceText(QStringLiteral("a longer text")); }) << true;
+    QTest::newRow("run font in place") << LabelChange([](MPLabel &l) { l.getStyleRun(0).setPointSize(30); })
+                                       << true;
+    QTest::newRow("text scale") << LabelChange([](MPLabel &l) { l.setTextScale(2.5); }) << true;
+    QTest::newRow("shift options") << LabelChange([](MPLabel &l) { l.setFontOptions(0.1, 0.9, 0.5, QString()); })
+                                   << false;
+}
+
+void TestLabelLayout::remeasureFollowsEveryChange()
+{
+    QFETCH(LabelChange, change);
+    QFETCH(bool, widthChanges);
+    MPLabel l = label(QStringLiteral("x\\u2\\d y"));
+    LabelInfo first;
+    const double before = l.measureLabel(nullptr, &first);
+    QCOMPARE(l.measureLabel(nullptr, nullptr), before);
+    change(l);
+    LabelInfo again;
+    const double after = l.measureLabel(nullptr, &again);
+    // A copy keeps no earlier measure.
+    const MPLabel fresh(l);
+    LabelInfo expected;
+    QCOMPARE(after, fresh.measureLabel(nullptr, &expected));
+    QCOMPARE(again.ascent, expected.ascent);
+    QCOMPARE(again.descent, expected.descent);
+    QCOMPARE(again.leading, expected.leading);
+    if (widthChanges)
+        QVERIFY(after != before);
+}
 
 MPLabel TestLabelLayout::label(const QString &text, int points) const
 {

@@ -367,49 +367,49 @@ PlotDefaults Plot::getCurrentPlotDefaults() const
 QPointF Plot::MapPtRefToHi(const QPointF &p) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapPoint(p, d.refRect, d.getHiResPlot());
+    return MapPoint(p, d.refRect, hiResPlot());
 }
 
 QPointF Plot::MapPtHiToRef(const QPointF &p) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapPoint(p, d.getHiResPlot(), d.refRect);
+    return MapPoint(p, hiResPlot(), d.refRect);
 }
 
 QVector<QPointF> Plot::MapVectorRefToHi(const QVector<QPointF> &v) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return mapAll(v, rectMap(d.refRect, d.getHiResPlot()));
+    return mapAll(v, rectMap(d.refRect, hiResPlot()));
 }
 
 QVector<QPointF> Plot::MapVectorHiToRef(const QVector<QPointF> &v) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return mapAll(v, rectMap(d.getHiResPlot(), d.refRect));
+    return mapAll(v, rectMap(hiResPlot(), d.refRect));
 }
 
 QPointF Plot::MapPtLowToHi(const QPointF &p) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapPoint(p, d.portRect, d.getHiResPort());
+    return MapPoint(p, d.portRect, hiResPort());
 }
 
 QPointF Plot::MapPtHiToLow(const QPointF &p) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapPoint(p, d.getHiResPort(), d.portRect);
+    return MapPoint(p, hiResPort(), d.portRect);
 }
 
 QVector<QPointF> Plot::MapVectorLowToHi(const QVector<QPointF> &v) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return mapAll(v, rectMap(d.portRect, d.getHiResPort()));
+    return mapAll(v, rectMap(d.portRect, hiResPort()));
 }
 
 QVector<QPointF> Plot::MapVectorHiToLow(const QVector<QPointF> &v) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return mapAll(v, rectMap(d.getHiResPort(), d.portRect));
+    return mapAll(v, rectMap(hiResPort(), d.portRect));
 }
 
 QPointF Plot::MapPtRefToLow(const QPointF &p) const
@@ -425,25 +425,25 @@ QPointF Plot::MapPtLowToRef(const QPointF &p) const
 QVector<QPointF> Plot::MapVectorRefToLow(const QVector<QPointF> &v) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return mapAll(v, rectMap(d.refRect, d.getHiResPlot()).then(rectMap(d.getHiResPort(), d.portRect)));
+    return mapAll(v, rectMap(d.refRect, hiResPlot()).then(rectMap(hiResPort(), d.portRect)));
 }
 
 QVector<QPointF> Plot::MapVectorLowToRef(const QVector<QPointF> &v) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return mapAll(v, rectMap(d.portRect, d.getHiResPort()).then(rectMap(d.getHiResPlot(), d.refRect)));
+    return mapAll(v, rectMap(d.portRect, hiResPort()).then(rectMap(hiResPlot(), d.refRect)));
 }
 
 QRectF Plot::MapRectRefToLow(const QRectF &r) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapRect(MapRect(r, d.refRect, d.getHiResPlot()), d.getHiResPort(), d.portRect);
+    return MapRect(MapRect(r, d.refRect, hiResPlot()), hiResPort(), d.portRect);
 }
 
 QRectF Plot::MapRectLowToRef(const QRectF &r) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapRect(MapRect(r, d.portRect, d.getHiResPort()), d.getHiResPlot(), d.refRect);
+    return MapRect(MapRect(r, d.portRect, hiResPort()), hiResPlot(), d.refRect);
 }
 
 QRectF Plot::screenPortAt(double resolution) const
@@ -494,12 +494,12 @@ QRectF Plot::MapRectLowToScreen(const QRectF &r) const
 
 QPointF Plot::MapPtHiToLocal(const QPointF &p, const QRectF &frame) const
 {
-    return MapPoint(p, m_plotSettings.dimensions.getHiResPort(), frame);
+    return MapPoint(p, hiResPort(), frame);
 }
 
 QRectF Plot::MapRectHiToLocal(const QRectF &r, const QRectF &frame) const
 {
-    return MapRect(r, m_plotSettings.dimensions.getHiResPort(), frame);
+    return MapRect(r, hiResPort(), frame);
 }
 
 QPointF Plot::MapPtRefToLocal(const QPointF &p, const QRectF &frame) const
@@ -510,13 +510,13 @@ QPointF Plot::MapPtRefToLocal(const QPointF &p, const QRectF &frame) const
 QVector<QPointF> Plot::MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return mapAll(v, rectMap(d.refRect, d.getHiResPlot()).then(rectMap(d.getHiResPort(), frame)));
+    return mapAll(v, rectMap(d.refRect, hiResPlot()).then(rectMap(hiResPort(), frame)));
 }
 
 QRectF Plot::MapRectRefToLocal(const QRectF &r, const QRectF &frame) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapRectHiToLocal(MapRect(r, d.refRect, d.getHiResPlot()), frame);
+    return MapRectHiToLocal(MapRect(r, d.refRect, hiResPlot()), frame);
 }
 
 QRectF Plot::getScreenPort() const

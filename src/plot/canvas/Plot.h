@@ -26,6 +26,8 @@ class PlotWindowLink;
 class QDataStream;
 class QPrinter;
 class QRubberBand;
+class QLineF;
+struct Modifiers;
 
 // The canvas of a plot window and the owner of the plot's model: what it
 // shows, how it is drawn, its palette and the layout defaults of its type.
@@ -476,6 +478,94 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     // --- end of painting and printing ---
+
+public:
+    // --- Selection, frames, hit testing, marks, grouping and keys ---
+    // Selection (PlotSelect.cpp): bits of the entries only, never an edit.
+    // Counts are of the entries whose state changed.
+    void doSelectListItem(int entry, bool repaint);
+    void doUnselectListItem(int entry, bool repaint);
+    int selectListItem(int entry, bool repaint);
+    int unselectListItem(int entry, bool levelsOnly, bool repaint);
+    // mode 0 unselects, 1 selects, 2 toggles.
+    void setItemSelectionMode(int entry, int mode, bool levelsOnly, bool repaint);
+    int selectOrderListItems(int group, int entry, bool repaint);
+    int unselectOrderListItems(int group, int entry, bool levelsOnly, bool repaint);
+    void doClearSelection(int group, bool repaint);
+    void doSelectItems(const QVector<int> &entries, bool repaint);
+    int unselectGroupInteriorItems(int group, bool repaint);
+    int unselectNotObjectType(int group, int type, bool repaint);
+    // A selected item stands for its members; unselected groups are entered.
+    QVector<int> getSelectedItemList(int group) const;
+    int countSelectedObjects(int group, int limit) const;
+    int findFirstSelectedItem(int group) const;
+    int findSelectedObject(int group, int type, int groupClass) const;
+    bool isPlotGroupSelected(int group) const;
+    bool isSelectionAvailable(int n) const;
+    void SelectAll();
+    // Repaints of an item's area; a low rectangle becomes whole screen pixels.
+    void InvalObject(int slot);
+    void InvalLabel(int slot);
+    void InvalOrderListItem(int entry);
+    void updateLowRect(const QRectF &low);
+
+    // Frames (PlotFrames.cpp), low coordinates unless screen is asked for.
+    QRectF getLabelFrame(int slot, int kind) const;
+    QRectF getObjectFrame(int slot, int kind) const;
+    QRectF getListItemFrame(const PListObject &entry, int kind, bool screen) const;
+    QRectF getListItemFrame(int entry, int kind, bool screen) const;
+    // As getListItemFrame, a group's frame taken from its members.
+    QRectF calcListItemFrame(int entry, int kind, bool screen) const;
+    int recalcGroupFrame(int group, QRectF &frame, int kind) const;
+    int getSelectionFrame(int group, QRectF &frame, int kind) const;
+    void calcPlotGroupFrame();
+    void calcAllFrames(int group);
+    void moveOrderListItems(int group, const QPointF &offset, bool repaint);
+    // Through the window's undo steps; the plot frame, when selected, alone.
+    void moveSelectedOrderListItems(int group, const QPointF &offset, bool repaint);
+    void resizeListItem(int entry, const QRectF &newFrame, bool repaintAll, bool recalcGroups);
+    void doSetLinePosition(int entry, const QLineF &line);
+    void duplicateSelectedOrderListItems(int group, const QPointF &offset);
+    void DuplicateSelection();
+
+    // Hit testing (PlotHitTest.cpp), low coordinates, front to back. part
+    // takes the handle hit, -1 for a body. typeFilter -1 takes everything, 0
+    // labels and groups, another code that object type and groups.
+    int ptInOrderList(int group, const QPointF &point, int &part, bool descend, int typeFilter);
+    int rectInOrderList(int group, const QRectF &rect, bool descend, int mode, int typeFilter);
+
+    // Generated texts and fit tables that a rebuild replaces (PlotSnapshots.cpp).
+    void markTextInGroup(int group);
+    int findMarkedText(int group) const;
+    void clearMarkedText(int group);
+    void markOldFitTables(int group);
+    void clearOldFitTables(int group);
+
+    // Grouping (PlotGrouping.cpp): the new group's entry, or the former members.
+    int doGroupIndexList(int parent, int entry, const QVector<int> &items, bool unselect, bool select);
+    QVector<int> doUngroupIndex(int group, bool select);
+
+    // Keys (PlotKeys.cpp); key is a Qt key code.
+    void doKeyPress(int key, const Modifiers &modifiers);
+    void NudgeSelection(int dx, int dy, bool large);
+    void MoveSelectedItems(const QPointF &offset, bool duplicate);
+    bool IsPlotAxisSelected(int entry) const;
+
+private:
+    // The high-resolution port and plot rectangle of the page geometry,
+    // kept until the port or the plot rectangle changes: every frame query
+    // maps through them.
+    struct HiResRects {
+        QRectF port, plot, hiPort, hiPlot;
+        bool valid = false;
+    };
+    const HiResRects &hiResRects() const;
+    QRectF hiResPort() const { return hiResRects().hiPort; }
+    QRectF hiResPlot() const { return hiResRects().hiPlot; }
+    mutable HiResRects m_hiResRects;
+
+public:
+    // --- end of selection, frames, hit testing, marks, grouping and keys ---
 
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a

@@ -31,40 +31,6 @@ QVector<int> subtreeOf(const Plot &plot, int entry)
 
 } // namespace
 
-void Plot::moveListItem(int entry, const QPointF &offset, bool relative, bool repaint, bool recalcGroups)
-{
-    if (!isValidOrderListIndex(entry) || entry == 1)
-        return;
-    const PListObject &item = m_orderList.at(entry);
-    if (item.kind == PListObject::LabelKind) {
-        if (item.index >= 0 && item.index < m_labels.size())
-            m_labels[item.index].move(this, offset, relative);
-    } else if (AbstractPObject *object = getOrderListObject(entry)) {
-        object->move(this, offset, relative);
-    }
-    if (recalcGroups)
-        recalcGroupList(findBaseGroup(entry));
-    if (repaint)
-        update();
-}
-
-void Plot::doResizeListItem(int entry, const QRectF &frame, bool repaintAll, bool recalcGroups)
-{
-    if (!isValidOrderListIndex(entry) || entry == 1)
-        return;
-    const PListObject &item = m_orderList.at(entry);
-    if (item.kind == PListObject::LabelKind) {
-        if (item.index >= 0 && item.index < m_labels.size())
-            m_labels[item.index].resize(this, getItemFrame(entry, 4), frame);
-    } else if (AbstractPObject *object = getOrderListObject(entry)) {
-        object->resize(this, frame);
-    }
-    if (recalcGroups)
-        recalcGroupList(findBaseGroup(entry));
-    if (repaintAll)
-        update();
-}
-
 int Plot::doShiftListOrderItem(int group, int entry, bool up, bool toEnd)
 {
     const GroupObject *g = getGroupObject(group);
@@ -96,31 +62,6 @@ void Plot::doSetListOrderItemPosition(int group, int entry, int position)
     UnlinkOrderListItem(entry);
     LinkOrderListItem(group, position, entry);
     update();
-}
-
-void Plot::recalcGroupList(int group)
-{
-    // The root's frame is the page's; the groups below it follow their members.
-    int g = group;
-    for (int steps = 0; g > 1 && steps < m_orderList.size(); ++steps) {
-        if (!isValidGroupIndex(g))
-            return;
-        calcGroupFrame(g);
-        g = findBaseGroup(g);
-    }
-}
-
-void Plot::recalcAllGroups(int group)
-{
-    if (!isValidGroupIndex(group))
-        return;
-    const QVector<int> entries = subtreeOf(*this, group);
-    // Innermost first, so that each group's members have their frames.
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        const int e = entries.at(i);
-        if (e != 1 && isValidGroupIndex(e))
-            calcGroupFrame(e);
-    }
 }
 
 void Plot::setDisplayLegend(bool on)
@@ -258,46 +199,6 @@ bool Plot::readUndoObjectFromStream(const QByteArray &bytes, int group, int posi
         std::swap(labels, m_labels);
         return false;
     }
-    update();
-    return true;
-}
-
-bool Plot::restoreOrderListState(const QVector<int> &entryIndexes, const QVector<PListObject> &entries,
-                                 const QVector<int> &objectIndexes, const QVector<PlotObject> &objects,
-                                 const QVector<int> &labelIndexes, const QVector<PlotLabel> &labels)
-{
-    if (entryIndexes.size() != entries.size() || objectIndexes.size() != objects.size() ||
-        labelIndexes.size() != labels.size())
-        return false;
-    // The stores keep their grown sizes; what the state names must fit them.
-    QVector<PListObject> list(m_orderList.size());
-    QVector<PlotObject> holders(m_objects.size());
-    QVector<PlotLabel> texts(m_labels.size());
-    list[0] = PListObject(0, 0, 0, 0, 0);
-    for (int i = 0; i < entryIndexes.size(); ++i) {
-        const int e = entryIndexes.at(i);
-        if (e <= 0 || e >= list.size())
-            return false;
-        list[e] = entries.at(i);
-    }
-    for (int i = 0; i < objectIndexes.size(); ++i) {
-        const int slot = objectIndexes.at(i);
-        if (slot < 0 || slot >= holders.size())
-            return false;
-        holders[slot] = objects.at(i);
-    }
-    for (int i = 0; i < labelIndexes.size(); ++i) {
-        const int slot = labelIndexes.at(i);
-        if (slot < 0 || slot >= texts.size())
-            return false;
-        texts[slot] = labels.at(i);
-    }
-    try {
-        replaceOrderList(std::move(list), std::move(holders), std::move(texts));
-    } catch (const MPException &) {
-        return false;
-    }
-    clearOrderListErrors();
     update();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/OrderListWalk.h"
 
 #include "app/MPApplication.h"
 #include "app/WindowBase.h"
@@ -17,51 +18,13 @@
 
 #include <algorithm>
 
+using OrderListWalk::GroupGuard;
+using OrderListWalk::walkChain;
+
 namespace
 {
 
 enum { TextPlotType = 16, BubblePlotType = 29, FitEquationLabelKind = 4 };
-
-// Walks a chain of sibling entries from first. Links read from a file may
-// point anywhere or loop: every index is checked and the walk ends after as
-// many steps as the list has entries.
-template <typename Visit> void walkChain(const QVector<PListObject> &list, int first, Visit visit)
-{
-    const int size = list.size();
-    int entry = first;
-    for (int steps = 0; entry > 0 && entry < size && steps < size; ++steps) {
-        const PListObject &item = list.at(entry);
-        if (item.isEmpty())
-            return;
-        const int next = item.next;
-        if (!visit(entry))
-            return;
-        entry = next;
-    }
-}
-
-// The groups being walked by a recursive operation; a group that contains
-// itself through a damaged link is not entered again.
-class GroupGuard
-{
-public:
-    GroupGuard(QVector<int> &stack, int entry) : m_stack(stack)
-    {
-        m_entered = !stack.contains(entry);
-        if (m_entered)
-            stack.append(entry);
-    }
-    ~GroupGuard()
-    {
-        if (m_entered)
-            m_stack.removeLast();
-    }
-    bool entered() const { return m_entered; }
-
-private:
-    QVector<int> &m_stack;
-    bool m_entered;
-};
 
 bool hasXVariable(int plotType)
 {
@@ -575,29 +538,6 @@ bool Plot::isGroupEmpty(int group) const
 {
     const GroupObject *g = getGroupObject(group);
     return g && group != 1 && g->firstMember < 0;
-}
-
-QRectF Plot::getItemFrame(int entry, int kind) const
-{
-    const PListObject &item = m_orderList.at(entry);
-    if (item.kind == PListObject::LabelKind) {
-        const PlotLabel *label = getOrderListLabel(entry);
-        if (!label)
-            return QRectF();
-        return MapRectScreenToLow(label->getBoundingRect(this, m_resolution, m_resolution / 72.0, getScreenPort(), kind));
-    }
-    if (item.index < 0 || item.index >= m_objects.size())
-        return QRectF();
-    const AbstractPObject *object = m_objects.at(item.index).getObject();
-    return object ? object->getBoundingRect(this, kind) : QRectF();
-}
-
-void Plot::calcGroupFrame(int group)
-{
-    GroupObject *g = getGroupObject(group);
-    if (!g)
-        return;
-    g->frame = MapRectLowToRef(getListFrame(g->firstMember, 0));
 }
 
 QRectF Plot::getListFrame(int first, int kind) const

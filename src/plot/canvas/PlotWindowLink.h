@@ -1,9 +1,15 @@
 #pragma once
 
+#include "resources/MiscStrings.h"
+
 #include <QByteArray>
+#include <QPointF>
+#include <QRectF>
 #include <QUndoCommand>
 
 class PlotDimensions;
+class PlotLabel;
+class PlotObject;
 
 // What the canvas asks of the window that holds it. The windows are built
 // above the canvas, so the window hands itself in through this interface.
@@ -34,4 +40,20 @@ public:
     }
     // The window's tools show the plot's tool attributes and arrow style again.
     virtual void refreshToolValues() {}
+
+    // The undoable steps that edits of the canvas go through. A window
+    // without them (hasUndoSteps false) leaves the canvas to apply its
+    // edits at once.
+    virtual bool hasUndoSteps() const { return false; }
+    virtual void beginUndoMacro(MiscStrings::MiscStringId) {}
+    virtual void endUndoMacro() {}
+    virtual void buildMoveOrderListItem(int, const QPointF &, bool, bool) {}
+    virtual void buildUndoRecalcGroupList(int) {}
+    virtual void buildDoRecalcGroupList(int) {}
+    virtual void buildResizeObject(int, const QRectF &, const QRectF &, bool, bool) {}
+    virtual int buildAddLabel(const PlotLabel &, int, int, bool, bool) { return -1; }
+    virtual int buildAddObject(const PlotObject &, int, int, bool, bool) { return -1; }
+    virtual int buildAddGroup(int, int, int) { return -1; }
+    // The document is changed.
+    virtual void markChanged() {}
 };

@@ -87,7 +87,7 @@ public:
     virtual const PListObject *getOrderListEntry(int entry) const = 0;
 
     // Tables are laid out anew for an output resolution: the one an entry
-    // holds, or those among the direct members of a group entry.
+    // holds, or those in a group entry's subtree.
     void recalcTableFrame(int entry, double resolution);
     void recalcAllTables(int group, double resolution);
 

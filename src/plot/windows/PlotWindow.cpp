@@ -6,7 +6,10 @@
 #include "core/MPException.h"
 #include "plot/windows/PlotWindowCommands.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QDataStream>
 #include <QLayout>
 #include <QResizeEvent>
@@ -62,6 +65,11 @@ void PlotWindow::setUpCanvas()
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("plotScrollArea"));
     scrollArea->setWidget(plot);
+    scrollArea->installEventFilter(this);
+    plot->installEventFilter(this);
+    plot->setFocusPolicy(Qt::StrongFocus);
+    plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(plot, &QWidget::customContextMenuRequested, this, &PlotWindow::showPlotContextMenu);
     if (layout())
         layout()->addWidget(scrollArea);
 }
@@ -196,7 +204,7 @@ QRectF PlotWindow::adjustByScrollMargin(const QRectF &rect, bool grow)
     return QRectF(rect.x(), rect.y(), rect.width() + d, rect.height() + d);
 }
 
-void PlotWindow::push(QUndoCommand *command)
+void PlotWindow::push(QUndoCommand *command, bool marksChanged)
 {
     if (noUndo) {
         command->redo();
@@ -204,7 +212,8 @@ void PlotWindow::push(QUndoCommand *command)
         return;
     }
     stack->push(command);
-    setWindowChanged(true);
+    if (marksChanged)
+        setWindowChanged(true);
 }
 
 int PlotWindow::pushAddStep(PlotCommands::AddItem *step)
@@ -364,4 +373,98 @@ void PlotWindow::buildSavePlotState()
 {
     if (!noUndo)
         push(new PWin_SavePlotState(*plot));
+}
+
+void PlotWindow::buildSelectListItem(int entry, bool select)
+{
+    push(new PlotCommands::SelectItem(*plot, entry, select), false);
+}
+
+void PlotWindow::buildSetLinePosition(int entry, const QLineF &before, const QLineF &after)
+{
+    if (!noUndo)
+        push(new PlotCommands::SetLinePosition(*plot, entry, before, after));
+}
+
+void PlotWindow::buildGroupPlotItems(int parent, int entry, const QVector<int> &items, bool unselect, bool select)
+{
+    push(new PlotCommands::GroupItems(*plot, parent, entry, items, unselect, select));
+}
+
+void PlotWindow::buildUngroupPlotItem(int holder, int group, bool unselect, bool select)
+{
+    push(new PlotCommands::UngroupItem(*plot, holder, group, unselect, select));
+}
+
+double PlotWindow::getPlotZoom() const
+{
+    return plot->getResolution() / 72.0 * 100.0;
+}
+
+void PlotWindow::setPlotScaleControlDPI(double dpi)
+{
+    plot->ChangePlotResolution(dpi);
+}
+
+void PlotWindow::setArrowHeadStyle(int style)
+{
+    plot->setLineToolArrowStyle(style);
+}
+
+namespace
+{
+
+Modifiers modifiersOf(const QKeyEvent *event)
+{
+    Modifiers m;
+    m.shift = event->modifiers() & Qt::ShiftModifier;
+    m.control = event->modifiers() & Qt::ControlModifier;
+    m.meta = event->modifiers() & Qt::MetaModifier;
+    m.alt = event->modifiers() & Qt::AltModifier;
+    return m;
+}
+
+} // namespace
+
+bool PlotWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == plot || watched == scrollArea)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+            if (plot->isSelectionAvailable(1)) {
+                plot->doKeyPress(key->key(), modifiersOf(key));
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return WindowBase::eventFilter(watched, event);
+}
+
+void PlotWindow::keyPressEvent(QKeyEvent *event)
+{
+    plot->doKeyPress(event->key(), modifiersOf(event));
+}
+
+QMenu *PlotWindow::makePlotContextMenu()
+{
+    // The menu the plot's items will fill; for now what works already.
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("plotContextMenu"));
+    QAction *all = menu->addAction(tr("Select All"));
+    connect(all, &QAction::triggered, plot, &Plot::SelectAll);
+    QAction *duplicate = menu->addAction(GetMiscString(MiscStrings::Misc513));
+    duplicate->setEnabled(plot->isSelectionAvailable(1));
+    connect(duplicate, &QAction::triggered, plot, &Plot::DuplicateSelection);
+    return menu;
+}
+
+void PlotWindow::showPlotContextMenu(const QPoint &position)
+{
+    QMenu *menu = makePlotContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(plot->mapToGlobal(position));
 }

@@ -13,6 +13,8 @@ namespace PlotCommands
 {
 class AddItem;
 }
+class QLineF;
+class QMenu;
 class QScrollArea;
 class QUndoCommand;
 class QUndoStack;
@@ -88,9 +90,9 @@ public:
     QUndoStack *undoStack() const { return stack; }
     void setNoUndo(bool on) { noUndo = on; }
     bool isNoUndo() const { return noUndo; }
-    void beginUndoMacro(MiscStrings::MiscStringId id);
+    void beginUndoMacro(MiscStrings::MiscStringId id) override;
     // At the outermost macro's end the plot reports full stores.
-    void endUndoMacro();
+    void endUndoMacro() override;
     void clearUndoStack();
     void setActiveUndoStack() override;
     void doUndo() override;
@@ -99,18 +101,20 @@ public:
     static QRectF adjustByScrollMargin(const QRectF &rect, bool grow);
 
     // The undoable build steps; each returns what the plot's operation does.
-    int buildAddLabel(const PlotLabel &label, int group, int position, bool select, bool report);
-    int buildAddObject(const PlotObject &object, int group, int position, bool select, bool report);
-    int buildAddGroup(int parent, int position, int groupClass);
+    bool hasUndoSteps() const override { return true; }
+    void markChanged() override { setWindowChanged(true); }
+    int buildAddLabel(const PlotLabel &label, int group, int position, bool select, bool report) override;
+    int buildAddObject(const PlotObject &object, int group, int position, bool select, bool report) override;
+    int buildAddGroup(int parent, int position, int groupClass) override;
     void buildDeleteOrderListItem(int group, int entry, bool report);
     void buildEditLabel(int entry, const PlotLabel &before, const PlotLabel &after);
     void buildEditObject(int entry, const PlotObject &before, const PlotObject &after);
-    void buildMoveOrderListItem(int entry, const QPointF &offset, bool repaint, bool recalcGroups);
+    void buildMoveOrderListItem(int entry, const QPointF &offset, bool repaint, bool recalcGroups) override;
     void buildMovePieSegment(int entry, int segment, const QPointF &offset, bool recalc);
     void buildRebuildThePlot(int mode);
     void buildRecalcGroupFrame(int group);
     void buildResizeObject(int entry, const QRectF &oldFrame, const QRectF &newFrame, bool repaintAll,
-                           bool recalcGroups);
+                           bool recalcGroups) override;
     void buildSetDisplayLegend(bool on);
     void buildSetDisplayTitle(bool on);
     void buildSetDisplayFitEqn(bool on);
@@ -118,11 +122,27 @@ public:
     void buildTriggerUndoToolRefresh();
     void buildTriggerRedoToolRefresh();
     void buildUndoRecalcGroupFrames(int group);
-    void buildUndoRecalcGroupList(int group);
-    void buildDoRecalcGroupList(int group);
+    void buildUndoRecalcGroupList(int group) override;
+    void buildDoRecalcGroupList(int group) override;
     void buildUndoSetLegend(const QRectF &frame, int group);
     void buildSetLegend(const QRectF &frame, int group);
     void buildSavePlotState();
+    // A selection step inside an edit's macro: undo puts the selection back.
+    // Selecting is no edit, so the window is not marked changed.
+    void buildSelectListItem(int entry, bool select);
+    // The line is already changed; nothing while undo is off.
+    void buildSetLinePosition(int entry, const QLineF &before, const QLineF &after);
+    // items become a user group at the reserved entry; undo dissolves it.
+    void buildGroupPlotItems(int parent, int entry, const QVector<int> &items, bool unselect, bool select);
+    // The group's members go to the holding group; undo groups them again.
+    void buildUngroupPlotItem(int holder, int group, bool unselect, bool select);
+
+    // The zoom in percent, 100 at 72 dots per inch.
+    double getPlotZoom() const;
+    void setPlotScaleControlDPI(double dpi);
+    void setArrowHeadStyle(int style);
+    // The menu of the plot's context-menu request, with what works so far.
+    QMenu *makePlotContextMenu();
 
     // --- Printing (PlotWindowPrint.cpp) ---
     // Prints the plot, or the layout page, on the printer; a printer that
@@ -148,12 +168,16 @@ protected:
     void resetPlotToDefaults();
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Arrow keys move a selection instead of scrolling the page.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setUpWindow();
     void setUpCanvas();
     // Pushes the step, or runs its redo at once while undo is off.
-    void push(QUndoCommand *command);
+    void push(QUndoCommand *command, bool marksChanged = true);
+    void showPlotContextMenu(const QPoint &position);
     // The same for a step that adds an item; the entry it took.
     int pushAddStep(PlotCommands::AddItem *step);
 

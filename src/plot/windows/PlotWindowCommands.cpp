@@ -216,4 +216,85 @@ void SavePlotState::undo()
     plot.restoreOrderListState(entryIndexes, entries, objectIndexes, objects, labelIndexes, labels);
 }
 
+GroupItems::GroupItems(Plot &p, int holder, int reserved, const QVector<int> &members, bool off, bool on)
+    : plot(p), parent(holder), entry(reserved), items(members), unselect(off), select(on)
+{
+}
+
+void GroupItems::redo()
+{
+    selectedBefore = plot.getSelectedItemList(1);
+    plot.doClearSelection(1, true);
+    emit plot.selectionChanged();
+    group = plot.doGroupIndexList(parent, entry, items, unselect, select);
+    if (!plot.isValidGroupIndex(group))
+        group = -1;
+}
+
+void GroupItems::undo()
+{
+    if (group > 1)
+        plot.doUngroupIndex(group, false);
+    plot.doClearSelection(1, true);
+    plot.doSelectItems(selectedBefore, true);
+    emit plot.selectionChanged();
+}
+
+UngroupItem::UngroupItem(Plot &p, int holding, int item, bool off, bool on)
+    : plot(p), holder(holding), group(item), unselect(off), select(on)
+{
+}
+
+void UngroupItem::redo()
+{
+    selectedBefore = plot.getSelectedItemList(1);
+    plot.doClearSelection(1, true);
+    emit plot.selectionChanged();
+    members = plot.doUngroupIndex(group, select);
+}
+
+void UngroupItem::undo()
+{
+    plot.doClearSelection(1, true);
+    if (!members.isEmpty())
+        plot.doGroupIndexList(holder, group, members, unselect, false);
+    plot.doSelectItems(selectedBefore, true);
+    emit plot.selectionChanged();
+}
+
+SelectItem::SelectItem(Plot &p, int item, bool on) : plot(p), entry(item), select(on) {}
+
+void SelectItem::apply(bool on)
+{
+    if (on)
+        plot.doSelectListItem(entry, true);
+    else
+        plot.doUnselectListItem(entry, true);
+}
+
+void SelectItem::redo()
+{
+    apply(select);
+}
+
+void SelectItem::undo()
+{
+    apply(!select);
+}
+
+SetLinePosition::SetLinePosition(Plot &p, int item, const QLineF &from, const QLineF &to)
+    : plot(p), entry(item), before(from), after(to)
+{
+}
+
+void SetLinePosition::redo()
+{
+    plot.doSetLinePosition(entry, after);
+}
+
+void SetLinePosition::undo()
+{
+    plot.doSetLinePosition(entry, before);
+}
+
 } // namespace PlotCommands

@@ -7,6 +7,7 @@
 #include "plot/settings/PlotDimensions.h"
 
 #include <QByteArray>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QUndoCommand>
@@ -212,6 +213,74 @@ private:
     QVector<PlotObject> objects;
     QVector<int> labelIndexes;
     QVector<PlotLabel> labels;
+};
+
+// Makes a user group of items at a reserved entry; undo dissolves it and
+// puts the selection back as it was.
+class GroupItems : public QUndoCommand
+{
+public:
+    GroupItems(Plot &plot, int parent, int entry, const QVector<int> &items, bool unselect, bool select);
+    void redo() override;
+    void undo() override;
+
+private:
+    Plot &plot;
+    int parent;
+    int entry;
+    QVector<int> items;
+    bool unselect;
+    bool select;
+    int group = -1;
+    QVector<int> selectedBefore;
+};
+
+// Dissolves a user group into its holder; undo makes it again at its entry.
+class UngroupItem : public QUndoCommand
+{
+public:
+    UngroupItem(Plot &plot, int holder, int group, bool unselect, bool select);
+    void redo() override;
+    void undo() override;
+
+private:
+    Plot &plot;
+    int holder;
+    int group;
+    bool unselect;
+    bool select;
+    QVector<int> members;
+    QVector<int> selectedBefore;
+};
+
+// Selects or unselects one entry; undo the opposite.
+class SelectItem : public QUndoCommand
+{
+public:
+    SelectItem(Plot &plot, int entry, bool select);
+    void redo() override;
+    void undo() override;
+
+private:
+    void apply(bool on);
+    Plot &plot;
+    int entry;
+    bool select;
+};
+
+// The end points of a line before and after an edit.
+class SetLinePosition : public QUndoCommand
+{
+public:
+    SetLinePosition(Plot &plot, int entry, const QLineF &before, const QLineF &after);
+    void redo() override;
+    void undo() override;
+
+private:
+    Plot &plot;
+    int entry;
+    QLineF before;
+    QLineF after;
 };
 
 } // namespace PlotCommands

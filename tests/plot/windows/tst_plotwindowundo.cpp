@@ -2,15 +2,21 @@
 #include "app/MessageCatcher.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"
+#include "plot/objects/LineObject.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 
+#include <QAction>
 #include <QDataStream>
+#include <QDir>
+#include <QMenu>
 #include <QScrollArea>
 #include <QUndoStack>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -74,7 +80,7 @@ struct Model {
 struct Fixture {
     PlotWindow *window;
     Plot *plot;
-    int group, groupBox, first, second, rootLabel;
+    int group, groupBox, first, second, rootLabel, line;
     Fixture()
         : window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 6, false,
                                          false)),
@@ -86,6 +92,8 @@ struct Fixture {
         first = window->buildAddLabel(textLabel(QStringLiteral("first")), group, -1, false, false);
         second = window->buildAddLabel(textLabel(QStringLiteral("second")), group, -1, false, false);
         rootLabel = window->buildAddLabel(textLabel(QStringLiteral("root")), 1, -1, false, false);
+        line = window->buildAddObject(PlotObject(new LineObject(QLineF(100, 100, 900, 700), Attributes())), 1, -1,
+                                      false, false);
         PieInfo &pie = plot->getPlotSettings().pieInfo;
         pie.segmentRects = {QRectF(0, 0, 100, 100), QRectF(100, 0, 100, 100)};
         pie.handles1 = pie.handles2 = pie.handles3 = {QPointF(1, 1), QPointF(2, 2)};
@@ -116,6 +124,12 @@ private slots:
     void dragStepsMerge_data();
     void dragStepsMerge();
     void fullStoresReportedAtTheOutermostMacroEnd();
+    void arrowKeysNudgeTheSelection_data();
+    void arrowKeysNudgeTheSelection();
+    void selectingIsNoEdit();
+    void groupingRestoresTheSelection_data();
+    void groupingRestoresTheSelection();
+    void contextMenuOffersWhatWorks();
     void canvasInItsScrollArea();
 };
 
@@ -168,6 +182,28 @@ void tst_PlotWindowUndo::doUndoRedo_data()
     });
     QTest::newRow("move pie section") << Command(
         [](Fixture &f) { f.window->buildMovePieSegment(1, 1, QPointF(7, 9), false); });
+    QTest::newRow("group two items") << Command([](Fixture &f) {
+        const int entry = f.plot->nextOrderListItem();
+        f.window->buildGroupPlotItems(1, entry, {f.group, f.rootLabel}, true, true);
+        QVERIFY(f.plot->isValidGroupIndex(entry));
+        QCOMPARE(f.plot->getSelectedItemList(1), QVector<int>{entry});
+    });
+    QTest::newRow("ungroup a user group") << Command([](Fixture &f) {
+        f.window->buildUngroupPlotItem(1, f.group, true, true);
+        QVERIFY(!f.plot->isValidOrderListIndex(f.group));
+        QCOMPARE(f.plot->getSelectedItemList(1), (QVector<int>{f.groupBox, f.first, f.second}));
+    });
+    QTest::newRow("line position") << Command([](Fixture &f) {
+        auto *object = static_cast<LineObject *>(f.plot->getOrderListObject(f.line));
+        const QLineF before = object->getLine();
+        const QLineF after(200, 300, 400, 500);
+        object->setLine(after.p1(), after.p2());
+        f.window->buildSetLinePosition(f.line, before, after);
+    });
+    QTest::newRow("select inside an edit") << Command([](Fixture &f) {
+        f.window->buildSelectListItem(f.rootLabel, true);
+        QVERIFY(!f.window->isWindowChanged());
+    });
     QTest::newRow("saved state around a macro of edits") << Command([](Fixture &f) {
         f.window->beginUndoMacro(MiscStrings::Misc515);
         f.window->buildSavePlotState();
@@ -262,6 +298,119 @@ void tst_PlotWindowUndo::fullStoresReportedAtTheOutermostMacroEnd()
     QCOMPARE(messages.texts, QStringList{app()->getErrorString(ErrorStrings::Err134)});
     QVERIFY(!f.plot->hasTooManyLabels());
     QCOMPARE(f.window->undoStack()->count(), 1);
+}
+
+void tst_PlotWindowUndo::arrowKeysNudgeTheSelection_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPointF>("offset");
+    QTest::newRow("left") << int(Qt::Key_Left) << int(Qt::NoModifier) << QPointF(-1, 0);
+    QTest::newRow("up") << int(Qt::Key_Up) << int(Qt::NoModifier) << QPointF(0, -1);
+    QTest::newRow("right") << int(Qt::Key_Right) << int(Qt::NoModifier) << QPointF(1, 0);
+    QTest::newRow("down with shift") << int(Qt::Key_Down) << int(Qt::ShiftModifier) << QPointF(0, 10);
+    QTest::newRow("with command, nothing") << int(Qt::Key_Down) << int(Qt::ControlModifier) << QPointF();
+}
+
+void tst_PlotWindowUndo::arrowKeysNudgeTheSelection()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPointF, offset);
+    Fixture f;
+    f.plot->doSelectListItem(f.rootLabel, false);
+    f.plot->doSelectListItem(f.groupBox, false);
+    const Model before(*f.plot);
+    const QRectF label = f.plot->getListItemFrame(f.rootLabel, 0, false);
+    const QRectF inGroup = f.plot->getListItemFrame(f.groupBox, 4, false);
+    const QRectF groupFrame = f.plot->getListItemFrame(f.group, 0, false);
+    QTest::keyClick(f.plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const bool moves = !offset.isNull();
+    QCOMPARE(f.window->undoStack()->count(), moves ? 1 : 0);
+    QCOMPARE(f.window->isWindowChanged(), moves);
+    const auto near = [](const QRectF &a, const QRectF &b) {
+        return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6 &&
+               std::abs(a.width() - b.width()) < 1e-6 && std::abs(a.height() - b.height()) < 1e-6;
+    };
+    QVERIFY(near(f.plot->getListItemFrame(f.rootLabel, 0, false), label.translated(offset)));
+    QVERIFY(near(f.plot->getListItemFrame(f.groupBox, 4, false), inGroup.translated(offset)));
+    // The group's frame follows its moved member.
+    QVERIFY(near(f.plot->getListItemFrame(f.group, 0, false), f.plot->calcListItemFrame(f.group, 0, false)));
+    QCOMPARE(f.plot->getListItemFrame(f.group, 0, false) != groupFrame, moves);
+    if (!moves)
+        return;
+    const Model done(*f.plot);
+    f.window->doUndo();
+    QVERIFY(Model(*f.plot) == before);
+    f.window->doRedo();
+    QVERIFY(Model(*f.plot) == done);
+}
+
+void tst_PlotWindowUndo::groupingRestoresTheSelection_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::newRow("group") << Command([](Fixture &f) {
+        f.window->buildGroupPlotItems(1, f.plot->nextOrderListItem(), f.plot->getSelectedItemList(1), true, true);
+    });
+    QTest::newRow("ungroup") << Command([](Fixture &f) { f.window->buildUngroupPlotItem(1, f.group, true, true); });
+}
+
+void tst_PlotWindowUndo::groupingRestoresTheSelection()
+{
+    QFETCH(Command, command);
+    Fixture f;
+    f.plot->doSelectListItem(f.group, false);
+    f.plot->doSelectListItem(f.rootLabel, false);
+    const Model before(*f.plot);
+    command(f);
+    const Model done(*f.plot);
+    QVERIFY(!(done == before));
+    f.window->doUndo();
+    QVERIFY(Model(*f.plot) == before);
+    f.window->doRedo();
+    QVERIFY(Model(*f.plot) == done);
+    f.window->doUndo();
+    QVERIFY(Model(*f.plot) == before);
+}
+
+void tst_PlotWindowUndo::selectingIsNoEdit()
+{
+    Fixture f;
+    f.plot->SelectAll();
+    QVERIFY(f.plot->isSelectionAvailable(3));
+    QTest::keyClick(f.plot, Qt::Key_Escape);
+    QVERIFY(!f.plot->isSelectionAvailable(1));
+    f.plot->rectInOrderList(1, QRectF(-1000, -1000, 5000, 5000), true, 1, -1);
+    int part = -1;
+    f.plot->ptInOrderList(1, f.plot->getListItemFrame(f.groupBox, 0, false).center(), part, true, -1);
+    f.plot->selectListItem(f.group, true);
+    f.plot->doClearSelection(1, true);
+    // An arrow without a selection moves nothing.
+    QTest::keyClick(f.plot, Qt::Key_Left);
+    QCOMPARE(f.window->undoStack()->count(), 0);
+    QVERIFY(!f.window->isWindowChanged());
+}
+
+void tst_PlotWindowUndo::contextMenuOffersWhatWorks()
+{
+    Fixture f;
+    std::unique_ptr<QMenu> menu(f.window->makePlotContextMenu());
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QVERIFY(!actions.at(1)->isEnabled());
+    menu->grab().save(QDir::temp().filePath(QStringLiteral("plotcontextmenu.png")));
+    actions.at(0)->trigger();
+    QVERIFY(f.plot->isSelectionAvailable(3));
+    QCOMPARE(f.window->undoStack()->count(), 0);
+    menu.reset(f.window->makePlotContextMenu());
+    QAction *duplicate = menu->actions().at(1);
+    QVERIFY(duplicate->isEnabled());
+    const int labels = f.plot->countObjectsInGroup(1);
+    duplicate->trigger();
+    QCOMPARE(f.window->undoStack()->count(), 1);
+    QCOMPARE(f.plot->countObjectsInGroup(1), 2 * labels);
+    f.window->doUndo();
+    QCOMPARE(f.plot->countObjectsInGroup(1), labels);
 }
 
 void tst_PlotWindowUndo::canvasInItsScrollArea()

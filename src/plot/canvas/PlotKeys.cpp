@@ -1,0 +1,100 @@
+#include "plot/canvas/Plot.h"
+
+#include "core/Accessors.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/PlotDataObject.h"
+
+namespace
+{
+
+enum { PiePlotType = 6, PolarPlotType = 8 };
+
+} // namespace
+
+bool Plot::IsPlotAxisSelected(int entry) const
+{
+    if (entry < 0 || getOrderListObjectType(entry) != PlotDataObjectType)
+        return false;
+    const int type = m_plotSettings.plotType;
+    if (type == PiePlotType || type == PolarPlotType)
+        return false;
+    const PListObject &item = m_orderList.at(entry);
+    if (!item.isSelected() || !(item.flags & PListObject::Level1Flag))
+        return false;
+    const auto *frame = static_cast<const PlotDataObject *>(m_objects.at(item.index).getObject());
+    return frame->isAxisIdSet();
+}
+
+void Plot::MoveSelectedItems(const QPointF &offset, bool duplicate)
+{
+    if (duplicate) {
+        duplicateSelectedOrderListItems(1, offset);
+        return;
+    }
+    const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
+    if (steps)
+        m_windowLink->beginUndoMacro(MiscStrings::Misc511);
+    moveSelectedOrderListItems(1, offset, true);
+    if (steps)
+        m_windowLink->endUndoMacro();
+}
+
+void Plot::NudgeSelection(int dx, int dy, bool large)
+{
+    const int first = findFirstSelectedItem(1);
+    if (first < 0)
+        return;
+    const double step = large ? 10 : 1;
+    const QPointF offset(dx * step, dy * step);
+    PListObject &item = m_orderList[first];
+    if (item.flags & PListObject::Level2Flag) {
+        item.setSelLevel2(false);
+        updateLowRect(getListItemFrame(first, 2, false));
+    }
+    if (IsPlotAxisSelected(first))
+        static_cast<PlotDataObject *>(getOrderListObject(first))->nudgeAxis(this, offset);
+    else
+        MoveSelectedItems(offset, false);
+    if (m_windowLink)
+        m_windowLink->markChanged();
+}
+
+void Plot::doKeyPress(int key, const Modifiers &modifiers)
+{
+    // Command-period stops a data selection, which is not made here yet;
+    // every other key with Command does nothing.
+    if (modifiers.control)
+        return;
+    switch (key) {
+    case Qt::Key_1: case Qt::Key_2: case Qt::Key_3: case Qt::Key_4: case Qt::Key_5: case Qt::Key_6:
+        emit changeObjectTool(10 + key - Qt::Key_1);
+        return;
+    case Qt::Key_T: emit changeCurrentTool(1); return;
+    case Qt::Key_L: emit changeCurrentTool(2); return;
+    case Qt::Key_O: emit changeCurrentTool(3); return;
+    case Qt::Key_A: emit changeCurrentTool(4); return;
+    case Qt::Key_E: emit changeCurrentTool(5); return;
+    case Qt::Key_I: emit changeCurrentTool(6); return;
+    case Qt::Key_S: emit changeCurrentTool(8); return;
+    case Qt::Key_Z: emit changeCurrentTool(9); return;
+    case Qt::Key_Escape:
+        // Unlike the mouse's unselecting, this tells no panel.
+        unselectOrderListItems(1, -1, false, true);
+        return;
+    case Qt::Key_Backspace: case Qt::Key_Delete:
+        // Deleting the selection and the points of an object being drawn
+        // come with those edits.
+        return;
+    case Qt::Key_Return: case Qt::Key_Enter:
+        return;
+    case Qt::Key_Left: NudgeSelection(-1, 0, modifiers.shift); return;
+    case Qt::Key_Up: NudgeSelection(0, -1, modifiers.shift); return;
+    case Qt::Key_Right: NudgeSelection(1, 0, modifiers.shift); return;
+    case Qt::Key_Down: NudgeSelection(0, 1, modifiers.shift); return;
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta: case Qt::Key_Alt:
+        return;
+    default:
+        emit changeCurrentTool(0);
+        return;
+    }
+}
