@@ -1,4 +1,4 @@
-#include "legacy/CarbonTypes.h"
+#include "core/CarbonTypes.h"
 
 #include <QtTest>
 

@@ -95,6 +95,8 @@ public:
     const QByteArray &getOldPlotPicture() const { return m_oldPlotPicture; }
     const QByteArray &getOldFPicture() const { return m_oldFPicture; }
     bool isOldPictureInPlotRect() const { return m_oldPictureInPlotRect; }
+    // Old pictures: the PICT pictures an older plot file kept (PlotOldPictures.cpp).
+    void setOldPictures(const QByteArray &plotPicture, const QByteArray &fPicture, bool inPlotRect);
     Attributes &getToolAttributes() { return m_toolAttributes; }
     int getLineToolArrowStyle() const { return m_lineToolArrowStyle; }
     void setLineToolArrowStyle(int style) { m_lineToolArrowStyle = style; }

@@ -772,13 +772,8 @@ QColor Plot::getPlotBackColor() const
     return getColor(m_colorTable, m_plotSettings.getPlotBackgroundColor(), MP::WhiteColor);
 }
 
-// Pie plots and the pictures of older files draw once their builders and
-// readers exist; nothing can make them before.
+// Pie plots draw once their builders exist; nothing can make them before.
 void Plot::drawPieChart(QPainter *, const QRectF &, double) {}
-
-void Plot::drawOldMPPlotPicture(QPainter *, const QRectF &, double, double) {}
-
-void Plot::drawOldMPFPicture(QPainter *, const QRectF &, double, double) {}
 
 void Plot::drawMarkerSymbol(QPainter *painter, int markerId, int size, const QPointF &centre, int scalePercent,
                             const QColor &line, const QColor &fill, const QColor &contrast) const
