@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using pictwriter::PictWriter;
@@ -45,6 +46,9 @@ private slots:
     void pixelPatterns();
     void damagedImagesStop_data();
     void damagedImagesStop();
+    void realPictures_data();
+    void realPictures();
+    void lookAtIt();
     void painterRestored();
     void everyPrefixStops();
 };
@@ -659,6 +663,137 @@ void tst_PictDrawing::damagedImagesStop()
     const QImage image = render(pict);
     QCOMPARE(count(image, black, QRect(0, 0, 10, 10)), 100);
     QCOMPARE(count(image, black, marker), markerDrawn ? 100 : 0);
+}
+
+namespace
+{
+
+const char *const realPictureNames[] = {"direct", "palette", "twocolour"};
+
+// A picture file without its 512-byte file header.
+QByteArray pictFile(const QString &name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("fixtures/pict/%1.pict").arg(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll().mid(512);
+}
+
+QImage pngFile(const QString &name)
+{
+    return QImage(QFINDTESTDATA(QStringLiteral("fixtures/pict/%1.png").arg(name))).convertToFormat(QImage::Format_RGB32);
+}
+
+// The opcodes of a real picture, between its header and its end.
+QByteArray pictBody(const QString &name)
+{
+    const QByteArray pict = pictFile(name);
+    return pict.mid(42, pict.size() - 44);
+}
+
+} // namespace
+
+void tst_PictDrawing::realPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("scale");
+    for (const char *name : realPictureNames) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 at 1:1").arg(name))) << QString(name) << 1;
+        QTest::newRow(qPrintable(QStringLiteral("%1 at 2x").arg(name))) << QString(name) << 2;
+    }
+}
+
+void tst_PictDrawing::realPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(int, scale);
+    const QByteArray pict = pictFile(name);
+    const QImage png = pngFile(name);
+    QVERIFY(!pict.isEmpty() && !png.isNull());
+    Carbon_MacPicture picture(pict);
+    QCOMPARE(picture.getVersionKind(), qint32(Carbon_MacPicture::Version2));
+    QCOMPARE(picture.getPictFrame(), QRectF(QPointF(0, 0), png.size()));
+    const QSize size = png.size() * scale;
+    const QImage drawn = render(pict, size).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn, png.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+void tst_PictDrawing::lookAtIt()
+{
+    // Every verb on every shape, the transfer modes, the three kinds of pattern,
+    // text in three fonts and faces and the three real images.
+    PictWriter w(PictWriter::V2, 0, 0, 300, 400);
+    w.op(0x0B).point(12, 12).op(0x07).point(2, 2);
+    const quint16 shapes[] = {0x30, 0x40, 0x50, 0x60, 0x70};
+    for (int s = 0; s < 5; ++s) {
+        for (int verb = 0; verb < 5; ++verb) {
+            const qint16 top = qint16(10 + 34 * s), left = qint16(10 + 34 * verb);
+            w.foreColor(quint16(0x3000 * verb), 0x2000, quint16(0xFFFF - 0x3000 * s));
+            w.op(0x0A).raw(hex("8244281028448201")).backColor(0xFFFF, 0xE000, 0x8000);
+            if (shapes[s] == 0x70) {
+                w.op(quint16(0x70 + verb)).word(26).rect(top, left, qint16(top + 30), qint16(left + 30));
+                w.point(top, left).point(qint16(top + 30), qint16(left + 15)).point(top, qint16(left + 30));
+                w.point(qint16(top + 15), left);
+                continue;
+            }
+            w.shape(quint16(shapes[s] + verb), top, left, qint16(top + 30), qint16(left + 30));
+            if (shapes[s] == 0x60)
+                w.word(30).word(240);
+        }
+    }
+    // Transfer modes over a stripe.
+    w.foreColor(0, 0x8000, 0).paintRect(180, 10, 200, 190).foreColor(0xFFFF, 0, 0);
+    for (int mode = 0; mode < 8; ++mode)
+        w.op(0x08).word(qint16(mode)).paintRect(175, qint16(12 + 22 * mode), 205, qint16(30 + 22 * mode));
+    w.op(0x08).word(0);
+    // One-bit, pixel and dither patterns.
+    w.foreColor(0, 0, 0).op(0x09).raw(hex("AA55AA55AA55AA55")).paintRect(215, 10, 245, 60);
+    w.op(0x13).word(1).raw(QByteArray(8, '\0')).uword(0x8000 | 16).pixMap(8, 8, 0, 16, 3, 5).colorTable({});
+    for (int y = 0; y < 8; ++y)
+        w.byte(8).raw(y < 4 ? hex("017C00001F FD7FFF") : hex("01001F7C00 FD03E0"));
+    w.paintRect(215, 70, 245, 120);
+    w.op(0x13).word(2).raw(QByteArray(8, '\0')).rgb(0x8000, 0, 0x8000).paintRect(215, 130, 245, 180);
+    w.op(0x09).raw(QByteArray(8, char(0xFF))).foreColor(0, 0, 0);
+    // Text on a baseline at 280, in three fonts and faces.
+    w.op(0x20).point(280, 10).point(280, 390);
+    w.fontName(20, "Times").fontName(21, "Courier").fontName(22, "Helvetica").op(0x0D).word(14);
+    w.op(0x03).word(20).op(0x04).byte(0).longText(280, 10, "Times plain");
+    w.op(0x03).word(21).op(0x04).byte(1).foreColor(0, 0, 0xFFFF).op(0x29).byte(110).text("Courier bold");
+    w.op(0x03).word(22).op(0x04).byte(6).foreColor(0xC000, 0, 0).op(0x29).byte(150).text("Italic underlined");
+    // The three real images, placed through the origin.
+    const QPoint places[] = {QPoint(200, 10), QPoint(260, 10), QPoint(200, 60)};
+    for (int i = 0; i < 3; ++i) {
+        w.op(0x0C).word(qint16(-places[i].x())).word(qint16(-places[i].y())).op(0x00).raw(pictBody(realPictureNames[i]));
+        w.op(0x0C).word(0).word(0).op(0x01).word(10).rect(0, 0, 300, 400);
+    }
+    const QByteArray pict = w.finish();
+
+    QTemporaryDir temporary;
+    const QString folder = qEnvironmentVariableIsSet("MP_PICT_PNG_DIR") ? qEnvironmentVariable("MP_PICT_PNG_DIR")
+                                                                        : temporary.path();
+    for (int dpi : {72, 300}) {
+        const double k = dpi / 72.0;
+        const QSize size(qRound(400 * k), qRound(300 * k));
+        const QImage image = render(pict, size, QRectF(QPointF(0, 0), size), 1);
+        QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("pict-%1dpi.png").arg(dpi))));
+        // The images match their PNGs at either resolution.
+        for (int i = 0; i < 3; ++i) {
+            const QImage png = pngFile(realPictureNames[i]);
+            // Each picture pixel's centre shows that pixel of the PNG.
+            int differing = 0;
+            for (int y = 0; y < png.height(); ++y)
+                for (int x = 0; x < png.width(); ++x)
+                    differing += image.pixel(int((places[i].x() + x + 0.5) * k), int((places[i].y() + y + 0.5) * k))
+                                         != png.pixel(x, y)
+                                     ? 1
+                                     : 0;
+            QCOMPARE(differing, 0);
+        }
+        // Text sits on its baseline: ink just above it, none a few points below.
+        const int baseline = qRound(280 * k);
+        QVERIFY(notWhite(image, QRect(qRound(12 * k), baseline - qRound(6 * k), qRound(80 * k), qRound(4 * k))) > 0);
+        QCOMPARE(notWhite(image, QRect(qRound(12 * k), baseline + qRound(5 * k), qRound(80 * k), qRound(5 * k))), 0);
+    }
 }
 
 namespace
