@@ -16,6 +16,7 @@ class tst_OldRecords : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cellBytes_data();
     void cellBytes();
     void emptyTableBlock();
@@ -144,6 +145,30 @@ PlotLabel sampleLabel(const QString &text, short id, QVector<int> starts)
 }
 
 } // namespace
+
+void tst_OldRecords::initTestCase()
+{
+    // The fuzz corpus starts from these records, each after its reader byte.
+    const QString seeds = qEnvironmentVariable("MP_FUZZ_SEED_DIR");
+    if (seeds.isEmpty())
+        return;
+    const QByteArray block = Carbon_MPTable(Carbon_Point(3, 4), sampleTable(), fonts(), TableLabelOptions()).getTableArray();
+    const PlotLabel label = sampleLabel(QStringLiteral("seed\rtext"), 3, {0, 2});
+    const QVector<QByteArray> records{
+        QByteArray(1, char(0)) + block,
+        QByteArray(1, char(1)) + block,
+        QByteArray(1, char(2)) + bytesOf(Carbon_OLDMPLabel1()),
+        QByteArray(1, char(3)) + bytesOf(Carbon_OLDMPLabel2()),
+        QByteArray(1, char(4)) + bytesOf(Carbon_OLDMPLabel3(nullptr, label, fonts())),
+        QByteArray(1, char(5)) + bytesOf(Carbon_OLDMPLabel(nullptr, label, fonts())),
+        QByteArray(1, char(6)) + bytesOf(fonts()),
+    };
+    for (int i = 0; i < records.size(); ++i) {
+        QFile file(QDir(seeds).filePath(QStringLiteral("records-%1").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(records.at(i));
+    }
+}
 
 void tst_OldRecords::cellBytes_data()
 {

@@ -1,4 +1,5 @@
 #include "PictWriter.h"
+#include "legacy/LegacyFuzzInputs.h"
 #include "core/DefaultLabelFamily.h"
 #include "plot/objects/MacPicture.h"
 #include "support/MPTestMain.h"
@@ -15,6 +16,7 @@ class tst_PictDrawing : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void emptyAndShortPictures_data();
     void emptyAndShortPictures();
     void mapping_data();
@@ -49,6 +51,7 @@ private slots:
     void realPictures_data();
     void realPictures();
     void lookAtIt();
+    void failInputs();
     void painterRestored();
     void everyPrefixStops();
 };
@@ -841,6 +844,39 @@ QByteArray busyPicture()
 }
 
 } // namespace
+
+void tst_PictDrawing::initTestCase()
+{
+    // The fuzz corpus starts from these pictures (fuzz/make_corpus_pict.sh).
+    const QString seeds = qEnvironmentVariable("MP_FUZZ_SEED_DIR");
+    if (seeds.isEmpty())
+        return;
+    QVector<QByteArray> pictures{busyPicture()};
+    for (const char *name : realPictureNames)
+        pictures.append(pictFile(name));
+    for (int i = 0; i < pictures.size(); ++i) {
+        QFile file(QDir(seeds).filePath(QStringLiteral("pict-%1").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(hex("321E10") + pictures.at(i));
+    }
+}
+
+void tst_PictDrawing::failInputs()
+{
+    // Inputs that once broke the fuzz targets, and damaged ones made to look like them.
+    const QDir folder(QFINDTESTDATA("fixtures/fail"));
+    const QStringList files = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
+    QVERIFY(files.size() >= 6);
+    for (const QString &name : files) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray input = file.readAll();
+        if (name.startsWith(QLatin1String("pict-")))
+            QVERIFY2(LegacyFuzzInputs::drawPictInput(input), qPrintable(name));
+        else
+            QVERIFY2(LegacyFuzzInputs::readRecordInput(input), qPrintable(name));
+    }
+}
 
 void tst_PictDrawing::painterRestored()
 {
