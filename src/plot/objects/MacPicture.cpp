@@ -6,6 +6,7 @@
 
 #include <QBitmap>
 #include <QDataStream>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIODevice>
@@ -456,7 +457,22 @@ void Carbon_MacPicture::pDTextOut(QPainter *painter, QDataStream &in)
     }
     painter->setCompositionMode(textMode);
     painter->setPen(QPen(foreColor));
-    painter->drawText(textLoc, text);
+    // A picture's mapping may stretch text to sizes or shapes that the glyph
+    // cache cannot render (a glyph thousands of pixels wide and a fraction of
+    // one high): such text is drawn as outlines.
+    const QTransform t = painter->combinedTransform();
+    const double sx = std::hypot(t.m11(), t.m12());
+    const double sy = std::hypot(t.m21(), t.m22());
+    const double device = QFontInfo(painter->font()).pixelSize() * std::max(sx, sy);
+    if (!(sx > 0.0 && sy > 0.0) || !std::isfinite(sx) || !std::isfinite(sy)) {
+        // Nothing of it could show.
+    } else if (device > 256.0 || std::min(sx, sy) / std::max(sx, sy) < 0.1) {
+        QPainterPath outline;
+        outline.addText(textLoc, painter->font(), text);
+        painter->fillPath(outline, foreColor);
+    } else {
+        painter->drawText(textLoc, text);
+    }
     painter->restore();
     lastTextWidth = qint16(std::clamp(advance, -32768.0, 32767.0));
     hiliteNextText = false;
