@@ -41,6 +41,7 @@ private slots:
     void labelIds_data();
     void labelIds();
     void runByteCount();
+    void runColourBeyondThePalette();
     void labelRoundTrip_data();
     void labelRoundTrip();
     void lowResolutionPosition();
@@ -390,12 +391,14 @@ void tst_OldRecords::colourBeyondThePalette()
     QCOMPARE(read.getCell(0, 0).style.textColor, 200);
     QCOMPARE(read.getCell(0, 0).style.backgroundColor, 200);
     MPTable drawn = read;
+    QVector<QColor> colours = read.getColorTable();
+    colours.last() = QColor(Qt::magenta);
     QImage image(200, 100, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    drawn.drawTable(&p, read.getColorTable(), QPointF(10, 10), TableLabelOptions(), 72.0, 1.0, true);
+    drawn.drawTable(&p, colours, QPointF(10, 10), TableLabelOptions(), 72.0, 1.0, true);
     p.end();
-    const QColor last = read.getColorTable().last();
+    const QColor last = colours.last();
     int lastColour = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -572,6 +575,30 @@ void tst_OldRecords::runByteCount()
     QCOMPARE(read.runs.size(), 2);
     QCOMPARE(read.runCount, qint16(2));
     QCOMPARE(read.getPlotLabel(fonts()).label.getStyleRuns().size(), 2);
+}
+
+void tst_OldRecords::runColourBeyondThePalette()
+{
+    // A run's colour byte may name an entry past the palette; drawing clamps it to the last.
+    QByteArray bytes = hex("0000000000000000 0002 0001 0000 0000 0000 00 00 0030 0000 0000 00100010 00100010 "
+                           "00000002 4D4D 0000000A 0000 0028 0000 0030 00C8");
+    QDataStream::Status status;
+    const PlotLabel label = readOf<Carbon_OLDMPLabel3>(bytes, &status).getPlotLabel(fonts());
+    QCOMPARE(status, QDataStream::Ok);
+    QCOMPARE(label.label.getStyleRuns().size(), 1);
+    QCOMPARE(int(label.label.getStyleRuns().first().getColor()), 200);
+    QVector<QColor> colours = MPApplication::instance()->getDefaultColors();
+    colours.last() = QColor(Qt::magenta);
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    label.label.drawLabel(&p, colours, QPointF(20, 70), 0, 0, 1.0);
+    p.end();
+    int last = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            last += image.pixelColor(x, y) == colours.last() ? 1 : 0;
+    QVERIFY(last > 20);
 }
 
 void tst_OldRecords::labelRoundTrip_data()
