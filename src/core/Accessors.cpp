@@ -1,4 +1,5 @@
 #include "core/Accessors.h"
+#include "core/DefaultLabelFamily.h"
 
 #include "app/DataWindowSettings.h"
 #include "app/MPApplication.h"
@@ -87,6 +88,12 @@ const FileSettings &GetConstFileSettings()
 QFont GetApplicationFont()
 {
     return QApplication::font();
+}
+
+QString GetDefaultLabelFamily()
+{
+    MPApplication *application = MPApplication::instance();
+    return application ? application->defaultFonts().font(DefaultFonts::General).family() : QString();
 }
 
 const QLocale &GetCLocale()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/grid/DataTableCell.h"
-#include "legacy/OldMPFontList.h"
+#include "core/OldMPFontList.h"
 
 #include <QPoint>
 #include <QRect>

@@ -4,6 +4,7 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/OpenPictures.h"
 #include "import/ExcelImport.h"
 #include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
@@ -209,7 +210,10 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
             const WindowBase *front = app()->findFrontWindowOfType(AnyWindowType, true, true);
             const bool plotInFront =
                 front && (front->getWindowType() == PlotWindowType || front->getWindowType() == LayoutWindowType);
-            if (plotInFront) {
+            if (plotInFront && front->getWindowType() == PlotWindowType
+                && (type == FileTypes::Pict || type == FileTypes::Pct)) {
+                failed = addPictToPlot(static_cast<PlotWindow *>(const_cast<WindowBase *>(front)), readPictFile(path));
+            } else if (plotInFront) {
                 failed = notAvailable(QObject::tr("Pictures"), report);
             } else {
                 app()->showErrorMessage(ErrorStrings::Err27);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/grid/DataTableCell.h"
-#include "legacy/CarbonTypes.h"
-#include "legacy/OldMPFontList.h"
+#include "core/CarbonTypes.h"
+#include "core/OldMPFontList.h"
 
 #include <QByteArray>
 #include <QDataStream>

@@ -8,7 +8,7 @@
 #include "core/PaperSize.h"
 #include "core/RecentFiles.h"
 #include "core/StreamHelpers.h"
-#include "legacy/CarbonTypes.h"
+#include "core/CarbonTypes.h"
 #include "support/ReaderOutcome.h"
 
 #include <QByteArray>

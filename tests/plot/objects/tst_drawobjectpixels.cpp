@@ -1,4 +1,5 @@
 #include "DrawObjectFixtures.h"
+#include "legacy/PictWriter.h"
 #include "support/MPTestMain.h"
 
 #include <QtTest>
@@ -105,7 +106,7 @@ private slots:
     void pictureSourceWithoutExtentDrawsNoContent();
     void pictTextScale_data();
     void pictTextScale();
-    void pictPlaceholderOutlinesFrame();
+    void pictDrawsItsPicture();
     void tableAtItsPosition();
     void selectionMarksOnScreenOnly_data();
     void selectionMarksOnScreenOnly();
@@ -442,14 +443,16 @@ void tst_DrawObjectPixels::pictTextScale()
     QCOMPARE(MacPictObject::getTextScale(outputKind, resolution), scale);
 }
 
-void tst_DrawObjectPixels::pictPlaceholderOutlinesFrame()
+void tst_DrawObjectPixels::pictDrawsItsPicture()
 {
     const auto plot = squarePlot(200);
-    MacPictObject pict(ref(*plot, QRectF(40, 40, 120, 80)), smallPict(), QRectF(0, 0, 100, 50),
+    // A picture of 100 x 50 whose top-left quarter is painted red, in a box of 120 x 80.
+    pictwriter::PictWriter writer(pictwriter::PictWriter::V2, 0, 0, 50, 100);
+    writer.foreColor(0xFFFF, 0, 0).paintRect(0, 0, 25, 50);
+    MacPictObject pict(ref(*plot, QRectF(40, 40, 120, 80)), writer.finish(), QRectF(0, 0, 100, 50),
                        attrs(0, 1, 7, 0, 1, 8));
     const QImage image = render(pict, *plot, 72);
-    // The outline and the word inside it; nothing outside.
-    checkProbes(image, {ink(40, 40, 120, 1, 118), ink(40, 119, 120, 1, 118), ink(80, 70, 40, 20, 10),
+    checkProbes(image, {colour(Qt::red, 40, 40, 60, 40, 2400), blank(101, 41, 58, 78), blank(41, 81, 58, 38),
                         blank(0, 0, 200, 39), blank(0, 121, 200, 79)});
     // Bytes that are no picture draw nothing between fill and frame.
     MacPictObject none(ref(*plot, QRectF(40, 40, 120, 80)), QByteArray("abc"), QRectF(), attrs(0, 1, 7, 0, 1, 8));

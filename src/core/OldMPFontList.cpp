@@ -1,25 +1,46 @@
-#include "legacy/OldMPFontList.h"
+#include "core/OldMPFontList.h"
 
-#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/DefaultLabelFamily.h"
 #include "core/StreamHelpers.h"
 
 #include <QDataStream>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 enum { PascalSize = 256 };
+
+enum { LongestName = PascalSize - 2 };
+
+// A name longer than the field holds is cut at a character, never inside one,
+// so that its length byte stays true.
+QByteArray encodedName(const QString &family)
+{
+    QByteArray bytes = convFromUnicodeWithDefaultCodec(family);
+    int characters = std::min<int>(family.size(), LongestName);
+    while (bytes.size() > LongestName && characters > 0) {
+        if (characters < family.size() && family.at(characters).isLowSurrogate())
+            --characters;
+        bytes = convFromUnicodeWithDefaultCodec(family.left(characters));
+        --characters;
+    }
+    return bytes.size() > LongestName ? QByteArray() : bytes;
+}
 
 QByteArray pascalNameOf(const QString &family)
 {
     QByteArray field(PascalSize, '\0');
-    copyByteArrayToBuffer(field.data(), c2pString(convFromUnicodeWithDefaultCodec(family)), PascalSize);
+    copyByteArrayToBuffer(field.data(), c2pString(encodedName(family)), PascalSize);
     return field;
 }
 
-QString defaultLabelFamily()
+short roundHalfUp(double value)
 {
-    MPApplication *app = MPApplication::instance();
-    return app ? app->defaultFonts().font(DefaultFonts::General).family() : QString();
+    return short(std::floor(value + 0.5));
 }
+
 } // namespace
 
 OldMPFontListItem::OldMPFontListItem() : pascalName(PascalSize, '\0')
@@ -58,7 +79,7 @@ QDataStream &OldMPFontListItem::readFromStream(QDataStream &stream)
     return stream;
 }
 
-OldMPFontList::OldMPFontList() : defaultFamily(defaultLabelFamily())
+OldMPFontList::OldMPFontList() : defaultFamily(GetDefaultLabelFamily())
 {
 }
 
@@ -185,4 +206,24 @@ QDataStream &operator<<(QDataStream &stream, const OldMPFontList &list)
 QDataStream &operator>>(QDataStream &stream, OldMPFontList &list)
 {
     return list.readFromStream(stream);
+}
+
+short convertToOldTextSize(short size)
+{
+    return isWinOS() ? roundHalfUp(size * 96.0 / 72.0) : size;
+}
+
+short convertFromOldTextSize(short size)
+{
+    return isWinOS() ? roundHalfUp(size * 72.0 / 96.0) : size;
+}
+
+short convertToOldTextStyle(short style)
+{
+    return short(style & 7);
+}
+
+short convertFromOldTextStyle(short style)
+{
+    return short(style & 7);
 }

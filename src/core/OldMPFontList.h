@@ -75,3 +75,10 @@ QDataStream &operator<<(QDataStream &stream, const OldMPFontListItem &item);
 QDataStream &operator>>(QDataStream &stream, OldMPFontListItem &item);
 QDataStream &operator<<(QDataStream &stream, const OldMPFontList &list);
 QDataStream &operator>>(QDataStream &stream, OldMPFontList &list);
+
+// Text sizes of old records: on Windows scaled by 96 / 72, elsewhere as they are.
+short convertToOldTextSize(short size);
+short convertFromOldTextSize(short size);
+// Old records keep bold, italic and underline only.
+short convertToOldTextStyle(short style);
+short convertFromOldTextStyle(short style);

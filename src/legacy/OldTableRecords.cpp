@@ -1,0 +1,278 @@
+#include "legacy/OldTableRecords.h"
+
+#include "core/StreamHelpers.h"
+#include "core/TextHelpers.h"
+#include "richtext/MPTable.h"
+#include "richtext/TableStyles.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <cmath>
+
+namespace
+{
+
+qint16 atLeastOne(qint16 size)
+{
+    return size <= 0 ? 1 : size;
+}
+
+// A packed nibble byte of the older layout: colour code high, style low.
+quint16 unpackNibbles(quint8 byte)
+{
+    return quint16(Carbon_ETbMColorConvert(short(byte >> 4)) << 8) | (byte & 0x0F);
+}
+
+qint16 roundedEdge(double value)
+{
+    return roundToOldCoordinate(value);
+}
+
+} // namespace
+
+short Carbon_ETbMColorConvert(short code)
+{
+    static const short table[] = {2, 1, 4, 0, 3, 5, 6, 7};
+    return code >= 1 && code <= 8 ? table[code - 1] : 7;
+}
+
+Carbon_ETbTextStyle::Carbon_ETbTextStyle(const MPTableCellStyle &style, const OldMPFontList &fonts)
+    : fontId(fonts.findFontId(style.textFont)), textSize(convertToOldTextSize(short(style.textSize))),
+      textStyle(qint16(style.textStyle & 7)), textColor(qint8(style.textColor)), textAlign(qint8(style.textAlignment))
+{
+}
+
+QDataStream &Carbon_ETbTextStyle::writeToStream(QDataStream &stream) const
+{
+    return stream << fontId << textSize << textStyle << textColor << textAlign;
+}
+
+QDataStream &Carbon_ETbTextStyle::readFromStream(QDataStream &stream)
+{
+    stream >> fontId >> textSize >> textStyle >> textColor >> textAlign;
+    textSize = atLeastOne(textSize);
+    return stream;
+}
+
+Carbon_ETbCell::Carbon_ETbCell(const MPTableCell &cell, const OldMPFontList &fonts)
+    : textStyle(cell.style, fonts), hLine(quint16((cell.style.hLineColor << 8) | cell.style.hLineStyle)),
+      vLine(quint16((cell.style.vLineColor << 8) | cell.style.vLineStyle)),
+      fill(quint16((cell.style.backgroundColor << 8) | cell.style.backgroundPattern)),
+      dimension1(qint8(cell.cellWidth)), dimension2(qint8(cell.cellHeight)),
+      text(convFromUnicodeWithDefaultCodec(cell.text, 255))
+{
+}
+
+MPTableCell Carbon_ETbCell::getTableCell(const OldMPFontList &fonts) const
+{
+    MPTableCell cell;
+    MPTableCellStyle &style = cell.style;
+    style.textFont = fonts.findFontName(textStyle.fontId);
+    style.textSize = convertFromOldTextSize(textStyle.textSize);
+    style.textColor = quint8(textStyle.textColor);
+    style.textAlignment = quint8(textStyle.textAlign);
+    style.textStyle = textStyle.textStyle & 7;
+    style.hLineStyle = hLine & 0xFF;
+    style.hLineColor = hLine >> 8;
+    style.vLineStyle = vLine & 0xFF;
+    style.vLineColor = vLine >> 8;
+    style.backgroundPattern = fill & 0xFF;
+    style.backgroundColor = fill >> 8;
+    cell.cellWidth = quint8(dimension1);
+    cell.cellHeight = quint8(dimension2);
+    QString decoded = convToUnicodeWithDefaultCodec(text);
+    cell.text = normalizeEOL(decoded);
+    return cell;
+}
+
+int Carbon_ETbCell::getSizeOf() const
+{
+    const int n = std::min(text.size(), 255);
+    return 17 + n + 1 + (n & 1);
+}
+
+QDataStream &Carbon_ETbCell::writeToStream(QDataStream &stream) const
+{
+    textStyle.writeToStream(stream);
+    stream << hLine << vLine << fill << dimension1 << dimension2 << spare;
+    const QByteArray pascal = c2pString(text);
+    writeByteArray(stream, pascal.constData(), pascal.size());
+    if (pascal.size() % 2 == 0)
+        stream << quint8(0);
+    return stream;
+}
+
+QDataStream &Carbon_ETbCell::readText(QDataStream &stream)
+{
+    quint8 n = 0;
+    stream >> n;
+    text = QByteArray(n, '\0');
+    readByteArray(stream, text.data(), n);
+    if (n & 1)
+        stream.skipRawData(1);
+    if (stream.status() != QDataStream::Ok)
+        text.clear();
+    return stream;
+}
+
+QDataStream &Carbon_ETbCell::readFromStream(QDataStream &stream)
+{
+    textStyle.readFromStream(stream);
+    stream >> hLine >> vLine >> fill >> dimension1 >> dimension2 >> spare;
+    return readText(stream);
+}
+
+QDataStream &Carbon_ETbCell::readOldETbCellFromStream(QDataStream &stream)
+{
+    quint8 colourCode = 0;
+    stream >> textStyle.fontId >> textStyle.textSize >> textStyle.textStyle >> colourCode >> textStyle.textAlign;
+    textStyle.textSize = atLeastOne(textStyle.textSize);
+    textStyle.textColor = qint8(Carbon_ETbMColorConvert(qint8(colourCode)));
+    quint8 h = 0, v = 0, f = 0, skipped = 0;
+    stream >> h >> v >> f >> skipped >> dimension1 >> dimension2 >> spare;
+    hLine = unpackNibbles(h);
+    vLine = unpackNibbles(v);
+    fill = unpackNibbles(f);
+    spare = 0;
+    return readText(stream);
+}
+
+Carbon_ETbFrame::Carbon_ETbFrame(const MPTableFrameStyle &style)
+    : frameType(qint16(style.frameStyle)), frameColor(qint16(style.frameColor))
+{
+}
+
+QDataStream &Carbon_ETbFrame::writeToStream(QDataStream &stream) const
+{
+    return stream << frameType << frameColor << frameExtra;
+}
+
+QDataStream &Carbon_ETbFrame::readFromStream(QDataStream &stream)
+{
+    return stream >> frameType >> frameColor >> frameExtra;
+}
+
+Carbon_MPTable::Carbon_MPTable(const QByteArray &block, bool olderLayout)
+{
+    QDataStream in(block);
+    in >> frameRect >> rows >> columns;
+    frame.readFromStream(in);
+    if (olderLayout)
+        frame.frameColor = Carbon_ETbMColorConvert(frame.frameColor);
+    in >> optionFlags >> origin >> minColumnSize >> minRowSize >> spare >> tableFlags;
+    const qint64 count = qint64(rows) * columns;
+    const qint64 room = block.size() - BaseSize - 2 * (count + 1);
+    const int cellSize = olderLayout ? OlderCellSize : NewerCellSize;
+    // The count comes from the file: it must fit in the bytes before anything is sized by it.
+    if (in.status() == QDataStream::Ok && rows >= 0 && columns >= 0 && room >= count * cellSize) {
+        in.skipRawData(int(2 * (count + 1)));
+        cells.resize(int(count));
+        for (Carbon_ETbCell &cell : cells) {
+            if (olderLayout)
+                cell.readOldETbCellFromStream(in);
+            else
+                cell.readFromStream(in);
+        }
+    }
+    if (in.status() != QDataStream::Ok || cells.size() != count) {
+        rows = 0;
+        columns = 0;
+        cells.clear();
+    }
+}
+
+Carbon_MPTable::Carbon_MPTable(const Carbon_Point &at, const MPTable &table, const OldMPFontList &fonts,
+                               const TableLabelOptions &labelOptions)
+    : origin(at)
+{
+    MPTable laidOut(table);
+    const QRectF r = laidOut.calcTableFrame(labelOptions, 72.0, 1.0, nullptr);
+    frameRect = Carbon_Rect(roundedEdge(r.y()), roundedEdge(r.x()), roundedEdge(r.y() + r.height()),
+                            roundedEdge(r.x() + r.width()));
+    rows = qint16(table.getRows());
+    columns = qint16(table.getColumns());
+    frame = Carbon_ETbFrame(table.getFrameStyle());
+    const MPTableOptions &options = table.getTableOptions();
+    optionFlags = qint16((options.packRows ? 1 : 0) | (options.packColumns ? 2 : 0)
+                         | (options.fixedRowSize || options.fixedColumnSize ? 8 : 0));
+    minColumnSize = qint16(options.minColumnSize);
+    minRowSize = qint16(options.minRowSize);
+    tableFlags = qint16(table.getFlags());
+    cells.reserve(table.getRows() * table.getColumns());
+    for (int r = 0; r < table.getRows(); ++r)
+        for (int c = 0; c < table.getColumns(); ++c)
+            cells.append(Carbon_ETbCell(table.getCell(r, c), fonts));
+}
+
+MPTable Carbon_MPTable::getMPTable(const OldMPFontList &fonts) const
+{
+    MPTable table;
+    table.setTableSize(rows, columns, true);
+    table.setFrameStyle(MPTableFrameStyle(frame.frameType, frame.frameColor));
+    MPTableOptions options;
+    options.packRows = optionFlags & 1;
+    options.packColumns = optionFlags & 2;
+    options.fixedRowSize = optionFlags & 8;
+    options.fixedColumnSize = optionFlags & 8;
+    options.minRowSize = minRowSize;
+    options.minColumnSize = minColumnSize;
+    table.setTableOptions(options);
+    table.setFlags(quint16(tableFlags));
+    // The table may hold fewer rows or columns than the record: the cells keep their places.
+    for (int r = 0; r < table.getRows(); ++r)
+        for (int c = 0; c < table.getColumns(); ++c) {
+            const int index = r * columns + c;
+            if (index < cells.size())
+                table.setCell(r, c, cells.at(index).getTableCell(fonts));
+        }
+    return table;
+}
+
+QByteArray Carbon_MPTable::getTableArray() const
+{
+    QByteArray block;
+    QDataStream out(&block, QIODevice::WriteOnly);
+    out << frameRect << rows << columns;
+    frame.writeToStream(out);
+    out << optionFlags << origin << minColumnSize << minRowSize << spare << tableFlags;
+    qint32 offset = BaseSize + 2 * (cells.size() + 1);
+    out << qint16(offset);
+    for (const Carbon_ETbCell &cell : cells) {
+        offset += cell.getSizeOf();
+        out << qint16(offset);
+    }
+    for (const Carbon_ETbCell &cell : cells)
+        cell.writeToStream(out);
+    return out.status() == QDataStream::Ok ? block : QByteArray();
+}
+
+QDataStream &operator<<(QDataStream &stream, const Carbon_ETbTextStyle &style)
+{
+    return style.writeToStream(stream);
+}
+
+QDataStream &operator>>(QDataStream &stream, Carbon_ETbTextStyle &style)
+{
+    return style.readFromStream(stream);
+}
+
+QDataStream &operator<<(QDataStream &stream, const Carbon_ETbCell &cell)
+{
+    return cell.writeToStream(stream);
+}
+
+QDataStream &operator>>(QDataStream &stream, Carbon_ETbCell &cell)
+{
+    return cell.readFromStream(stream);
+}
+
+QDataStream &operator<<(QDataStream &stream, const Carbon_ETbFrame &frame)
+{
+    return frame.writeToStream(stream);
+}
+
+QDataStream &operator>>(QDataStream &stream, Carbon_ETbFrame &frame)
+{
+    return frame.readFromStream(stream);
+}
