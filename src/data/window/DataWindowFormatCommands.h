@@ -25,7 +25,11 @@ public:
 private:
     struct SavedColumn {
         bool typeChanged = false;
-        DataColumnPtr copy; // only when the type changes
+        // Only when the type changes: the column before the change, and the
+        // converted one while the step is undone.
+        DataColumnPtr original;
+        DataColumnPtr converted;
+        ColumnInfo info;
         CFData settings;    // the column's settings before, flagged as the change
     };
     void finish();
