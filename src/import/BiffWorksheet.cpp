@@ -69,7 +69,7 @@ private:
     {
         if (format.dataType == MP::DateTimeType)
             value = excelDateValue(value, format, date1904);
-        if (!growth.fit(row, column, firstDataRow - 1))
+        if (!growth.fit(row, column, firstDataRow - 1) || numbers.store(row, column, value, firstCells.data()))
             return 0;
         return SetExcelCell(window, row, column, value, nullptr, firstDataRow, firstCells.data(), &format);
     }
@@ -117,6 +117,7 @@ private:
     const QByteArray &file;
     DataWindow *window;
     ExcelWindowGrowth growth;
+    ExcelNumberCells numbers;
     int startRow;
     int startColumn;
     const std::function<bool()> &aborted;
@@ -372,6 +373,7 @@ Result WorksheetReader::read()
     Reader records(file, MaxRecord);
     Record r;
     firstDataRow = startRow;
+    numbers.setWindow(window, firstDataRow - 1);
     int sincePoll = 0;
     bool done = false;
     while (!done) {

@@ -200,6 +200,18 @@ private slots:
             << B::workbook({"S"}, QByteArray(), {B::dimensions(0, 1, 0, 1) + B::number(0, 0, 0, 1) +
                                                  B::number(150, 3, 0, 7)})
             << 1 << QStringList{"0:num:150:3=7", "0:rows=200"};
+        // A column written to before the window grows keeps taking its cells after.
+        QTest::newRow("numbers of a column before and after the window grows")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::dimensions(0, 2, 0, 1) + B::number(0, 0, 0, 1) + B::rk(1, 0, 0, rkOf(2)) +
+                            B::number(300, 0, 0, 3) + B::number(2, 0, 0, 4) + B::number(0, 4, 0, 6) +
+                            B::mulRk(3, 0, {{0, rkOf(5)}, {0, rkOf(7)}})})
+            << 1
+            << QStringList{"0:num:0:0=1", "0:num:1:0=2", "0:num:300:0=3", "0:num:2:0=4", "0:num:0:4=6",
+                           "0:num:3:0=5", "0:num:3:1=7", "0:empty:4:0"};
+        QTest::newRow("a date column takes a later General number as it stands")
+            << B::workbook({"S"}, B::xf(0) + B::xf(14), {B::number(0, 0, 1, 1.5) + B::number(1, 0, 0, 36526)})
+            << 1 << QStringList{"0:type:0=2", "0:num:0:0=-126187199", "0:num:1:0=36526"};
         QTest::newRow("chart and macro substreams are passed over")
             << B::bof(0x0600, 0x0005) + B::boundSheet("Chart", 2) + B::boundSheet("S") + B::eof() +
                    B::bof(0x0600, 0x0020) + B::number(0, 0, 0, 1) + B::eof() + B::bof(0x0600, 0x0010) +
@@ -381,6 +393,10 @@ private slots:
         QTest::newRow("cells beyond DIMENSIONS")
             << B4::bof() + B4::dimensions(0, 1, 0, 1) + B4::number(0, 0, 0, 1) + B4::number(120, 2, 0, 4) + B::eof()
             << QStringList{"0:num:120:2=4"};
+        QTest::newRow("numbers of a column before and after the window grows")
+            << B4::bof() + B4::dimensions(0, 2, 0, 1) + B4::number(0, 0, 0, 1) + B4::number(1, 0, 0, 2) +
+                   B4::number(250, 0, 0, 3) + B4::number(2, 0, 0, 4) + B::eof()
+            << QStringList{"0:num:0:0=1", "0:num:1:0=2", "0:num:250:0=3", "0:num:2:0=4", "0:empty:3:0"};
     }
     void readsWorksheets()
     {
