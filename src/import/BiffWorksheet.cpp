@@ -13,6 +13,8 @@ using ExcelImport::Result;
 
 constexpr int MaxRecord = 4163;
 constexpr int PollEvery = 4096;
+// The shortest cell record, a BIFF3/4 BLANK: header and row, column and XF.
+constexpr int MinCellRecord = 10;
 
 bool isBof(quint16 type)
 {
@@ -214,7 +216,17 @@ Result WorksheetReader::record(const Record &r, bool &done)
             return ExcelImport::ReadFailed;
         originRow = first + (title ? 1 : 0);
         firstColumn = c0;
-        growth.reserve(qint64(startRow) + last - originRow, qint64(startColumn) + c1 - c0);
+        // The row after the last is a 16-bit count, so a sheet that ends in
+        // the format's last row announces 0 rows.
+        qint64 end = last;
+        if (end <= first && c1 > c0)
+            end += 0x10000;
+        // Sized ahead only as far as the rest of the file can hold cells, so
+        // that a small file cannot ask for a large window.
+        const qint64 cells = (file.size() - (r.data + r.length - file.constData())) / MinCellRecord;
+        const qint64 columns = std::min<qint64>(qint64(c1) - c0, cells);
+        const qint64 rows = std::min(end - originRow, cells / std::max<qint64>(1, columns));
+        growth.reserve(qint64(startRow) + rows, qint64(startColumn) + columns);
         break;
     }
     case 0x0001:

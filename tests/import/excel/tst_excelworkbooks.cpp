@@ -408,6 +408,35 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
+    // The window is sized ahead from DIMENSIONS only as far as the rest of
+    // the file can hold cells; a last row of 65535 wraps the 16-bit count to 0.
+    void sizesTheWindowFromWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QByteArray full;
+        for (int r = 0; r < 0x10000; ++r)
+            full += B4::number(r, 0, 0, r);
+        QTest::newRow("rows up to the last, announced as 0")
+            << B4::bof() + B4::dimensions(0, 0x10000, 0, 1) + full + B::eof() << 65600 << 2;
+        QTest::newRow("a large size in a small file")
+            << B4::bof() + B4::dimensions(0, 60000, 0, 200) + B4::number(0, 0, 0, 1) + B::eof() << 100 << 2;
+        QTest::newRow("an empty sheet") << B4::bof() + B4::dimensions(0, 0, 0, 0) + B::eof() << 100 << 2;
+    }
+    void sizesTheWindowFromWhatTheFileHolds()
+    {
+        QFETCH(QByteArray, file);
+        Window w(MPApplication::instance()->createNewDataWindow(2, 100, false, false));
+        QCOMPARE(int(ExcelImport::readWorksheet(file, w.w, 0, 0)), int(ExcelImport::Succeeded));
+        QTEST(w.w->getRowCount(), "rows");
+        QTEST(w.w->getColumnCount(), "columns");
+        if (w.w->getRowCount() > 0x10000) {
+            const QString failure = checkWindows({w.w}, {"0:num:0:0=0", "0:num:65535:0=65535"});
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+    }
+
     // Every strict prefix of a worksheet file is refused, with one message
     // and no window; the whole file opens.
     void everyPrefixOfAWorksheet()
