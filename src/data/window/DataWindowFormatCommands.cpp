@@ -72,6 +72,12 @@ void DWin_FormatChange::undo()
     finish();
 }
 
+void DWin_FormatChange::releaseConverted()
+{
+    for (SavedColumn &record : saved)
+        record.converted.clear();
+}
+
 bool DWin_FormatChange::mergeWith(const QUndoCommand *other)
 {
     if (other->id() != id())

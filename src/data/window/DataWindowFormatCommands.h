@@ -21,6 +21,8 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
     // A column's type change failed on the last redo.
     bool hasFailed() const { return failed; }
+    // Lets go of the converted columns an undone step keeps for its redo.
+    void releaseConverted();
 
 private:
     struct SavedColumn {

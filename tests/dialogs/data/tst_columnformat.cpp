@@ -109,6 +109,17 @@ bool sameColumn(const DataColumnPtr &a, const DataColumnPtr &b, int rows)
            a->getColumnInfo().getColumnName() == b->getColumnInfo().getColumnName();
 }
 
+// Whether the watched column was gone at every resize.
+QWeakPointer<AbstractDataColumn> watched;
+bool watchedGoneAtResize = true;
+int watchedResizes = 0;
+
+void watchingResize(int)
+{
+    ++watchedResizes;
+    watchedGoneAtResize &= watched.isNull();
+}
+
 int resizeCalls = 0;
 int failAtCall = 0;
 
@@ -529,6 +540,33 @@ private slots:
         // Other columns were never touched.
         QCOMPARE(data->getColumnDataType(6), MP::DoubleType);
         QCOMPARE(data->columnRef(6).getDataValue(3), -3.5);
+    }
+
+    // An undone type change keeps its converted column for a redo; a new
+    // Apply lets go of it before converting, so both never take memory at once.
+    void newApplyAfterUndoReleasesTheKeptColumnFirst()
+    {
+        ColumnFormat *p = showPalette(data, 0, 0);
+        p->NumberTypeCombo->setCurrentIndex(CFData::CFText);
+        p->ApplyButton->click();
+        const QString converted = data->columnRef(0).getStringValue(1);
+        watched = data->getColumn(0).toWeakRef();
+        data->undoStack()->undo();
+        QVERIFY(!watched.isNull());
+        QCOMPARE(data->getColumnDataType(0), MP::DoubleType);
+        p->doUpdateAllControls();
+        watchedGoneAtResize = true;
+        watchedResizes = 0;
+        AbstractDataColumn::setResizeHook(watchingResize);
+        p->NumberTypeCombo->setCurrentIndex(CFData::CFText);
+        p->ApplyButton->click();
+        AbstractDataColumn::setResizeHook(nullptr);
+        QVERIFY(watchedResizes > 0);
+        QVERIFY(watchedGoneAtResize);
+        QCOMPARE(data->getColumnDataType(0), MP::TextType);
+        QCOMPARE(data->columnRef(0).getStringValue(1), converted);
+        QCOMPARE(data->undoStack()->count(), 1);
+        watched.clear();
     }
 
     void timeOnADateColumnKeepsTheValues()
