@@ -155,6 +155,7 @@ private:
     Result fail(Result r)
     {
         window = nullptr;
+        numbers.setWindow(nullptr);
         return r;
     }
     bool poll()
@@ -203,7 +204,7 @@ private:
     {
         if (format.dataType == MP::DateTimeType)
             value = excelDateValue(value, format, date1904);
-        if (!growth.fit(row, column))
+        if (!growth.fit(row, column) || numbers.store(row, column, value, firstCells.data()))
             return 0;
         return SetExcelCell(window, row, column, value, nullptr, 0, firstCells.data(), &format);
     }
@@ -237,6 +238,7 @@ private:
     int sheetCounter = -1;
     DataWindow *window = nullptr;
     ExcelWindowGrowth growth;
+    ExcelNumberCells numbers;
     ExcelFirstCells firstCells;
     int titleFlag = 0;
     qint64 originRow = 0;
@@ -649,6 +651,7 @@ Result WorkbookReader::readWorksheet()
     window->setNoUndo(true);
     firstCells.reset();
     growth.setWindow(window);
+    numbers.setWindow(window);
     originRow = 0;
     firstColumn = 0;
     lastRow = lastColumn = 0;
@@ -683,6 +686,7 @@ Result WorkbookReader::readWorksheet()
     emit window->DWinColumnHeaderModified(0, window->getColumnCount() - 1);
     emit window->DWinDataModified(0, 0, window->getRowCount() - 1, window->getColumnCount() - 1);
     window = nullptr;
+    numbers.setWindow(nullptr);
     return ExcelImport::Succeeded;
 }
 

@@ -13,6 +13,8 @@ using ExcelImport::Result;
 
 constexpr int MaxRecord = 4163;
 constexpr int PollEvery = 4096;
+// The shortest cell record, a BIFF3/4 BLANK: header and row, column and XF.
+constexpr int MinCellRecord = 10;
 
 bool isBof(quint16 type)
 {
@@ -69,7 +71,7 @@ private:
     {
         if (format.dataType == MP::DateTimeType)
             value = excelDateValue(value, format, date1904);
-        if (!growth.fit(row, column, firstDataRow - 1))
+        if (!growth.fit(row, column, firstDataRow - 1) || numbers.store(row, column, value, firstCells.data()))
             return 0;
         return SetExcelCell(window, row, column, value, nullptr, firstDataRow, firstCells.data(), &format);
     }
@@ -117,6 +119,7 @@ private:
     const QByteArray &file;
     DataWindow *window;
     ExcelWindowGrowth growth;
+    ExcelNumberCells numbers;
     int startRow;
     int startColumn;
     const std::function<bool()> &aborted;
@@ -213,7 +216,17 @@ Result WorksheetReader::record(const Record &r, bool &done)
             return ExcelImport::ReadFailed;
         originRow = first + (title ? 1 : 0);
         firstColumn = c0;
-        growth.reserve(qint64(startRow) + last - originRow, qint64(startColumn) + c1 - c0);
+        // The row after the last is a 16-bit count, so a sheet that ends in
+        // the format's last row announces 0 rows.
+        qint64 end = last;
+        if (end <= first && c1 > c0)
+            end += 0x10000;
+        // Sized ahead only as far as the rest of the file can hold cells, so
+        // that a small file cannot ask for a large window.
+        const qint64 cells = (file.size() - (r.data + r.length - file.constData())) / MinCellRecord;
+        const qint64 columns = std::min<qint64>(qint64(c1) - c0, cells);
+        const qint64 rows = std::min(end - originRow, cells / std::max<qint64>(1, columns));
+        growth.reserve(qint64(startRow) + rows, qint64(startColumn) + columns);
         break;
     }
     case 0x0001:
@@ -372,6 +385,7 @@ Result WorksheetReader::read()
     Reader records(file, MaxRecord);
     Record r;
     firstDataRow = startRow;
+    numbers.setWindow(window, firstDataRow - 1);
     int sincePoll = 0;
     bool done = false;
     while (!done) {

@@ -330,6 +330,31 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
     return 0;
 }
 
+bool ExcelNumberCells::settle(int column, const short *firstCells)
+{
+    if (!window || column < 0 || column >= window->getColumnCount())
+        return false;
+    if (column >= entries.size())
+        entries.resize(window->getColumnCount());
+    Entry &e = entries[column];
+    e = Entry();
+    // Until the first cell has set the column's type and format, SetExcelCell takes them.
+    if (firstCells && column < 1000 && firstCells[column])
+        return false;
+    AbstractDataColumn &cells = columnOf(window, column);
+    e.of = &cells;
+    e.windowRows = window->getRowCount();
+    if (cells.getDataType() != MP::DoubleType)
+        return true;
+    auto &doubles = static_cast<DoubleDataColumn &>(cells);
+    // Writable pointers detach both arrays once, here rather than per cell.
+    e.fill = doubles.getFillPtr();
+    e.values = static_cast<double *>(doubles.getDataPtr());
+    e.rows = std::min(doubles.getColumnSize(), e.windowRows);
+    e.direct = true;
+    return true;
+}
+
 bool ExcelWindowGrowth::fitGrowing(int row, int column, int titleRow)
 {
     if (!window || (row < 0 && row != titleRow) || column < 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MPDefs.h"
+#include "data/columns/DoubleDataColumn.h"
 #include "data/window/DataWindow.h"
 
 #include <QString>
@@ -56,6 +57,51 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
 void ExcelSetEmptyCell(DataWindow *window, int row, int column);
 short ExcelChangeColumnDataType(DataWindow *window, int column, const EFormat *format, bool ignoreFormat);
 QString excelConvertDoubleToString(double value, const EFormat *format);
+
+// Numbers of Double columns whose type the first cell has settled, written
+// straight into the column's arrays as SetExcelCell would write them. A column
+// is looked up again whenever it or the window's row count changed. store()
+// is false for anything else, which then goes through SetExcelCell.
+class ExcelNumberCells
+{
+public:
+    void setWindow(DataWindow *w, int titleRow = -1)
+    {
+        window = w;
+        title = titleRow;
+        entries.clear();
+    }
+    bool store(int row, int column, double value, const short *firstCells)
+    {
+        if (!window || row == title || column < 0 || column >= window->getColumnCount())
+            return false;
+        if (column >= entries.size() || entries.at(column).of != &window->columnRef(column) ||
+            entries.at(column).windowRows != window->getRowCount()) {
+            if (!settle(column, firstCells))
+                return false;
+        }
+        Entry &e = entries[column];
+        if (!e.direct || unsigned(row) >= unsigned(e.rows))
+            return false;
+        e.fill[row] = short((e.fill[row] & ~AbstractDataColumn::FillAndMaskBits) | AbstractDataColumn::FillBit);
+        e.values[row] = DoubleColumnTraits::fromDouble(value);
+        return true;
+    }
+
+private:
+    struct Entry {
+        const AbstractDataColumn *of = nullptr;
+        int windowRows = -1;
+        bool direct = false;
+        int rows = 0;
+        short *fill = nullptr;
+        double *values = nullptr;
+    };
+    bool settle(int column, const short *firstCells);
+    DataWindow *window = nullptr;
+    int title = -1;
+    QVector<Entry> entries;
+};
 
 // Grows a window as cells arrive, up to its limits; each limit's message is
 // shown once, after which cells beyond it are dropped.

@@ -162,8 +162,9 @@ void typeChangeApply(benchmark::State &state, int numberType, bool timeUndo)
         if (!timeUndo)
             state.ResumeTiming();
     }
-    // The undo step keeps the column as it was: its values and fill words.
-    state.counters["undoCopyBytes"] = double(TypeRows) * (sizeof(double) + sizeof(short));
+    // The undo step keeps the column from before the change itself, its
+    // values and fill words, and makes no copy of it.
+    state.counters["undoKeptBytes"] = double(TypeRows) * (sizeof(double) + sizeof(short));
 }
 
 void BM_ApplyDoubleToText(benchmark::State &state) { typeChangeApply(state, CFData::CFText, false); }
@@ -172,8 +173,10 @@ void BM_UndoDoubleToText(benchmark::State &state) { typeChangeApply(state, CFDat
 void BM_UndoDoubleToFloat(benchmark::State &state) { typeChangeApply(state, CFData::CFFloat, true); }
 BENCHMARK(BM_ApplyDoubleToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyDoubleToFloat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoDoubleToText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoDoubleToFloat)->Unit(benchmark::kMillisecond);
+// An undo takes far less time than the paused Apply before it, so a count
+// grown to fill the minimum time would run the Applies for hours.
+BENCHMARK(BM_UndoDoubleToText)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_UndoDoubleToFloat)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The values through their text and back, as the conversion does at most.
 void BM_ApplyReferenceTextLoop(benchmark::State &state)

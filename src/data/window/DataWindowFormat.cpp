@@ -295,6 +295,12 @@ void DataWindow::buildApplyColumnFormatSettings(const CFData &settings, const Da
             emit DWinDataModified(0, bounded.startColumn, rowCount - 1, bounded.endColumn);
         return;
     }
+    // The push deletes the steps that could be redone, but only after this
+    // one's conversion: their converted columns go first, so that the two
+    // never take memory at once.
+    for (int i = stack->index(); i < stack->count(); ++i)
+        if (const auto *undone = dynamic_cast<const DWin_FormatChange *>(stack->command(i)))
+            const_cast<DWin_FormatChange *>(undone)->releaseConverted();
     auto *command = new DWin_FormatChange(this, settings, range, cell);
     // Only a step without the Apply bit can merge into the one before and be gone.
     const bool applied = settings.changes(CFData::NumberGroup);

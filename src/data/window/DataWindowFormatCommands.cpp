@@ -12,7 +12,10 @@ DWin_FormatChange::DWin_FormatChange(DataWindow *w, const CFData &settings, cons
         record.settings = w->getColumnSettings(c);
         record.settings.changeFlags = settings.changeFlags;
         if (w->checkDataColumnTypeChange(settings, c)) {
-            record.copy = DataColumnPtr(w->getColumn(c)->clone());
+            // The conversion makes a new column and leaves this one as it is,
+            // so the column itself is kept instead of a copy.
+            record.original = w->getColumn(c);
+            record.info = record.original->getColumnInfo();
             record.typeChanged = true;
             typeChange = true;
         }
@@ -33,6 +36,15 @@ void DWin_FormatChange::finish()
 
 void DWin_FormatChange::redo()
 {
+    // A column converted before comes back as it was made; its settings are
+    // applied again below and its type already matches.
+    for (int i = 0; i < saved.size(); ++i) {
+        SavedColumn &record = saved[i];
+        if (record.typeChanged && !record.converted.isNull()) {
+            window->replaceColumnPointer(range.startColumn + i, record.converted);
+            record.converted.clear();
+        }
+    }
     failed = window->applyColumnFormatSettingsCmd(settings, range);
     finish();
 }
@@ -42,17 +54,28 @@ void DWin_FormatChange::undo()
     if (saved.size() == range.endColumn - range.startColumn + 1) {
         for (int i = 0; i < saved.size(); ++i) {
             const int column = range.startColumn + i;
-            const SavedColumn &record = saved.at(i);
+            SavedColumn &record = saved[i];
             if (record.typeChanged) {
-                window->changeDataTypeCmd(column, record.copy->getDataType(), false);
-                window->getColumnInfo(column) = record.copy->getColumnInfo();
-                DataWindow::replaceColumnData(window->getColumn(column), 0, record.copy);
+                // Columns change places: nothing is converted back or copied.
+                const DataColumnPtr live = window->getColumn(column);
+                if (live != record.original) {
+                    record.converted = live;
+                    window->replaceColumnPointer(column, record.original);
+                }
+                // A conversion that failed left the settings on the column itself.
+                window->getColumnInfo(column) = record.info;
             } else {
                 window->setColumnStyle(record.settings, column);
             }
         }
     }
     finish();
+}
+
+void DWin_FormatChange::releaseConverted()
+{
+    for (SavedColumn &record : saved)
+        record.converted.clear();
 }
 
 bool DWin_FormatChange::mergeWith(const QUndoCommand *other)

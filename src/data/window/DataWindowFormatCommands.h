@@ -21,11 +21,17 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
     // A column's type change failed on the last redo.
     bool hasFailed() const { return failed; }
+    // Lets go of the converted columns an undone step keeps for its redo.
+    void releaseConverted();
 
 private:
     struct SavedColumn {
         bool typeChanged = false;
-        DataColumnPtr copy; // only when the type changes
+        // Only when the type changes: the column before the change, and the
+        // converted one while the step is undone.
+        DataColumnPtr original;
+        DataColumnPtr converted;
+        ColumnInfo info;
         CFData settings;    // the column's settings before, flagged as the change
     };
     void finish();

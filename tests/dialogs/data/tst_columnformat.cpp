@@ -99,6 +99,27 @@ bool sameBits(const DataColumnPtr &a, const DataColumnPtr &b, int rows)
     return a->getDataType() == b->getDataType();
 }
 
+// The same values, texts, fill words and settings, row by row.
+bool sameColumn(const DataColumnPtr &a, const DataColumnPtr &b, int rows)
+{
+    for (int r = 0; r < rows; ++r)
+        if (a->getFillPtr()[r] != b->getFillPtr()[r] || a->getStringValue(r) != b->getStringValue(r))
+            return false;
+    return sameBits(a, b, rows) && a->getColumnInfo().getNumberFormat() == b->getColumnInfo().getNumberFormat() &&
+           a->getColumnInfo().getColumnName() == b->getColumnInfo().getColumnName();
+}
+
+// Whether the watched column was gone at every resize.
+QWeakPointer<AbstractDataColumn> watched;
+bool watchedGoneAtResize = true;
+int watchedResizes = 0;
+
+void watchingResize(int)
+{
+    ++watchedResizes;
+    watchedGoneAtResize &= watched.isNull();
+}
+
 int resizeCalls = 0;
 int failAtCall = 0;
 
@@ -471,6 +492,81 @@ private slots:
         QCOMPARE(data->undoStack()->text(0), QStringLiteral("Format Change"));
         data->undoStack()->undo();
         QVERIFY(sameBits(data->getColumn(1), before, Rows));
+    }
+
+    void typeChangeUndoRedoCycles_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("numberType");
+        QTest::newRow("double to text") << 0 << int(CFData::CFText);
+        QTest::newRow("double to float") << 0 << int(CFData::CFFloat);
+        QTest::newRow("float to integer") << 1 << int(CFData::CFInteger);
+        QTest::newRow("text to double") << 3 << int(CFData::CFDouble);
+        QTest::newRow("date to text") << 4 << int(CFData::CFText);
+    }
+
+    // Undo and redo give the column before and after the Apply, again and
+    // again, also under a later step that writes into the converted column.
+    void typeChangeUndoRedoCycles()
+    {
+        QFETCH(int, column);
+        QFETCH(int, numberType);
+        data->getColumnInfo(column).setColumnName("kept");
+        data->getColumnInfo(column).setDigits(3);
+        const DataColumnPtr before(data->getColumn(column)->clone());
+        ColumnFormat *p = showPalette(data, column, column);
+        p->NumberTypeCombo->setCurrentIndex(numberType);
+        p->ApplyButton->click();
+        QCOMPARE(data->undoStack()->count(), 1);
+        const DataColumnPtr after(data->getColumn(column)->clone());
+        QVERIFY(after->getDataType() != before->getDataType());
+        data->buildCellStringChange(1, column, "7", true);
+        data->buildCellDataChange(2, column, 7, true);
+        const DataColumnPtr edited(data->getColumn(column)->clone());
+        QCOMPARE(data->undoStack()->count(), 3);
+        for (int round = 0; round < 3; ++round) {
+            data->undoStack()->undo();
+            data->undoStack()->undo();
+            QVERIFY(sameColumn(data->getColumn(column), after, Rows));
+            data->undoStack()->undo();
+            QVERIFY(sameColumn(data->getColumn(column), before, Rows));
+            QCOMPARE(data->getColumnInfo(column).getDigits(), short(3));
+            data->undoStack()->redo();
+            QVERIFY(sameColumn(data->getColumn(column), after, Rows));
+            data->undoStack()->redo();
+            data->undoStack()->redo();
+            QVERIFY(sameColumn(data->getColumn(column), edited, Rows));
+        }
+        // Other columns were never touched.
+        QCOMPARE(data->getColumnDataType(6), MP::DoubleType);
+        QCOMPARE(data->columnRef(6).getDataValue(3), -3.5);
+    }
+
+    // An undone type change keeps its converted column for a redo; a new
+    // Apply lets go of it before converting, so both never take memory at once.
+    void newApplyAfterUndoReleasesTheKeptColumnFirst()
+    {
+        ColumnFormat *p = showPalette(data, 0, 0);
+        p->NumberTypeCombo->setCurrentIndex(CFData::CFText);
+        p->ApplyButton->click();
+        const QString converted = data->columnRef(0).getStringValue(1);
+        watched = data->getColumn(0).toWeakRef();
+        data->undoStack()->undo();
+        QVERIFY(!watched.isNull());
+        QCOMPARE(data->getColumnDataType(0), MP::DoubleType);
+        p->doUpdateAllControls();
+        watchedGoneAtResize = true;
+        watchedResizes = 0;
+        AbstractDataColumn::setResizeHook(watchingResize);
+        p->NumberTypeCombo->setCurrentIndex(CFData::CFText);
+        p->ApplyButton->click();
+        AbstractDataColumn::setResizeHook(nullptr);
+        QVERIFY(watchedResizes > 0);
+        QVERIFY(watchedGoneAtResize);
+        QCOMPARE(data->getColumnDataType(0), MP::TextType);
+        QCOMPARE(data->columnRef(0).getStringValue(1), converted);
+        QCOMPARE(data->undoStack()->count(), 1);
+        watched.clear();
     }
 
     void timeOnADateColumnKeepsTheValues()

@@ -200,6 +200,18 @@ private slots:
             << B::workbook({"S"}, QByteArray(), {B::dimensions(0, 1, 0, 1) + B::number(0, 0, 0, 1) +
                                                  B::number(150, 3, 0, 7)})
             << 1 << QStringList{"0:num:150:3=7", "0:rows=200"};
+        // A column written to before the window grows keeps taking its cells after.
+        QTest::newRow("numbers of a column before and after the window grows")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::dimensions(0, 2, 0, 1) + B::number(0, 0, 0, 1) + B::rk(1, 0, 0, rkOf(2)) +
+                            B::number(300, 0, 0, 3) + B::number(2, 0, 0, 4) + B::number(0, 4, 0, 6) +
+                            B::mulRk(3, 0, {{0, rkOf(5)}, {0, rkOf(7)}})})
+            << 1
+            << QStringList{"0:num:0:0=1", "0:num:1:0=2", "0:num:300:0=3", "0:num:2:0=4", "0:num:0:4=6",
+                           "0:num:3:0=5", "0:num:3:1=7", "0:empty:4:0"};
+        QTest::newRow("a date column takes a later General number as it stands")
+            << B::workbook({"S"}, B::xf(0) + B::xf(14), {B::number(0, 0, 1, 1.5) + B::number(1, 0, 0, 36526)})
+            << 1 << QStringList{"0:type:0=2", "0:num:0:0=-126187199", "0:num:1:0=36526"};
         QTest::newRow("chart and macro substreams are passed over")
             << B::bof(0x0600, 0x0005) + B::boundSheet("Chart", 2) + B::boundSheet("S") + B::eof() +
                    B::bof(0x0600, 0x0020) + B::number(0, 0, 0, 1) + B::eof() + B::bof(0x0600, 0x0010) +
@@ -381,6 +393,10 @@ private slots:
         QTest::newRow("cells beyond DIMENSIONS")
             << B4::bof() + B4::dimensions(0, 1, 0, 1) + B4::number(0, 0, 0, 1) + B4::number(120, 2, 0, 4) + B::eof()
             << QStringList{"0:num:120:2=4"};
+        QTest::newRow("numbers of a column before and after the window grows")
+            << B4::bof() + B4::dimensions(0, 2, 0, 1) + B4::number(0, 0, 0, 1) + B4::number(1, 0, 0, 2) +
+                   B4::number(250, 0, 0, 3) + B4::number(2, 0, 0, 4) + B::eof()
+            << QStringList{"0:num:0:0=1", "0:num:1:0=2", "0:num:250:0=3", "0:num:2:0=4", "0:empty:3:0"};
     }
     void readsWorksheets()
     {
@@ -390,6 +406,35 @@ private slots:
         QCOMPARE(int(ExcelImport::readWorksheet(file, w.w, 0, 0)), int(ExcelImport::Succeeded));
         const QString failure = checkWindows({w.w}, checks);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The window is sized ahead from DIMENSIONS only as far as the rest of
+    // the file can hold cells; a last row of 65535 wraps the 16-bit count to 0.
+    void sizesTheWindowFromWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QByteArray full;
+        for (int r = 0; r < 0x10000; ++r)
+            full += B4::number(r, 0, 0, r);
+        QTest::newRow("rows up to the last, announced as 0")
+            << B4::bof() + B4::dimensions(0, 0x10000, 0, 1) + full + B::eof() << 65600 << 2;
+        QTest::newRow("a large size in a small file")
+            << B4::bof() + B4::dimensions(0, 60000, 0, 200) + B4::number(0, 0, 0, 1) + B::eof() << 100 << 2;
+        QTest::newRow("an empty sheet") << B4::bof() + B4::dimensions(0, 0, 0, 0) + B::eof() << 100 << 2;
+    }
+    void sizesTheWindowFromWhatTheFileHolds()
+    {
+        QFETCH(QByteArray, file);
+        Window w(MPApplication::instance()->createNewDataWindow(2, 100, false, false));
+        QCOMPARE(int(ExcelImport::readWorksheet(file, w.w, 0, 0)), int(ExcelImport::Succeeded));
+        QTEST(w.w->getRowCount(), "rows");
+        QTEST(w.w->getColumnCount(), "columns");
+        if (w.w->getRowCount() > 0x10000) {
+            const QString failure = checkWindows({w.w}, {"0:num:0:0=0", "0:num:65535:0=65535"});
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
     }
 
     // Every strict prefix of a worksheet file is refused, with one message
