@@ -16,6 +16,7 @@
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
 #include "import/TextCodecList.h"
+#include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/LayoutWindow.h"
@@ -54,6 +55,7 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     if (!full)
         return;
     installPlotRebuild();
+    installPlotBuildDialogs();
 
     // 6.
     splash->show();
