@@ -56,7 +56,8 @@ struct Result {
 
 // Runs the builder over one group of the sheet; the build's limits are
 // those of the axes, 0 .. 10 unless the setup changes them.
-Result runBuilder(int type, Sheet &sheet, const QVector<int> &columns, const SettingsSetup &setup)
+Result runBuilder(int type, Sheet &sheet, const QVector<int> &columns, const SettingsSetup &setup,
+                  const QVector<int> &secondGroup = {})
 {
     auto plot = axisPlot(type, [&](PlotSettings &s) {
         plainVariables(s);
@@ -68,6 +69,8 @@ Result runBuilder(int type, Sheet &sheet, const QVector<int> &columns, const Set
     PlotSettings &s = plot->getPlotSettings();
     Limits lim = s.axisOptions.getAxisLimits();
     addGroup(plot->getPlotSelection(), sheet, columns);
+    if (!secondGroup.isEmpty())
+        addGroup(plot->getPlotSelection(), sheet, secondGroup);
     QVector<QVector<int>> counts = Plot::makeRowCounts(plot->getPlotSelection());
     PlotPic pic;
     pic.initPlotPic(s.dimensions.getHiResPort());
@@ -197,11 +200,12 @@ private slots:
 
     void theHundredthYColumnDrawsNothing()
     {
+        // A group holds 100 columns: 99 Y columns, then the 100th in a second group.
         Sheet sheet({{1, 2}, {3, 4}});
         QVector<int> columns{0};
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 99; ++i)
             columns << 1;
-        const Result r = runBuilder(PlotTypes::Scatter, sheet, columns, {});
+        const Result r = runBuilder(PlotTypes::Scatter, sheet, columns, {}, {0, 1});
         QCOMPARE(r.variables, 99);
         QCOMPARE(r.markers.size(), 99 * 2);
         QCOMPARE(r.markers.last().varIndex, qint16(98));
