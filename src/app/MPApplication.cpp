@@ -16,6 +16,8 @@
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
 #include "import/TextCodecList.h"
+#include "dialogs/plot/PlotBuildDialogs.h"
+#include "plot/build/PlotRebuild.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -52,6 +54,8 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     init();
     if (!full)
         return;
+    installPlotRebuild();
+    installPlotBuildDialogs();
 
     // 6.
     splash->show();

@@ -5,6 +5,7 @@
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/GroupObject.h"
 #include "plot/picture/PlotSymbols.h"
 #include "plot/settings/DefaultPlotSettings.h"
 
@@ -168,16 +169,55 @@ void Plot::setBuildHook(BuildHook hook)
     buildHookSlot() = std::move(hook);
 }
 
+namespace
+{
+// Which of two build modes does more: 1 (a new plot) over 4 (a new plot in
+// its window's size) over 3 over 2 over 0.
+int modeStrength(int mode)
+{
+    switch (mode) {
+    case 1: return 4;
+    case 4: return 3;
+    case 3: return 2;
+    case 2: return 1;
+    default: return 0;
+    }
+}
+} // namespace
+
 bool Plot::buildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
 {
-    if (m_buildingPlot)
+    if (m_buildingPlot) {
+        // Asked while a build runs: kept, and run once the running build ends.
+        if (!m_buildPending || modeStrength(mode) > modeStrength(m_pendingMode))
+            m_pendingMode = mode;
+        m_pendingRecalcFits = m_pendingRecalcFits || recalcFits;
+        m_pendingNoTitle = m_pendingNoTitle || noTitle;
+        m_pendingIsTemplate = m_pendingIsTemplate || isTemplate;
+        m_pendingScriptFlags |= scriptFlags;
+        m_buildPending = true;
         return false;
+    }
     m_buildingPlot = true;
     bool failed = false;
-    if (const BuildHook &hook = buildHookSlot())
-        failed = hook(*this, mode, recalcFits, noTitle, isTemplate, scriptFlags);
-    else
-        m_plotNotBuilt = false;
+    for (bool first = true; first || m_buildPending; first = false) {
+        if (!first) {
+            mode = m_pendingMode;
+            recalcFits = m_pendingRecalcFits;
+            noTitle = m_pendingNoTitle;
+            isTemplate = m_pendingIsTemplate;
+            scriptFlags = m_pendingScriptFlags;
+            m_buildPending = m_pendingRecalcFits = m_pendingNoTitle = m_pendingIsTemplate = false;
+            m_pendingMode = m_pendingScriptFlags = 0;
+        }
+        bool result = false;
+        if (const BuildHook &hook = buildHookSlot())
+            result = hook(*this, mode, recalcFits, noTitle, isTemplate, scriptFlags);
+        else
+            m_plotNotBuilt = false;
+        if (first)
+            failed = result;
+    }
     m_buildingPlot = false;
     checkAndReportErrors();
     return failed;
@@ -185,8 +225,10 @@ bool Plot::buildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, i
 
 void Plot::receivePlotRebuild(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
 {
-    if (m_buildingPlot)
+    if (m_buildingPlot) {
+        buildPlot(mode, recalcFits, noTitle, isTemplate, scriptFlags);
         return;
+    }
     buildPlot(mode, recalcFits, noTitle, isTemplate, scriptFlags);
     if (MPApplication *app = MPApplication::instance())
         app->setPlotNeedsRefresh(false);
@@ -351,9 +393,7 @@ int Plot::defaultsRow(int plotType)
 
 PlotDefaults Plot::getCurrentPlotDefaults() const
 {
-    // Label and legend positions join once the plot has its labels; until
-    // then those of the plot's type stand.
-    PlotDefaults d = m_plotDefaults;
+    PlotDefaults d;
     d.plotRect = m_plotSettings.dimensions.plotRect;
     d.portRect = m_plotSettings.dimensions.portRect;
     d.windowFrame = m_plotSettings.dimensions.windowFrame;
@@ -361,6 +401,37 @@ PlotDefaults Plot::getCurrentPlotDefaults() const
     d.displayTitle = m_plotSettings.displayTitle;
     d.displayLegend = m_plotSettings.displayLegend;
     d.addValues = m_plotSettings.addValues;
+    const int plotTitle = findLbl(PlotLabel::TitleKind, 0);
+    if (plotTitle >= 0)
+        d.refs.titlePos = m_labels.at(plotTitle).position;
+    const int plotGroup = findPlotGroupIndex();
+    const auto legendFrame = [&](int groupClass, QRectF &frame) {
+        const int group = findNthObjectOfType(plotGroup, GroupObjectType, groupClass, 1);
+        if (group < 0 || getGroupIndex(group) <= 0)
+            return false;
+        if (const GroupObject *g = getGroupObject(group))
+            frame = g->frame;
+        return true;
+    };
+    QRectF frame;
+    if (plotGroup > 0 && legendFrame(GroupObject::LegendGroup, frame)) {
+        d.refs.legendPos = frame.topLeft();
+        d.refs.legendWidth = frame.width() + 50;
+    }
+    if (plotGroup > 0 && legendFrame(GroupObject::SecondLegendGroup, frame)) {
+        d.refs.y2LegendPos = frame.topRight();
+        d.refs.y2LegendWidth = frame.width() + 50;
+    }
+    const bool swapped = m_plotSettings.CheckAxisSwap();
+    const auto title = [&](short id, QPointF &plain, QPointF &exchanged) {
+        const int index = findLblById(PlotLabel::StandardKind, id);
+        if (index >= 0)
+            (swapped ? exchanged : plain) = m_labels.at(index).position;
+    };
+    title(125, d.refs.bottomTitlePos, d.refs.leftTitlePos);
+    title(124, d.refs.topTitlePos, d.refs.rightTitlePos);
+    title(126, d.refs.leftTitlePos, d.refs.bottomTitlePos);
+    title(127, d.refs.rightTitlePos, d.refs.topTitlePos);
     return d;
 }
 

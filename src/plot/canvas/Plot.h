@@ -21,6 +21,7 @@
 
 #include <functional>
 
+class DataWindow;
 class GroupObject;
 class PlotWindowLink;
 class QDataStream;
@@ -567,6 +568,74 @@ private:
 public:
     // --- end of selection, frames, hit testing, marks, grouping and keys ---
 
+    // --- Plot building: data mapping (PlotMapping.cpp), the rebuild, label
+    // positions, the line family and error bars (plot/build) ---
+    // Plot coordinates from data are whole numbers, halves towards plus
+    // infinity, within plus or minus 10,000,000. Axis selector: bit 8 X2,
+    // bit 0 Y2. lin_xy is true when an offset had to be clamped.
+    static double roundPlotCoordinate(double v);
+    static bool lin_xy(const PlotSettings &s, double &x, double &y, double xValue, double yValue, double xBase,
+                       double xFactor, double yBase, double yFactor, int axisSelector);
+    static double col_scale(double value, double base, double factor, int scale);
+    static void swap_xy(const PlotSettings &s, double &x, double &y);
+    static void Cswap_xy(const PlotSettings &s, double &x, double &y, bool swap, bool xReversed, bool yReversed);
+    static void mapFrom(const PlotSettings &s, double &x, double &y, bool useX2, bool useY2);
+    static bool limitXYRange(double &x, double &y);
+
+    // The rebuild that plot building installs as the build hook.
+    bool rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
+    void countColumnPoints(PlotSelection &sel, QVector<QVector<int>> &counts) const;
+    void clearPlot(int mode, int scriptFlags);
+    void clearThisPlot();
+    // Types whose groups begin with an X column.
+    static bool hasXVariable(int plotType);
+    void clearAllErrorBars();
+    void saveAxisLabelPositions(PlotSettings &s, int mode, int plotGroup);
+    void swapXYLabel(PlotSettings &s, int labelIndex, short labelId);
+    void applyPlotTypeDefaults(int mode);
+    void buildPieLabel(PlotSettings &s, const PlotSelection &sel, int plotGroup);
+    // The title and legend steps of the rebuild; they record nothing yet.
+    void buildPlotTitle(const PlotSelection &sel, PlotSettings &s, int plotGroup, int mode);
+    void buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &lim, int count, int mode, int plotGroup);
+    int titleStepCalls() const { return m_titleStepCalls; }
+    int legendStepCalls() const { return m_legendStepCalls; }
+    // The builder a plot type's rebuild reached last: 1 line family, 0 none.
+    int lastBuilderFamily() const { return m_lastBuilder; }
+
+    // The line family. True when adding a value label of an error bar failed.
+    bool buildLinePlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &counts,
+                       Limits &lim, int &variableCount);
+    bool DrawBrokenLinearSections(PlotPic &pic, PlotSettings &s, const PlotSelection &sel,
+                                  QVector<QVector<int>> &counts, Limits &lim, int &variableCount, Axis &axisA,
+                                  ALimits &limitsA, bool brokenA, QRectF &beforeA, QRectF &afterA, Axis &axisB,
+                                  ALimits &limitsB, bool brokenB, QRectF beforeB, QRectF &afterB, int axisPairMask);
+    bool drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &counts,
+                     Limits &lim, int &variableIndex, int axisPairMask, const QRectF &frame);
+
+    // One error-bar anchor: bases and factors as lin_xy takes them, the data
+    // point, its mapped position and the axis selector.
+    struct EScale {
+        double xBase = 0, yBase = 0, xFactor = 1, yFactor = 1;
+        double dataX = 0, dataY = 0;
+        double x = 0, y = 0;
+        short selector = 0;
+    };
+    bool draw_err(DataWindow *window, PlotPic &pic, const PlotSettings &s, const EBar &bar, int variable, int row,
+                  EScale &point, double xStdError, double xStdDev, double xMean, double yStdError, double yStdDev,
+                  double yMean, const QRectF &frame);
+    static int GetErrData(DataWindow *window, double &length, QString &text, double pointValue,
+                          const ErrOptions &options, double stdError, double stdDev, int kind, int column, int row);
+    static void DrawErrData(PlotPic &pic, const PlotSettings &s, double length, const EScale &from,
+                            int capForHorizontalBar, int capForVerticalBar, int direction, int capsOnly);
+    bool DrawErrText(const PlotSettings &s, const QString &text, int variable, int x, int y, int position,
+                     int distance, int centred, int swapped, const QRectF &frame, int colour);
+    static void DrawErrCircle(PlotPic &pic, const PlotSettings &s, double xLength, double yLength, int quadrant,
+                              const EScale &centre, const QRectF &frame);
+    static int MapQuad(double x, double y, int quadrant);
+    static void draw_Bsymbols(PlotPic &pic, const PlotSettings &s, QVector<QPointF> &points, const VSettings &v,
+                              int scale, QPointF base);
+    // --- end of plot building ---
+
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a
     // positive finite number is ignored.
@@ -634,6 +703,16 @@ private:
     QPointF m_pressPoint;
     int m_resizeFlags = 0;
     int m_arcQuadrant = -1;
+
+    // Plot building state: a rebuild asked while one runs waits here, the
+    // strongest mode and the flags of all such requests together.
+    bool m_buildPending = false;
+    int m_pendingMode = 0;
+    bool m_pendingRecalcFits = false, m_pendingNoTitle = false, m_pendingIsTemplate = false;
+    int m_pendingScriptFlags = 0;
+    int m_titleStepCalls = 0;
+    int m_legendStepCalls = 0;
+    int m_lastBuilder = 0;
 
     // Order list stores.
     int countChainMembers(int first) const;

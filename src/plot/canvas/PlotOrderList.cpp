@@ -26,17 +26,6 @@ namespace
 
 enum { TextPlotType = 16, BubblePlotType = 29, FitEquationLabelKind = 4 };
 
-bool hasXVariable(int plotType)
-{
-    switch (plotType) {
-    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15: case 17: case 18:
-    case 19: case 20: case 21: case 22: case 23: case 26: case 27: case 28: case 29:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void Plot::startUpOrderList()

@@ -2,7 +2,9 @@
 
 #include "app/MPApplication.h"
 #include "core/MPException.h"
+#include "core/Accessors.h"
 #include "core/StreamHelpers.h"
+#include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"
 
 #include <QDataStream>
@@ -120,4 +122,169 @@ bool PlotSelection::isXText(int axis) const
 {
     int count = 0;
     return isXText(axis, count);
+}
+
+namespace
+{
+
+DataWindow *windowOf(const PlotSelection &sel, int group)
+{
+    return MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[group]);
+}
+
+// The type of a slot's column, the index kept within the window.
+bool slotIsText(const DataWindow &window, const PlotSelection &sel, int group, int slot)
+{
+    if (window.getColumnCount() < 1)
+        return false;
+    const int column = std::clamp(int(sel.m_columns[group][slot]), 0, window.getColumnCount() - 1);
+    return window.getColumn(column)->getDataType() == MP::TextType;
+}
+
+} // namespace
+
+bool PlotSelection::isYText() const
+{
+    for (int g = 0; g < groupCount(); ++g) {
+        const DataWindow *window = windowOf(*this, g);
+        if (!window)
+            continue;
+        for (int k = 1; k < columnCount(g); ++k)
+            if (slotIsText(*window, *this, g, k))
+                return true;
+    }
+    return false;
+}
+
+bool PlotSelection::hasMarkerVariable() const
+{
+    for (int g = 0; g < groupCount(); ++g)
+        for (int k = 0; k < columnCount(g); ++k)
+            if (m_roleFlags[g][k] & 1)
+                return true;
+    return false;
+}
+
+int PlotSelection::findIndexFromDataWindowId(int refNum) const
+{
+    for (int g = 0; g < groupCount(); ++g)
+        if (m_dataWindowId[g] == refNum)
+            return g;
+    return -1;
+}
+
+void PlotSelection::updateSelectionInfo()
+{
+    for (int g = 0; g < groupCount(); ++g) {
+        const DataWindow *window = windowOf(*this, g);
+        if (!window)
+            continue;
+        if (window->hasSelection()) {
+            const DataTableCellRange r = window->getSelectionRange();
+            m_startRow[g] = r.startRow;
+            m_endRow[g] = r.endRow;
+            m_selStartColumn[g] = qint16(r.startColumn);
+            m_selEndColumn[g] = qint16(r.endColumn);
+            m_hasCellSelection[g] = 1;
+        } else {
+            m_startRow[g] = 0;
+            m_endRow[g] = window->getMaxRows() - 1;
+            m_selStartColumn[g] = m_selEndColumn[g] = 0;
+            m_hasCellSelection[g] = 0;
+        }
+    }
+}
+
+void PlotSelection::updateSelectionEndRow()
+{
+    for (int g = 0; g < groupCount(); ++g) {
+        const DataWindow *window = windowOf(*this, g);
+        if (!window || m_hasCellSelection[g] != 0)
+            continue;
+        m_startRow[g] = 0;
+        m_endRow[g] = window->getMaxRows() - 1;
+        m_selStartColumn[g] = m_selEndColumn[g] = 0;
+        m_hasCellSelection[g] = 0;
+    }
+}
+
+bool PlotSelection::checkForTextData(int plotType) const
+{
+    const bool twoXAxes = plotType == 18 || plotType == 19;
+    int xGroups = 0, x2Groups = 0;
+    bool xText = false, x2Text = false;
+    for (int g = 0; g < groupCount(); ++g) {
+        const bool onX2 = twoXAxes && isX2(g);
+        ++(onX2 ? x2Groups : xGroups);
+        const DataWindow *window = windowOf(*this, g);
+        if (window && columnCount(g) > 0 && slotIsText(*window, *this, g, 0))
+            (onX2 ? x2Text : xText) = true;
+    }
+    if (isYText()) {
+        ShowErrorMessage(ErrorStrings::Err125);
+        return true;
+    }
+    if ((xText && xGroups != 1) || (x2Text && x2Groups != 1)) {
+        ShowErrorMessage(ErrorStrings::Err126);
+        return true;
+    }
+    switch (plotType) {
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 12:
+    case 13:
+    case 24:
+    case 25:
+        if (xText) {
+            ShowErrorMessage(ErrorStrings::Err127);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+bool PlotSelection::verifyPlotSelection(bool report)
+{
+    if (MPApplication::instance()->isQuitInProgress() || m_numGroups < 1)
+        return false;
+    auto fail = [this, report](ErrorStrings::ErrorStringId id) {
+        m_numGroups = 0;
+        if (report)
+            ShowErrorMessage(id);
+        else
+            MPBeep();
+        return true;
+    };
+    for (int g = 0; g < groupCount(); ++g) {
+        const DataWindow *window = windowOf(*this, g);
+        if (!window)
+            return fail(ErrorStrings::Err131);
+        const int rows = window->getMaxRows();
+        // A negative start, from a damaged file, would read before the first row.
+        if (m_startRow[g] >= rows || m_startRow[g] < 0)
+            m_startRow[g] = 0;
+        if (m_endRow[g] >= rows)
+            m_endRow[g] = rows - 1;
+        // A negative index, from a damaged file, is as unusable as one past the end.
+        for (int k = 0; k < columnCount(g); ++k)
+            if (m_columns[g][k] < 0 || m_columns[g][k] >= window->getMaxColumns())
+                return fail(ErrorStrings::Err130);
+    }
+    return false;
+}
+
+QVector<int> PlotSelection::getStartRowValues() const
+{
+    return QVector<int>(m_startRow, m_startRow + groupCount());
+}
+
+void PlotSelection::setStartRowValues(const QVector<int> &rows)
+{
+    const int n = std::min(int(rows.size()), groupCount());
+    for (int g = 0; g < n; ++g)
+        m_startRow[g] = rows.at(g);
 }

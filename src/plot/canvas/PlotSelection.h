@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVector>
 #include <QtGlobal>
 
 class QDataStream;
@@ -35,6 +36,27 @@ public:
     int groupCount() const;
     // The columns in use of a group, kept within the record.
     int columnCount(int group) const;
+
+    // True when a Y column (slot 1 onwards) of any group holds text.
+    bool isYText() const;
+    // True when a column in use of any group has its second role.
+    bool hasMarkerVariable() const;
+    // The first group that takes its data from the window, or -1.
+    int findIndexFromDataWindowId(int refNum) const;
+    // Rows from the window's cell selection when it has one, else all its rows.
+    void updateSelectionInfo();
+    // The ordinary refresh: groups not taken from a cell selection span all
+    // the rows their window has now.
+    void updateSelectionEndRow();
+    // True, after an error message, when the text columns do not suit the
+    // plot type.
+    bool checkForTextData(int plotType) const;
+    // True when a window or column the selection names is gone or out of
+    // range; the selection is then emptied, with a message when report is
+    // true and a beep otherwise. Row ranges beyond the window are clamped.
+    bool verifyPlotSelection(bool report);
+    QVector<int> getStartRowValues() const;
+    void setStartRowValues(const QVector<int> &rows);
 
     // All 100 slots of each group in use are written; the int is not used.
     void writeToStream(QDataStream &stream, int version = 0) const;

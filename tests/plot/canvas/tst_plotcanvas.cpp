@@ -51,17 +51,22 @@ struct BuildCounter {
     int mode = -1;
     bool recalcFits = true, noTitle = true, isTemplate = true;
     int scriptFlags = -1;
+    int pendingMode = -1;
     BuildCounter()
     {
         Plot::setBuildHook([this](Plot &plot, int m, bool r, bool n, bool t, int s) {
-            ++calls;
+            if (++calls > 1) {
+                pendingMode = m;
+                return false;
+            }
             mode = m;
             recalcFits = r;
             noTitle = n;
             isTemplate = t;
             scriptFlags = s;
-            // A request made while a build runs does nothing.
-            emit plot.rebuildThePlot(9);
+            // A request made while a build runs waits for it and runs once after it.
+            emit plot.rebuildThePlot(2);
+            emit plot.rebuildThePlot(0);
             return false;
         });
     }
@@ -275,7 +280,8 @@ void tst_PlotCanvas::rebuildRunsBeforeTheEmissionReturns()
         emit plot.rebuildThePlot();
     else
         emit plot.rebuildThePlot(4, true, true, true, 6);
-    QCOMPARE(counter.calls, 1);
+    QCOMPARE(counter.calls, 2);
+    QCOMPARE(counter.pendingMode, 2);
     QCOMPARE(counter.mode, bare ? 0 : 4);
     QCOMPARE(counter.recalcFits, !bare);
     QCOMPARE(counter.noTitle, !bare);

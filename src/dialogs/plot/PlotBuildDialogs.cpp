@@ -1,0 +1,227 @@
+#include "dialogs/plot/PlotBuildDialogs.h"
+
+#include "app/MPApplication.h"
+#include "app/WindowBase.h"
+#include "core/Accessors.h"
+#include "core/NumberSettings.h"
+#include "core/NumberText.h"
+#include "formula/CalcEqnList.h"
+#include "formula/FormulaMacros.h"
+#include "formula/FormulaRunners.h"
+#include "plot/build/PlotOptionDialogs.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QByteArray CatOptionsDialog::m_geometry;
+QByteArray FunctionPlotDialog::m_geometry;
+
+CatOptionsDialog::CatOptionsDialog(int &code, QWidget *parent) : QDialog(parent), code(code)
+{
+    setWindowTitle(tr("Duplicate Category Names"));
+    resize(316, 255);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("This data contains duplicate category names."), this));
+    layout->addWidget(new QLabel(tr("Handle duplicate category names by:"), this));
+    categoryGroup = new QButtonGroup(this);
+    const QStringList texts{tr("treating each occurrence as a new category"),
+                            tr("ignoring all except the first occurrence"),
+                            tr("summing the values of the occurrences"),
+                            tr("averaging the values of the occurrences"),
+                            tr("using the largest value of the occurrences"),
+                            tr("using the lowest value of the occurrences"),
+                            tr("counting the number of occurrences")};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *button = new QRadioButton(texts.at(i), this);
+        categoryGroup->addButton(button, i);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(box, &QDialogButtonBox::accepted, this, &CatOptionsDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(box);
+    if (code < 0)
+        code = 0;
+    if (code <= 6)
+        categoryGroup->button(code)->setChecked(true);
+    if (!m_geometry.isEmpty())
+        restoreGeometry(m_geometry);
+}
+
+CatOptionsDialog::~CatOptionsDialog() = default;
+
+void CatOptionsDialog::accept()
+{
+    if (categoryGroup->checkedId() >= 0)
+        code = categoryGroup->checkedId();
+    m_geometry = saveGeometry();
+    QDialog::accept();
+}
+
+FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuildMode, bool replotAllowed,
+                                       QWidget *parent)
+    : QDialog(parent), options(options), working(options), rebuildMode(rebuildMode), replotAllowed(replotAllowed)
+{
+    setWindowTitle(tr("Function Plot"));
+    resize(500, 248);
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    functionEdit = new QPlainTextEdit(this);
+    functionEdit->setTabChangesFocus(true);
+    functionEdit->setPlainText(working.function);
+    form->addRow(tr("Y ="), functionEdit);
+    const QLocale locale;
+    xMinEdit = new QLineEdit(locale.toString(working.xMin, 'g', 5), this);
+    xMaxEdit = new QLineEdit(locale.toString(working.xMax, 'g', 5), this);
+    numPointsEdit = new QLineEdit(QString::number(working.points), this);
+    form->addRow(tr("X min:"), xMinEdit);
+    form->addRow(tr("X max:"), xMaxEdit);
+    form->addRow(tr("Points:"), numPointsEdit);
+    layout->addLayout(form);
+    auto *units = new QHBoxLayout;
+    degreeButton = new QRadioButton(tr("Degrees"), this);
+    radianButton = new QRadioButton(tr("Radians"), this);
+    auto *degRadGroup = new QButtonGroup(this);
+    degRadGroup->addButton(degreeButton);
+    degRadGroup->addButton(radianButton);
+    units->addWidget(degreeButton);
+    units->addWidget(radianButton);
+    units->addStretch();
+    layout->addLayout(units);
+    setLocalDegRadMode(working.degrees != 0);
+    auto *buttons = new QHBoxLayout;
+    auto *buttonBox = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    replotButton = new QPushButton(tr("Replot"), this);
+    newPlotButton = new QPushButton(tr("New Plot"), this);
+    replotButton->setEnabled(replotAllowed);
+    buttons->addWidget(buttonBox);
+    buttons->addStretch();
+    buttons->addWidget(replotButton);
+    buttons->addWidget(newPlotButton);
+    layout->addLayout(buttons);
+    connect(newPlotButton, &QPushButton::clicked, this, &FunctionPlotDialog::doPlotClicked);
+    connect(replotButton, &QPushButton::clicked, this, &FunctionPlotDialog::doReplotClicked);
+    (replotAllowed ? replotButton : newPlotButton)->setDefault(true);
+    installEventFilter(this);
+    functionEdit->installEventFilter(this);
+    if (!m_geometry.isEmpty())
+        restoreGeometry(m_geometry);
+}
+
+FunctionPlotDialog::~FunctionPlotDialog()
+{
+    m_geometry = saveGeometry();
+}
+
+void FunctionPlotDialog::setLocalDegRadMode(bool degrees)
+{
+    (degrees ? degreeButton : radianButton)->setChecked(true);
+}
+
+bool FunctionPlotDialog::updateValues()
+{
+    working.xMin = IntlAtof(xMinEdit->text());
+    working.xMax = IntlAtof(xMaxEdit->text());
+    working.points = std::clamp(numPointsEdit->text().trimmed().toInt(), 2, 999999);
+    working.degrees = degreeButton->isChecked() ? 1 : 0;
+    working.function = functionEdit->toPlainText();
+    MPApplication *app = MPApplication::instance();
+    const CalcEqnList *list = app->getMacroList();
+    QString expanded;
+    {
+        FormulaMacros macros((list ? list->getEqnLibrary() : QString()) + QStringLiteral(";\nX = c0;\n"));
+        expanded = macros.expandMacros(working.function.trimmed());
+    }
+    const NumberSettings &numbers = GetConstNumberSettings();
+    const QString firstLine = expanded.section(numbers.lfChar, 0, 0);
+    const QVector<QString> sections = getFormulaSections(firstLine, QLatin1Char(';'));
+    if (sections.isEmpty()) {
+        app->showErrorMessage(ErrorStrings::Err93);
+        return true;
+    }
+    for (int i = sections.size() - 1; i >= 0; --i)
+        if (doParseFormula(sections.at(i), true, true))
+            return true;
+    return false;
+}
+
+void FunctionPlotDialog::accept()
+{
+    options = working;
+    QDialog::accept();
+}
+
+void FunctionPlotDialog::doPlotClicked(bool)
+{
+    if (updateValues())
+        return;
+    rebuildMode = 1;
+    accept();
+}
+
+void FunctionPlotDialog::doReplotClicked(bool)
+{
+    if (updateValues())
+        return;
+    rebuildMode = 0;
+    accept();
+}
+
+bool FunctionPlotDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!updateValues()) {
+                rebuildMode = replotAllowed ? 0 : 1;
+                accept();
+            }
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void installPlotBuildDialogs()
+{
+    PlotOptionDialogs::setRunner([](PlotOptionDialogs::Request &r) {
+        switch (r.kind) {
+        case PlotOptionDialogs::Kind::DuplicateCategories: {
+            int code = r.code;
+            CatOptionsDialog dialog(code, r.parent);
+            if (dialog.exec() != QDialog::Accepted)
+                return false;
+            r.code = code;
+            return true;
+        }
+        case PlotOptionDialogs::Kind::FunctionPlot: {
+            if (!r.function || !r.action)
+                return false;
+            FunctionPlotDialog dialog(*r.function, *r.action, r.replotAllowed, r.parent);
+            return dialog.exec() == QDialog::Accepted;
+        }
+        default:
+            MPApplication::instance()->showErrorMessage(WindowBase::notYetText());
+            r.code = 0;
+            return false;
+        }
+    });
+}

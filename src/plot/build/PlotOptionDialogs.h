@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+class FunctionPlotOptions;
+class PlotSettings;
+class QWidget;
+
+// The modal dialogs that plot building asks, behind one runner: the program
+// installs its dialogs at start-up, and tests install answers of their own.
+namespace PlotOptionDialogs
+{
+
+enum class Kind {
+    DuplicateCategories, // code: in the last choice, out the treatment 0 .. 6
+    FunctionPlot,        // function and action (1 New Plot, 0 Replot); replotAllowed
+    PlotOptions,         // code out: the rebuild kind, 0 none
+    AxisOptions,         // code in: the first tab; out: the rebuild kind
+    VariableSettings,    // code in: the variable; out: the rebuild kind
+    TextOptions,         // code out: the rebuild value
+    SaveLayout           // code out: 1 when the plot is to be rebuilt
+};
+
+struct Request {
+    Kind kind = Kind::PlotOptions;
+    int code = 0;
+    FunctionPlotOptions *function = nullptr;
+    int *action = nullptr;
+    bool replotAllowed = false;
+    PlotSettings *settings = nullptr;
+    QWidget *parent = nullptr;
+};
+
+// True when the dialog was accepted; Cancel changes nothing.
+using Runner = std::function<bool(Request &)>;
+// The runner in place before, so that a test can put it back.
+Runner setRunner(Runner runner);
+// Without a runner every dialog tells the user it is not available yet and
+// answers Cancel.
+bool run(Request &request);
+
+} // namespace PlotOptionDialogs

@@ -1,0 +1,144 @@
+#include "plot/canvas/Plot.h"
+
+#include "formula/numerics/SpecialFunctions.h"
+#include "plot/settings/PlotTypes.h"
+
+#include <cmath>
+
+namespace
+{
+
+constexpr double CoordinateLimit = 1e7;
+
+// Two scale units below the axis minimum stand in for values a logarithmic
+// scale cannot show.
+double scaleTransform(double v, double base, int scale)
+{
+    switch (scale) {
+    case Axis::Log10: return std::log10((v > 0 ? v : base / 100) / base);
+    case Axis::NaturalLog: return std::log((v > 0 ? v : base / 7.38905609893065) / base);
+    case Axis::Log2: return std::log2((v > 0 ? v : base * 0.25) / base);
+    default: return v - base;
+    }
+}
+
+bool keepsAxesInPlace(int plotType)
+{
+    return plotType == PlotTypes::DoubleY || plotType == PlotTypes::DoubleX || plotType == PlotTypes::DoubleXY;
+}
+
+// A non-finite offset (a log scale over a minimum of zero or less, an inf
+// or NaN cell) has no place on the plot; it goes to the far negative end.
+bool clampOffset(double &v)
+{
+    if (!std::isfinite(v)) {
+        v = -CoordinateLimit;
+        return true;
+    }
+    if (v > -CoordinateLimit && v < CoordinateLimit)
+        return false;
+    v = v < 0 ? -CoordinateLimit : CoordinateLimit;
+    return true;
+}
+
+} // namespace
+
+double Plot::roundPlotCoordinate(double v)
+{
+    if (v >= 0)
+        return double(qint64(v + 0.5));
+    const qint64 n = qint64(v - 1);
+    return double(n + qint64(v - double(n) + 0.5));
+}
+
+bool Plot::lin_xy(const PlotSettings &s, double &x, double &y, double xValue, double yValue, double xBase,
+                  double xFactor, double yBase, double yFactor, int axisSelector)
+{
+    const AxisOptions &a = s.axisOptions;
+    const bool onX2 = axisSelector & 0x100;
+    const bool onY2 = axisSelector & 0x1;
+    double xOffset;
+    if (s.plotType == PlotTypes::XYProbability)
+        xOffset = (s.isLinearProbScale() ? xValue : norm(xValue / 100)) - xBase;
+    else
+        xOffset = scaleTransform(xValue, xBase, onX2 ? a.x2.scale : a.x.scale);
+    xOffset *= xFactor;
+    double yOffset = scaleTransform(yValue, yBase, onY2 ? a.y2.scale : a.y.scale) * yFactor;
+    const bool clampedX = clampOffset(xOffset);
+    const bool clampedY = clampOffset(yOffset);
+    xOffset = roundPlotCoordinate(xOffset);
+    yOffset = roundPlotCoordinate(yOffset);
+    if (keepsAxesInPlace(s.plotType)) {
+        const PlotDimensions &d = s.dimensions;
+        const bool xReversed = onX2 ? a.x2.reversed : a.x.reversed;
+        const bool yReversed = onY2 ? a.y2.reversed : a.y.reversed;
+        x = xReversed ? d.axisOffsetX + d.xAxisLength - xOffset : d.axisOffsetX + xOffset;
+        y = yReversed ? d.axisOffsetY + yOffset : d.axisOffsetY + d.yAxisLength - yOffset;
+    } else {
+        x = xOffset;
+        y = yOffset;
+        swap_xy(s, x, y);
+    }
+    return clampedX || clampedY;
+}
+
+double Plot::col_scale(double value, double base, double factor, int scale)
+{
+    double v = scaleTransform(value, base, scale) * factor;
+    clampOffset(v);
+    return roundPlotCoordinate(v);
+}
+
+void Plot::swap_xy(const PlotSettings &s, double &x, double &y)
+{
+    Cswap_xy(s, x, y, s.axisOptions.swapAxes, s.axisOptions.x.reversed, s.axisOptions.y.reversed);
+}
+
+void Plot::Cswap_xy(const PlotSettings &s, double &x, double &y, bool swap, bool xReversed, bool yReversed)
+{
+    const PlotDimensions &d = s.dimensions;
+    if (!swap) {
+        x = xReversed ? d.axisOffsetX + d.xAxisLength - x : d.axisOffsetX + x;
+        y = yReversed ? d.axisOffsetY + y : d.axisOffsetY + d.yAxisLength - y;
+        return;
+    }
+    const double oldX = x;
+    const double oldY = y;
+    x = yReversed ? d.axisOffsetX + d.yAxisLength - oldY : d.axisOffsetX + oldY;
+    y = xReversed ? d.axisOffsetY + oldX : d.axisOffsetY + d.xAxisLength - oldX;
+}
+
+void Plot::mapFrom(const PlotSettings &s, double &x, double &y, bool useX2, bool useY2)
+{
+    const int type = s.plotType;
+    if (type == PlotTypes::Pie || type == PlotTypes::Polar)
+        return;
+    const PlotDimensions &d = s.dimensions;
+    const AxisOptions &a = s.axisOptions;
+    if (keepsAxesInPlace(type)) {
+        const bool xReversed = useX2 ? a.x2.reversed : a.x.reversed;
+        const bool yReversed = useY2 ? a.y2.reversed : a.y.reversed;
+        x = xReversed ? d.axisOffsetX + d.xAxisLength - x : x - d.axisOffsetX;
+        y = yReversed ? y - d.axisOffsetY : d.axisOffsetY + d.yAxisLength - y;
+        return;
+    }
+    if (s.CheckAxisSwap()) {
+        const double inX = x;
+        const double inY = y;
+        x = a.x.reversed ? inY - d.axisOffsetY : d.axisOffsetY + d.xAxisLength - inY;
+        y = a.y.reversed ? d.axisOffsetX + d.yAxisLength - inX : inX - d.axisOffsetX;
+        return;
+    }
+    x = a.x.reversed ? d.axisOffsetX + d.xAxisLength - x : x - d.axisOffsetX;
+    y = a.y.reversed ? y - d.axisOffsetY : d.axisOffsetY + d.yAxisLength - y;
+}
+
+bool Plot::limitXYRange(double &x, double &y)
+{
+    const bool inside = x > -CoordinateLimit && x < CoordinateLimit && y > -CoordinateLimit && y < CoordinateLimit;
+    if (inside)
+        return false;
+    x = limitValueRange(x);
+    y = limitValueRange(y);
+    return true;
+}
