@@ -745,14 +745,15 @@ void tst_PlotPaint::picturesOfOlderFiles_data()
     QTest::newRow("second picture in the plot rectangle") << false << true;
 }
 
-// The placeholder rendering of a PICT outlines the rectangle it is drawn into.
+// A picture that paints its whole frame fills the rectangle it is drawn into.
 void tst_PlotPaint::picturesOfOlderFiles()
 {
     QFETCH(bool, plotPicture);
     QFETCH(bool, inPlotRect);
-    // Size word, frame (0, 0, 50, 100), version 2 header, end.
+    // Size word, frame (0, 0, 50, 100), version 2 header, paintRect of the frame, end.
     const QByteArray pict = QByteArray::fromHex("0000 0000 0000 0032 0064 0011 02FF 0C00 FFFFFFFF"
-                                                "00000000 00000000 00640000 00320000 00000000 00FF");
+                                                "00000000 00000000 00640000 00320000 00000000"
+                                                "0031 0000 0000 0032 0064 00FF");
     const auto plot = pagePlot(72);
     plot->getPlotSettings().dimensions.plotRect = QRectF(60, 40, 400, 300);
     plot->initPlotGroup();
