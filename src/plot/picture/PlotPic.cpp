@@ -584,25 +584,34 @@ qint64 convertDoubleRun(const char *from, qint64 available, char *to, qint64 roo
     return done;
 }
 
-// The first `whole` bytes hold whole commands only.
-template <bool Big> void encodeCommands(const OperandTable &table, const char *bytes, qint64 whole, BlockWriter &out)
+// Writes the commands from the start of bytes up to the first one cut short;
+// returns the bytes written, as many as they took in the picture.
+template <bool Big>
+qint64 encodeCommands(const OperandTable &table, const char *bytes, qint64 length, BlockWriter &out)
 {
     using Order = StreamOrder<Big>;
     using Stored = StreamOrder<false>; // the picture's own order
-    for (qint64 pos = 0; pos < whole;) {
+    qint64 pos = 0;
+    while (pos < length) {
         const unsigned char opcode = (unsigned char)bytes[pos];
         const char *at = bytes + pos + 1;
         const int fixed = table[opcode];
         if (fixed == 16) {
             if (out.room() < 17)
                 out.flush();
-            const qint64 n = convertDoubleRun<Stored, Order>(bytes + pos, whole - pos, out.next(), out.room());
+            const qint64 n = convertDoubleRun<Stored, Order>(bytes + pos, length - pos, out.next(), out.room());
+            if (n == 0)
+                break;
             out.commit(int(n));
             pos += n;
             continue;
         }
         if (fixed < 0) {
+            if (length - pos < 5)
+                break;
             const qint32 n = loadInt(at);
+            if (n < 0 || 5 + 16 * qint64(n) + (opcode == PlotPic::FillPoly ? 2 : 0) > length - pos)
+                break;
             char *head = out.take(5);
             *head = char(opcode);
             Order::put32(head + 1, n);
@@ -618,6 +627,8 @@ template <bool Big> void encodeCommands(const OperandTable &table, const char *b
             pos += 5 + 16 * qint64(n) + (tail ? 2 : 0);
             continue;
         }
+        if (1 + fixed > length - pos)
+            break;
         pos += 1 + fixed;
         char *o = out.take(1 + fixed);
         *o++ = char(opcode);
@@ -651,6 +662,7 @@ template <bool Big> void encodeCommands(const OperandTable &table, const char *b
         default: break;
         }
     }
+    return pos;
 }
 
 // Turns the streamed commands around in place; they take as many bytes in the
@@ -732,24 +744,42 @@ void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
     const OperandTable &table = operandTable();
     const char *bytes = picBytes.constData();
     const qint64 length = recordedLength();
-    // Only whole commands are written, so the count always matches.
-    qint64 whole = 0;
-    for (qint64 n; (n = commandBytes(table, bytes, length, whole)) > 0;) {
-        // The rest of a run of one fixed-size opcode.
-        const char opcode = bytes[whole];
-        whole += n;
-        if (table[(unsigned char)opcode] >= 0)
-            while (length - whole >= n && bytes[whole] == opcode)
-                whole += n;
-    }
     writeRecordHeader(stream, StreamTag, StreamVersion);
+    // Only whole commands are written, so the count always matches. A device
+    // that can go back gets the count after the commands are written in one
+    // pass; on any other the commands are counted first.
+    QIODevice *device = stream.device();
+    const bool patch = device && !device->isSequential() && !(device->openMode() & QIODevice::Append);
+    const qint64 countAt = patch ? device->pos() : 0;
+    qint64 whole = length;
+    if (!patch) {
+        whole = 0;
+        for (qint64 n; (n = commandBytes(table, bytes, length, whole)) > 0;) {
+            // The rest of a run of one fixed-size opcode.
+            const char opcode = bytes[whole];
+            whole += n;
+            if (table[(unsigned char)opcode] >= 0)
+                while (length - whole >= n && bytes[whole] == opcode)
+                    whole += n;
+        }
+    }
     stream << qint32(whole);
     BlockWriter out(stream);
     if (stream.byteOrder() == QDataStream::BigEndian)
-        encodeCommands<true>(table, bytes, whole, out);
+        whole = encodeCommands<true>(table, bytes, whole, out);
     else
-        encodeCommands<false>(table, bytes, whole, out);
+        whole = encodeCommands<false>(table, bytes, whole, out);
     out.flush();
+    if (patch && stream.status() == QDataStream::Ok) {
+        const qint64 end = device->pos();
+        if (!device->seek(countAt)) {
+            stream.setStatus(QDataStream::WriteFailed);
+            return;
+        }
+        stream << qint32(whole);
+        if (!device->seek(end))
+            stream.setStatus(QDataStream::WriteFailed);
+    }
 }
 
 void PlotPic::readFromStream(QDataStream &stream)

@@ -7,6 +7,7 @@
 #include "plot/picture/PlotPic.h"
 
 #include <QBuffer>
+#include <QTemporaryFile>
 #include <QImage>
 #include <QPainter>
 #include <QtEndian>
@@ -46,6 +47,8 @@ private slots:
     void everyCommandRoundTripsThroughTheRecord();
     void recordMatchesOperandByOperandForm_data();
     void recordMatchesOperandByOperandForm();
+    void onlyWholeCommandsAreWritten_data();
+    void onlyWholeCommandsAreWritten();
     void streamWithoutKnownEnd_data();
     void streamWithoutKnownEnd();
     void dataBlockComesBackWithOperandZero();
@@ -230,13 +233,15 @@ QByteArray operandByOperand(const PlotPic &pic, QDataStream::ByteOrder order)
     return body;
 }
 
-// A device that cannot tell its end, like a pipe.
+// A device that cannot tell its end nor go back, like a pipe.
 class SequentialBytes : public QIODevice
 {
 public:
     explicit SequentialBytes(const QByteArray &bytes) : data(bytes) { open(QIODevice::ReadOnly); }
+    SequentialBytes() { open(QIODevice::WriteOnly); }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return data.size() - at + QIODevice::bytesAvailable(); }
+    const QByteArray &written() const { return data; }
 
 protected:
     qint64 readData(char *to, qint64 max) override
@@ -246,7 +251,11 @@ protected:
         at += n;
         return n;
     }
-    qint64 writeData(const char *, qint64) override { return -1; }
+    qint64 writeData(const char *from, qint64 n) override
+    {
+        data.append(from, int(n));
+        return n;
+    }
 
 private:
     QByteArray data;
@@ -597,6 +606,7 @@ void tst_PlotPicRecord::recordMatchesOperandByOperandForm_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<Recorder>("record");
+    QTest::addColumn<bool>("sequential");
     const Recorder every = recordEveryCommand;
     const Recorder awkward = [](PlotPic &pic) {
         // Values whose bytes differ in every position, negatives and a long polygon.
@@ -622,18 +632,34 @@ void tst_PlotPicRecord::recordMatchesOperandByOperandForm_data()
         pic.PicFillRect(QRectF(-0.1, 1e300, 3.25, -7.5), -32768);
         pic.PicLineTo(1.0 / 3, 2.0 / 3);
     };
-    QTest::newRow("every command, big-endian") << int(QDataStream::BigEndian) << every;
-    QTest::newRow("every command, little-endian") << int(QDataStream::LittleEndian) << every;
-    QTest::newRow("awkward values, big-endian") << int(QDataStream::BigEndian) << awkward;
-    QTest::newRow("awkward values, little-endian") << int(QDataStream::LittleEndian) << awkward;
-    QTest::newRow("long runs, big-endian") << int(QDataStream::BigEndian) << runs;
-    QTest::newRow("long runs, little-endian") << int(QDataStream::LittleEndian) << runs;
+    const Recorder longPolygon = [](PlotPic &pic) {
+        // A polygon longer than the writer's block, starting inside one.
+        for (int i = 0; i < 5000; ++i)
+            pic.PicLineTo(i, -i * 0.5);
+        pic.PicInitPoly(0.125, -0.125);
+        for (int i = 1; i < 20000; ++i)
+            pic.PicAddPolyPt(i * 0.37, -i * 1.91);
+        pic.PicFillPoly(513);
+        pic.PicPenSize(3);
+    };
+    QTest::newRow("every command, big-endian") << int(QDataStream::BigEndian) << every << false;
+    QTest::newRow("every command, little-endian") << int(QDataStream::LittleEndian) << every << false;
+    QTest::newRow("awkward values, big-endian") << int(QDataStream::BigEndian) << awkward << false;
+    QTest::newRow("awkward values, little-endian") << int(QDataStream::LittleEndian) << awkward << false;
+    QTest::newRow("long runs, big-endian") << int(QDataStream::BigEndian) << runs << false;
+    QTest::newRow("long runs, little-endian") << int(QDataStream::LittleEndian) << runs << false;
+    QTest::newRow("every command, little-endian, sequential device")
+        << int(QDataStream::LittleEndian) << every << true;
+    QTest::newRow("long runs, big-endian, sequential device") << int(QDataStream::BigEndian) << runs << true;
+    QTest::newRow("long polygon, big-endian") << int(QDataStream::BigEndian) << longPolygon << false;
+    QTest::newRow("long polygon, little-endian") << int(QDataStream::LittleEndian) << longPolygon << false;
 }
 
 void tst_PlotPicRecord::recordMatchesOperandByOperandForm()
 {
     QFETCH(int, order);
     QFETCH(Recorder, record);
+    QFETCH(bool, sequential);
     const auto byteOrder = QDataStream::ByteOrder(order);
     PlotPic pic = started();
     record(pic);
@@ -642,9 +668,15 @@ void tst_PlotPicRecord::recordMatchesOperandByOperandForm()
     QCOMPARE(body.size(), pic.bytes().size());
 
     QByteArray written;
-    QDataStream out(&written, QIODevice::WriteOnly);
+    SequentialBytes pipe;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(sequential ? static_cast<QIODevice *>(&pipe) : &buffer);
     out.setByteOrder(byteOrder);
     pic.writeToStream(out, 0);
+    QCOMPARE(out.status(), QDataStream::Ok);
+    if (sequential)
+        written = pipe.written();
     QCOMPARE(written.mid(10), body);
     QCOMPARE(out.byteOrder(), byteOrder);
 
@@ -655,6 +687,89 @@ void tst_PlotPicRecord::recordMatchesOperandByOperandForm()
     QCOMPARE(in.status(), QDataStream::Ok);
     QVERIFY(in.atEnd());
     QCOMPARE(back.bytes(), pic.bytes());
+}
+
+void tst_PlotPicRecord::onlyWholeCommandsAreWritten_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<Recorder>("last");
+    QTest::addColumn<int>("dropped");
+    const Recorder line = [](PlotPic &p) { p.PicLineTo(0.25, -8); };
+    const Recorder penSize = [](PlotPic &p) { p.PicPenSize(3); };
+    const Recorder polygon = [](PlotPic &p) {
+        p.PicInitPoly(1, 2);
+        p.PicAddPolyPt(3, 4);
+        p.PicAddPolyPt(5, 6);
+        p.PicFillPoly(7);
+    };
+    const char *const devices[] = {"buffer after other bytes", "sequential device", "file opened to append"};
+    for (int device = 0; device < 3; ++device) {
+        const auto row = [&](const char *what, const Recorder &last, int dropped) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(what, devices[device])))
+                << device << last << dropped;
+        };
+        row("nothing cut", line, 0);
+        row("two doubles cut short", line, 8);
+        row("opcode alone", penSize, 4);
+        row("polygon without its last byte", polygon, 1);
+        row("polygon count alone", polygon, 50);
+    }
+}
+
+void tst_PlotPicRecord::onlyWholeCommandsAreWritten()
+{
+    QFETCH(int, device);
+    QFETCH(Recorder, last);
+    QFETCH(int, dropped);
+    PlotPic whole = started();
+    for (int i = 0; i < 20000; ++i)
+        whole.PicLineTo(i, -i);
+    whole.PicPenSet(-2, 258);
+    whole.closePlotPic();
+    const QByteArray lastCommand = recordBody(last);
+    QByteArray kept = whole.bytes() + lastCommand.left(lastCommand.size() - dropped);
+    PlotPic pic;
+    pic.setPicBytes(kept);
+    if (dropped == 0)
+        whole.setPicBytes(kept);
+
+    const QByteArray before = "other bytes";
+    QByteArray written;
+    if (device == 0) {
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        buffer.write(before);
+        QDataStream out(&buffer);
+        pic.writeToStream(out, 0);
+        QCOMPARE(out.status(), QDataStream::Ok);
+        QCOMPARE(buffer.pos(), buffer.size());
+    } else if (device == 1) {
+        SequentialBytes pipe;
+        pipe.write(before);
+        QDataStream out(&pipe);
+        pic.writeToStream(out, 0);
+        QCOMPARE(out.status(), QDataStream::Ok);
+        written = pipe.written();
+    } else {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(before);
+        file.close();
+        QFile appended(file.fileName());
+        QVERIFY(appended.open(QIODevice::WriteOnly | QIODevice::Append));
+        QDataStream out(&appended);
+        pic.writeToStream(out, 0);
+        QCOMPARE(out.status(), QDataStream::Ok);
+        appended.close();
+        QVERIFY(appended.open(QIODevice::ReadOnly));
+        written = appended.readAll();
+    }
+    QByteArray count(4, 0);
+    qToBigEndian<qint32>(whole.bytes().size(), count.data());
+    QCOMPARE(written, before + hex("F000002D 0002") + count + operandByOperand(whole, QDataStream::BigEndian));
+    PlotPic back;
+    QCOMPARE(readFailure(written.mid(before.size()), back).errorId, 0);
+    QCOMPARE(back.bytes(), whole.bytes());
 }
 
 void tst_PlotPicRecord::streamWithoutKnownEnd_data()
