@@ -24,10 +24,10 @@ QPoint anchoredPlace(const QRect &meant, const QSize &frame, FrameAnchor anchor)
 // The window manager frames a new window around the time it is mapped and
 // tells Qt the frame only afterwards, with no event to the widget; a window may
 // also still take its final size. The window is looked at every few
-// milliseconds for a few seconds: once it has its own frame, the frame is
-// moved to its place, and placed again only when its size changes (so a move
-// by the user stays). A manager that never frames the window leaves nothing
-// to correct.
+// milliseconds for ten seconds (a loaded machine may frame it late): once it
+// has its own frame, the frame is moved to its place, and placed again only
+// when its size changes (so a move by the user stays). A manager that never
+// frames the window leaves nothing to correct.
 class FramedPlacement : public QObject
 {
 public:
@@ -42,7 +42,7 @@ public:
 
 private:
     static constexpr int LookMs = 40;
-    static constexpr int WatchMs = 3000;
+    static constexpr int WatchMs = 10000;
 
     void placeAgain()
     {

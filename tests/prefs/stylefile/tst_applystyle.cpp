@@ -81,7 +81,7 @@ struct Build {
     }
 };
 
-char *describe(const QVector<Build> &builds)
+QByteArray describe(const QVector<Build> &builds)
 {
     QStringList parts;
     for (const Build &b : builds)
@@ -91,7 +91,7 @@ char *describe(const QVector<Build> &builds)
                      .arg(b.noTitle)
                      .arg(b.isTemplate)
                      .arg(b.scriptFlags);
-    return qstrdup(qPrintable(parts.join(QLatin1Char(' '))));
+    return parts.join(QLatin1Char(' ')).toLocal8Bit();
 }
 } // namespace
 
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(plot.getToolAttributes().foreColor, short(3));
         QCOMPARE(plot.getLineToolArrowStyle(), 0x01020304);
         const QVector<Build> rebuild{{1, true, false, false, 2}};
-        QVERIFY2(builds == rebuild, describe(builds));
+        QVERIFY2(builds == rebuild, describe(builds).constData());
         QVERIFY(window->isWindowChanged());
         QCOMPARE(window->undoStack()->count(), 1);
     }
@@ -216,7 +216,7 @@ private slots:
         window->undoStack()->redo();
         QVERIFY(sameState(plot.getStyleState(), after));
         const QVector<Build> rebuilds{{1, true, false, false, 2}, {1, true, false, false, 2}};
-        QVERIFY2(builds == rebuilds, describe(builds));
+        QVERIFY2(builds == rebuilds, describe(builds).constData());
         // A redo after the application's style changed again gives what the step gave.
         restoreDefaultPlotStyle();
         window->undoStack()->undo();
