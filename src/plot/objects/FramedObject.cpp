@@ -2,6 +2,7 @@
 
 #include "core/DashPatterns.h"
 #include "core/StreamHelpers.h"
+#include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/PlotHost.h"
 
 #include <QDataStream>
@@ -89,4 +90,17 @@ void FramedObject::readBox(QDataStream &stream)
     stream >> read;
     checkReadStatus(stream);
     box = read;
+}
+
+void FramedObject::drawBoxedContent(QPainter *painter, PlotHost *plot, double resolution, const QRectF &frame,
+                                    int selectionLevel, bool onScreen, Qt::BGMode backgroundMode,
+                                    const std::function<void(const QRectF &)> &content)
+{
+    if (!hasArea())
+        return;
+    const QRectF r = plot->MapRectRefToLocal(box, frame);
+    drawAttributedBox(painter, r, attributes, plot->getColorTable(), resolution, [&] { content(r); },
+                      backgroundMode);
+    if (selectionLevel != 0 && onScreen)
+        drawBoundingSelection(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
 }

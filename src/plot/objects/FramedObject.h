@@ -2,6 +2,8 @@
 
 #include "plot/objects/PlotObject.h"
 
+#include <functional>
+
 // An object that lies in a frame rectangle (reference coordinates): it is
 // hit-tested on the whole rectangle, moved by its top-left corner and resized
 // to a new rectangle. Boxes, arcs, images and pictures share this.
@@ -34,6 +36,11 @@ public:
 
 protected:
     void readBox(QDataStream &stream);
+    // The box with its attributes around what content draws into the mapped
+    // box, then the selection handles on screen.
+    void drawBoxedContent(QPainter *painter, PlotHost *plot, double resolution, const QRectF &frame,
+                          int selectionLevel, bool onScreen, Qt::BGMode backgroundMode,
+                          const std::function<void(const QRectF &)> &content);
 
     QRectF box;
 };

@@ -47,19 +47,14 @@ QRectF ImageObject::getBoundingRect(const PlotHost *plot, int kind) const
 void ImageObject::draw(QPainter *painter, PlotHost *plot, double resolution, double, const QRectF &frame,
                        int selectionLevel, bool onScreen, int, bool)
 {
-    if (!hasArea())
-        return;
-    const QRectF r = plot->MapRectRefToLocal(box, frame);
-    const auto content = [&]() {
-        if (image.isNull() || image.width() == 0 || image.height() == 0)
-            return;
-        painter->translate(r.topLeft());
-        painter->scale(r.width() / image.width(), r.height() / image.height());
-        painter->drawImage(QPointF(0, 0), image);
-    };
-    drawAttributedBox(painter, r, attributes, plot->getColorTable(), resolution, content);
-    if (selectionLevel != 0 && onScreen)
-        drawBoundingSelection(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
+    drawBoxedContent(painter, plot, resolution, frame, selectionLevel, onScreen, Qt::OpaqueMode,
+                     [&](const QRectF &r) {
+                         if (image.isNull() || image.width() == 0 || image.height() == 0)
+                             return;
+                         painter->translate(r.topLeft());
+                         painter->scale(r.width() / image.width(), r.height() / image.height());
+                         painter->drawImage(QPointF(0, 0), image);
+                     });
 }
 
 QDataStream &ImageObject::writeToStream(QDataStream &stream, int option) const
@@ -193,17 +188,11 @@ bool PictureObject::mapSourceOnto(QPainter *painter, const QRectF &r, const QRec
 void PictureObject::draw(QPainter *painter, PlotHost *plot, double resolution, double, const QRectF &frame,
                          int selectionLevel, bool onScreen, int, bool)
 {
-    if (!hasArea())
-        return;
-    const QRectF r = plot->MapRectRefToLocal(box, frame);
-    const auto content = [&]() {
-        if (picture.isNull() || !mapSourceOnto(painter, r, sourceFrame, picture))
-            return;
-        painter->drawPicture(QPointF(0, 0), picture);
-    };
-    drawAttributedBox(painter, r, attributes, plot->getColorTable(), resolution, content, Qt::TransparentMode);
-    if (selectionLevel != 0 && onScreen)
-        drawBoundingSelection(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
+    drawBoxedContent(painter, plot, resolution, frame, selectionLevel, onScreen, Qt::TransparentMode,
+                     [&](const QRectF &r) {
+                         if (!picture.isNull() && mapSourceOnto(painter, r, sourceFrame, picture))
+                             painter->drawPicture(QPointF(0, 0), picture);
+                     });
 }
 
 QDataStream &PictureObject::writeToStream(QDataStream &stream, int option) const

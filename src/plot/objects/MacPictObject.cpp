@@ -45,16 +45,11 @@ QRectF MacPictObject::getBoundingRect(const PlotHost *plot, int kind) const
 void MacPictObject::draw(QPainter *painter, PlotHost *plot, double resolution, double, const QRectF &frame,
                          int selectionLevel, bool onScreen, int outputKind, bool)
 {
-    if (!hasArea())
-        return;
-    const QRectF r = plot->MapRectRefToLocal(box, frame);
-    const auto content = [&]() {
-        Carbon_MacPicture renderer(pictData);
-        renderer.drawPicture(painter, r, getTextScale(outputKind, resolution));
-    };
-    drawAttributedBox(painter, r, attributes, plot->getColorTable(), resolution, content, Qt::TransparentMode);
-    if (selectionLevel != 0 && onScreen)
-        drawBoundingSelection(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
+    drawBoxedContent(painter, plot, resolution, frame, selectionLevel, onScreen, Qt::TransparentMode,
+                     [&](const QRectF &r) {
+                         Carbon_MacPicture renderer(pictData);
+                         renderer.drawPicture(painter, r, getTextScale(outputKind, resolution));
+                     });
 }
 
 QDataStream &MacPictObject::writeToStream(QDataStream &stream, int option) const
