@@ -635,6 +635,20 @@ public:
     static void draw_Bsymbols(PlotPic &pic, const PlotSettings &s, QVector<QPointF> &points, const VSettings &v,
                               int scale, QPointF base);
     // --- end of plot building ---
+    // --- Which commands apply to this plot (PlotCommandStates.cpp) ---
+    // "Data plotted" means the selection has at least one group.
+    bool enableIdentifyTool() const;
+    bool enableZoomTool() const;
+    bool enableDataSelectionTool() const;
+    bool isUpdatePlotEnabled() const;
+    bool isErrorBarEnabled() const;
+    bool isAddValuesEnabled() const;
+    bool isOverlayMarkersEnabled() const;
+    // This plot's own type with an X column first.
+    bool hasXVariable() const { return hasXVariable(m_plotSettings.plotType); }
+    // An error bar is switched on for one of the plotted variables.
+    bool isErrorBarChecked() const;
+    // --- end of command states ---
 
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a
