@@ -61,6 +61,8 @@ public:
     const QVector<QPointF> &getInControls() const { return inControls; }
     const QVector<QPointF> &getOutControls() const { return outControls; }
     const QRectF &getFrame() const { return frame; }
+    // For records that store the frame beside the points.
+    void setFrame(const QRectF &r) { frame = r; }
     int getBuildState() const { return buildState; }
     int getHitPointKind() const { return hitPointKind; }
     int getHitAnchor() const { return hitAnchor; }
