@@ -33,7 +33,8 @@ public:
     QDataStream &writeToStream(QDataStream &stream, int selector) const;
     QDataStream &readFromStream(QDataStream &stream, int selector);
 
-    // values[2 * property + 0] the variables, [2 * property + 1] the fit lines.
+    // values[2 * property + 0] the variables, [2 * property + 1] the fit lines,
+    // fill patterns in their stored codes.
     short values[Arrays][Slots];
 
 private:
