@@ -407,9 +407,10 @@ Carbon_TableObject::Carbon_TableObject(const PlotObject &holder, const OldMPFont
     : Carbon_BlockRecord(holder), fonts(fontList)
 {
     if (const TableObject *table = heldAs<TableObject>(holder)) {
-        MPTable copy = table->getTable();
-        frame = Carbon_Rect(copy.calcTableFrame(options, 72, 1, nullptr));
-        block = Carbon_MPTable(Carbon_Point(table->getPosition()), table->getTable(), fonts, options).getTableArray();
+        // The old table lays the table out at 72 dpi; its frame is the object's.
+        const Carbon_MPTable old(Carbon_Point(table->getPosition()), table->getTable(), fonts, options);
+        frame = old.frameRect;
+        block = old.getTableArray();
     }
 }
 
