@@ -112,10 +112,12 @@ QVector<Case> cases()
              EBar &b = firstBar(s);
              b.y.upperType = b.y.lowerType = ErrOptions::StdDev;
              b.y.stdDevCount = 1;
-             EBar &second = s.errorBars[1];
-             second = b;
-             second.y.upperType = second.y.lowerType = ErrOptions::StandardError;
-             second.y.color = 3;
+             ErrOptions &second = s.errorBars[1].y;
+             s.errorBars[1].yOn = true;
+             second.flags = 0;
+             second.lineWidth = 1;
+             second.upperType = second.lowerType = ErrOptions::StandardError;
+             second.color = 3;
          }},
         {"column error arcs", PlotTypes::Column, {0, 1, 3}, {}, [](PlotSettings &s) {
              EBar &b = firstBar(s);
