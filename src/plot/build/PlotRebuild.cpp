@@ -226,8 +226,17 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
             ShowErrorMessage(ErrorStrings::Err128);
             return true;
         }
-        GetLimits(sel, counts, limitKind(type), lim, type == Polar && s.generalOptions.polarThetaR == 0);
-        if (CheckLimits(sel, lim, counts, itemCount, bins, secondCount, statistics, effMode, isTemplate)) {
+        bool limitsFailed = false;
+        if (type == Pie)
+            limitsFailed = pieLimits(sel, counts, statistics, itemCount, effMode);
+        else if (type == StackColumn || type == Column || type == HorizontalBar || type == StackBar ||
+                 type == DoubleYColumn || type == DoubleYBar || type == FloatingColumn || type == FloatingBar)
+            limitsFailed = catLimits(sel, counts, lim, effMode);
+        else {
+            GetLimits(sel, counts, limitKind(type), lim, type == Polar && s.generalOptions.polarThetaR == 0);
+            limitsFailed = CheckLimits(sel, lim, counts, itemCount, bins, secondCount, statistics, effMode, isTemplate);
+        }
+        if (limitsFailed) {
             s.catInfo.clear();
             return true;
         }
@@ -285,6 +294,10 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
         buildLinePlot(m_plotPic, s, sel, counts, lim, itemCount);
         break;
     case None: case Template: case Text: m_lastBuilder = 0; break;
+    case StackColumn: case StackBar: m_lastBuilder = type; buildStackedBar(m_plotPic, s, lim, itemCount); break;
+    case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar: m_lastBuilder = type; buildColumnPlot(m_plotPic, s, lim, itemCount); break;
+    case FloatingColumn: case FloatingBar: m_lastBuilder = type; buildFloatingColumn(m_plotPic, s, lim, itemCount); break;
+    case Pie: m_lastBuilder = type; buidPieChart(s, effMode, statistics, itemCount); break;
     default:
         // The builders of the other types are not part of the program yet:
         // their plots show axes only.

@@ -80,6 +80,12 @@ inline QStringList list(const QByteArray &bytes, const std::function<bool(unsign
                 line += " " + number(p.x()) + "," + number(p.y());
             break;
         }
+        case PlotPic::f_rect: {
+            const char *p = PlotPic::ReadQRectF(operands, r);
+            line = "Rect " + number(r.left()) + " " + number(r.top()) + " " + number(r.width()) + " " +
+                   number(r.height()) + " v" + QString::number(lowFirst(p));
+            break;
+        }
         case PlotPic::BeginGroup: line = "Begin"; break;
         case PlotPic::EndGroup: line = "End"; break;
         case PlotPic::SaveClip: line = "SaveClip"; break;
@@ -99,7 +105,7 @@ inline QStringList path(const QByteArray &bytes)
         switch (op) {
         case PlotPic::M_off: case PlotPic::ClipL_off: case PlotPic::LinePat: case PlotPic::LineClip:
         case PlotPic::BeginGroup: case PlotPic::EndGroup: case PlotPic::FrameArc: case PlotPic::PaintPoly:
-        case PlotPic::FramePoly: return true;
+        case PlotPic::FramePoly: case PlotPic::f_rect: return true;
         default: return false;
         }
     });
