@@ -38,6 +38,7 @@ AxisFormula::AxisFormula(ALink &l, bool x, bool lin, QWidget *parent) : QDialog(
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
     aVarEdit->setFocus();
+    resize(320, sizeHint().height());
     if (!m_geometry.isEmpty())
         restoreGeometry(m_geometry);
 }

@@ -93,8 +93,12 @@ void AxisOptionsDialog::buildForm()
     auto *row = new QHBoxLayout;
     ui.itemGroupList = new QListWidget(this);
     ui.itemGroupList->setObjectName(QStringLiteral("itemGroupList"));
-    ui.itemGroupList->setMinimumWidth(110);
-    ui.itemGroupList->setMaximumWidth(130);
+    // Wide enough for the longest row of either list.
+    int rowWidth = 100;
+    for (int id = MiscStrings::Misc558; id <= MiscStrings::Misc566; ++id)
+        rowWidth = std::max(rowWidth, fontMetrics().horizontalAdvance(GetMiscString(MiscStrings::MiscStringId(id))));
+    ui.itemGroupList->setFixedWidth(rowWidth + 3 * ui.itemGroupList->frameWidth() + 16);
+    ui.itemGroupList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->addWidget(ui.itemGroupList);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::VLine);

@@ -67,7 +67,9 @@ void bySize(PlotSettings &s, double size)
 // Looks at a page: set MP_KEEP_DIALOG_PICTURES to a folder to keep it.
 void keepPicture(QWidget &widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("MP_KEEP_DIALOG_PICTURES", QDir::tempPath());
+    const QString folder =
+        qEnvironmentVariable("MP_KEEP_DIALOG_PICTURES", QDir::tempPath() + QStringLiteral("/tst_axisoptionspages"));
+    QDir().mkpath(folder);
     QVERIFY(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 } // namespace
@@ -598,6 +600,9 @@ private slots:
         QCOMPARE(o.w.settings().axisOptions.x.labelFormat.digits, short(6));
         AxisOptionsDialog again(o.w.settings(), mode, 0, o.w.plot(), nullptr);
         QCOMPARE(again.ui.datePrecisionCombo->currentIndex(), 3);
+        again.ui.itemGroupList->setCurrentRow(4);
+        again.show();
+        keepPicture(again, "axis_labels_dates");
         QVERIFY(!again.ui.axisLabelsShortYearCheck->isHidden());
         QVERIFY(again.ui.labelPrefixFrame->isHidden());
         QVERIFY(again.ui.axisLabelsShowThousandsCheck->isHidden());
@@ -618,6 +623,9 @@ private slots:
                                                            "H", "H:M", "M"}));
         QCOMPARE(d.ui.datePrecisionCombo->count(), 17);
         QCOMPARE(d.ui.datePrecisionCombo->itemText(16), QStringLiteral("16"));
+        d.ui.itemGroupList->setCurrentRow(4);
+        d.show();
+        keepPicture(d, "axis_labels_relative_times");
         d.ui.dateFormatCombo->setCurrentIndex(3);
         d.ui.datePrecisionCombo->setCurrentIndex(7);
         d.accept();
