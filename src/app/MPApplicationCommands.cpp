@@ -439,7 +439,6 @@ void MPApplication::Plot_AutoLink(bool checked)
 }
 
 // The plot dialogs, the plot canvas and curve fitting are not built yet.
-void MPApplication::Plot_AxisOptions() { notYetAction(); }
 void MPApplication::Plot_PlotOptions() { notYetAction(); }
 void MPApplication::Plot_VariableSettings() { notYetAction(); }
 void MPApplication::Plot_UpdatePlot()

@@ -1,10 +1,12 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
 
+#include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
 #include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
+#include "dialogs/plot/AxisOptionsDialog.h"
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
@@ -207,7 +209,7 @@ void installPlotBuildDialogs()
         case PlotOptionDialogs::Kind::DuplicateCategories: {
             int code = r.code;
             CatOptionsDialog dialog(code, r.parent);
-            if (dialog.exec() != QDialog::Accepted)
+            if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
                 return false;
             r.code = code;
             return true;
@@ -216,8 +218,10 @@ void installPlotBuildDialogs()
             if (!r.function || !r.action)
                 return false;
             FunctionPlotDialog dialog(*r.function, *r.action, r.replotAllowed, r.parent);
-            return dialog.exec() == QDialog::Accepted;
+            return DataDialogRunner::exec(dialog) == QDialog::Accepted;
         }
+        case PlotOptionDialogs::Kind::AxisOptions:
+            return runAxisOptionsDialog(r);
         default:
             MPApplication::instance()->showErrorMessage(WindowBase::notYetText());
             r.code = 0;

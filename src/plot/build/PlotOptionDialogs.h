@@ -3,6 +3,7 @@
 #include <functional>
 
 class FunctionPlotOptions;
+class Plot;
 class PlotSettings;
 class QWidget;
 
@@ -29,6 +30,8 @@ struct Request {
     bool replotAllowed = false;
     PlotSettings *settings = nullptr;
     QWidget *parent = nullptr;
+    // The plot the dialog edits and previews; null over the master style.
+    Plot *plot = nullptr;
 };
 
 // True when the dialog was accepted; Cancel changes nothing.

@@ -96,6 +96,12 @@ public:
     bool buildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags);
     bool isBuildingPlot() const { return m_buildingPlot; }
 
+    // --- Axis options dialog (src/plot/build/PlotAxisOptionsCall.cpp) ---
+    // Opens the axis options over this plot on the tab of a canvas axis id
+    // (0 X, 1 Y, 2 Y2, 3 X2); true when the user pressed OK.
+    bool CallAxisOptionsDialog(int axisId);
+    // --- end of axis options dialog ---
+
     const QByteArray &getOldPlotPicture() const { return m_oldPlotPicture; }
     const QByteArray &getOldFPicture() const { return m_oldFPicture; }
     bool isOldPictureInPlotRect() const { return m_oldPictureInPlotRect; }

@@ -283,6 +283,23 @@ private:
     QLineF after;
 };
 
+// --- Plot dialog settings (used by src/dialogs/plot/PlotDialogSupport.cpp) ---
+// The plot's whole settings before and after a dialog's OK. The item
+// snapshot and the rebuilds around it are other steps of the same macro.
+class SetPlotSettings : public QUndoCommand
+{
+public:
+    SetPlotSettings(Plot &p, const PlotSettings &b, const PlotSettings &a) : plot(p), before(b), after(a) {}
+    void redo() override { plot.getPlotSettings() = after; }
+    void undo() override { plot.getPlotSettings() = before; }
+
+private:
+    Plot &plot;
+    PlotSettings before;
+    PlotSettings after;
+};
+// --- end of plot dialog settings ---
+
 } // namespace PlotCommands
 
 using PWin_MovePieSection = PlotCommands::MovePieSection;

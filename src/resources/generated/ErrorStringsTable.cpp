@@ -159,4 +159,6 @@ void ErrorStrings::fillTable()
     table.insert(Err154, tr("The connection to the MP OLE server has timed out!"));
     table.insert(Err155, tr("An error has occured with this OLE operation. Please close the original document."));
     table.insert(Err156, tr("Unknown message was received from the MP OLE Server: \"%1\""));
+    table.insert(Err170, tr("Sorry, the value of the field \"%1\" is not a finite number"));
+    table.insert(Err171, tr("Sorry, A must be greater than zero on a logarithmic axis"));
 }

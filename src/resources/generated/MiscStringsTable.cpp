@@ -880,4 +880,5 @@ void MiscStrings::fillTable()
     table.insert(Misc893, tr(":/default_files/resources/defaults/MP_Macros.eqn"));
     table.insert(Misc894, tr("https://marigoldplot.org"));
     table.insert(Misc901, tr("Sorry, you cannot create any more plot windows. Do you want to save plot \"%1\" before continuing\?"));
+    table.insert(Misc960, tr("Axis Options"));
 }

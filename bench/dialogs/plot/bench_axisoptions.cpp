@@ -1,0 +1,115 @@
+// The axis options dialog over a line plot of 1,000,000 points: a Preview
+// of a change of X to a log scale, and that Preview followed by Cancel
+// (which puts the plot back and rebuilds it once), beside one mode-0 build
+// of the same plot in the same run. Opening and closing the dialog are not
+// timed on either side.
+
+#include "app/DataDialogRunner.h"
+#include "app/MPApplication.h"
+#include "data/window/DataWindow.h"
+#include "dialogs/plot/AxisOptionsDialog.h"
+#include "dialogs/plot/PlotDialogSupport.h"
+#include "plot/build/PlotRebuild.h"
+#include "plot/canvas/Plot.h"
+#include "plot/settings/PlotTypes.h"
+#include "support/MPBenchMain.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+const int Rows = 1000000;
+
+DataWindow *window()
+{
+    static DataWindow *w = [] {
+        DataWindow *d = MPApplication::instance()->createNewDataWindow(2, Rows, false, false);
+        for (int c = 0; c < 2; ++c) {
+            d->changeDataType(c, MP::DoubleType, false);
+            AbstractDataColumn *col = d->getColumn(c).data();
+            // Positive values, so that a log X axis shows them all.
+            for (int r = 0; r < Rows; ++r) {
+                col->setDataValue(r, c == 0 ? 1 + r * 0.001 : 2 + std::sin(r * 0.001));
+                col->setFillBit(r);
+            }
+        }
+        return d;
+    }();
+    return w;
+}
+
+std::unique_ptr<Plot> linePlot()
+{
+    installPlotRebuild();
+    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
+    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), PlotTypes::Line, nullptr);
+    plot->getPlotSettings().initDimensions(QRectF(0, 0, 500, 400));
+    PlotSelection &sel = plot->getPlotSelection();
+    DataWindow *w = window();
+    sel.m_numGroups = 1;
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = MPApplication::instance()->getIdFromDataWindow(w);
+    sel.m_numColumns[0] = 2;
+    sel.m_columns[0][0] = 0;
+    sel.m_columns[0][1] = 1;
+    sel.m_startRow[0] = 0;
+    sel.m_endRow[0] = Rows - 1;
+    for (VariableSettings &v : plot->getPlotSettings().variables) {
+        v.main.markerShow = 0;
+        v.main.lineStyle = 0;
+        v.xDrop.style = v.yDrop.style = 8;
+    }
+    plot->getPlotSettings().axisOptions.x.scale = Axis::Linear;
+    plot->buildPlot(1, false, false, false, 0);
+    return plot;
+}
+
+void BM_BuildLinePlot(benchmark::State &state)
+{
+    auto plot = linePlot();
+    for (auto _ : state) {
+        plot->buildPlot(0, false, false, false, 0);
+        benchmark::DoNotOptimize(plot->getPlotPic().bytes().constData());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_BuildLinePlot)->Unit(benchmark::kMillisecond);
+
+// range(0): 0 times the Preview only, 1 the Preview and the Cancel.
+void BM_PreviewLogScale(benchmark::State &state)
+{
+    auto plot = linePlot();
+    const bool withCancel = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            PlotDialogSession session(plot.get(), MiscStrings::Misc960);
+            int mode = 0;
+            AxisOptionsDialog dialog(plot->getPlotSettings(), mode, 0, plot.get(), nullptr, &session);
+            DataDialogRunner::setHook([&](QDialog &) {
+                state.ResumeTiming();
+                dialog.ui.axisScaleCombo->setCurrentIndex(Axis::Log10);
+                dialog.ui.previewButton->click();
+                if (!withCancel)
+                    state.PauseTiming();
+                dialog.reject();
+            });
+            session.run(dialog, mode);
+            if (withCancel)
+                state.PauseTiming();
+            DataDialogRunner::setHook(nullptr);
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_PreviewLogScale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+MP_BENCH_MAIN()

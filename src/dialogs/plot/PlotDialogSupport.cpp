@@ -1,0 +1,119 @@
+#include "dialogs/plot/PlotDialogSupport.h"
+
+#include "app/DataDialogRunner.h"
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/windows/PlotWindowCommands.h"
+
+#include <QDialog>
+
+#include <algorithm>
+#include <cmath>
+
+PlotDialogSession::PlotDialogSession(Plot *p, MiscStrings::MiscStringId t)
+    : plot(p), title(t), opening(p ? p->getPlotSettings() : PlotSettings())
+{
+}
+
+PlotDialogSession::~PlotDialogSession() = default;
+
+void PlotDialogSession::keepBeforePreview()
+{
+    if (plot && !state)
+        state = std::make_unique<PlotCommands::SavePlotState>(*plot);
+}
+
+bool PlotDialogSession::run(QDialog &dialog, const int &rebuildMode)
+{
+    const bool accepted = DataDialogRunner::exec(dialog) == QDialog::Accepted;
+    finish(accepted, rebuildMode);
+    return accepted;
+}
+
+void PlotDialogSession::rebuild(bool recalcFits)
+{
+    if (plot->getPlotSelection().groupCount() > 0)
+        emit plot->rebuildThePlot(0, recalcFits, false, false, 0);
+}
+
+void PlotDialogSession::restoreKept()
+{
+    // The rebuild may write derived values into the settings; the kept ones
+    // are put back over them, and the items come back as they were.
+    plot->getPlotSettings() = opening;
+    rebuild(true);
+    plot->getPlotSettings() = opening;
+    state->undo();
+    state.reset();
+    plot->update();
+}
+
+void PlotDialogSession::finish(bool accepted, int rebuildMode)
+{
+    if (!plot)
+        return;
+    if (!accepted) {
+        if (state)
+            restoreKept();
+        return;
+    }
+    const PlotSettings after = plot->getPlotSettings();
+    if (after == opening) {
+        if (state)
+            restoreKept();
+        return;
+    }
+    if (!state)
+        state = std::make_unique<PlotCommands::SavePlotState>(*plot);
+    PlotWindowLink *link = plot->getWindowLink();
+    const bool recalcFits = rebuildMode == 2;
+    const bool build = rebuildMode > 0 && plot->getPlotSelection().groupCount() > 0;
+    Plot *p = plot;
+    // Undo runs these backwards: settings back, one rebuild, the settings
+    // back over what the build derived, then the items as they were.
+    auto *rebuildOnUndo = new PlotCommands::Action({}, [p] {
+        if (p->getPlotSelection().groupCount() > 0)
+            emit p->rebuildThePlot(0, true, false, false, 0);
+    });
+    auto *rebuildOnRedo = new PlotCommands::Action(
+        [p, recalcFits, build] {
+            if (build)
+                emit p->rebuildThePlot(0, recalcFits, false, false, 0);
+        },
+        {});
+    QUndoCommand *steps[] = {state.release(), new PlotCommands::SetPlotSettings(*plot, opening, after), rebuildOnUndo,
+                             new PlotCommands::SetPlotSettings(*plot, opening, after), rebuildOnRedo};
+    if (link && link->hasUndoSteps()) {
+        link->beginUndoMacro(title);
+        for (QUndoCommand *step : steps)
+            link->pushCanvasStep(step);
+        link->endUndoMacro();
+    } else {
+        for (QUndoCommand *step : steps) {
+            step->redo();
+            delete step;
+        }
+    }
+    plot->updateMasterPlotSettings();
+    plot->markPlotChanged(true);
+}
+
+bool plotValuesDiffer(double a, double b)
+{
+    return std::fabs(a - b) * 1e12 > std::min(std::fabs(a), std::fabs(b));
+}
+
+bool checkFiniteField(double value, const QString &fieldName)
+{
+    if (std::isfinite(value))
+        return true;
+    QString name = fieldName;
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    if (MPApplication *app = MPApplication::instance())
+        app->showErrorMessage1Arg(ErrorStrings::Err170, name.trimmed());
+    return false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "plot/settings/PlotSettings.h"
+#include "resources/MiscStrings.h"
+
+#include <QString>
+
+#include <memory>
+
+class Plot;
+class QDialog;
+class QLineEdit;
+class QUndoCommand;
+
+// What the dialogs that edit a plot's settings share: one modal run, the
+// snapshot that the first Preview keeps, and the undo step of OK.
+class PlotDialogSession
+{
+public:
+    // plot may be null (the master style): then nothing is kept or pushed.
+    PlotDialogSession(Plot *plot, MiscStrings::MiscStringId title);
+    ~PlotDialogSession();
+    PlotDialogSession(const PlotDialogSession &) = delete;
+    PlotDialogSession &operator=(const PlotDialogSession &) = delete;
+
+    // Call before a Preview writes into the plot: the first call keeps the
+    // plot's settings and items as they are.
+    void keepBeforePreview();
+    bool hasPreviewed() const { return state != nullptr; }
+
+    // Runs the dialog through the one dialog runner, then acts on its end:
+    // an accepted change becomes one undo step titled with the title
+    // (rebuilding with recalcFits when rebuildMode is 2), an accepted
+    // non-change pushes nothing, and a Cancel after a Preview puts the kept
+    // settings and items back with one rebuild. True when accepted.
+    bool run(QDialog &dialog, const int &rebuildMode);
+
+private:
+    void finish(bool accepted, int rebuildMode);
+    void restoreKept();
+    void rebuild(bool recalcFits);
+
+    Plot *plot;
+    MiscStrings::MiscStringId title;
+    PlotSettings opening;
+    std::unique_ptr<QUndoCommand> state;
+};
+
+// Two doubles differ when |a - b| x 10^12 > min(|a|, |b|).
+bool plotValuesDiffer(double a, double b);
+
+// A value read from a dialog's number field: true when finite, otherwise
+// the user is told which field (its label, without the colon) holds it.
+bool checkFiniteField(double value, const QString &fieldName);
