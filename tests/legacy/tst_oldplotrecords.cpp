@@ -2,6 +2,7 @@
 
 #include "legacy/OldPlotRecordFixtures.h"
 #include "legacy/OldPlotRecordInputs.h"
+#include "legacy/PictWriter.h"
 #include "legacy/plot42/Old10Records.h"
 #include "legacy/plot42/OldObjectRecords.h"
 #include "plot/objects/ArcObject.h"
@@ -779,6 +780,8 @@ void tst_OldPlotRecords::objectRoundTrips()
     auto *layout = new LayoutObject(QRectF(10, 20, 50, 80), 3, size, a);
     layout->setLayoutFlags(6);
     objects << PlotObject(layout);
+    const QByteArray pict = pictwriter::PictWriter(pictwriter::PictWriter::V1, 2, 3, 42, 63).paintRect(5, 5, 30, 30).finish();
+    objects << PlotObject(new MacPictObject(QRectF(20, 30, 60, 40), pict, QRectF(3, 2, 60, 40), a));
     objects << PlotObject();
 
     const QByteArray bytes = written([&](QDataStream &s) {

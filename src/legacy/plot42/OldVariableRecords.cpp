@@ -63,7 +63,7 @@ VSettings Carbon_MPv42VariableSettings::getSettings(int i, int line) const
     s.markerCount = values[2 * MarkerCount + line][i];
     s.lineColor = values[2 * Colour + line][i];
     s.fillColor = s.lineColor;
-    s.fillPattern = fromOldVariablePattern(values[2 * FillPattern + line][i]);
+    s.fillPattern = values[2 * FillPattern + line][i];
     s.lineStyle = values[2 * LineStyle + line][i];
     s.lineWidth = values[2 * LineWidth + line][i];
     s.markerShow = values[2 * MarkerShow + line][i];
@@ -97,9 +97,14 @@ QDataStream &Carbon_MPv42VariableSettings::writeToStream(QDataStream &stream, in
 QDataStream &Carbon_MPv42VariableSettings::readFromStream(QDataStream &stream, int selector)
 {
     const int count = selector != 0 ? ShortSlots : Slots;
-    // The arrays keep the stored codes; the styles recode the fill patterns.
-    for (auto &array : values)
-        getArray(stream, array, count);
+    for (int array = 0; array < Arrays; ++array) {
+        getArray(stream, values[array], count);
+        // The slots this read filled hold current fill patterns from here on;
+        // a reader that fills the arrays itself takes the values as stored.
+        if (array / 2 == FillPattern)
+            for (int i = 0; i < count; ++i)
+                values[array][i] = fromOldVariablePattern(values[array][i]);
+    }
     return stream;
 }
 

@@ -33,8 +33,9 @@ public:
     QDataStream &writeToStream(QDataStream &stream, int selector) const;
     QDataStream &readFromStream(QDataStream &stream, int selector);
 
-    // values[2 * property + 0] the variables, [2 * property + 1] the fit lines,
-    // fill patterns in their stored codes.
+    // values[2 * property + 0] the variables, [2 * property + 1] the fit lines.
+    // Made from the current styles they hold the old fill-pattern codes; a
+    // stream read turns the slots it fills into current codes.
     short values[Arrays][Slots];
 
 private:
