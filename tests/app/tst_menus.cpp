@@ -775,7 +775,7 @@ private slots:
     {
         QTest::addColumn<int>("id");
         QTest::newRow("Line") << int(GalleryLine);
-        QTest::newRow("Axis Options") << int(MenuActionIds::AxisOptions);
+        QTest::newRow("Plot Options") << int(PlotOptions);
         QTest::newRow("Display Legend") << int(DisplayLegend);
         QTest::newRow("Linear fit") << int(FitLinear);
         QTest::newRow("Arrange Layout") << int(ArrangeLayout);

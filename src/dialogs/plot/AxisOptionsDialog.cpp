@@ -262,34 +262,31 @@ void AxisOptionsDialog::setAxisControlGroups()
 
 // ---- group lists and tabs
 
-void AxisOptionsDialog::buildAxisGroupList()
+void AxisOptionsDialog::fillGroupList(int firstRow, int lastRow, int &leavingRow, int row, QStackedWidget *pages,
+                                      int page)
 {
+    // The row of the list being left is kept for its tab's return.
     if (ui.itemGroupList->count() > 0) {
-        allTabRow = std::max(0, ui.itemGroupList->currentRow());
+        leavingRow = std::max(0, ui.itemGroupList->currentRow());
         ui.itemGroupList->clear();
     }
     const bool was = ui.itemGroupList->blockSignals(true);
-    for (int id = MiscStrings::Misc558; id <= MiscStrings::Misc563; ++id)
+    for (int id = firstRow; id <= lastRow; ++id)
         ui.itemGroupList->addItem(GetMiscString(MiscStrings::MiscStringId(id)));
-    ui.itemGroupList->setCurrentRow(axisTabRow);
+    ui.itemGroupList->setCurrentRow(row);
     ui.itemGroupList->blockSignals(was);
-    ui.axisStack->setCurrentIndex(axisTabRow);
-    ui.itemStack->setCurrentIndex(0);
+    pages->setCurrentIndex(row);
+    ui.itemStack->setCurrentIndex(page);
+}
+
+void AxisOptionsDialog::buildAxisGroupList()
+{
+    fillGroupList(MiscStrings::Misc558, MiscStrings::Misc563, allTabRow, axisTabRow, ui.axisStack, 0);
 }
 
 void AxisOptionsDialog::buildAllGroupList()
 {
-    if (ui.itemGroupList->count() > 0) {
-        axisTabRow = std::max(0, ui.itemGroupList->currentRow());
-        ui.itemGroupList->clear();
-    }
-    const bool was = ui.itemGroupList->blockSignals(true);
-    for (int id = MiscStrings::Misc564; id <= MiscStrings::Misc566; ++id)
-        ui.itemGroupList->addItem(GetMiscString(MiscStrings::MiscStringId(id)));
-    ui.itemGroupList->setCurrentRow(allTabRow);
-    ui.itemGroupList->blockSignals(was);
-    ui.allStack->setCurrentIndex(allTabRow);
-    ui.itemStack->setCurrentIndex(1);
+    fillGroupList(MiscStrings::Misc564, MiscStrings::Misc566, axisTabRow, allTabRow, ui.allStack, 1);
 }
 
 void AxisOptionsDialog::setGroupListTable(int tab)

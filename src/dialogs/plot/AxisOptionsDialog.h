@@ -248,6 +248,7 @@ private:
     bool checkEditedFields();
     void setAllTabControlValues();
     void getAllTabControlValues();
+    void fillGroupList(int firstRow, int lastRow, int &leavingRow, int row, QStackedWidget *pages, int page);
     void buildAxisGroupList();
     void buildAllGroupList();
     void setGroupListTable(int tab);
@@ -273,6 +274,10 @@ private:
     void doBuildDateFormatMenu();
     void doBuildDateDigitsMenu(int format);
     void doBuildTimeFormatMenu();
+    // A count typed into a tick-number field: text that is not a whole
+    // number makes the mode an interval, a whole number makes an automatic
+    // mode a fixed count. True when the mode changed.
+    static bool typedTickCount(const QString &text, short &mode);
     void setAnchorAutoEnable();
     void setBreakTickLock();
     void setShowAxisBreak(bool on, bool tick);

@@ -25,15 +25,6 @@ bool typeIn(int type, std::initializer_list<int> types)
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-// Only blanks and decimal digits: a count rather than an interval.
-bool isTextNumeric(const QString &text)
-{
-    for (const QChar c : text)
-        if (!c.isSpace() && !c.isDigit())
-            return false;
-    return true;
-}
-
 void setChecked(QAbstractButton *b, bool on, bool enabled)
 {
     b->setChecked(on);
@@ -465,11 +456,7 @@ void AxisOptionsDialog::doBubbleLevelsValueEdited(const QString &text)
     if (updatingControls)
         return;
     short &mode = workingAxis.majorTics.spacingMethod;
-    if (!isTextNumeric(text))
-        mode = ATics::FixedStep;
-    else if (mode == ATics::Automatic)
-        mode = ATics::FixedCount;
-    else
+    if (!typedTickCount(text, mode))
         return;
     const bool was = updatingControls;
     updatingControls = true;
@@ -696,10 +683,7 @@ void AxisOptionsDialog::doAxisBreakMajorNumEdited(const QString &text)
     if (updatingControls)
         return;
     short &mode = workingAxis.breakInfo.postMajorMethod;
-    if (!isTextNumeric(text))
-        mode = ATics::FixedStep;
-    else if (mode == ATics::Automatic)
-        mode = ATics::FixedCount;
+    typedTickCount(text, mode);
     const bool was = updatingControls;
     updatingControls = true;
     ui.axisBreakMajorTickCombo->setCurrentIndex(mapTicIntervalToCombo(mode));

@@ -20,14 +20,6 @@
 
 namespace
 {
-bool isTextNumeric(const QString &text)
-{
-    for (const QChar c : text)
-        if (!c.isSpace() && !c.isDigit())
-            return false;
-    return true;
-}
-
 int ticsToCombo(const ATics &t)
 {
     if (t.inside && t.outside)
@@ -57,6 +49,20 @@ void fill(QComboBox *combo, const QVector<QString> &items)
 } // namespace
 
 // ---- maps
+
+bool AxisOptionsDialog::typedTickCount(const QString &text, short &mode)
+{
+    const bool numeric = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || c.isDigit(); });
+    if (!numeric && mode != ATics::FixedStep) {
+        mode = ATics::FixedStep;
+        return true;
+    }
+    if (numeric && mode == ATics::Automatic) {
+        mode = ATics::FixedCount;
+        return true;
+    }
+    return false;
+}
 
 int AxisOptionsDialog::mapNumberFormat(int value)
 {
@@ -277,11 +283,7 @@ void AxisOptionsDialog::doMajorTicNumberEdited(const QString &text)
     if (updatingControls)
         return;
     short &mode = workingAxis.majorTics.spacingMethod;
-    if (!isTextNumeric(text))
-        mode = ATics::FixedStep;
-    else if (mode == ATics::Automatic)
-        mode = ATics::FixedCount;
-    else
+    if (!typedTickCount(text, mode))
         return;
     updatingControls = true;
     ui.axisTicksMajorNumCombo->setCurrentIndex(mapTicIntervalToCombo(mode));

@@ -592,6 +592,24 @@ private slots:
         QCOMPARE(d.geometry().size(), afterOk.size());
     }
 
+    void menuCommandWithoutPlotEditsTheStyle()
+    {
+        const PlotSettings saved = app()->getMasterPlotSettings();
+        bool previewOffered = true;
+        Answer answer(onAxisDialog([&](AxisOptionsDialog &d) {
+            previewOffered = d.ui.previewButton->isEnabled();
+            d.ui.axisAllTabs->setCurrentIndex(1);
+            type(d.ui.axisMaxValueEdit, "77");
+            d.accept();
+        }));
+        app()->Plot_AxisOptions();
+        QVERIFY(!previewOffered);
+        QCOMPARE(app()->getMasterPlotSettings().axisOptions.y.limits.max, 77.0);
+        QVERIFY(app()->getMasterPlotSettings().axisOptions.y.limits.isFixMax());
+        app()->getMasterPlotSettings() = saved;
+        app()->setStyleFileModified(false);
+    }
+
     void masterStyleMarksTheStyleFile_data()
     {
         QTest::addColumn<bool>("ok");
