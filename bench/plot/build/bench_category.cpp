@@ -11,6 +11,8 @@
 #include "plot/settings/PlotTypes.h"
 #include "support/MPBenchMain.h"
 
+#include <QMessageBox>
+
 #include <algorithm>
 #include <memory>
 
@@ -55,8 +57,12 @@ std::unique_ptr<Plot> categoryPlot(int type, int categories, int variables)
     PlotSettings &s = plot->getPlotSettings();
     s.initDimensions(QRectF(0, 0, 500, 400));
     s.setPlotType(type);
-    // The duplicate question was answered with sum before.
+    // The duplicate question was answered with sum before; the category
+    // axis labels every few categories, as its automatic ticks do; a message
+    // (a full label store) is answered at once.
     s.catInfo.duplicateMode = s.catInfo.duplicateAnswer = CatInfo::Sum;
+    s.axisOptions.x.majorTics.spacingMethod = ATics::Automatic;
+    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
     PlotSelection &sel = plot->getPlotSelection();
     DataWindow *w = window(categories);
     sel.m_numGroups = 1;
@@ -122,8 +128,10 @@ void BM_Rebuild(benchmark::State &state)
     const int type = int(state.range(0));
     auto plot = categoryPlot(type, 1000, Variables);
     plot->buildPlot(1, false, false, false, 0);
+    bool failed = false;
     for (auto _ : state)
-        plot->buildPlot(0, false, false, false, 0);
+        failed |= plot->buildPlot(0, false, false, false, 0);
+    state.counters["failed"] = failed;
     state.SetLabel(type == PlotTypes::Column ? "Column" : "Stack Column");
 }
 
@@ -167,8 +175,10 @@ void BM_PieRebuild(benchmark::State &state)
 {
     auto plot = categoryPlot(PlotTypes::Pie, 99, 1);
     plot->buildPlot(1, false, false, false, 0);
+    bool failed = false;
     for (auto _ : state)
-        plot->buildPlot(0, false, false, false, 0);
+        failed |= plot->buildPlot(0, false, false, false, 0);
+    state.counters["failed"] = failed;
     state.counters["slices"] = plot->getPlotSettings().pieInfo.segmentCount;
 }
 

@@ -323,6 +323,19 @@ bool Plot::catLimits(PlotSelection &sel, QVector<QVector<int>> &counts, Limits &
         yTime = y2Time = yRelative = y2Relative = false;
 
     catValueLimits(lim);
+    // A value axis that no variable is drawn against follows the other one,
+    // rather than failing as a range from +1.79e308 to -1.79e308.
+    if (isDoubleY(type)) {
+        const ALimits y = lim.y, y2 = lim.y2;
+        if (empty(lim.y) && !a.y.limits.isFixBoth()) {
+            lim.y.min = y2.min;
+            lim.y.max = y2.max;
+        }
+        if (empty(lim.y2) && !a.y2.limits.isFixBoth()) {
+            lim.y2.min = y.min;
+            lim.y2.max = y.max;
+        }
+    }
 
     // The category axis: one unit a category.
     const int n = s.catInfo.groupCount;

@@ -301,9 +301,13 @@ QPointF Plot::CalcPieSegOffset(const PieInfo &pie, int segment, const QPointF &c
 void Plot::MovePieSeg(int entry, int segment, const QPointF &offset, bool repaint, bool recalc)
 {
     PieInfo &pie = m_plotSettings.pieInfo;
-    if (!validSegment(pie, segment))
+    // A slice record without angles (read from an older file) still moves.
+    if (segment < 0 || segment >= pie.segmentRects.size())
         return;
-    const auto move = [&](QPointF &p) { p = MapPtLowToRef(MapPtRefToLow(p) + offset); };
+    // The page offset as a reference offset: page and reference units differ
+    // by a scale only, and undoing with the negated offset restores exactly.
+    const QPointF by = MapPtLowToRef(offset) - MapPtLowToRef(QPointF());
+    const auto move = [&](QPointF &p) { p += by; };
     for (QVector<QPointF> *handles : {&pie.handles1, &pie.handles2, &pie.handles3})
         if (segment < handles->size())
             move((*handles)[segment]);

@@ -174,6 +174,27 @@ private slots:
         QVERIFY(!plot->getGValue(1, 2, x, y));
     }
 
+    // The curve fits' list: rows up to the last filled category cell, and
+    // the pie legend's missing-value answer.
+    void completeListFromTheData()
+    {
+        Sheet sheet{{{1, 2, Empty, 4, Empty, Empty}, {5, Empty, 7, Empty, 9, 9}}};
+        sheet.mask(0, 1);
+        auto plot = axisPlot(PlotTypes::Column);
+        addGroup(plot->getPlotSelection(), sheet, {0, 1});
+        QVERIFY(!plot->completeGList(plot->getPlotSelection(), false));
+        QCOMPARE(categoryRows(*plot), (QVector<int>{0, 3}));
+        int row = -1;
+        QVERIFY(!plot->getPGRow(0, row));
+        QCOMPARE(row, 0);
+        QVERIFY(plot->getPGRow(1, row));
+        QCOMPARE(row, 3);
+        double a = 0, b = 0;
+        QVERIFY(!plot->getXY(0, 0, 1, a, b));
+        QCOMPARE(QPointF(a, b), QPointF(1, 5));
+        QVERIFY(plot->getXY(0, 3, 1, a, b));
+    }
+
     void aTextVariableIsRefused()
     {
         Sheet sheet{{{1, 2}, {1, 2}}};
@@ -233,6 +254,32 @@ private slots:
         QCOMPARE(lim.y.max, 9.0);
         QCOMPARE(lim.y2.min, -3.0);
         QCOMPARE(lim.y2.max, 0.0);
+    }
+
+    // A double-Y plot without Y2 variables scales Y2 as Y (and the other
+    // way round) instead of failing.
+    void doubleYWithOneAxisOfVariables_data()
+    {
+        QTest::addColumn<QVector<int>>("y2Slots");
+        QTest::newRow("no Y2 variable") << QVector<int>{};
+        QTest::newRow("only Y2 variables") << QVector<int>{1, 2};
+    }
+    void doubleYWithOneAxisOfVariables()
+    {
+        QFETCH(QVector<int>, y2Slots);
+        MessageCatcher messages;
+        Sheet sheet{{{1, 2}, {5, 9}, {-3, -1}}};
+        auto plot = axisPlot(PlotTypes::DoubleYColumn, [](PlotSettings &s) {
+            s.axisOptions.y.limits.clearOptions();
+            s.axisOptions.y2.limits.clearOptions();
+        });
+        addGroup(plot->getPlotSelection(), sheet, {0, 1, 2}, y2Slots);
+        QVector<QVector<int>> counts = Plot::makeRowCounts(plot->getPlotSelection());
+        Limits lim = emptyLimits();
+        QVERIFY2(!plot->catLimits(plot->getPlotSelection(), counts, lim, 0), qPrintable(messages.texts.join('|')));
+        QCOMPARE(lim.y2.min, lim.y.min);
+        QCOMPARE(lim.y2.max, lim.y.max);
+        QVERIFY(lim.y.min <= -3 && lim.y.max >= 9);
     }
 
     // The category axis: 0 .. N with the step the tick mode asks for.
