@@ -82,8 +82,9 @@ void Plot::buildPlotTitle(const PlotSelection &sel, PlotSettings &s, int plotGro
         m_labels[index].clearLabel();
         return;
     }
-    m_orderList[entry].setVisible(s.displayTitle);
-    if (!s.displayTitle)
+    // The settings' display flags are stored as hide flags.
+    m_orderList[entry].setVisible(!s.displayTitle);
+    if (s.displayTitle)
         m_orderList[entry].setSelected(false);
 }
 
@@ -222,8 +223,8 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &, 
         const int group = findNthObjectOfType(plotGroup, GroupObjectType, groupClass, 1);
         if (group < 0)
             return;
-        m_orderList[group].setVisible(s.displayLegend);
-        if (!s.displayLegend) {
+        m_orderList[group].setVisible(!s.displayLegend);
+        if (s.displayLegend) {
             unselectListItem(group, false, false);
             unselectOrderListItems(group, -1, false, false);
         }
