@@ -22,9 +22,14 @@ QVector<QString> functionStatements(const QString &function, bool assigned)
 {
     const CalcEqnList *list = MPApplication::instance()->getMacroList();
     FormulaMacros macros((list ? list->getEqnLibrary() : QString()) + QStringLiteral(";\nX = c0;\n"));
-    const QString expanded = macros.expandMacros((assigned ? QStringLiteral("c1 = ") : QString()) + function.trimmed());
-    const QString firstLine = expanded.section(GetConstNumberSettings().lfChar, 0, 0);
-    return getFormulaSections(firstLine, QLatin1Char(';'));
+    // The line is cut before the expansion, which takes line ends for blanks.
+    QString line = function.trimmed();
+    const QChar lf = GetConstNumberSettings().lfChar;
+    for (const QChar end : {lf, QChar(QLatin1Char('\n')), QChar(QLatin1Char('\r'))})
+        if (!end.isNull())
+            line = line.section(end, 0, 0);
+    const QString expanded = macros.expandMacros((assigned ? QStringLiteral("c1 = ") : QString()) + line.trimmed());
+    return getFormulaSections(expanded.section(lf, 0, 0), QLatin1Char(';'));
 }
 
 namespace
