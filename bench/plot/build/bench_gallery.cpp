@@ -13,6 +13,8 @@
 #include "plot/windows/PlotWindow.h"
 #include "support/MPBenchMain.h"
 
+#include "BigDataWindow.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -29,18 +31,7 @@ const int FunctionPoints = 999999;
 
 DataWindow *window()
 {
-    static DataWindow *w = [] {
-        DataWindow *d = MPApplication::instance()->createNewDataWindow(Columns, Rows, false, false);
-        for (int c = 0; c < Columns; ++c) {
-            d->changeDataType(c, MP::DoubleType, false);
-            AbstractDataColumn *col = d->getColumn(c).data();
-            for (int r = 0; r < Rows; ++r) {
-                col->setDataValue(r, c == 0 ? r * 0.001 : std::sin(r * 0.001 * c));
-                col->setFillBit(r);
-            }
-        }
-        return d;
-    }();
+    static DataWindow *w = makeBigDataWindow(Columns, Rows);
     return w;
 }
 
@@ -130,14 +121,7 @@ void BM_FunctionPlot(benchmark::State &state)
             state.SkipWithError("the function data failed");
             break;
         }
-        PlotSelection &sel = plot->getPlotSelection();
-        sel.m_numGroups = 1;
-        sel.m_dataWindowId[0] = sel.m_winRef[0] = id;
-        sel.m_numColumns[0] = 2;
-        sel.m_columns[0][0] = 0;
-        sel.m_columns[0][1] = 1;
-        sel.updateSelectionInfo();
-        plot->addWinToArchiveList(id);
+        setFunctionPlotData(*plot, id);
         if (plot->buildPlot(1, false, false, false, 0)) {
             state.SkipWithError("the build failed");
             break;

@@ -89,6 +89,19 @@ bool buildFunctionPlotData(FunctionPlotOptions &options, int &dataWindowId)
     return false;
 }
 
+void setFunctionPlotData(Plot &plot, int dataWindowId)
+{
+    PlotSelection &sel = plot.getPlotSelection();
+    sel.init();
+    sel.m_numGroups = 1;
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = dataWindowId;
+    sel.m_numColumns[0] = 2;
+    sel.m_columns[0][0] = 0;
+    sel.m_columns[0][1] = 1;
+    sel.updateSelectionInfo();
+    plot.addWinToArchiveList(dataWindowId);
+}
+
 bool buildFunctionPlot(int &plotWindowId)
 {
     MPApplication *app = MPApplication::instance();
@@ -134,15 +147,7 @@ bool buildFunctionPlot(int &plotWindowId)
     plot->clearAllErrorBars();
     app->clearFit(true);
     plot->closeArchivedData();
-    PlotSelection &sel = plot->getPlotSelection();
-    sel.init();
-    sel.m_numGroups = 1;
-    sel.m_dataWindowId[0] = sel.m_winRef[0] = dataId;
-    sel.m_numColumns[0] = 2;
-    sel.m_columns[0][0] = 0;
-    sel.m_columns[0][1] = 1;
-    sel.updateSelectionInfo();
-    plot->addWinToArchiveList(dataId);
+    setFunctionPlotData(*plot, dataId);
     finishPlotBuild(window, plot->buildPlot(mode, false, false, false, 0), replot);
     return false;
 }

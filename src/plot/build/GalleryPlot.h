@@ -1,5 +1,6 @@
 #pragma once
 
+class Plot;
 class PlotWindow;
 class FunctionPlotOptions;
 class QString;
@@ -45,3 +46,6 @@ bool buildFunctionPlotData(FunctionPlotOptions &options, int &dataWindowId);
 // formula library's macros and X as column 0 expanded, from its first line
 // only, split at the statement separator.
 QVector<QString> functionStatements(const QString &function, bool assigned);
+// The selection of a function plot: one group of the data window's X and Y
+// columns, and the window listed as the plot's archived data.
+void setFunctionPlotData(Plot &plot, int dataWindowId);

@@ -92,6 +92,15 @@ void tick(PlotSelectionDialog &dialog, int row, int column)
     dialog.columnList->item(row, column)->setCheckState(Qt::Checked);
 }
 
+// X on row 0, Y on row 1, Add and Plot.
+void plotFirstTwoColumns(PlotSelectionDialog &dialog)
+{
+    tick(dialog, 0, 0);
+    tick(dialog, 1, 1);
+    dialog.addButton->click();
+    dialog.plotButton->click();
+}
+
 QStringList legendTexts(const Plot &plot, int groupClass)
 {
     QStringList out;
@@ -223,12 +232,7 @@ private slots:
     {
         LiveSheet sheet;
         DialogDriver driver;
-        driver.drive = [&](PlotSelectionDialog &dialog) {
-            tick(dialog, 0, 0);
-            tick(dialog, 1, 1);
-            dialog.addButton->click();
-            dialog.plotButton->click();
-        };
+        driver.drive = plotFirstTwoColumns;
         MessageCatcher catcher;
         MPApplication *app = MPApplication::instance();
         app->Gallery_Line();
@@ -281,12 +285,7 @@ private slots:
         QFETCH(bool, placesKept);
         LiveSheet sheet;
         DialogDriver driver;
-        driver.drive = [&](PlotSelectionDialog &dialog) {
-            tick(dialog, 0, 0);
-            tick(dialog, 1, 1);
-            dialog.addButton->click();
-            dialog.plotButton->click();
-        };
+        driver.drive = plotFirstTwoColumns;
         MessageCatcher catcher;
         MPApplication *app = MPApplication::instance();
         app->Gallery_Line();
@@ -313,12 +312,7 @@ private slots:
     {
         LiveSheet sheet;
         DialogDriver driver;
-        driver.drive = [&](PlotSelectionDialog &dialog) {
-            tick(dialog, 0, 0);
-            tick(dialog, 1, 1);
-            dialog.addButton->click();
-            dialog.plotButton->click();
-        };
+        driver.drive = plotFirstTwoColumns;
         MessageCatcher catcher;
         MPApplication *app = MPApplication::instance();
         app->Gallery_Line();

@@ -335,6 +335,8 @@ private slots:
         PlotWindow *previous = windows.make(1);
         addGroup(previous->getPlotSelection(), live, {0, 1});
         previous->setActivePlot(true);
+        live.window->getCurveFitList(1).append(RegInfo(RegInfo::Linear));
+        live.window->setWindowChanged(false);
         FunctionAnswer answer;
         answer.options = function("sin(X) + X/3", -5, 5, 200);
         MPApplication *app = MPApplication::instance();
@@ -345,6 +347,11 @@ private slots:
         // The previous live plot keeps its own copy of its data.
         QVERIFY(previous->hasArchivedData());
         QVERIFY(previous->getPlotSelection().m_dataWindowId[0] != live.id);
+        // The new plot deleted the live window's fits and marked it changed;
+        // the previous plot keeps its fit on its own copy.
+        QVERIFY(!live.window->columnHasCurveFit(1));
+        QVERIFY(live.window->isWindowChanged());
+        QVERIFY(app->getDataWindowFromId(previous->getPlotSelection().m_dataWindowId[0])->columnHasCurveFit(1));
         PlotWindow *made = app->getPlotWindowFromId(app->getActivePlotWindowId());
         QVERIFY(made && made != previous);
         QCOMPARE(made->getPlotType(), 21);
