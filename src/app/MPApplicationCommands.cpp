@@ -11,6 +11,7 @@
 #include "data/window/DataWindowContent.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
+#include "plot/build/GalleryPlot.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -386,10 +387,19 @@ void MPApplication::Edit_OLEObjSettings() { notYetAction(); }
 
 void MPApplication::Gallery_PlotSelected(int plotType, bool isTemplatePlot)
 {
-    Q_UNUSED(plotType)
-    Q_UNUSED(isTemplatePlot)
-    // Plots cannot be built from a selection yet.
-    notYetAction();
+    // --- Gallery plots (plot/build/GalleryPlot.cpp) ---
+    auto *front = qobject_cast<PlotWindow *>(findFrontWindowOfType(AnyWindowType, true, true));
+    int plotId = front ? front->getWindowId() : -1;
+    const bool archived = front && front->hasArchivedData();
+    if (isTemplatePlot) {
+        auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, false));
+        int templateId = plot ? plot->getWindowId() : -1;
+        getVariableSelection(plotType, templateId, true, false, true, false);
+    }
+    else {
+        getVariableSelection(plotType, plotId, !archived, front != nullptr, false, archived);
+    }
+    // --- end of gallery plots ---
 }
 
 void MPApplication::Gallery_Line() { Gallery_PlotSelected(1, false); }
@@ -418,8 +428,14 @@ void MPApplication::Gallery_DoubleYColumn() { Gallery_PlotSelected(22, false); }
 void MPApplication::Gallery_FloatingColumn() { Gallery_PlotSelected(26, false); }
 void MPApplication::Gallery_Polar() { Gallery_PlotSelected(8, false); }
 void MPApplication::Gallery_Pie() { Gallery_PlotSelected(6, false); }
-void MPApplication::Gallery_Function() { Gallery_PlotSelected(21, false); }
-void MPApplication::Gallery_Text() { Gallery_PlotSelected(16, false); }
+void MPApplication::Gallery_Function()
+{
+    auto *front = qobject_cast<PlotWindow *>(findFrontWindowOfType(AnyWindowType, true, true));
+    auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, true));
+    int plotId = front && plot == front && plot->getPlotType() == PlotWindow::FunctionPlotType ? plot->getWindowId() : -1;
+    buildFunctionPlot(plotId);
+}
+void MPApplication::Gallery_Text() { buildTextPlot(); }
 void MPApplication::Gallery_Template()
 {
     const auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, false));
@@ -463,7 +479,13 @@ void MPApplication::Plot_EditEqnLabelFormat() { notYetAction(); }
 void MPApplication::Plot_ErrorBar(bool) { notYetToggle(ErrorBars); }
 void MPApplication::Plot_AddValues(bool) { notYetToggle(AddValues); }
 void MPApplication::Plot_OverlayMarkers(bool) { notYetToggle(OverlayMarkers); }
-void MPApplication::Plot_ExtractData() { notYetAction(); }
+void MPApplication::Plot_ExtractData()
+{
+    if (auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, false)))
+        plot->getPlot()->doExtractDataClicked();
+    else
+        MPBeep();
+}
 void MPApplication::Plot_SavePlotLayout() { notYetAction(); }
 void MPApplication::Plot_ShowPlotSizeDialog() { notYetAction(); }
 void MPApplication::Plot_ShowPlotViewDialog() { notYetAction(); }

@@ -798,10 +798,16 @@ void MPApplication::clearFit(bool undoable)
     forEachLiveDataWindow(dataWindowOrderList, [undoable](DataWindow *window) {
         if (window->isArchived())
             return;
+        bool lost = false;
         for (int column = 0; column < window->getColumnCount(); ++column) {
-            if (window->columnHasCurveFit(column))
+            if (window->columnHasCurveFit(column)) {
                 window->deleteColumnCurveFits(column, undoable);
+                lost = true;
+            }
         }
+        // Lost fits are a change of the window, so that closing it asks about saving.
+        if (lost)
+            window->setWindowChanged(true);
     });
     // The plot builders and the plot-script runner will call this before a
     // build from a new selection; the front plot's own fits join then.

@@ -774,7 +774,6 @@ private slots:
     void commandsNotBuiltYetSaySo_data()
     {
         QTest::addColumn<int>("id");
-        QTest::newRow("Line") << int(GalleryLine);
         QTest::newRow("Plot Options") << int(PlotOptions);
         QTest::newRow("Display Legend") << int(DisplayLegend);
         QTest::newRow("Linear fit") << int(FitLinear);

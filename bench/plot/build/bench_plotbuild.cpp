@@ -11,6 +11,8 @@
 #include "plot/settings/PlotTypes.h"
 #include "support/MPBenchMain.h"
 
+#include "BigDataWindow.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -25,18 +27,7 @@ const int YColumns = 4;
 
 DataWindow *window()
 {
-    static DataWindow *w = [] {
-        DataWindow *d = MPApplication::instance()->createNewDataWindow(1 + YColumns, Rows, false, false);
-        for (int c = 0; c <= YColumns; ++c) {
-            d->changeDataType(c, MP::DoubleType, false);
-            AbstractDataColumn *col = d->getColumn(c).data();
-            for (int r = 0; r < Rows; ++r) {
-                col->setDataValue(r, c == 0 ? r * 0.001 : std::sin(r * 0.001 * c));
-                col->setFillBit(r);
-            }
-        }
-        return d;
-    }();
+    static DataWindow *w = makeBigDataWindow(1 + YColumns, Rows);
     return w;
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
+#include "dialogs/plot/PlotSelectionDialog.h"
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
@@ -10,6 +11,7 @@
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
+#include "plot/build/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 
 #include <QButtonGroup>
@@ -142,15 +144,7 @@ bool FunctionPlotDialog::updateValues()
     working.degrees = degreeButton->isChecked() ? 1 : 0;
     working.function = functionEdit->toPlainText();
     MPApplication *app = MPApplication::instance();
-    const CalcEqnList *list = app->getMacroList();
-    QString expanded;
-    {
-        FormulaMacros macros((list ? list->getEqnLibrary() : QString()) + QStringLiteral(";\nX = c0;\n"));
-        expanded = macros.expandMacros(working.function.trimmed());
-    }
-    const NumberSettings &numbers = GetConstNumberSettings();
-    const QString firstLine = expanded.section(numbers.lfChar, 0, 0);
-    const QVector<QString> sections = getFormulaSections(firstLine, QLatin1Char(';'));
+    const QVector<QString> sections = functionStatements(working.function, false);
     if (sections.isEmpty()) {
         app->showErrorMessage(ErrorStrings::Err93);
         return true;
@@ -222,6 +216,17 @@ void installPlotBuildDialogs()
         }
         case PlotOptionDialogs::Kind::AxisOptions:
             return runAxisOptionsDialog(r);
+        case PlotOptionDialogs::Kind::PlotSelection: {
+            if (!r.windowIds || !r.selection || !r.settings)
+                return false;
+            int result = 0;
+            PlotSelectionDialog dialog(r.plotType, *r.windowIds, *r.selection, *r.settings, result, r.plotAllowed,
+                                       r.replotAllowed, r.templateInUse, r.scriptMode, r.parent);
+            if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+                return false;
+            r.code = result;
+            return true;
+        }
         default:
             MPApplication::instance()->showErrorMessage(WindowBase::notYetText());
             r.code = 0;

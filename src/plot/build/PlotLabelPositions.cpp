@@ -99,7 +99,11 @@ void Plot::saveAxisLabelPositions(PlotSettings &s, int mode, int plotGroup)
         if (!label)
             return;
         calcGroupFrame(group);
-        rect = MapRectLowToRef(getListFrame(getGroupIndex(group), 0));
+        // The legend box is where the layout put the entries; the outline of
+        // the group is larger by its pen and would creep at every rebuild.
+        const int first = getGroupIndex(group);
+        rect = getOrderListObjectType(first) == LegendBoxObjectType ? getLegendBox(first)
+                                                                    : MapRectLowToRef(getListFrame(first, 0));
         flag = true;
         s.buildLabelAttributes[kind] = label->getLabelAttributes();
         markTextInGroup(group);

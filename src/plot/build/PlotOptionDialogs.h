@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QVector>
+
 #include <functional>
 
 class FunctionPlotOptions;
 class Plot;
+class PlotSelection;
 class PlotSettings;
 class QWidget;
 
@@ -19,7 +22,8 @@ enum class Kind {
     AxisOptions,         // code in: the first tab; out: the rebuild kind
     VariableSettings,    // code in: the variable; out: the rebuild kind
     TextOptions,         // code out: the rebuild value
-    SaveLayout           // code out: 1 when the plot is to be rebuilt
+    SaveLayout,          // code out: 1 when the plot is to be rebuilt
+    PlotSelection        // plot selection fields; code out: 0 Plot, 1 Replot
 };
 
 struct Request {
@@ -32,6 +36,15 @@ struct Request {
     QWidget *parent = nullptr;
     // The plot the dialog edits and previews; null over the master style.
     Plot *plot = nullptr;
+    // The plot selection dialog: the plot type, the data windows offered,
+    // the selection it fills, and Plot, template and script-mode flags
+    // beside replotAllowed.
+    int plotType = 0;
+    const QVector<int> *windowIds = nullptr;
+    ::PlotSelection *selection = nullptr;
+    bool plotAllowed = false;
+    bool templateInUse = false;
+    bool scriptMode = false;
 };
 
 // True when the dialog was accepted; Cancel changes nothing.

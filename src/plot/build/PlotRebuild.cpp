@@ -174,16 +174,6 @@ void Plot::clearThisPlot()
     m_plotNotBuilt = false;
 }
 
-void Plot::buildPlotTitle(const PlotSelection &, PlotSettings &, int, int)
-{
-    ++m_titleStepCalls;
-}
-
-void Plot::buildPlotLegend(const PlotSelection &, PlotSettings &, Limits &, int, int, int)
-{
-    ++m_legendStepCalls;
-}
-
 bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, int scriptFlags)
 {
     PlotSettings &s = m_plotSettings;

@@ -71,7 +71,7 @@ public:
     void clearOrderListErrors();
 
     // Data windows archived with the plot, and the live-plot mark.
-    bool hasArchivedData() const { return m_hasArchivedData; }
+    bool hasArchivedData() const { return m_hasArchivedData && !m_archiveDataList.isEmpty(); }
     void addWinToArchiveList(int id);
     const QVector<int> &getArchiveDataList() const { return m_archiveDataList; }
     // Forgets the copies without closing them.
@@ -600,7 +600,8 @@ public:
     void swapXYLabel(PlotSettings &s, int labelIndex, short labelId);
     void applyPlotTypeDefaults(int mode);
     void buildPieLabel(PlotSettings &s, const PlotSelection &sel, int plotGroup);
-    // The title and legend steps of the rebuild; they record nothing yet.
+    // The title and legend steps of the rebuild (PlotTitleLegend.cpp); the
+    // counters tell which rebuild modes reach them.
     void buildPlotTitle(const PlotSelection &sel, PlotSettings &s, int plotGroup, int mode);
     void buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &lim, int count, int mode, int plotGroup);
     int titleStepCalls() const { return m_titleStepCalls; }
@@ -735,6 +736,25 @@ public:
     // An error bar is switched on for one of the plotted variables.
     bool isErrorBarChecked() const;
     // --- end of command states ---
+    // --- Gallery plots: titles, legends and archived data (plot/build
+    // PlotTitleLegend.cpp, GalleryPlot.cpp) ---
+    // Orders a legend group's entries by variable; negative ids count from -99.
+    void sortLegendText(int group);
+    // Deletes the fits of a plotted variable's column; false when it has none.
+    bool varCurveFitDelete(short variable, bool removeLabels);
+    // The widest label (low units) of the chain of entries from first.
+    double sizeLegendBox(int first) const;
+    // The legend box around the entries where they stand.
+    void resetLegend(int group, bool deleteIfEmpty);
+    // A legend box as the group's first member; true on failure.
+    bool addLegendFrame(int group);
+    void setLegendVisibleState(bool hide);
+    void setTitleVisibleState(bool hide);
+    // Turns the archived copies into ordinary data windows; the plot becomes
+    // the live one, after the live plot in front of it kept copies of its own.
+    bool extractPlotDataWindows();
+    void doExtractDataClicked();
+    // --- end of gallery plots ---
 
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a

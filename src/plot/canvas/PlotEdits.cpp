@@ -64,15 +64,19 @@ void Plot::doSetListOrderItemPosition(int group, int entry, int position)
     update();
 }
 
+// The settings keep these two as hide flags, as plot files store them.
 void Plot::setDisplayLegend(bool on)
 {
-    m_plotSettings.displayLegend = on;
+    m_plotSettings.displayLegend = !on;
+    setLegendVisibleState(!on);
     update();
 }
 
 void Plot::setDisplayTitle(bool on)
 {
-    m_plotSettings.displayTitle = on;
+    m_plotSettings.displayTitle = !on;
+    setTitleVisibleState(!on);
+    markPlotChanged(true);
     update();
 }
 

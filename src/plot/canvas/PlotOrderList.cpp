@@ -629,30 +629,6 @@ void Plot::setLegendBox(int entry, const QRectF &frame)
     static_cast<LegendBoxObject *>(m_objects[m_orderList.at(entry).index].getObject())->setFrame(frame);
 }
 
-QRectF Plot::calcLegendBox(QPainter *, int entry, double, double, const QRectF &)
-{
-    return getLegendBox(entry);
-}
-
-void Plot::setLegend(const QRectF &rect, int group)
-{
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return;
-    setLegendBox(g->firstMember, MapRectLowToRef(rect));
-    calcGroupFrame(group);
-}
-
-void Plot::findAndResetLegend(int legendClass, bool)
-{
-    const int plotGroup = findPlotGroupIndex();
-    if (plotGroup < 0)
-        return;
-    const int legend = findNthObjectOfType(plotGroup, GroupObjectType, legendClass, 1);
-    if (legend >= 0)
-        calcGroupFrame(legend);
-}
-
 double Plot::getMarkerRadius(short variable, short size) const
 {
     const int v = variable < 0 ? variable + PlotSettings::VariableSlots : variable;
@@ -667,33 +643,6 @@ double Plot::getMarkerRadius(short variable, short size) const
     else if (marker > 55)
         r *= 2;
     return r;
-}
-
-bool Plot::varCurveFitHere(short variable) const
-{
-    if (variable < 0 || variable >= PlotSettings::VariableSlots)
-        return false;
-    MPApplication *app = MPApplication::instance();
-    if (!app)
-        return false;
-    const PlotSelection &s = m_plotSelection;
-    const int firstColumn = hasXVariable(m_plotSettings.plotType) ? 1 : 0;
-    int counter = 0;
-    const int groups = qBound(0, int(s.m_numGroups), int(PlotSelection::MaxGroups));
-    for (int g = 0; g < groups; ++g) {
-        const int columns = qBound(0, int(s.m_numColumns[g]), int(PlotSelection::MaxColumns));
-        for (int c = firstColumn; c < columns; ++c) {
-            if (counter == variable) {
-                const DataWindow *window = app->getDataWindowFromId(s.m_dataWindowId[g]);
-                const int column = s.m_columns[g][c];
-                return window && column >= 0 && column < window->getColumnCount() &&
-                       window->columnHasCurveFit(column);
-            }
-            if (++counter >= PlotSettings::VariableSlots)
-                return false;
-        }
-    }
-    return false;
 }
 
 bool Plot::isMetricGrid() const

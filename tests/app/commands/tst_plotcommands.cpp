@@ -23,8 +23,9 @@ private slots:
         QTest::newRow("no plot") << -1 << needPlot;
         QTest::newRow("text plot") << 16 << needPlot;
         QTest::newRow("function plot") << 21 << needPlot;
-        // A scatter plot would be repeated as a template, which plot building must do.
-        QTest::newRow("scatter plot") << 2 << notYetText();
+        // A scatter plot is repeated on new data; without a data window to
+        // offer the command only beeps.
+        QTest::newRow("scatter plot") << 2 << QString();
     }
 
     void templateNeedsAPlotWithVariables()
@@ -35,7 +36,7 @@ private slots:
             QVERIFY(newPlotWindow(plotType));
         MessageCatcher messages;
         app()->Gallery_Template();
-        QCOMPARE(messages.texts, QStringList{message});
+        QCOMPARE(messages.texts, message.isEmpty() ? QStringList{} : QStringList{message});
     }
 
     void galleryCommandsSayTheyAreNotReady()

@@ -199,6 +199,10 @@ private slots:
         Sheet sheet(tenRows());
         auto plot = builtPlot(PlotTypes::Line, sheet);
         QVERIFY(plot);
+        // The build made a legend; without it the defaults name none.
+        const int built = groupOfClass(*plot, GroupObject::LegendGroup);
+        QVERIFY(built > 0);
+        plot->DeleteOrderListItem(built);
         const PlotDefaults d = plot->getCurrentPlotDefaults();
         QCOMPARE(d.refs.legendPos, QPointF());
         QCOMPARE(d.refs.y2LegendPos, QPointF());

@@ -1,0 +1,153 @@
+// Function plots: y = f(x) drawn from a hidden data window that the formula
+// engine fills.
+
+#include "plot/build/GalleryPlot.h"
+
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/NumberSettings.h"
+#include "formula/CalcEqnList.h"
+#include "formula/Calculator.h"
+#include "formula/FormulaMacros.h"
+#include "formula/FormulaRunners.h"
+#include "data/window/DataWindow.h"
+#include "plot/build/PlotOptionDialogs.h"
+#include "plot/settings/PlotTypes.h"
+#include "plot/windows/PlotWindow.h"
+
+#include <QString>
+#include <QVector>
+
+QVector<QString> functionStatements(const QString &function, bool assigned)
+{
+    const CalcEqnList *list = MPApplication::instance()->getMacroList();
+    FormulaMacros macros((list ? list->getEqnLibrary() : QString()) + QStringLiteral(";\nX = c0;\n"));
+    // The line is cut before the expansion, which takes line ends for blanks.
+    QString line = function.trimmed();
+    const QChar lf = GetConstNumberSettings().lfChar;
+    for (const QChar end : {lf, QChar(QLatin1Char('\n')), QChar(QLatin1Char('\r'))})
+        if (!end.isNull())
+            line = line.section(end, 0, 0);
+    const QString expanded = macros.expandMacros((assigned ? QStringLiteral("c1 = ") : QString()) + line.trimmed());
+    return getFormulaSections(expanded.section(lf, 0, 0), QLatin1Char(';'));
+}
+
+namespace
+{
+
+// A data window that failed to fill is no use to any plot.
+bool discardData(DataWindow *window, int &dataWindowId)
+{
+    window->clearUndoStack();
+    window->closeWindow(MP::DiscardChanges);
+    dataWindowId = -1;
+    return true;
+}
+
+} // namespace
+
+bool buildFunctionPlotData(FunctionPlotOptions &options, int &dataWindowId)
+{
+    MPApplication *app = MPApplication::instance();
+    DataWindow *window = app->createNewDataWindow(2, 100, false, true);
+    if (!window)
+        return true;
+    window->setIsArchived(true);
+    dataWindowId = window->getWindowId();
+    for (int column = 0; column < 2; ++column)
+        if (window->changeDataType(column, MP::DoubleType, true))
+            return discardData(window, dataWindowId);
+    if (options.points > window->getMaxRows() && window->AddRows(options.points - window->getMaxRows()) != 0)
+        return discardData(window, dataWindowId);
+    const int rows = window->getMaxRows();
+    if (rows > 0 && options.points > 0) {
+        const double step = (options.xMax - options.xMin) / (options.points - 1);
+        AbstractDataColumn *x = window->getColumn(0).data();
+        for (int i = 0; i < rows && i < options.points; ++i) {
+            x->setDataValue(i, options.xMin + i * step);
+            x->setFilledNotMasked(i);
+        }
+    }
+    const QVector<QString> statements = functionStatements(options.function, true);
+    if (statements.isEmpty()) {
+        app->showErrorMessage(ErrorStrings::Err93);
+        window->callAutoRefresh();
+        return discardData(window, dataWindowId);
+    }
+    Calculator *calculator = app->getCalculator();
+    const bool degrees = calculator->isDegreeMode();
+    calculator->setDegRadMode(options.degrees != 0);
+    bool failed = false;
+    // The last statement of the line runs first.
+    for (int i = statements.size() - 1; i >= 0 && !failed; --i)
+        failed = doRunFormula(window, statements.at(i), true, true, false);
+    calculator->setDegRadMode(degrees);
+    window->callAutoRefresh();
+    if (failed)
+        return discardData(window, dataWindowId);
+    window->clearUndoStack();
+    return false;
+}
+
+void setFunctionPlotData(Plot &plot, int dataWindowId)
+{
+    PlotSelection &sel = plot.getPlotSelection();
+    sel.init();
+    sel.m_numGroups = 1;
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = dataWindowId;
+    sel.m_numColumns[0] = 2;
+    sel.m_columns[0][0] = 0;
+    sel.m_columns[0][1] = 1;
+    sel.updateSelectionInfo();
+    plot.addWinToArchiveList(dataWindowId);
+}
+
+bool buildFunctionPlot(int &plotWindowId)
+{
+    MPApplication *app = MPApplication::instance();
+    PlotWindow *window = plotWindowId == -1 ? nullptr : app->getPlotWindowFromId(plotWindowId);
+    PlotSettings settings = window ? window->getPlotSettings() : app->getMasterPlotSettings();
+    if (!window)
+        settings.generalOptions.function.degrees = app->getCalculator()->isDegreeMode() ? 1 : 0;
+    int action = 0;
+    PlotOptionDialogs::Request request;
+    request.kind = PlotOptionDialogs::Kind::FunctionPlot;
+    request.function = &settings.generalOptions.function;
+    request.action = &action;
+    request.replotAllowed = window != nullptr;
+    if (!PlotOptionDialogs::run(request))
+        return true;
+    const int activeId = app->getActivePlotWindowId();
+    const bool replot = window && action != 1;
+    int mode = 1;
+    if (replot) {
+        if (activeId != -1 && activeId != plotWindowId)
+            archivePlot(app->getPlotWindowFromId(activeId));
+        if (settings.plotType != PlotTypes::Function)
+            settings.setPlotType(PlotTypes::Function);
+        settings.clearAutoSettings();
+        window->getPlot()->getPlotSettings() = settings;
+        mode = 4;
+    } else {
+        if (activeId != -1)
+            archivePlot(app->getPlotWindowFromId(activeId));
+        window = app->createNewPlotWin(settings, app->getGeneralFitTable(), PlotTypes::Function, false, true);
+        if (!window)
+            return false;
+    }
+    Plot *plot = window->getPlot();
+    int dataId = -1;
+    if (buildFunctionPlotData(plot->getPlotSettings().generalOptions.function, dataId)) {
+        // A new window that never got its data is not left behind hidden.
+        if (!replot)
+            window->closeWindow(MP::DiscardChanges);
+        return true;
+    }
+    plot->setActivePlot(true);
+    plot->clearAllErrorBars();
+    app->clearFit(true);
+    plot->closeArchivedData();
+    setFunctionPlotData(*plot, dataId);
+    finishPlotBuild(window, plot->buildPlot(mode, false, false, false, 0), replot);
+    return false;
+}

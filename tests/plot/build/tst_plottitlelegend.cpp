@@ -1,0 +1,375 @@
+// Titles and legend entries of a rebuild, and the layout of a legend group
+// inside its rectangle.
+
+#include "RebuildFixtures.h"
+
+#include "plot/objects/LegendBoxObject.h"
+#include "support/MPTestMain.h"
+
+#include <QPainter>
+
+using namespace AxisFixture;
+using namespace RebuildFixture;
+
+namespace
+{
+
+// Columns of a group and the slots with the second role.
+struct GroupSpec {
+    QVector<int> columns;
+    QVector<int> secondRole;
+};
+
+struct Entry {
+    QString text;
+    int id;
+    bool operator==(const Entry &o) const { return text == o.text && id == o.id; }
+};
+
+int legendGroup(const Plot &plot, int groupClass)
+{
+    return plot.findNthObjectOfType(plot.findPlotGroupIndex(), GroupObjectType, groupClass, 1);
+}
+
+QVector<Entry> entries(const Plot &plot, int groupClass)
+{
+    QVector<Entry> out;
+    const int group = legendGroup(plot, groupClass);
+    for (int e = group > 0 ? plot.getGroupIndex(group) : -1; e > 0; e = plot.getOrderList().at(e).next)
+        if (const PlotLabel *label = plot.getOrderListLabel(e))
+            out.append({label->getText(), label->labelId});
+    return out;
+}
+
+// Six named columns of ten rows.
+struct Named {
+    Sheet sheet{[] {
+        QVector<QVector<double>> c(6);
+        for (int i = 0; i < 10; ++i)
+            for (int k = 0; k < 6; ++k)
+                c[k] << i * (k + 1) + k;
+        return c;
+    }()};
+    Named()
+    {
+        const QStringList names{"x", "alpha", "beta", "gamma", "delta", "epsilon"};
+        for (int k = 0; k < names.size(); ++k)
+            sheet.window->getColumn(k)->getColumnInfo().setColumnName(names.at(k));
+    }
+};
+
+std::unique_ptr<Plot> built(int type, const Sheet &sheet, const QVector<GroupSpec> &groups)
+{
+    auto plot = axisPlot(type);
+    for (const GroupSpec &g : groups)
+        addGroup(plot->getPlotSelection(), sheet, g.columns, g.secondRole);
+    MessageCatcher catcher;
+    if (plot->buildPlot(1, false, false, false, 0))
+        return nullptr;
+    return plot;
+}
+
+// A legend group of labels with the given texts and font sizes, not placed yet.
+int makeLegend(Plot &plot, const QStringList &texts, const QVector<int> &sizes = {})
+{
+    const int group = plot.AddGroup(1, -1, GroupObject::LegendGroup, -1);
+    plot.addLegendFrame(group);
+    for (int i = 0; i < texts.size(); ++i) {
+        const int entry = plot.hAddLbl(plot.getPlotSettings(), texts.at(i), group, 100, 100, 0, 1, PlotLabel::LegendKind);
+        if (!sizes.isEmpty())
+            plot.getLabels()[plot.getOrderList().at(entry).index].setFontSize(sizes.at(i));
+    }
+    return group;
+}
+
+QVector<QRectF> entryFrames(const Plot &plot, int group)
+{
+    QVector<QRectF> out;
+    for (int e = plot.getGroupIndex(group); e > 0; e = plot.getOrderList().at(e).next)
+        if (plot.getOrderList().at(e).kind == PListObject::LabelKind)
+            out << plot.getLabelFrame(plot.getOrderList().at(e).index, 0);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<GroupSpec>)
+Q_DECLARE_METATYPE(QVector<Entry>)
+
+class tst_PlotTitleLegend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installPlotRebuild(); }
+
+    void legendEntries_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<GroupSpec>>("groups");
+        QTest::addColumn<QVector<Entry>>("legend");
+        QTest::addColumn<QVector<Entry>>("secondLegend");
+        QTest::addColumn<int>("count"); // -1: as the rebuild counts
+        QTest::newRow("line, two groups of X, Y1, Y2")
+            << 1 << QVector<GroupSpec>{{{0, 1, 2}, {}}, {{0, 3, 4}, {}}}
+            << QVector<Entry>{{"alpha", 0}, {"beta", 1}, {"gamma", 2}, {"delta", 3}} << QVector<Entry>{} << -1;
+        QTest::newRow("column ids count from -99")
+            << 10 << QVector<GroupSpec>{{{0, 1, 2, 3}, {}}}
+            << QVector<Entry>{{"alpha", -99}, {"beta", -98}, {"gamma", -97}} << QVector<Entry>{} << 3;
+        QTest::newRow("double Y puts Y2 in its own legend")
+            << 7 << QVector<GroupSpec>{{{0, 1, 2}, {2}}} << QVector<Entry>{{"alpha", 0}} << QVector<Entry>{{"beta", 1}} << -1;
+        QTest::newRow("double Y column ids")
+            << 22 << QVector<GroupSpec>{{{0, 1, 2}, {2}}} << QVector<Entry>{{"alpha", -99}}
+            << QVector<Entry>{{"beta", -98}} << 2;
+        QTest::newRow("box lists only its markers")
+            << 4 << QVector<GroupSpec>{{{1, 2, 3}, {2}}} << QVector<Entry>{{"gamma", 2}} << QVector<Entry>{} << 1;
+        QTest::newRow("box without markers has no entries")
+            << 4 << QVector<GroupSpec>{{{1, 2}, {}}} << QVector<Entry>{} << QVector<Entry>{} << 2;
+        QTest::newRow("histogram lists every column")
+            << 3 << QVector<GroupSpec>{{{1, 2}, {}}} << QVector<Entry>{{"alpha", -99}, {"beta", -98}}
+            << QVector<Entry>{} << 2;
+    }
+
+    void legendEntries()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<GroupSpec>, groups);
+        QFETCH(QVector<Entry>, legend);
+        QFETCH(QVector<Entry>, secondLegend);
+        QFETCH(int, count);
+        Named data;
+        auto plot = built(type, data.sheet, groups);
+        QVERIFY(plot);
+        if (count >= 0) {
+            // Types whose builders count their own entries: the legend step
+            // is handed that count.
+            for (int groupClass : {int(GroupObject::LegendGroup), int(GroupObject::SecondLegendGroup)})
+                if (const int old = legendGroup(*plot, groupClass); old > 0)
+                    plot->DeleteOrderListItem(old);
+            Limits lim = emptyLimits();
+            plot->buildPlotLegend(plot->getPlotSelection(), plot->getPlotSettings(), lim, count, 1,
+                                  plot->findPlotGroupIndex());
+        }
+        QCOMPARE(entries(*plot, GroupObject::LegendGroup), legend);
+        QCOMPARE(entries(*plot, GroupObject::SecondLegendGroup), secondLegend);
+        if (legend.isEmpty())
+            QCOMPARE(legendGroup(*plot, GroupObject::LegendGroup), -1);
+        QVERIFY(plot->checkOrderList().isEmpty());
+    }
+
+    void sortOrdersColumnIdsAsVariables()
+    {
+        auto plot = makePlot(10);
+        const int group = makeLegend(*plot, {"c", "a", "b"});
+        const QVector<short> ids{-97, -99, -98};
+        int k = 0;
+        for (int e = plot->getGroupIndex(group); e > 0; e = plot->getOrderList().at(e).next)
+            if (plot->getOrderList().at(e).kind == PListObject::LabelKind)
+                plot->getLabels()[plot->getOrderList().at(e).index].labelId = ids.at(k++);
+        plot->sortLegendText(group);
+        QStringList order;
+        for (int e = plot->getGroupIndex(group); e > 0; e = plot->getOrderList().at(e).next)
+            if (const PlotLabel *label = plot->getOrderListLabel(e))
+                order << label->getText();
+        QCOMPARE(order, (QStringList{"a", "b", "c"}));
+        QCOMPARE(plot->getOrderListObjectType(plot->getGroupIndex(group)), int(LegendBoxObjectType));
+        QVERIFY(plot->checkOrderList().isEmpty());
+    }
+
+    // The default Y2 legend grows leftwards: its right edge stays put
+    // whatever the width of the names.
+    void secondLegendKeepsItsRightEdge()
+    {
+        QVector<double> rights;
+        for (const QString &name : {QStringLiteral("b"), QStringLiteral("a much longer column name")}) {
+            Named data;
+            data.sheet.window->getColumn(2)->getColumnInfo().setColumnName(name);
+            auto plot = built(7, data.sheet, {{{0, 1, 2}, {2}}});
+            QVERIFY(plot);
+            const int group = legendGroup(*plot, GroupObject::SecondLegendGroup);
+            QVERIFY(group > 0);
+            const QRectF box = plot->getLegendBox(plot->getGroupIndex(group));
+            rights << box.right();
+            const PlotRefs &refs = plot->getPlotDefaults().refs;
+            QVERIFY(box.right() <= refs.y2LegendPos.x() + refs.y2LegendWidth + 1);
+            QVERIFY(box.left() < refs.y2LegendPos.x() + refs.y2LegendWidth);
+        }
+        QVERIFY(std::abs(rights.at(0) - rights.at(1)) <= 10);
+    }
+
+    // A rebuild in mode 3 renews the texts in place: a renamed column's entry
+    // keeps where the user put it and how it looks; a dropped column's entry goes.
+    void modeThreeRenewsInPlace()
+    {
+        Named data;
+        auto plot = built(1, data.sheet, {{{0, 1, 2}, {}}});
+        QVERIFY(plot);
+        plot->getPlotSettings().labelOptions.linkTextToVariableColor = false;
+        const int group = legendGroup(*plot, GroupObject::LegendGroup);
+        plot->moveListItem(group, QPointF(40, 30), true, false, true);
+        const int first = plot->findLblById(PlotLabel::LegendKind, 0);
+        plot->getLabels()[first].setFontColor(5);
+        const QPointF place = plot->getLabels().at(first).position;
+        data.sheet.window->getColumn(1)->getColumnInfo().setColumnName(QStringLiteral("renamed"));
+        plot->getPlotSelection().m_numColumns[0] = 2;
+        MessageCatcher catcher;
+        QVERIFY(!plot->buildPlot(3, false, false, false, 0));
+        QCOMPARE(entries(*plot, GroupObject::LegendGroup), (QVector<Entry>{{"renamed", 0}}));
+        const int again = plot->findLblById(PlotLabel::LegendKind, 0);
+        QVERIFY(std::abs(plot->getLabels().at(again).position.x() - place.x()) < 1);
+        QVERIFY(std::abs(plot->getLabels().at(again).position.y() - place.y()) < 1);
+        QCOMPARE(plot->getLabels().at(again).getLabelAttributes().color, short(5));
+    }
+
+    void titles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("function") << 21 << "Y = sin(X) + 1";
+        QTest::newRow("text") << 16 << "Title";
+        QTest::newRow("line") << 1 << "<window>";
+        QTest::newRow("histogram") << 3 << "<window>";
+    }
+
+    void titles()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        Named data;
+        auto plot = axisPlot(type);
+        plot->getPlotSettings().generalOptions.function.function = QStringLiteral("sin(X) + 1");
+        if (type != 16)
+            addGroup(plot->getPlotSelection(), data.sheet, type == 3 ? QVector<int>{1} : QVector<int>{0, 1});
+        MessageCatcher catcher;
+        QVERIFY(!plot->buildPlot(1, false, false, false, 0));
+        if (title == "<window>")
+            title = data.sheet.window->getWindowName();
+        const int entry = plot->findPlotTitle();
+        QVERIFY(entry > 0);
+        QCOMPARE(plot->getOrderListLabel(entry)->getText(), title);
+        QVERIFY(plot->getOrderList().at(entry).isVisible());
+        plot->setDisplayTitle(false);
+        QVERIFY(plot->getPlotSettings().displayTitle); // kept as the hide flag
+        QVERIFY(!plot->getOrderList().at(entry).isVisible());
+        // A renewal in mode 3 keeps the title hidden and renews its text.
+        QVERIFY(!plot->buildPlot(3, false, false, false, 0));
+        QCOMPARE(plot->findPlotTitle(), entry);
+        QVERIFY(!plot->getOrderList().at(entry).isVisible());
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("firstColumnRows");
+        QTest::newRow("three side by side") << QStringList{"one", "two", "three"} << 400.0 << 3 << 1;
+        QTest::newRow("three in one column when narrow") << QStringList{"one", "two", "three"} << 30.0 << 1 << 3;
+        // Five side by side do not fit, nor three columns (R = 2); R = 3 gives
+        // two columns, which fit; R = 4 would give the same two and is skipped.
+        QTest::newRow("five in two columns")
+            << QStringList{"aaaa", "bbbb", "cccc", "dddd", "eeee"} << 0.0 << 2 << 3;
+    }
+
+    void layout()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(double, width);
+        QFETCH(int, columns);
+        QFETCH(int, firstColumnRows);
+        auto plot = makePlot(1);
+        const int group = makeLegend(*plot, texts);
+        const double one = entryFrames(*plot, group).first().width();
+        if (width == 0) // room for two columns but not three
+            width = 13 + 2.5 * one + 10;
+        const QRectF rect(50, 60, width, 200);
+        plot->setLegend(rect, group);
+        const QVector<QRectF> frames = entryFrames(*plot, group);
+        QVector<double> lefts;
+        for (const QRectF &f : frames)
+            if (!lefts.contains(qRound(f.left())))
+                lefts << qRound(f.left());
+        QCOMPARE(lefts.size(), columns);
+        int rowsInFirst = 0;
+        for (const QRectF &f : frames)
+            rowsInFirst += qRound(f.left()) == lefts.first() ? 1 : 0;
+        QCOMPARE(rowsInFirst, firstColumnRows);
+        QRectF all;
+        for (const QRectF &f : frames)
+            all = all.isNull() ? f : all.united(f);
+        // The box is the entries grown by 8, 5, 5 and 3, placed at the rectangle.
+        const QRectF box = plot->MapRectRefToLow(plot->getLegendBox(plot->getGroupIndex(group)));
+        QVERIFY(std::abs(box.left() - (all.left() - 8)) < 0.5);
+        QVERIFY(std::abs(box.top() - (all.top() - 5)) < 0.5);
+        QVERIFY(std::abs(box.right() - (all.right() + 5)) < 0.5);
+        QVERIFY(std::abs(box.top() - rect.top()) < 0.5);
+        QVERIFY(std::abs(box.left() - rect.left()) < 0.5);
+        if (columns >= 2) // the free width is spread between the columns
+            QVERIFY(std::abs(all.width() - (rect.width() - 13)) < 0.5);
+    }
+
+    // Entries of different heights share a row step and are centred in it.
+    void entriesCentredInTheirRows()
+    {
+        auto plot = makePlot(1);
+        const int group = makeLegend(*plot, {"big", "small", "big", "small"}, {24, 9, 24, 9});
+        const double wide = entryFrames(*plot, group).first().width();
+        // Two columns of two rows: each row holds one big and one small entry.
+        plot->setLegend(QRectF(0, 0, 13 + 2 * wide + 20, 8 + 80), group);
+        const QVector<QRectF> f = entryFrames(*plot, group);
+        QCOMPARE(f.size(), 4);
+        QVERIFY(std::abs(f.at(0).left() - f.at(1).left()) < 0.5);  // a column
+        QVERIFY(f.at(2).left() > f.at(0).right());                  // the next one
+        QVERIFY(std::abs(f.at(1).center().y() - f.at(3).center().y()) < 1);
+        QVERIFY(std::abs(f.at(0).center().y() - f.at(2).center().y()) < 1);
+    }
+
+    void emptiedLegendIsDeleted()
+    {
+        auto plot = makePlot(1);
+        const int group = makeLegend(*plot, {});
+        plot->resetLegend(group, false);
+        QVERIFY(plot->isValidGroupIndex(group));
+        plot->setLegend(QRectF(0, 0, 100, 50), group);
+        QVERIFY(!plot->isValidGroupIndex(group));
+        QVERIFY(plot->checkOrderList().isEmpty());
+    }
+
+    void legendBoxAtAScale()
+    {
+        auto plot = makePlot(1);
+        const int group = makeLegend(*plot, {"one", "two"});
+        plot->setLegend(QRectF(50, 60, 300, 100), group);
+        const QRectF stored = plot->getLegendBox(plot->getGroupIndex(group));
+        QImage image = whiteImage(1200, 1200, 144);
+        QPainter painter(&image);
+        const QRectF frame(0, 0, 1200, 1200);
+        QCOMPARE(plot->calcLegendBox(&painter, group, 144, 1, frame), stored);
+        // At twice the text scale into a frame twice the page size, the box
+        // computed from the entries matches the stored one.
+        const QRectF scaled = plot->calcLegendBox(&painter, group, 144, 2, frame);
+        QVERIFY(scaled != stored);
+        QVERIFY(std::abs(scaled.width() - stored.width()) < stored.width() * 0.05);
+        QVERIFY(std::abs(scaled.left() - stored.left()) < 20);
+    }
+
+    void hidingUnselects()
+    {
+        Named data;
+        auto plot = built(1, data.sheet, {{{0, 1, 2}, {}}});
+        QVERIFY(plot);
+        const int group = legendGroup(*plot, GroupObject::LegendGroup);
+        const int entry = plot->getOrderList().at(plot->getGroupIndex(group)).next;
+        plot->doSelectListItem(entry, false);
+        QVERIFY(plot->getOrderList().at(entry).isSelected());
+        plot->setLegendVisibleState(true);
+        QVERIFY(!plot->getOrderList().at(group).isVisible());
+        QVERIFY(!plot->getOrderList().at(entry).isSelected());
+        plot->setLegendVisibleState(false);
+        QVERIFY(plot->getOrderList().at(group).isVisible());
+        QVERIFY(plot->getSelectedItemList(1).isEmpty());
+    }
+};
+
+MP_TEST_MAIN(tst_PlotTitleLegend)
+#include "tst_plottitlelegend.moc"
