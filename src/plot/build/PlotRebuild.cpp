@@ -285,6 +285,14 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
         buildLinePlot(m_plotPic, s, sel, counts, lim, itemCount);
         break;
     case None: case Template: case Text: m_lastBuilder = 0; break;
+    case Histogram: m_lastBuilder = type; buildHistogram(m_plotPic, sel, s, bins, secondCount, lim); break;
+    case Box: m_lastBuilder = type; buildBoxPlot(m_plotPic, s, sel, counts, statistics, itemCount, lim.y, s.axisOptions.y.scale); break;
+    case Percentile: m_lastBuilder = type; buildPercentilePlot(m_plotPic, s, sel, counts, statistics, itemCount, lim.y, s.axisOptions.y.scale); break;
+    case Probability: m_lastBuilder = type; buildProbPlot(m_plotPic, s, sel, counts, itemCount, lim); break;
+    case HighLow: m_lastBuilder = type; buildHiLoPlot(m_plotPic, s, sel, counts, itemCount, lim); break;
+    case Bubble: m_lastBuilder = type; buildBubblePlot(m_plotPic, s, sel, counts, lim, itemCount); CalcBubbleScaleValues(s.axisOptions.y2, m_bubblePts.scaleValues); break;
+    case Polar: m_lastBuilder = type; buildPolarPlot(m_plotPic, s, sel, counts, lim, itemCount); break;
+    case Fill: { m_lastBuilder = type; FillData fill; int curves = 0; if (!GetFillPlotData(sel, counts, fill, curves)) buildFillPlot(m_plotPic, s, fill, lim); break; }
     default:
         // The builders of the other types are not part of the program yet:
         // their plots show axes only.

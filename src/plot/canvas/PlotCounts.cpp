@@ -44,8 +44,9 @@ void gatherValues(const AbstractDataColumn &column, int first, int count, QVecto
     const int rows = column.getColumnSize();
     const int begin = std::clamp(first, 0, rows);
     const int end = int(std::min<qint64>(rows, qint64(begin) + std::max(0, count)));
+    // Infinite and undefined values count as empty cells.
     for (int row = begin; row < end; ++row)
-        if (column.isFilledNotMasked(row))
+        if (column.isFilledNotMasked(row) && std::isfinite(column.getDataValue(row)))
             out.append(column.getDataValue(row));
 }
 
@@ -138,7 +139,9 @@ void Plot::hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, doubl
         variableCount = 0;
         counts = QVector<QVector<int>>(MaxVariables, QVector<int>(MaxBins + 1, 0));
         maxCount = 0;
-        if (n < 1)
+        // No bins, or a range without width, counts nothing: a bin width
+        // of zero would divide by zero.
+        if (n < 1 || !(xMax > xMin))
             return;
         const double width = (xMax - xMin) / n;
         qint64 counted = 0;
@@ -279,10 +282,10 @@ bool Plot::GetFillPlotData(PlotSelection &sel, QVector<QVector<int>> &rows, Fill
         curve.reserve(end - first);
         bool ascending = true;
         for (int row = first; row < end; ++row) {
-            if (!xColumn->isFilledNotMasked(row))
+            if (!xColumn->isFilledNotMasked(row) || !std::isfinite(xColumn->getDataValue(row)))
                 continue;
             const double x = textX ? double(row + 1) : xColumn->getDataValue(row);
-            const bool present = yColumn->isFilledNotMasked(row);
+            const bool present = yColumn->isFilledNotMasked(row) && std::isfinite(yColumn->getDataValue(row));
             anyY = anyY || present;
             if (!curve.isEmpty() && x < curve.last().x)
                 ascending = false;

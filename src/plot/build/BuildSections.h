@@ -1,0 +1,49 @@
+#pragma once
+
+// Helpers that the distribution and XY builders share: which cells they
+// draw, plot units per scale unit, and the walk over the sections of broken
+// axes.
+
+#include "data/columns/AbstractDataColumn.h"
+#include "plot/settings/PlotSettings.h"
+
+#include <QRectF>
+#include <QVector>
+
+#include <cmath>
+#include <functional>
+
+namespace BuildSections
+{
+
+// A cell is drawn when it is filled, not masked and a finite number: an
+// infinite or undefined value counts as empty.
+inline bool usable(const AbstractDataColumn &column, int row)
+{
+    return column.isFilledNotMasked(row) && std::isfinite(column.getDataValue(row));
+}
+
+// The span of an axis side in scale units: the logarithm of max / min for
+// the logarithmic codes, else max - min.
+double span(double min, double max, int scale);
+// Plot units per scale unit; 1 for a span that is zero or not a number, so
+// that nothing divides by zero.
+double factor(double length, double min, double max, int scale);
+
+// One section of a broken value axis.
+struct ValueSection {
+    double min = 0, max = 0;
+    int scale = 0;
+    QRectF frame;
+};
+// The parts of the Y axis from min to max: the whole axis frame, or the
+// parts before and after its break.
+QVector<ValueSection> valueSections(const PlotSettings &s, double min, double max, int scale);
+
+// Runs draw once per section of the X and Y breaks. Before each, both axes
+// and lim are restored and narrowed to the section, and the axis frame is
+// set to its frame; afterwards they are restored and the whole frame set.
+// draw returns true to stop. Returns what the last call returned.
+bool forEachXYSection(PlotSettings &s, Limits &lim, const std::function<bool(const QRectF &frame, int index)> &draw);
+
+} // namespace BuildSections
