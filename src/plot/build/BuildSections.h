@@ -4,7 +4,7 @@
 // draw, plot units per scale unit, and the walk over the sections of broken
 // axes.
 
-#include "data/columns/AbstractDataColumn.h"
+#include "plot/canvas/PlotCells.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QRectF>
@@ -16,12 +16,7 @@
 namespace BuildSections
 {
 
-// A cell is drawn when it is filled, not masked and a finite number: an
-// infinite or undefined value counts as empty.
-inline bool usable(const AbstractDataColumn &column, int row)
-{
-    return column.isFilledNotMasked(row) && std::isfinite(column.getDataValue(row));
-}
+using PlotCells::usable;
 
 // The span of an axis side in scale units: the logarithm of max / min for
 // the logarithmic codes, else max - min.

@@ -3,6 +3,7 @@
 #include "data/window/DataWindow.h"
 #include "formula/CalcStatistics.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotCells.h"
 #include "plot/settings/AxisScaling.h"
 
 #include <algorithm>
@@ -44,9 +45,8 @@ void gatherValues(const AbstractDataColumn &column, int first, int count, QVecto
     const int rows = column.getColumnSize();
     const int begin = std::clamp(first, 0, rows);
     const int end = int(std::min<qint64>(rows, qint64(begin) + std::max(0, count)));
-    // Infinite and undefined values count as empty cells.
     for (int row = begin; row < end; ++row)
-        if (column.isFilledNotMasked(row) && std::isfinite(column.getDataValue(row)))
+        if (PlotCells::usable(column, row))
             out.append(column.getDataValue(row));
 }
 
@@ -139,11 +139,11 @@ void Plot::hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, doubl
         variableCount = 0;
         counts = QVector<QVector<int>>(MaxVariables, QVector<int>(MaxBins + 1, 0));
         maxCount = 0;
-        // No bins, or a range without width, counts nothing: a bin width
-        // of zero would divide by zero.
-        if (n < 1 || !(xMax > xMin))
+        if (n < 1)
             return;
-        const double width = (xMax - xMin) / n;
+        // A range without width counts no value: its bins would have no width.
+        const bool hasWidth = xMax > xMin;
+        const double width = hasWidth ? (xMax - xMin) / n : 1;
         qint64 counted = 0;
         for (int g = 0; g < sel.groupCount(); ++g) {
             const DataWindow *window = groupWindow(sel, g);
@@ -157,11 +157,11 @@ void Plot::hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, doubl
                 const double e = column->getDataType() == MP::FloatType ? 1e-5 : 1e-12;
                 const int rows = column->getColumnSize();
                 const int begin = std::clamp(int(sel.m_startRow[g]), 0, rows);
-                const int end =
-                    int(std::min<qint64>(rows, qint64(begin) + rowCountOf(columnCounts, sel, g, k)));
+                const int end = hasWidth ? int(std::min<qint64>(rows, qint64(begin) + rowCountOf(columnCounts, sel, g, k)))
+                                         : begin;
                 QVector<int> &bin = counts[variable];
                 for (int row = begin; row < end; ++row) {
-                    if (!column->isFilledNotMasked(row))
+                    if (!PlotCells::usable(*column, row))
                         continue;
                     const double v = column->getDataValue(row);
                     if (!(v >= xMin && v < xMax))
@@ -282,10 +282,10 @@ bool Plot::GetFillPlotData(PlotSelection &sel, QVector<QVector<int>> &rows, Fill
         curve.reserve(end - first);
         bool ascending = true;
         for (int row = first; row < end; ++row) {
-            if (!xColumn->isFilledNotMasked(row) || !std::isfinite(xColumn->getDataValue(row)))
+            if (!PlotCells::usable(*xColumn, row))
                 continue;
             const double x = textX ? double(row + 1) : xColumn->getDataValue(row);
-            const bool present = yColumn->isFilledNotMasked(row) && std::isfinite(yColumn->getDataValue(row));
+            const bool present = PlotCells::usable(*yColumn, row);
             anyY = anyY || present;
             if (!curve.isEmpty() && x < curve.last().x)
                 ascending = false;

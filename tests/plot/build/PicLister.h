@@ -80,6 +80,12 @@ inline QStringList list(const QByteArray &bytes, const std::function<bool(unsign
                 line += " " + number(p.x()) + "," + number(p.y());
             break;
         }
+        case PlotPic::f_rect: {
+            const char *p = PlotPic::ReadQRectF(operands, r);
+            line = "FRect " + number(r.left()) + " " + number(r.top()) + " " + number(r.width()) + " " +
+                   number(r.height()) + " " + QString::number(lowFirst(p));
+            break;
+        }
         case PlotPic::BeginGroup: line = "Begin"; break;
         case PlotPic::EndGroup: line = "End"; break;
         case PlotPic::SaveClip: line = "SaveClip"; break;
