@@ -226,8 +226,17 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
             ShowErrorMessage(ErrorStrings::Err128);
             return true;
         }
-        GetLimits(sel, counts, limitKind(type), lim, type == Polar && s.generalOptions.polarThetaR == 0);
-        if (CheckLimits(sel, lim, counts, itemCount, bins, secondCount, statistics, effMode, isTemplate)) {
+        bool limitsFailed = false;
+        if (type == Pie)
+            limitsFailed = pieLimits(sel, counts, statistics, itemCount, effMode);
+        else if (type == StackColumn || type == Column || type == HorizontalBar || type == StackBar ||
+                 type == DoubleYColumn || type == DoubleYBar || type == FloatingColumn || type == FloatingBar)
+            limitsFailed = catLimits(sel, counts, lim, effMode);
+        else {
+            GetLimits(sel, counts, limitKind(type), lim, type == Polar && s.generalOptions.polarThetaR == 0);
+            limitsFailed = CheckLimits(sel, lim, counts, itemCount, bins, secondCount, statistics, effMode, isTemplate);
+        }
+        if (limitsFailed) {
             s.catInfo.clear();
             return true;
         }
@@ -293,6 +302,10 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     case Bubble: m_lastBuilder = type; buildBubblePlot(m_plotPic, s, sel, counts, lim, itemCount); CalcBubbleScaleValues(s.axisOptions.y2, m_bubblePts.scaleValues); break;
     case Polar: m_lastBuilder = type; buildPolarPlot(m_plotPic, s, sel, counts, lim, itemCount); break;
     case Fill: { m_lastBuilder = type; FillData fill; int curves = 0; if (!GetFillPlotData(sel, counts, fill, curves)) buildFillPlot(m_plotPic, s, fill, lim); break; }
+    case StackColumn: case StackBar: m_lastBuilder = type; buildStackedBar(m_plotPic, s, lim, itemCount); break;
+    case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar: m_lastBuilder = type; buildColumnPlot(m_plotPic, s, lim, itemCount); break;
+    case FloatingColumn: case FloatingBar: m_lastBuilder = type; buildFloatingColumn(m_plotPic, s, lim, itemCount); break;
+    case Pie: m_lastBuilder = type; buidPieChart(s, effMode, statistics, itemCount); break;
     default:
         // The builders of the other types are not part of the program yet:
         // their plots show axes only.

@@ -619,6 +619,7 @@ public:
         double dataX = 0, dataY = 0;
         double x = 0, y = 0;
         short selector = 0;
+        short flags = 0; // category plots: bit 0, the column falls below its base
     };
     bool draw_err(DataWindow *window, PlotPic &pic, const PlotSettings &s, const EBar &bar, int variable, int row,
                   EScale &point, double xStdError, double xStdDev, double xMean, double yStdError, double yStdDev,
@@ -713,6 +714,85 @@ public:
                    int columns, double minimum, double maximum, int scaleCode, const QRectF &clip, bool overlay);
     static double GetMarkerSize(const PlotSettings &s, int marker, int markerSize, bool vertical);
     // --- end of distribution and other XY plots ---
+    // --- Category plots (CategoryGroups.cpp, ColumnPlots.cpp, ColumnErrorBars.cpp, StackedPlots.cpp,
+    // FloatingPlots.cpp, PiePlots.cpp) ---
+    // The category list of group 0 of the selection: true on failure. ask
+    // puts the duplicate-category question again when duplicates exist.
+    bool glistSetup(PlotSelection &sel, int rowCount, int ask, bool doubleY);
+    bool completeGList(PlotSelection &sel, bool doubleY);
+    bool buildGroupList(int windowId, int firstRow, int lastRow, int variableCount, int categoryColumn,
+                        bool categoryIsText, QVector<int> &columns, QVector<bool> &doubleY, int ask);
+    // Category n's row; true when variable 0 has no value there.
+    bool getPGRow(int n, int &row) const;
+    // x = n + 1 and y the value of variable v in category n; true when there
+    // is none. Empty, masked and non-finite cells hold no value.
+    bool getGValue(int variable, int n, double &x, double &y) const;
+    bool getGDoubleYMode(int variable) const;
+    bool getXY(int columnA, int row, int columnB, double &a, double &b) const;
+    // The value-axis range of the category types from the category list.
+    void catValueLimits(Limits &lim) const;
+    bool catLimits(PlotSelection &sel, QVector<QVector<int>> &counts, Limits &lim, int mode);
+
+    int buildColumnPlot(PlotPic &pic, PlotSettings &s, Limits &lim, int &count);
+    void DrawBrokenColumnSections(PlotPic &pic, PlotSettings &s, Limits &lim, int &count, Axis &xAxis,
+                                  ALimits &xLimits, bool xBroken, QRectF &xPre, QRectF &xPost, Axis &valueAxis,
+                                  ALimits &valueLimits, bool valueBroken, QRectF &valuePre, QRectF &valuePost,
+                                  double base, double postBreakBase, int passSelector, bool linesPass,
+                                  bool columnsPass);
+    void column1(PlotPic &pic, PlotSettings &s, int &count, Limits &lim, double base, int passSelector,
+                 QRectF &clip, int linesPass, int columnsPass);
+    // A value label; x along the category axis, y along the value axis,
+    // both before the axis exchange. Its order index, or -1.
+    int add_value(const PlotSettings &s, double value, double x, double y, bool horizontal, int pointsUp,
+                  bool valueAxisReversed, int colour, int variable);
+
+    // Column error bars, drop lines, line variables and fits.
+    bool draw_cerr(PlotPic &pic, PlotSettings &s, int variable, int category, EScale &e, double stdError,
+                   double stdDev, double mean, const CatInfo &info, bool swap, bool valueAxisReversed,
+                   double columnWidth, int scaleCode, const QRectF &clip);
+    static void DrawCErrData(PlotPic &pic, PlotSettings &s, double amount, EScale &e, int capVertical,
+                             int capHorizontal, int direction, bool swap, bool valueAxisReversed, bool capOnly,
+                             int scaleCode);
+    static void DrawCErrCircle(PlotPic &pic, PlotSettings &s, double amount, short quadrant, EScale &e, bool swap,
+                               bool valueAxisReversed, double columnWidth, int scaleCode, const QRectF &clip);
+    void DrawCDropLines(PlotPic &pic, PlotSettings &s, int columnSlot, int category, double categoryWidth,
+                        double columnWidth, int halfGap, int variable, bool swap, bool valueAxisReversed,
+                        double categoryMinimum, double valueMinimum, double valueMaximum, double valueFactor,
+                        int scaleCode, double base, int passSelector);
+    void DrawCLine(PlotPic &pic, PlotSettings &s, const CatInfo &info, double categoryWidth, int variable, bool swap,
+                   bool valueAxisReversed, double valueMinimum, double valueFactor, int scaleCode, double base,
+                   double stdError, double stdDev, double mean, int passSelector, QRectF &clip, int &state);
+    void DrawCReg(PlotPic &pic, PlotSettings &s, int variable, double categoryWidth, double centre, bool swap,
+                  bool valueAxisReversed, double valueMinimum, double valueFactor, int scaleCode);
+
+    // Stacked and floating columns and bars.
+    int buildStackedBar(PlotPic &pic, PlotSettings &s, Limits &lim, int &count);
+    void DrawBrokenBarSections(PlotPic &pic, PlotSettings &s, Limits &lim, int &count, Axis &xAxis,
+                               ALimits &xLimits, bool xBroken, QRectF &xPre, QRectF &xPost, Axis &yAxis,
+                               ALimits &yLimits, bool yBroken, QRectF &yPre, QRectF &yPost);
+    void stacked_bar1(PlotPic &pic, PlotSettings &s, int &count, Limits &lim, QRectF &clip);
+    bool buildFloatingColumn(PlotPic &pic, PlotSettings &s, Limits &lim, int &count);
+    bool DrawBrokenFloatingSections(PlotPic &pic, PlotSettings &s, Limits &lim, int &count, Axis &xAxis,
+                                    ALimits &xLimits, bool xBroken, QRectF &xPre, QRectF &xPost, Axis &yAxis,
+                                    ALimits &yLimits, bool yBroken, QRectF &yPre, QRectF &yPost);
+    bool floatingcolumn1(PlotPic &pic, PlotSettings &s, int &count, Limits &lim, QRectF &clip);
+
+    // Pie charts. Angles in degrees clockwise from twelve o'clock; pie
+    // geometry in reference units, mouse points and offsets in page units.
+    bool pieLimits(PlotSelection &sel, QVector<QVector<int>> &counts, QVector<QVector<double>> &angles, int &count,
+                   int mode);
+    int buidPieChart(PlotSettings &s, int mode, QVector<QVector<double>> &angles, int count);
+    int pie_value(const PlotSettings &s, double value, double x, double y, int id, bool percent);
+    int find_seg(const QPointF &point, double &centreX, double &centreY, double &slope) const;
+    double CalcPieSegSlope(const PieInfo &pie, int segment) const;
+    QPointF CalcPieSegOffset(const PieInfo &pie, int segment, const QPointF &current, const QPointF &previous) const;
+    void drawPieArc(QPainter *painter, const PlotSettings &s, const QRectF &frame, double start, double sweep,
+                    short variable, double scale) const;
+    // One mouse step of a slice drag (page units): the slice moves along its
+    // radius, never past the pie's centre, as one merging step of the
+    // window's undo. The offset applied, (0, 0) for no slice.
+    QPointF dragPieSegment(int segment, const QPointF &current, const QPointF &previous);
+    // --- end of category plots ---
     // --- Which commands apply to this plot (PlotCommandStates.cpp) ---
     // "Data plotted" means the selection has at least one group.
     bool enableIdentifyTool() const;

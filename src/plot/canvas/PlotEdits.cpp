@@ -82,21 +82,6 @@ void Plot::setDisplayFitEqn(bool on)
     update();
 }
 
-void Plot::MovePieSeg(int, int segment, const QPointF &offset, bool repaint, bool)
-{
-    // The segment's rectangle and its handles move together; the pie's
-    // drawing reads them.
-    PieInfo &pie = m_plotSettings.pieInfo;
-    if (segment < 0 || segment >= pie.segmentRects.size())
-        return;
-    pie.segmentRects[segment].translate(offset);
-    for (QVector<QPointF> *handles : {&pie.handles1, &pie.handles2, &pie.handles3})
-        if (segment < handles->size())
-            (*handles)[segment] += offset;
-    if (repaint)
-        update();
-}
-
 void Plot::doSetPlotObject(int entry, const PlotObject &object)
 {
     if (!isValidOrderListIndex(entry) || m_orderList.at(entry).kind != PListObject::ObjectKind)

@@ -707,9 +707,6 @@ QColor Plot::getPlotBackColor() const
     return getColor(m_colorTable, m_plotSettings.getPlotBackgroundColor(), MP::WhiteColor);
 }
 
-// Pie plots draw once their builders exist; nothing can make them before.
-void Plot::drawPieChart(QPainter *, const QRectF &, double) {}
-
 void Plot::drawMarkerSymbol(QPainter *painter, int markerId, int size, const QPointF &centre, int scalePercent,
                             const QColor &line, const QColor &fill, const QColor &contrast) const
 {

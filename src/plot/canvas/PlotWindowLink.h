@@ -54,6 +54,9 @@ public:
     virtual int buildAddLabel(const PlotLabel &, int, int, bool, bool) { return -1; }
     virtual int buildAddObject(const PlotObject &, int, int, bool, bool) { return -1; }
     virtual int buildAddGroup(int, int, int) { return -1; }
+    // One mouse step of a pie slice's pull-out (page units), as a step that
+    // merges with the slice's previous step.
+    virtual void buildMovePieSegment(int, int, const QPointF &, bool) {}
     // The document is changed.
     virtual void markChanged() {}
 };
