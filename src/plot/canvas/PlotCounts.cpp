@@ -124,6 +124,43 @@ int statisticCode(int setting)
     return setting >= 0 && setting < int(sizeof codes / sizeof *codes) ? codes[setting] : 4;
 }
 
+// One half's error amount of a summary column: from the values, or the
+// summary statistic over an error column in the rows valid in both columns.
+double summaryErrorAmount(const DataWindow &window, const AbstractDataColumn &column, int first, int count,
+                          QVector<double> &values, double summary, int code, const ErrOptions &options, int kind,
+                          int errorColumn)
+{
+    double out = 0;
+    switch (kind) {
+    case ErrOptions::Percent: return std::fabs(summary) * options.percent / 100;
+    case ErrOptions::FixedValue: return options.fixedValue;
+    case ErrOptions::StandardError:
+        CalcStats::singleStatistic(values.data(), values.size(), out, 9);
+        return std::isfinite(out) && std::fabs(out) < AxisScaling::LargestValue ? out : 0;
+    case ErrOptions::StdDev:
+        CalcStats::singleStatistic(values.data(), values.size(), out, 7);
+        return std::isfinite(out) && std::fabs(out) < AxisScaling::LargestValue ? out : 0;
+    case ErrOptions::DataColumn: {
+        if (!window.checkColumnIndex(errorColumn))
+            return 0;
+        const AbstractDataColumn &errors = *window.getColumn(errorColumn);
+        if (errors.getDataType() == MP::TextType)
+            return 0;
+        QVector<double> paired;
+        const int rows = std::min(column.getColumnSize(), errors.getColumnSize());
+        const int begin = std::clamp(first, 0, rows);
+        const int end = int(std::min<qint64>(rows, qint64(begin) + std::max(0, count)));
+        for (int row = begin; row < end; ++row)
+            if (PlotCells::usable(column, row) && PlotCells::usable(errors, row))
+                paired.append(errors.getDataValue(row));
+        if (paired.isEmpty() || CalcStats::singleStatistic(paired.data(), paired.size(), out, code))
+            return 0;
+        return out;
+    }
+    default: return 0;
+    }
+}
+
 } // namespace
 
 void Plot::hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, double xMin, double xMax, short bins,
@@ -220,6 +257,17 @@ bool Plot::summary_count(PlotSelection &sel, QVector<QVector<int>> &rowCounts, Q
                 double out = 0;
                 CalcStats::singleStatistic(v.data(), v.size(), out, code);
                 record[0] = out;
+                const int variable = columns - 1;
+                const EBar bar = variable < m_plotSettings.errorBars.size() ? m_plotSettings.errorBars.at(variable)
+                                                                            : EBar();
+                if (bar.yOn) {
+                    record[1] = summaryErrorAmount(*window, *column, sel.m_startRow[g],
+                                                   rowCountOf(rowCounts, sel, g, k), v, out, code, bar.y,
+                                                   bar.y.upperType, bar.y.upperColumn);
+                    record[2] = summaryErrorAmount(*window, *column, sel.m_startRow[g],
+                                                   rowCountOf(rowCounts, sel, g, k), v, out, code, bar.y,
+                                                   bar.y.lowerType, bar.y.lowerColumn);
+                }
             }
         }
     }
