@@ -4,6 +4,7 @@
 #include "PicLister.h"
 #include "RebuildFixtures.h"
 
+#include "app/MessageCatcher.h"
 #include "support/MPTestMain.h"
 
 using namespace AxisFixture;
@@ -483,6 +484,244 @@ private slots:
         QCOMPARE(countOf(yOnly, "L "), 3 + 8);
         QVERIFY(yOnly.contains(QStringLiteral("L 1700 %1").arg(Y(2))));
         QVERIFY(yOnly.contains(QStringLiteral("L 1700 %1").arg(Y(0))));
+    }
+    // The summary record of one column: the statistic shown and the two
+    // error amounts.
+    void summaryRecords_data()
+    {
+        QTest::addColumn<QVector<QVector<double>>>("columns");
+        QTest::addColumn<int>("display");
+        QTest::addColumn<int>("upperKind");
+        QTest::addColumn<int>("lowerKind");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QVector<double>>("record");
+        QTest::newRow("median shown, error and deviation of the values")
+            << QVector<QVector<double>>{{1, 2, 10}} << 1 << int(ErrOptions::StandardError) << int(ErrOptions::StdDev)
+            << 0.0 << QVector<double>{2, 2.848001, 4.932883};
+        QTest::newRow("10 % of -20 gives 2 on both halves")
+            << QVector<QVector<double>>{{-20}} << 0 << int(ErrOptions::Percent) << int(ErrOptions::Percent) << 10.0
+            << QVector<double>{-20, 2, 2};
+        // Rows 0 to 2 hold both values: the mean of 10, 20 and 30.
+        QTest::newRow("an error column over the rows valid in both")
+            << QVector<QVector<double>>{{1, 2, 3, Empty}, {10, 20, 30, 80}} << 0 << int(ErrOptions::DataColumn)
+            << int(ErrOptions::NoError) << 0.0 << QVector<double>{2, 20, 0};
+        QTest::newRow("the maximum of the error column with Maximum shown")
+            << QVector<QVector<double>>{{1, 2, 3, Empty}, {10, 20, 30, 80}} << 5 << int(ErrOptions::DataColumn)
+            << int(ErrOptions::DataColumn) << 0.0 << QVector<double>{3, 30, 30};
+    }
+
+    void summaryRecords()
+    {
+        QFETCH(QVector<QVector<double>>, columns);
+        QFETCH(int, display);
+        QFETCH(int, upperKind);
+        QFETCH(int, lowerKind);
+        QFETCH(double, percent);
+        QFETCH(QVector<double>, record);
+        Sheet sheet(columns);
+        auto plot = plainPlot(PlotTypes::SummaryColumn);
+        PlotSettings &s = plot->getPlotSettings();
+        s.generalOptions.summaryStatistic = short(display);
+        EBar &bar = s.errorBars[0];
+        bar.yOn = true;
+        bar.y.upperType = short(upperKind);
+        bar.y.lowerType = short(lowerKind);
+        bar.y.upperColumn = bar.y.lowerColumn = 1;
+        bar.y.percent = percent;
+        addGroup(plot->getPlotSelection(), sheet, {0});
+        QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
+        QVector<QVector<double>> stats;
+        int count = 0;
+        ALimits value;
+        QVERIFY(!plot->summary_count(plot->getPlotSelection(), rows, stats, count, value));
+        QCOMPARE(count, 1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(stats[0][i] - record[i]) < 1e-6, qPrintable(QString::number(stats[0][i])));
+    }
+
+    void summaryDateColumnStops()
+    {
+        Sheet sheet({{date(2020, 1, 1), date(2020, 2, 1)}});
+        sheet.window->changeDataType(0, MP::DateTimeType, false);
+        auto plot = plainPlot(PlotTypes::SummaryColumn);
+        addGroup(plot->getPlotSelection(), sheet, {0});
+        QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
+        QVector<QVector<double>> stats;
+        int count = 0;
+        ALimits value;
+        MessageCatcher catcher;
+        QVERIFY(plot->summary_count(plot->getPlotSelection(), rows, stats, count, value));
+        QCOMPARE(catcher.texts,
+                 QStringList{QStringLiteral("Sorry, variables containing dates cannot be used in this type of graph.")});
+    }
+
+    // Columns up to their summary values; pattern 23 shows a marker; a
+    // broken Y axis draws each part in its own frame.
+    void summaryPicture_data()
+    {
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<int>("clips");
+        QTest::newRow("whole axis") << false << 1;
+        QTest::newRow("broken Y") << true << 2;
+    }
+
+    void summaryPicture()
+    {
+        QFETCH(bool, broken);
+        Sheet sheet(QVector<QVector<double>>{{4}, {6}});
+        auto plot = plainPlot(PlotTypes::SummaryColumn, [&](PlotSettings &s) {
+            s.variables[1].main.fillPattern = 23;
+            s.generalOptions.drawColumnFrame = false;
+            if (broken)
+                breakAt(s.axisOptions.y, 4.5, 5.5, 1);
+        });
+        PlotSettings &s = plot->getPlotSettings();
+        addGroup(plot->getPlotSelection(), sheet, {0, 1});
+        QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
+        QVector<QVector<double>> stats;
+        int count = 0;
+        ALimits value;
+        plot->summary_count(plot->getPlotSelection(), rows, stats, count, value);
+        PlotPic pic;
+        pic.initPlotPic(s.dimensions.getHiResPort());
+        QVERIFY(!plot->buildSummaryColumn(pic, s, stats, count, 0, 10, Axis::Linear));
+        pic.closePlotPic();
+        const QStringList all = PicLister::list(pic.bytes());
+        QTEST(countOf(all, "LineClip"), "clips");
+        if (!broken)
+            QCOMPARE(withPrefix(all, "FRect"), QStringList{QStringLiteral("FRect 1200 %1 2000 1600 0").arg(Y(4))});
+        QCOMPARE(plot->getMarkerPts().size(), 1);
+        QCOMPARE(plot->getMarkerPts()[0].pt.x(), 4200.0);
+        QCOMPARE(plot->getMarkerPts()[0].varIndex, qint16(1));
+        if (!broken)
+            QCOMPARE(plot->getMarkerPts()[0].pt.y(), Y(6));
+    }
+
+    void markerSizes_data()
+    {
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("units");
+        QTest::newRow("size 5") << 1 << 5 << 5;
+        QTest::newRow("size 10") << 1 << 10 << 9;
+        QTest::newRow("size 3") << 1 << 3 << 4;
+        QTest::newRow("size 1") << 1 << 1 << 2;
+        QTest::newRow("marker 11") << 11 << 10 << 2;
+    }
+
+    void markerSizes()
+    {
+        QFETCH(int, marker);
+        QFETCH(int, size);
+        QFETCH(int, units);
+        auto plot = plainPlot(PlotTypes::Dot);
+        const PlotSettings &s = plot->getPlotSettings();
+        QCOMPARE(Plot::GetMarkerSize(s, marker, size, false), s.dimensions.PScale(units, false));
+    }
+
+    // Where the dots of one column land, by the spreading options.
+    void dotPlots_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<SettingsSetup>("setup");
+        QTest::addColumn<bool>("overlay");
+        QTest::addColumn<QVector<double>>("xs");
+        QTest::addColumn<QStringList>("lines");
+        // One column over the whole frame: centre 3200; marker size 6 is 5
+        // window units, 50 plot units.
+        const auto scatter = [](PlotSettings &s) { s.generalOptions.dotScatterDuplicates = true; };
+        QTest::newRow("three equal values: centre, left, right")
+            << QVector<double>{5, 5, 5} << SettingsSetup(scatter) << false << QVector<double>{3200, 3150, 3250}
+            << QStringList{};
+        QTest::newRow("duplicates as a line of half-length H x 3 / largest")
+            << QVector<double>{5, 5, 5, 7} << SettingsSetup([](PlotSettings &s) {
+                   s.generalOptions.dotScatterDuplicates = true;
+                   s.generalOptions.dotDuplicatesAsLine = true;
+               })
+            << false << QVector<double>{3200, 3200}
+            << QStringList{QStringLiteral("M 1200 %1").arg(Y(5)), QStringLiteral("L 5200 %1").arg(Y(5))};
+        QTest::newRow("1 and 1.0000000000001 are one value")
+            << QVector<double>{1, 1.0000000000001} << SettingsSetup(scatter) << false << QVector<double>{3200, 3150}
+            << QStringList{};
+        QTest::newRow("without scatter-overlapping every value starts at the centre")
+            << QVector<double>{5, 5.01} << SettingsSetup() << false << QVector<double>{3200, 3200} << QStringList{};
+        QTest::newRow("close values share a row")
+            << QVector<double>{5, 5.01} << SettingsSetup([](PlotSettings &s) {
+                   s.generalOptions.dotScatterOverlapping = true;
+               })
+            << false << QVector<double>{3200, 3150} << QStringList{};
+        // Half width 200 holds 8 markers of 50: ten duplicates are spaced 40.
+        QTest::newRow("more duplicates than fit compress the spacing")
+            << QVector<double>(10, 5) << SettingsSetup([](PlotSettings &s) {
+                   s.generalOptions.dotScatterDuplicates = true;
+                   s.generalOptions.dotOffset = 90;
+               })
+            << false << QVector<double>{3200, 3160, 3240, 3120, 3280, 3080, 3320, 3040, 3360, 3000} << QStringList{};
+        const auto meanAndLine = [](PlotSettings &s) {
+            s.generalOptions.dotScatterDuplicates = true;
+            s.generalOptions.dotDuplicatesAsLine = true;
+            s.generalOptions.dotShowMean = true;
+            s.generalOptions.dotOffset = 0;
+            s.generalOptions.columnOffset = 50;
+        };
+        QTest::newRow("the mean line, offset by the variable offset")
+            << QVector<double>{5, 5, 5} << SettingsSetup(meanAndLine) << false << QVector<double>{3200}
+            << QStringList{QStringLiteral("M 1200 %1").arg(Y(5)), QStringLiteral("L 5200 %1").arg(Y(5)),
+                           QStringLiteral("M 1200 %1").arg(Y(5)), QStringLiteral("L 5200 %1").arg(Y(5))};
+        QTest::newRow("overlay: the column offset and no mean")
+            << QVector<double>{5, 5, 5} << SettingsSetup(meanAndLine) << true << QVector<double>{3200}
+            << QStringList{QStringLiteral("M 2200 %1").arg(Y(5)), QStringLiteral("L 4200 %1").arg(Y(5))};
+    }
+
+    void dotPlots()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(SettingsSetup, setup);
+        QFETCH(bool, overlay);
+        Sheet sheet({values});
+        auto plot = plainPlot(PlotTypes::Dot, [&](PlotSettings &s) {
+            GeneralPlotOptions &go = s.generalOptions;
+            go.dotScatterOverlapping = go.dotScatterDuplicates = go.dotDuplicatesAsLine = false;
+            go.dotShowMean = go.dotShowMedian = false;
+            go.dotOffset = 0;
+            for (VariableSettings &v : s.variables)
+                v.main.markerSize = 6;
+            if (setup)
+                setup(s);
+        });
+        PlotSettings &s = plot->getPlotSettings();
+        addGroup(plot->getPlotSelection(), sheet, {0});
+        QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
+        PlotPic pic;
+        pic.initPlotPic(s.dimensions.getHiResPort());
+        QVERIFY(!plot->buildDotPlot(pic, s, plot->getPlotSelection(), rows, 1, 0, 10, Axis::Linear, overlay));
+        pic.closePlotPic();
+        QVector<double> xs;
+        for (const MarkerPt &m : plot->getMarkerPts())
+            xs << m.pt.x();
+        QTEST(xs, "xs");
+        QStringList lines;
+        for (const QString &l : PicLister::path(pic.bytes()))
+            if (l.startsWith("M ") || l.startsWith("L "))
+                lines << l;
+        QTEST(lines, "lines");
+    }
+
+    void dotBrokenAxis()
+    {
+        Sheet sheet({{1, 9}});
+        auto plot = plainPlot(PlotTypes::Dot, [](PlotSettings &s) { breakAt(s.axisOptions.y, 4, 6, 1); });
+        PlotSettings &s = plot->getPlotSettings();
+        addGroup(plot->getPlotSelection(), sheet, {0});
+        QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
+        PlotPic pic;
+        pic.initPlotPic(s.dimensions.getHiResPort());
+        plot->buildDotPlot(pic, s, plot->getPlotSelection(), rows, 1, 0, 10, Axis::Linear, false);
+        pic.closePlotPic();
+        QCOMPARE(countOf(PicLister::list(pic.bytes()), "LineClip"), 2);
+        // Each value is marked once, in the part that holds it.
+        QCOMPARE(plot->getMarkerPts().size(), 2);
+        QVERIFY(plot->getMarkerPts()[0].pt.y() > plot->getMarkerPts()[1].pt.y());
     }
 };
 
