@@ -123,6 +123,10 @@ bool Plot::hilo1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVecto
         }
 
         pic.PicBeginGroup();
+        // Every row draws with the group's one pen: it is set once.
+        pic.PicAColor(m.lineColor);
+        pic.PicPenSet(thickness, m.lineWidth);
+        pic.PicPenPat(-2);
         double px = 0, py = 0, qx = 0, qy = 0;
         const auto marker = [&](double x, double y) {
             if (markers && markerRect.contains(x, y))
@@ -136,9 +140,6 @@ bool Plot::hilo1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVecto
                         runStart = true;
                     continue;
                 }
-                pic.PicAColor(m.lineColor);
-                pic.PicPenSet(thickness, m.lineWidth);
-                pic.PicPenPat(-2);
                 place(xColumn->getDataValue(row), columns.at(1)->getDataValue(row), px, py);
                 if (line) {
                     if (runStart) {
@@ -162,9 +163,6 @@ bool Plot::hilo1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVecto
                     continue;
                 std::sort(values.begin(), values.end());
                 const double x = xColumn->getDataValue(row);
-                pic.PicAColor(m.lineColor);
-                pic.PicPenSet(thickness, m.lineWidth);
-                pic.PicPenPat(-2);
                 place(x, values.first(), px, py);
                 if (line) {
                     pic.PicM_off(px, py);

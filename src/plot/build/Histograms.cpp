@@ -131,9 +131,11 @@ int Plot::add_histValue(const PlotSettings &s, int colour, int variable, double 
     const double scale = s.dimensions.PScale(10, swapped);
     const double height = metrics.ascent() + metrics.descent();
     const double dd = roundPlotCoordinate((height * scale + 10) / 20 - (metrics.leading() * scale + 5) / 10);
-    double x = s.axisOptions.x.reversed ? centre + dd : centre - dd;
+    // An upright label's text lies on the far side of its anchor: the shift
+    // towards larger X centres it on the bar.
+    double x = s.axisOptions.x.reversed ? centre - dd : centre + dd;
     if (swapped)
-        x = s.axisOptions.x.reversed ? centre - dd : centre + dd;
+        x = s.axisOptions.x.reversed ? centre + dd : centre - dd;
     double y = top + s.dimensions.PScale(7, !swapped);
     swap_xy(s, x, y);
     const int entry = hAddLbl(s, text, group, x, y, swapped ? 0 : 1, PlotSettings::ValueLabel, PlotLabel::ValueKind);

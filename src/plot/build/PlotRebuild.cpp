@@ -303,7 +303,7 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     case HighLow: m_lastBuilder = type; buildHiLoPlot(m_plotPic, s, sel, counts, itemCount, lim); break;
     case Bubble: m_lastBuilder = type; buildBubblePlot(m_plotPic, s, sel, counts, lim, itemCount); CalcBubbleScaleValues(s.axisOptions.y2, m_bubblePts.scaleValues); break;
     case Polar: m_lastBuilder = type; buildPolarPlot(m_plotPic, s, sel, counts, lim, itemCount); break;
-    case Fill: { m_lastBuilder = type; FillData fill; int curves = 0; if (!GetFillPlotData(sel, counts, fill, curves)) buildFillPlot(m_plotPic, s, fill, lim); break; }
+    case Fill: m_lastBuilder = type; buildFillPlot(m_plotPic, s, m_fillPlotData, lim); m_fillPlotData.clear(); break;
     case StackColumn: case StackBar: m_lastBuilder = type; buildStackedBar(m_plotPic, s, lim, itemCount); break;
     case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar: m_lastBuilder = type; buildColumnPlot(m_plotPic, s, lim, itemCount); break;
     case FloatingColumn: case FloatingBar: m_lastBuilder = type; buildFloatingColumn(m_plotPic, s, lim, itemCount); break;

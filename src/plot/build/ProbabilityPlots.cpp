@@ -189,16 +189,26 @@ bool Plot::linprob(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
             pic.PicAColor(m.lineColor);
             pic.PicPenPat(-2);
             pic.PicBeginGroup();
+            // Without error bars and drop lines nothing between two points
+            // changes the pen: it is set once for the whole line.
+            const bool plainLine = !bar.yOn && vs.xDrop.style == 8 && vs.yDrop.style == 8;
+            if (plainLine) {
+                pic.PicPenSet(thickness, m.lineWidth);
+                pic.PicSetSolidLineEndCap(1);
+            }
             for (int i = 0; i < n && !failed; ++i) {
                 const double p = (i + 0.5) / n;
                 const double xValue = linearScale ? 100 * p : norm(p);
                 const double value = points.at(i).value;
-                pic.PicPenSet(thickness, m.lineWidth);
-                pic.PicSetSolidLineEndCap(1);
+                if (!plainLine) {
+                    pic.PicPenSet(thickness, m.lineWidth);
+                    pic.PicSetSolidLineEndCap(1);
+                }
                 double x = 0, y = 0, xOffset = 0;
                 dr_prob(pic, s, x, y, xValue, value, xMin, xFactor, yMin, yFactor, m.lineStyle, connect, started,
                         xOffset, yScale);
-                pic.PicSetSolidLineEndCap(0);
+                if (!plainLine)
+                    pic.PicSetSolidLineEndCap(0);
                 const bool inside = markerRect.contains(x, y);
                 if (show != 0 && inside) {
                     bool mark = false;
@@ -295,6 +305,8 @@ bool Plot::linprob(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
                 if (vs.yDrop.style != 8)
                     drop(vs.yDrop, xMin, value);
             }
+            if (plainLine)
+                pic.PicSetSolidLineEndCap(0);
             if (bar.yOn && s.testForErrorType(v, true, ErrOptions::StdDev)) {
                 pic.PicALinePat(0);
                 pic.PicPenSet(thickness, bar.y.lineWidth);

@@ -713,6 +713,14 @@ public:
     bool dot_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts,
                    int columns, double minimum, double maximum, int scaleCode, const QRectF &clip, bool overlay);
     static double GetMarkerSize(const PlotSettings &s, int marker, int markerSize, bool vertical);
+    // The curves of a fill plot as the limits step collected them, handed to
+    // the builder so that the rows are read once; emptied after the build.
+    FillData &fillPlotData() { return m_fillPlotData; }
+
+private:
+    FillData m_fillPlotData;
+
+public:
     // --- end of distribution and other XY plots ---
     // --- Category plots (CategoryGroups.cpp, ColumnPlots.cpp, ColumnErrorBars.cpp, StackedPlots.cpp,
     // FloatingPlots.cpp, PiePlots.cpp) ---

@@ -172,9 +172,8 @@ bool Plot::CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &r
         return false;
     // Fill plots scale Y to the stacked sums of their curves.
     if (type == Fill) {
-        FillData fill;
         int curves = 0;
-        if (GetFillLimits(sel, rows, lim, fill, curves))
+        if (GetFillLimits(sel, rows, lim, m_fillPlotData, curves))
             return true;
     }
 
