@@ -234,6 +234,7 @@ bool Plot::bubble1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
             pic.PicPenSet(thickness, vs.main.lineWidth);
             pic.PicPenPat(-2);
             if (!failed && vs.main.marker != 21) {
+                m_bubblePts.bubbles.reserve(m_bubblePts.bubbles.size() + (end - begin));
                 for (int row = begin; row < end; ++row) {
                     if (!used(row))
                         continue;

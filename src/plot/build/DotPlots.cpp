@@ -178,6 +178,7 @@ bool Plot::dot_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QV
                 }
                 return std::max(1, taken);
             };
+            m_markerPts.reserve(m_markerPts.size() + (collapsed ? distinct.size() : n));
             bool nextLeft = true;
             for (int start = 0; start < distinct.size();) {
                 const int count = groupSize(start);

@@ -2,6 +2,7 @@
 #include "plot/canvas/Plot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -140,6 +141,8 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
     pic.PicLineClip(frame);
     const QRectF area = frame.adjusted(-1, -1, 1, 1);
     const double missingY = yBase;
+    // Room for every area's two polygons and every line at once.
+    pic.growPlotPic(int(std::min<qint64>(qint64(curves) * count * (2 * 2 * 16 + 17) + 1024, INT_MAX)));
     QVector<FillDataPair> sums(count, FillDataPair(0, 0, false));
     for (int k = 0; k < curves; ++k) {
         const QVector<FillDataPair> &curve = fill.pairs.at(k);

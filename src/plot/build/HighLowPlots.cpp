@@ -5,6 +5,7 @@
 #include "plot/canvas/Plot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using BuildSections::usable;
@@ -122,6 +123,9 @@ bool Plot::hilo1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVecto
                     }
         }
 
+        pic.growPlotPic(int(std::min<qint64>(qint64(end - begin) * (c < 3 ? 17 : 17 * (2 * c - 2) + 6) + 64, INT_MAX)));
+        if (markers)
+            m_markerPts.reserve(m_markerPts.size() + 2 * (end - begin));
         pic.PicBeginGroup();
         // Every row draws with the group's one pen: it is set once.
         pic.PicAColor(m.lineColor);

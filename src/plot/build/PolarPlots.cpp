@@ -5,6 +5,7 @@
 #include "plot/canvas/Plot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using BuildSections::usable;
@@ -116,6 +117,10 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
                 else
                     m_markerPts.append(MarkerPt(x, y, short(v)));
             };
+            if (m.lineStyle != 8)
+                pic.growPlotPic(int(std::min<qint64>(qint64(end - begin) * 17 + 64, INT_MAX)));
+            if (m.markerShow == 2)
+                m_markerPts.reserve(m_markerPts.size() + (end - begin));
             bool runStart = true;
             int withBoth = 0;
             for (int row = begin; row < end; ++row) {

@@ -7,6 +7,7 @@
 #include "plot/canvas/Plot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using BuildSections::usable;
@@ -188,6 +189,11 @@ bool Plot::linprob(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
             pic.PicBeginGroup();
             pic.PicAColor(m.lineColor);
             pic.PicPenPat(-2);
+            // Room for the line and the markers at once, not by repeated growth.
+            if (connect)
+                pic.growPlotPic(int(std::min<qint64>(qint64(n) * 17 + 64, INT_MAX)));
+            if (show == 2)
+                m_markerPts.reserve(m_markerPts.size() + n);
             pic.PicBeginGroup();
             // Without error bars and drop lines nothing between two points
             // changes the pen: it is set once for the whole line.
