@@ -104,12 +104,7 @@ bool Plot::box_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QV
     const GeneralPlotOptions &go = s.generalOptions;
     const double F = BuildSections::factor(std::trunc(d.yAxisLength), minimum, maximum, scaleCode);
     pic.PicLineClip(clip);
-    for (VariableSettings &v : s.variables) {
-        if (v.main.fillPattern == 23)
-            v.main.fillPattern = 0;
-        if (v.main.marker == 21)
-            v.main.marker = 0;
-    }
+    BuildSections::clearUndrawnStyles(s, true, true);
     pic.PicPenNormal();
     if (boxes <= 0)
         return true;
@@ -177,9 +172,7 @@ bool Plot::percentile_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &
 {
     if (boxes <= 0)
         return true;
-    for (VariableSettings &v : s.variables)
-        if (v.main.marker == 21)
-            v.main.marker = 0;
+    BuildSections::clearUndrawnStyles(s, false, true);
     const PlotDimensions &d = s.dimensions;
     const GeneralPlotOptions &go = s.generalOptions;
     const double F = BuildSections::factor(d.yAxisLength, minimum, maximum, scaleCode);

@@ -15,25 +15,7 @@ namespace
 
 constexpr int LastVariable = 98;
 
-struct Moments {
-    double sum = 0, squares = 0;
-    int n = 0;
-    void add(double v)
-    {
-        sum += v;
-        squares += v * v;
-        ++n;
-    }
-    double deviation() const
-    {
-        if (n <= 1)
-            return 0;
-        const double var = (squares * n - sum * sum) / (double(n - 1) * n);
-        return var > 0 ? std::sqrt(var) : 0;
-    }
-    double error() const { return n <= 1 ? 0 : deviation() / std::sqrt(double(n)); }
-    double mean() const { return n <= 1 ? sum : sum / n; }
-};
+using BuildSections::Moments;
 
 // The size column of a group: the first slot whose role bit is set.
 int sizeSlot(const PlotSelection &sel, int g)
@@ -116,12 +98,7 @@ bool Plot::bubble1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
     const double xFactor = BuildSections::factor(std::trunc(d.xAxisLength), lim.x.min, lim.x.max, a.x.scale);
     const double yFactor = BuildSections::factor(std::trunc(d.yAxisLength), lim.y.min, lim.y.max, a.y.scale);
     const double xBase = lim.x.min, yBase = lim.y.min;
-    for (VariableSettings &vs : s.variables) {
-        if (vs.main.fillPattern == 23)
-            vs.main.fillPattern = 0;
-        if (vs.main.marker == 21)
-            vs.main.marker = 0;
-    }
+    BuildSections::clearUndrawnStyles(s, true, true);
     const auto place = [&](double xv, double yv, double &px, double &py) {
         return lin_xy(s, px, py, xv, yv, xBase, xFactor, yBase, yFactor, 0);
     };

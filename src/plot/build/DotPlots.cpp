@@ -79,12 +79,7 @@ bool Plot::dot_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QV
     const bool reversed = s.axisOptions.y.reversed;
     const double F = BuildSections::factor(std::trunc(d.yAxisLength), minimum, maximum, scaleCode);
     pic.PicLineClip(clip);
-    for (VariableSettings &v : s.variables) {
-        if (v.main.marker == 21)
-            v.main.marker = 0;
-        if (v.main.fillPattern == 23)
-            v.main.fillPattern = 0;
-    }
+    BuildSections::clearUndrawnStyles(s, true, true);
     pic.PicPenNormal();
     if (columns <= 0)
         return true;

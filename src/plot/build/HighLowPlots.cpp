@@ -15,26 +15,7 @@ namespace
 
 constexpr int LastVariable = 98;
 
-// Standard error, deviation and mean of one direction's values.
-struct Moments {
-    double sum = 0, squares = 0;
-    int n = 0;
-    void add(double v)
-    {
-        sum += v;
-        squares += v * v;
-        ++n;
-    }
-    double deviation() const
-    {
-        if (n <= 1)
-            return 0;
-        const double var = (squares * n - sum * sum) / (double(n - 1) * n);
-        return var > 0 ? std::sqrt(var) : 0;
-    }
-    double error() const { return n <= 1 ? 0 : deviation() / std::sqrt(double(n)); }
-    double mean() const { return n <= 1 ? sum : sum / n; }
-};
+using BuildSections::Moments;
 
 } // namespace
 
