@@ -2,6 +2,7 @@
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "formula/numerics/SpecialFunctions.h"
+#include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
 
@@ -50,26 +51,7 @@ const AbstractDataColumn *columnAt(const DataWindow &window, int index)
     return window.getColumn(index).data();
 }
 
-// Standard error, deviation and mean of the plotted values of one direction.
-struct Moments {
-    double sum = 0, squares = 0;
-    int n = 0;
-    void add(double v)
-    {
-        sum += v;
-        squares += v * v;
-        ++n;
-    }
-    double deviation() const
-    {
-        if (n <= 1)
-            return 0;
-        const double var = (squares * n - sum * sum) / (double(n - 1) * n);
-        return var > 0 ? std::sqrt(var) : 0;
-    }
-    double error() const { return n <= 1 ? 0 : deviation() / std::sqrt(double(n)); }
-    double mean() const { return n <= 1 ? sum : sum / n; }
-};
+using BuildSections::Moments;
 
 // Which part of a broken axis a section draws: the whole, before or after the break.
 enum class Part { Whole, Before, After };

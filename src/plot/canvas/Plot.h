@@ -643,6 +643,92 @@ public:
     static void draw_Bsymbols(PlotPic &pic, const PlotSettings &s, QVector<QPointF> &points, const VSettings &v,
                               int scale, QPointF base);
     // --- end of plot building ---
+    // --- Distribution and other XY plots ---
+    // Histograms (Histograms.cpp): bars of the counts that hcount made;
+    // add_histValue gives the order index of the count label, -1 on failure.
+    bool buildHistogram(PlotPic &pic, const PlotSelection &sel, PlotSettings &s, QVector<QVector<int>> counts,
+                        int &variableCount, Limits &lim);
+    int add_histValue(const PlotSettings &s, int colour, int variable, double count, double centre, double top);
+    // Box and percentile plots (BoxPlots.cpp) from the records of bcount and
+    // pcount; true when there is no box.
+    bool buildBoxPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts,
+                      QVector<QVector<double>> &stats, int boxes, const ALimits &valueLimits, int scaleCode);
+    bool buildPercentilePlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel,
+                             QVector<QVector<int>> &rowCounts, QVector<QVector<double>> &stats, int boxes,
+                             const ALimits &valueLimits, int scaleCode);
+    bool box_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts,
+                   QVector<QVector<double>> &stats, int boxes, double minimum, double maximum, int scaleCode,
+                   const QRectF &clip);
+    bool percentile_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts,
+                          QVector<QVector<double>> &stats, int boxes, double minimum, double maximum, int scaleCode,
+                          const QRectF &clip);
+    void dp_outlier(PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts, int boxes,
+                    double slotWidth, double halfGap, double factor, double minimum, int scaleCode, int box,
+                    double lowerHinge, double upperHinge, const QRectF &clip);
+    void dp_sym(PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts, int boxes,
+                double slotWidth, double factor, double minimum, int scaleCode, const QRectF &clip);
+    // Probability plots (ProbabilityPlots.cpp). dr_prob is true when the
+    // point had to be clamped.
+    bool buildProbPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &columnCounts,
+                       int &variableCount, Limits &lim);
+    bool linprob(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &columnCounts,
+                 int &variableCount, double xMin, double xMax, double yMin, double yMax, int yScale,
+                 const QRectF &frame);
+    static bool dr_prob(PlotPic &pic, const PlotSettings &s, double &x, double &y, double xValue, double yValue,
+                        double xMin, double xFactor, double yMin, double yFactor, short lineStyle, bool connect,
+                        bool &started, double &xOffset, int yScale);
+    static void DrawPErrData(PlotPic &pic, const PlotSettings &s, double length, const EScale &from,
+                             double capForHorizontalBar, double capForVerticalBar, int direction, bool swapOption,
+                             bool capsOnly, int yScale);
+    // High/low plots (HighLowPlots.cpp).
+    bool buildHiLoPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &columnCounts,
+                       int &variableCount, Limits &lim);
+    bool hilo1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &columnCounts,
+               int &variableCount, Limits &lim, const QRectF &frame);
+    // Bubble plots (BubblePlots.cpp). The builder is true when a value label
+    // of an error bar failed; calcBubbleSize is true for a value outside the
+    // size limits.
+    bool buildBubblePlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &columnCounts,
+                         Limits &lim, int &variableCount);
+    bool bubble1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &columnCounts,
+                 Limits &lim, int &variableCount, const QRectF &frame);
+    static bool calcBubbleSize(const PlotSettings &s, const ALimits &sizeLimits, double value, short &size);
+    // At most MaxBubbleScaleValues values.
+    enum { MaxBubbleScaleValues = 1000 };
+    static void CalcBubbleScaleValues(const Axis &sizeAxis, QVector<double> &values);
+    // Polar plots (PolarPlots.cpp): true when the radius range is empty.
+    bool buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &columnCounts,
+                        Limits &lim, int &variableCount);
+    static void scale_polar(const PlotSettings &s, double &angle, double &radius, const Limits &lim, double factor);
+    // Fill plots (FillPlots.cpp). An area is recorded as polygons that fit
+    // the picture's polygon buffer.
+    int buildFillPlot(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim);
+    int fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, const QRectF &frame);
+    static void DrawFillPlotElement(PlotPic &pic, const PlotSettings &s, const QVector<FillDataPair> &curve,
+                                    const QVector<FillDataPair> &sums, int first, int last, int curveIndex,
+                                    double missingY, double xFactor, double yFactor, double xBase, double yBase,
+                                    const QRectF &clip);
+    // Summary columns (SummaryPlots.cpp) from the records of summary_count.
+    bool buildSummaryColumn(PlotPic &pic, PlotSettings &s, QVector<QVector<double>> &stats, int columns,
+                            double minimum, double maximum, int scaleCode);
+    bool summary_column1(PlotPic &pic, PlotSettings &s, QVector<QVector<double>> &stats, int columns, double minimum,
+                         double maximum, int scaleCode, double base, const QRectF &clip);
+    // Dot plots (DotPlots.cpp); overlay mode puts the values over box,
+    // percentile and summary plots.
+    bool buildDotPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts,
+                      int columns, double minimum, double maximum, int scaleCode, bool overlay);
+    bool dot_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &rowCounts,
+                   int columns, double minimum, double maximum, int scaleCode, const QRectF &clip, bool overlay);
+    static double GetMarkerSize(const PlotSettings &s, int marker, int markerSize, bool vertical);
+    // The curves of a fill plot as the limits step collected them, handed to
+    // the builder so that the rows are read once; emptied after the build.
+    FillData &fillPlotData() { return m_fillPlotData; }
+
+private:
+    FillData m_fillPlotData;
+
+public:
+    // --- end of distribution and other XY plots ---
     // --- Category plots (CategoryGroups.cpp, ColumnPlots.cpp, ColumnErrorBars.cpp, StackedPlots.cpp,
     // FloatingPlots.cpp, PiePlots.cpp) ---
     // The category list of group 0 of the selection: true on failure. ask

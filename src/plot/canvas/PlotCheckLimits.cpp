@@ -170,6 +170,12 @@ bool Plot::CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &r
     const Family family = familyOf(type);
     if (family == OtherFamily)
         return false;
+    // Fill plots scale Y to the stacked sums of their curves.
+    if (type == Fill) {
+        int curves = 0;
+        if (GetFillLimits(sel, rows, lim, m_fillPlotData, curves))
+            return true;
+    }
 
     // An axis that received no data and has no bounds of its own cannot be
     // drawn: the selection holds nothing for it.

@@ -3,6 +3,7 @@
 #include "data/window/DataWindow.h"
 #include "formula/CalcStatistics.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotCells.h"
 #include "plot/settings/AxisScaling.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void gatherValues(const AbstractDataColumn &column, int first, int count, QVecto
     const int begin = std::clamp(first, 0, rows);
     const int end = int(std::min<qint64>(rows, qint64(begin) + std::max(0, count)));
     for (int row = begin; row < end; ++row)
-        if (column.isFilledNotMasked(row))
+        if (PlotCells::usable(column, row))
             out.append(column.getDataValue(row));
 }
 
@@ -123,6 +124,43 @@ int statisticCode(int setting)
     return setting >= 0 && setting < int(sizeof codes / sizeof *codes) ? codes[setting] : 4;
 }
 
+// One half's error amount of a summary column: from the values, or the
+// summary statistic over an error column in the rows valid in both columns.
+double summaryErrorAmount(const DataWindow &window, const AbstractDataColumn &column, int first, int count,
+                          QVector<double> &values, double summary, int code, const ErrOptions &options, int kind,
+                          int errorColumn)
+{
+    double out = 0;
+    switch (kind) {
+    case ErrOptions::Percent: return std::fabs(summary) * options.percent / 100;
+    case ErrOptions::FixedValue: return options.fixedValue;
+    case ErrOptions::StandardError:
+        CalcStats::singleStatistic(values.data(), values.size(), out, 9);
+        return std::isfinite(out) && std::fabs(out) < AxisScaling::LargestValue ? out : 0;
+    case ErrOptions::StdDev:
+        CalcStats::singleStatistic(values.data(), values.size(), out, 7);
+        return std::isfinite(out) && std::fabs(out) < AxisScaling::LargestValue ? out : 0;
+    case ErrOptions::DataColumn: {
+        if (!window.checkColumnIndex(errorColumn))
+            return 0;
+        const AbstractDataColumn &errors = *window.getColumn(errorColumn);
+        if (errors.getDataType() == MP::TextType)
+            return 0;
+        QVector<double> paired;
+        const int rows = std::min(column.getColumnSize(), errors.getColumnSize());
+        const int begin = std::clamp(first, 0, rows);
+        const int end = int(std::min<qint64>(rows, qint64(begin) + std::max(0, count)));
+        for (int row = begin; row < end; ++row)
+            if (PlotCells::usable(column, row) && PlotCells::usable(errors, row))
+                paired.append(errors.getDataValue(row));
+        if (paired.isEmpty() || CalcStats::singleStatistic(paired.data(), paired.size(), out, code))
+            return 0;
+        return out;
+    }
+    default: return 0;
+    }
+}
+
 } // namespace
 
 void Plot::hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, double xMin, double xMax, short bins,
@@ -140,7 +178,9 @@ void Plot::hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, doubl
         maxCount = 0;
         if (n < 1)
             return;
-        const double width = (xMax - xMin) / n;
+        // A range without width counts no value: its bins would have no width.
+        const bool hasWidth = xMax > xMin;
+        const double width = hasWidth ? (xMax - xMin) / n : 1;
         qint64 counted = 0;
         for (int g = 0; g < sel.groupCount(); ++g) {
             const DataWindow *window = groupWindow(sel, g);
@@ -154,11 +194,11 @@ void Plot::hcount(PlotSelection &sel, QVector<QVector<int>> &columnCounts, doubl
                 const double e = column->getDataType() == MP::FloatType ? 1e-5 : 1e-12;
                 const int rows = column->getColumnSize();
                 const int begin = std::clamp(int(sel.m_startRow[g]), 0, rows);
-                const int end =
-                    int(std::min<qint64>(rows, qint64(begin) + rowCountOf(columnCounts, sel, g, k)));
+                const int end = hasWidth ? int(std::min<qint64>(rows, qint64(begin) + rowCountOf(columnCounts, sel, g, k)))
+                                         : begin;
                 QVector<int> &bin = counts[variable];
                 for (int row = begin; row < end; ++row) {
-                    if (!column->isFilledNotMasked(row))
+                    if (!PlotCells::usable(*column, row))
                         continue;
                     const double v = column->getDataValue(row);
                     if (!(v >= xMin && v < xMax))
@@ -217,6 +257,17 @@ bool Plot::summary_count(PlotSelection &sel, QVector<QVector<int>> &rowCounts, Q
                 double out = 0;
                 CalcStats::singleStatistic(v.data(), v.size(), out, code);
                 record[0] = out;
+                const int variable = columns - 1;
+                const EBar bar = variable < m_plotSettings.errorBars.size() ? m_plotSettings.errorBars.at(variable)
+                                                                            : EBar();
+                if (bar.yOn) {
+                    record[1] = summaryErrorAmount(*window, *column, sel.m_startRow[g],
+                                                   rowCountOf(rowCounts, sel, g, k), v, out, code, bar.y,
+                                                   bar.y.upperType, bar.y.upperColumn);
+                    record[2] = summaryErrorAmount(*window, *column, sel.m_startRow[g],
+                                                   rowCountOf(rowCounts, sel, g, k), v, out, code, bar.y,
+                                                   bar.y.lowerType, bar.y.lowerColumn);
+                }
             }
         }
     }
@@ -279,10 +330,10 @@ bool Plot::GetFillPlotData(PlotSelection &sel, QVector<QVector<int>> &rows, Fill
         curve.reserve(end - first);
         bool ascending = true;
         for (int row = first; row < end; ++row) {
-            if (!xColumn->isFilledNotMasked(row))
+            if (!PlotCells::usable(*xColumn, row))
                 continue;
             const double x = textX ? double(row + 1) : xColumn->getDataValue(row);
-            const bool present = yColumn->isFilledNotMasked(row);
+            const bool present = PlotCells::usable(*yColumn, row);
             anyY = anyY || present;
             if (!curve.isEmpty() && x < curve.last().x)
                 ascending = false;

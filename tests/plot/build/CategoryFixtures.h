@@ -164,14 +164,14 @@ inline QStringList rects(const QStringList &path)
 {
     QStringList out;
     for (const QString &line : path)
-        if (line.startsWith(QLatin1String("Rect ")))
+        if (line.startsWith(QLatin1String("FRect ")))
             out << line;
     return out;
 }
 
 inline QString rect(double l, double t, double w, double h, int v)
 {
-    return QStringLiteral("Rect %1 %2 %3 %4 v%5").arg(l, 0, 'g', 10).arg(t, 0, 'g', 10).arg(w, 0, 'g', 10)
+    return QStringLiteral("FRect %1 %2 %3 %4 %5").arg(l, 0, 'g', 10).arg(t, 0, 'g', 10).arg(w, 0, 'g', 10)
         .arg(h, 0, 'g', 10).arg(v);
 }
 

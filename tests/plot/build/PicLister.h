@@ -82,8 +82,8 @@ inline QStringList list(const QByteArray &bytes, const std::function<bool(unsign
         }
         case PlotPic::f_rect: {
             const char *p = PlotPic::ReadQRectF(operands, r);
-            line = "Rect " + number(r.left()) + " " + number(r.top()) + " " + number(r.width()) + " " +
-                   number(r.height()) + " v" + QString::number(lowFirst(p));
+            line = "FRect " + number(r.left()) + " " + number(r.top()) + " " + number(r.width()) + " " +
+                   number(r.height()) + " " + QString::number(lowFirst(p));
             break;
         }
         case PlotPic::BeginGroup: line = "Begin"; break;

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(rects(path).size(), 4);
         int lastRect = -1;
         for (int i = 0; i < path.size(); ++i)
-            if (path.at(i).startsWith("Rect"))
+            if (path.at(i).startsWith("FRect"))
                 lastRect = i;
         // The line variable (on Y2, 0 .. 10) starts at the first category's centre.
         const int lineStart = path.indexOf(M(Left + 1000, Y(6)));

@@ -1,0 +1,77 @@
+#pragma once
+
+// Helpers that the distribution and XY builders share: which cells they
+// draw, plot units per scale unit, and the walk over the sections of broken
+// axes.
+
+#include "plot/canvas/PlotCells.h"
+#include "plot/settings/PlotSettings.h"
+
+#include <QRectF>
+#include <QVector>
+
+#include <cmath>
+#include <functional>
+
+namespace BuildSections
+{
+
+using PlotCells::usable;
+
+// Standard error, deviation and mean of the plotted values of one direction.
+struct Moments {
+    double sum = 0, squares = 0;
+    int n = 0;
+    void add(double v)
+    {
+        sum += v;
+        squares += v * v;
+        ++n;
+    }
+    double deviation() const
+    {
+        if (n <= 1)
+            return 0;
+        const double var = (squares * n - sum * sum) / (double(n - 1) * n);
+        return var > 0 ? std::sqrt(var) : 0;
+    }
+    double error() const { return n <= 1 ? 0 : deviation() / std::sqrt(double(n)); }
+    double mean() const { return n <= 1 ? sum : sum / n; }
+};
+
+// The span of an axis side in scale units: the logarithm of max / min for
+// the logarithmic codes, else max - min.
+double span(double min, double max, int scale);
+// Plot units per scale unit; 1 for a span that is zero or not a number, so
+// that nothing divides by zero.
+double factor(double length, double min, double max, int scale);
+
+// Builders that cannot draw a fill pattern of 23 or the bar marker 21 save
+// them back as 0 in the plot's variable settings.
+inline void clearUndrawnStyles(PlotSettings &s, bool fillPattern, bool barMarker)
+{
+    for (VariableSettings &v : s.variables) {
+        if (fillPattern && v.main.fillPattern == 23)
+            v.main.fillPattern = 0;
+        if (barMarker && v.main.marker == 21)
+            v.main.marker = 0;
+    }
+}
+
+// One section of a broken value axis.
+struct ValueSection {
+    double min = 0, max = 0;
+    int scale = 0;
+    QRectF frame;
+};
+// The parts of the Y axis from min to max: the whole axis frame, or the
+// parts before and after its break.
+QVector<ValueSection> valueSections(const PlotSettings &s, double min, double max, int scale);
+
+// Runs draw once per section of the X and Y breaks. Before each, both axes
+// and lim are restored and narrowed to the section, and the axis frame is
+// set to its frame; afterwards they are restored and the whole frame set.
+// draw returns true to stop. Returns what the last call returned.
+bool forEachXYSection(PlotSettings &s, Limits &lim, const std::function<bool(const QRectF &frame, int index)> &draw);
+
+} // namespace BuildSections

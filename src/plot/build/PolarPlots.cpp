@@ -1,0 +1,187 @@
+#include "app/MPApplication.h"
+#include "core/Geometry.h"
+#include "data/window/DataWindow.h"
+#include "plot/build/BuildSections.h"
+#include "plot/canvas/Plot.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+using BuildSections::usable;
+
+namespace
+{
+
+constexpr int LastVariable = 98;
+
+double logOf(double v, int scale)
+{
+    switch (scale) {
+    case Axis::Log10: return std::log10(v);
+    case Axis::NaturalLog: return std::log(v);
+    default: return std::log2(v);
+    }
+}
+
+} // namespace
+
+void Plot::scale_polar(const PlotSettings &s, double &angle, double &radius, const Limits &lim, double factor)
+{
+    const GeneralPlotOptions &go = s.generalOptions;
+    if (go.polarThetaR == 0)
+        r_to_p(angle, radius);
+    const int scale = s.axisOptions.y.scale;
+    double r = radius;
+    if (Axis::isScaleLinearType(scale)) {
+        r = (r - lim.y.min) * factor;
+    } else if (r > 0) {
+        r = logOf(r / lim.y.min, scale) * factor;
+    } else if (r < 0) {
+        angle += 180;
+        r = logOf(-r / lim.y.min, scale) * factor;
+    } else {
+        // Far outside: clamped and clipped away.
+        r = -2 * s.dimensions.yAxisLength;
+    }
+    if (go.polarReferenceAngle != 0)
+        angle += go.polarClockwise ? -go.polarReferenceAngle : go.polarReferenceAngle;
+    p_to_r(angle, r);
+    radius = r;
+}
+
+bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel,
+                          QVector<QVector<int>> &columnCounts, Limits &lim, int &v)
+{
+    const PlotDimensions &d = s.dimensions;
+    const GeneralPlotOptions &go = s.generalOptions;
+    const int scale = s.axisOptions.y.scale;
+    const bool logarithmic = !Axis::isScaleLinearType(scale);
+    const double span =
+        logarithmic ? logOf(lim.y.max / lim.y.min, scale) : std::fabs(lim.y.max - lim.y.min);
+    if (span == 0 || !std::isfinite(span))
+        return true;
+    const QRectF hi = s.getHiResAxis();
+    const QRectF frame(QPointF(roundPlotCoordinate(hi.left()), roundPlotCoordinate(hi.top())),
+                       QPointF(roundPlotCoordinate(hi.right()), roundPlotCoordinate(hi.bottom())));
+    pic.PicLineClip(frame);
+    const QRectF markerRect = frame.adjusted(-1, -1, 1, 1);
+    const int barScale = int(std::lround(d.getHiResScale() * 100));
+    pic.PicPenNormal();
+    v = 0;
+    const double factor = d.yAxisLength / (2 * span);
+    const double cx = frame.left() + d.yAxisLength / 2, cy = frame.top() + d.yAxisLength / 2;
+    const bool clockwise = go.polarClockwise != 0;
+    const bool circle = go.polarCircleGrid != 0;
+    const auto place = [&](double angle, double radius, double &x, double &y, bool clamp) {
+        scale_polar(s, angle, radius, lim, factor);
+        x = cx + angle;
+        y = clockwise ? cy + radius : cy - radius;
+        if (clamp)
+            limitXYRange(x, y);
+        x = roundPlotCoordinate(x);
+        y = roundPlotCoordinate(y);
+    };
+    const auto inside = [&](double x, double y) {
+        return circle ? PtInCircle(QPointF(x, y), markerRect) : markerRect.contains(x, y);
+    };
+    for (int g = 0; g < sel.groupCount(); ++g) {
+        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        if (!window || sel.columnCount(g) < 2)
+            continue;
+        const int xIndex = sel.m_columns[g][0];
+        if (!window->checkColumnIndex(xIndex))
+            continue;
+        const AbstractDataColumn &xColumn = *window->getColumn(xIndex);
+        const int xCount = g < columnCounts.size() && xIndex < columnCounts[g].size() ? columnCounts[g][xIndex] : 0;
+        const int begin = std::max(0, int(sel.m_startRow[g]));
+        const int end = int(std::min<qint64>(xColumn.getColumnSize(), qint64(begin) + xCount));
+        // Variable settings hold 99 entries: the last variable is 98.
+        for (int k = 1; k < sel.columnCount(g) && v <= LastVariable; ++k, ++v) {
+            const int yIndex = sel.m_columns[g][k];
+            if (!window->checkColumnIndex(yIndex))
+                continue;
+            const AbstractDataColumn &yColumn = *window->getColumn(yIndex);
+            const VSettings m = v < s.variables.size() ? s.variables.at(v).main : VSettings();
+            const auto plotted = [&](int row) { return usable(xColumn, row) && usable(yColumn, row); };
+            pic.PicAColor(m.lineColor);
+            pic.PicPenSet(go.lineThickness, m.lineWidth);
+            pic.PicBeginGroup();
+            pic.PicSetSolidLineEndCap(1);
+            const int n = std::max(1, int(m.markerCount));
+            int counter = m.markerShow == 4 ? (n + 1) / 2 : 0;
+            QVector<QPointF> bars;
+            const auto addMarker = [&](double x, double y) {
+                if (m.marker == 21)
+                    bars.append(QPointF(x, y));
+                else
+                    m_markerPts.append(MarkerPt(x, y, short(v)));
+            };
+            if (m.lineStyle != 8)
+                pic.growPlotPic(int(std::min<qint64>(qint64(end - begin) * 17 + 64, INT_MAX)));
+            if (m.markerShow == 2)
+                m_markerPts.reserve(m_markerPts.size() + (end - begin));
+            bool runStart = true;
+            int withBoth = 0;
+            for (int row = begin; row < end; ++row) {
+                if (!plotted(row)) {
+                    if (go.missingDataBreaks)
+                        runStart = true;
+                    continue;
+                }
+                ++withBoth;
+                double x = 0, y = 0;
+                place(xColumn.getDataValue(row), yColumn.getDataValue(row), x, y, true);
+                if (m.lineStyle != 8) {
+                    if (runStart) {
+                        pic.PicM_off(x, y);
+                        pic.PicLinePat(m.lineStyle);
+                    } else if (circle) {
+                        pic.PicCClipL_off(x, y);
+                    } else {
+                        pic.PicClipL_off(x, y);
+                    }
+                }
+                runStart = false;
+                if ((m.markerShow == 2 || m.markerShow == 4) && inside(x, y)) {
+                    if (m.markerShow == 2 || counter % n == 0)
+                        addMarker(x, y);
+                    ++counter;
+                }
+            }
+            pic.PicSetSolidLineEndCap(0);
+            pic.PicEndGroup();
+            pic.PicPenSize(1);
+            if ((m.markerShow == 1 || m.markerShow == 3) && withBoth > 0) {
+                int spacing;
+                if (m.markerShow == 1) {
+                    spacing = std::max(1, (100 * withBoth + n / 2) / n);
+                } else {
+                    const int per = std::max(1, (n * withBoth + 500) / 1000);
+                    spacing = std::max(1, (1000 * withBoth + per / 2) / per);
+                }
+                long long p = 100 - (spacing + 1) / 2, t = 0;
+                for (int row = begin; row < end; ++row) {
+                    if (!plotted(row))
+                        continue;
+                    double x = 0, y = 0;
+                    place(xColumn.getDataValue(row), yColumn.getDataValue(row), x, y, true);
+                    if (!inside(x, y))
+                        continue;
+                    if (p >= t) {
+                        addMarker(x, y);
+                        t += spacing;
+                    }
+                    p += 100;
+                }
+            }
+            if (!bars.isEmpty()) {
+                const double b = lim.y.min > 0 ? lim.y.min : lim.y.max < 0 ? lim.y.max : 0;
+                double bx = 0, by = 0;
+                place(0, b, bx, by, false);
+                draw_Bsymbols(pic, s, bars, m, barScale, QPointF(bx, by));
+            }
+        }
+    }
+    return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/columns/AbstractDataColumn.h"
+
+#include <cmath>
+
+namespace PlotCells
+{
+
+// A value that stands for an infinite or undefined number: columns store
+// those as their type's sentinel.
+inline bool isNonFinite(const AbstractDataColumn &column, double value)
+{
+    const double sentinel = column.getDataType() == MP::FloatType ? double(AbstractDataColumn::FloatSentinel)
+                                                                   : AbstractDataColumn::DoubleSentinel;
+    return !std::isfinite(value) || std::fabs(value) >= sentinel;
+}
+
+// A cell that plots draw: filled, not masked and a finite number. Infinite
+// and undefined values count as empty cells.
+inline bool usable(const AbstractDataColumn &column, int row)
+{
+    return column.isFilledNotMasked(row) && !isNonFinite(column, column.getDataValue(row));
+}
+
+} // namespace PlotCells
