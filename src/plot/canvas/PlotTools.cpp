@@ -3,6 +3,7 @@
 #include "app/MPApplication.h"
 #include "app/WindowBase.h"
 #include "core/Accessors.h"
+#include "plot/canvas/PlotWindowLink.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -135,4 +136,144 @@ void Plot::doSetCurrentCursor(int value)
 
 void Plot::endUnfinishedObject()
 {
+    if (m_actionState == 100)
+        finishBezierObject();
+    else if (m_actionState == 80)
+        finishPolyObject();
+}
+
+void Plot::DeleteSelection()
+{
+    if (findFirstSelectedItem(1) < 0)
+        return;
+    const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
+    if (steps)
+        m_windowLink->beginUndoMacro(MiscStrings::Misc503);
+    bool rebuild = false;
+    for (int guard = 0, item = findFirstSelectedItem(1); item >= 0 && guard < m_orderList.size();
+         item = findFirstSelectedItem(1), ++guard) {
+        PListObject &entry = m_orderList[item];
+        if (entry.flags & PListObject::Level2Flag)
+            break;
+        if (entry.flags & PListObject::Level1Flag) {
+            // An axis or segment inside the item is what is selected.
+            rebuild = rebuild || getOrderListObjectType(item) == PlotDataObjectType;
+            unselectListItem(item, false, true);
+            continue;
+        }
+        if (getOrderListObjectType(item) == PlotDataObjectType) {
+            // The plot frame is the plot's own and stays.
+            unselectListItem(item, false, true);
+            continue;
+        }
+        const int group = findBaseGroup(item);
+        if (steps)
+            m_windowLink->buildDeleteOrderListItem(group, item, true);
+        else
+            DeleteOrderListItem(item);
+        if (!steps)
+            recalcGroupList(group);
+    }
+    if (steps)
+        m_windowLink->endUndoMacro();
+    if (rebuild)
+        emit rebuildThePlot();
+    emit selectionChanged();
+}
+
+namespace
+{
+
+// The tool panel counts the axes X, Y, Y2, X2; the settings keep X, Y, X2, Y2.
+Axis *panelAxis(AxisOptions &axes, int whichAxis)
+{
+    switch (whichAxis) {
+    case 0: return &axes.x;
+    case 1: return &axes.y;
+    case 2: return &axes.y2;
+    case 3: return &axes.x2;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void Plot::receivePlotInteriorColor(int value)
+{
+    m_plotSettings.generalOptions.interiorColor = short(value);
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receivePlotBackgroundColor(int value)
+{
+    m_plotSettings.generalOptions.backgroundColor = short(value);
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveShowInteriorChanged(bool value)
+{
+    if (value)
+        return;
+    receivePlotInteriorColor(-1);
+}
+
+void Plot::receiveShowBackgroundChanged(bool value)
+{
+    if (value)
+        return;
+    receivePlotBackgroundColor(-1);
+}
+
+void Plot::receiveShowFrameChanged(bool value)
+{
+    if (m_plotSettings.plotType != 6)
+        return;
+    m_plotSettings.generalOptions.drawPieFrame = value;
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveSwapXYChanged(bool value)
+{
+    m_plotSettings.axisOptions.swapAxes = value;
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveNoAxisChanged(bool value, int whichAxis)
+{
+    Axis *axis = panelAxis(m_plotSettings.axisOptions, whichAxis);
+    if (!axis)
+        return;
+    if (value)
+        axis->SetNoAxis();
+    else
+        axis->ClearNoAxis();
+    updateMasterPlotSettings();
+    emit selectionChanged();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveAxisColorChanged(int whichAxis, int value)
+{
+    // An unknown axis or the colour it has already changes nothing at all.
+    Axis *axis = panelAxis(m_plotSettings.axisOptions, whichAxis);
+    if (!axis || axis->axisColor == value)
+        return;
+    axis->axisColor = short(value);
+    updateMasterPlotSettings();
+    emit selectionChanged();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveGridColorChanged(int whichAxis, int value)
+{
+    Axis *axis = panelAxis(m_plotSettings.axisOptions, whichAxis);
+    if (!axis)
+        return;
+    axis->majorGridColor = short(value);
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
 }

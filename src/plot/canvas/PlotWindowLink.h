@@ -3,6 +3,7 @@
 #include "resources/MiscStrings.h"
 
 #include <QByteArray>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QUndoCommand>
@@ -54,6 +55,11 @@ public:
     virtual int buildAddLabel(const PlotLabel &, int, int, bool, bool) { return -1; }
     virtual int buildAddObject(const PlotObject &, int, int, bool, bool) { return -1; }
     virtual int buildAddGroup(int, int, int) { return -1; }
+    // Mouse edits: an object changed in place (already changed when called;
+    // steps of one entry merge), a line's end points, a deleted item.
+    virtual void buildEditObject(int, const PlotObject &, const PlotObject &) {}
+    virtual void buildSetLinePosition(int, const QLineF &, const QLineF &) {}
+    virtual void buildDeleteOrderListItem(int, int, bool) {}
     // The document is changed.
     virtual void markChanged() {}
 };
