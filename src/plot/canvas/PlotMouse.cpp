@@ -403,6 +403,8 @@ void Plot::startHandleDrag(const QPointF &pos, const Modifiers &modifiers)
     m_actionState = Resize;
     if (useResizeSelectionFrame(type))
         showRubberBand(m_dragRect, false);
+    else
+        beginDragMacro(MiscStrings::Misc552);
     setCmdFlagOptions(modifiers, pos, getCmdFlagResizeMode(type), false);
     DrawResizeObject(pos, true, false);
 }
