@@ -156,6 +156,8 @@ private slots:
     void drawingTools();
     void polygonsAndCurves_data();
     void polygonsAndCurves();
+    void bezierByPressAndDrag();
+    void frameOffsetReadoutInPageUnits();
     void keys_data();
     void keys();
     void escapeUnselectsAndTells();
@@ -493,6 +495,63 @@ void tst_PlotMouse::polygonsAndCurves()
     QVERIFY(f.added().isEmpty());
     f.window->undoStack()->redo();
     QCOMPARE(f.selected(), QVector<int>{entry});
+}
+
+void tst_PlotMouse::bezierByPressAndDrag()
+{
+    Fixture f;
+    f.choose(15);
+    const int steps = f.steps();
+    // Each anchor is a press, its handles the drag from it.
+    drag(f.plot, line(QPoint(100, 250), QPoint(130, 230)));
+    drag(f.plot, line(QPoint(250, 250), QPoint(280, 280)));
+    QCOMPARE(f.plot->getActionState(), 100);
+    QTest::keyClick(f.plot, Qt::Key_Return);
+    QCOMPARE(f.plot->getCurrentTool(), 0);
+    QCOMPARE(f.added().size(), 1);
+    const int entry = f.added().first();
+    auto *curve = static_cast<BezierObject *>(f.plot->getOrderListObject(entry));
+    QCOMPARE(curve->getAnchors().size(), 2);
+    QCOMPARE(f.plot->MapPtRefToLow(curve->getAnchors().at(1)), QPointF(250, 250));
+    QCOMPARE(f.plot->MapPtRefToLow(curve->getOutControls().at(1)), QPointF(280, 280));
+    QCOMPARE(f.steps(), steps + 1);
+    f.window->undoStack()->undo();
+    QVERIFY(f.added().isEmpty());
+    f.window->undoStack()->redo();
+    QCOMPARE(f.selected(), QVector<int>{entry});
+}
+
+// The readout of a frame move at 200 % equals the one at 100 % for the same
+// distance in points.
+static QSizeF frameMoveReadout(double resolution)
+{
+    Fixture f;
+    f.window->setNoUndo(true);
+    const int frame = f.window->buildAddObject(PlotObject(new PlotDataObject(Attributes())), 1, 0, false, false);
+    f.window->setNoUndo(false);
+    f.plot->ChangePlotResolution(resolution);
+    // Selected, with no axis picked in it.
+    auto *plotFrame = static_cast<PlotDataObject *>(f.plot->getOrderListObject(frame));
+    plotFrame->axisId = plotFrame->nextId = -1;
+    f.plot->doSelectItems({frame}, false);
+    QSizeF readout;
+    QObject::connect(f.plot, &Plot::offsetReadoutChanged, f.plot, [&readout](const QSizeF &s) { readout = s; });
+    const double scale = resolution / 72;
+    const QPoint from = f.plot->MapPtLowToScreen(QPointF(450, 450)).toPoint();
+    const QPoint by(int(30 * scale), int(20 * scale));
+    QTest::mousePress(f.plot, Qt::LeftButton, Qt::NoModifier, from);
+    move(f.plot, from + by / 2, Qt::LeftButton, Qt::NoModifier);
+    move(f.plot, from + by, Qt::LeftButton, Qt::NoModifier);
+    const int state = f.plot->getActionState();
+    QTest::mouseRelease(f.plot, Qt::LeftButton, Qt::NoModifier, from + by);
+    return state == 51 ? readout : QSizeF(-1, -1);
+}
+
+void tst_PlotMouse::frameOffsetReadoutInPageUnits()
+{
+    const QSizeF atFull = frameMoveReadout(72);
+    QVERIFY(atFull.width() > 0 && atFull.height() > 0);
+    QCOMPARE(frameMoveReadout(144), atFull);
 }
 
 void tst_PlotMouse::keys_data()
