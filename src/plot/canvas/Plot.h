@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QVector>
 #include <QWidget>
 
@@ -841,6 +842,131 @@ public:
     bool extractPlotDataWindows();
     void doExtractDataClicked();
     // --- end of gallery plots ---
+
+    // --- Tools, mouse and drawing ---
+public slots:
+    // The palette's current tool changed; the same tool again within the
+    // double-click interval runs the tool's double-click action.
+    void receiveCurrentToolChanged(int value);
+    void receiveDblClickTimeout();
+    void receiveArrowToolDblClick();
+    void receiveDataSelectionDblClick();
+    // Back to the saved zoom limits, or to self-scaling axes.
+    void receiveZoomDblClick();
+    void receiveAlignToolSelection(int value);
+    // The arrow-head style of the line tool's popup.
+    void receiveArrowToolSelection(int value);
+    // The tool panel's plot settings; each copies the settings into the
+    // current style and rebuilds. whichAxis: 0 X, 1 Y, 2 Y2, 3 X2.
+    void receivePlotInteriorColor(int value);
+    void receivePlotBackgroundColor(int value);
+    void receiveShowInteriorChanged(bool value);
+    void receiveShowBackgroundChanged(bool value);
+    void receiveShowFrameChanged(bool value);
+    void receiveSwapXYChanged(bool value);
+    void receiveNoAxisChanged(bool value, int whichAxis);
+    void receiveAxisColorChanged(int whichAxis, int value);
+    void receiveGridColorChanged(int whichAxis, int value);
+
+signals:
+    // The window's size readout: page or frame sizes, an offset, shown or not.
+    void sizeReadoutChanged(const PlotSizes &sizes);
+    void offsetReadoutChanged(const QSizeF &offset);
+    void sizeReadoutVisible(bool visible);
+
+public:
+    void doToolDoubleClick(int tool);
+    // The cursor of a tool; the zoom tool's follows the Option key.
+    void doSetCurrentCursor(int value);
+    void doSetCurrentCursor() { doSetCurrentCursor(m_currentTool); }
+    static int toolCursorId(int tool, bool option);
+    bool inObjectOperation() const { return m_actionState != 0; }
+    // A polygon or Bezier curve being built is finished, a data selection
+    // aborted.
+    void endUnfinishedObject();
+
+    // Mouse (PlotMouse.cpp): the selection step of a click on an entry.
+    void processClickInItem(int entry, int part, const Modifiers &modifiers);
+    bool IsPieSegmentSelected(int entry) const;
+
+    // Resize geometry (PlotResizeGeometry.cpp). Points are screen pixels;
+    // m_resizeFlags bits: 1 chosen, 2 keep proportions, 16 horizontal only,
+    // 32 vertical only, 64 about the centre, 128 square, 256 duplicate.
+    void setCmdFlagOptions(const Modifiers &modifiers, const QPointF &point, int mode, bool flag);
+    int getCmdFlagResizeMode(int type) const;
+    static bool useResizeSelectionFrame(int type);
+    QPointF calcMoveDelta(const QPointF &point) const;
+    QRectF calcResizeRect(const QPointF &point) const;
+    QRectF calcCreateRect(const QPointF &point) const;
+    QRectF applyDeltaToCorner(const QPointF &step) const;
+    // The rectangle start with part dragged by step under flags, normalised.
+    static QRectF applyDeltaToCorner(const QRectF &start, int part, const QPointF &step, int flags);
+    // 2 corner, 5 right strip, 6 bottom strip, -1 outside the grow box.
+    int ptInGrowPlot(const QPointF &point) const;
+    void setArcQuad(int entry, const QPointF &point, bool first);
+    // The quadrant of an arc that started in quadrant when its corner part
+    // of start is dragged to point.
+    static int arcQuadrantAfterDrag(int quadrant, int part, const QRectF &start, const QPointF &point,
+                                    bool aboutCentre);
+    // The largest page the paper allows, in page units; empty without a limit.
+    QSizeF paperLimitSize() const;
+
+    // Drag feedback (PlotDrag.cpp).
+    void DrawDragSelection(const QPointF &point);
+    void DrawMoveSelection(const QPointF &point);
+    void DrawMoveObject(const QPointF &point, bool final);
+    void DrawMovePlot(const QPointF &point);
+    void DrawResizeObject(const QPointF &point, bool first, bool final);
+    QRectF DrawResizePlotFrame(const QPointF &point, bool plotFrame);
+
+    // Drawing new objects (PlotCreateObjects.cpp); type is the object type.
+    int addNewObject(const QPointF &point, int type, int position);
+    void inAddNewObject(const QPointF &point, int type, const Modifiers &modifiers, bool release);
+    void inMoveMouseObject(const QPointF &point, int type, const Modifiers &modifiers);
+    void finishAddNewObject(const QPointF &point, int type, const Modifiers &modifiers);
+    // True when the object had too few points and was dropped.
+    bool finishPolyObject();
+    bool finishBezierObject();
+    // True when no point is left.
+    bool deletePolyPoint(int entry);
+    bool deleteBezierPoint(int entry);
+    // The object type a drawing tool makes; 0 for other tools.
+    static int toolObjectType(int tool);
+    // One undo step of the window that deletes the selected items.
+    void DeleteSelection();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void pressWithTool(const Modifiers &modifiers);
+    void moveWithArrow(const QPointF &pos, const Modifiers &modifiers);
+    void startBodyDrag(const QPointF &pos, const Modifiers &modifiers, bool textTool);
+    void startHandleDrag(const QPointF &pos, const Modifiers &modifiers);
+    void releaseWithArrow(const QPointF &pos, const Modifiers &modifiers);
+    void stepLine(const QPointF &pos, const Modifiers &modifiers);
+    void stepControlPoint(const QPointF &pos, const Modifiers &modifiers);
+    bool unselectAllAndTell();
+    void showRubberBand(const QRectF &screenRect, bool lineShape);
+    void setRubberBandRect(const QRectF &screenRect);
+    void deleteRubberBand();
+    // The window is marked changed and a layout page showing it refreshed.
+    void notifyWindowChanged();
+    // A live drag is one undo step: its merged steps sit in one macro.
+    void beginDragMacro(int title);
+    void endDragMacro();
+    void reshapeNewObject(const QPointF &point, int type, const Modifiers &modifiers);
+    // The finished object replaces its temporary entry through the window.
+    void addFinishedNewObject();
+    bool finishBuiltObject(int type);
+    bool m_dragMacroOpen = false;
+
+public:
+    // --- end of tools, mouse and drawing ---
 
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a

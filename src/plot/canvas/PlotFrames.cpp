@@ -8,9 +8,11 @@
 #include "plot/objects/LineObject.h"
 
 #include <QLineF>
+#include <QUndoCommand>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using OrderListWalk::GroupGuard;
 using OrderListWalk::walkChain;
@@ -427,6 +429,19 @@ void Plot::doSetLinePosition(int entry, const QLineF &line)
 namespace
 {
 
+// Runs its two actions as redo and undo.
+class SelectionStep : public QUndoCommand
+{
+public:
+    SelectionStep(std::function<void()> onRedo, std::function<void()> onUndo) : onRedo(onRedo), onUndo(onUndo) {}
+    void redo() override { onRedo(); }
+    void undo() override { onUndo(); }
+
+private:
+    std::function<void()> onRedo;
+    std::function<void()> onUndo;
+};
+
 // A selected item with its members, as the duplicate adds it again.
 struct ItemCopy {
     bool isLabel = false;
@@ -502,12 +517,24 @@ void Plot::duplicateSelectedOrderListItems(int group, const QPointF &offset)
     const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
     if (steps)
         m_windowLink->beginUndoMacro(MiscStrings::Misc513);
+    QVector<int> originals;
     if (const GroupObject *root = getGroupObject(1)) {
         walkChain(m_orderList, root->firstMember, [&](int member) {
-            unselectListItem(member, false, true);
+            if (m_orderList.at(member).isSelected())
+                originals.append(member);
             return true;
         });
     }
+    // Undo gives the originals their selection back once the copies are gone.
+    Plot *plot = this;
+    const auto unselect = [plot, originals] {
+        for (int member : originals)
+            plot->unselectListItem(member, false, true);
+    };
+    if (steps)
+        m_windowLink->pushCanvasStep(new SelectionStep(unselect, [plot, originals] { plot->doSelectItems(originals, true); }));
+    else
+        unselect();
     addCopies(*this, m_windowLink, copies, group, true);
     moveSelectedOrderListItems(group, offset, true);
     if (steps)

@@ -78,14 +78,27 @@ void Plot::doKeyPress(int key, const Modifiers &modifiers)
     case Qt::Key_S: emit changeCurrentTool(8); return;
     case Qt::Key_Z: emit changeCurrentTool(9); return;
     case Qt::Key_Escape:
-        // Unlike the mouse's unselecting, this tells no panel.
-        unselectOrderListItems(1, -1, false, true);
+        // The panels and menus are told, or they would show a selection
+        // that is gone.
+        if (unselectOrderListItems(1, -1, false, true) > 0)
+            emit selectionChanged();
         return;
     case Qt::Key_Backspace: case Qt::Key_Delete:
-        // Deleting the selection and the points of an object being drawn
-        // come with those edits.
+        if (m_actionState == 80) {
+            if (deletePolyPoint(m_newItem))
+                finishPolyObject();
+        } else if (m_actionState == 100) {
+            if (deleteBezierPoint(m_newItem))
+                finishBezierObject();
+        } else {
+            DeleteSelection();
+        }
         return;
     case Qt::Key_Return: case Qt::Key_Enter:
+        if (m_actionState == 80)
+            finishPolyObject();
+        else if (m_actionState == 100)
+            finishBezierObject();
         return;
     case Qt::Key_Left: NudgeSelection(-1, 0, modifiers.shift); return;
     case Qt::Key_Up: NudgeSelection(0, -1, modifiers.shift); return;

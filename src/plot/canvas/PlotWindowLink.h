@@ -3,6 +3,7 @@
 #include "resources/MiscStrings.h"
 
 #include <QByteArray>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QUndoCommand>
@@ -57,6 +58,11 @@ public:
     // One mouse step of a pie slice's pull-out (page units), as a step that
     // merges with the slice's previous step.
     virtual void buildMovePieSegment(int, int, const QPointF &, bool) {}
+    // Mouse edits: an object changed in place (already changed when called;
+    // steps of one entry merge), a line's end points, a deleted item.
+    virtual void buildEditObject(int, const PlotObject &, const PlotObject &) {}
+    virtual void buildSetLinePosition(int, const QLineF &, const QLineF &) {}
+    virtual void buildDeleteOrderListItem(int, int, bool) {}
     // The document is changed.
     virtual void markChanged() {}
 };

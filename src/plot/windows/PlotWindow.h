@@ -106,9 +106,9 @@ public:
     int buildAddLabel(const PlotLabel &label, int group, int position, bool select, bool report) override;
     int buildAddObject(const PlotObject &object, int group, int position, bool select, bool report) override;
     int buildAddGroup(int parent, int position, int groupClass) override;
-    void buildDeleteOrderListItem(int group, int entry, bool report);
+    void buildDeleteOrderListItem(int group, int entry, bool report) override;
     void buildEditLabel(int entry, const PlotLabel &before, const PlotLabel &after);
-    void buildEditObject(int entry, const PlotObject &before, const PlotObject &after);
+    void buildEditObject(int entry, const PlotObject &before, const PlotObject &after) override;
     void buildMoveOrderListItem(int entry, const QPointF &offset, bool repaint, bool recalcGroups) override;
     void buildMovePieSegment(int entry, int segment, const QPointF &offset, bool recalc);
     void buildRebuildThePlot(int mode);
@@ -131,7 +131,7 @@ public:
     // Selecting is no edit, so the window is not marked changed.
     void buildSelectListItem(int entry, bool select);
     // The line is already changed; nothing while undo is off.
-    void buildSetLinePosition(int entry, const QLineF &before, const QLineF &after);
+    void buildSetLinePosition(int entry, const QLineF &before, const QLineF &after) override;
     // items become a user group at the reserved entry; undo dissolves it.
     void buildGroupPlotItems(int parent, int entry, const QVector<int> &items, bool unselect, bool select);
     // The group's members go to the holding group; undo groups them again.

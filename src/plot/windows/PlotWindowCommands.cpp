@@ -74,6 +74,9 @@ bool MoveItem::mergeWith(const QUndoCommand *other)
     if (o->entry != entry)
         return false;
     offset += o->offset;
+    // The last step of a drag brings the holding groups up to date; the
+    // merged step must do so too.
+    recalcGroups = recalcGroups || o->recalcGroups;
     return true;
 }
 

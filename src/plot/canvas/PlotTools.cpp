@@ -1,0 +1,279 @@
+#include "plot/canvas/Plot.h"
+
+#include "app/MPApplication.h"
+#include "app/WindowBase.h"
+#include "core/Accessors.h"
+#include "plot/canvas/PlotWindowLink.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace
+{
+
+enum { ArrowTool = 0, ZoomTool = 9, DataSelectionTool = 8 };
+
+void tellNotYet()
+{
+    if (auto *app = MPApplication::instance())
+        app->showErrorMessage(WindowBase::notYetText());
+}
+
+} // namespace
+
+void Plot::receiveCurrentToolChanged(int value)
+{
+    bool doubleClick = false;
+    if (m_toolDblClickPending) {
+        doubleClick = value == m_currentTool;
+    } else {
+        // Only the timer clears the flag, so a third choice inside the
+        // interval counts as a double click again.
+        m_toolDblClickPending = true;
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, &Plot::receiveDblClickTimeout);
+    }
+    const int oldTool = m_currentTool;
+    m_previousTool = oldTool;
+    m_currentTool = value;
+    if (value != oldTool) {
+        if (value == ZoomTool)
+            setMouseTracking(true);
+        else if (value == ArrowTool && hasMouseTracking())
+            setMouseTracking(false);
+        endUnfinishedObject();
+    }
+    if (doubleClick)
+        doToolDoubleClick(value);
+    else
+        doSetCurrentCursor(value);
+}
+
+void Plot::receiveDblClickTimeout()
+{
+    m_toolDblClickPending = false;
+}
+
+void Plot::doToolDoubleClick(int tool)
+{
+    switch (tool) {
+    case ArrowTool: receiveArrowToolDblClick(); break;
+    case DataSelectionTool: receiveDataSelectionDblClick(); break;
+    case ZoomTool: receiveZoomDblClick(); break;
+    default: break;
+    }
+}
+
+void Plot::receiveArrowToolDblClick()
+{
+    SelectAll();
+}
+
+void Plot::receiveDataSelectionDblClick()
+{
+    // Unmasking the plotted data comes with data masking.
+    tellNotYet();
+}
+
+void Plot::receiveZoomDblClick()
+{
+    AxisOptions &axes = m_plotSettings.axisOptions;
+    if (m_plotSettings.zoomed) {
+        axes.setAxisLimits(m_plotSettings.zoomLimits);
+    } else {
+        for (Axis *axis : {&axes.x, &axes.y, &axes.x2, &axes.y2}) {
+            axis->limits.clearAdjustedBoth();
+            axis->limits.clearFixBoth();
+        }
+    }
+    emit rebuildThePlot();
+}
+
+void Plot::receiveAlignToolSelection(int)
+{
+    // Aligning the selection comes with the alignment commands.
+    tellNotYet();
+}
+
+void Plot::receiveArrowToolSelection(int value)
+{
+    if (isSelectionAvailable(1)) {
+        // Changing the arrow heads of selected lines comes with the
+        // attribute commands.
+        tellNotYet();
+        return;
+    }
+    m_lineToolArrowStyle = value;
+    updateDefaultPlotToolAttributes();
+}
+
+int Plot::toolCursorId(int tool, bool option)
+{
+    static const int ids[16] = {MPCursors::Arrow,        MPCursors::IBeam,        MPCursors::CreateObject,
+                                MPCursors::CreateObject, MPCursors::CreateObject, MPCursors::Eraser,
+                                MPCursors::Identify,     MPCursors::Arrow,        MPCursors::DataSelect,
+                                MPCursors::ZoomIn,       MPCursors::CreateObject, MPCursors::CreateObject,
+                                MPCursors::CreateObject, MPCursors::CreateObject, MPCursors::CreateObject,
+                                MPCursors::CreateObject};
+    if (tool < 1 || tool > 15)
+        return MPCursors::Arrow;
+    if (tool == ZoomTool && option)
+        return MPCursors::ZoomOut;
+    return ids[tool];
+}
+
+void Plot::doSetCurrentCursor(int value)
+{
+    Modifiers modifiers;
+    if (value == ZoomTool)
+        QueryAllKeyBoardModifiers(modifiers);
+    const int id = toolCursorId(value, modifiers.alt);
+    if (id == m_cursorId)
+        return;
+    if (auto *app = MPApplication::instance())
+        setCursor(app->getMPCursor(MPCursors::CursorId(id)));
+    m_cursorId = id;
+}
+
+void Plot::endUnfinishedObject()
+{
+    if (m_actionState == 100)
+        finishBezierObject();
+    else if (m_actionState == 80)
+        finishPolyObject();
+}
+
+void Plot::DeleteSelection()
+{
+    if (findFirstSelectedItem(1) < 0)
+        return;
+    const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
+    if (steps)
+        m_windowLink->beginUndoMacro(MiscStrings::Misc503);
+    bool rebuild = false;
+    for (int guard = 0, item = findFirstSelectedItem(1); item >= 0 && guard < m_orderList.size();
+         item = findFirstSelectedItem(1), ++guard) {
+        PListObject &entry = m_orderList[item];
+        if (entry.flags & PListObject::Level2Flag)
+            break;
+        if (entry.flags & PListObject::Level1Flag) {
+            // An axis or segment inside the item is what is selected.
+            rebuild = rebuild || getOrderListObjectType(item) == PlotDataObjectType;
+            unselectListItem(item, false, true);
+            continue;
+        }
+        if (getOrderListObjectType(item) == PlotDataObjectType) {
+            // The plot frame is the plot's own and stays.
+            unselectListItem(item, false, true);
+            continue;
+        }
+        const int group = findBaseGroup(item);
+        if (steps)
+            m_windowLink->buildDeleteOrderListItem(group, item, true);
+        else
+            DeleteOrderListItem(item);
+        if (!steps)
+            recalcGroupList(group);
+    }
+    if (steps)
+        m_windowLink->endUndoMacro();
+    if (rebuild)
+        emit rebuildThePlot();
+    emit selectionChanged();
+}
+
+namespace
+{
+
+// The tool panel counts the axes X, Y, Y2, X2; the settings keep X, Y, X2, Y2.
+Axis *panelAxis(AxisOptions &axes, int whichAxis)
+{
+    switch (whichAxis) {
+    case 0: return &axes.x;
+    case 1: return &axes.y;
+    case 2: return &axes.y2;
+    case 3: return &axes.x2;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void Plot::receivePlotInteriorColor(int value)
+{
+    m_plotSettings.generalOptions.interiorColor = short(value);
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receivePlotBackgroundColor(int value)
+{
+    m_plotSettings.generalOptions.backgroundColor = short(value);
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveShowInteriorChanged(bool value)
+{
+    if (value)
+        return;
+    receivePlotInteriorColor(-1);
+}
+
+void Plot::receiveShowBackgroundChanged(bool value)
+{
+    if (value)
+        return;
+    receivePlotBackgroundColor(-1);
+}
+
+void Plot::receiveShowFrameChanged(bool value)
+{
+    if (m_plotSettings.plotType != 6)
+        return;
+    m_plotSettings.generalOptions.drawPieFrame = value;
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveSwapXYChanged(bool value)
+{
+    m_plotSettings.axisOptions.swapAxes = value;
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveNoAxisChanged(bool value, int whichAxis)
+{
+    Axis *axis = panelAxis(m_plotSettings.axisOptions, whichAxis);
+    if (!axis)
+        return;
+    if (value)
+        axis->SetNoAxis();
+    else
+        axis->ClearNoAxis();
+    updateMasterPlotSettings();
+    emit selectionChanged();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveAxisColorChanged(int whichAxis, int value)
+{
+    // An unknown axis or the colour it has already changes nothing at all.
+    Axis *axis = panelAxis(m_plotSettings.axisOptions, whichAxis);
+    if (!axis || axis->axisColor == value)
+        return;
+    axis->axisColor = short(value);
+    updateMasterPlotSettings();
+    emit selectionChanged();
+    emit rebuildThePlot();
+}
+
+void Plot::receiveGridColorChanged(int whichAxis, int value)
+{
+    Axis *axis = panelAxis(m_plotSettings.axisOptions, whichAxis);
+    if (!axis)
+        return;
+    axis->majorGridColor = short(value);
+    updateMasterPlotSettings();
+    emit rebuildThePlot();
+}
