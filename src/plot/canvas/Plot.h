@@ -704,6 +704,32 @@ public:
     void settingsChangedByTool(bool selectionChanged);
     // --- end of the tool panel's reads and changes ---
 
+    // --- Tools, mouse and drawing ---
+public slots:
+    // The palette's current tool changed; the same tool again within the
+    // double-click interval runs the tool's double-click action.
+    void receiveCurrentToolChanged(int value);
+    void receiveDblClickTimeout();
+    void receiveArrowToolDblClick();
+    void receiveDataSelectionDblClick();
+    // Back to the saved zoom limits, or to self-scaling axes.
+    void receiveZoomDblClick();
+    void receiveAlignToolSelection(int value);
+    // The arrow-head style of the line tool's popup.
+    void receiveArrowToolSelection(int value);
+
+public:
+    void doToolDoubleClick(int tool);
+    // The cursor of a tool; the zoom tool's follows the Option key.
+    void doSetCurrentCursor(int value);
+    void doSetCurrentCursor() { doSetCurrentCursor(m_currentTool); }
+    static int toolCursorId(int tool, bool option);
+    bool inObjectOperation() const { return m_actionState != 0; }
+    // A polygon or Bezier curve being built is finished, a data selection
+    // aborted.
+    void endUnfinishedObject();
+    // --- end of tools, mouse and drawing ---
+
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a
     // positive finite number is ignored.

@@ -1,0 +1,138 @@
+#include "plot/canvas/Plot.h"
+
+#include "app/MPApplication.h"
+#include "app/WindowBase.h"
+#include "core/Accessors.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace
+{
+
+enum { ArrowTool = 0, ZoomTool = 9, DataSelectionTool = 8 };
+
+void tellNotYet()
+{
+    if (auto *app = MPApplication::instance())
+        app->showErrorMessage(WindowBase::notYetText());
+}
+
+} // namespace
+
+void Plot::receiveCurrentToolChanged(int value)
+{
+    bool doubleClick = false;
+    if (m_toolDblClickPending) {
+        doubleClick = value == m_currentTool;
+    } else {
+        // Only the timer clears the flag, so a third choice inside the
+        // interval counts as a double click again.
+        m_toolDblClickPending = true;
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, &Plot::receiveDblClickTimeout);
+    }
+    const int oldTool = m_currentTool;
+    m_previousTool = oldTool;
+    m_currentTool = value;
+    if (value != oldTool) {
+        if (value == ZoomTool)
+            setMouseTracking(true);
+        else if (value == ArrowTool && hasMouseTracking())
+            setMouseTracking(false);
+        endUnfinishedObject();
+    }
+    if (doubleClick)
+        doToolDoubleClick(value);
+    else
+        doSetCurrentCursor(value);
+}
+
+void Plot::receiveDblClickTimeout()
+{
+    m_toolDblClickPending = false;
+}
+
+void Plot::doToolDoubleClick(int tool)
+{
+    switch (tool) {
+    case ArrowTool: receiveArrowToolDblClick(); break;
+    case DataSelectionTool: receiveDataSelectionDblClick(); break;
+    case ZoomTool: receiveZoomDblClick(); break;
+    default: break;
+    }
+}
+
+void Plot::receiveArrowToolDblClick()
+{
+    SelectAll();
+}
+
+void Plot::receiveDataSelectionDblClick()
+{
+    // Unmasking the plotted data comes with data masking.
+    tellNotYet();
+}
+
+void Plot::receiveZoomDblClick()
+{
+    AxisOptions &axes = m_plotSettings.axisOptions;
+    if (m_plotSettings.zoomed) {
+        axes.setAxisLimits(m_plotSettings.zoomLimits);
+    } else {
+        for (Axis *axis : {&axes.x, &axes.y, &axes.x2, &axes.y2}) {
+            axis->limits.clearAdjustedBoth();
+            axis->limits.clearFixBoth();
+        }
+    }
+    emit rebuildThePlot();
+}
+
+void Plot::receiveAlignToolSelection(int)
+{
+    // Aligning the selection comes with the alignment commands.
+    tellNotYet();
+}
+
+void Plot::receiveArrowToolSelection(int value)
+{
+    if (isSelectionAvailable(1)) {
+        // Changing the arrow heads of selected lines comes with the
+        // attribute commands.
+        tellNotYet();
+        return;
+    }
+    m_lineToolArrowStyle = value;
+    updateDefaultPlotToolAttributes();
+}
+
+int Plot::toolCursorId(int tool, bool option)
+{
+    static const int ids[16] = {MPCursors::Arrow,        MPCursors::IBeam,        MPCursors::CreateObject,
+                                MPCursors::CreateObject, MPCursors::CreateObject, MPCursors::Eraser,
+                                MPCursors::Identify,     MPCursors::Arrow,        MPCursors::DataSelect,
+                                MPCursors::ZoomIn,       MPCursors::CreateObject, MPCursors::CreateObject,
+                                MPCursors::CreateObject, MPCursors::CreateObject, MPCursors::CreateObject,
+                                MPCursors::CreateObject};
+    if (tool < 1 || tool > 15)
+        return MPCursors::Arrow;
+    if (tool == ZoomTool && option)
+        return MPCursors::ZoomOut;
+    return ids[tool];
+}
+
+void Plot::doSetCurrentCursor(int value)
+{
+    Modifiers modifiers;
+    if (value == ZoomTool)
+        QueryAllKeyBoardModifiers(modifiers);
+    const int id = toolCursorId(value, modifiers.alt);
+    if (id == m_cursorId)
+        return;
+    if (auto *app = MPApplication::instance())
+        setCursor(app->getMPCursor(MPCursors::CursorId(id)));
+    m_cursorId = id;
+}
+
+void Plot::endUnfinishedObject()
+{
+}
