@@ -47,7 +47,11 @@ PlotToolWidget::PlotToolWidget(Plot *plot, QWidget *parent) : QWidget(parent), m
     m_layout->addStretch();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    // The canvas's tool slots are connected by the window, which knows them.
+    connect(m_toolGroup, &PlotToolGroup::currentToolChanged, plot, &Plot::receiveCurrentToolChanged);
+    connect(m_toolGroup, &PlotToolGroup::alignToolSelected, plot, &Plot::receiveAlignToolSelection);
+    connect(m_toolGroup, &PlotToolGroup::arrowToolSelected, plot, &Plot::receiveArrowToolSelection);
+    // A double click on a tool button reaches the canvas once: as the two
+    // emissions of the same tool that the canvas takes for a double click.
     const Attributes &tools = plot->getToolAttributes();
     m_attribColorTool->initValues(tools.foreColor, true, tools.backColor, true);
     m_attribColorTool->setTitles(menuText(257), menuText(258));
@@ -100,6 +104,7 @@ PlotToolWidget::PlotToolWidget(Plot *plot, QWidget *parent) : QWidget(parent), m
     connect(m_varLineTool, &PlotLineStyleTool::lineWidthChanged, this, &PlotToolWidget::doVarLineWidthChange);
 
     connect(plot, &Plot::selectionChanged, this, &PlotToolWidget::updateToolValues);
+    m_toolGroup->setCurrentTool(0);
 }
 
 Attributes PlotToolWidget::getNormalAttributes() const

@@ -11,6 +11,39 @@
 
 #include <memory>
 
+namespace
+{
+
+// Typed numbers outside the range are taken and brought to the nearest
+// bound, rather than refused while typing.
+class PlotScaleSpinBox : public QSpinBox
+{
+public:
+    explicit PlotScaleSpinBox(QWidget *parent) : QSpinBox(parent) { setCorrectionMode(CorrectToNearestValue); }
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        if (state != QValidator::Invalid)
+            return state;
+        QString digits = text;
+        digits.remove(suffix());
+        bool ok = false;
+        digits.trimmed().toInt(&ok);
+        return ok ? QValidator::Intermediate : QValidator::Invalid;
+    }
+    void fixup(QString &text) const override
+    {
+        QString digits = text;
+        digits.remove(suffix());
+        bool ok = false;
+        const int value = digits.trimmed().toInt(&ok);
+        if (ok)
+            text = QString::number(qBound(minimum(), value, maximum())) + suffix();
+    }
+};
+
+} // namespace
+
 TogglePlotTools::TogglePlotTools(QWidget *parent) : QToolButton(parent)
 {
     setToolTip(GetMiscString(MiscStrings::MiscStringId(469)));
@@ -50,7 +83,7 @@ void Ui_PlotHBarControls::setupUi(QWidget *bar)
     toggleButton->setMaximumSize(21, 13);
     toggleButton->setText(QStringLiteral("..."));
     horizontalLayout->addWidget(toggleButton);
-    plotScale = new QSpinBox(frame);
+    plotScale = new PlotScaleSpinBox(frame);
     plotScale->setObjectName(QStringLiteral("plotScale"));
     plotScale->setMinimumWidth(60);
     plotScale->setMaximumWidth(60);

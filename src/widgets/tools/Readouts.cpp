@@ -64,8 +64,18 @@ QLabel *addLabel(QGridLayout *grid, const char *name, const QString &text, int r
 void fitToHint(QWidget *w)
 {
     w->ensurePolished();
-    if (w->layout())
+    // Inner layouts first, so that rows just hidden or shown count.
+    const QList<QWidget *> inner = w->findChildren<QWidget *>();
+    for (auto it = inner.crbegin(); it != inner.crend(); ++it) {
+        if (QLayout *layout = (*it)->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+    if (w->layout()) {
+        w->layout()->invalidate();
         w->layout()->activate();
+    }
     w->updateGeometry();
     w->resize(w->sizeHint());
 }
