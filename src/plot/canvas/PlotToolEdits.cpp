@@ -4,6 +4,8 @@
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/PlotDataObject.h"
 
+#include <functional>
+
 namespace
 {
 
@@ -14,6 +16,24 @@ int axisBit(int axis)
 {
     static const int bits[4] = {32, 16, 64, 128};
     return axis >= 0 && axis < 4 ? bits[axis] : 0;
+}
+
+// Edits of the selected items: one undo macro with the tool refreshes
+// around it, or, for a plot without undo steps, straight changes that mark
+// the plot changed.
+void editSelection(Plot &plot, const std::function<void(PlotWindowLink *steps)> &edits)
+{
+    PlotWindowLink *link = plot.getWindowLink();
+    if (!link || !link->hasUndoSteps()) {
+        edits(nullptr);
+        plot.markPlotChanged(true);
+        return;
+    }
+    link->beginUndoMacro(MiscStrings::Misc551);
+    link->buildTriggerUndoToolRefresh();
+    edits(link);
+    link->buildTriggerRedoToolRefresh();
+    link->endUndoMacro();
 }
 
 } // namespace
@@ -118,26 +138,17 @@ void Plot::applyTextAttributesToSelection(int attribute, const LAttributes &attr
     }
     if (labels.isEmpty() || attribute < 1 || attribute > 7)
         return;
-    const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
-    if (steps) {
-        m_windowLink->beginUndoMacro(MiscStrings::Misc551);
-        m_windowLink->buildTriggerUndoToolRefresh();
-    }
-    for (int entry : labels) {
-        const PlotLabel before = *getOrderListLabel(entry);
-        PlotLabel after = before;
-        after.setAttributeValue(attribute, attributes);
-        if (steps)
-            m_windowLink->buildEditLabel(entry, before, after);
-        else
-            doSetPlotLabel(entry, after);
-    }
-    if (steps) {
-        m_windowLink->buildTriggerRedoToolRefresh();
-        m_windowLink->endUndoMacro();
-    } else {
-        markPlotChanged(true);
-    }
+    editSelection(*this, [&](PlotWindowLink *steps) {
+        for (int entry : labels) {
+            const PlotLabel before = *getOrderListLabel(entry);
+            PlotLabel after = before;
+            after.setAttributeValue(attribute, attributes);
+            if (steps)
+                steps->buildEditLabel(entry, before, after);
+            else
+                doSetPlotLabel(entry, after);
+        }
+    });
     recalcAllGroups(1);
     emit selectionChanged();
     update();
@@ -179,26 +190,17 @@ void Plot::applyDrawingAttribute(int index, int value)
     }
     if (objects.isEmpty())
         return;
-    const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
-    if (steps) {
-        m_windowLink->beginUndoMacro(MiscStrings::Misc551);
-        m_windowLink->buildTriggerUndoToolRefresh();
-    }
-    for (int entry : objects) {
-        const PlotObject before = m_objects.at(m_orderList.at(entry).index);
-        PlotObject after = before;
-        after.getObject()->setAttributeValue(index, short(value));
-        if (steps)
-            m_windowLink->buildEditObject(entry, before, after);
-        else
-            doSetPlotObject(entry, after);
-    }
-    if (steps) {
-        m_windowLink->buildTriggerRedoToolRefresh();
-        m_windowLink->endUndoMacro();
-    } else {
-        markPlotChanged(true);
-    }
+    editSelection(*this, [&](PlotWindowLink *steps) {
+        for (int entry : objects) {
+            const PlotObject before = m_objects.at(m_orderList.at(entry).index);
+            PlotObject after = before;
+            after.getObject()->setAttributeValue(index, short(value));
+            if (steps)
+                steps->buildEditObject(entry, before, after);
+            else
+                doSetPlotObject(entry, after);
+        }
+    });
     update();
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/tools/PlotWindowBars.h"
 #include "widgets/tools/Readouts.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,7 +20,16 @@ void PlotWindow::setUpTools()
     rulers[0] = new RulerWidget(plot, 0, this);
     rulers[1] = new RulerWidget(plot, 1, this);
     rulers[2] = new RulerWidget(plot, 3, this);
-    auto *grid = new QGridLayout(this);
+    // The canvas's scroll area moves from the window's layout into the grid
+    // that puts the panel and the rulers around it.
+    auto *grid = new QGridLayout;
+    if (auto *box = qobject_cast<QBoxLayout *>(layout())) {
+        box->removeWidget(scrollArea);
+        box->addLayout(grid, 1);
+    } else {
+        delete layout();
+        setLayout(grid);
+    }
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(toolArea, 0, 0, 2, 1);

@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotFixtures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -13,15 +14,6 @@
 
 #include <functional>
 #include <memory>
-
-// A plot canvas without a window on a 600 x 600 page.
-inline std::unique_ptr<Plot> makeToolPlot(int type)
-{
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), type, nullptr);
-    plot->getPlotSettings().initDimensions(QRectF(0, 0, 600, 600));
-    plot->getPlotSettings().setPlotType(type);
-    return plot;
-}
 
 // Watches for the popup menus that open while it lives: each one is handed to
 // the handler (when there is one) and then closed, so that no test waits on a
@@ -79,17 +71,6 @@ inline QImage grabImage(QWidget *w)
 inline QImage iconImage(const QIcon &icon, const QSize &size)
 {
     return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// Pixels that are not white inside the area.
-inline int inkIn(const QImage &image, const QRect &area)
-{
-    int n = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
-    return n;
 }
 
 // Where grabs are saved for looking at them.

@@ -281,7 +281,7 @@ void tst_AttributeTools::lineFaces()
     const QRect sample(QPoint(3, 5), QPoint(38, 18));
     int rows = 0;
     for (int y = sample.top(); y <= sample.bottom(); ++y)
-        rows += inkIn(image, QRect(sample.left(), y, sample.width(), 1)) > 0 ? 1 : 0;
+        rows += inkCount(image, QRect(sample.left(), y, sample.width(), 1)) > 0 ? 1 : 0;
     if (inkRows >= 5)
         QVERIFY2(rows >= inkRows, qPrintable(QString::number(rows)));
     else
@@ -294,7 +294,7 @@ void tst_AttributeTools::lineFaces()
         QVERIFY(column.join(QString()).contains(QRegularExpression(QStringLiteral("#\\.+#"))));
     }
     // The arrow heads of the width box are always there.
-    QVERIFY(inkIn(image, QRect(QPoint(42, 7), QPoint(48, 17))) > 0);
+    QVERIFY(inkCount(image, QRect(QPoint(42, 7), QPoint(48, 17))) > 0);
 }
 
 void tst_AttributeTools::markerAndPatternFaces()
@@ -304,10 +304,10 @@ void tst_AttributeTools::markerAndPatternFaces()
     const QRect marker(QPoint(4, 4), QPoint(20, 18));
     const QRect pattern(QPoint(29, 4), QPoint(45, 18));
     tool.setValues(-1, 0, 0, 0);
-    QCOMPARE(inkIn(grabImage(&tool), marker), 0);
+    QCOMPARE(inkCount(grabImage(&tool), marker), 0);
     tool.setValues(21, 0, 0, 0);
     const QImage bar = grabImage(&tool);
-    QVERIFY(inkIn(bar, marker) > 0);
+    QVERIFY(inkCount(bar, marker) > 0);
     tool.setValues(1, 0, 0, 0);
     QVERIFY(grabImage(&tool).copy(marker) != bar.copy(marker));
     tool.setValues(1, 0, 0, 22);
@@ -316,8 +316,8 @@ void tst_AttributeTools::markerAndPatternFaces()
     const QImage l = grabImage(&tool).copy(pattern);
     tool.setValues(1, 0, 0, 1);
     const QImage solid = grabImage(&tool).copy(pattern);
-    QVERIFY(inkIn(n, n.rect()) > 0);
-    QVERIFY(inkIn(l, l.rect()) > 0);
+    QVERIFY(inkCount(n, n.rect()) > 0);
+    QVERIFY(inkCount(l, l.rect()) > 0);
     QVERIFY(n != l);
     QVERIFY(n != solid && l != solid);
 }

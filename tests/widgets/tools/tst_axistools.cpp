@@ -40,7 +40,7 @@ struct AxisFixture {
     std::unique_ptr<QMenu> menu;
     std::unique_ptr<QSignalSpy> rebuilds;
     PlotSettings saved;
-    AxisFixture(int type, int axis) : plot(makeToolPlot(type)), tool(new PlotAxisOptionsTool(plot.get(), nullptr))
+    AxisFixture(int type, int axis) : plot(makePlot(type)), tool(new PlotAxisOptionsTool(plot.get(), nullptr))
     {
         saved = MPApplication::instance()->getMasterPlotSettings();
         tool->setAxisValue(axis);
@@ -332,7 +332,7 @@ void tst_AxisTools::swapToolOnlyReports()
 
 void tst_AxisTools::faceNamesTheAxis()
 {
-    auto plot = makeToolPlot(1);
+    auto plot = makePlot(1);
     PlotAxisOptionsTool tool(plot.get(), nullptr);
     tool.resize(tool.sizeHint());
     QImage faces[5];

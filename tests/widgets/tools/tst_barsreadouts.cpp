@@ -63,7 +63,7 @@ int ticksInFirstUnit(const QImage &image, int unit)
 }
 
 struct Ruler {
-    std::unique_ptr<Plot> plot = makeToolPlot(1);
+    std::unique_ptr<Plot> plot = makePlot(1);
     RulerWidget ruler;
     explicit Ruler(double resolution, int kind = 3, int length = 400) : ruler(plot.get(), kind, nullptr)
     {
@@ -348,7 +348,7 @@ void tst_BarsReadouts::centimetreNumbers()
     const QImage image = grabImage(&r.ruler);
     // The numbers stand in the upper part, above the longest minor tick.
     const int unit = int(resolution / 2.54);
-    QCOMPARE(inkIn(image, QRect(2, 0, unit - 4, 6)) > 0, numbers);
+    QCOMPARE(inkCount(image, QRect(2, 0, unit - 4, 6)) > 0, numbers);
 }
 
 void tst_BarsReadouts::zeroMarkHasNumberButNoTick()
@@ -357,11 +357,11 @@ void tst_BarsReadouts::zeroMarkHasNumberButNoTick()
     Ruler r(72);
     const QImage image = grabImage(&r.ruler);
     QVERIFY(!majorColumns(image).contains(0));
-    QVERIFY(inkIn(image, QRect(2, 0, 8, 10)) > 0);
+    QVERIFY(inkCount(image, QRect(2, 0, 8, 10)) > 0);
     Ruler v(72, 1);
     const QImage column = grabImage(&v.ruler);
     // No line across the whole width at the top row.
-    QVERIFY(inkIn(column, QRect(0, 0, 19, 1)) < 19);
+    QVERIFY(inkCount(column, QRect(0, 0, 19, 1)) < 19);
 }
 
 void tst_BarsReadouts::scrollingShiftsMarks()
@@ -406,7 +406,7 @@ void tst_BarsReadouts::unusableResolutionsDrawNothing()
     if (r.plot->getResolution() == resolution) {
         const QImage image = grabImage(&r.ruler);
         QVERIFY(majorColumns(image).isEmpty());
-        QCOMPARE(inkIn(image, QRect(0, 0, 400, 19)), 0);
+        QCOMPARE(inkCount(image, QRect(0, 0, 400, 19)), 0);
     }
 }
 

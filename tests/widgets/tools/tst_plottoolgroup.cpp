@@ -11,7 +11,7 @@ namespace
 {
 
 struct Group {
-    std::unique_ptr<Plot> plot = makeToolPlot(1);
+    std::unique_ptr<Plot> plot = makePlot(1);
     std::unique_ptr<PlotToolGroup> group{new PlotToolGroup(plot.get(), nullptr)};
     Group() { group->show(); }
     QToolButton *button(const char *name) const { return group->findChild<QToolButton *>(QLatin1String(name)); }
@@ -320,7 +320,7 @@ void tst_PlotToolGroup::lookAtIt()
         saveGrab(g.group.get(), QStringLiteral("toolgroup_%1_held").arg(tool));
         g.group->setToolIcon(tool, false);
     }
-    QVERIFY(inkIn(grabImage(g.group.get()), g.group->rect()) > 0);
+    QVERIFY(inkCount(grabImage(g.group.get()), g.group->rect()) > 0);
 }
 
 MP_TEST_MAIN(tst_PlotToolGroup)
