@@ -267,6 +267,9 @@ public:
     StyleState getStyleState() const;
     // Installs the state and rebuilds as a style change does.
     void setStyleState(const StyleState &state);
+    // One undo step of the window around apply, which changes the style
+    // state and rebuilds; undo and redo install the states before and after.
+    void pushStyleStateStep(std::function<void()> apply);
     // --- end of the plot style ---
 
     // --- Order list, object store and label store (PlotOrderList.cpp) ---
@@ -842,6 +845,57 @@ public:
     bool extractPlotDataWindows();
     void doExtractDataClicked();
     // --- end of gallery plots ---
+
+    // --- What the tool panel reads and changes (PlotToolEdits.cpp) ---
+    // Bits of the selection: 1 something selected; 2 drawing attributes
+    // apply (nothing, several items, or one object or label); 4 one plotted
+    // variable (a legend entry or pie section); 8 the plot frame; 16 Y axis,
+    // 32 X axis, 64 second Y axis, 128 second X axis.
+    int getPlotToolState() const;
+    // The plotted variable that the selection stands for, or -1.
+    int getSelectedVariable() const;
+    // With a variable selected, its attribute by variable code; otherwise a
+    // drawing attribute by index: the tool's value with nothing selected,
+    // the selected objects' common value, -1 where they differ.
+    int getSelectionAttribute(int index) const;
+    // The selected label's text attributes, else the plot's default text.
+    LAttributes getSelectionTextAttributes() const;
+    // Attribute code of the text-attribute menu (1 rotation .. 7 erase
+    // background) onto the selected labels as one undo step; with none
+    // selected the record becomes the default text attributes.
+    void applyTextAttributesToSelection(int attribute, const LAttributes &attributes);
+    // A variable attribute (codes of VSettings::getAttribute) onto the
+    // selected variable as one undo step; nothing without a selection.
+    void applyVarAttribute(int code, int value);
+    // Labels that carry a marker symbol take their variable's colour.
+    bool isTextColorLocked() const { return m_plotSettings.labelOptions.linkTextToVariableColor; }
+
+public slots:
+    // Drawing attributes 3, 4, 2, 1, 6, 5: with nothing selected the tool's
+    // value, else the selected objects as one undo step.
+    void receiveAttribForeColor(int value);
+    void receiveAttribBackColor(int value);
+    void receiveAttribPenPattern(int value);
+    void receiveAttribFillPattern(int value);
+    void receiveAttribLineStyle(int value);
+    void receiveAttribLineWidth(int value);
+    // The plot's own settings: no undo step, the window marked changed.
+    void receivePlotInteriorColor(int value);
+    void receivePlotBackgroundColor(int value);
+    void receiveShowInteriorChanged(bool value);
+    void receiveShowBackgroundChanged(bool value);
+    void receiveShowFrameChanged(bool value);
+    void receiveAxisColorChanged(int axis, int colour);
+    void receiveGridColorChanged(int axis, int colour);
+    void receiveSwapXYChanged(bool value);
+    void receiveNoAxisChanged(bool value, int axis);
+
+public:
+    void applyDrawingAttribute(int index, int value);
+    // The plot settings changed outside the undo: master style, changed
+    // mark, rebuild.
+    void settingsChangedByTool(bool selectionChanged);
+    // --- end of the tool panel's reads and changes ---
 
     // --- Tools, mouse and drawing ---
 public slots:

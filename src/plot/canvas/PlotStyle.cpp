@@ -99,6 +99,11 @@ void Plot::applyStyleUpdate()
             m_windowLink->refreshToolValues();
         emit rebuildThePlot(1, true, false, false, 2);
     };
+    pushStyleStateStep(std::move(apply));
+}
+
+void Plot::pushStyleStateStep(std::function<void()> apply)
+{
     auto *step = new ApplyStyleStep(*this, std::move(apply));
     if (m_windowLink) {
         m_windowLink->pushCanvasStep(step);

@@ -65,4 +65,12 @@ public:
     virtual void buildDeleteOrderListItem(int, int, bool) {}
     // The document is changed.
     virtual void markChanged() {}
+    // --- Edits of the tool panel ---
+    // Replacing one object or label, and the refresh of the tools when the
+    // macro around them is undone (pushed first) or redone (pushed last).
+    virtual void buildEditObject(int, const PlotObject &, const PlotObject &) {}
+    virtual void buildEditLabel(int, const PlotLabel &, const PlotLabel &) {}
+    virtual void buildTriggerUndoToolRefresh() {}
+    virtual void buildTriggerRedoToolRefresh() {}
+    // --- end of edits of the tool panel ---
 };

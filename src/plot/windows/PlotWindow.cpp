@@ -72,6 +72,7 @@ void PlotWindow::setUpCanvas()
     connect(plot, &QWidget::customContextMenuRequested, this, &PlotWindow::showPlotContextMenu);
     if (layout())
         layout()->addWidget(scrollArea);
+    setUpTools();
 }
 
 PlotWindow::~PlotWindow() = default;
@@ -127,10 +128,11 @@ void PlotWindow::closeEvent(QCloseEvent *event)
 void PlotWindow::resizeEvent(QResizeEvent *event)
 {
     WindowBase::resizeEvent(event);
-    // No tool panel yet; the rulers take their strip when shown.
+    // The tool panel and the rulers take their strips when shown.
     const int rulers = plot->getShowRulers() ? RulerSize : 0;
     const QSize size = event->size();
-    plot->SetWindowFrame(QRectF(0, 0, std::max(0, size.width() - rulers), std::max(0, size.height() - rulers)),
+    plot->SetWindowFrame(QRectF(0, 0, std::max(0, size.width() - rulers - toolStripWidth()),
+                                std::max(0, size.height() - rulers)),
                          false);
 }
 

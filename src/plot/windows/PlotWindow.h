@@ -152,6 +152,43 @@ public:
     void doPrint() override;
     // --- end of printing ---
 
+    // --- Tool panel, bars, readouts and rulers (PlotWindowTools.cpp) ---
+    class PlotToolWidget *getToolPanel() const { return toolPanel; }
+    class PlotToolScrollArea *getToolArea() const { return toolArea; }
+    class PlotHBarControls *getHBar() const { return hBar; }
+    class PlotVBarControls *getVBar() const { return vBar; }
+    class PlotSizeWidget *getSizeReadout() const { return sizeReadout; }
+    class PlotIdentWidget *getIdentReadout() const { return identReadout; }
+    // 0 corner, 1 vertical, 2 horizontal.
+    class RulerWidget *getRuler(int which) const { return rulers[which]; }
+    bool areToolsShown() const;
+    void setToolsShown(bool on);
+    void toggleToolsShown() { setToolsShown(!areToolsShown()); }
+    void setRulersShown(bool on);
+    // The plot scale of the bar, in percent.
+    void setPlotScale(int percent);
+    // The identify, zoom and data-selection tools as this plot allows them.
+    void updateToolEnableStates();
+
+protected:
+    // A changed plot asks before it closes; Save keeps it open unless the
+    // save really took its changes.
+    bool AcceptCloseEvent() override;
+
+private:
+    void setUpTools();
+    int toolStripWidth() const;
+    class PlotToolScrollArea *toolArea = nullptr;
+    class PlotToolWidget *toolPanel = nullptr;
+    class PlotHBarControls *hBar = nullptr;
+    class PlotVBarControls *vBar = nullptr;
+    class PlotSizeWidget *sizeReadout = nullptr;
+    class PlotIdentWidget *identReadout = nullptr;
+    class RulerWidget *rulers[3] = {nullptr, nullptr, nullptr};
+
+public:
+    // --- end of tool panel, bars, readouts and rulers ---
+
 signals:
     // The tool panel is to show the plot's values again.
     void toolPanelRefresh();

@@ -3,6 +3,7 @@
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/LineObject.h"
+#include "plot/windows/PlotToolPanel.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 
@@ -420,12 +421,17 @@ void tst_PlotWindowUndo::canvasInItsScrollArea()
     Fixture f;
     QCOMPARE(f.window->getScrollArea()->widget(), static_cast<QWidget *>(f.plot));
     f.window->show();
-    f.window->resize(700, 500);
+    // The tool panel takes its strip on the left.
+    const int tools = f.window->getToolArea()->sizeHint().width();
+    f.window->resize(700 + tools, 500);
     QTRY_COMPARE(f.plot->getPlotSettings().dimensions.windowFrame, QRectF(0, 0, 700, 500));
     f.plot->setShowRulers(true);
-    f.window->resize(720, 520);
+    f.window->resize(720 + tools, 520);
     QTRY_COMPARE(f.plot->getPlotSettings().dimensions.windowFrame, QRectF(0, 0, 699, 499));
     QVERIFY(f.plot->size().width() >= 699 + 200);
+    f.window->setToolsShown(false);
+    f.window->resize(720, 520);
+    QTRY_COMPARE(f.plot->getPlotSettings().dimensions.windowFrame, QRectF(0, 0, 699, 499));
     f.window->grab().save(QStringLiteral("/tmp/h38/plotwindow.png"));
 }
 
