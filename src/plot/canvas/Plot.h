@@ -910,17 +910,6 @@ public slots:
     void receiveAlignToolSelection(int value);
     // The arrow-head style of the line tool's popup.
     void receiveArrowToolSelection(int value);
-    // The tool panel's plot settings; each copies the settings into the
-    // current style and rebuilds. whichAxis: 0 X, 1 Y, 2 Y2, 3 X2.
-    void receivePlotInteriorColor(int value);
-    void receivePlotBackgroundColor(int value);
-    void receiveShowInteriorChanged(bool value);
-    void receiveShowBackgroundChanged(bool value);
-    void receiveShowFrameChanged(bool value);
-    void receiveSwapXYChanged(bool value);
-    void receiveNoAxisChanged(bool value, int whichAxis);
-    void receiveAxisColorChanged(int whichAxis, int value);
-    void receiveGridColorChanged(int whichAxis, int value);
 
 signals:
     // The window's size readout: page or frame sizes, an offset, shown or not.

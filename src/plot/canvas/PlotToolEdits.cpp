@@ -252,7 +252,7 @@ void Plot::receiveShowFrameChanged(bool value)
 {
     if (m_plotSettings.plotType != PieType)
         return;
-    m_plotSettings.generalOptions.drawPieFrame = !value;
+    m_plotSettings.generalOptions.drawPieFrame = value;
     settingsChangedByTool(false);
 }
 

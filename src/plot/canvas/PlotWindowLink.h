@@ -66,9 +66,8 @@ public:
     // The document is changed.
     virtual void markChanged() {}
     // --- Edits of the tool panel ---
-    // Replacing one object or label, and the refresh of the tools when the
-    // macro around them is undone (pushed first) or redone (pushed last).
-    virtual void buildEditObject(int, const PlotObject &, const PlotObject &) {}
+    // Replacing one label, and the refresh of the tools when the macro
+    // around them is undone (pushed first) or redone (pushed last).
     virtual void buildEditLabel(int, const PlotLabel &, const PlotLabel &) {}
     virtual void buildTriggerUndoToolRefresh() {}
     virtual void buildTriggerRedoToolRefresh() {}

@@ -156,7 +156,7 @@ void PlotToolWidget::updateToolValues()
         m_plotColorTool->setColor2(s.generalOptions.backgroundColor);
         m_interiorTool->setShowInterior(s.isPlotInteriorTransparent());
         m_interiorTool->setShowBackground(s.isPlotBackgroundTransparent());
-        m_interiorTool->setShowFrame(!s.generalOptions.drawPieFrame, s.plotType == 6);
+        m_interiorTool->setShowFrame(s.generalOptions.drawPieFrame, s.plotType == 6);
         m_plotColorTool->show();
         m_interiorTool->show();
     }
