@@ -104,6 +104,9 @@ PlotToolWidget::PlotToolWidget(Plot *plot, QWidget *parent) : QWidget(parent), m
     connect(m_varLineTool, &PlotLineStyleTool::lineWidthChanged, this, &PlotToolWidget::doVarLineWidthChange);
 
     connect(plot, &Plot::selectionChanged, this, &PlotToolWidget::updateToolValues);
+    // The canvas starts with the arrow already; telling it again would count
+    // as a first click of a double click on the arrow tool.
+    const QSignalBlocker quiet(m_toolGroup);
     m_toolGroup->setCurrentTool(0);
 }
 

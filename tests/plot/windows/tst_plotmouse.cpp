@@ -71,10 +71,7 @@ struct Fixture {
             label = window->buildAddLabel(text, 1, -1, false, false);
         }
         window->setNoUndo(false);
-        Plot *p = plot;
-        QObject::connect(plot, &Plot::changeCurrentTool, plot,
-                         [p](int tool) { p->receiveCurrentToolChanged(tool == 3 ? 10 : tool); });
-        QObject::connect(plot, &Plot::changeObjectTool, plot, &Plot::receiveCurrentToolChanged);
+        // The window's tool palette answers the canvas's tool requests.
         QObject::connect(plot, &Plot::selectionChanged, plot, [this] { ++selectionSignals; });
     }
     ~Fixture()
@@ -160,6 +157,7 @@ private slots:
     void frameOffsetReadoutInPageUnits();
     void keys_data();
     void keys();
+    void dataToolKeysNeedPlottedData();
     void escapeUnselectsAndTells();
     void deleteRemovesTheSelection();
     void toolChosenTwice_data();
@@ -586,6 +584,10 @@ void tst_PlotMouse::keys()
     QFETCH(int, tool);
     Fixture f;
     f.choose(10);
+    // The palette enables identify, data selection and zoom only for a plot
+    // that shows data; this one shows none.
+    for (const int dataTool : {6, 8, 9})
+        emit f.plot->setPlotToolEnableState(dataTool, true);
     if (modifiers & Qt::ControlModifier && key != Qt::Key_Control) {
         // Command and a letter is a menu shortcut before it is a key.
         Modifiers command;
@@ -595,6 +597,16 @@ void tst_PlotMouse::keys()
         QTest::keyClick(f.plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
     QCOMPARE(f.plot->getCurrentTool(), tool);
+}
+
+void tst_PlotMouse::dataToolKeysNeedPlottedData()
+{
+    Fixture f;
+    f.choose(10);
+    for (const Qt::Key key : {Qt::Key_I, Qt::Key_S, Qt::Key_Z}) {
+        QTest::keyClick(f.plot, key);
+        QCOMPARE(f.plot->getCurrentTool(), 10);
+    }
 }
 
 void tst_PlotMouse::escapeUnselectsAndTells()
