@@ -811,6 +811,8 @@ public:
     // radius, never past the pie's centre, as one merging step of the
     // window's undo. The offset applied, (0, 0) for no slice.
     QPointF dragPieSegment(int segment, const QPointF &current, const QPointF &previous);
+    // One mouse step of the selected slice of the clicked pie.
+    void stepPieSegment(const QPointF &pos);
     // --- end of category plots ---
     // --- Which commands apply to this plot (PlotCommandStates.cpp) ---
     // "Data plotted" means the selection has at least one group.

@@ -451,6 +451,18 @@ void Plot::stepControlPoint(const QPointF &pos, const Modifiers &modifiers)
     update();
 }
 
+void Plot::stepPieSegment(const QPointF &pos)
+{
+    if (getOrderListObjectType(m_clickedItem) != PlotDataObjectType)
+        return;
+    const auto *frame = static_cast<const PlotDataObject *>(getOrderListObject(m_clickedItem));
+    // The slice moves along its radius by what the mouse moved since the
+    // last step, never past the centre; its steps merge into one undo step.
+    dragPieSegment(frame->axisId, MapPtScreenToLow(pos), MapPtScreenToLow(m_pressPoint));
+    m_pressPoint = pos;
+    update();
+}
+
 void Plot::moveWithArrow(const QPointF &pos, const Modifiers &modifiers)
 {
     const int type = isValidOrderListIndex(m_clickedItem) ? std::max(0, getOrderListObjectType(m_clickedItem)) : -1;
@@ -467,8 +479,11 @@ void Plot::moveWithArrow(const QPointF &pos, const Modifiers &modifiers)
             stepLine(pos, modifiers);
         } else if (m_actionState == PolygonPoint || m_actionState == BezierPoint) {
             stepControlPoint(pos, modifiers);
+        } else if (m_actionState == PieMove) {
+            stepPieSegment(pos);
         }
         return;
+    case PieMove: stepPieSegment(pos); return;
     case OutlineMove:
     case AxisMove:
         DrawMoveSelection(pos);
@@ -554,6 +569,10 @@ void Plot::releaseWithArrow(const QPointF &pos, const Modifiers &modifiers)
     case PolygonPoint:
     case BezierPoint:
         stepControlPoint(pos, modifiers);
+        notifyWindowChanged();
+        return;
+    case PieMove:
+        stepPieSegment(pos);
         notifyWindowChanged();
         return;
     case AxisMove: {

@@ -337,17 +337,21 @@ private slots:
             QCOMPARE(pic.getWritePos(), before);
             QVERIFY(plot->getMarkerPts().isEmpty());
         }
-        // The variable settings end at 98: a 100th Y column draws nothing
-        // and no marker takes the outlier index 99.
+        // The variable settings end at 98: a 100th Y column (here in a
+        // second group, a group holds at most 99) draws nothing and no marker
+        // takes the outlier index 99.
         QVector<QVector<double>> columns(101, QVector<double>{1});
         columns[0] = {0};
         Sheet sheet(columns);
         auto plot = plainPlot(PlotTypes::Polar);
         PlotSettings &s = plot->getPlotSettings();
-        QVector<int> slotList;
-        for (int c = 0; c < columns.size(); ++c)
-            slotList << c;
-        addGroup(plot->getPlotSelection(), sheet, slotList);
+        QVector<int> firstGroup, secondGroup{0};
+        for (int c = 0; c <= 60; ++c)
+            firstGroup << c;
+        for (int c = 61; c < columns.size(); ++c)
+            secondGroup << c;
+        addGroup(plot->getPlotSelection(), sheet, firstGroup);
+        addGroup(plot->getPlotSelection(), sheet, secondGroup);
         QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
         Limits lim = s.axisOptions.getAxisLimits();
         int variables = 0;
