@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -47,10 +48,13 @@ double span(double min, double max, int scale);
 double factor(double length, double min, double max, int scale);
 
 // Builders that cannot draw a fill pattern of 23 or the bar marker 21 save
-// them back as 0 in the plot's variable settings.
-inline void clearUndrawnStyles(PlotSettings &s, bool fillPattern, bool barMarker)
+// them back as 0 in the plot's variable settings: in every one, or in the
+// first `variables` of them.
+inline void clearUndrawnStyles(PlotSettings &s, bool fillPattern, bool barMarker, int variables = -1)
 {
-    for (VariableSettings &v : s.variables) {
+    const int n = variables < 0 ? int(s.variables.size()) : std::min(variables, int(s.variables.size()));
+    for (int i = 0; i < n; ++i) {
+        VariableSettings &v = s.variables[i];
         if (fillPattern && v.main.fillPattern == 23)
             v.main.fillPattern = 0;
         if (barMarker && v.main.marker == 21)

@@ -1,4 +1,5 @@
 #include "data/window/DataWindow.h"
+#include "core/PointMetrics.h"
 #include "plot/build/CategorySections.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
@@ -348,28 +349,12 @@ int Plot::add_value(const PlotSettings &s, double value, double x, double y, boo
     LAttributes carried = s.buildLabelAttributes.size() > PlotSettings::ValueLabel
                               ? s.buildLabelAttributes.at(PlotSettings::ValueLabel)
                               : LAttributes();
-    int selector = 0;
-    const int marked = findMarkedText(group);
-    if (marked > 0) {
-        carried = getOrderListLabel(marked)->getLabelAttributes();
-        selector = 2;
-        DeleteOrderListItem(marked);
-    } else {
-        for (int e = getGroupIndex(group); e > 0; e = m_orderList.at(e).next)
-            if (const PlotLabel *label = getOrderListLabel(e)) {
-                carried = label->getLabelAttributes();
-                selector = 3;
-                break;
-            }
-    }
+    const int selector = takeReusedLabelAttributes(group, carried);
 
     // Centre the text across the column and set it beyond the column's end.
     QFont font(carried.family);
     font.setPointSize(std::max<int>(1, carried.size));
-    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(2835);
-    device.setDotsPerMeterY(2835);
-    const QFontMetricsF metrics(font, &device);
+    const QFontMetricsF metrics = pointMetrics(font);
     const double ascent = metrics.ascent(), descent = metrics.descent();
     const PlotDimensions &d = s.dimensions;
     const double unit = d.PScale(10, horizontal);

@@ -1,4 +1,5 @@
 #include "data/window/DataWindow.h"
+#include "core/PointMetrics.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/settings/PlotTypes.h"
@@ -288,26 +289,10 @@ bool Plot::DrawErrText(const PlotSettings &s, const QString &text, int variable,
                                        : LAttributes();
     QFont font(attributes.family);
     font.setPointSize(std::max<int>(1, attributes.size));
-    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(2835);
-    device.setDotsPerMeterY(2835);
-    const QFontMetricsF metrics(font, &device);
+    const QFontMetricsF metrics = pointMetrics(font);
     const double h = s.dimensions.PScale(metrics.ascent() - metrics.descent(), vertical);
     LAttributes reused;
-    bool reuse = false;
-    const int marked = findMarkedText(group);
-    if (marked > 0) {
-        reused = getOrderListLabel(marked)->getLabelAttributes();
-        reuse = true;
-        DeleteOrderListItem(marked);
-    } else {
-        for (int e = getGroupIndex(group); e > 0; e = m_orderList.at(e).next)
-            if (const PlotLabel *label = getOrderListLabel(e)) {
-                reused = label->getLabelAttributes();
-                reuse = true;
-                break;
-            }
-    }
+    const bool reuse = takeReusedLabelAttributes(group, reused) != 0;
     const QPointF at = vertical ? QPointF(x + h / 2, y - offset) : QPointF(x + offset, y + h / 2);
     const bool outside = !frame.contains(QPointF(x, y));
     const int entry = hAddLbl(s, outside ? QString() : text, group, at.x(), at.y(), vertical ? 1 : 0,

@@ -1,5 +1,6 @@
 #include "core/SortRecords.h"
 #include "plot/build/CategorySections.h"
+#include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
 
@@ -49,9 +50,7 @@ bool Plot::floatingcolumn1(PlotPic &pic, PlotSettings &s, int &count, Limits &li
     const GeneralPlotOptions &go = s.generalOptions;
     const PlotDimensions &d = s.dimensions;
     const int variables = std::min(int(info.variableCount), MaxVariables);
-    for (int v = 0; v < variables && v < s.variables.size(); ++v)
-        if (s.variables[v].main.fillPattern == 23)
-            s.variables[v].main.fillPattern = 0;
+    BuildSections::clearUndrawnStyles(s, true, false, variables);
     count = info.variableCount;
     const bool swap = s.plotType == FloatingBar;
     const bool xRev = s.axisOptions.x.reversed, yRev = s.axisOptions.y.reversed;

@@ -222,37 +222,9 @@ bool Plot::hilo1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVecto
                 continue;
             const VariableSettings vs = v < s.variables.size() ? s.variables.at(v) : VariableSettings();
             pic.PicPenPat(-2);
-            pic.PicBeginGroup();
-            pic.PicAColor(vs.fit.lineColor);
-            pic.PicPenSet(thickness, vs.fit.lineWidth);
-            pic.PicSetSolidLineEndCap(1);
             const bool linearAxes = Axis::isScaleLinearType(a.x.scale) && Axis::isScaleLinearType(a.y.scale);
-            for (const RegInfo &fit : window->getCurveFitList(yIndex)) {
-                if (fit.type != RegInfo::Polynomial && !fit.isGenFitType() && s.labelOptions.linkTextToVariableColor) {
-                    const int label = findLblById(PlotLabel::EquationKind, short(v));
-                    if (label >= 0)
-                        m_labels[label].setFontColor(vs.fit.lineColor);
-                }
-                const int points = std::min(fit.xPoints.size(), fit.yPoints.size());
-                if (points < 1)
-                    continue;
-                const bool firstClamped = place(fit.xPoints.at(0), fit.yPoints.at(0), px, py);
-                pic.PicM_off(px, py);
-                pic.PicLinePat(vs.fit.lineStyle);
-                bool drawn = false;
-                if (fit.type == RegInfo::Linear && points >= 2 && linearAxes && !firstClamped &&
-                    !place(fit.xPoints.at(points - 1), fit.yPoints.at(points - 1), qx, qy)) {
-                    pic.PicClipL_off(qx, qy);
-                    drawn = true;
-                }
-                for (int i = 1; i < points && !drawn; ++i) {
-                    place(fit.xPoints.at(i), fit.yPoints.at(i), qx, qy);
-                    pic.PicClipL_off(qx, qy);
-                }
-                pic.PicLinePat(0);
-            }
-            pic.PicSetSolidLineEndCap(0);
-            pic.PicEndGroup();
+            drawFitCurves(pic, s, window->getCurveFitList(yIndex), v, vs, thickness, linearAxes,
+                          {xBase, xFactor, yBase, yFactor, 0});
             pic.PicPenSize(1);
             pic.PicLinePat(0);
         }

@@ -1,4 +1,6 @@
 #include "app/MPApplication.h"
+#include "core/PointMetrics.h"
+#include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/settings/AxisLabelText.h"
@@ -30,10 +32,7 @@ bool Plot::buildHistogram(PlotPic &pic, const PlotSelection &sel, PlotSettings &
     pic.PicPenNormal();
     pic.PicPenSet(go.lineThickness, 0);
     pic.PicLinePat(0);
-    const int firstGroup = sel.groupCount() > 0 ? sel.columnCount(0) : 0;
-    for (int v = 0; v < firstGroup && v < s.variables.size(); ++v)
-        if (s.variables[v].main.fillPattern == 23)
-            s.variables[v].main.fillPattern = 0;
+    BuildSections::clearUndrawnStyles(s, true, false, sel.groupCount() > 0 ? sel.columnCount(0) : 0);
     const int variables = std::min({variableCount, CountedVariables, int(counts.size())});
     // A largest count of 0 has no bar height to scale to.
     const double yMax = lim.y.max;
@@ -99,20 +98,7 @@ int Plot::add_histValue(const PlotSettings &s, int colour, int variable, double 
     if (group < 0)
         return -1;
     LAttributes reused;
-    int reuseMode = 0;
-    const int marked = findMarkedText(group);
-    if (marked > 0) {
-        reused = getOrderListLabel(marked)->getLabelAttributes();
-        reuseMode = 2;
-        DeleteOrderListItem(marked);
-    } else {
-        for (int e = getGroupIndex(group); e > 0; e = m_orderList.at(e).next)
-            if (const PlotLabel *label = getOrderListLabel(e)) {
-                reused = label->getLabelAttributes();
-                reuseMode = 3;
-                break;
-            }
-    }
+    const int reuseMode = takeReusedLabelAttributes(group, reused);
     QString text = mpf2a(count, s.valueLabelFormat, 3, true, false, false);
     ParseLbl(text, s.valueLabelFormat, 3, false);
 
@@ -122,10 +108,7 @@ int Plot::add_histValue(const PlotSettings &s, int colour, int variable, double 
                                        : LAttributes();
     QFont font(attributes.family);
     font.setPointSize(std::max<int>(1, attributes.size));
-    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(2835);
-    device.setDotsPerMeterY(2835);
-    const QFontMetricsF metrics(font, &device);
+    const QFontMetricsF metrics = pointMetrics(font);
     // Half the text's height across the bar, in plot units: the label is
     // centred on the bar's middle.
     const double scale = s.dimensions.PScale(10, swapped);

@@ -425,40 +425,10 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
             }
 
             if (window->columnHasCurveFit(yIndex)) {
-                pic.PicBeginGroup();
-                pic.PicAColor(vs.fit.lineColor);
-                pic.PicPenSet(thickness, vs.fit.lineWidth);
-                pic.PicSetSolidLineEndCap(1);
                 const bool linearAxes = Axis::isScaleLinearType(onX2 ? a.x2.scale : a.x.scale) &&
                                         Axis::isScaleLinearType(onY2 ? a.y2.scale : a.y.scale);
-                for (const RegInfo &fit : window->getCurveFitList(yIndex)) {
-                    if (fit.type != RegInfo::Polynomial && !fit.isGenFitType() &&
-                        s.labelOptions.linkTextToVariableColor) {
-                        const int label = findLblById(PlotLabel::EquationKind, short(v));
-                        if (label >= 0)
-                            m_labels[label].setFontColor(vs.fit.lineColor);
-                    }
-                    const int points = std::min(fit.xPoints.size(), fit.yPoints.size());
-                    if (points < 1)
-                        continue;
-                    const bool firstClamped = place(fit.xPoints.at(0), fit.yPoints.at(0), px, py);
-                    pic.PicM_off(px, py);
-                    pic.PicLinePat(vs.fit.lineStyle);
-                    bool drawn = false;
-                    if (fit.type == RegInfo::Linear && points >= 2 && linearAxes && !firstClamped) {
-                        if (!place(fit.xPoints.at(points - 1), fit.yPoints.at(points - 1), qx, qy)) {
-                            pic.PicClipL_off(qx, qy);
-                            drawn = true;
-                        }
-                    }
-                    for (int i = 1; i < points && !drawn; ++i) {
-                        place(fit.xPoints.at(i), fit.yPoints.at(i), qx, qy);
-                        pic.PicClipL_off(qx, qy);
-                    }
-                    pic.PicLinePat(0);
-                }
-                pic.PicSetSolidLineEndCap(0);
-                pic.PicEndGroup();
+                drawFitCurves(pic, s, window->getCurveFitList(yIndex), v, vs, thickness, linearAxes,
+                              {xBase, xFac, yBase, yFac, selector});
             }
             pic.PicPenSize(1);
             pic.PicLinePat(0);
@@ -467,4 +437,45 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
         }
     }
     return failed;
+}
+
+void Plot::drawFitCurves(PlotPic &pic, const PlotSettings &s, const QVector<RegInfo> &fits, int variable,
+                         const VariableSettings &vs, short thickness, bool linearAxes, const FitMapping &map)
+{
+    const auto place = [&](double xv, double yv, double &px, double &py) {
+        return lin_xy(s, px, py, xv, yv, map.xBase, map.xFactor, map.yBase, map.yFactor, map.selector);
+    };
+    pic.PicBeginGroup();
+    pic.PicAColor(vs.fit.lineColor);
+    pic.PicPenSet(thickness, vs.fit.lineWidth);
+    pic.PicSetSolidLineEndCap(1);
+    double px = 0, py = 0, qx = 0, qy = 0;
+    for (const RegInfo &fit : fits) {
+        if (fit.type != RegInfo::Polynomial && !fit.isGenFitType() && s.labelOptions.linkTextToVariableColor) {
+            const int label = findLblById(PlotLabel::EquationKind, short(variable));
+            if (label >= 0)
+                m_labels[label].setFontColor(vs.fit.lineColor);
+        }
+        const int points = std::min(fit.xPoints.size(), fit.yPoints.size());
+        if (points < 1)
+            continue;
+        const bool firstClamped = place(fit.xPoints.at(0), fit.yPoints.at(0), px, py);
+        pic.PicM_off(px, py);
+        pic.PicLinePat(vs.fit.lineStyle);
+        // A straight fit on linear axes is one segment, unless an end had to
+        // be clamped into the plot.
+        bool drawn = false;
+        if (fit.type == RegInfo::Linear && points >= 2 && linearAxes && !firstClamped &&
+            !place(fit.xPoints.at(points - 1), fit.yPoints.at(points - 1), qx, qy)) {
+            pic.PicClipL_off(qx, qy);
+            drawn = true;
+        }
+        for (int i = 1; i < points && !drawn; ++i) {
+            place(fit.xPoints.at(i), fit.yPoints.at(i), qx, qy);
+            pic.PicClipL_off(qx, qy);
+        }
+        pic.PicLinePat(0);
+    }
+    pic.PicSetSolidLineEndCap(0);
+    pic.PicEndGroup();
 }

@@ -1,4 +1,5 @@
 #include "app/MPApplication.h"
+#include "core/PointMetrics.h"
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
 #include "core/FillPatterns.h"
@@ -190,20 +191,7 @@ int Plot::pie_value(const PlotSettings &s, double value, double x, double y, int
     LAttributes carried = s.buildLabelAttributes.size() > PlotSettings::ValueLabel
                               ? s.buildLabelAttributes.at(PlotSettings::ValueLabel)
                               : LAttributes();
-    bool reuse = false;
-    const int marked = findMarkedText(group);
-    if (marked > 0) {
-        carried = getOrderListLabel(marked)->getLabelAttributes();
-        reuse = true;
-        DeleteOrderListItem(marked);
-    } else {
-        for (int e = getGroupIndex(group); e > 0; e = m_orderList.at(e).next)
-            if (const PlotLabel *label = getOrderListLabel(e)) {
-                carried = label->getLabelAttributes();
-                reuse = true;
-                break;
-            }
-    }
+    const bool reuse = takeReusedLabelAttributes(group, carried) != 0;
     QString text = mpf2a(value, s.valueLabelFormat, 3, true, false, false);
     LabelFormat format = s.valueLabelFormat;
     format.setShowSuffix(false);
@@ -214,10 +202,7 @@ int Plot::pie_value(const PlotSettings &s, double value, double x, double y, int
     // The text is centred vertically on the point.
     QFont font(carried.family);
     font.setPointSize(std::max<int>(1, carried.size));
-    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(2835);
-    device.setDotsPerMeterY(2835);
-    const QFontMetricsF metrics(font, &device);
+    const QFontMetricsF metrics = pointMetrics(font);
     const PlotDimensions &d = s.dimensions;
     const double unit = ScalePoint(QPointF(10, 10), d.portRect, d.getHiResPort(), false).y();
     const QPointF at(x, y + unit * (metrics.ascent() - metrics.descent()) / 20);

@@ -1,4 +1,5 @@
 #include "plot/build/CategorySections.h"
+#include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
 
@@ -49,11 +50,9 @@ void Plot::stacked_bar1(PlotPic &pic, PlotSettings &s, int &count, Limits &lim, 
     const CatInfo &info = s.catInfo;
     const GeneralPlotOptions &go = s.generalOptions;
     const PlotDimensions &d = s.dimensions;
-    const int variables = std::min(int(info.variableCount), MaxVariables);
     // Stacked plots have no line variables.
-    for (int v = 0; v < variables && v < s.variables.size(); ++v)
-        if (s.variables[v].main.fillPattern == 23)
-            s.variables[v].main.fillPattern = 0;
+    const int variables = std::min(int(info.variableCount), MaxVariables);
+    BuildSections::clearUndrawnStyles(s, true, false, variables);
     count = info.variableCount;
     const bool swap = s.plotType == StackBar;
     const bool xRev = s.axisOptions.x.reversed, yRev = s.axisOptions.y.reversed;

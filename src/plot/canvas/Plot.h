@@ -23,6 +23,7 @@
 #include <functional>
 
 class DataWindow;
+class RegInfo;
 class GroupObject;
 class PlotWindowLink;
 class QDataStream;
@@ -548,6 +549,11 @@ public:
     // Generated texts and fit tables that a rebuild replaces (PlotSnapshots.cpp).
     void markTextInGroup(int group);
     int findMarkedText(int group) const;
+    // A generated label about to be made again keeps the look the user gave
+    // the one before: the attributes of the group's marked text (which is
+    // deleted) or of its first label. 2 marked, 3 first label, 0 none
+    // (attributes unchanged).
+    int takeReusedLabelAttributes(int group, LAttributes &attributes);
     void clearMarkedText(int group);
     void markOldFitTables(int group);
     void clearOldFitTables(int group);
@@ -622,6 +628,13 @@ public:
                                   ALimits &limitsB, bool brokenB, QRectF beforeB, QRectF &afterB, int axisPairMask);
     bool drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &counts,
                      Limits &lim, int &variableIndex, int axisPairMask, const QRectF &frame);
+    // The fitted curves of one plotted variable, mapped as lin_xy maps its points.
+    struct FitMapping {
+        double xBase, xFactor, yBase, yFactor;
+        int selector;
+    };
+    void drawFitCurves(PlotPic &pic, const PlotSettings &s, const QVector<RegInfo> &fits, int variable,
+                       const VariableSettings &vs, short thickness, bool linearAxes, const FitMapping &map);
 
     // One error-bar anchor: bases and factors as lin_xy takes them, the data
     // point, its mapped position and the axis selector.

@@ -63,6 +63,22 @@ void deleteMarkedMembers(Plot &plot, QVector<int> &walking, int group, Marked ma
 
 } // namespace
 
+int Plot::takeReusedLabelAttributes(int group, LAttributes &attributes)
+{
+    const int marked = findMarkedText(group);
+    if (marked > 0) {
+        attributes = getOrderListLabel(marked)->getLabelAttributes();
+        DeleteOrderListItem(marked);
+        return 2;
+    }
+    for (int e = getGroupIndex(group); e > 0; e = m_orderList.at(e).next)
+        if (const PlotLabel *label = getOrderListLabel(e)) {
+            attributes = label->getLabelAttributes();
+            return 3;
+        }
+    return 0;
+}
+
 void Plot::clearMarkedText(int group)
 {
     deleteMarkedMembers(

@@ -1,4 +1,5 @@
 #include "app/MPApplication.h"
+#include "core/PointMetrics.h"
 #include "core/Accessors.h"
 #include "core/Geometry.h"
 #include "data/window/DataWindow.h"
@@ -216,11 +217,7 @@ QPointF Plot::setAxisLabelOffset(PlotSettings &settings, int side, int kind)
     font.setUnderline(a.style & LAttributes::Underline);
     font.setOverline(a.style & LAttributes::Overline);
     font.setStrikeOut(a.style & LAttributes::StrikeOut);
-    // Port units are points: measure on a 72 dots-per-inch device.
-    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(2835);
-    device.setDotsPerMeterY(2835);
-    const QFontMetricsF metrics(font, &device);
+    const QFontMetricsF metrics = pointMetrics(font);
     const PlotDimensions &dims = settings.dimensions;
     const QRectF hiPort = dims.getHiResPort();
     const bool across = a.rotation == 1 || a.rotation == 3;
