@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QVector>
 
 #include <functional>
 
+class ArrowHead;
 class FunctionPlotOptions;
 class Plot;
 class PlotSelection;
@@ -23,7 +25,9 @@ enum class Kind {
     VariableSettings,    // code in: the variable; out: the rebuild kind
     TextOptions,         // code out: the rebuild value
     SaveLayout,          // code out: 1 when the plot is to be rebuilt
-    PlotSelection        // plot selection fields; code out: 0 Plot, 1 Replot
+    PlotSelection,       // plot selection fields; code out: 0 Plot, 1 Replot
+    EditArrowHeads,      // arrowHeads and arrowIndex: the list edited in place on OK
+    EditColorPalette     // colors: the palette edited in place on OK
 };
 
 struct Request {
@@ -45,6 +49,10 @@ struct Request {
     bool plotAllowed = false;
     bool templateInUse = false;
     bool scriptMode = false;
+    // The arrow-head and colour-palette editors.
+    QVector<ArrowHead> *arrowHeads = nullptr;
+    int arrowIndex = 0;
+    QVector<QColor> *colors = nullptr;
 };
 
 // True when the dialog was accepted; Cancel changes nothing.

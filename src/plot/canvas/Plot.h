@@ -104,6 +104,16 @@ public:
     bool CallAxisOptionsDialog(int axisId);
     // --- end of axis options dialog ---
 
+    // --- Curve fit commands (src/curvefit/PlotFitCommands.cpp) ---
+    // The Curve Fit menu of the plot window: the selections dialog for one
+    // fit kind, the fit options, the general-fit library and the export of
+    // all fits.
+    void selectCurveFit(int kind);
+    void editFitOptions();
+    void editGeneralFitLibrary();
+    void exportFitTable();
+    // --- end of curve fit commands ---
+
     const QByteArray &getOldPlotPicture() const { return m_oldPlotPicture; }
     const QByteArray &getOldFPicture() const { return m_oldFPicture; }
     bool isOldPictureInPlotRect() const { return m_oldPictureInPlotRect; }
