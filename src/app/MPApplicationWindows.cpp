@@ -844,12 +844,16 @@ bool MPApplication::checkLayoutPageForPlotIdMatch(int plotId) const
 
 void MPApplication::removeCurveFitLabel(int dataWindowId, int variable, int fitKind)
 {
-    Q_UNUSED(dataWindowId)
-    Q_UNUSED(fitKind)
     if (variable == -1)
         return;
-    // A data window calls this when it deletes a column's curve fit; once
-    // plots show fit labels, the labels of that fit go from the plots here.
+    // A display id names a label or table of a plot that shows the fit's
+    // window: plots of other data have nothing of it.
+    for (const QPointer<QWidget> &widget : qAsConst(plotWindowList)) {
+        auto *window = qobject_cast<PlotWindow *>(widget.data());
+        Plot *plot = window ? window->getPlot() : nullptr;
+        if (plot && plot->getPlotSelection().findIndexFromDataWindowId(dataWindowId) >= 0)
+            plot->clearCurveFitLabels(fitKind, variable);
+    }
 }
 
 // ---- Activation, menus and desktop events

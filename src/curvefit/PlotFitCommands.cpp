@@ -1,24 +1,204 @@
+// The Curve Fit menu of a plot window: the selections dialog for one fit
+// kind, the fit options, and the undo step that every fit command is.
+
+#include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
 #include "app/WindowBase.h"
+#include "core/Accessors.h"
+#include "core/MPException.h"
+#include "curvefit/CurveFitDialog.h"
+#include "curvefit/FitOptionDialogs.h"
+#include "curvefit/PlotFitWalk.h"
+#include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotWindowLink.h"
+
+#include <QUndoCommand>
+
+#include <algorithm>
 
 namespace
 {
+
 void tellNotYet()
 {
     if (MPApplication *app = MPApplication::instance())
         app->showErrorMessage(WindowBase::notYetText());
 }
+
+// The ids of the data windows whose fits differ between two states.
+QVector<int> windowsWithOtherFits(const Plot::FitState &a, const Plot::FitState &b)
+{
+    QVector<int> ids;
+    const auto note = [&ids](int id) {
+        if (!ids.contains(id))
+            ids.append(id);
+    };
+    for (const Plot::FitColumnState &column : a.columns) {
+        const auto other = std::find_if(b.columns.begin(), b.columns.end(), [&](const Plot::FitColumnState &c) {
+            return c.windowId == column.windowId && c.column == column.column;
+        });
+        if (other == b.columns.end() || other->fits != column.fits)
+            note(column.windowId);
+    }
+    for (const Plot::FitColumnState &column : b.columns)
+        if (std::none_of(a.columns.begin(), a.columns.end(), [&](const Plot::FitColumnState &c) {
+                return c.windowId == column.windowId && c.column == column.column;
+            }))
+            note(column.windowId);
+    return ids;
+}
+
+void markWindowsChanged(const QVector<int> &ids)
+{
+    const MPApplication *app = MPApplication::instance();
+    for (int id : ids)
+        if (DataWindow *window = app ? app->getDataWindowFromId(id) : nullptr)
+            window->setWindowChanged(true);
+}
+
+// A fit command, already done when pushed: undo and redo install the
+// states before and after.
+class FitStep : public QUndoCommand
+{
+public:
+    FitStep(Plot &p, Plot::FitState b, Plot::FitState a) : plot(p), before(std::move(b)), after(std::move(a)) {}
+    void redo() override
+    {
+        if (first)
+            first = false;
+        else
+            plot.setFitState(after);
+    }
+    void undo() override { plot.setFitState(before); }
+
+private:
+    Plot &plot;
+    Plot::FitState before;
+    Plot::FitState after;
+    bool first = true;
+};
+
 } // namespace
 
-void Plot::selectCurveFit(int)
+Plot::FitState Plot::getFitState() const
 {
-    tellNotYet();
+    FitState state;
+    const MPApplication *app = MPApplication::instance();
+    for (int g = 0; g < m_plotSelection.groupCount() && app; ++g) {
+        const int id = m_plotSelection.m_dataWindowId[g];
+        const DataWindow *window = app->getDataWindowFromId(id);
+        if (!window)
+            continue;
+        for (int j = 0; j < m_plotSelection.columnCount(g); ++j) {
+            const int column = m_plotSelection.m_columns[g][j];
+            if (column < 0 || column >= window->getColumnCount())
+                continue;
+            if (std::any_of(state.columns.begin(), state.columns.end(),
+                            [&](const FitColumnState &c) { return c.windowId == id && c.column == column; }))
+                continue;
+            state.columns.append({id, column, window->getCurveFitList(column)});
+        }
+    }
+    state.orderList = m_orderList;
+    state.objects = m_objects;
+    state.labels = m_labels;
+    state.options = m_plotSettings.fitOptions;
+    return state;
+}
+
+void Plot::setFitState(const FitState &state)
+{
+    const QVector<int> changed = windowsWithOtherFits(getFitState(), state);
+    const MPApplication *app = MPApplication::instance();
+    for (const FitColumnState &column : state.columns) {
+        DataWindow *window = app ? app->getDataWindowFromId(column.windowId) : nullptr;
+        // A window closed since, or a column gone, has nothing to take back.
+        if (window && column.column < window->getColumnCount())
+            window->getCurveFitList(column.column) = column.fits;
+    }
+    try {
+        replaceOrderList(state.orderList, state.objects, state.labels);
+    } catch (const MPException &) {
+        // Stores that fail the check are not installed.
+    }
+    m_plotSettings.fitOptions = state.options;
+    markWindowsChanged(changed);
+    emit rebuildThePlot(0, false, false, false, 0);
+    update();
+}
+
+void Plot::pushFitStep(const std::function<void()> &change)
+{
+    FitState before = getFitState();
+    change();
+    FitState after = getFitState();
+    const QVector<int> changed = windowsWithOtherFits(before, after);
+    if (changed.isEmpty() && before.options == after.options && before.labels == after.labels)
+        return;
+    markWindowsChanged(changed);
+    auto *step = new FitStep(*this, std::move(before), std::move(after));
+    if (m_windowLink) {
+        m_windowLink->pushCanvasStep(step);
+    } else {
+        step->redo();
+        delete step;
+    }
+    markPlotChanged(true);
+}
+
+void Plot::selectCurveFit(int kind)
+{
+    if (m_plotSelection.groupCount() == 0) {
+        MPBeep();
+        return;
+    }
+    // The general fits are computed with the general-fit library.
+    if (RegInfo::isGenFitType(kind)) {
+        tellNotYet();
+        return;
+    }
+    if (kind < RegInfo::Linear || kind > RegInfo::Interpolate) {
+        MPBeep();
+        return;
+    }
+    bool accepted = false;
+    pushFitStep([&] {
+        bool fitsChanged = false;
+        CurveFitDialog dialog(this, kind, fitsChanged, this);
+        accepted = DataDialogRunner::exec(dialog) == QDialog::Accepted;
+        if (!accepted)
+            return;
+        if (fitsChanged) {
+            m_plotSelection.verifyPlotSelection(true);
+            bool failed = false;
+            if (kind <= RegInfo::Power)
+                failed = buildLeastSquaredFit(m_plotSettings, m_plotSelection, kind);
+            else if (kind == RegInfo::Weighted)
+                failed = buildLowessFit(m_plotSettings, m_plotSelection);
+            else if (kind != 7)
+                failed = buildSplineFitFit(m_plotSettings, m_plotSelection, kind);
+            if (failed)
+                doClearEmptyFits(kind);
+        }
+        emit rebuildThePlot(0, false, false, false, 0);
+    });
+    if (!accepted)
+        if (MPApplication *app = MPApplication::instance())
+            app->updateMenus();
 }
 
 void Plot::editFitOptions()
 {
-    tellNotYet();
+    CFitOptions options = m_plotSettings.fitOptions;
+    CurveFitOptions dialog(options, this);
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+        return;
+    pushFitStep([&] {
+        m_plotSettings.fitOptions = options;
+        updateMasterPlotSettings();
+        emit rebuildThePlot(0, true, false, false, 0);
+    });
 }
 
 void Plot::editGeneralFitLibrary()

@@ -274,8 +274,13 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     }
     if ((effMode == 1 || effMode == 3) && !noTitle)
         buildPlotTitle(sel, s, plotGroup, effMode);
-    if (recalcFits)
+    // --- Fits on a plot: every fit is computed again; the labels and
+    // tables that no fit refreshes go after the build ---
+    if (recalcFits) {
+        markFitDisplays();
         doRecalcDirtyCurveFits(true);
+    }
+    // --- end of fits on a plot ---
 
     switch (type) {
     case Line: case Scatter: case DoubleY: case XYProbability: case DoubleX: case DoubleXY: case Step:
@@ -313,6 +318,10 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     }
     m_plotPic.closePlotPic();
 
+    // --- Fits on a plot ---
+    if (recalcFits)
+        clearUnrefreshedFitDisplays();
+    // --- end of fits on a plot ---
     const int valueGroup = findNthObjectOfType(plotGroup, GroupObjectType, GroupObject::ValueLabelGroup, 1);
     if (valueGroup > 0) {
         clearMarkedText(valueGroup);

@@ -347,29 +347,6 @@ void Plot::clearPlotFits(bool removeLabels)
     });
 }
 
-void Plot::clearRegId(int slot, bool table)
-{
-    // A fit names only the table that shows its coefficients; equation
-    // labels are found by the fit's variable, so there is nothing to detach.
-    if (!table || slot < 0)
-        return;
-    // A table shows one fit: the first that names it is the one.
-    bool found = false;
-    forEachPlottedColumn(m_plotSelection, [slot, &found](DataWindow &window, int column) {
-        for (RegInfo &fit : window.getCurveFitList(column)) {
-            if (!found && fit.displayId == slot) {
-                fit.displayId = -1;
-                found = true;
-            }
-        }
-    });
-}
-
-void Plot::doRecalcDirtyCurveFits(bool)
-{
-    // Nothing is marked dirty until curve fitting computes fits for plots.
-}
-
 bool Plot::drawPlotPic(QPainter *painter, const QRectF &target, double resolution)
 {
     const bool stopped = m_plotPic.drawPPic(painter, m_plotSettings, m_colorTable, target, resolution);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/columns/RegInfo.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/objects/Attributes.h"
 #include "plot/objects/PListObject.h"
@@ -113,6 +114,53 @@ public:
     void editGeneralFitLibrary();
     void exportFitTable();
     // --- end of curve fit commands ---
+    // --- Fits on a plot (curvefit/) ---
+    // The fits of one kind for the plotted variables whose columns carry
+    // one; true when a fit was refused, failed or a window has gone. The
+    // build entries prepare and release the category list of column plots.
+    bool buildLeastSquaredFit(PlotSettings &settings, PlotSelection &selection, int kind);
+    bool buildLowessFit(PlotSettings &settings, PlotSelection &selection);
+    bool buildSplineFitFit(PlotSettings &settings, PlotSelection &selection, int kind);
+    bool call_LeastSquared(const PlotSettings &settings, const PlotSelection &selection, int kind);
+    bool call_LowessFit(const PlotSettings &settings, const PlotSelection &selection);
+    bool call_SplineFit(const PlotSettings &settings, const PlotSelection &selection, int kind);
+    // The coefficient table of a fit, new or refreshed: its object slot, or
+    // -1 when there is nothing to show.
+    int doCoeffToPlotTable(const PlotSettings &settings, const RegInfo &fit, const LabelFormat &format,
+                           int variableIndex);
+    // The display of a deleted fit goes: its table, or its equation label.
+    void clearCurveFitLabels(int kind, int displayId);
+    void clearCurveFitTables(int group, int objectSlot);
+    // Deletes the empty fits of a kind (-1 every kind) of the plotted columns.
+    void doClearEmptyFits(int kind);
+    // Empties the curve points of the fits of a kind (-1 every kind).
+    void doMarkCurveFitDirty(int kind);
+    // After a rebuild that recomputed the fits: the equation labels and fit
+    // tables that no fit refreshed go.
+    void markFitDisplays();
+    void clearUnrefreshedFitDisplays();
+    // The fits of the plotted columns, the plot's items and its fit options:
+    // what a fit command changes, for its undo.
+    struct FitColumnState {
+        int windowId = -1;
+        int column = -1;
+        QVector<RegInfo> fits;
+    };
+    struct FitState {
+        QVector<FitColumnState> columns;
+        QVector<PListObject> orderList;
+        QVector<PlotObject> objects;
+        QVector<PlotLabel> labels;
+        CFitOptions options;
+    };
+    FitState getFitState() const;
+    // Installs the state, marks the data windows whose fits differ changed
+    // and rebuilds without recomputing fits.
+    void setFitState(const FitState &state);
+    // One undo step of the window around change, which edits fits, items
+    // and options; nothing is pushed when nothing changed.
+    void pushFitStep(const std::function<void()> &change);
+    // --- end of fits on a plot ---
 
     const QByteArray &getOldPlotPicture() const { return m_oldPlotPicture; }
     const QByteArray &getOldFPicture() const { return m_oldFPicture; }

@@ -1,0 +1,84 @@
+#pragma once
+
+// What the plot-side fit code shares: the walk over the plotted variable
+// columns and the messages that a run shows at most once.
+
+#include "app/MPApplication.h"
+#include "data/window/DataWindow.h"
+#include "plot/canvas/PlotSelection.h"
+#include "plot/settings/PlotTypes.h"
+#include "resources/ErrorStrings.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace PlotFitWalk
+{
+
+enum { MaxFitVariables = 99 };
+
+inline bool hasXColumn(int plotType)
+{
+    switch (plotType) {
+    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15:
+    case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 26: case 27: case 28: case 29:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every plotted Y column, group by group: visit(window, column). Groups whose
+// window is gone are skipped; with clamp a column index outside the window is
+// clamped, otherwise skipped. Bubble size columns are left out with
+// skipSizes. At most limit columns are visited (-1 all).
+template <typename Visit>
+void forEachVariableColumn(const PlotSelection &selection, int plotType, bool clamp, bool skipSizes, int limit,
+                           Visit visit)
+{
+    const MPApplication *app = MPApplication::instance();
+    if (!app)
+        return;
+    const bool xFirst = hasXColumn(plotType);
+    int visited = 0;
+    for (int g = 0; g < selection.groupCount(); ++g) {
+        DataWindow *window = app->getDataWindowFromId(selection.m_dataWindowId[g]);
+        if (!window || window->getColumnCount() < 1)
+            continue;
+        const int columns = selection.columnCount(g);
+        for (int j = xFirst ? 1 : 0; j < columns; ++j) {
+            if (skipSizes && plotType == PlotTypes::Bubble && selection.isY2(g, j))
+                continue;
+            int column = selection.m_columns[g][j];
+            if (column < 0 || column >= window->getColumnCount()) {
+                if (!clamp)
+                    continue;
+                column = std::clamp(column, 0, window->getColumnCount() - 1);
+            }
+            if (limit >= 0 && visited >= limit)
+                return;
+            ++visited;
+            visit(*window, column);
+        }
+    }
+}
+
+// Messages of one run of a driver: each shows once.
+class RunMessages
+{
+public:
+    void show(ErrorStrings::ErrorStringId id)
+    {
+        if (shown.contains(int(id)))
+            return;
+        shown.insert(int(id));
+        if (MPApplication *app = MPApplication::instance())
+            app->showErrorMessage(id);
+    }
+
+private:
+    QSet<int> shown;
+};
+
+} // namespace PlotFitWalk

@@ -1,0 +1,295 @@
+// The Curve Fit command of a plot window, end to end through the real
+// selections dialog and its order and smoothing dialogs.
+
+#include "PlotFitFixtures.h"
+
+#include "curvefit/LeastSquares.h"
+#include "support/MPTestMain.h"
+
+#include <QImage>
+#include <QPainter>
+
+using namespace PlotFitFixture;
+
+namespace
+{
+
+QString errorText(ErrorStrings::ErrorStringId id)
+{
+    return MPApplication::instance()->getErrorString(id);
+}
+
+// The plot as a picture, written where the test log can point to it.
+void renderPlot(Plot &plot, const QString &name)
+{
+    QImage image(600, 450, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    plot.drawPlotPic(&painter, QRectF(0, 0, 600, 450), 72);
+    painter.end();
+    image.save(QDir::temp().filePath(name));
+}
+
+} // namespace
+
+class tst_PlotFitCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installPlotRebuild(); }
+
+    void linearRoad()
+    {
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 2, 3});
+        QVERIFY(fp.window);
+        sheet.window->setWindowChanged(false);
+        DialogAnswers answers;
+        answers.tick({0, 1});
+        fp.plot().selectCurveFit(RegInfo::Linear);
+        QCOMPARE(answers.selectionsSeen, 1);
+        QCOMPARE(answers.rowsSeen, 3);
+        const RegInfo *a = fitOf(sheet, 1, RegInfo::Linear);
+        const RegInfo *b = fitOf(sheet, 2, RegInfo::Linear);
+        QVERIFY(a && b);
+        QVERIFY(!fitOf(sheet, 3, RegInfo::Linear));
+        QCOMPARE(a->pointCount, 100);
+        QCOMPARE(b->pointCount, 100);
+        QCOMPARE(a->coefficients.at(0), 1.0);
+        QCOMPARE(a->coefficients.at(1), 2.0);
+        QCOMPARE(b->coefficients.at(1), -1.0);
+        // The curve stops at the data range.
+        QCOMPARE(a->xPoints.first(), 0.0);
+        QCOMPARE(a->xPoints.last(), 9.0);
+        const auto labels = equationLabels(fp.plot());
+        QCOMPARE(labels.size(), 2);
+        QCOMPARE(fp.plot().getLabels().at(a->displayId).position, QPointF(3200, 1520));
+        QCOMPARE(fp.plot().getLabels().at(b->displayId).position, QPointF(3200, 1840));
+        QCOMPARE(fp.plot().getLabels().at(a->displayId).labelId, short(0));
+        QVERIFY(fp.window->isWindowChanged());
+        QVERIFY(sheet.window->isWindowChanged());
+        renderPlot(fp.plot(), QStringLiteral("mp_fit_linear.png"));
+
+        // One undo step takes fits and labels back, and redo brings them.
+        QUndoStack *stack = fp.window->undoStack();
+        QCOMPARE(stack->count(), 1);
+        stack->undo();
+        QVERIFY(!fitOf(sheet, 1, RegInfo::Linear));
+        QVERIFY(equationLabels(fp.plot()).isEmpty());
+        stack->redo();
+        QVERIFY(fitOf(sheet, 1, RegInfo::Linear));
+        QCOMPARE(equationLabels(fp.plot()).size(), 2);
+    }
+
+    void kindsThroughTheRoad_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<int>("tables");
+        QTest::addColumn<int>("points");
+        QTest::newRow("polynomial") << int(PlotTypes::Line) << int(RegInfo::Polynomial) << 0 << 1 << 100;
+        QTest::newRow("weighted") << int(PlotTypes::Line) << int(RegInfo::Weighted) << 0 << 0 << 10;
+        QTest::newRow("cubic spline") << int(PlotTypes::Line) << int(RegInfo::CubicSpline) << 0 << 0 << 100;
+        QTest::newRow("smooth") << int(PlotTypes::Line) << int(RegInfo::Smooth) << 0 << 0 << 100;
+        QTest::newRow("interpolate") << int(PlotTypes::Line) << int(RegInfo::Interpolate) << 0 << 0 << 100;
+        QTest::newRow("column plot linear") << int(PlotTypes::Column) << int(RegInfo::Linear) << 1 << 0 << 100;
+        QTest::newRow("probability plot linear") << int(PlotTypes::Probability) << int(RegInfo::Linear) << 1 << 0
+                                                 << 100;
+    }
+
+    void kindsThroughTheRoad()
+    {
+        QFETCH(int, type);
+        QFETCH(int, kind);
+        QFETCH(int, labels);
+        QFETCH(int, tables);
+        QFETCH(int, points);
+        Sheet sheet(fourColumns());
+        // A probability plot has no X column.
+        const QVector<int> columns = type == PlotTypes::Probability ? QVector<int>{1} : QVector<int>{0, 1};
+        FitPlot fp(sheet, type, columns);
+        DialogAnswers answers;
+        answers.tick({0});
+        fp.plot().selectCurveFit(kind);
+        const RegInfo *fit = fitOf(sheet, 1, kind);
+        QVERIFY(fit);
+        QCOMPARE(fit->pointCount, points);
+        QCOMPARE(fit->xPoints.size(), points);
+        for (double y : fit->yPoints)
+            QVERIFY(isDefinedNumber(y));
+        QCOMPARE(equationLabels(fp.plot()).size(), labels);
+        QCOMPARE(fitTables(fp.plot()).size(), tables);
+        if (kind == RegInfo::Polynomial) {
+            QCOMPARE(answers.ordersSeen, 1);
+            QCOMPARE(fit->order, 3);
+            QCOMPARE(fp.plot().getPlotSettings().fitOptions.polynomialOrder, 3);
+            QVERIFY(fp.plot().getObjects().at(fit->displayId).getObject() == fitTables(fp.plot()).first());
+        }
+        if (kind == RegInfo::Weighted) {
+            QCOMPARE(answers.smoothingsSeen, 1);
+            QCOMPARE(answers.proposedPercent, 67);
+            QCOMPARE(fit->weightInfo.smoothFraction, 0.5);
+            QCOMPARE(fp.plot().getPlotSettings().fitOptions.smoothing, 500);
+        }
+        QVERIFY(fp.window->isWindowChanged());
+        renderPlot(fp.plot(), QStringLiteral("mp_fit_%1_%2.png").arg(type).arg(kind));
+    }
+
+    void cancelChangesNothing()
+    {
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 2});
+        DialogAnswers answers;
+        answers.tick({0, 1});
+        answers.acceptSelections = false;
+        fp.plot().selectCurveFit(RegInfo::Linear);
+        QCOMPARE(answers.selectionsSeen, 1);
+        QVERIFY(!fitOf(sheet, 1, RegInfo::Linear));
+        QVERIFY(!fp.window->isWindowChanged());
+        QCOMPARE(fp.window->undoStack()->count(), 0);
+        QCOMPARE(fp.plot().getPlotSettings().fitOptions.polynomialOrder, 2);
+    }
+
+    void aPlotWithoutGroupsOpensNoDialog()
+    {
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {});
+        DialogAnswers answers;
+        MessageCatcher messages;
+        fp.plot().selectCurveFit(RegInfo::Linear);
+        QCOMPARE(answers.selectionsSeen, 0);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void aPlotWithoutYVariablesShowsAnEmptyDialog()
+    {
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1});
+        // The group loses its Y column after the build.
+        fp.window->getPlotSelection().m_numColumns[0] = 1;
+        DialogAnswers answers;
+        MessageCatcher messages;
+        fp.plot().selectCurveFit(RegInfo::Linear);
+        QCOMPARE(answers.selectionsSeen, 1);
+        QCOMPARE(answers.rowsSeen, 0);
+        QVERIFY2(messages.texts.contains(errorText(ErrorStrings::Err132)), qPrintable(messages.texts.join(QLatin1Char('|'))));
+    }
+
+    void oneRefusedVariableLeavesTheOthers()
+    {
+        QVector<QVector<double>> columns = fourColumns();
+        columns[1][4] = 0; // no exponential through y = 0
+        Sheet sheet(columns);
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 2, 3});
+        DialogAnswers answers;
+        answers.tick({0, 1, 2});
+        MessageCatcher messages;
+        fp.plot().selectCurveFit(RegInfo::Exponential);
+        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err135)});
+        QVERIFY(!fitOf(sheet, 1, RegInfo::Exponential));
+        QVERIFY(fitOf(sheet, 2, RegInfo::Exponential));
+        QVERIFY(fitOf(sheet, 3, RegInfo::Exponential));
+        QCOMPARE(fitOf(sheet, 3, RegInfo::Exponential)->pointCount, 100);
+    }
+
+    void uncheckingRemovesTheFitAndItsLabel()
+    {
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 2});
+        {
+            DialogAnswers answers;
+            answers.tick({0, 1});
+            fp.plot().selectCurveFit(RegInfo::Linear);
+        }
+        QCOMPARE(equationLabels(fp.plot()).size(), 2);
+        DialogAnswers answers;
+        answers.onSelections = [](CurveFitDialog &c) { c.table()->item(0, 1)->setCheckState(Qt::Unchecked); };
+        fp.plot().selectCurveFit(RegInfo::Linear);
+        QVERIFY(!fitOf(sheet, 1, RegInfo::Linear));
+        QVERIFY(fitOf(sheet, 2, RegInfo::Linear));
+        const auto labels = equationLabels(fp.plot());
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first()->labelId, short(1));
+        QCOMPARE(fp.window->undoStack()->count(), 2);
+    }
+
+    void fitOptionsRecomputeEveryFit()
+    {
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1});
+        {
+            DialogAnswers answers;
+            answers.tick({0});
+            fp.plot().selectCurveFit(RegInfo::Linear);
+        }
+        DataDialogRunner::setHook([](QDialog &d) {
+            d.findChild<QSpinBox *>(QStringLiteral("numPoints"))->setValue(40);
+            d.findChild<QCheckBox *>(QStringLiteral("r2CheckBox"))->setChecked(true);
+            d.accept();
+        });
+        fp.plot().editFitOptions();
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(fp.plot().getPlotSettings().fitOptions.numPoints, 40);
+        QVERIFY(MPApplication::instance()->getMasterPlotSettings().fitOptions.isRSquared());
+        QCOMPARE(fitOf(sheet, 1, RegInfo::Linear)->pointCount, 40);
+        QVERIFY(!equationLabels(fp.plot()).first()->getText().contains(QStringLiteral("R=")));
+        fp.window->undoStack()->undo();
+        QCOMPARE(fp.plot().getPlotSettings().fitOptions.numPoints, 100);
+        QCOMPARE(fitOf(sheet, 1, RegInfo::Linear)->pointCount, 100);
+        MPApplication::instance()->getMasterPlotSettings().fitOptions.setRSquared(false);
+    }
+
+    void nistThroughThePlotAddsNoError_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("order");
+        QTest::newRow("Norris") << QStringLiteral("Norris.dat") << int(RegInfo::Linear) << 1;
+        QTest::newRow("Wampler2") << QStringLiteral("Wampler2.dat") << int(RegInfo::Polynomial) << 5;
+    }
+
+    void nistThroughThePlotAddsNoError()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(int, order);
+        QFile in(QStringLiteral(MP_TEST_DATA_DIR "/../curvefit/data/strd/") + file);
+        QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(in.fileName()));
+        QVector<double> x, y;
+        bool data = false;
+        while (!in.atEnd()) {
+            const QString line = QString::fromLatin1(in.readLine()).trimmed();
+            if (line.contains(QRegularExpression(QStringLiteral("^Data:\\s+y\\s+x$")))) {
+                data = true;
+                continue;
+            }
+            const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (data && f.size() == 2) {
+                y << f.at(0).toDouble();
+                x << f.at(1).toDouble();
+            }
+        }
+        QVERIFY(x.size() > 10);
+        // Sorted by x, as a plot reads them; the fit does not depend on order.
+        Sheet sheet({x, y});
+        FitPlot fp(sheet, PlotTypes::Scatter, {0, 1});
+        DialogAnswers answers;
+        answers.order = order;
+        answers.tick({0});
+        fp.plot().selectCurveFit(kind);
+        const RegInfo *fit = fitOf(sheet, 1, kind);
+        QVERIFY(fit);
+        QVector<DataPair> pairs;
+        for (int i = 0; i < x.size(); ++i)
+            pairs << DataPair(x.at(i), y.at(i));
+        QVector<double> expected(11, 0.0);
+        QVERIFY(kind == RegInfo::Linear ? !simpleLinearFit(pairs, expected) : !polyFit(pairs, expected, order));
+        for (int k = 0; k <= order; ++k)
+            QCOMPARE(fit->coefficients.at(k), expected.at(k));
+    }
+};
+
+MP_TEST_MAIN(tst_PlotFitCommand)
+#include "tst_plotfitcommand.moc"
