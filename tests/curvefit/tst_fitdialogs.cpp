@@ -312,6 +312,7 @@ private slots:
             QCOMPARE(d.table()->item(0, 1)->checkState(), Qt::Checked);
             QVERIFY(!d.table()->item(0, 0)->icon().isNull());
             QVERIFY(d.table()->item(1, 0)->icon().isNull());
+            grabTo(d, QStringLiteral("mp_dialog_selections_view.png"));
             d.accept();
             QVERIFY(!changed);
             QCOMPARE(fitOf(sheet, 1, RegInfo::Polynomial)->pointCount, 100);

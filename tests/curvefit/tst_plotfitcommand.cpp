@@ -6,8 +6,8 @@
 #include "curvefit/LeastSquares.h"
 #include "support/MPTestMain.h"
 
-#include <QImage>
-#include <QPainter>
+#include <algorithm>
+
 
 using namespace PlotFitFixture;
 
@@ -19,15 +19,11 @@ QString errorText(ErrorStrings::ErrorStringId id)
     return MPApplication::instance()->getErrorString(id);
 }
 
-// The plot as a picture, written where the test log can point to it.
+// The plot as the window shows it, written to the temporary folder.
 void renderPlot(Plot &plot, const QString &name)
 {
-    QImage image(600, 450, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    plot.drawPlotPic(&painter, QRectF(0, 0, 600, 450), 72);
-    painter.end();
-    image.save(QDir::temp().filePath(name));
+    plot.resize(plot.sizeHint().expandedTo(QSize(640, 480)));
+    plot.grab().save(QDir::temp().filePath(name));
 }
 
 } // namespace
@@ -135,6 +131,43 @@ private slots:
         }
         QVERIFY(fp.window->isWindowChanged());
         renderPlot(fp.plot(), QStringLiteral("mp_fit_%1_%2.png").arg(type).arg(kind));
+    }
+
+    void curvesFollowScatteredData()
+    {
+        QVector<double> x, a, b;
+        for (int i = 0; i < 40; ++i) {
+            x << i * 0.25;
+            a << std::sin(i * 0.25) + 0.3 * std::sin(i * 7.3);
+            b << 2 + std::cos(i * 0.25) + 0.2 * std::sin(i * 5.1);
+        }
+        Sheet sheet({x, a, b});
+        FitPlot fp(sheet, PlotTypes::Scatter, {0, 1, 2});
+        {
+            DialogAnswers answers;
+            answers.percent = 30;
+            answers.tick({0});
+            fp.plot().selectCurveFit(RegInfo::Weighted);
+        }
+        {
+            DialogAnswers answers;
+            answers.tick({1});
+            fp.plot().selectCurveFit(RegInfo::CubicSpline);
+        }
+        const RegInfo *smooth = fitOf(sheet, 1, RegInfo::Weighted);
+        const RegInfo *spline = fitOf(sheet, 2, RegInfo::CubicSpline);
+        QVERIFY(smooth && spline);
+        QCOMPARE(smooth->xPoints, x);
+        const auto [low, high] = std::minmax_element(a.begin(), a.end());
+        for (double y : smooth->yPoints)
+            QVERIFY(y >= *low - 0.5 && y <= *high + 0.5);
+        // The spline runs over the data range and through the nodes.
+        QCOMPARE(spline->xPoints.first(), x.first());
+        QCOMPARE(spline->xPoints.last(), x.last());
+        QVERIFY(qAbs(spline->yPoints.first() - b.first()) < 1e-12);
+        QVERIFY(qAbs(spline->yPoints.last() - b.last()) < 1e-12);
+        QCOMPARE(fp.window->undoStack()->count(), 2);
+        renderPlot(fp.plot(), QStringLiteral("mp_fit_scattered.png"));
     }
 
     void cancelChangesNothing()

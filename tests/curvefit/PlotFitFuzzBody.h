@@ -1,0 +1,194 @@
+#pragma once
+
+// One run of a plot's fits on arbitrary bytes, shared by the fuzz target and
+// the test that replays stored inputs: a small data window of arbitrary and
+// special values, a plot of some type whose selection may name columns and
+// rows outside the window, fit lists with foreign kinds, display ids, point
+// counts and orders, and arbitrary fit options; then the Curve Fit command
+// (the selections dialog ticking rows as the bytes say), a recalculation and
+// a rebuild that recomputes the fits. Afterwards the order list must be
+// sound and every stored curve value finite or the undefined marker.
+
+#include "app/DataDialogRunner.h"
+#include "app/MPApplication.h"
+#include "curvefit/CurveFitDialog.h"
+#include "curvefit/FitOptionDialogs.h"
+#include "data/window/DataWindow.h"
+#include "plot/build/PlotRebuild.h"
+#include "plot/canvas/Plot.h"
+#include "plot/windows/PlotWindow.h"
+
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace PlotFitFuzz
+{
+
+inline bool &stopOnFailure()
+{
+    static bool stop = true;
+    return stop;
+}
+
+inline int &failureCount()
+{
+    static int count = 0;
+    return count;
+}
+
+inline void fail()
+{
+    ++failureCount();
+    if (stopOnFailure())
+        std::abort();
+}
+
+struct Input {
+    const uint8_t *data;
+    size_t size;
+    size_t at = 0;
+    uint8_t byte() { return at < size ? data[at++] : 0; }
+    int number(int range) { return range > 0 ? byte() % range : 0; }
+    int signedWide()
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | byte();
+        int32_t s;
+        std::memcpy(&s, &v, sizeof s);
+        return s;
+    }
+    double value()
+    {
+        const int code = byte();
+        switch (code % 16) {
+        case 0: return std::numeric_limits<double>::quiet_NaN();
+        case 1: return std::numeric_limits<double>::infinity();
+        case 2: return -1e300;
+        case 3: return 1.79e308;
+        case 4: return 0;
+        case 5: return -(code / 16);
+        case 6: return 1e-300;
+        default: return (code / 16) + (byte() % 8) * 0.25;
+        }
+    }
+};
+
+inline bool curveIsSound(const RegInfo &fit)
+{
+    for (const QVector<double> *points : {&fit.xPoints, &fit.yPoints})
+        for (double v : *points)
+            if (std::isnan(v) || std::isinf(v))
+                return false;
+    return true;
+}
+
+inline void runOne(const uint8_t *data, size_t size)
+{
+    static bool installed = false;
+    if (!installed) {
+        installPlotRebuild();
+        installed = true;
+    }
+    Input in{data, size};
+    MPApplication *app = MPApplication::instance();
+    const int columns = 1 + in.number(6);
+    const int rows = 1 + in.number(40);
+    DataWindow *window = app->createNewDataWindow(columns, rows, false, false);
+    if (!window)
+        return;
+    for (int c = 0; c < columns; ++c) {
+        window->changeDataType(c, MP::DoubleType, false);
+        for (int r = 0; r < rows; ++r) {
+            if (in.number(5) == 0)
+                continue;
+            window->getColumn(c)->setDataValue(r, in.value());
+            window->getColumn(c)->setFillBit(r);
+            if (in.number(9) == 0)
+                window->getColumn(c)->setMaskBit(r);
+        }
+    }
+    static const int types[] = {1, 2, 5, 7, 10, 13, 14, 18, 19, 22, 29};
+    const int type = types[in.number(int(sizeof types / sizeof *types))];
+    PlotWindow *plotWindow =
+        app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), type, false, false);
+    if (!plotWindow) {
+        window->closeWindow(MP::DiscardChanges);
+        return;
+    }
+    Plot &plot = *plotWindow->getPlot();
+    PlotSelection &sel = plotWindow->getPlotSelection();
+    const int groups = 1 + in.number(3);
+    const int id = app->getIdFromDataWindow(window);
+    for (int g = 0; g < groups; ++g) {
+        sel.m_dataWindowId[g] = sel.m_winRef[g] = in.number(8) == 0 ? id + 1000 : id;
+        const int n = 1 + in.number(5);
+        sel.m_numColumns[g] = qint16(n);
+        for (int k = 0; k < n; ++k) {
+            sel.m_columns[g][k] = qint16(in.number(columns + 2) - 1);
+            sel.m_roleFlags[g][k] = qint16(in.number(3) == 0);
+        }
+        sel.m_startRow[g] = in.number(4) == 0 ? in.signedWide() : in.number(rows);
+        sel.m_endRow[g] = in.number(4) == 0 ? in.signedWide() : in.number(rows + 3);
+        sel.m_groupFlags[g] = in.number(4) == 0 ? qint32(0x80000000u) : 0;
+    }
+    sel.m_numGroups = qint16(groups);
+    PlotSettings &s = plot.getPlotSettings();
+    s.fitOptions.numPoints = in.number(3) == 0 ? in.signedWide() : 2 + in.number(200);
+    s.fitOptions.options = in.number(8);
+    s.fitOptions.polynomialOrder = in.number(14) - 2;
+    s.fitOptions.smoothing = in.signedWide();
+    if (in.number(4) == 0) {
+        s.axisOptions.x.scale = short(in.number(4));
+        s.axisOptions.x.limits.min = in.value();
+        s.axisOptions.x.limits.max = in.value();
+    }
+    // Fits as a damaged file may hold them.
+    const int fits = in.number(6);
+    for (int f = 0; f < fits; ++f) {
+        const int column = in.number(columns);
+        RegInfo fit(in.number(6) == 0 ? in.signedWide() : in.number(12));
+        fit.order = in.number(4) == 0 ? in.signedWide() : in.number(11);
+        fit.displayId = in.number(3) == 0 ? in.signedWide() : in.number(8) - 1;
+        fit.pointCount = in.number(3) == 0 ? in.signedWide() : in.number(3) * 50;
+        fit.weightInfo = WeightInfo(in.value(), in.value(), in.signedWide());
+        window->getCurveFitList(column).append(fit);
+    }
+    plot.buildPlot(1, false, false, false, 0);
+    const int kind = in.number(11);
+    const int ticks = in.byte();
+    DataDialogRunner::setHook([&in, ticks](QDialog &d) {
+        if (auto *c = qobject_cast<CurveFitDialog *>(&d)) {
+            for (int r = 0; r < c->rows(); ++r)
+                c->table()->item(r, 1)->setCheckState((ticks >> (r % 8)) & 1 ? Qt::Checked : Qt::Unchecked);
+            c->accept();
+        } else if (auto *box = d.findChild<QSpinBox *>()) {
+            box->setValue(in.signedWide());
+            d.accept();
+        } else {
+            d.reject();
+        }
+    });
+    plot.selectCurveFit(kind);
+    DataDialogRunner::setHook(nullptr);
+    plot.doRecalcDirtyCurveFits(in.number(2) == 0);
+    plot.buildPlot(0, true, false, false, 0);
+    if (plotWindow->undoStack()->canUndo())
+        plotWindow->undoStack()->undo();
+    if (!plot.checkOrderList().isEmpty())
+        fail();
+    for (int c = 0; c < window->getColumnCount(); ++c)
+        for (const RegInfo &fit : window->getCurveFitList(c))
+            if (!curveIsSound(fit))
+                fail();
+    plotWindow->closeWindow(MP::DiscardChanges);
+    window->closeWindow(MP::DiscardChanges);
+}
+
+} // namespace PlotFitFuzz
