@@ -9,7 +9,11 @@
 #include "support/MPTestMain.h"
 
 #include <QSignalSpy>
+
+#include <tuple>
 #include <QtTest>
+
+#include <tuple>
 
 #include <cmath>
 #include <memory>
@@ -564,7 +568,8 @@ void tst_PlotCanvas::fitsOfThePlottedColumns_data()
     QTest::addColumn<QVector<int>>("tableIds");
     QTest::addColumn<QVector<int>>("fitsLeft");
     QTest::newRow("a deleted table leaves its fit") << "table 5" << QVector<int>{-1, 6, 5} << QVector<int>{2, 1};
-    QTest::newRow("a deleted label is no table") << "label 5" << QVector<int>{5, 6, 5} << QVector<int>{2, 1};
+    // Only a fit shown by an equation label forgets an erased label.
+    QTest::newRow("a deleted label leaves its fit") << "label 5" << QVector<int>{5, 6, -1} << QVector<int>{2, 1};
     QTest::newRow("an unknown table changes nothing") << "table 9" << QVector<int>{5, 6, 5} << QVector<int>{2, 1};
     QTest::newRow("clearing the plot's fits") << "clear" << QVector<int>{} << QVector<int>{0, 0};
 }
@@ -576,8 +581,10 @@ void tst_PlotCanvas::fitsOfThePlottedColumns()
     QFETCH(QVector<int>, fitsLeft);
     DataWindow *data = app()->createNewDataWindow(4, 10, false, false);
     QVERIFY(data);
-    for (const auto &[column, id] : {std::pair<int, int>{1, 5}, {1, 6}, {2, 5}}) {
-        RegInfo fit;
+    // A polynomial fit is shown by a table, a linear one by a label.
+    for (const auto &[column, id, kind] : {std::tuple<int, int, int>{1, 5, RegInfo::Polynomial},
+                                           {1, 6, RegInfo::Linear}, {2, 5, RegInfo::Linear}}) {
+        RegInfo fit(kind);
         fit.displayId = id;
         data->getCurveFitList(column).append(fit);
     }
