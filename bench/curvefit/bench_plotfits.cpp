@@ -59,6 +59,7 @@ PlotOf makePlot(int rows, int yCount)
         sel.m_columns[0][c] = qint16(c);
     sel.m_startRow[0] = 0;
     sel.m_endRow[0] = rows - 1;
+    out.plot->getPlot()->buildPlot(1, false, false, false, 0);
     return out;
 }
 
@@ -78,7 +79,8 @@ void plotFit(benchmark::State &state, int kind, int order)
         RegInfo fit(kind);
         fit.order = order;
         p.window->getCurveFitList(1).append(fit);
-        plot.call_LeastSquared(plot.getPlotSettings(), p.plot->getPlotSelection(), kind);
+        if (plot.call_LeastSquared(plot.getPlotSettings(), p.plot->getPlotSelection(), kind))
+            state.SkipWithError("the fit failed");
         benchmark::DoNotOptimize(p.window->getCurveFitList(1).first().yPoints.data());
     }
 }
@@ -174,6 +176,8 @@ void RecalculateLinear99(benchmark::State &state)
     const PlotOf &p = ninetyNineColumns();
     for (auto _ : state) {
         p.plot->getPlot()->doRecalcDirtyCurveFits(true);
+        if (p.window->getCurveFitList(99).first().pointCount != 100)
+            state.SkipWithError("the fits were not computed");
         benchmark::DoNotOptimize(p.window->getCurveFitList(99).first().yPoints.data());
     }
 }
@@ -198,7 +202,8 @@ void PlotLowess(benchmark::State &state)
         RegInfo fit(RegInfo::Weighted);
         fit.weightInfo = WeightInfo(0.666, 0.01, 2);
         p.window->getCurveFitList(1).append(fit);
-        plot.call_LowessFit(plot.getPlotSettings(), p.plot->getPlotSelection());
+        if (plot.call_LowessFit(plot.getPlotSettings(), p.plot->getPlotSelection()))
+            state.SkipWithError("the fit failed");
         benchmark::DoNotOptimize(p.window->getCurveFitList(1).first().yPoints.data());
     }
 }
