@@ -138,6 +138,26 @@ private slots:
         QCOMPARE(options.options, int(CFitOptions::ExtendedFit | CFitOptions::ForceZero));
     }
 
+    void geometryKeptOnlyAfterOk()
+    {
+        int order = 3;
+        QSize first;
+        {
+            PolynomialOrder d(order, nullptr);
+            first = d.size();
+            d.resize(first + QSize(150, 120));
+            d.reject();
+        }
+        {
+            PolynomialOrder d(order, nullptr);
+            QCOMPARE(d.size(), first);
+            d.resize(first + QSize(150, 120));
+            d.accept();
+        }
+        PolynomialOrder d(order, nullptr);
+        QCOMPARE(d.size(), first + QSize(150, 120));
+    }
+
     void rowsOfThePlottedVariables_data()
     {
         QTest::addColumn<int>("type");
