@@ -8,6 +8,8 @@
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "dialogs/plot/AxisOptionsDialog.h"
+#include "dialogs/plot/PlotOptionsDialog.h"
+#include "dialogs/plot/VariableSettingsDialog.h"
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
@@ -216,6 +218,10 @@ void installPlotBuildDialogs()
         }
         case PlotOptionDialogs::Kind::AxisOptions:
             return runAxisOptionsDialog(r);
+        case PlotOptionDialogs::Kind::PlotOptions:
+            return runPlotOptionsDialog(r);
+        case PlotOptionDialogs::Kind::VariableSettings:
+            return runVariableSettingsDialog(r);
         case PlotOptionDialogs::Kind::PlotSelection: {
             if (!r.windowIds || !r.selection || !r.settings)
                 return false;

@@ -8,8 +8,10 @@
 #include "plot/windows/PlotWindowCommands.h"
 
 #include <QDialog>
+#include <QUndoCommand>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 PlotDialogSession::PlotDialogSession(Plot *p, MiscStrings::MiscStringId t)
@@ -17,7 +19,36 @@ PlotDialogSession::PlotDialogSession(Plot *p, MiscStrings::MiscStringId t)
 {
 }
 
+PlotDialogSession::PlotDialogSession(Plot *p, const QString &t)
+    : plot(p), title(MiscStrings::MiscStringId(0)), titleText(t), opening(p ? p->getPlotSettings() : PlotSettings())
+{
+}
+
 PlotDialogSession::~PlotDialogSession() = default;
+
+namespace
+{
+// Steps run as one undo step under a title of its own.
+class TitledSteps : public QUndoCommand
+{
+public:
+    explicit TitledSteps(const QString &title) : QUndoCommand(title) {}
+    void add(QUndoCommand *step) { steps.emplace_back(step); }
+    void redo() override
+    {
+        for (auto &step : steps)
+            step->redo();
+    }
+    void undo() override
+    {
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+            (*it)->undo();
+    }
+
+private:
+    std::vector<std::unique_ptr<QUndoCommand>> steps;
+};
+} // namespace
 
 void PlotDialogSession::keepBeforePreview()
 {
@@ -30,6 +61,12 @@ bool PlotDialogSession::run(QDialog &dialog, const int &rebuildMode)
     const bool accepted = DataDialogRunner::exec(dialog) == QDialog::Accepted;
     finish(accepted, rebuildMode);
     return accepted;
+}
+
+void PlotDialogSession::setRebuild(int kind, bool recalcFits)
+{
+    buildKind = kind;
+    buildFits = recalcFits ? 1 : 0;
 }
 
 void PlotDialogSession::rebuild(bool recalcFits)
@@ -68,7 +105,8 @@ void PlotDialogSession::finish(bool accepted, int rebuildMode)
     if (!state)
         state = std::make_unique<PlotCommands::SavePlotState>(*plot);
     PlotWindowLink *link = plot->getWindowLink();
-    const bool recalcFits = rebuildMode == 2;
+    const bool recalcFits = buildFits < 0 ? rebuildMode == 2 : buildFits == 1;
+    const int kind = buildKind;
     const bool build = rebuildMode > 0 && plot->getPlotSelection().groupCount() > 0;
     Plot *p = plot;
     // Undo runs these backwards: settings back, one rebuild, the settings
@@ -78,14 +116,19 @@ void PlotDialogSession::finish(bool accepted, int rebuildMode)
             emit p->rebuildThePlot(0, true, false, false, 0);
     });
     auto *rebuildOnRedo = new PlotCommands::Action(
-        [p, recalcFits, build] {
+        [p, kind, recalcFits, build] {
             if (build)
-                emit p->rebuildThePlot(0, recalcFits, false, false, 0);
+                emit p->rebuildThePlot(kind, recalcFits, false, false, 0);
         },
         {});
     QUndoCommand *steps[] = {state.release(), new PlotCommands::SetPlotSettings(*plot, opening, after), rebuildOnUndo,
                              new PlotCommands::SetPlotSettings(*plot, opening, after), rebuildOnRedo};
-    if (link && link->hasUndoSteps()) {
+    if (link && link->hasUndoSteps() && !titleText.isEmpty()) {
+        auto *all = new TitledSteps(titleText);
+        for (QUndoCommand *step : steps)
+            all->add(step);
+        link->pushCanvasStep(all);
+    } else if (link && link->hasUndoSteps()) {
         link->beginUndoMacro(title);
         for (QUndoCommand *step : steps)
             link->pushCanvasStep(step);

@@ -19,6 +19,8 @@ class PlotDialogSession
 public:
     // plot may be null (the master style): then nothing is kept or pushed.
     PlotDialogSession(Plot *plot, MiscStrings::MiscStringId title);
+    // The same with the undo step's title as text.
+    PlotDialogSession(Plot *plot, const QString &title);
     ~PlotDialogSession();
     PlotDialogSession(const PlotDialogSession &) = delete;
     PlotDialogSession &operator=(const PlotDialogSession &) = delete;
@@ -35,6 +37,10 @@ public:
     // settings and items back with one rebuild. True when accepted.
     bool run(QDialog &dialog, const int &rebuildMode);
 
+    // The rebuild that OK asks for, in place of the one rebuildMode implies
+    // (kind 0, refitting for mode 2); called before run ends.
+    void setRebuild(int kind, bool recalcFits);
+
 private:
     void finish(bool accepted, int rebuildMode);
     void restoreKept();
@@ -42,8 +48,11 @@ private:
 
     Plot *plot;
     MiscStrings::MiscStringId title;
+    QString titleText;
     PlotSettings opening;
     std::unique_ptr<QUndoCommand> state;
+    int buildKind = 0;
+    int buildFits = -1; // -1: by rebuildMode
 };
 
 // Two doubles differ when |a - b| x 10^12 > min(|a|, |b|).
