@@ -274,13 +274,14 @@ void ErrorSettingsDialog::doLowerDColumnChanged(int column)
 
 void ErrorSettingsDialog::accept()
 {
+    // A bar of an endless length cannot be drawn: refuse it by field.
+    if (!checkFiniteText(ui.pctValueEdit->text(), ui.pctValueLabel->text()) ||
+        !checkFiniteText(ui.fixedValueEdit->text(), ui.fixedValueLabel->text()) ||
+        !checkFiniteText(ui.numStdDevEdit->text(), ui.numStdDevLabel->text()))
+        return;
     const double percent = IntlAtof(ui.pctValueEdit->text());
     const double fixed = IntlAtof(ui.fixedValueEdit->text());
     const double deviations = IntlAtof(ui.numStdDevEdit->text());
-    // A bar of an endless length cannot be drawn: refuse it by field.
-    if (!checkFiniteField(percent, ui.pctValueLabel->text()) || !checkFiniteField(fixed, ui.fixedValueLabel->text()) ||
-        !checkFiniteField(deviations, ui.numStdDevLabel->text()))
-        return;
     workingOptions.percent = std::fabs(percent);
     workingOptions.fixedValue = std::fabs(fixed);
     workingOptions.stdDevCount = std::fabs(deviations);

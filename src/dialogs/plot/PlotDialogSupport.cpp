@@ -3,16 +3,19 @@
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
+#include "core/NumberText.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/windows/PlotWindowCommands.h"
 
 #include <QDialog>
+#include <QRegularExpression>
 #include <QUndoCommand>
 
 #include <algorithm>
 #include <vector>
 #include <cmath>
+#include <cstdlib>
 
 PlotDialogSession::PlotDialogSession(Plot *p, MiscStrings::MiscStringId t)
     : plot(p), title(t), opening(p ? p->getPlotSettings() : PlotSettings())
@@ -159,4 +162,15 @@ bool checkFiniteField(double value, const QString &fieldName)
     if (MPApplication *app = MPApplication::instance())
         app->showErrorMessage1Arg(ErrorStrings::Err170, name.trimmed());
     return false;
+}
+
+bool checkFiniteText(const QString &text, const QString &fieldName)
+{
+    static const QRegularExpression nonFinite(QStringLiteral("^\\s*[+-]?(inf(inity)?|nan)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    // The program's reader may saturate an overflow; the plain reading tells.
+    const QByteArray plain = text.trimmed().toLatin1();
+    const bool bad = nonFinite.match(text).hasMatch() || !std::isfinite(IntlAtof(text)) ||
+                     !std::isfinite(std::strtod(plain.constData(), nullptr));
+    return !bad || checkFiniteField(qInf(), fieldName);
 }

@@ -61,3 +61,6 @@ bool plotValuesDiffer(double a, double b);
 // A value read from a dialog's number field: true when finite, otherwise
 // the user is told which field (its label, without the colon) holds it.
 bool checkFiniteField(double value, const QString &fieldName);
+// The same for a field's text: "1e999", "inf" or "nan" names no finite
+// number, even where the program's reader would saturate it.
+bool checkFiniteText(const QString &text, const QString &fieldName);
