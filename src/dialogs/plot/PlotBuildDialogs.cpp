@@ -8,6 +8,7 @@
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "dialogs/plot/AxisOptionsDialog.h"
+#include "dialogs/plot/PlotDialogSupport.h"
 #include "dialogs/plot/PlotOptionsDialog.h"
 #include "dialogs/plot/VariableSettingsDialog.h"
 #include "formula/CalcEqnList.h"
@@ -19,6 +20,7 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,9 +86,14 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     setWindowTitle(tr("Function Plot"));
     resize(500, 248);
     auto *layout = new QVBoxLayout(this);
+    functionFrame = new QFrame(this);
+    auto *frameLayout = new QVBoxLayout(functionFrame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(functionFrame);
     auto *form = new QFormLayout;
     functionEdit = new QPlainTextEdit(this);
     functionEdit->setTabChangesFocus(true);
+    functionEdit->setMinimumHeight(20);
     functionEdit->setPlainText(working.function);
     form->addRow(tr("Y ="), functionEdit);
     const QLocale locale;
@@ -96,7 +103,7 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     form->addRow(tr("X min:"), xMinEdit);
     form->addRow(tr("X max:"), xMaxEdit);
     form->addRow(tr("Points:"), numPointsEdit);
-    layout->addLayout(form);
+    frameLayout->addLayout(form);
     auto *units = new QHBoxLayout;
     degreeButton = new QRadioButton(tr("Degrees"), this);
     radianButton = new QRadioButton(tr("Radians"), this);
@@ -106,7 +113,13 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     units->addWidget(degreeButton);
     units->addWidget(radianButton);
     units->addStretch();
-    layout->addLayout(units);
+    fileButton = new QPushButton(tr("File..."), this);
+    fileButton->setAutoDefault(false);
+    units->addWidget(fileButton);
+    frameLayout->addLayout(units);
+    // Loading a function from a text file needs the text editor panel.
+    connect(fileButton, &QPushButton::clicked, this,
+            [] { MPApplication::instance()->showErrorMessage(WindowBase::notYetText()); });
     setLocalDegRadMode(working.degrees != 0);
     auto *buttons = new QHBoxLayout;
     auto *buttonBox = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
@@ -126,12 +139,11 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     functionEdit->installEventFilter(this);
     if (!m_geometry.isEmpty())
         restoreGeometry(m_geometry);
+    else
+        resize(width(), 200);
 }
 
-FunctionPlotDialog::~FunctionPlotDialog()
-{
-    m_geometry = saveGeometry();
-}
+FunctionPlotDialog::~FunctionPlotDialog() = default;
 
 void FunctionPlotDialog::setLocalDegRadMode(bool degrees)
 {
@@ -140,9 +152,12 @@ void FunctionPlotDialog::setLocalDegRadMode(bool degrees)
 
 bool FunctionPlotDialog::updateValues()
 {
+    // An endless X range gives no points to plot.
+    if (!checkFiniteText(xMinEdit->text(), tr("X min")) || !checkFiniteText(xMaxEdit->text(), tr("X max")))
+        return true;
     working.xMin = IntlAtof(xMinEdit->text());
     working.xMax = IntlAtof(xMaxEdit->text());
-    working.points = std::clamp(numPointsEdit->text().trimmed().toInt(), 2, 999999);
+    working.points = qint32(std::clamp<qint64>(numPointsEdit->text().trimmed().toLongLong(), 2, 999999));
     working.degrees = degreeButton->isChecked() ? 1 : 0;
     working.function = functionEdit->toPlainText();
     MPApplication *app = MPApplication::instance();
@@ -160,6 +175,7 @@ bool FunctionPlotDialog::updateValues()
 void FunctionPlotDialog::accept()
 {
     options = working;
+    m_geometry = saveGeometry();
     QDialog::accept();
 }
 
