@@ -8,6 +8,7 @@
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "dialogs/plot/AxisOptionsDialog.h"
+#include "dialogs/plot/ErrorBarDialogs.h"
 #include "dialogs/plot/PlotDialogSupport.h"
 #include "dialogs/plot/PlotOptionsDialog.h"
 #include "dialogs/plot/VariableSettingsDialog.h"
@@ -238,6 +239,8 @@ void installPlotBuildDialogs()
             return runPlotOptionsDialog(r);
         case PlotOptionDialogs::Kind::VariableSettings:
             return runVariableSettingsDialog(r);
+        case PlotOptionDialogs::Kind::ErrorBars:
+            return r.plot && runErrorBarDialog(*r.plot, r.parent);
         case PlotOptionDialogs::Kind::PlotSelection: {
             if (!r.windowIds || !r.selection || !r.settings)
                 return false;

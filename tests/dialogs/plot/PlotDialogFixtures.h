@@ -45,17 +45,6 @@ inline QByteArray shownOf(Plot &plot)
     return itemsOf(plot) + plot.getPlotPic().bytes();
 }
 
-// Runs one plot dialog through the runner over the window's plot.
-inline bool runOver(PlotOptionDialogs::Kind kind, PlotWin &w, int code = 0)
-{
-    PlotOptionDialogs::Request request;
-    request.kind = kind;
-    request.code = code;
-    request.plot = w.plot();
-    request.parent = w.window;
-    return PlotOptionDialogs::run(request);
-}
-
 // The pictures go to MP_KEEP_DIALOG_PICTURES, or to a folder in the temporary
 // folder, to be looked at.
 inline void keepPicture(QWidget &widget, const QString &name)

@@ -145,7 +145,7 @@ private slots:
             ++shown;
             d.accept();
         });
-        QVERIFY(!runErrorBarDialog(*w.plot(), w.window));
+        QVERIFY(!w.plot()->CallErrorBarDialog());
         QCOMPARE(shown, 0);
         QCOMPARE(catcher.texts,
                  QStringList{QStringLiteral("Sorry, you cannot plot error bars when you haven't selected any data")});
@@ -244,7 +244,7 @@ private slots:
                 d.reject();
             }
         });
-        QVERIFY(runErrorBarDialog(*w.plot(), w.window));
+        QVERIFY(w.plot()->CallErrorBarDialog());
         QCOMPARE(settings.asked, 1);
         QVERIFY(!w.settings().errorBars[1].yOn);
         const ErrOptions &after = w.settings().errorBars[1].y;
@@ -269,7 +269,7 @@ private slots:
                 s->accept();
             }
         });
-        QVERIFY(runErrorBarDialog(*w.plot(), w.window));
+        QVERIFY(w.plot()->CallErrorBarDialog());
         QCOMPARE(rebuilds.asked, (QVector<QPair<int, bool>>{{0, false}}));
         QUndoStack *stack = w.window->undoStack();
         QCOMPARE(stack->count(), 1);
@@ -301,7 +301,7 @@ private slots:
                 d.accept();
             }
         });
-        QVERIFY(!runErrorBarDialog(*w.plot(), w.window));
+        QVERIFY(!w.plot()->CallErrorBarDialog());
         QVERIFY(w.settings() == before);
         QVERIFY(rebuilds.asked.isEmpty());
         QCOMPARE(w.window->undoStack()->count(), 0);

@@ -99,7 +99,7 @@ private slots:
             QCOMPARE(d.windowTitle(), QStringLiteral("Plot Options"));
             d.reject();
         }));
-        QVERIFY(!runOver(Kind::PlotOptions, w));
+        QVERIFY(!w.plot()->CallPlotOptionsDialog());
         QCOMPARE(shown, page);
         QCOMPARE(row, page);
         QCOMPARE(focus, static_cast<QWidget *>(expected));
@@ -138,7 +138,7 @@ private slots:
             field(d, which)->setText(text);
             d.accept();
         }));
-        QVERIFY(runOver(Kind::PlotOptions, w));
+        QVERIFY(w.plot()->CallPlotOptionsDialog());
         QCOMPARE(int(stored(w.settings().generalOptions, which)), value);
     }
 
@@ -175,7 +175,7 @@ private slots:
             // What OK writes, before the rebuild takes its part.
             written = w.settings().generalOptions.histogramOptions.bits;
         }));
-        QVERIFY(runOver(Kind::PlotOptions, w));
+        QVERIFY(w.plot()->CallPlotOptionsDialog());
         QCOMPARE(written, qint32(HistogramOptions::BySize | HistogramOptions::SizeChosen));
     }
 
@@ -282,7 +282,7 @@ private slots:
             QCOMPARE(d.ui.lineThicknessEdit->text(), QStringLiteral("100"));
             d.accept();
         }));
-        QVERIFY(runOver(Kind::PlotOptions, w));
+        QVERIFY(w.plot()->CallPlotOptionsDialog());
         const GeneralPlotOptions &o = w.settings().generalOptions;
         QCOMPARE(o.function, function);
         QCOMPARE(o.lineThickness, short(100));
@@ -297,7 +297,7 @@ private slots:
             d.ui.defaultsButton->click();
             d.reject();
         }));
-        QVERIFY(!runOver(Kind::PlotOptions, w));
+        QVERIFY(!w.plot()->CallPlotOptionsDialog());
         QVERIFY(w.settings() == before);
         QCOMPARE(w.window->undoStack()->count(), 0);
     }
@@ -314,7 +314,7 @@ private slots:
             d.ui.missingDataCheck->click();
             d.accept();
         }));
-        QVERIFY(runOver(Kind::PlotOptions, w));
+        QVERIFY(w.plot()->CallPlotOptionsDialog());
         QUndoStack *stack = w.window->undoStack();
         QCOMPARE(stack->count(), 1);
         QCOMPARE(stack->undoText(), QStringLiteral("Plot Options"));
@@ -341,7 +341,7 @@ private slots:
             d.ui.plotGroupList->setCurrentRow(4);
             d.accept();
         }));
-        QVERIFY(runOver(Kind::PlotOptions, w));
+        QVERIFY(w.plot()->CallPlotOptionsDialog());
         QCOMPARE(w.window->undoStack()->count(), 0);
         QVERIFY(!w.window->isWindowChanged());
         QVERIFY(rebuilds.asked.isEmpty());
@@ -389,7 +389,7 @@ private slots:
             previewBuilds = rebuilds.asked.size();
             d.reject();
         }));
-        QVERIFY(!runOver(Kind::PlotOptions, w));
+        QVERIFY(!w.plot()->CallPlotOptionsDialog());
         QVERIFY(previewChanged);
         QCOMPARE(previewBuilds, 2);
         QCOMPARE(rebuilds.asked.size(), 3);
@@ -408,7 +408,7 @@ private slots:
             d.ui.previewButton->click();
             d.accept();
         }));
-        QVERIFY(runOver(Kind::PlotOptions, w));
+        QVERIFY(w.plot()->CallPlotOptionsDialog());
         QCOMPARE(w.window->undoStack()->count(), 1);
         QCOMPARE(w.settings().generalOptions.lineThickness, short(50));
         w.window->undoStack()->undo();

@@ -254,7 +254,7 @@ private slots:
             d.ui.markerCombo->receiveSelectionChanged(4);
             d.accept();
         }));
-        QVERIFY(runOver(Kind::VariableSettings, w));
+        QVERIFY(w.plot()->CallVariableSettingsDialog(0));
         // Shown only: no stored kind changes.
         for (const VariableSettings &v : w.settings().variables)
             QCOMPARE(v.main.markerShow, short(storedKind));
@@ -282,7 +282,7 @@ private slots:
                 selected << d.ui.variableList->row(item);
             d.reject();
         }));
-        QVERIFY(!runOver(Kind::VariableSettings, w, variable));
+        QVERIFY(!w.plot()->CallVariableSettingsDialog(variable));
         QCOMPARE(current, row);
         QCOMPARE(selected, QList<int>{row});
     }
@@ -309,7 +309,7 @@ private slots:
             QVERIFY(w.settings() == before);
             d.accept();
         }));
-        QVERIFY(runOver(Kind::VariableSettings, w));
+        QVERIFY(w.plot()->CallVariableSettingsDialog(0));
         QVERIFY(w.settings().variables == expected);
         QVERIFY(!w.settings().linkDropColor);
     }
@@ -342,7 +342,7 @@ private slots:
             rows << d.ui.variableList->item(0)->text();
             d.reject();
         }));
-        QVERIFY(!runOver(Kind::VariableSettings, w));
+        QVERIFY(!w.plot()->CallVariableSettingsDialog(0));
         QCOMPARE(rows, QStringList{"Variable #1"});
         QCOMPARE(sel.groupCount(), groups);
         QCOMPARE(sel.m_dataWindowId[0], 987654);
@@ -391,7 +391,7 @@ private slots:
             selectRows(d, {2, 5});
             d.accept();
         }));
-        QVERIFY(runOver(Kind::VariableSettings, w));
+        QVERIFY(w.plot()->CallVariableSettingsDialog(0));
         QCOMPARE(w.window->undoStack()->count(), 0);
         QVERIFY(!w.window->isWindowChanged());
     }
