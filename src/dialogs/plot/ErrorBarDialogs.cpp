@@ -5,6 +5,7 @@
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "data/window/DataWindow.h"
+#include "dialogs/plot/HeaderProxyStyles.h"
 #include "dialogs/plot/PlotDialogSupport.h"
 #include "dialogs/plot/PlotSelectionDialog.h"
 #include "plot/canvas/Plot.h"
@@ -306,8 +307,13 @@ ErrorBarVariableDialog::ErrorBarVariableDialog(Plot *p, QWidget *parent)
     setWindowTitle(tr("Error Bar Variables"));
     resize(334, 140);
     checkBoxDelegate = new NoFocusCheckBoxDelegate(this);
+    // A child object, so that it outlives the header it may be set on.
+    headerStyle = new ColumnHeaderProxyStyle;
+    headerStyle->setParent(this);
     auto *layout = new QVBoxLayout(this);
     ui.columnList = new QTableWidget(this);
+    if (isWinOS())
+        ui.columnList->horizontalHeader()->setStyle(headerStyle);
     ui.columnList->verticalHeader()->hide();
     ui.columnList->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(ui.columnList);

@@ -8,6 +8,7 @@
 #include <QVector>
 
 class ColorCombo;
+class ColumnHeaderProxyStyle;
 class ErrorBarCombo;
 class LineWidthCombo;
 class NoFocusCheckBoxDelegate;
@@ -115,6 +116,7 @@ private:
     int rowCount = 0;
     bool hasXColumn = true;
     NoFocusCheckBoxDelegate *checkBoxDelegate = nullptr;
+    ColumnHeaderProxyStyle *headerStyle = nullptr;
     static QByteArray m_geometry;
 };
 
