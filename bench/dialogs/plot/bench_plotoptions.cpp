@@ -86,6 +86,29 @@ std::unique_ptr<Plot> histogram()
     });
 }
 
+// Times only the Preview click of each dialog that make builds (with its
+// edit made); the Cancel that puts the plot back is not timed.
+template <class Make> void timePreviews(benchmark::State &state, Plot *plot, const QString &title, Make make)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            PlotDialogSession session(plot, title);
+            int mode = 0;
+            auto dialog = make(mode, session);
+            DataDialogRunner::setHook([&](QDialog &) {
+                state.ResumeTiming();
+                dialog->ui.previewButton->click();
+                state.PauseTiming();
+                dialog->reject();
+            });
+            session.run(*dialog, mode);
+            DataDialogRunner::setHook(nullptr);
+        }
+        state.ResumeTiming();
+    }
+}
+
 void BM_BuildKind2(benchmark::State &state)
 {
     auto plot = linePlot();
@@ -101,24 +124,12 @@ void BM_VariableSettingsPreview(benchmark::State &state)
 {
     auto plot = linePlot();
     int colour = 2;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            PlotDialogSession session(plot.get(), QStringLiteral("Variable Settings"));
-            int mode = 0;
-            VariableSettingsDialog dialog(plot->getPlotSettings(), mode, 0, plot.get(), nullptr, &session);
-            dialog.ui.lineColorCombo->receiveSelectionChanged(colour++ % 20 + 1);
-            DataDialogRunner::setHook([&](QDialog &) {
-                state.ResumeTiming();
-                dialog.ui.previewButton->click();
-                state.PauseTiming();
-                dialog.reject();
-            });
-            session.run(dialog, mode);
-            DataDialogRunner::setHook(nullptr);
-        }
-        state.ResumeTiming();
-    }
+    timePreviews(state, plot.get(), QStringLiteral("Variable Settings"), [&](int &mode, PlotDialogSession &session) {
+        auto d = std::make_unique<VariableSettingsDialog>(plot->getPlotSettings(), mode, 0, plot.get(), nullptr,
+                                                          &session);
+        d->ui.lineColorCombo->receiveSelectionChanged(colour++ % 20 + 1);
+        return d;
+    });
     state.SetItemsProcessed(state.iterations() * LineRows * 4);
 }
 BENCHMARK(BM_VariableSettingsPreview)->Unit(benchmark::kMillisecond);
@@ -145,24 +156,11 @@ BENCHMARK(BM_BuildHistogramKind4)->Unit(benchmark::kMillisecond);
 void BM_HistogramBySizePreview(benchmark::State &state)
 {
     auto plot = histogram();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            PlotDialogSession session(plot.get(), QStringLiteral("Plot Options"));
-            int mode = 0;
-            PlotOptionsDialog dialog(plot->getPlotSettings(), mode, plot.get(), nullptr, &session);
-            dialog.ui.binSizeButton->click();
-            DataDialogRunner::setHook([&](QDialog &) {
-                state.ResumeTiming();
-                dialog.ui.previewButton->click();
-                state.PauseTiming();
-                dialog.reject();
-            });
-            session.run(dialog, mode);
-            DataDialogRunner::setHook(nullptr);
-        }
-        state.ResumeTiming();
-    }
+    timePreviews(state, plot.get(), QStringLiteral("Plot Options"), [&](int &mode, PlotDialogSession &session) {
+        auto d = std::make_unique<PlotOptionsDialog>(plot->getPlotSettings(), mode, plot.get(), nullptr, &session);
+        d->ui.binSizeButton->click();
+        return d;
+    });
     state.SetItemsProcessed(state.iterations() * HistogramRows);
 }
 BENCHMARK(BM_HistogramBySizePreview)->Unit(benchmark::kMillisecond);

@@ -454,8 +454,7 @@ void ErrorBarVariableDialog::doDeselect(bool)
             if (QTableWidgetItem *item = ui.columnList->item(r, c))
                 item->setCheckState(Qt::Unchecked);
     }
-    if (QPushButton *ok = ui.buttonBox->button(QDialogButtonBox::Ok))
-        ok->setFocus();
+    focusOkButton(ui.buttonBox);
 }
 
 void ErrorBarVariableDialog::accept()

@@ -8,7 +8,10 @@
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/windows/PlotWindowCommands.h"
 
+#include <QBoxLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QUndoCommand>
 
@@ -173,4 +176,29 @@ bool checkFiniteText(const QString &text, const QString &fieldName)
     const bool bad = nonFinite.match(text).hasMatch() || !std::isfinite(IntlAtof(text)) ||
                      !std::isfinite(std::strtod(plain.constData(), nullptr));
     return !bad || checkFiniteField(qInf(), fieldName);
+}
+
+QDialogButtonBox *addSettingsButtonRow(QDialog &dialog, QBoxLayout *layout, QPushButton *&defaults,
+                                       QPushButton *&preview)
+{
+    auto *row = new QHBoxLayout;
+    defaults = new QPushButton(QDialog::tr("Defaults"), &dialog);
+    preview = new QPushButton(QDialog::tr("Preview"), &dialog);
+    defaults->setAutoDefault(false);
+    preview->setAutoDefault(false);
+    row->addWidget(defaults);
+    row->addWidget(preview);
+    row->addStretch();
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    row->addWidget(box);
+    layout->addLayout(row);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return box;
+}
+
+void focusOkButton(QDialogButtonBox *box)
+{
+    if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+        ok->setFocus();
 }

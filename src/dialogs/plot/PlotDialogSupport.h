@@ -8,7 +8,10 @@
 #include <memory>
 
 class Plot;
+class QBoxLayout;
 class QDialog;
+class QDialogButtonBox;
+class QPushButton;
 class QLineEdit;
 class QUndoCommand;
 
@@ -64,3 +67,11 @@ bool checkFiniteField(double value, const QString &fieldName);
 // The same for a field's text: "1e999", "inf" or "nan" names no finite
 // number, even where the program's reader would saturate it.
 bool checkFiniteText(const QString &text, const QString &fieldName);
+
+// The row under a settings dialog: Defaults and Preview, never default
+// buttons, at the left; OK and Cancel at the right, calling the dialog's
+// accept and reject.
+QDialogButtonBox *addSettingsButtonRow(QDialog &dialog, QBoxLayout *layout, QPushButton *&defaults,
+                                       QPushButton *&preview);
+// Gives the keyboard focus to the OK button of the box.
+void focusOkButton(QDialogButtonBox *box);

@@ -254,19 +254,7 @@ void PlotOptionsDialog::buildForm()
         v->addStretch();
     }
 
-    auto *bottom = new QHBoxLayout;
-    ui.defaultsButton = new QPushButton(tr("Defaults"), this);
-    ui.previewButton = new QPushButton(tr("Preview"), this);
-    ui.defaultsButton->setAutoDefault(false);
-    ui.previewButton->setAutoDefault(false);
-    bottom->addWidget(ui.defaultsButton);
-    bottom->addWidget(ui.previewButton);
-    bottom->addStretch();
-    ui.buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    bottom->addWidget(ui.buttonBox);
-    outer->addLayout(bottom);
-    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &PlotOptionsDialog::accept);
-    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &PlotOptionsDialog::reject);
+    ui.buttonBox = addSettingsButtonRow(*this, outer, ui.defaultsButton, ui.previewButton);
 }
 
 void PlotOptionsDialog::init()
@@ -506,8 +494,7 @@ void PlotOptionsDialog::doVertMiddle(bool checked)
 
 void PlotOptionsDialog::focusOk()
 {
-    if (QPushButton *ok = ui.buttonBox->button(QDialogButtonBox::Ok))
-        ok->setFocus();
+    focusOkButton(ui.buttonBox);
 }
 
 void PlotOptionsDialog::doPreviewClicked(bool)

@@ -192,19 +192,7 @@ void VariableSettingsDialog::buildForm()
     }
     ui.tabs->setCurrentIndex(0);
 
-    auto *bottom = new QHBoxLayout;
-    ui.defaultsButton = new QPushButton(tr("Defaults"), this);
-    ui.previewButton = new QPushButton(tr("Preview"), this);
-    ui.defaultsButton->setAutoDefault(false);
-    ui.previewButton->setAutoDefault(false);
-    bottom->addWidget(ui.defaultsButton);
-    bottom->addWidget(ui.previewButton);
-    bottom->addStretch();
-    ui.buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    bottom->addWidget(ui.buttonBox);
-    outer->addLayout(bottom);
-    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &VariableSettingsDialog::accept);
-    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &VariableSettingsDialog::reject);
+    ui.buttonBox = addSettingsButtonRow(*this, outer, ui.defaultsButton, ui.previewButton);
 }
 
 QStringList VariableSettingsDialog::rowNames(const PlotSelection &selection, int plotType)
@@ -544,8 +532,7 @@ void VariableSettingsDialog::doDropLinkToVarColorClicked(bool on)
 
 void VariableSettingsDialog::focusOk()
 {
-    if (QPushButton *ok = ui.buttonBox->button(QDialogButtonBox::Ok))
-        ok->setFocus();
+    focusOkButton(ui.buttonBox);
 }
 
 void VariableSettingsDialog::doSetDefaultsClicked(bool)
