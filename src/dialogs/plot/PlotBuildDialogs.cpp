@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -94,7 +95,9 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     auto *form = new QFormLayout;
     functionEdit = new QPlainTextEdit(this);
     functionEdit->setTabChangesFocus(true);
-    functionEdit->setMinimumHeight(20);
+    // At least one whole line, so that the first opening's 200 pixels fit.
+    functionEdit->setMinimumHeight(functionEdit->fontMetrics().lineSpacing() + 2 * functionEdit->frameWidth() +
+                                   2 * int(functionEdit->document()->documentMargin()) + 2);
     functionEdit->setPlainText(working.function);
     form->addRow(tr("Y ="), functionEdit);
     const QLocale locale;

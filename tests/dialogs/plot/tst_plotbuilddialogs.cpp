@@ -9,6 +9,7 @@
 #include "support/MPTestMain.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,6 +39,11 @@ private slots:
         {
             FunctionPlotDialog dialog(options, mode, false, nullptr);
             QCOMPARE(dialog.height(), 200);
+            dialog.show();
+            keepPicture(dialog, QStringLiteral("function-plot-first"));
+            // The expression shows a whole line.
+            const QFontMetrics metrics(dialog.functionEdit->font());
+            QVERIFY(dialog.functionEdit->viewport()->height() >= metrics.height());
             dialog.resize(dialog.width(), 400);
             dialog.reject();
         }
