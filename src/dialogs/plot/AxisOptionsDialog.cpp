@@ -403,21 +403,13 @@ bool AxisOptionsDialog::getCurrentAxisControlValues()
 bool AxisOptionsDialog::checkEditedFields()
 {
     // Every number field the user typed into; a text that names no finite
-    // number ("1e999", "inf", "nan") is refused before anything is stored.
-    static const QRegularExpression nonFinite(QStringLiteral("^\\s*[+-]?(inf(inity)?|nan)\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    // number is refused before anything is stored.
     for (const QLineEdit *edit : std::as_const(editedFields)) {
         if (edit == ui.axisLabelsPrefixEdit || edit == ui.axisLabelsSuffixEdit)
             continue;
         if (edit == ui.axisBreakPositionEdit && AxisBreakPositionToNum(edit->text()) == 0)
             continue;
-        const QString text = edit->text();
-        QString name = edit->property("fieldName").toString();
-        // The program's reader may saturate an overflow; the plain reading tells.
-        const QByteArray plain = text.trimmed().toLatin1();
-        const bool bad = nonFinite.match(text).hasMatch() || !std::isfinite(IntlAtof(text)) ||
-                         !std::isfinite(std::strtod(plain.constData(), nullptr));
-        if (bad && !checkFiniteField(qInf(), name))
+        if (!checkFiniteText(edit->text(), edit->property("fieldName").toString()))
             return false;
     }
     return true;

@@ -8,6 +8,10 @@
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "dialogs/plot/AxisOptionsDialog.h"
+#include "dialogs/plot/ErrorBarDialogs.h"
+#include "dialogs/plot/PlotDialogSupport.h"
+#include "dialogs/plot/PlotOptionsDialog.h"
+#include "dialogs/plot/VariableSettingsDialog.h"
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
@@ -17,12 +21,14 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -82,9 +88,16 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     setWindowTitle(tr("Function Plot"));
     resize(500, 248);
     auto *layout = new QVBoxLayout(this);
+    functionFrame = new QFrame(this);
+    auto *frameLayout = new QVBoxLayout(functionFrame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(functionFrame);
     auto *form = new QFormLayout;
     functionEdit = new QPlainTextEdit(this);
     functionEdit->setTabChangesFocus(true);
+    // At least one whole line, so that the first opening's 200 pixels fit.
+    functionEdit->setMinimumHeight(functionEdit->fontMetrics().lineSpacing() + 2 * functionEdit->frameWidth() +
+                                   2 * int(functionEdit->document()->documentMargin()) + 2);
     functionEdit->setPlainText(working.function);
     form->addRow(tr("Y ="), functionEdit);
     const QLocale locale;
@@ -94,7 +107,7 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     form->addRow(tr("X min:"), xMinEdit);
     form->addRow(tr("X max:"), xMaxEdit);
     form->addRow(tr("Points:"), numPointsEdit);
-    layout->addLayout(form);
+    frameLayout->addLayout(form);
     auto *units = new QHBoxLayout;
     degreeButton = new QRadioButton(tr("Degrees"), this);
     radianButton = new QRadioButton(tr("Radians"), this);
@@ -104,7 +117,13 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     units->addWidget(degreeButton);
     units->addWidget(radianButton);
     units->addStretch();
-    layout->addLayout(units);
+    fileButton = new QPushButton(tr("File..."), this);
+    fileButton->setAutoDefault(false);
+    units->addWidget(fileButton);
+    frameLayout->addLayout(units);
+    // Loading a function from a text file needs the text editor panel.
+    connect(fileButton, &QPushButton::clicked, this,
+            [] { MPApplication::instance()->showErrorMessage(WindowBase::notYetText()); });
     setLocalDegRadMode(working.degrees != 0);
     auto *buttons = new QHBoxLayout;
     auto *buttonBox = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
@@ -124,12 +143,11 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     functionEdit->installEventFilter(this);
     if (!m_geometry.isEmpty())
         restoreGeometry(m_geometry);
+    else
+        resize(width(), 200);
 }
 
-FunctionPlotDialog::~FunctionPlotDialog()
-{
-    m_geometry = saveGeometry();
-}
+FunctionPlotDialog::~FunctionPlotDialog() = default;
 
 void FunctionPlotDialog::setLocalDegRadMode(bool degrees)
 {
@@ -138,9 +156,12 @@ void FunctionPlotDialog::setLocalDegRadMode(bool degrees)
 
 bool FunctionPlotDialog::updateValues()
 {
+    // An endless X range gives no points to plot.
+    if (!checkFiniteText(xMinEdit->text(), tr("X min")) || !checkFiniteText(xMaxEdit->text(), tr("X max")))
+        return true;
     working.xMin = IntlAtof(xMinEdit->text());
     working.xMax = IntlAtof(xMaxEdit->text());
-    working.points = std::clamp(numPointsEdit->text().trimmed().toInt(), 2, 999999);
+    working.points = qint32(std::clamp<qint64>(numPointsEdit->text().trimmed().toLongLong(), 2, 999999));
     working.degrees = degreeButton->isChecked() ? 1 : 0;
     working.function = functionEdit->toPlainText();
     MPApplication *app = MPApplication::instance();
@@ -158,6 +179,7 @@ bool FunctionPlotDialog::updateValues()
 void FunctionPlotDialog::accept()
 {
     options = working;
+    m_geometry = saveGeometry();
     QDialog::accept();
 }
 
@@ -216,6 +238,12 @@ void installPlotBuildDialogs()
         }
         case PlotOptionDialogs::Kind::AxisOptions:
             return runAxisOptionsDialog(r);
+        case PlotOptionDialogs::Kind::PlotOptions:
+            return runPlotOptionsDialog(r);
+        case PlotOptionDialogs::Kind::VariableSettings:
+            return runVariableSettingsDialog(r);
+        case PlotOptionDialogs::Kind::ErrorBars:
+            return r.plot && runErrorBarDialog(*r.plot, r.parent);
         case PlotOptionDialogs::Kind::PlotSelection: {
             if (!r.windowIds || !r.selection || !r.settings)
                 return false;

@@ -49,6 +49,8 @@ public:
     QRadioButton *radianButton = nullptr;
     QPushButton *replotButton = nullptr;
     QPushButton *newPlotButton = nullptr;
+    QWidget *functionFrame = nullptr;
+    QPushButton *fileButton = nullptr;
 
 public slots:
     void accept() override;

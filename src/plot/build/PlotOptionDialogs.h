@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
+#include <QSizeF>
 #include <QVector>
 
 #include <functional>
 
 class ArrowHead;
 class FunctionPlotOptions;
+class LabelFormat;
+class PlotDefaults;
+struct LayoutObjSizeRecord;
 class Plot;
 class PlotSelection;
 class PlotSettings;
@@ -27,7 +32,29 @@ enum class Kind {
     SaveLayout,          // code out: 1 when the plot is to be rebuilt
     PlotSelection,       // plot selection fields; code out: 0 Plot, 1 Replot
     EditArrowHeads,      // arrowHeads and arrowIndex: the list edited in place on OK
-    EditColorPalette     // colors: the palette edited in place on OK
+    EditColorPalette,    // colors: the palette edited in place on OK
+    // --- Plot dialog callers (PlotDialogCalls*.cpp) ---
+    // The settings dialogs (PlotOptions, AxisOptions, VariableSettings,
+    // ErrorBars) make their own undo step and rebuild; the kinds below edit
+    // the records they are given and the caller writes the result back.
+    ErrorBars,        // the error bars of the plot's variables
+    PlotSize,         // plotSize: the record edited in place on OK
+    PlotView,         // code in and out: the zoom in percent
+    RulerGrid,        // showRulers, showGrid, metric: edited in place on OK
+    NumberFormat,     // format: a number format edited in place on OK
+    DateFormat,       // format: a date or time format; relativeTime in
+    LayoutObjectSize  // layoutSize: the size record of a plot on the layout page
+    // --- end of plot dialog callers ---
+};
+
+// The plot size dialog's record; lengths in hundredths of an inch.
+struct PlotSizeRecord {
+    bool setAxisOffset = false;
+    bool setAxisSize = false;
+    bool setPageSize = false;
+    QPointF axisOffset;
+    QSizeF axisSize;
+    QSizeF pageSize;
 };
 
 struct Request {
@@ -53,6 +80,22 @@ struct Request {
     QVector<ArrowHead> *arrowHeads = nullptr;
     int arrowIndex = 0;
     QVector<QColor> *colors = nullptr;
+    // --- Plot dialog callers (PlotDialogCalls*.cpp) ---
+    // Text options: settings is a working copy; labelMasks gets one change
+    // mask per generated label kind (bit 0 family, 1 size, 2 style, 3 colour,
+    // 4 alignment, 5 rotation, 6 erase flag; 127 all) and code the rebuild
+    // value (0 none, 1 regroup, 2 rebuild).
+    QVector<int> *labelMasks = nullptr;
+    PlotSizeRecord *plotSize = nullptr;
+    bool *showRulers = nullptr;
+    bool *showGrid = nullptr;
+    bool *metric = nullptr;
+    LabelFormat *format = nullptr;
+    bool relativeTime = false;
+    // Save layout: the defaults row of the plot type edited in place.
+    PlotDefaults *defaults = nullptr;
+    LayoutObjSizeRecord *layoutSize = nullptr;
+    // --- end of plot dialog callers ---
 };
 
 // True when the dialog was accepted; Cancel changes nothing.

@@ -105,6 +105,116 @@ public:
     bool CallAxisOptionsDialog(int axisId);
     // --- end of axis options dialog ---
 
+    // --- Plot dialog callers ---
+    // Each opens its dialog through PlotOptionDialogs::run and answers true
+    // when the user pressed OK; Cancel changes nothing. The settings dialogs
+    // (plot options, variable settings, error bars) make their own undo step
+    // and rebuild; the other results become one undo step here.
+    bool CallPlotOptionsDialog();
+    bool CallVariableSettingsDialog(int variable);
+    bool CallErrorBarDialog();
+    bool callTextOptionsDialog();
+    bool ValueLabelFormatDialog();
+    bool EqnLabelFormatDialog();
+    bool PlotSizeDialog();
+    bool ShowPlotViewDialog();
+    bool RulerGridDialog();
+    bool saveLayoutDialog();
+    // The arrow-head editor of a line with an arrow head, and the size of a
+    // plot placed on the layout page; other entries open nothing.
+    bool editArrowObject(int entry);
+    bool editLayoutObject(int entry);
+    // The text options' change mask of each generated label kind onto the
+    // labels of that kind, from the attributes in settings; one undo step.
+    void applyTextOptionMasks(const QVector<int> &masks, const PlotSettings &settings);
+    // The plot size dialog's choices remembered between uses: set the axis
+    // offset, the axis size, the page size.
+    static bool plotSizeFlags[3];
+
+public slots:
+    void showRulerGridDialog() { RulerGridDialog(); }
+    void doVariableSettings(int varId = -1) { CallVariableSettingsDialog(varId); }
+    // Deletes the variable's curve fit and rebuilds; nothing for -1.
+    void doRemoveCurveFit(int varId = -1);
+
+public:
+    // --- end of plot dialog callers ---
+
+    // --- Editing items (editing/) ---
+    // Grouping, alignment and z-order of the selection (PlotArrange.cpp),
+    // each one undo step of the window.
+    void GroupSelection();
+    void UnGroupSelection();
+    // Modes: 0 left, 1 right, 2 top, 3 bottom edges, 4 vertical, 5
+    // horizontal, 6 both centres. The plot frame, when selected, is the
+    // target and stays; otherwise the selection's frame is.
+    void AlignSelection(int mode);
+    int AlignSelectedObjects(int group, const QRectF &target, int mode);
+    void AlignObject(int entry, const QRectF &target, int mode);
+    static QPointF calcAlignOffset(int mode, const QRectF &target, const QRectF &item);
+    // Only direct members of the root group move; front is the chain's end.
+    void ShiftObjectsUp();
+    void ShiftObjectsDown();
+    void SendObjectsToFront();
+    void SendObjectsToBack();
+    bool ShiftSelectedObjects(int group, bool up, bool toEnd);
+    // Whether a selected item may be deleted (type 0 for labels); the
+    // title, the legend and fit equations are hidden instead, as undo steps.
+    bool checkDeleteAllowed(int type, const PListObject &entry);
+    // A value label keeps its place with an empty text, as an undo step.
+    void SetEmptyLabel(int entry);
+
+    // Item editors (PlotItemEditors.cpp); true when something changed.
+    void doEditSelectedObject();
+    void editObject(int entry, const QPointF &point);
+    bool editTextObject(int entry, bool textEditable, bool groupAttributes);
+    bool editTableObject(int entry);
+    bool editPlotObject(int entry);
+    // The text and table tools: point in low (text) or screen (table)
+    // coordinates. Both end with the arrow tool.
+    bool addTextObject(const QPointF &point, int group, int position);
+    bool addTableObject(const QPointF &point, int group, int position);
+
+    // Context menus (PlotContextMenus.cpp). A hook installed by a test gets
+    // each menu in place of its modal run.
+    using ContextMenuHook = std::function<void(class QMenu &)>;
+    static ContextMenuHook setContextMenuHook(ContextMenuHook hook);
+    void doContextMenu(const QPoint &position);
+    class QMenu *buildBasicContextMenu(bool selection);
+    class QMenu *buildObjectContextMenu(bool editable, bool text, bool multi);
+    class QMenu *buildLabelGroupContextMenu();
+    class QMenu *buildLegendContextMenu();
+    class QMenu *buildCurveFitContextMenu(int entry);
+    class QMenu *buildLayoutContextMenu(bool selection);
+
+    // Pictures of the page, the selection and one item (PlotPictures.cpp),
+    // recorded without handles or grid. The tables measure again at the
+    // screen resolution afterwards.
+    class QPicture drawPlotToPicture(class ImageSettings &settings, int unused = 0);
+    void getDrawPlotToPictureFrames(class ImageSettings &settings, QRectF &clip, QRectF &bounds, QRectF &draw);
+    class QPicture drawSelectionToPicture(double resolution, bool fitToSelection);
+    class QPicture drawItemAsPicture(int index, double resolution);
+    // An outline no one sees that makes a picture's extent hold rect.
+    static void drawTransparentBox(QPainter *painter, const QRectF &rect);
+    // Halves rounded upward; right and bottom are the last pixels inside.
+    static QRect roundPictureBounds(const QRectF &rect);
+    // The page as an image at the settings' resolution. 0, or error 4 (not
+    // enough memory) when the image cannot be allocated; the user is told.
+    int exportPlotImage(class ImageSettings &settings, class QImage &image);
+    // All tables of a group and its subgroups laid out at a resolution.
+    void layoutAllTables(int group, double resolution);
+
+    // The clipboard (PlotClipboard.cpp). Copy writes the picture forms of
+    // the selection, or of the whole page without one.
+    bool doCopy();
+    bool doCut();
+    bool doPaste();
+    // Placing (PlotPlacing.cpp): an image fitted into the page, a table
+    // made of text lines (tab separated cells); the entry added or -1.
+    int addImageObject(const QImage &image, int position, bool select);
+    int addTableFromText(const QString &text, int position, bool select);
+    // --- end of editing items ---
+
     // --- Curve fit commands (src/curvefit/PlotFitCommands.cpp) ---
     // The Curve Fit menu of the plot window: the selections dialog for one
     // fit kind, the fit options, the general-fit library and the export of

@@ -153,8 +153,15 @@ void Plot::DeleteSelection()
     for (int guard = 0, item = findFirstSelectedItem(1); item >= 0 && guard < m_orderList.size();
          item = findFirstSelectedItem(1), ++guard) {
         PListObject &entry = m_orderList[item];
-        if (entry.flags & PListObject::Level2Flag)
+        if (entry.flags & PListObject::Level2Flag) {
+            // The points of a Bezier curve are being edited: leave that
+            // state, delete nothing.
+            if (getOrderListObjectType(item) == BezierObjectType) {
+                entry.setSelLevel2(false);
+                InvalOrderListItem(item);
+            }
             break;
+        }
         if (entry.flags & PListObject::Level1Flag) {
             // An axis or segment inside the item is what is selected.
             rebuild = rebuild || getOrderListObjectType(item) == PlotDataObjectType;
@@ -166,7 +173,20 @@ void Plot::DeleteSelection()
             unselectListItem(item, false, true);
             continue;
         }
+        const int type = entry.kind == PListObject::LabelKind ? 0 : getOrderListObjectType(item);
+        if (!checkDeleteAllowed(type, entry)) {
+            unselectListItem(item, false, true);
+            continue;
+        }
         const int group = findBaseGroup(item);
+        const PlotLabel *label = type == 0 ? getOrderListLabel(item) : nullptr;
+        if (label && label->kind == PlotLabel::ValueKind) {
+            // A value label keeps its place in the value labels.
+            unselectListItem(item, false, true);
+            SetEmptyLabel(item);
+            recalcGroupList(group);
+            continue;
+        }
         if (steps)
             m_windowLink->buildDeleteOrderListItem(group, item, true);
         else

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QUndoCommand>
+#include <QVector>
 
 class PlotDimensions;
 class PlotLabel;
@@ -72,4 +73,18 @@ public:
     virtual void buildTriggerUndoToolRefresh() {}
     virtual void buildTriggerRedoToolRefresh() {}
     // --- end of edits of the tool panel ---
+    // --- Editing items (editing/) ---
+    // Grouping, z-order, the display switches and a rebuild as undo steps;
+    // the canvas applies them itself without a window's undo steps.
+    virtual void buildGroupPlotItems(int, int, const QVector<int> &, bool, bool) {}
+    virtual void buildUngroupPlotItem(int, int, bool, bool) {}
+    virtual void buildShiftListOrderItem(int, int, bool, bool) {}
+    virtual void buildSetDisplayLegend(bool) {}
+    virtual void buildSetDisplayTitle(bool) {}
+    virtual void buildSetDisplayFitEqn(bool) {}
+    virtual void buildRebuildThePlot(int) {}
+    // A legend's frame put back on undo (pushed first), and set on redo.
+    virtual void buildUndoSetLegend(const QRectF &, int) {}
+    virtual void buildSetLegend(const QRectF &, int) {}
+    // --- end of editing items ---
 };

@@ -1,6 +1,7 @@
 // The duplicate-category question, the function-plot dialog and the runner
 // that plot building asks them through.
 
+#include "app/DataDialogRunner.h"
 #include "app/MessageCatcher.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotOptionDialogs.h"
@@ -8,6 +9,7 @@
 #include "support/MPTestMain.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +31,46 @@ class tst_PlotBuildDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    // Runs first: no function dialog has been accepted yet.
+    void functionPlotFirstOpensLowAndCancelKeepsNoGeometry()
+    {
+        FunctionPlotOptions options;
+        int mode = -1;
+        {
+            FunctionPlotDialog dialog(options, mode, false, nullptr);
+            QCOMPARE(dialog.height(), 200);
+            dialog.show();
+            keepPicture(dialog, QStringLiteral("function-plot-first"));
+            // The expression shows a whole line.
+            const QFontMetrics metrics(dialog.functionEdit->font());
+            QVERIFY(dialog.functionEdit->viewport()->height() >= metrics.height());
+            dialog.resize(dialog.width(), 400);
+            dialog.reject();
+        }
+        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        QCOMPARE(dialog.height(), 200);
+    }
+
+    void duplicateCategoriesCancelThroughTheRunner()
+    {
+        const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner({});
+        installPlotBuildDialogs();
+        int shown = 0;
+        DataDialogRunner::setHook([&shown](QDialog &d) {
+            shown += qobject_cast<CatOptionsDialog *>(&d) != nullptr;
+            d.reject();
+        });
+        PlotOptionDialogs::Request ask;
+        ask.kind = PlotOptionDialogs::Kind::DuplicateCategories;
+        ask.code = 3;
+        const bool answered = PlotOptionDialogs::run(ask);
+        DataDialogRunner::setHook(nullptr);
+        PlotOptionDialogs::setRunner(saved);
+        QVERIFY(!answered);
+        QCOMPARE(shown, 1);
+        QCOMPARE(ask.code, 3);
+    }
+
     void duplicateCategories_data()
     {
         QTest::addColumn<int>("start");
@@ -124,6 +166,138 @@ private slots:
         QCOMPARE(options.degrees, short(1));
         QCOMPARE(options.reserved, short(7));
         QVERIFY(catcher.texts.isEmpty());
+    }
+
+    void functionPointsAreClampedAndTheFieldKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::newRow("1") << "1" << 2;
+        QTest::newRow("0") << "0" << 2;
+        QTest::newRow("-5") << "-5" << 2;
+        QTest::newRow("a word") << "word" << 2;
+        QTest::newRow("2000000") << "2000000" << 999999;
+        QTest::newRow("past 64 bits") << "99999999999999999999" << 2;
+        QTest::newRow("101") << "101" << 101;
+    }
+
+    void functionPointsAreClampedAndTheFieldKept()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        FunctionPlotOptions options;
+        int mode = -1;
+        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        dialog.functionEdit->setPlainText(QStringLiteral("X"));
+        dialog.numPointsEdit->setText(text);
+        dialog.newPlotButton->click();
+        QCOMPARE(options.points, points);
+        QCOMPARE(dialog.numPointsEdit->text(), text);
+    }
+
+    // Refusals keep the dialog open and the caller's options as they were.
+    void functionRefusals_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("xMin");
+        QTest::addColumn<QString>("xMax");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("spaces") << "   " << "1" << "2" << "Empty Formula!";
+        QTest::newRow("separators only") << " ; ;" << "1" << "2" << "Empty Formula!";
+        QTest::newRow("X min overflows") << "X" << "1e999" << "2" << "X min";
+        QTest::newRow("X max inf") << "X" << "0" << "inf" << "X max";
+        QTest::newRow("X min nan") << "X" << "nan" << "2" << "X min";
+    }
+
+    void functionRefusals()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, xMin);
+        QFETCH(QString, xMax);
+        QFETCH(QString, message);
+        FunctionPlotOptions options;
+        options.function = QStringLiteral("old");
+        const FunctionPlotOptions before = options;
+        int mode = -1;
+        MessageCatcher catcher;
+        FunctionPlotDialog dialog(options, mode, true, nullptr);
+        dialog.functionEdit->setPlainText(formula);
+        dialog.xMinEdit->setText(xMin);
+        dialog.xMaxEdit->setText(xMax);
+        dialog.replotButton->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(mode, -1);
+        QCOMPARE(options, before);
+        QCOMPARE(catcher.texts.size(), 1);
+        QVERIFY2(catcher.texts.first().contains(message), qPrintable(catcher.texts.first()));
+    }
+
+    void functionChecksOnlyTheFirstLine()
+    {
+        FunctionPlotOptions options;
+        int mode = -1;
+        MessageCatcher catcher;
+        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        dialog.functionEdit->setPlainText(QStringLiteral("X*2\nsin((("));
+        dialog.newPlotButton->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(catcher.texts.isEmpty());
+    }
+
+    void functionSectionsAreCheckedLastToFirst()
+    {
+        FunctionPlotOptions options;
+        int mode = -1;
+        MessageCatcher catcher;
+        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        dialog.functionEdit->setPlainText(QStringLiteral("sin(X; X + 2"));
+        dialog.newPlotButton->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(catcher.texts.size(), 1);
+        // Both sections broken: the message is the last one's.
+        catcher.texts.clear();
+        dialog.functionEdit->setPlainText(QStringLiteral("sin(X; Xqq + + 2"));
+        dialog.newPlotButton->click();
+        QCOMPARE(catcher.texts.size(), 1);
+        FunctionPlotDialog first(options, mode, false, nullptr);
+        MessageCatcher alone;
+        first.functionEdit->setPlainText(QStringLiteral("Xqq + + 2"));
+        first.newPlotButton->click();
+        QCOMPARE(alone.texts, catcher.texts);
+    }
+
+    void functionReturnAcceptsWithoutANewLine_data()
+    {
+        QTest::addColumn<bool>("replotAllowed");
+        QTest::addColumn<int>("action");
+        QTest::newRow("no function plot in front") << false << 1;
+        QTest::newRow("a function plot in front") << true << 0;
+    }
+
+    void functionReturnAcceptsWithoutANewLine()
+    {
+        QFETCH(bool, replotAllowed);
+        QFETCH(int, action);
+        FunctionPlotOptions options;
+        int mode = -1;
+        FunctionPlotDialog dialog(options, mode, replotAllowed, nullptr);
+        QCOMPARE(dialog.replotButton->isEnabled(), replotAllowed);
+        dialog.functionEdit->setPlainText(QStringLiteral("cos(X)"));
+        QTest::keyClick(dialog.functionEdit, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(mode, action);
+        QCOMPARE(options.function, QStringLiteral("cos(X)"));
+    }
+
+    void functionFileIsNotAvailableYet()
+    {
+        FunctionPlotOptions options;
+        int mode = -1;
+        MessageCatcher catcher;
+        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        dialog.fileButton->click();
+        QCOMPARE(catcher.texts, QStringList{WindowBase::notYetText()});
+        QVERIFY(dialog.functionFrame->isVisibleTo(&dialog));
     }
 
     void theRunnerAnswersWhereTheDialogsWould()

@@ -1,0 +1,265 @@
+#include "app/MPApplication.h"
+#include "core/ImageSettings.h"
+#include "core/MPException.h"
+#include "core/PictureWriters.h"
+#include "core/TextHelpers.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/editing/PlotClipboardRecords.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/objects/ImageObject.h"
+#include "plot/objects/TableObject.h"
+#include "richtext/MPTableForms.h"
+#include "richtext/TableStyles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDataStream>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPicture>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+enum { FormatVersion = 3, PictureResolution = 72, RootEntry = 1 };
+
+bool hasSteps(const PlotWindowLink *link)
+{
+    return link && link->hasUndoSteps();
+}
+
+DataStreams streamsOf()
+{
+    MPApplication *app = MPApplication::instance();
+    return app ? app->dataStreams() : DataStreams();
+}
+
+// Everything the plot builds: the plot frame and the groups that are not
+// the user's own or the fit equations.
+bool isPlotTypeObject(const Plot &plot, int entry)
+{
+    const int type = plot.getOrderListObjectType(entry);
+    if (type == PlotDataObjectType)
+        return true;
+    if (type != GroupObjectType)
+        return false;
+    const GroupObject *g = plot.getGroupObject(entry);
+    return g && g->groupClass != GroupObject::UserGroup && g->groupClass != GroupObject::FitEquationGroup;
+}
+
+void writeItem(const Plot &plot, QDataStream &out, int entry, int depth);
+
+void writeChildren(const Plot &plot, QDataStream &out, int group, int depth)
+{
+    QVector<int> members;
+    const GroupObject *g = plot.getGroupObject(group);
+    const QVector<PListObject> &list = plot.getOrderList();
+    for (int e = g ? g->firstMember : -1, steps = 0; e > 0 && e < list.size() && steps < list.size(); ++steps) {
+        members.append(e);
+        e = list.at(e).next;
+    }
+    out << qint32(members.size());
+    for (int member : members)
+        writeItem(plot, out, member, depth + 1);
+}
+
+void writeItem(const Plot &plot, QDataStream &out, int entry, int depth)
+{
+    const PListObject &item = plot.getOrderList().at(entry);
+    if (item.kind == PListObject::LabelKind) {
+        out << qint32(0);
+        plot.getLabels().at(item.index).writeToStream(out, 0);
+        return;
+    }
+    const PlotObject &holder = plot.getObjects().at(item.index);
+    out << qint32(holder.getType());
+    holder.writeToStream(out, 0);
+    if (holder.getType() == GroupObjectType) {
+        if (depth < PlotClipboardRecords::MaxGroupDepth)
+            writeChildren(plot, out, entry, depth);
+        else
+            out << qint32(0);
+    }
+}
+
+// The plot group as one drawing object at its place on the page. There is
+// no picture object yet, so the recorded picture travels as an image.
+PlotObject plotGroupAsObject(Plot &plot, int plotGroup)
+{
+    enum { ImageScale = 4 };
+    const QPicture picture = plot.drawItemAsPicture(plotGroup, PictureResolution * ImageScale);
+    const QRect bounds = picture.boundingRect();
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-bounds.topLeft());
+    painter.drawPicture(0, 0, picture);
+    painter.end();
+    const QRectF low(bounds.x() / double(ImageScale), bounds.y() / double(ImageScale),
+                     bounds.width() / double(ImageScale), bounds.height() / double(ImageScale));
+    Attributes attributes;
+    return PlotObject(new ImageObject(plot.MapRectLowToRef(low), image, attributes));
+}
+
+// The picture forms of a copy beside the items, on this platform the
+// picture record and the image data.
+void addPictureForms(QMimeData &data, const QPicture &picture, double resolution)
+{
+    const QByteArray bytes = writeQPictureToBuffer(picture);
+    if (bytes.isEmpty())
+        return;
+    data.setData(streamsOf().pictureMime, bytes);
+    const QImage image = writePictureToQImage(picture, resolution, WhiteBackground);
+    if (!image.isNull())
+        data.setImageData(image);
+}
+
+} // namespace
+
+QByteArray PlotClipboardRecords::copySelectedObjects(Plot &plot, int group)
+{
+    QByteArray bytes;
+    if (plot.countSelectedObjects(group, 1) < 1)
+        return bytes;
+    const DataStreams streams = streamsOf();
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(streams.streamVersion);
+    out << quint32(streams.signature) << streams.plotObjectsKind << qint32(streams.streamVersion)
+        << qint16(FormatVersion);
+    const int plotGroup = plot.findNthObjectOfType(group, GroupObjectType, GroupObject::PlotGroup, 1);
+    const bool insidePlotGroup = plotGroup > 0 && plot.countSelectedObjects(plotGroup, 1) > 0;
+    QVector<int> children;
+    const GroupObject *g = plot.getGroupObject(group);
+    const QVector<PListObject> &list = plot.getOrderList();
+    for (int e = g ? g->firstMember : -1, steps = 0; e > 0 && e < list.size() && steps < list.size(); ++steps) {
+        children.append(e);
+        e = list.at(e).next;
+    }
+    qint32 count = insidePlotGroup ? 1 : 0;
+    for (int child : children)
+        if (list.at(child).isSelected() && !isPlotTypeObject(plot, child))
+            ++count;
+    out << count;
+    for (int child : children) {
+        if (list.at(child).isSelected() && !isPlotTypeObject(plot, child)) {
+            writeItem(plot, out, child, 0);
+        } else if (child == plotGroup && insidePlotGroup) {
+            const PlotObject object = plotGroupAsObject(plot, plotGroup);
+            out << qint32(object.getType());
+            object.writeToStream(out, 0);
+        }
+    }
+    return bytes;
+}
+
+bool Plot::doCopy()
+{
+    MPApplication *app = MPApplication::instance();
+    auto data = std::make_unique<QMimeData>();
+    if (isSelectionAvailable(1)) {
+        const QByteArray items = PlotClipboardRecords::copySelectedObjects(*this, RootEntry);
+        if (items.isEmpty())
+            return true;
+        data->setData(streamsOf().plotObjectsKind, items);
+        addPictureForms(*data, drawSelectionToPicture(PictureResolution, true), PictureResolution);
+    } else {
+        ImageSettings settings = app ? app->imageSettings(1) : ImageSettings();
+        if (!PlotClipboardRecords::runExportSettings(settings))
+            return true;
+        if (app)
+            app->imageSettings(1) = settings;
+        QImage probe;
+        if (exportPlotImage(settings, probe) != 0)
+            return true;
+        const QPicture picture = drawPlotToPicture(settings);
+        if (writeQPictureToBuffer(picture).isEmpty())
+            return true;
+        addPictureForms(*data, picture, settings.scalePercent * PictureResolution / 100.0);
+    }
+    QApplication::clipboard()->setMimeData(data.release());
+    return false;
+}
+
+bool Plot::doCut()
+{
+    if (!isSelectionAvailable(1))
+        return true;
+    doCopy();
+    const bool steps = hasSteps(m_windowLink);
+    if (steps)
+        m_windowLink->beginUndoMacro(MiscStrings::Misc505);
+    DeleteSelection();
+    if (steps)
+        m_windowLink->endUndoMacro();
+    return true;
+}
+
+bool Plot::doPaste()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    const DataStreams streams = streamsOf();
+    auto inMacro = [this](MiscStrings::MiscStringId title, const std::function<void()> &add) {
+        doClearSelection(RootEntry, true);
+        const bool steps = hasSteps(m_windowLink);
+        if (steps)
+            m_windowLink->beginUndoMacro(title);
+        add();
+        if (steps)
+            m_windowLink->endUndoMacro();
+        emit selectionChanged();
+        update();
+    };
+    if (data->hasFormat(streams.plotObjectsKind)) {
+        const QByteArray bytes = data->data(streams.plotObjectsKind);
+        inMacro(MiscStrings::Misc506, [&] { PlotClipboardRecords::addObjectsFromBuffer(*this, bytes, RootEntry, true); });
+        return true;
+    }
+    if (data->hasFormat(streams.tableCellsMime)) {
+        QByteArray bytes = data->data(streams.tableCellsMime);
+        inMacro(MiscStrings::Misc507, [&] {
+            if (bytes.isEmpty())
+                return;
+            MPTable table = readTableFromBuffer(bytes);
+            if (!table.isEmpty())
+                PlotClipboardRecords::addTableObject(*this, table, RootEntry, true);
+        });
+        return true;
+    }
+    if (data->hasFormat(streams.pictureMime)) {
+        const QPicture picture = readQPictureFromBuffer(data->data(streams.pictureMime));
+        inMacro(MiscStrings::Misc508, [&] {
+            if (picture.isNull())
+                return;
+            // Without a picture object the picture is placed as its image.
+            const QImage image = writePictureToQImage(picture, PictureResolution, TransparentBackground);
+            if (!image.isNull())
+                addImageObject(image, RootEntry, true);
+        });
+        return true;
+    }
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        inMacro(MiscStrings::Misc508, [&] {
+            if (!image.isNull())
+                addImageObject(image, RootEntry, true);
+        });
+        return true;
+    }
+    if (data->hasText()) {
+        QString text = data->text();
+        normalizeEOL(text);
+        inMacro(MiscStrings::Misc507, [&] {
+            if (!text.isEmpty())
+                addTableFromText(text, RootEntry, true);
+        });
+        return true;
+    }
+    return false;
+}

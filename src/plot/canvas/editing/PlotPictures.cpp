@@ -1,0 +1,245 @@
+#include "app/MPApplication.h"
+#include "core/Geometry.h"
+#include "core/ImageSettings.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/objects/TableObject.h"
+#include "richtext/TableStyles.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+enum { PictureMode = 1, ScreenResolution = 72 };
+
+bool nearZero(double v)
+{
+    return std::fabs(v) < 1e-12;
+}
+
+bool sameValue(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+QRectF grown(const QRectF &r, double by)
+{
+    return r.adjusted(-by, -by, by, by);
+}
+
+QRectF scaledBy(const QRectF &r, double f)
+{
+    return QRectF(r.x() * f, r.y() * f, r.width() * f, r.height() * f);
+}
+
+// Pen black of width 1, no antialiasing, transparent background.
+void preparePicturePainter(QPainter &painter)
+{
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+int roundUp(double v)
+{
+    return int(std::floor(v + 0.5));
+}
+
+} // namespace
+
+QRect Plot::roundPictureBounds(const QRectF &r)
+{
+    const int left = roundUp(r.x());
+    const int top = roundUp(r.y());
+    const int right = roundUp(r.x() + r.width()) - 1;
+    const int bottom = roundUp(r.y() + r.height()) - 1;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void Plot::drawTransparentBox(QPainter *painter, const QRectF &rect)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->setPen(QPen(Qt::transparent, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect);
+    painter->restore();
+}
+
+void Plot::layoutAllTables(int, double resolution)
+{
+    const TableLabelOptions options(m_plotSettings.labelOptions);
+    for (int entry = 1; entry < m_orderList.size(); ++entry) {
+        const PListObject &item = m_orderList.at(entry);
+        if (item.isEmpty() || item.kind != PListObject::ObjectKind || getOrderListObjectType(entry) != TableObjectType)
+            continue;
+        if (auto *table = static_cast<TableObject *>(m_objects[item.index].getObject()))
+            table->calcTableFrame(options, resolution, resolution / ScreenResolution);
+    }
+}
+
+void Plot::getDrawPlotToPictureFrames(ImageSettings &settings, QRectF &clip, QRectF &bounds, QRectF &draw)
+{
+    const double r = settings.scalePercent / 100.0 * ScreenResolution;
+    const QRectF port = m_plotSettings.dimensions.portRect;
+    QRectF s = port;
+    if (settings.minimizeWhiteSpace) {
+        QRectF contents;
+        recalcGroupFrame(1, contents, 7);
+        s = grown(contents, 4);
+    }
+    QRectF d = port;
+    if (!settings.sameAsPlotWindow) {
+        QSizeF size = settings.useFrameSize ? settings.frameSize : settings.axisSize;
+        const QRectF &aspectOf = settings.useFrameSize ? (settings.minimizeWhiteSpace ? s : port)
+                                                       : m_plotSettings.dimensions.plotRect;
+        const double a = aspectOf.width() > 0 ? aspectOf.height() / aspectOf.width() : 1;
+        if (nearZero(size.height()))
+            size.setHeight(a * size.width());
+        else if (nearZero(size.width()) && a > 0)
+            size.setWidth(size.height() / a);
+        const QRectF requested(0, 0, std::round(size.width()), std::round(size.height()));
+        d = requested;
+        if (!settings.useFrameSize) {
+            // The page scales so that its axis frame has the requested size.
+            const QRectF hiPort = m_plotSettings.dimensions.getHiResPort();
+            d = MapRect(hiPort, m_plotSettings.getHiResAxis(), requested);
+            d.moveTopLeft(QPointF(0, 0));
+        }
+        if (settings.minimizeWhiteSpace) {
+            s = MapRect(s, port, d);
+            if (settings.useFrameSize) {
+                d = MapRect(d, s, requested);
+                s = requested;
+            }
+        } else {
+            s = d;
+        }
+    }
+    bounds = s;
+    if (!sameValue(r, ScreenResolution)) {
+        s = scaledBy(s, r / ScreenResolution);
+        d = scaledBy(d, r / ScreenResolution);
+    }
+    clip = s;
+    draw = d;
+}
+
+QPicture Plot::drawPlotToPicture(ImageSettings &settings, int)
+{
+    double r = settings.scalePercent / 100.0 * ScreenResolution;
+    QRectF clip, bounds, draw;
+    getDrawPlotToPictureFrames(settings, clip, bounds, draw);
+    if (!settings.sameAsPlotWindow) {
+        const QRectF port = scaledBy(m_plotSettings.dimensions.portRect, r / ScreenResolution);
+        if (port.width() > 0 && port.height() > 0 &&
+            (!sameValue(port.width(), draw.width()) || !sameValue(port.height(), draw.height()))) {
+            // Text and lines grow with the requested size.
+            const double h = draw.width() / port.width() * 100;
+            const double v = draw.height() / port.height() * 100;
+            r = std::round(r * (h + v) / 2) / 100;
+        }
+    }
+    layoutAllTables(1, r);
+    QPicture picture;
+    QPainter painter(&picture);
+    preparePicturePainter(painter);
+    painter.setClipRect(clip);
+    drawOrderList(&painter, draw, r, r / ScreenResolution, 1, false, PictureMode);
+    painter.end();
+    picture.setBoundingRect(roundPictureBounds(clip));
+    layoutAllTables(1, ScreenResolution);
+    return picture;
+}
+
+QPicture Plot::drawSelectionToPicture(double resolution, bool fitToSelection)
+{
+    const int plotGroup = findPlotGroupIndex();
+    const bool insidePlotGroup = plotGroup > 0 && countSelectedObjects(plotGroup, 1) > 0;
+    QRectF e;
+    getSelectionFrame(1, e, 7);
+    if (insidePlotGroup) {
+        const GroupObject *g = getGroupObject(plotGroup);
+        if (g && g->firstMember > 0)
+            e = e.isNull() ? getListFrame(g->firstMember, 7) : e.united(getListFrame(g->firstMember, 7));
+    }
+    e = grown(e, 4);
+    layoutAllTables(1, resolution);
+    const double f = resolution / ScreenResolution;
+    const QRectF port = m_plotSettings.dimensions.portRect;
+    const QRectF target = sameValue(resolution, ScreenResolution) ? port : scaledBy(port, f);
+    QPicture picture;
+    QPainter painter(&picture);
+    preparePicturePainter(painter);
+    QRectF bounds = target;
+    if (fitToSelection)
+        bounds = MapRect(e, port, target);
+    else
+        drawTransparentBox(&painter, target);
+    drawSelectedItems(&painter, target, insidePlotGroup, resolution, f, 1, PictureMode);
+    painter.end();
+    picture.setBoundingRect(roundPictureBounds(bounds));
+    layoutAllTables(1, ScreenResolution);
+    return picture;
+}
+
+QPicture Plot::drawItemAsPicture(int index, double resolution)
+{
+    const double f = resolution / ScreenResolution;
+    const QRectF port = m_plotSettings.dimensions.portRect;
+    const QRectF target = sameValue(resolution, ScreenResolution) ? port : scaledBy(port, f);
+    QPicture picture;
+    if (!isValidOrderListIndex(index))
+        return picture;
+    QPainter painter(&picture);
+    preparePicturePainter(painter);
+    const QRectF bounds = grown(MapRect(calcListItemFrame(index, 7, false), port, target), 1);
+    drawListItem(&painter, target, resolution, f, index, false, PictureMode);
+    painter.end();
+    picture.setBoundingRect(roundPictureBounds(bounds));
+    return picture;
+}
+
+int Plot::exportPlotImage(ImageSettings &settings, QImage &image)
+{
+    enum { NotEnoughMemory = 4 };
+    image = QImage();
+    QRectF clip, bounds, draw;
+    getDrawPlotToPictureFrames(settings, clip, bounds, draw);
+    const QRect pixels = roundPictureBounds(clip);
+    // A picture whose image cannot be allocated is refused before anything
+    // is recorded: the raster of a huge page would not fit in memory.
+    const double area = double(pixels.width() + 1) * double(pixels.height() + 1) * 4;
+    const bool fits = pixels.width() > 0 && pixels.height() > 0 && pixels.width() < 32768 &&
+                      pixels.height() < 32768 && area < double(std::numeric_limits<int>::max());
+    if (fits) {
+        const double r = settings.scalePercent / 100.0 * ScreenResolution;
+        const QPicture picture = drawPlotToPicture(settings);
+        QImage out(pixels.width() + 1, pixels.height() + 1, QImage::Format_ARGB32_Premultiplied);
+        if (!out.isNull()) {
+            out.fill(settings.isTransparent ? Qt::transparent : Qt::white);
+            const int dotsPerMeter = qRound(r / 0.0254);
+            out.setDotsPerMeterX(dotsPerMeter);
+            out.setDotsPerMeterY(dotsPerMeter);
+            QPainter painter(&out);
+            painter.translate(-pixels.topLeft());
+            painter.drawPicture(0, 0, picture);
+            painter.end();
+            if (!settings.imageHasColor)
+                out = out.convertToFormat(QImage::Format_Grayscale8);
+            image = out;
+            return 0;
+        }
+    }
+    if (MPApplication *app = MPApplication::instance())
+        app->showErrorMessage(ErrorStrings::Err4);
+    return NotEnoughMemory;
+}

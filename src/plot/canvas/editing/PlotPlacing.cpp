@@ -1,0 +1,190 @@
+#include "app/MPApplication.h"
+#include "core/ImageSettings.h"
+#include "core/MPException.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/canvas/editing/PlotClipboardRecords.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/objects/ImageObject.h"
+#include "plot/objects/TableObject.h"
+#include "richtext/MPTableForms.h"
+#include "richtext/TableStyles.h"
+
+#include <QDataStream>
+#include <QImage>
+
+#include <utility>
+
+namespace
+{
+
+enum { FormatVersion = 3, MaxObjectType = 17 };
+
+bool hasSteps(const PlotWindowLink *link)
+{
+    return link && link->hasUndoSteps();
+}
+
+int addHolder(Plot &plot, const PlotObject &holder, int group, int position, bool select)
+{
+    PlotWindowLink *link = plot.getWindowLink();
+    const int entry = hasSteps(link) ? link->buildAddObject(holder, group, position, select, true)
+                                     : plot.doAddObject(holder, group, position, -1, select);
+    if (entry > 0)
+        plot.markPlotChanged(true);
+    return entry;
+}
+
+int addLabel(Plot &plot, const PlotLabel &label, int group, int position, bool select)
+{
+    PlotWindowLink *link = plot.getWindowLink();
+    const int entry = hasSteps(link) ? link->buildAddLabel(label, group, position, select, true)
+                                     : plot.doAddLabel(label, group, position, -1, select);
+    if (entry > 0)
+        plot.markPlotChanged(true);
+    return entry;
+}
+
+// Reads one item record and adds it under group; throws MPException on
+// damaged bytes. Returns the number of items added (members included).
+int readItem(Plot &plot, QDataStream &in, int group, int position, bool select, int depth)
+{
+    qint32 type = -1;
+    in >> type;
+    if (in.status() != QDataStream::Ok)
+        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+    if (type == 0) {
+        PlotLabel label;
+        label.readFromStream(in);
+        return addLabel(plot, label, group, position, select) > 0 ? 1 : 0;
+    }
+    if (type < 1 || type > MaxObjectType || type == 13 || type == 14)
+        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+    PlotObject holder;
+    holder.setObjectData(int(type));
+    if (!holder.hasData())
+        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+    holder.readFromStream(in);
+    if (type == GroupObjectType) {
+        const auto *g = static_cast<const GroupObject *>(holder.getObject());
+        qint32 children = 0;
+        in >> children;
+        if (in.status() != QDataStream::Ok || depth >= PlotClipboardRecords::MaxGroupDepth)
+            throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+        PlotWindowLink *link = plot.getWindowLink();
+        const int cls = g->groupClass == GroupObject::RootGroup ? int(GroupObject::UserGroup) : int(g->groupClass);
+        const int made = hasSteps(link) ? link->buildAddGroup(group, position, cls)
+                                        : plot.AddGroup(group, position, cls, plot.nextOrderListItem());
+        if (made <= 0)
+            return 0;
+        int added = 1;
+        // The count is only a bound: the bytes end the reading first.
+        for (qint32 i = 0; i < children && !in.atEnd(); ++i)
+            added += readItem(plot, in, made, -1, false, depth + 1);
+        plot.calcGroupFrame(made);
+        if (select)
+            plot.selectListItem(made, true);
+        return added;
+    }
+    if (type == LayoutObjectType && !(plot.getWindowLink() && plot.getWindowLink()->isLayoutWindow()))
+        return 0;
+    return addHolder(plot, holder, group, position, select) > 0 ? 1 : 0;
+}
+
+PlotClipboardRecords::SettingsHook &settingsHook()
+{
+    static PlotClipboardRecords::SettingsHook hook;
+    return hook;
+}
+
+} // namespace
+
+namespace PlotClipboardRecords
+{
+
+int addObjectsFromBuffer(Plot &plot, const QByteArray &bytes, int position, bool select)
+{
+    const DataStreams streams =
+        MPApplication::instance() ? MPApplication::instance()->dataStreams() : DataStreams();
+    QDataStream in(bytes);
+    in.setVersion(streams.streamVersion);
+    quint32 signature = 0;
+    QString kind;
+    qint32 version = 0;
+    qint16 format = 0;
+    in >> signature;
+    if (in.status() != QDataStream::Ok || signature != streams.signature)
+        return 0;
+    in >> kind;
+    if (in.status() != QDataStream::Ok || kind != streams.plotObjectsKind)
+        return 0;
+    in >> version;
+    // Read as the data windows' records are: an older stream version is
+    // taken, a newer one than the program knows is not.
+    if (version != in.version() && version > 0 && version <= streams.maxStreamVersion)
+        in.setVersion(version);
+    in >> format;
+    if (in.status() != QDataStream::Ok || format != FormatVersion)
+        return 0;
+    qint32 count = 0;
+    in >> count;
+    int added = 0;
+    try {
+        for (qint32 i = 0; i < count && !in.atEnd(); ++i)
+            added += readItem(plot, in, position, -1, select, 0);
+    } catch (const MPException &error) {
+        if (MPApplication *app = MPApplication::instance())
+            app->showErrorMessage(error.message());
+    } catch (const std::bad_alloc &) {
+        if (MPApplication *app = MPApplication::instance())
+            app->showErrorMessage(ErrorStrings::Err4);
+    }
+    plot.checkAndReportErrors();
+    return added;
+}
+
+int addTableObject(Plot &plot, const MPTable &source, int position, bool select)
+{
+    if (source.isEmpty())
+        return -1;
+    MPTable table = source;
+    const TableLabelOptions options(plot.getPlotSettings().labelOptions);
+    const QRectF frame = table.calcTableFrame(options, 72, 1, nullptr);
+    const QRectF placed = plot.RescaleFrameToFit(QRectF(QPointF(0, 0), frame.size()), true);
+    const PlotObject holder(new TableObject(plot.MapPtLowToRef(placed.topLeft()), table, Attributes()));
+    const int entry = addHolder(plot, holder, 1, position == 1 ? -1 : position, select);
+    plot.checkAndReportErrors();
+    return entry;
+}
+
+SettingsHook setExportSettingsHook(SettingsHook hook)
+{
+    return std::exchange(settingsHook(), std::move(hook));
+}
+
+bool runExportSettings(ImageSettings &settings)
+{
+    if (settingsHook())
+        return settingsHook()(settings);
+    return true;
+}
+
+} // namespace PlotClipboardRecords
+
+int Plot::addImageObject(const QImage &image, int position, bool select)
+{
+    if (image.isNull())
+        return -1;
+    const QRectF frame = RescaleFrameToFit(QRectF(0, 0, image.width(), image.height()), true);
+    const PlotObject holder(new ImageObject(MapRectLowToRef(frame), image, Attributes()));
+    const int entry = addHolder(*this, holder, 1, position == 1 ? -1 : position, select);
+    checkAndReportErrors();
+    return entry;
+}
+
+int Plot::addTableFromText(const QString &text, int position, bool select)
+{
+    if (text.isEmpty())
+        return -1;
+    return PlotClipboardRecords::addTableObject(*this, textToMPTable(text, false), position, select);
+}
