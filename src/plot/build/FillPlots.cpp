@@ -126,7 +126,9 @@ void mapCurve(const QVector<FillDataPair> &curve, const QVector<FillDataPair> &s
         base->resize(last + 1);
     double px = 0, py = 0;
     for (int j = first; j <= last; ++j) {
-        place(curve.at(j).x, stackedHeight(curve.at(j), sums.at(j), k, missingY), px, py);
+        place(curve.at(j).x, k == 0 ? stackedHeight(curve.at(j), FillDataPair(), 0, missingY)
+                                    : stackedHeight(curve.at(j), sums.at(j), k, missingY),
+              px, py);
         top[j] = QPointF(px, py);
         if (base) {
             place(sums.at(j).x, sums.at(j).y, px, py);
@@ -180,7 +182,8 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
     // Each curve is mapped once for its area and once for its lines and
     // markers, into buffers that every curve reuses.
     QVector<QPointF> top, base;
-    QVector<FillDataPair> sums(count, FillDataPair(0, 0, false));
+    // The sums below a curve: none below the first, so a single curve needs none.
+    QVector<FillDataPair> sums(curves > 1 ? count : 0, FillDataPair(0, 0, false));
     for (int k = 0; k < curves; ++k) {
         const QVector<FillDataPair> &curve = fill.pairs.at(k);
         const int last = std::min(count, int(curve.size())) - 1;
@@ -194,7 +197,8 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
             };
             recordArea(pic, m, area, top, k > 0 ? &base : nullptr, 0, last, bottom);
         }
-        addToSums(sums, curve, k);
+        if (k + 1 < curves)
+            addToSums(sums, curve, k);
     }
     base = QVector<QPointF>();
     // A single curve's points are still in top.
@@ -221,7 +225,8 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
                 const FillDataPair &p = curve.at(j);
                 if (p.flag)
                     continue;
-                const double h = stackedHeight(p, sums.at(j), k, missingY);
+                const double h = k == 0 ? stackedHeight(p, FillDataPair(), 0, missingY)
+                                        : stackedHeight(p, sums.at(j), k, missingY);
                 pic.PicM_off(top.at(j).x(), top.at(j).y());
                 if (vertical)
                     place(p.x, yBase, qx, qy);
@@ -316,7 +321,8 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
                 }
             }
         }
-        addToSums(sums, curve, k);
+        if (k + 1 < curves)
+            addToSums(sums, curve, k);
     }
     return 0;
 }
