@@ -134,7 +134,9 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
             const VSettings m = v < s.variables.size() ? s.variables.at(v).main : VSettings();
             const BuildSections::CellReader xCells(xColumn), yCells(yColumn);
             // The angle and radius of a row that both columns draw.
-            const auto plotted = [&](int row, double &a, double &r) { return xCells.read(row, a) && yCells.read(row, r); };
+            const auto plotted = [&](int row, double &a, double &r) {
+                return xCells.read(row, a) && yCells.read(row, r);
+            };
             pic.PicAColor(m.lineColor);
             pic.PicPenSet(go.lineThickness, m.lineWidth);
             pic.PicBeginGroup();
