@@ -17,6 +17,7 @@
 namespace BuildSections
 {
 
+using PlotCells::CellReader;
 using PlotCells::usable;
 
 // Standard error, deviation and mean of the plotted values of one direction.
@@ -38,6 +39,33 @@ struct Moments {
     }
     double error() const { return n <= 1 ? 0 : deviation() / std::sqrt(double(n)); }
     double mean() const { return n <= 1 ? sum : sum / n; }
+};
+
+// QRectF::contains and PtInCircle of one rectangle, with its edges found once.
+class MarkerArea
+{
+public:
+    explicit MarkerArea(const QRectF &rect, bool circle = false)
+        : left(std::min(rect.left(), rect.right())), right(std::max(rect.left(), rect.right())),
+          top(std::min(rect.top(), rect.bottom())), bottom(std::max(rect.top(), rect.bottom())),
+          empty(rect.width() == 0 || rect.height() == 0), circle(circle), radius(rect.width() / 2),
+          cx(rect.x() + radius), cy(rect.y() + radius)
+    {
+    }
+    bool contains(double x, double y) const
+    {
+        if (empty || x < left || x > right || y < top || y > bottom)
+            return false;
+        if (!circle)
+            return true;
+        const double dx = x - cx, dy = y - cy;
+        return dx * dx + dy * dy <= radius * radius;
+    }
+
+private:
+    double left, right, top, bottom;
+    bool empty, circle;
+    double radius, cx, cy;
 };
 
 // The span of an axis side in scale units: the logarithm of max / min for

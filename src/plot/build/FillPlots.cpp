@@ -50,15 +50,16 @@ int Plot::buildFillPlot(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &l
     return 0;
 }
 
-void Plot::DrawFillPlotElement(PlotPic &pic, const PlotSettings &s, const QVector<FillDataPair> &curve,
-                               const QVector<FillDataPair> &sums, int first, int last, int curveIndex,
-                               double missingY, double xFactor, double yFactor, double xBase, double yBase,
-                               const QRectF &clip)
+namespace
 {
-    const VSettings m = curveIndex < s.variables.size() ? s.variables.at(curveIndex).main : VSettings();
-    const auto place = [&](double x, double y, double &px, double &py) {
-        lin_xy(s, px, py, x, y, xBase, xFactor, yBase, yFactor, 0);
-    };
+
+// Records the filled area of one curve from its mapped top points: down to
+// the mapped points of the curve below (base), or for the first curve down to
+// the axis bottom (bottom(j), asked for the two ends only).
+template <typename Bottom>
+void recordArea(PlotPic &pic, const VSettings &m, const QRectF &clip, const QVector<QPointF> &top,
+                const QVector<QPointF> *base, int first, int last, const Bottom &bottom)
+{
     pic.PicPenPat(-2);
     pic.PicPenSize(1);
     pic.PicPenPat(m.fillPattern);
@@ -68,30 +69,23 @@ void Plot::DrawFillPlotElement(PlotPic &pic, const PlotSettings &s, const QVecto
     pic.PicAColor(m.fillColor);
     const bool painted = m.fillPattern != 22 && m.fillPattern != 23;
     const bool split = last - first > SidePoints;
-    double px = 0, py = 0;
     // One polygon per run of points; neighbouring runs share their edge
     // point, so that the pieces join without a gap.
     for (int from = first; from <= last; from += SidePoints) {
         const int to = std::min(last, from + SidePoints);
-        place(curve.at(from).x, stackedHeight(curve.at(from), sums.at(from), curveIndex, missingY), px, py);
-        pic.PicInitPoly(px, py);
-        const double startX = px, startY = py;
-        for (int j = from + 1; j <= to; ++j) {
-            place(curve.at(j).x, stackedHeight(curve.at(j), sums.at(j), curveIndex, missingY), px, py);
-            pic.PicAddPolyPt(px, py);
-        }
-        if (curveIndex > 0) {
-            for (int j = to; j >= from; --j) {
-                place(sums.at(j).x, sums.at(j).y, px, py);
-                pic.PicAddPolyPt(px, py);
-            }
+        const QPointF start = top.at(from);
+        pic.PicInitPoly(start.x(), start.y());
+        for (int j = from + 1; j <= to; ++j)
+            pic.PicAddPolyPt(top.at(j).x(), top.at(j).y());
+        if (base) {
+            for (int j = to; j >= from; --j)
+                pic.PicAddPolyPt(base->at(j).x(), base->at(j).y());
         } else {
-            place(curve.at(to).x, missingY, px, py);
-            pic.PicAddPolyPt(px, py);
-            place(curve.at(from).x, missingY, px, py);
-            pic.PicAddPolyPt(px, py);
+            const QPointF right = bottom(to), left = bottom(from);
+            pic.PicAddPolyPt(right.x(), right.y());
+            pic.PicAddPolyPt(left.x(), left.y());
         }
-        pic.PicAddPolyPt(startX, startY);
+        pic.PicAddPolyPt(start.x(), start.y());
         if (painted)
             pic.PicPolyCmd(PlotPic::PaintPoly);
         if (!split)
@@ -104,26 +98,64 @@ void Plot::DrawFillPlotElement(PlotPic &pic, const PlotSettings &s, const QVecto
         // The outline of the whole area as lines: framing each piece would
         // draw the seams between them.
         pic.PicLinePat(0);
-        const auto lineTo = [&](double x, double y, bool move) {
-            place(x, y, px, py);
-            if (move)
-                pic.PicM_off(px, py);
-            else
-                pic.PicClipL_off(px, py);
-        };
-        for (int j = first; j <= last; ++j)
-            lineTo(curve.at(j).x, stackedHeight(curve.at(j), sums.at(j), curveIndex, missingY), j == first);
-        if (curveIndex > 0) {
+        pic.PicM_off(top.at(first).x(), top.at(first).y());
+        for (int j = first + 1; j <= last; ++j)
+            pic.PicClipL_off(top.at(j).x(), top.at(j).y());
+        if (base) {
             for (int j = last; j >= first; --j)
-                lineTo(sums.at(j).x, sums.at(j).y, false);
+                pic.PicClipL_off(base->at(j).x(), base->at(j).y());
         } else {
-            lineTo(curve.at(last).x, missingY, false);
-            lineTo(curve.at(first).x, missingY, false);
+            const QPointF right = bottom(last), left = bottom(first);
+            pic.PicClipL_off(right.x(), right.y());
+            pic.PicClipL_off(left.x(), left.y());
         }
-        lineTo(curve.at(first).x, stackedHeight(curve.at(first), sums.at(first), curveIndex, missingY), false);
+        pic.PicClipL_off(top.at(first).x(), top.at(first).y());
     }
     pic.PicRestoreClip();
     pic.PicEndGroup();
+}
+
+// Points first .. last of curve k mapped at their stacked heights into top,
+// and for a curve above the first the sums below it into base.
+template <typename Place>
+void mapCurve(const QVector<FillDataPair> &curve, const QVector<FillDataPair> &sums, int k, int first, int last,
+              double missingY, const Place &place, QVector<QPointF> &top, QVector<QPointF> *base)
+{
+    top.resize(last + 1);
+    if (base)
+        base->resize(last + 1);
+    double px = 0, py = 0;
+    for (int j = first; j <= last; ++j) {
+        place(curve.at(j).x, k == 0 ? stackedHeight(curve.at(j), FillDataPair(), 0, missingY)
+                                    : stackedHeight(curve.at(j), sums.at(j), k, missingY),
+              px, py);
+        top[j] = QPointF(px, py);
+        if (base) {
+            place(sums.at(j).x, sums.at(j).y, px, py);
+            (*base)[j] = QPointF(px, py);
+        }
+    }
+}
+
+} // namespace
+
+void Plot::DrawFillPlotElement(PlotPic &pic, const PlotSettings &s, const QVector<FillDataPair> &curve,
+                               const QVector<FillDataPair> &sums, int first, int last, int curveIndex,
+                               double missingY, double xFactor, double yFactor, double xBase, double yBase,
+                               const QRectF &clip)
+{
+    const VSettings m = curveIndex < s.variables.size() ? s.variables.at(curveIndex).main : VSettings();
+    const auto place = [&](double x, double y, double &px, double &py) {
+        lin_xy(s, px, py, x, y, xBase, xFactor, yBase, yFactor, 0);
+    };
+    QVector<QPointF> top, base;
+    mapCurve(curve, sums, curveIndex, first, last, missingY, place, top, curveIndex > 0 ? &base : nullptr);
+    const auto bottom = [&](int j) {
+        double px = 0, py = 0;
+        place(curve.at(j).x, missingY, px, py);
+        return QPointF(px, py);
+    };
+    recordArea(pic, m, clip, top, curveIndex > 0 ? &base : nullptr, first, last, bottom);
 }
 
 int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, const QRectF &frame)
@@ -140,27 +172,46 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
         return 0;
     pic.PicLineClip(frame);
     const QRectF area = frame.adjusted(-1, -1, 1, 1);
+    const BuildSections::MarkerArea inArea(area);
     const double missingY = yBase;
     // Room for every area's two polygons and every line at once.
     pic.growPlotPic(int(std::min<qint64>(qint64(curves) * count * (2 * 2 * 16 + 17) + 1024, INT_MAX)));
-    QVector<FillDataPair> sums(count, FillDataPair(0, 0, false));
+    const auto place = [&](double x, double y, double &ox, double &oy) {
+        lin_xy(s, ox, oy, x, y, xBase, xFactor, yBase, yFactor, 0);
+    };
+    // Each curve is mapped once for its area and once for its lines and
+    // markers, into buffers that every curve reuses.
+    QVector<QPointF> top, base;
+    // The sums below a curve: none below the first, so a single curve needs none.
+    QVector<FillDataPair> sums(curves > 1 ? count : 0, FillDataPair(0, 0, false));
     for (int k = 0; k < curves; ++k) {
         const QVector<FillDataPair> &curve = fill.pairs.at(k);
         const int last = std::min(count, int(curve.size())) - 1;
-        if (last >= 0)
-            DrawFillPlotElement(pic, s, curve, sums, 0, last, k, missingY, xFactor, yFactor, xBase, yBase, area);
-        addToSums(sums, curve, k);
+        if (last >= 0) {
+            const VSettings m = k < s.variables.size() ? s.variables.at(k).main : VSettings();
+            mapCurve(curve, sums, k, 0, last, missingY, place, top, k > 0 ? &base : nullptr);
+            const auto bottom = [&](int j) {
+                double bx = 0, by = 0;
+                place(curve.at(j).x, missingY, bx, by);
+                return QPointF(bx, by);
+            };
+            recordArea(pic, m, area, top, k > 0 ? &base : nullptr, 0, last, bottom);
+        }
+        if (k + 1 < curves)
+            addToSums(sums, curve, k);
     }
+    base = QVector<QPointF>();
+    // A single curve's points are still in top.
+    const bool mapped = curves == 1;
 
     sums.fill(FillDataPair(0, 0, false));
     const short thickness = go.lineThickness;
     double px = 0, py = 0, qx = 0, qy = 0;
-    const auto place = [&](double x, double y, double &ox, double &oy) {
-        lin_xy(s, ox, oy, x, y, xBase, xFactor, yBase, yFactor, 0);
-    };
     for (int k = 0; k < curves; ++k) {
         const QVector<FillDataPair> &curve = fill.pairs.at(k);
         const int n = std::min(count, int(curve.size()));
+        if (n > 0 && !mapped)
+            mapCurve(curve, sums, k, 0, n - 1, missingY, place, top, nullptr);
         const VariableSettings vs = k < s.variables.size() ? s.variables.at(k) : VariableSettings();
         const VSettings &m = vs.main;
         const auto dropLines = [&](const DropSettings &drop, bool vertical) {
@@ -174,9 +225,9 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
                 const FillDataPair &p = curve.at(j);
                 if (p.flag)
                     continue;
-                const double h = stackedHeight(p, sums.at(j), k, missingY);
-                place(p.x, h, px, py);
-                pic.PicM_off(px, py);
+                const double h = k == 0 ? stackedHeight(p, FillDataPair(), 0, missingY)
+                                        : stackedHeight(p, sums.at(j), k, missingY);
+                pic.PicM_off(top.at(j).x(), top.at(j).y());
                 if (vertical)
                     place(p.x, yBase, qx, qy);
                 else
@@ -204,9 +255,17 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
                 pic.PicBeginGroup();
                 pic.PicSetSolidLineEndCap(1);
             }
+            // Markers of every point go straight into room made for them.
+            const int marked = m_markerPts.size();
+            MarkerPt *next = nullptr;
+            if (markers && m.markerShow == 2) {
+                m_markerPts.resize(marked + n);
+                next = m_markerPts.data() + marked;
+            }
             for (int j = 0; j < n; ++j) {
                 const FillDataPair &p = curve.at(j);
-                place(p.x, stackedHeight(p, sums.at(j), k, missingY), px, py);
+                px = top.at(j).x();
+                py = top.at(j).y();
                 if (line) {
                     if (j == 0) {
                         pic.PicM_off(px, py);
@@ -215,12 +274,16 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
                         pic.PicClipL_off(px, py);
                     }
                 }
-                if (!p.flag && (m.markerShow == 2 || m.markerShow == 4) && area.contains(px, py)) {
-                    if (markers && (m.markerShow == 2 || counter % every == 0))
+                if (!p.flag && (m.markerShow == 2 || m.markerShow == 4) && inArea.contains(px, py)) {
+                    if (next)
+                        *next++ = MarkerPt(px, py, short(k));
+                    else if (markers && m.markerShow == 4 && counter % every == 0)
                         m_markerPts.append(MarkerPt(px, py, short(k)));
                     ++counter;
                 }
             }
+            if (next)
+                m_markerPts.resize(int(next - m_markerPts.constData()));
             if (line) {
                 pic.PicSetSolidLineEndCap(0);
                 pic.PicEndGroup();
@@ -246,8 +309,9 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
                     const FillDataPair &p = curve.at(j);
                     if (p.flag)
                         continue;
-                    place(p.x, stackedHeight(p, sums.at(j), k, missingY), px, py);
-                    if (!area.contains(px, py))
+                    px = top.at(j).x();
+                    py = top.at(j).y();
+                    if (!inArea.contains(px, py))
                         continue;
                     if (position >= threshold) {
                         m_markerPts.append(MarkerPt(px, py, short(k)));
@@ -257,7 +321,8 @@ int Plot::fillplot1(PlotPic &pic, PlotSettings &s, FillData &fill, Limits &lim, 
                 }
             }
         }
-        addToSums(sums, curve, k);
+        if (k + 1 < curves)
+            addToSums(sums, curve, k);
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/Geometry.h"
+#include "data/columns/CellText.h"
+#include "data/columns/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
@@ -51,6 +53,20 @@ int firstLegendSlot(int type)
 QString columnName(const DataWindow *window, int column)
 {
     return window && column >= 0 && column < window->getColumnCount() ? window->getColumnName(column) : QString();
+}
+
+// A category's name: the cell's text in a text column, else its number in the
+// column's format without thousands separators.
+QString categoryText(const AbstractDataColumn *column, int row)
+{
+    if (!column || row < 0 || row >= column->getColumnSize() || !column->isFilledNotMasked(row))
+        return QString();
+    const MP::DataTypes type = column->getDataType();
+    if (type == MP::TextType)
+        return column->getStringValue(row);
+    NumberFormat format = column->getColumnInfo().getNumberFormat();
+    format.clearFlagBit(NumberFormat::ShowThousands);
+    return MPDoubleToString(column->getDataValue(row), format, type);
 }
 
 } // namespace
@@ -155,9 +171,23 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &, 
         if (window) {
             const auto nameOf = [&](int slot) { return [=] { return columnName(window, sel.m_columns[g][slot]); }; };
             switch (type) {
-            case Pie:
-                // Pie entries come from the category group list of the pie builder.
+            case Pie: {
+                // One entry per category that has a value, named after the category.
+                const AbstractDataColumn *categories =
+                    columns > 0 && window->checkColumnIndex(sel.m_columns[g][0])
+                        ? window->getColumn(sel.m_columns[g][0]).data()
+                        : nullptr;
+                for (int n = 0; n < s.catInfo.groupCount && counter < count; ++n) {
+                    int row = -1;
+                    if (getPGRow(n, row))
+                        continue;
+                    const int v = counter % 99;
+                    makeEntry(v, short(v - 99), PlotLabel::LegendKind, legend, rect,
+                              [&] { return categoryText(categories, row); });
+                    ++counter;
+                }
                 break;
+            }
             case DoubleY: case DoubleXY: case DoubleYColumn: case DoubleYBar:
                 for (int c = 1; c < columns; ++c) {
                     const int v = (counter + secondCounter) % 99;

@@ -8,8 +8,6 @@
 #include <climits>
 #include <cmath>
 
-using BuildSections::usable;
-
 namespace
 {
 
@@ -26,28 +24,59 @@ double logOf(double v, int scale)
 
 } // namespace
 
+namespace
+{
+
+// scale_polar with the settings read once: one point costs its arithmetic.
+class PolarScale
+{
+public:
+    PolarScale(const PlotSettings &s, const Limits &lim, double factor)
+        : fromXY(s.generalOptions.polarThetaR == 0), scale(s.axisOptions.y.scale),
+          linear(Axis::isScaleLinearType(scale)), minimum(lim.y.min), factor(factor),
+          outside(-2 * s.dimensions.yAxisLength),
+          turn(s.generalOptions.polarClockwise ? -s.generalOptions.polarReferenceAngle
+                                               : s.generalOptions.polarReferenceAngle)
+    {
+    }
+    void apply(double &angle, double &radius) const
+    {
+        if (fromXY)
+            r_to_p(angle, radius);
+        double r = radius;
+        if (linear) {
+            r = (r - minimum) * factor;
+        } else if (r > 0) {
+            r = logOf(r / minimum, scale) * factor;
+        } else if (r < 0) {
+            angle += 180;
+            r = logOf(-r / minimum, scale) * factor;
+        } else {
+            // Far outside: clamped and clipped away.
+            r = outside;
+        }
+        if (turn != 0)
+            angle += turn;
+        p_to_r(angle, r);
+        radius = r;
+    }
+
+private:
+    bool fromXY;
+    int scale;
+    bool linear;
+    double minimum, factor, outside;
+    int turn;
+};
+
+// Well inside the plot's coordinate limit: such points need no clamping.
+constexpr double SurelyInside = 1e6;
+
+} // namespace
+
 void Plot::scale_polar(const PlotSettings &s, double &angle, double &radius, const Limits &lim, double factor)
 {
-    const GeneralPlotOptions &go = s.generalOptions;
-    if (go.polarThetaR == 0)
-        r_to_p(angle, radius);
-    const int scale = s.axisOptions.y.scale;
-    double r = radius;
-    if (Axis::isScaleLinearType(scale)) {
-        r = (r - lim.y.min) * factor;
-    } else if (r > 0) {
-        r = logOf(r / lim.y.min, scale) * factor;
-    } else if (r < 0) {
-        angle += 180;
-        r = logOf(-r / lim.y.min, scale) * factor;
-    } else {
-        // Far outside: clamped and clipped away.
-        r = -2 * s.dimensions.yAxisLength;
-    }
-    if (go.polarReferenceAngle != 0)
-        angle += go.polarClockwise ? -go.polarReferenceAngle : go.polarReferenceAngle;
-    p_to_r(angle, r);
-    radius = r;
+    PolarScale(s, lim, factor).apply(angle, radius);
 }
 
 bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel,
@@ -73,18 +102,18 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
     const double cx = frame.left() + d.yAxisLength / 2, cy = frame.top() + d.yAxisLength / 2;
     const bool clockwise = go.polarClockwise != 0;
     const bool circle = go.polarCircleGrid != 0;
+    const PolarScale polar(s, lim, factor);
     const auto place = [&](double angle, double radius, double &x, double &y, bool clamp) {
-        scale_polar(s, angle, radius, lim, factor);
+        polar.apply(angle, radius);
         x = cx + angle;
         y = clockwise ? cy + radius : cy - radius;
-        if (clamp)
+        if (clamp && !(std::fabs(x) < SurelyInside && std::fabs(y) < SurelyInside))
             limitXYRange(x, y);
         x = roundPlotCoordinate(x);
         y = roundPlotCoordinate(y);
     };
-    const auto inside = [&](double x, double y) {
-        return circle ? PtInCircle(QPointF(x, y), markerRect) : markerRect.contains(x, y);
-    };
+    const BuildSections::MarkerArea area(markerRect, circle);
+    const auto inside = [&](double x, double y) { return area.contains(x, y); };
     for (int g = 0; g < sel.groupCount(); ++g) {
         const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || sel.columnCount(g) < 2)
@@ -103,7 +132,11 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
                 continue;
             const AbstractDataColumn &yColumn = *window->getColumn(yIndex);
             const VSettings m = v < s.variables.size() ? s.variables.at(v).main : VSettings();
-            const auto plotted = [&](int row) { return usable(xColumn, row) && usable(yColumn, row); };
+            const BuildSections::CellReader xCells(xColumn), yCells(yColumn);
+            // The angle and radius of a row that both columns draw.
+            const auto plotted = [&](int row, double &a, double &r) {
+                return xCells.read(row, a) && yCells.read(row, r);
+            };
             pic.PicAColor(m.lineColor);
             pic.PicPenSet(go.lineThickness, m.lineWidth);
             pic.PicBeginGroup();
@@ -119,19 +152,25 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
             };
             if (m.lineStyle != 8)
                 pic.growPlotPic(int(std::min<qint64>(qint64(end - begin) * 17 + 64, INT_MAX)));
-            if (m.markerShow == 2)
-                m_markerPts.reserve(m_markerPts.size() + (end - begin));
+            // Markers of every point go straight into room made for them.
+            const int marked = m_markerPts.size();
+            MarkerPt *next = nullptr;
+            if (m.markerShow == 2 && m.marker != 21) {
+                m_markerPts.resize(marked + (end - begin));
+                next = m_markerPts.data() + marked;
+            }
             bool runStart = true;
             int withBoth = 0;
             for (int row = begin; row < end; ++row) {
-                if (!plotted(row)) {
+                double a = 0, r = 0;
+                if (!plotted(row, a, r)) {
                     if (go.missingDataBreaks)
                         runStart = true;
                     continue;
                 }
                 ++withBoth;
                 double x = 0, y = 0;
-                place(xColumn.getDataValue(row), yColumn.getDataValue(row), x, y, true);
+                place(a, r, x, y, true);
                 if (m.lineStyle != 8) {
                     if (runStart) {
                         pic.PicM_off(x, y);
@@ -144,11 +183,15 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
                 }
                 runStart = false;
                 if ((m.markerShow == 2 || m.markerShow == 4) && inside(x, y)) {
-                    if (m.markerShow == 2 || counter % n == 0)
+                    if (next)
+                        *next++ = MarkerPt(x, y, short(v));
+                    else if (m.markerShow == 2 || counter % n == 0)
                         addMarker(x, y);
                     ++counter;
                 }
             }
+            if (next)
+                m_markerPts.resize(int(next - m_markerPts.constData()));
             pic.PicSetSolidLineEndCap(0);
             pic.PicEndGroup();
             pic.PicPenSize(1);
@@ -162,10 +205,11 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
                 }
                 long long p = 100 - (spacing + 1) / 2, t = 0;
                 for (int row = begin; row < end; ++row) {
-                    if (!plotted(row))
+                    double a = 0, r = 0;
+                    if (!plotted(row, a, r))
                         continue;
                     double x = 0, y = 0;
-                    place(xColumn.getDataValue(row), yColumn.getDataValue(row), x, y, true);
+                    place(a, r, x, y, true);
                     if (!inside(x, y))
                         continue;
                     if (p >= t) {

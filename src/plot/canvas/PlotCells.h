@@ -23,4 +23,29 @@ inline bool usable(const AbstractDataColumn &column, int row)
     return column.isFilledNotMasked(row) && !isNonFinite(column, column.getDataValue(row));
 }
 
+// Reads the cells that plots draw (as usable() tells them) with one read of
+// each value.
+class CellReader
+{
+public:
+    explicit CellReader(const AbstractDataColumn &column)
+        : column(column),
+          sentinel(column.getDataType() == MP::FloatType ? double(AbstractDataColumn::FloatSentinel)
+                                                         : AbstractDataColumn::DoubleSentinel)
+    {
+    }
+    // False for an empty, masked or non-finite cell.
+    bool read(int row, double &value) const
+    {
+        if (!column.isFilledNotMasked(row))
+            return false;
+        value = column.getDataValue(row);
+        return std::isfinite(value) && std::fabs(value) < sentinel;
+    }
+
+private:
+    const AbstractDataColumn &column;
+    double sentinel;
+};
+
 } // namespace PlotCells

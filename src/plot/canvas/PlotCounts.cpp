@@ -41,13 +41,17 @@ int rowCountOf(const QVector<QVector<int>> &rows, const PlotSelection &sel, int 
 // The filled, unmasked values of rows first .. first + count - 1.
 void gatherValues(const AbstractDataColumn &column, int first, int count, QVector<double> &out)
 {
-    out.clear();
     const int rows = column.getColumnSize();
     const int begin = std::clamp(first, 0, rows);
     const int end = int(std::min<qint64>(rows, qint64(begin) + std::max(0, count)));
+    // Room for every row at once, the values written straight into it.
+    out.resize(end - begin);
+    double *next = out.data();
+    const PlotCells::CellReader cells(column);
     for (int row = begin; row < end; ++row)
-        if (PlotCells::usable(column, row))
-            out.append(column.getDataValue(row));
+        if (cells.read(row, *next))
+            ++next;
+    out.resize(int(next - out.constData()));
 }
 
 QVector<QVector<double>> zeroRecords()
@@ -326,19 +330,24 @@ bool Plot::GetFillPlotData(PlotSelection &sel, QVector<QVector<int>> &rows, Fill
         const AbstractDataColumn *yColumn = slotColumn(sel, window, 0, k);
         if (!yColumn)
             continue;
-        QVector<FillDataPair> curve;
-        curve.reserve(end - first);
+        // The points are written straight into room made for all rows.
+        QVector<FillDataPair> curve(std::max(0, end - first), FillDataPair(0, 0, true));
+        FillDataPair *next = curve.data();
+        const PlotCells::CellReader xCells(*xColumn), yCells(*yColumn);
         bool ascending = true;
         for (int row = first; row < end; ++row) {
-            if (!PlotCells::usable(*xColumn, row))
+            double x = 0, y = 0;
+            if (!xCells.read(row, x))
                 continue;
-            const double x = textX ? double(row + 1) : xColumn->getDataValue(row);
-            const bool present = PlotCells::usable(*yColumn, row);
+            if (textX)
+                x = double(row + 1);
+            const bool present = yCells.read(row, y);
             anyY = anyY || present;
-            if (!curve.isEmpty() && x < curve.last().x)
+            if (next != curve.constData() && x < next[-1].x)
                 ascending = false;
-            curve.append(FillDataPair(x, present ? yColumn->getDataValue(row) : 0.0, !present));
+            *next++ = FillDataPair(x, present ? y : 0.0, !present);
         }
+        curve.resize(int(next - curve.constData()));
         if (!ascending)
             std::sort(curve.begin(), curve.end(), [](const FillDataPair &a, const FillDataPair &b) { return a.x < b.x; });
         if (fill.pairs.isEmpty())

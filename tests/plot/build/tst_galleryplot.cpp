@@ -81,6 +81,47 @@ FunctionPlotOptions function(const QString &text, double from, double to, int po
     return o;
 }
 
+// The texts and ids of the labels in the plot's legend group.
+QVector<QPair<QString, int>> legendEntries(const Plot &plot)
+{
+    QVector<QPair<QString, int>> out;
+    const int group =
+        plot.findNthObjectOfType(plot.findPlotGroupIndex(), GroupObjectType, GroupObject::LegendGroup, 1);
+    for (int e = group > 0 ? plot.getGroupIndex(group) : -1; e > 0; e = plot.getOrderList().at(e).next)
+        if (const PlotLabel *label = plot.getOrderListLabel(e))
+            out.append({label->getText(), label->labelId});
+    return out;
+}
+
+// The texts of the labels of a kind, in label order.
+QStringList labelTexts(const Plot &plot, int kind)
+{
+    QStringList out;
+    for (const PlotLabel &label : plot.getLabels())
+        if (!label.isFree() && label.kind == kind)
+            out << label.getText();
+    return out;
+}
+
+// Answers the plot selection dialog with this selection and Plot.
+struct SelectionAnswer {
+    PlotSelection selection;
+    int asked = 0;
+    PlotOptionDialogs::Runner previous;
+    SelectionAnswer()
+    {
+        previous = PlotOptionDialogs::setRunner([this](PlotOptionDialogs::Request &r) {
+            if (r.kind != PlotOptionDialogs::Kind::PlotSelection)
+                return false;
+            ++asked;
+            *r.selection = selection;
+            r.code = 0;
+            return true;
+        });
+    }
+    ~SelectionAnswer() { PlotOptionDialogs::setRunner(previous); }
+};
+
 } // namespace
 
 class tst_GalleryPlot : public QObject
@@ -237,6 +278,88 @@ private slots:
         // A missing target window is reported.
         to->getPlotSelection().m_dataWindowId[0] = 99999;
         QCOMPARE(duplicateCurveFitTemplates(from, to), expected >= 0);
+    }
+
+    // A template plot is copied whole onto the new data: its settings and
+    // items stay, the legend and title follow the new columns, and the
+    // template keeps its own data.
+    void templateBuildsACopyOnNewData()
+    {
+        PlotWindows windows;
+        MPApplication *app = MPApplication::instance();
+        Sheet a(tenRows()), b(tenRows());
+        const QStringList names{"time", "speed", "height"};
+        for (int c = 0; c < 3; ++c) {
+            a.window->getColumn(c)->getColumnInfo().setColumnName(QStringLiteral("a%1").arg(c));
+            b.window->getColumn(c)->getColumnInfo().setColumnName(names.at(c));
+            for (int r = 0; r < 10; ++r)
+                b.window->getColumn(c)->setDataValue(r, 100 + b.window->getColumn(c)->getDataValue(r));
+        }
+        PlotWindow *tpl = windows.make(PlotTypes::Line);
+        Plot &from = *tpl->getPlot();
+        addGroup(from.getPlotSelection(), a, {0, 1, 2});
+        QVERIFY(!from.buildPlot(1, false, false, false, 0));
+        // The user's own look: fixed Y limits, variable styles and a note.
+        PlotSettings &fs = from.getPlotSettings();
+        linear(fs.axisOptions.y, 0, 50, 10);
+        fs.axisOptions.y.limits.setOptionsBit(ALimits::FixedMin | ALimits::FixedMax);
+        fs.variables[0].main.lineColor = 5;
+        fs.variables[1].main.marker = 3;
+        fs.variables[1].main.lineStyle = 2;
+        const int note = from.hAddLbl(fs, QStringLiteral("note"), 1, 120, 80, 0, 0, PlotLabel::StandardKind);
+        QVERIFY(note > 0);
+        QVERIFY(!from.buildPlot(3, false, false, false, 0));
+        tpl->setActivePlot(true);
+        const QVector<PListObject> templateItems = from.getOrderList();
+        const QStringList templateTexts = labelTexts(from, PlotLabel::StandardKind);
+        QVERIFY(templateTexts.contains(QStringLiteral("note")));
+
+        // The dialog offers the data windows on screen.
+        b.window->show();
+        SelectionAnswer answer;
+        addGroup(answer.selection, b, {0, 2, 1});
+        int id = tpl->getWindowId();
+        QVERIFY(!getVariableSelection(PlotTypes::Line, id, true, false, true, false));
+        QCOMPARE(answer.asked, 1);
+        PlotWindow *copy = nullptr;
+        for (const auto &p : app->getPlotWindowList())
+            if (auto *w = qobject_cast<PlotWindow *>(p.data()); w && w != tpl)
+                copy = w;
+        QVERIFY(copy);
+        windows.made << copy;
+        const Plot &to = *copy->getPlot();
+
+        // The copy shows the new data in the template's settings.
+        QVERIFY(copy->isActivePlot());
+        QVERIFY(!copy->hasArchivedData());
+        QCOMPARE(to.getPlotSelection().m_dataWindowId[0], b.id);
+        QCOMPARE(to.getPlotSelection().m_columns[0][1], qint16(2));
+        const PlotSettings &ts = to.getPlotSettings();
+        QCOMPARE(ts.plotType, int(PlotTypes::Line));
+        QCOMPARE(ts.axisOptions.y.limits.min, 0.0);
+        QCOMPARE(ts.axisOptions.y.limits.max, 50.0);
+        QCOMPARE(ts.axisOptions.y.limits.majorStep, 10.0);
+        QCOMPARE(ts.variables[0].main.lineColor, fs.variables[0].main.lineColor);
+        QCOMPARE(ts.variables[1].main.marker, fs.variables[1].main.marker);
+        QCOMPARE(ts.variables[1].main.lineStyle, fs.variables[1].main.lineStyle);
+        // Its items are the template's, item for item, the note included.
+        QCOMPARE(to.getOrderList().size(), templateItems.size());
+        for (int e = 0; e < templateItems.size(); ++e)
+            QCOMPARE(int(to.getOrderList().at(e).kind), int(templateItems.at(e).kind));
+        QCOMPARE(labelTexts(to, PlotLabel::StandardKind), templateTexts);
+        // A template keeps its own title.
+        QCOMPARE(labelTexts(to, PlotLabel::TitleKind), QStringList{a.window->getWindowName()});
+        QCOMPARE(legendEntries(to), (QVector<QPair<QString, int>>{{"height", 0}, {"speed", 1}}));
+        QVERIFY(to.checkOrderList().isEmpty());
+
+        // The template kept its look and its own data, now in hidden copies.
+        QVERIFY(!tpl->isActivePlot());
+        QVERIFY(tpl->hasArchivedData());
+        const int kept = from.getPlotSelection().m_dataWindowId[0];
+        QVERIFY(kept != a.id && kept != b.id);
+        QVERIFY(app->getDataWindowFromId(kept)->isArchived());
+        QCOMPARE(legendEntries(from), (QVector<QPair<QString, int>>{{"a1", 0}, {"a2", 1}}));
+        QCOMPARE(fs.variables[0].main.lineColor, short(5));
     }
 
     void functionData_data()

@@ -157,6 +157,53 @@ private slots:
         QVERIFY(plot->checkOrderList().isEmpty());
     }
 
+    void pieEntriesNameTheCategories_data()
+    {
+        QTest::addColumn<bool>("textCategories");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<QVector<Entry>>("legend");
+        const double none = qQNaN();
+        QTest::newRow("text categories")
+            << true << QVector<double>{3, 5, 2} << QVector<Entry>{{"c0", -99}, {"c1", -98}, {"c2", -97}};
+        QTest::newRow("a category without a value has no entry")
+            << true << QVector<double>{3, none, 2} << QVector<Entry>{{"c0", -99}, {"c2", -98}};
+        QTest::newRow("numbers in the column's format, no thousands separator")
+            << false << QVector<double>{1, 4} << QVector<Entry>{{"1234.5", -99}, {"2500.0", -98}};
+    }
+
+    void pieEntriesNameTheCategories()
+    {
+        QFETCH(bool, textCategories);
+        QFETCH(QVector<double>, values);
+        QFETCH(QVector<Entry>, legend);
+        QVector<double> numbers;
+        for (int i = 0; i < values.size(); ++i)
+            numbers << 1234.5 + 1265.5 * i;
+        Sheet sheet({numbers, values});
+        if (textCategories) {
+            sheet.makeText(0, values.size());
+        } else {
+            NumberFormat format = sheet.window->getColumn(0)->getColumnInfo().getNumberFormat();
+            format.setDecimalFormat(1);
+            format.setDigits(1);
+            format.setFlagBit(NumberFormat::ShowThousands);
+            sheet.window->getColumn(0)->getColumnInfo().setNumberFormat(format);
+        }
+        auto plot = built(PlotTypes::Pie, sheet, {{{0, 1}, {}}});
+        QVERIFY(plot);
+        QCOMPARE(entries(*plot, GroupObject::LegendGroup), legend);
+        // A mode-3 rebuild after a rename renews the texts in place.
+        if (textCategories) {
+            sheet.window->getColumn(0)->setStringValue(0, QStringLiteral("renamed"));
+            MessageCatcher catcher;
+            QVERIFY(!plot->buildPlot(3, false, false, false, 0));
+            QVector<Entry> renamed = legend;
+            renamed[0].text = QStringLiteral("renamed");
+            QCOMPARE(entries(*plot, GroupObject::LegendGroup), renamed);
+        }
+        QVERIFY(plot->checkOrderList().isEmpty());
+    }
+
     void sortOrdersColumnIdsAsVariables()
     {
         auto plot = makePlot(10);
