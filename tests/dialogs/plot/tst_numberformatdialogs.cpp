@@ -267,6 +267,8 @@ private slots:
                 d.digitsCombo->setCurrentIndex(pick);
             count = d.digitsCombo->count();
             text = d.digitsCombo->currentText();
+            if (format == 11)
+                grabTo(d, QStringLiteral("numeric-format-date"));
             d.accept();
         });
         QCOMPARE(count, itemsShown);
@@ -310,7 +312,7 @@ private slots:
         const LabelFormat after = runDate(dateFormat(20, 5), [](NumberFormatDate &d) {
             QCOMPARE(d.formatCombo->currentIndex(), -1);
             QCOMPARE(d.digitsCombo->count(), 0);
-            grabTo(d, QStringLiteral("numeric-format-date"));
+            grabTo(d, QStringLiteral("numeric-format-date-unlisted"));
             d.accept();
         });
         QCOMPARE(after.dateFormat, short(20));

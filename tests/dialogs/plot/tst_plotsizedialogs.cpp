@@ -348,6 +348,31 @@ private slots:
         QCOMPARE(r.code, 150);
     }
 
+    void viewThroughTheWindow_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("resolution");
+        QTest::newRow("150 %, OK") << true << 108.0;
+        QTest::newRow("150 %, Cancel") << false << 72.0;
+    }
+
+    void viewThroughTheWindow()
+    {
+        QFETCH(bool, ok);
+        QFETCH(double, resolution);
+        PlotWin w(1);
+        Plot *plot = w.plot();
+        QCOMPARE(plot->getResolution(), 72.0);
+        Answer answer(on<PlotViewDialog>([ok](PlotViewDialog &d) {
+            d.plotViewSpin->setValue(150);
+            ok ? d.accept() : d.reject();
+        }));
+        QCOMPARE(plot->ShowPlotViewDialog(), ok);
+        QCOMPARE(plot->getResolution(), resolution);
+        QCOMPARE(w.window->undoStack()->count(), 0);
+        QVERIFY(!w.window->isWindowChanged());
+    }
+
     // ---- Ruler & Grids
 
     void rulerGrid_data()
@@ -440,6 +465,9 @@ private slots:
         QVERIFY(rows.at(0) == first);
         QVERIFY(rows.at(0) == plot->getCurrentPlotDefaults());
         QCOMPARE(rebuilds, 0);
+        // Only the style changes: no undo step, the plot is not marked.
+        QCOMPARE(w.window->undoStack()->count(), 0);
+        QVERIFY(!w.window->isWindowChanged());
         disconnect(plot, &Plot::rebuildThePlot, this, nullptr);
         rows = keep;
     }
@@ -451,6 +479,11 @@ private slots:
         QVector<PlotDefaults> &rows = MPApplication::instance()->plotLayoutDefaults();
         const QVector<PlotDefaults> keep = rows;
         MPApplication::instance()->setStyleFileModified(false);
+        PlotLabel note;
+        note.init();
+        note.setText(QStringLiteral("my note"));
+        note.position = QPointF(300, 300);
+        QVERIFY(plot->doAddLabel(note, 1, -1, -1) > 0);
         QVector<int> kinds;
         connect(plot, &Plot::rebuildThePlot, this, [&](int kind) { kinds << kind; });
         Answer answer(on<SaveLayoutDialog>([](SaveLayoutDialog &d) { d.resetDefaults(); }));
@@ -460,6 +493,14 @@ private slots:
         QVERIFY(rows.at(0) == getPlotDefaults(0));
         QVERIFY(MPApplication::instance()->fileSettings().styleFileModified);
         QCOMPARE(w.window->undoStack()->count(), 1);
+        QVERIFY(w.window->isWindowChanged());
+        const auto hasNote = [plot] {
+            for (const PlotLabel &l : plot->getLabels())
+                if (!l.isFree() && l.getText() == QLatin1String("my note"))
+                    return true;
+            return false;
+        };
+        QVERIFY(hasNote());
         rows = keep;
     }
 
