@@ -1,5 +1,12 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "dialogs/plot/PlotSelectionDialog.h"
+// --- Text and format dialogs ---
+#include "dialogs/plot/ArrowHeadEditor.h"
+#include "dialogs/plot/ColorPaletteEditor.h"
+#include "dialogs/plot/NumberFormatDialogs.h"
+#include "dialogs/plot/PlotSizeDialogs.h"
+#include "dialogs/plot/TextOptionsDialog.h"
+// --- end of text and format dialogs ---
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
@@ -255,6 +262,26 @@ void installPlotBuildDialogs()
             r.code = result;
             return true;
         }
+        // --- Text and format dialogs ---
+        case PlotOptionDialogs::Kind::TextOptions:
+            return runTextOptionsDialog(r);
+        case PlotOptionDialogs::Kind::NumberFormat:
+            return runNumberFormatDialog(r);
+        case PlotOptionDialogs::Kind::DateFormat:
+            return runDateFormatDialog(r);
+        case PlotOptionDialogs::Kind::EditArrowHeads:
+            return runEditArrowHeadsDialog(r);
+        case PlotOptionDialogs::Kind::EditColorPalette:
+            return runEditColorPaletteDialog(r);
+        case PlotOptionDialogs::Kind::PlotSize:
+            return runPlotSizeDialog(r);
+        case PlotOptionDialogs::Kind::PlotView:
+            return runPlotViewDialog(r);
+        case PlotOptionDialogs::Kind::RulerGrid:
+            return runRulerGridDialog(r);
+        case PlotOptionDialogs::Kind::SaveLayout:
+            return runSaveLayoutDialog(r);
+        // --- end of text and format dialogs ---
         default:
             MPApplication::instance()->showErrorMessage(WindowBase::notYetText());
             r.code = 0;

@@ -290,8 +290,12 @@ bool Plot::saveLayoutDialog()
         }
         app->setStyleFileModified(true);
     }
-    if (defaults == m_plotDefaults && !rebuild)
+    if (!rebuild) {
+        // Saving the layout changes the style alone: the plot's record now
+        // describes the layout it already has, which is no edit of the plot.
+        m_plotDefaults = defaults;
         return true;
+    }
     // The style step rebuilds on undo and redo; a dialog that asked for no
     // rebuild still gets the new layout from the next one.
     pushStyleStateStep([this, defaults, rebuild] {

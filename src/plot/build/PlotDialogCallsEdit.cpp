@@ -8,7 +8,9 @@
 namespace
 {
 
-enum { PieType = 6, LineType = 1, LayoutType = 15, AllFields = 127 };
+// ResetRuns comes only from the dialog's Defaults; seven single edits that
+// add up to every field still keep the label's style runs.
+enum { PieType = 6, LineType = 1, LayoutType = 15, ResetRuns = 128 };
 
 // A label of this kind keeps its colour while text is linked to the
 // variable colours.
@@ -25,7 +27,7 @@ PlotLabel maskedLabel(const PlotLabel &before, const LAttributes &a, int mask, b
     const int kind = label.kind;
     const bool turns = kind != PlotLabel::ValueKind && kind != PlotLabel::StandardKind;
     const bool aligns = kind != PlotLabel::ValueKind;
-    if (mask == AllFields) {
+    if (mask & ResetRuns) {
         // One style run with the new font and erase flag; colour, rotation
         // and alignment as the kind allows.
         label.setLabelAttributes(a, 5);

@@ -83,7 +83,8 @@ struct Request {
     // --- Plot dialog callers (PlotDialogCalls*.cpp) ---
     // Text options: settings is a working copy; labelMasks gets one change
     // mask per generated label kind (bit 0 family, 1 size, 2 style, 3 colour,
-    // 4 alignment, 5 rotation, 6 erase flag; 127 all) and code the rebuild
+    // 4 alignment, 5 rotation, 6 erase flag; bit 7, set by Defaults alone,
+    // first reduces the labels to one style run) and code the rebuild
     // value (0 none, 1 regroup, 2 rebuild).
     QVector<int> *labelMasks = nullptr;
     PlotSizeRecord *plotSize = nullptr;
