@@ -4,6 +4,8 @@
 #include "plot/settings/AxisScaling.h"
 #include "support/MPTestMain.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -67,6 +69,8 @@ private slots:
     void cases();
     void unzoomGivesTheUsersLimitsBack();
     void eachZoomIsOneUndoStep();
+    void withTheMouse_data();
+    void withTheMouse();
 };
 
 void tst_ZoomPan::cases_data()
@@ -250,6 +254,51 @@ void tst_ZoomPan::eachZoomIsOneUndoStep()
     QVERIFY(!s.zoomed);
     w.window->undoStack()->redo();
     QCOMPARE(s.axisOptions.x.limits.max, zoomedMax);
+    QVERIFY(s.zoomed);
+}
+
+void tst_ZoomPan::withTheMouse_data()
+{
+    QTest::addColumn<bool>("pan");
+    QTest::newRow("band drag zooms") << false;
+    QTest::newRow("option press pans") << true;
+}
+
+void tst_ZoomPan::withTheMouse()
+{
+    QFETCH(bool, pan);
+    Sheet sheet(tenRows());
+    Window w(1);
+    lineXY(0, 10, 0, 100)(w, sheet);
+    QVERIFY(!w.build());
+    PlotSettings &s = w.settings();
+    w.plot->receiveCurrentToolChanged(9);
+    const int steps = w.steps();
+    if (pan) {
+        QTest::keyPress(w.plot, Qt::Key_Alt, Qt::AltModifier);
+        QTest::mousePress(w.plot, Qt::LeftButton, Qt::AltModifier, w.screen(0.75, 0.25));
+        // The pan is made on the press.
+        QCOMPARE(w.steps(), steps + 1);
+        QTest::mouseRelease(w.plot, Qt::LeftButton, Qt::AltModifier, w.screen(0.75, 0.25));
+        QTest::keyRelease(w.plot, Qt::Key_Alt, Qt::NoModifier);
+        QVERIFY(qAbs(s.axisOptions.x.limits.min - 2.5) < 0.05 && qAbs(s.axisOptions.x.limits.max - 12.5) < 0.05);
+        QVERIFY(qAbs(s.axisOptions.y.limits.min + 25) < 0.5 && qAbs(s.axisOptions.y.limits.max - 75) < 0.5);
+    } else {
+        const QPoint from = w.screen(0.137, 0.8), to = w.screen(0.462, 0.2);
+        QTest::mousePress(w.plot, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint at = from + (to - from) * i / 4;
+            QMouseEvent move(QEvent::MouseMove, at, w.plot->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(w.plot, &move);
+        }
+        QTest::mouseRelease(w.plot, Qt::LeftButton, Qt::NoModifier, to);
+        const ALimits x = adjusted(1.37, 4.62);
+        QCOMPARE(s.axisOptions.x.limits.min, x.min);
+        QCOMPARE(s.axisOptions.x.limits.max, x.max);
+        QVERIFY(s.axisOptions.x.limits.isFixBoth());
+    }
+    QCOMPARE(w.steps(), steps + 1);
     QVERIFY(s.zoomed);
 }
 
