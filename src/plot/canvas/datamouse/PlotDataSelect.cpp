@@ -203,6 +203,8 @@ void Plot::maskDataValues(const QVector<QPointF> &polygon, const Modifiers &modi
         const int count = sel.m_numColumns[g];
         const QVector<int> columns = groupColumns(sel, g, window);
         window->beginUndoMacro(MiscStrings::Misc148);
+        // Other plots of the window follow the masks, also on undo.
+        window->buildCallAutoRefreshUndo();
         // Only the plotted cells can change: the undo covers those.
         for (int c : columns)
             window->buildDataRestored(first, c, last, c);
@@ -256,6 +258,7 @@ void Plot::maskDataValues(const QVector<QPointF> &polygon, const Modifiers &modi
         }
         for (int c : columns)
             window->buildDataModified(first, c, last, c);
+        window->buildCallAutoRefresh();
         window->endUndoMacro();
     }
     emit rebuildThePlot(0, true);
@@ -275,6 +278,7 @@ void Plot::unMaskPlotSelection()
         const int last = sel.m_endRow[g];
         const QVector<int> columns = groupColumns(sel, g, window);
         window->beginUndoMacro(MiscStrings::Misc149);
+        window->buildCallAutoRefreshUndo();
         for (int c : columns)
             window->buildDataRestored(first, c, last, c);
         for (int c : columns) {
@@ -285,6 +289,7 @@ void Plot::unMaskPlotSelection()
         }
         for (int c : columns)
             window->buildDataModified(first, c, last, c);
+        window->buildCallAutoRefresh();
         window->endUndoMacro();
     }
     emit rebuildThePlot(0, true);
