@@ -1194,6 +1194,67 @@ private:
 public:
     // --- end of tools, mouse and drawing ---
 
+    // --- Data mouse (datamouse/) ---
+    // Screen-to-data transform. Points are page units; result -1 no value,
+    // 0 X and Y set, 1 only Y (stacked), 2 only Y, a pie segment's value or
+    // percentage, 3 only Y (category plots). The settings' axis frame and,
+    // for a broken axis, its limits are borrowed and put back.
+    struct TransPointInfo {
+        TransPointInfo(const QPointF &point, double &x, double &y, bool useX2, bool useY2, bool clampLog,
+                       bool linkX, bool linkY);
+        QPointF point; // high resolution
+        double &x;
+        double &y;
+        bool useX2, useY2, clampLog, linkX, linkY;
+    };
+    int doPointTransform(PlotSettings &s, const QPointF &point, double &x, double &y, bool useX2, bool useY2,
+                         bool clampLog, bool linkX, bool linkY);
+    int transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, Axis &xAxis, bool xBroken,
+                                     const QRectF &x1, const QRectF &x2, Axis &yAxis, bool yBroken,
+                                     const QRectF &y1, const QRectF &y2);
+    int doTransform(PlotSettings &s, const QPointF &offsets, double &x, double &y, bool useX2, bool useY2,
+                    bool clampLog, bool linkX, bool linkY);
+
+    // Zoom (band in page units) and pan (point in page units); true when
+    // nothing was done. The first zoom or pan keeps the limits it replaces
+    // as the zoom limits, which the unzoom restores.
+    bool zoomPlot(const QRectF &band, const Modifiers &modifiers);
+    bool panPlot(const QPointF &point, const Modifiers &modifiers);
+
+    // Identify: press, moves and release of the identify tool.
+    void getPointValues(const QPointF &point, const Modifiers &modifiers, bool pressed, bool released);
+    void doIdentifyPt(PlotSettings &s, const QPointF &point, bool xText, bool x2Text, bool x2Linked, bool y2Linked,
+                      bool showX, bool showX2, bool showY, bool showY2, bool inside);
+    QString newPointText(PlotSettings &s, const QPointF &point, bool labelForm, bool xText, bool x2Text, bool,
+                         bool showX2, bool, bool showY2);
+    void getIdentText(double position, QString &text, int side) const;
+    void addIdentArrow(const QPointF &point, int group);
+
+    // Data selection: the temporary polygon and the masking it ends in.
+    int addDataSelectionObject(const QPointF &point, int position);
+    void inAddDataSelectionObject(const QPointF &point, const Modifiers &modifiers);
+    void inMoveMouseDataSelectionObject(const QPointF &point, const Modifiers &modifiers);
+    // True when the polygon was dropped for having fewer than two points.
+    bool finishDataSelectionObject(const Modifiers &modifiers);
+    void abortDataSelectionObject();
+    // The polygon in high-resolution units, closed; Option masks inside.
+    void maskDataValues(const QVector<QPointF> &polygon, const Modifiers &modifiers);
+    void unMaskPlotSelection();
+
+signals:
+    // The identify readout: its rows (X, Y, X2, Y2, R, theta, percent, pie
+    // value), their texts in the same order, and whether it is shown.
+    void identRowsChanged(const QVector<bool> &rows);
+    void identValuesChanged(const QStringList &texts);
+    void identReadoutVisible(bool visible);
+
+private:
+    bool applyZoomSettings(PlotSettings after, bool pan);
+    void takeDataSelectionPolygon(const Modifiers &modifiers);
+
+public:
+    // --- end of data mouse ---
+
 public slots:
     // Dots per inch of the screen view; 72 is 100 %. A value that is not a
     // positive finite number is ignored.

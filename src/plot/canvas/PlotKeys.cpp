@@ -61,10 +61,13 @@ void Plot::NudgeSelection(int dx, int dy, bool large)
 
 void Plot::doKeyPress(int key, const Modifiers &modifiers)
 {
-    // Command-period stops a data selection, which is not made here yet;
-    // every other key with Command does nothing.
-    if (modifiers.control)
+    // Command-period stops a data selection; every other key with Command
+    // does nothing.
+    if (modifiers.control) {
+        if (key == Qt::Key_Period && m_actionState == 160)
+            abortDataSelectionObject();
         return;
+    }
     switch (key) {
     case Qt::Key_1: case Qt::Key_2: case Qt::Key_3: case Qt::Key_4: case Qt::Key_5: case Qt::Key_6:
         emit changeObjectTool(10 + key - Qt::Key_1);
@@ -78,13 +81,20 @@ void Plot::doKeyPress(int key, const Modifiers &modifiers)
     case Qt::Key_S: emit changeCurrentTool(8); return;
     case Qt::Key_Z: emit changeCurrentTool(9); return;
     case Qt::Key_Escape:
+        if (m_actionState == 160) {
+            abortDataSelectionObject();
+            return;
+        }
         // The panels and menus are told, or they would show a selection
         // that is gone.
         if (unselectOrderListItems(1, -1, false, true) > 0)
             emit selectionChanged();
         return;
     case Qt::Key_Backspace: case Qt::Key_Delete:
-        if (m_actionState == 80) {
+        if (m_actionState == 160) {
+            if (deletePolyPoint(m_newItem))
+                finishDataSelectionObject(modifiers);
+        } else if (m_actionState == 80) {
             if (deletePolyPoint(m_newItem))
                 finishPolyObject();
         } else if (m_actionState == 100) {
@@ -95,7 +105,9 @@ void Plot::doKeyPress(int key, const Modifiers &modifiers)
         }
         return;
     case Qt::Key_Return: case Qt::Key_Enter:
-        if (m_actionState == 80)
+        if (m_actionState == 160)
+            finishDataSelectionObject(modifiers);
+        else if (m_actionState == 80)
             finishPolyObject();
         else if (m_actionState == 100)
             finishBezierObject();

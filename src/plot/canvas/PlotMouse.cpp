@@ -237,16 +237,23 @@ void Plot::pressWithTool(const Modifiers &modifiers)
         return;
     }
     case IdentifyTool:
+        if (m_actionState != 0)
+            return;
+        m_actionState = Identify;
+        getPointValues(p, modifiers, true, false);
+        emit identReadoutVisible(true);
+        return;
     case DataSelectionTool:
-        // Identifying and masking points come with their own tools' work.
-        m_mouseDown = false;
-        tellNotYet();
+        // Later presses add nothing: the releases place the points.
+        if (m_actionState == 0)
+            m_newItem = addDataSelectionObject(m_pressPoint, -1);
         return;
     case ZoomTool:
         if (m_actionState != 0)
             return;
         if (modifiers.alt) {
             m_actionState = Pan;
+            panPlot(p, modifiers);
             return;
         }
         m_actionState = ZoomBand;
@@ -314,6 +321,14 @@ void Plot::mouseMoveEvent(QMouseEvent *event)
         doSetCurrentCursor(ZoomTool);
         if (m_actionState == ZoomBand)
             DrawDragSelection(pos);
+        return;
+    case IdentifyTool:
+        if (m_mouseDown && m_actionState == Identify)
+            getPointValues(MapPtScreenToLow(pos), modifiers, false, false);
+        return;
+    case DataSelectionTool:
+        if (m_actionState == DataSelect)
+            inMoveMouseDataSelectionObject(pos, modifiers);
         return;
     default:
         return;
@@ -659,14 +674,23 @@ void Plot::mouseReleaseEvent(QMouseEvent *event)
     case ZoomTool:
         if (m_actionState == Pan) {
             m_actionState = 0;
-            // Panning comes with zoom and pan.
-            tellNotYet();
         } else if (m_actionState == ZoomBand) {
             m_actionState = 0;
             deleteRubberBand();
             if (m_dragRect.width() > 4 && m_dragRect.height() > 4)
-                tellNotYet();
+                zoomPlot(MapRectScreenToLow(m_dragRect.normalized()), modifiers);
         }
+        break;
+    case IdentifyTool:
+        if (m_actionState == Identify) {
+            m_actionState = 0;
+            getPointValues(MapPtScreenToLow(pos), modifiers, false, true);
+            emit identReadoutVisible(false);
+        }
+        break;
+    case DataSelectionTool:
+        if (m_actionState == DataSelect)
+            inAddDataSelectionObject(pos, modifiers);
         break;
     default:
         break;
@@ -686,7 +710,9 @@ void Plot::mouseDoubleClickEvent(QMouseEvent *event)
     Modifiers modifiers;
     QueryAllKeyBoardModifiers(modifiers);
     if (m_actionState != 0) {
-        if (m_currentTool == 15 && m_actionState == Bezier)
+        if (m_currentTool == DataSelectionTool && m_actionState == DataSelect)
+            finishDataSelectionObject(modifiers);
+        else if (m_currentTool == 15 && m_actionState == Bezier)
             finishBezierObject();
         else if (m_currentTool == 13 && m_actionState == Polygon)
             finishPolyObject();
@@ -714,7 +740,10 @@ void Plot::mouseDoubleClickEvent(QMouseEvent *event)
 
 void Plot::focusOutEvent(QFocusEvent *event)
 {
-    if (m_actionState == Bezier)
+    if (m_actionState == DataSelect) {
+        abortDataSelectionObject();
+        emit changeCurrentTool(ArrowTool);
+    } else if (m_actionState == Bezier)
         finishBezierObject();
     else if (m_actionState == Polygon)
         finishPolyObject();

@@ -70,15 +70,16 @@ void Plot::receiveArrowToolDblClick()
 
 void Plot::receiveDataSelectionDblClick()
 {
-    // Unmasking the plotted data comes with data masking.
-    tellNotYet();
+    unMaskPlotSelection();
 }
 
 void Plot::receiveZoomDblClick()
 {
     AxisOptions &axes = m_plotSettings.axisOptions;
     if (m_plotSettings.zoomed) {
+        // The user's own limits are back; a later zoom keeps them anew.
         axes.setAxisLimits(m_plotSettings.zoomLimits);
+        m_plotSettings.zoomed = false;
     } else {
         for (Axis *axis : {&axes.x, &axes.y, &axes.x2, &axes.y2}) {
             axis->limits.clearAdjustedBoth();
@@ -136,7 +137,9 @@ void Plot::doSetCurrentCursor(int value)
 
 void Plot::endUnfinishedObject()
 {
-    if (m_actionState == 100)
+    if (m_actionState == 160)
+        abortDataSelectionObject();
+    else if (m_actionState == 100)
         finishBezierObject();
     else if (m_actionState == 80)
         finishPolyObject();

@@ -12,6 +12,7 @@
 class PlotDimensions;
 class PlotLabel;
 class PlotObject;
+class PlotSettings;
 
 // What the canvas asks of the window that holds it. The windows are built
 // above the canvas, so the window hands itself in through this interface.
@@ -87,4 +88,10 @@ public:
     virtual void buildUndoSetLegend(const QRectF &, int) {}
     virtual void buildSetLegend(const QRectF &, int) {}
     // --- end of editing items ---
+    // --- Data mouse (datamouse/) ---
+    // Zoom and pan: the plot's settings go from before to after and the plot
+    // is rebuilt, as one undo step. False when the window keeps no undo
+    // steps; the caller then applies the change itself.
+    virtual bool buildSetZoomSettings(const PlotSettings &, const PlotSettings &, bool) { return false; }
+    // --- end of data mouse ---
 };

@@ -189,6 +189,13 @@ private:
 public:
     // --- end of tool panel, bars, readouts and rulers ---
 
+    // --- Data mouse (datamouse/) ---
+    // Zoom and pan as one undo step (PlotWindowDataMouse.cpp).
+    bool buildSetZoomSettings(const PlotSettings &before, const PlotSettings &after, bool pan) override;
+    // The identify readout follows the canvas.
+    void connectIdentReadout();
+    // --- end of data mouse ---
+
 signals:
     // The tool panel is to show the plot's values again.
     void toolPanelRefresh();

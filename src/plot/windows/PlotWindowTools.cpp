@@ -54,6 +54,7 @@ void PlotWindow::setUpTools()
 
     sizeReadout = new PlotSizeWidget(scrollArea);
     identReadout = new PlotIdentWidget(scrollArea);
+    connectIdentReadout();
 
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, rulers[2], &RulerWidget::offsetChanged);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, rulers[1], &RulerWidget::offsetChanged);

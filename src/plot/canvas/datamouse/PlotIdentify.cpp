@@ -1,0 +1,369 @@
+#include "plot/canvas/Plot.h"
+
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/DataStreams.h"
+#include "data/window/DataWindow.h"
+#include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/LineObject.h"
+#include "plot/settings/AxisLabelText.h"
+#include "plot/settings/PlotTypes.h"
+
+#include <QClipboard>
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace
+{
+
+enum { LinkedType = 3, PieType = 6, PolarType = 8, TextType = 16 };
+
+bool directX2(int t)
+{
+    return t == PlotTypes::DoubleX || t == PlotTypes::DoubleXY;
+}
+
+bool directY2(int t)
+{
+    return t == PlotTypes::DoubleY || t == PlotTypes::DoubleXY || t == 22 || t == 23;
+}
+
+QString miscText(MiscStrings::MiscStringId id)
+{
+    return GetMiscString(id);
+}
+
+const NumberSettings &numbers()
+{
+    return MPApplication::instance()->numberSettings();
+}
+
+struct Shown {
+    bool x = false, y = true, x2 = false, y2 = false;
+};
+
+// Which values a plot type shows.
+Shown shownValues(const PlotSettings &s)
+{
+    const int t = s.plotType;
+    const bool x2Linked = s.axisOptions.x2Link.type == LinkedType;
+    const bool y2Linked = s.axisOptions.y2Link.type == LinkedType;
+    Shown v;
+    switch (t) {
+    case 1: case 2: case 3: case 17: case 20: case 21: case 28: case 29:
+        v.x = true;
+        v.x2 = x2Linked;
+        v.y2 = y2Linked;
+        break;
+    case 5: case 8: case 13: v.x = true; break;
+    case 7: v.x = true; v.x2 = x2Linked; v.y2 = true; break;
+    case 18: v.x = true; v.x2 = true; v.y2 = y2Linked; break;
+    case 19: v.x = v.x2 = v.y2 = true; break;
+    case 4: case 10: case 12: case 14: case 24: case 25: case 26: case 27: v.y2 = y2Linked; break;
+    case 22: case 23: v.y2 = true; break;
+    default: break;
+    }
+    return v;
+}
+
+bool polarAngleRadius(const PlotSettings &s)
+{
+    return s.plotType == PolarType && s.generalOptions.polarThetaR != 0;
+}
+
+} // namespace
+
+// A value in an axis's label format with the given digits.
+static QString formatValue(const Plot &plot, double value, const Axis &axis, int timeAxis, int digits, bool labelForm)
+{
+    LabelFormat format = axis.labelFormat;
+    format.digits = short(digits);
+    int dateFormat = 0;
+    bool relative = false;
+    int dataType = 3;
+    if (timeAxis >= 0 && plot.isAxisDataTimeType(timeAxis, dateFormat, relative)) {
+        dataType = 2;
+        format.setIsRelativeTime(relative);
+    }
+    format.setShowTrailingZeros(true);
+    QString text = mpf2a(value, format, dataType, true, false, true);
+    if (labelForm)
+        ParseLbl(text, format, dataType, false);
+    else
+        ParseLbl2(text, format);
+    return text;
+}
+
+void Plot::getIdentText(double position, QString &text, int side) const
+{
+    const PlotSelection &sel = m_plotSelection;
+    MPApplication *app = MPApplication::instance();
+    if (!app)
+        return;
+    for (int g = 0; g < sel.groupCount(); ++g) {
+        if (sel.isX2(g) != (side == 1))
+            continue;
+        DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        if (!window || window->getMaxColumns() <= 0)
+            continue;
+        const int column = std::clamp(int(sel.m_columns[g][0]), 0, window->getMaxColumns() - 1);
+        const DataColumnPtr data = window->getColumn(column);
+        if (data->getDataType() != MP::TextType)
+            continue;
+        const int row = int(position - 0.5);
+        if (row >= 0 && row < window->getMaxRows() && row < data->getColumnSize() && data->isFilledNotMasked(row))
+            text = data->getStringValue(row);
+        return;
+    }
+}
+
+void Plot::doIdentifyPt(PlotSettings &s, const QPointF &point, bool xText, bool x2Text, bool x2Linked, bool y2Linked,
+                        bool showX, bool showX2, bool showY, bool showY2, bool inside)
+{
+    const int t = s.plotType;
+    const AxisOptions &a = s.axisOptions;
+    double x = 0, y = 0, x2 = 0, y2 = 0, unused = 0;
+    const int result = doPointTransform(s, point, x, y, false, false, true, false, false);
+    int y2Result = -1, x2Result = -1;
+    if (directY2(t))
+        y2Result = doPointTransform(s, point, unused, y2, t == PlotTypes::DoubleXY, true, true, false, false);
+    else if (y2Linked)
+        y2Result = doPointTransform(s, point, unused, y2, false, false, true, false, true);
+    if (directX2(t))
+        x2Result = doPointTransform(s, point, x2, unused, true, t == PlotTypes::DoubleXY, true, false, false);
+    else if (x2Linked)
+        x2Result = doPointTransform(s, point, x2, unused, false, false, true, true, false);
+    const QString none = miscText(MiscStrings::Misc34);
+    const bool valid = result != -1 && inside;
+    QString yText = none, xText_ = none, x2Text_ = none, y2Text = none;
+    if (showY && valid)
+        yText = t == PieType ? formatValue(*this, y, a.x, -1, 7, false) : formatValue(*this, y, a.y, 1, 7, false);
+    if (showX && valid && (result == 0)) {
+        if (xText) {
+            xText_.clear();
+            getIdentText(x, xText_, 0);
+        } else {
+            xText_ = formatValue(*this, x, a.x, 0, 7, false);
+        }
+    }
+    if (showX2 && x2Result != -1 && inside) {
+        if (directX2(t) && x2Text) {
+            x2Text_.clear();
+            getIdentText(x2, x2Text_, 1);
+        } else {
+            x2Text_ = formatValue(*this, x2, directX2(t) ? a.x2 : a.x, directX2(t) ? 3 : 0, 7, false);
+        }
+    }
+    if (showY2 && y2Result != -1 && inside)
+        y2Text = formatValue(*this, y2, directY2(t) ? a.y2 : a.y, directY2(t) ? 2 : 1, 7, false);
+    QStringList texts;
+    for (int row = 0; row < 8; ++row)
+        texts << QString();
+    const bool pie = t == PieType;
+    const bool ar = polarAngleRadius(s);
+    // Rows: X, Y, X2, Y2, R, theta, percent, pie value.
+    if (pie && s.generalOptions.showPieValues)
+        texts[7] = yText;
+    else if (pie)
+        texts[6] = yText;
+    else if (ar)
+        texts[4] = yText;
+    else
+        texts[1] = yText;
+    texts[ar ? 5 : 0] = xText_;
+    texts[3] = y2Text;
+    texts[2] = x2Text_;
+    emit identValuesChanged(texts);
+}
+
+QString Plot::newPointText(PlotSettings &s, const QPointF &point, bool labelForm, bool xText, bool x2Text, bool,
+                           bool showX2, bool, bool showY2)
+{
+    const int t = s.plotType;
+    const AxisOptions &a = s.axisOptions;
+    const NumberSettings &ns = numbers();
+    const QString sep = labelForm ? QString(ns.groupSeparator) + QString(ns.spaceChar) : QString(ns.tabChar);
+    double x = 0, y = 0, unused = 0;
+    const int result = doPointTransform(s, point, x, y, false, false, true, false, false);
+    const auto number = [&](double v, const Axis &axis, int timeAxis) {
+        return formatValue(*this, v, axis, timeAxis, axis.labelFormat.digits + 1, labelForm);
+    };
+    // The Y2 part: a failed transform empties the whole text.
+    const auto appendY2 = [&](QString &text, bool direct) {
+        if (!showY2)
+            return true;
+        double y2 = 0;
+        const int r = direct ? doPointTransform(s, point, unused, y2, t == PlotTypes::DoubleXY, true, true, false, false)
+                             : doPointTransform(s, point, unused, y2, false, false, true, false, true);
+        if (r == -1)
+            return false;
+        text += sep + number(y2, direct ? a.y2 : a.y, direct ? 2 : 1);
+        return true;
+    };
+    QString text;
+    switch (result) {
+    case 0: {
+        if (xText) {
+            getIdentText(x, text, 0);
+            if (!text.isEmpty())
+                text += sep;
+        } else {
+            text = number(x, a.x, 0) + sep;
+        }
+        text += number(y, a.y, 1);
+        if (showX2) {
+            double x2 = 0;
+            const bool direct = directX2(t);
+            const int r = direct ? doPointTransform(s, point, x2, unused, true, t == PlotTypes::DoubleXY, true, false,
+                                                    false)
+                                 : doPointTransform(s, point, x2, unused, false, false, true, true, false);
+            if (r == -1)
+                return QString();
+            QString part;
+            if (direct && x2Text)
+                getIdentText(x2, part, 1);
+            else
+                part = number(x2, direct ? a.x2 : a.x, direct ? 3 : 0);
+            text += sep + part;
+        }
+        if (!appendY2(text, directY2(t)))
+            return QString();
+        return text;
+    }
+    case 1: return number(y, a.y, 1);
+    case 2: {
+        LabelFormat format = a.x.labelFormat;
+        format.digits = short(format.digits + 1);
+        format.setShowTrailingZeros(true);
+        text = mpf2a(y, format, 3, true, false, true);
+        if (labelForm)
+            ParseLbl(text, format, 3, false);
+        else
+            ParseLbl2(text, format);
+        if (labelForm && !s.generalOptions.showPieValues)
+            text += miscText(MiscStrings::Misc716);
+        return text;
+    }
+    case 3:
+        text = number(y, a.y, 1);
+        if (!appendY2(text, t == 22 || t == 23))
+            return QString();
+        return text;
+    default: return QString();
+    }
+}
+
+void Plot::addIdentArrow(const QPointF &point, int group)
+{
+    if (!m_windowLink)
+        return;
+    const QVector<ArrowHead> &arrows = m_plotSettings.arrowHeads;
+    const ArrowHead arrow =
+        arrows.isEmpty() ? ArrowHead() : arrows.at(std::clamp(m_lineToolArrowStyle, 0, int(arrows.size()) - 1));
+    const QLineF line(MapPtLowToRef(point), MapPtLowToRef(point + QPointF(20, 0)));
+    m_windowLink->buildAddObject(PlotObject(new LineObject(arrow, line, m_toolAttributes)), group, -1, false, false);
+}
+
+void Plot::getPointValues(const QPointF &point, const Modifiers &modifiers, bool pressed, bool released)
+{
+    PlotSettings &s = m_plotSettings;
+    const int t = s.plotType;
+    const bool inside = s.getLoResAxis().contains(point);
+    const Shown shown = shownValues(s);
+    const bool x2Linked = s.axisOptions.x2Link.type == LinkedType;
+    const bool y2Linked = s.axisOptions.y2Link.type == LinkedType;
+    const bool xText = m_plotSelection.isXText(0);
+    const bool x2Text = directX2(t) && m_plotSelection.isXText(1);
+    if (pressed) {
+        emit identReadoutVisible(false);
+        QVector<bool> rows(8, false);
+        if (t == PieType) {
+            rows[s.generalOptions.showPieValues ? 7 : 6] = true;
+        } else if (polarAngleRadius(s)) {
+            rows[4] = rows[5] = true;
+        } else {
+            rows[0] = shown.x;
+            rows[1] = shown.y;
+            rows[2] = shown.x2;
+            rows[3] = shown.y2;
+        }
+        emit identRowsChanged(rows);
+    }
+    doIdentifyPt(s, point, xText, x2Text, x2Linked, y2Linked, shown.x, shown.x2, shown.y, shown.y2, inside);
+    if (!released || t == TextType || m_plotNotBuilt || !inside)
+        return;
+    if (modifiers.alt) {
+        const QString text = newPointText(s, point, true, xText, x2Text, false, shown.x2, false, shown.y2);
+        if (!text.isEmpty() && m_windowLink) {
+            m_windowLink->beginUndoMacro(MiscStrings::Misc555);
+            if (t != PieType)
+                addIdentArrow(point, 1);
+            PlotLabel label;
+            label.init();
+            label.setText(text);
+            if (!s.labelAttributes.isEmpty())
+                label.setLabelAttributes(s.labelAttributes.at(0), 2);
+            const int size = s.labelAttributes.isEmpty() ? 12 : s.labelAttributes.at(0).size;
+            label.position = MapPtLowToRef(QPointF(point.x() + 25, point.y() + size / 3));
+            m_windowLink->buildAddLabel(label, 1, -1, false, false);
+            m_windowLink->endUndoMacro();
+        }
+    }
+    if (modifiers.shift) {
+        MPApplication *app = MPApplication::instance();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!app || !clipboard)
+            return;
+        const NumberSettings &ns = numbers();
+        const QString tab(ns.tabChar);
+        const QString eol(ns.lfChar);
+        const QString kind = app->dataStreams().plotPointMime;
+        const int windowId = m_windowLink ? m_windowLink->getLinkedWindowId() : -1;
+        const QMimeData *held = clipboard->mimeData();
+        QString text;
+        bool append = false;
+        if (held && held->hasFormat(kind)) {
+            QDataStream in(held->data(kind));
+            qint32 id = -1;
+            in >> id;
+            if (in.status() != QDataStream::Ok)
+                id = -1;
+            append = !app->getPlotResetIdent() && (id == windowId || modifiers.control);
+            if (append) {
+                text = held->text();
+                text.replace(QLatin1String("\r\n"), eol).replace(QChar('\r'), eol);
+                if (!text.isEmpty() && !text.endsWith(eol))
+                    text += eol;
+            }
+        }
+        if (!append) {
+            const bool pieValues = t == PieType && s.generalOptions.showPieValues;
+            if (shown.x)
+                text += miscText(polarAngleRadius(s) ? MiscStrings::Misc674 : MiscStrings::Misc666) + tab;
+            text += miscText(pieValues                 ? MiscStrings::Misc678
+                             : t == PieType            ? MiscStrings::Misc713
+                             : polarAngleRadius(s)     ? MiscStrings::Misc673
+                                                       : MiscStrings::Misc669);
+            if (shown.x2)
+                text += tab + miscText(MiscStrings::Misc668);
+            if (shown.y2)
+                text += tab + miscText(MiscStrings::Misc671);
+            text += eol;
+        }
+        text += newPointText(s, point, false, xText, x2Text, false, shown.x2, false, shown.y2);
+        if (text.isEmpty())
+            return;
+        app->setPlotResetIdent(false);
+        QByteArray id;
+        QDataStream out(&id, QIODevice::WriteOnly);
+        out << qint32(windowId);
+        auto *mime = new QMimeData;
+        mime->setText(text);
+        mime->setData(kind, id);
+        clipboard->clear();
+        clipboard->setMimeData(mime);
+    }
+}

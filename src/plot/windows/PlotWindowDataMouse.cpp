@@ -1,0 +1,43 @@
+#include "plot/windows/PlotWindow.h"
+
+#include "plot/windows/PlotWindowCommands.h"
+#include "widgets/tools/Readouts.h"
+
+#include <QCoreApplication>
+
+bool PlotWindow::buildSetZoomSettings(const PlotSettings &before, const PlotSettings &after, bool pan)
+{
+    Plot *canvas = getPlot();
+    if (noUndo || !canvas)
+        return false;
+    // Undo runs backwards: the settings back, then one rebuild.
+    auto *rebuildOnUndo = new PlotCommands::Action({}, [canvas] { emit canvas->rebuildThePlot(); });
+    auto *settings = new PlotCommands::SetPlotSettings(*canvas, before, after);
+    auto *rebuildOnRedo = new PlotCommands::Action([canvas] { emit canvas->rebuildThePlot(); }, {});
+    stack->beginMacro(pan ? QCoreApplication::translate("PlotWindow", "Pan")
+                          : QCoreApplication::translate("PlotWindow", "Zoom"));
+    ++macroDepth;
+    push(rebuildOnUndo);
+    push(settings);
+    push(rebuildOnRedo);
+    endUndoMacro();
+    return true;
+}
+
+void PlotWindow::connectIdentReadout()
+{
+    Plot *canvas = getPlot();
+    if (!canvas || !identReadout)
+        return;
+    PlotIdentWidget *readout = identReadout;
+    connect(canvas, &Plot::identRowsChanged, readout, [readout](const QVector<bool> &rows) {
+        if (rows.size() >= 8)
+            readout->setItemsVisible(rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7]);
+    });
+    connect(canvas, &Plot::identValuesChanged, readout, [readout](const QStringList &texts) {
+        if (texts.size() >= 8)
+            readout->setAllValues(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7],
+                                  true);
+    });
+    connect(canvas, &Plot::identReadoutVisible, readout, &PlotIdentWidget::receiveSetVisible);
+}

@@ -1,0 +1,372 @@
+#include "DataMouseFixtures.h"
+
+#include "core/Accessors.h"
+#include "plot/objects/LineObject.h"
+#include "support/MPTestMain.h"
+#include "widgets/tools/Readouts.h"
+
+#include <QClipboard>
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QtTest>
+
+#include <functional>
+
+using namespace DataMouse;
+
+namespace
+{
+
+using Prep = std::function<void(Window &, Sheet &)>;
+
+Prep line()
+{
+    return [](Window &w, Sheet &sheet) {
+        addGroup(w.plot->getPlotSelection(), sheet, {0, 1});
+        fixAxis(w.settings().axisOptions.x, 0, 10);
+        fixAxis(w.settings().axisOptions.y, 0, 100);
+    };
+}
+
+Prep doubleY()
+{
+    return [](Window &w, Sheet &sheet) {
+        addGroup(w.plot->getPlotSelection(), sheet, {0, 1, 2}, {2});
+        fixAxis(w.settings().axisOptions.x, 0, 10);
+        fixAxis(w.settings().axisOptions.y, 0, 100);
+        fixAxis(w.settings().axisOptions.y2, 0, 1000);
+    };
+}
+
+Prep columnLinkedY2()
+{
+    return [](Window &w, Sheet &sheet) {
+        addGroup(w.plot->getPlotSelection(), sheet, {1, 2});
+        fixAxis(w.settings().axisOptions.y, 0, 100);
+        w.settings().axisOptions.y2Link.type = ALink::Custom;
+    };
+}
+
+Prep pie(bool values)
+{
+    return [values](Window &w, Sheet &sheet) {
+        // Pie groups begin with their label column.
+        addGroup(w.plot->getPlotSelection(), sheet, {0, 2});
+        w.settings().generalOptions.showPieValues = values;
+    };
+}
+
+Prep polarAngleRadius()
+{
+    return [](Window &w, Sheet &sheet) {
+        addGroup(w.plot->getPlotSelection(), sheet, {0, 1});
+        w.settings().generalOptions.polarThetaR = 1;
+    };
+}
+
+Prep doubleXY()
+{
+    return [](Window &w, Sheet &sheet) {
+        addGroup(w.plot->getPlotSelection(), sheet, {0, 1, 2}, {2});
+        addGroup(w.plot->getPlotSelection(), sheet, {2, 1}, {}, true);
+    };
+}
+
+QStringList clipboardLines()
+{
+    return QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget *widget)
+{
+    QTest::keyPress(widget, key, modifiers);
+}
+
+// One identify release at a point of the axis frame, with the modifiers
+// held as the live state says.
+void releaseAt(Window &w, double across, double up, const Modifiers &modifiers)
+{
+    w.plot->getPointValues(w.page(across, up), modifiers, true, false);
+    w.plot->getPointValues(w.page(across, up), modifiers, false, true);
+}
+
+Modifiers withShift(bool command = false)
+{
+    Modifiers m;
+    m.shift = true;
+    m.control = command;
+    return m;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Prep)
+
+class tst_Identify : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { installPlotRebuild(); }
+    void init() { app()->setPlotResetIdent(true); }
+    void readoutRows_data();
+    void readoutRows();
+    void clipboardTable_data();
+    void clipboardTable();
+    void aSecondPlotStartsANewTable_data();
+    void aSecondPlotStartsANewTable();
+    void outsideTheFrameCopiesNothing();
+    void textAxisNamesTheRow_data();
+    void textAxisNamesTheRow();
+    void optionLabelAndArrowAreOneUndoStep();
+    void pieLabelIsAPercentage();
+    void pressMoveAndReleaseWithTheMouse_data();
+    void pressMoveAndReleaseWithTheMouse();
+};
+
+void tst_Identify::readoutRows_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Prep>("prep");
+    QTest::addColumn<QVector<int>>("rows"); // PlotIdentWidget rows shown
+    using R = PlotIdentWidget;
+    QTest::newRow("line") << 1 << line() << QVector<int>{R::X, R::Y};
+    QTest::newRow("double Y") << 7 << doubleY() << QVector<int>{R::X, R::Y, R::Y2};
+    QTest::newRow("double XY") << 19 << doubleXY() << QVector<int>{R::X, R::Y, R::X2, R::Y2};
+    QTest::newRow("column with linked Y2") << 10 << columnLinkedY2() << QVector<int>{R::Y, R::Y2};
+    QTest::newRow("pie percent") << 6 << pie(false) << QVector<int>{R::Pct};
+    QTest::newRow("pie values") << 6 << pie(true) << QVector<int>{R::Pie};
+    QTest::newRow("polar angle and radius") << 8 << polarAngleRadius() << QVector<int>{R::R, R::Theta};
+}
+
+void tst_Identify::readoutRows()
+{
+    QFETCH(int, type);
+    QFETCH(Prep, prep);
+    QFETCH(QVector<int>, rows);
+    Sheet sheet(tenRows());
+    Window w(type);
+    prep(w, sheet);
+    QVERIFY(!w.build());
+    PlotIdentWidget *readout = w.window->getIdentReadout();
+    QVERIFY(readout);
+    w.plot->getPointValues(w.page(0.5, 0.5), Modifiers(), true, false);
+    for (int row = 0; row < PlotIdentWidget::RowCount; ++row) {
+        QCOMPARE(readout->nameLabel(row)->isVisibleTo(readout), rows.contains(row));
+        // A shown row holds a value read at the frame's middle.
+        if (rows.contains(row))
+            QVERIFY2(!readout->valueLabel(row)->text().trimmed().isEmpty(), qPrintable(QString::number(row)));
+    }
+}
+
+void tst_Identify::clipboardTable_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Prep>("prep");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QVector<double>>("first"); // the values of the point at the frame's middle
+    QTest::newRow("line") << 1 << line() << QStringList{"X", "Y"} << QVector<double>{5, 50};
+    QTest::newRow("double Y") << 7 << doubleY() << QStringList{"X", "Y", "Y2"} << QVector<double>{5, 50, 500};
+    QTest::newRow("column with linked Y2") << 10 << columnLinkedY2() << QStringList{"Y", "Y2"}
+                                           << QVector<double>{50, 50};
+}
+
+void tst_Identify::clipboardTable()
+{
+    QFETCH(int, type);
+    QFETCH(Prep, prep);
+    QFETCH(QStringList, header);
+    QFETCH(QVector<double>, first);
+    Sheet sheet(tenRows());
+    Window w(type);
+    prep(w, sheet);
+    QVERIFY(!w.build());
+    releaseAt(w, 0.5, 0.5, withShift());
+    releaseAt(w, 0.25, 0.75, withShift());
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY(!text.endsWith(QLatin1Char('\n')));
+    const QStringList lines = clipboardLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).split(QLatin1Char('\t')), header);
+    const QStringList values = lines.at(1).split(QLatin1Char('\t'));
+    QCOMPARE(values.size(), first.size());
+    for (int k = 0; k < first.size(); ++k)
+        QVERIFY2(qAbs(values.at(k).toDouble() - first.at(k)) <= 1e-3 * qMax(1.0, first.at(k)),
+                 qPrintable(values.at(k)));
+    QCOMPARE(lines.at(2).split(QLatin1Char('\t')).size(), header.size());
+    // The clipboard names the window the table came from.
+    QDataStream in(QGuiApplication::clipboard()->mimeData()->data(app()->dataStreams().plotPointMime));
+    qint32 id = -1;
+    in >> id;
+    QCOMPARE(id, qint32(w.window->getLinkedWindowId()));
+}
+
+void tst_Identify::aSecondPlotStartsANewTable_data()
+{
+    QTest::addColumn<bool>("command");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("new table") << false << 2;
+    QTest::newRow("command appends") << true << 3;
+}
+
+void tst_Identify::aSecondPlotStartsANewTable()
+{
+    QFETCH(bool, command);
+    QFETCH(int, lines);
+    Sheet sheet(tenRows());
+    Window one(1), two(1);
+    line()(one, sheet);
+    line()(two, sheet);
+    QVERIFY(!one.build());
+    QVERIFY(!two.build());
+    releaseAt(one, 0.5, 0.5, withShift());
+    releaseAt(two, 0.5, 0.5, withShift(command));
+    QCOMPARE(clipboardLines().size(), lines);
+    QCOMPARE(clipboardLines().first(), QStringLiteral("X\tY"));
+}
+
+void tst_Identify::outsideTheFrameCopiesNothing()
+{
+    Sheet sheet(tenRows());
+    Window w(1);
+    line()(w, sheet);
+    QVERIFY(!w.build());
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    Modifiers both = withShift();
+    both.alt = true;
+    const int steps = w.steps();
+    releaseAt(w, 1.2, 0.5, both);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    QCOMPARE(w.steps(), steps);
+    // The readout shows blanks.
+    PlotIdentWidget *readout = w.window->getIdentReadout();
+    QCOMPARE(readout->valueLabel(PlotIdentWidget::X)->text().trimmed(), QString());
+}
+
+void tst_Identify::textAxisNamesTheRow_data()
+{
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2.4 is row 1") << 2.4 << "c1";
+    QTest::newRow("0.3 is row 0") << 0.3 << "c0";
+    QTest::newRow("past the rows") << 40.0 << "unchanged";
+    QTest::newRow("before the rows") << -1.0 << "unchanged";
+}
+
+void tst_Identify::textAxisNamesTheRow()
+{
+    QFETCH(double, position);
+    QFETCH(QString, text);
+    Sheet sheet(tenRows());
+    sheet.makeText(0, 10);
+    Window w(1);
+    addGroup(w.plot->getPlotSelection(), sheet, {0, 1});
+    QString got = QStringLiteral("unchanged");
+    w.plot->getIdentText(position, got, 0);
+    QCOMPARE(got, text);
+    // A masked cell names nothing.
+    if (text == QLatin1String("c1")) {
+        sheet.mask(0, 1);
+        got = QStringLiteral("unchanged");
+        w.plot->getIdentText(position, got, 0);
+        QCOMPARE(got, QStringLiteral("unchanged"));
+    }
+}
+
+void tst_Identify::optionLabelAndArrowAreOneUndoStep()
+{
+    Sheet sheet(tenRows());
+    Window w(1);
+    line()(w, sheet);
+    QVERIFY(!w.build());
+    const QVector<PlotLabel> labelsBefore = w.plot->getLabels();
+    const int steps = w.steps();
+    Modifiers option;
+    option.alt = true;
+    const QPointF point = w.page(0.5, 0.5);
+    w.plot->getPointValues(point, option, false, true);
+    QCOMPARE(w.steps(), steps + 1);
+    QCOMPARE(w.window->undoStack()->text(steps), QStringLiteral("Add Identify Point"));
+    const PlotLabel *added = nullptr;
+    for (int i = 0; i < w.plot->getLabels().size(); ++i)
+        if (!w.plot->getLabels().at(i).isFree() && (i >= labelsBefore.size() || labelsBefore.at(i).isFree()))
+            added = &w.plot->getLabels().at(i);
+    QVERIFY(added);
+    QVERIFY2(added->getText().contains(QLatin1String("5")), qPrintable(added->getText()));
+    QCOMPARE(w.plot->MapPtRefToLow(added->position).x(), point.x() + 25);
+    const LineObject *arrow = nullptr;
+    for (int e = 1; e < w.plot->getOrderList().size(); ++e)
+        if (w.plot->getOrderListObjectType(e) == LineObjectType)
+            arrow = static_cast<const LineObject *>(w.plot->getOrderListObject(e));
+    QVERIFY(arrow);
+    const QPointF from = w.plot->MapPtRefToLow(arrow->getLine().p1());
+    const QPointF to = w.plot->MapPtRefToLow(arrow->getLine().p2());
+    QVERIFY(qAbs(from.x() - point.x()) < 1e-6 && qAbs(from.y() - point.y()) < 1e-6);
+    QVERIFY(qAbs(to.x() - from.x() - 20) < 1e-6 && qAbs(to.y() - from.y()) < 1e-6);
+    w.window->undoStack()->undo();
+    QVERIFY(w.plot->getLabels().size() <= labelsBefore.size() || w.plot->getLabels().last().isFree());
+    for (int e = 1; e < w.plot->getOrderList().size(); ++e)
+        QVERIFY(w.plot->getOrderListObjectType(e) != LineObjectType);
+}
+
+void tst_Identify::pieLabelIsAPercentage()
+{
+    Sheet sheet(tenRows());
+    Window w(6);
+    pie(false)(w, sheet);
+    QVERIFY(!w.build());
+    QVERIFY(w.settings().pieInfo.segmentCount > 0);
+    const QString text = w.plot->newPointText(w.settings(), w.plot->MapRectRefToLow(w.settings().pieInfo.pieRect)
+                                                                .center() + QPointF(0, -20),
+                                              true, false, false, false, false, false, false);
+    QVERIFY2(text.endsWith(QLatin1String("%")), qPrintable(text));
+    QVERIFY(text.left(text.size() - 1).toDouble() > 0);
+}
+
+void tst_Identify::pressMoveAndReleaseWithTheMouse_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<bool>("labels");
+    QTest::newRow("plain") << int(Qt::NoModifier) << false << false;
+    QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false;
+    QTest::newRow("alt") << int(Qt::AltModifier) << false << true;
+}
+
+void tst_Identify::pressMoveAndReleaseWithTheMouse()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, copies);
+    QFETCH(bool, labels);
+    const Qt::KeyboardModifiers held(modifiers);
+    Sheet sheet(tenRows());
+    Window w(1);
+    line()(w, sheet);
+    QVERIFY(!w.build());
+    w.plot->receiveCurrentToolChanged(6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    PlotIdentWidget *readout = w.window->getIdentReadout();
+    const int steps = w.steps();
+    if (held & Qt::ShiftModifier)
+        pressKey(Qt::Key_Shift, held, w.plot);
+    if (held & Qt::AltModifier)
+        pressKey(Qt::Key_Alt, held, w.plot);
+    QTest::mousePress(w.plot, Qt::LeftButton, held, w.screen(0.2, 0.2));
+    QVERIFY(readout->isShownFlag());
+    QMouseEvent move(QEvent::MouseMove, w.screen(0.5, 0.5), w.plot->mapToGlobal(w.screen(0.5, 0.5)), Qt::NoButton,
+                     Qt::LeftButton, held);
+    QApplication::sendEvent(w.plot, &move);
+    QCOMPARE(readout->valueLabel(PlotIdentWidget::Y)->text().toDouble(), 50.0);
+    QTest::mouseRelease(w.plot, Qt::LeftButton, held, w.screen(0.5, 0.5));
+    QVERIFY(!readout->isShownFlag());
+    QTest::keyRelease(w.plot, Qt::Key_Shift, Qt::NoModifier);
+    QTest::keyRelease(w.plot, Qt::Key_Alt, Qt::NoModifier);
+    QCOMPARE(clipboardLines().size() == 2, copies);
+    QCOMPARE(w.steps() == steps + 1, labels);
+    if (!copies)
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+MP_TEST_MAIN(tst_Identify)
+#include "tst_identify.moc"
