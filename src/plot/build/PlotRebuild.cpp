@@ -39,6 +39,17 @@ void renewMinorTicks(Axis &axis)
         MinorTics(axis.limits.majorStep, axis.limits.majorIntervals, minor);
         axis.minorTics.intervalCount = minor;
     }
+    // The section after a break keeps its own automatic minor count.
+    ABreakInfo &b = axis.breakInfo;
+    if (!b.enabled || b.postMinorMethod != 1)
+        return;
+    if (axis.isScaleLogType() && b.postScaleCode == 0) {
+        short minor = AxisScaling::truncShort(b.postMinorIntervals);
+        MinorTics(b.postMajorStep, AxisScaling::truncShort(b.postMajorIntervals), minor);
+        b.postMinorIntervals = minor;
+    } else {
+        b.postMinorIntervals = axis.minorTics.intervalCount;
+    }
 }
 
 // Restores the selection's start rows at every exit after counting.
@@ -274,6 +285,15 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     }
     if ((effMode == 1 || effMode == 3) && !noTitle)
         buildPlotTitle(sel, s, plotGroup, effMode);
+    // A template's copied fits are renewed: what the fits do not write
+    // again stays marked and goes after the build.
+    const bool renewTemplateFits = recalcFits && isTemplate;
+    if (renewTemplateFits) {
+        const int fitGroup = findNthObjectOfType(1, GroupObjectType, GroupObject::FitEquationGroup, 1);
+        if (fitGroup > 0)
+            markTextInGroup(fitGroup);
+        markOldFitTables(1);
+    }
     if (recalcFits)
         doRecalcDirtyCurveFits(true);
 
@@ -321,6 +341,8 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
         else
             recalcAllGroups(valueGroup);
     }
+    if (renewTemplateFits)
+        clearOldFitTables(1);
     calcGroupFrame(plotGroup);
     setUpdatesEnabled(true);
     s.catInfo.clear();
