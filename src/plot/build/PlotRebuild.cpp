@@ -39,6 +39,17 @@ void renewMinorTicks(Axis &axis)
         MinorTics(axis.limits.majorStep, axis.limits.majorIntervals, minor);
         axis.minorTics.intervalCount = minor;
     }
+    // The section after a break keeps its own automatic minor count.
+    ABreakInfo &b = axis.breakInfo;
+    if (!b.enabled || b.postMinorMethod != 1)
+        return;
+    if (axis.isScaleLogType() && b.postScaleCode == 0) {
+        short minor = AxisScaling::truncShort(b.postMinorIntervals);
+        MinorTics(b.postMajorStep, AxisScaling::truncShort(b.postMajorIntervals), minor);
+        b.postMinorIntervals = minor;
+    } else {
+        b.postMinorIntervals = axis.minorTics.intervalCount;
+    }
 }
 
 // Restores the selection's start rows at every exit after counting.

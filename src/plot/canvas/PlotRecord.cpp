@@ -5,6 +5,7 @@
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/settings/SettingsStream.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -80,6 +81,57 @@ QColor readColor(QDataStream &stream)
     return color;
 }
 
+// The many small reads of a record held in a buffer in memory go through an
+// unbuffered view of the same bytes, which skips the device's read-ahead.
+// When the view goes, the buffer is moved past what was read and takes the
+// view's status, as if it had been read itself.
+class MemoryView
+{
+public:
+    explicit MemoryView(QDataStream &stream) : m_outer(stream)
+    {
+        auto *buffer = qobject_cast<QBuffer *>(stream.device());
+        if (!buffer || buffer->isTransactionStarted() || !(buffer->openMode() & QIODevice::ReadOnly) ||
+            (buffer->openMode() & QIODevice::Unbuffered) || stream.status() != QDataStream::Ok)
+            return;
+        const QByteArray &data = buffer->data();
+        const qint64 at = buffer->pos();
+        if (at < 0 || at > data.size())
+            return;
+        m_bytes = QByteArray::fromRawData(data.constData() + at, int(data.size() - at));
+        m_view.setBuffer(&m_bytes);
+        if (!m_view.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return;
+        m_inner.setDevice(&m_view);
+        m_inner.setVersion(stream.version());
+        m_inner.setByteOrder(stream.byteOrder());
+        m_inner.setFloatingPointPrecision(stream.floatingPointPrecision());
+        m_buffer = buffer;
+        m_start = at;
+    }
+    ~MemoryView()
+    {
+        if (!m_buffer)
+            return;
+        m_buffer->seek(m_start + m_view.pos());
+        if (m_inner.status() != QDataStream::Ok)
+            m_outer.setStatus(m_inner.status());
+        m_inner.setDevice(nullptr);
+    }
+    MemoryView(const MemoryView &) = delete;
+    MemoryView &operator=(const MemoryView &) = delete;
+
+    QDataStream &stream() { return m_buffer ? m_inner : m_outer; }
+
+private:
+    QDataStream &m_outer;
+    QByteArray m_bytes;
+    QBuffer m_view;
+    QDataStream m_inner;
+    QBuffer *m_buffer = nullptr;
+    qint64 m_start = 0;
+};
+
 } // namespace
 
 void Plot::writeToStream(QDataStream &stream, int version, bool) const
@@ -113,8 +165,10 @@ void Plot::writeToStream(QDataStream &stream, int version, bool) const
     stream.writeRawData(fits.constData(), fits.size());
 }
 
-void Plot::readFromStream(QDataStream &stream, int)
+void Plot::readFromStream(QDataStream &outer, int)
 {
+    MemoryView view(outer);
+    QDataStream &stream = view.stream();
     qint32 tag = 0;
     stream >> tag;
     checkReadStatus(stream);

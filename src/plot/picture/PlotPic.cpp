@@ -6,6 +6,7 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QIODevice>
@@ -665,20 +666,33 @@ qint64 encodeCommands(const OperandTable &table, const char *bytes, qint64 lengt
     return pos;
 }
 
-// Turns the streamed commands around in place; they take as many bytes in the
-// stream as in the picture. Throws on a command that runs past count.
-template <bool Big> void decodeCommands(const OperandTable &table, char *bytes, qint64 count)
+// Turns the streamed commands around from source into target, which may be
+// the same bytes; they take as many bytes in the stream as in the picture.
+// Throws on a command that runs past count.
+template <bool Big> void decodeCommands(const OperandTable &table, const char *source, char *bytes, qint64 count)
 {
     using Order = StreamOrder<Big>;
     using Stored = StreamOrder<false>; // the picture's own order
+    const bool apart = source != bytes;
     qint64 pos = 0;
     while (pos < count) {
-        const unsigned char opcode = (unsigned char)bytes[pos];
+        const unsigned char opcode = (unsigned char)source[pos];
         const int fixed = table[opcode];
         if (fixed == 16 && count - pos >= 17) {
-            // In place: the run is read and written command by command.
-            pos += convertDoubleRun<Order, Stored>(bytes + pos, count - pos, bytes + pos, count - pos);
+            // Read and written command by command, so in place as well.
+            pos += convertDoubleRun<Order, Stored>(source + pos, count - pos, bytes + pos, count - pos);
             continue;
+        }
+        // The other commands are rare: copied whole, then turned in place.
+        if (apart) {
+            qint64 length = 1 + std::max(fixed, 0);
+            if (fixed < 0 && count - pos >= 5) {
+                const qint32 n = Order::get32(source + pos + 1);
+                const qint64 tail = opcode == PlotPic::FillPoly ? 2 : 0;
+                if (n >= 0)
+                    length = 5 + 16 * qint64(n) + tail;
+            }
+            std::memcpy(bytes + pos, source + pos, size_t(std::min(length, count - pos)));
         }
         pos += 1;
         char *at = bytes + pos;
@@ -795,10 +809,30 @@ void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0)
         throwSizeMismatch();
-    const QIODevice *device = stream.device();
+    QIODevice *device = stream.device();
     const bool knowsEnd = device && !device->isSequential();
     if (knowsEnd && qint64(count) > device->bytesAvailable())
         throwSizeMismatch();
+
+    // A buffer in memory is converted straight from its bytes, without
+    // copying them out first.
+    auto *buffer = qobject_cast<QBuffer *>(device);
+    if (buffer && !buffer->isTransactionStarted() && (buffer->openMode() & QIODevice::ReadOnly)) {
+        const QByteArray &data = buffer->data();
+        const qint64 at = buffer->pos();
+        if (at >= 0 && at <= data.size() && qint64(count) <= data.size() - at) {
+            QByteArray out(count, Qt::Uninitialized);
+            // Past the commands first, as a read would leave the stream.
+            if (!buffer->seek(at + count))
+                throwSizeMismatch();
+            if (stream.byteOrder() == QDataStream::BigEndian)
+                decodeCommands<true>(operandTable(), data.constData() + at, out.data(), count);
+            else
+                decodeCommands<false>(operandTable(), data.constData() + at, out.data(), count);
+            setPicBytes(out);
+            return;
+        }
+    }
 
     // Read in one piece; a stream that cannot tell its end gets room as its
     // bytes arrive.
@@ -812,9 +846,9 @@ void PlotPic::readCurrentVersion(QDataStream &stream, unsigned short)
         got = want;
     }
     if (stream.byteOrder() == QDataStream::BigEndian)
-        decodeCommands<true>(operandTable(), out.data(), count);
+        decodeCommands<true>(operandTable(), out.data(), out.data(), count);
     else
-        decodeCommands<false>(operandTable(), out.data(), count);
+        decodeCommands<false>(operandTable(), out.data(), out.data(), count);
     setPicBytes(out);
 }
 

@@ -1,5 +1,6 @@
 #include "plot/picture/PlotSymbols.h"
 
+#include "plot/picture/MarkerStamps.h"
 #include "plot/picture/MarkerSymbols.h"
 
 #include "core/ColorIndexes.h"
@@ -123,6 +124,7 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
     const int firstSize = settings.variables.isEmpty() ? 0 : settings.variables.first().main.markerSize;
     const QRectF area = paintedArea(painter);
     const double penWidth = painter->pen().widthF();
+    MarkerStamps stamps(painter);
     QPointF previous;
     int previousIndex = -1;
     for (int i = 0; i < markers.size(); ++i) {
@@ -137,13 +139,12 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
             const VSettings &look = settings.variables.at(v).main;
             if (!area.isNull() && outside(area, q, markerReach(look.markerSize, scale, penWidth)))
                 continue;
-            drawPlotMarker(painter, look.marker, look.markerSize, q, scale,
-                           getColor(palette, look.lineColor, MP::BlackColor),
-                           getColor(palette, look.fillColor, MP::BlackColor), Qt::white, false);
+            stamps.draw(look.marker, look.markerSize, q, scale, getColor(palette, look.lineColor, MP::BlackColor),
+                        getColor(palette, look.fillColor, MP::BlackColor), Qt::white);
         } else if (v == OutlierIndex) {
             if (!area.isNull() && outside(area, q, markerReach(firstSize, scale, penWidth)))
                 continue;
-            drawPlotMarker(painter, 16, firstSize, q, scale, outlierColour, outlierColour, Qt::white, false);
+            stamps.draw(16, firstSize, q, scale, outlierColour, outlierColour, Qt::white);
         }
     }
 }
@@ -156,6 +157,7 @@ void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QV
     const SymbolPass pass(painter, settings, target, resolution);
     const QRectF area = paintedArea(painter);
     const double penWidth = painter->pen().widthF();
+    MarkerStamps stamps(painter);
     QPointF previous;
     int previousIndex = -1;
     int previousSize = 0;
@@ -175,7 +177,7 @@ void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QV
         if (!area.isNull() && outside(area, q, markerReach(size, pass.scale, penWidth)))
             continue;
         const VSettings &look = settings.variables.at(v).main;
-        drawPlotMarker(painter, look.marker, size, q, pass.scale, getColor(palette, look.lineColor, MP::BlackColor),
-                       getColor(palette, look.fillColor, MP::BlackColor), Qt::white, false);
+        stamps.draw(look.marker, size, q, pass.scale, getColor(palette, look.lineColor, MP::BlackColor),
+                    getColor(palette, look.fillColor, MP::BlackColor), Qt::white);
     }
 }

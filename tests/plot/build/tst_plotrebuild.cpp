@@ -5,6 +5,9 @@
 
 #include "data/columns/RegInfo.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/objects/TableObject.h"
+#include "plot/settings/AxisScaling.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 
@@ -224,6 +227,111 @@ private slots:
         QVERIFY(plot->findPlotGroupIndex() > 0);
         QVERIFY(!shown.window->columnHasCurveFit(1));
         QVERIFY(other.window->columnHasCurveFit(1));
+        QVERIFY(plot->checkOrderList().isEmpty());
+    }
+
+    // The minor tick count of the section after a Y break is renewed by
+    // every build when the break asks for automatic minor ticks.
+    void minorTicksAfterABreak_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<short>("minorMethod");
+        QTest::addColumn<bool>("logAxis");
+        QTest::addColumn<short>("postScale"); // 0 as before, 1 linear, 2 log10
+        QTest::addColumn<int>("expected"); // -1 from the break's step, -2 the axis's count, else kept
+        QTest::newRow("linear axis takes the axis's count") << true << short(1) << false << short(0) << -2;
+        QTest::newRow("log axis, linear after the break: from the break's step")
+            << true << short(1) << true << short(1) << -1;
+        QTest::newRow("log axis, log after the break: the axis's count") << true << short(1) << true << short(0)
+                                                                         << -2;
+        QTest::newRow("fixed minor ticks after the break are kept") << true << short(0) << false << short(0) << 37;
+        QTest::newRow("no break: kept") << false << short(1) << true << short(1) << 37;
+    }
+
+    void minorTicksAfterABreak()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(short, minorMethod);
+        QFETCH(bool, logAxis);
+        QFETCH(short, postScale);
+        QFETCH(int, expected);
+        Sheet sheet(tenRows());
+        auto plot = axisPlot(PlotTypes::Line);
+        addGroup(plot->getPlotSelection(), sheet, {0, 1});
+        MessageCatcher catcher;
+        QVERIFY(!plot->buildPlot(1, false, false, false, 0));
+        Axis &y = plot->getPlotSettings().axisOptions.y;
+        y.scale = logAxis ? Axis::Log10 : Axis::Linear;
+        // A fixed minor count on the axis itself, apart from any renewed one.
+        y.minorTics.spacingMethod = 0;
+        y.minorTics.intervalCount = 7;
+        ABreakInfo &b = y.breakInfo;
+        b.enabled = enabled;
+        b.omitFrom = 6;
+        b.omitTo = 9;
+        b.postMinorMethod = minorMethod;
+        b.postScale = postScale;
+        // A step and count whose minor count differs from the axis's own.
+        b.postMajorStep = 1;
+        b.postMajorIntervals = 10;
+        b.postMinorIntervals = 37;
+        QVERIFY(!plot->buildPlot(0, false, false, false, 0));
+        // The build's own steps after the break, as the renewal met them.
+        short fromBreak = 37;
+        MinorTics(b.postMajorStep, AxisScaling::truncShort(b.postMajorIntervals), fromBreak);
+        const int axisCount = y.minorTics.intervalCount;
+        QCOMPARE(axisCount, 7);
+        QVERIFY(fromBreak != axisCount);
+        const double want = expected == -1 ? fromBreak : expected == -2 ? axisCount : expected;
+        QCOMPARE(y.breakInfo.postMinorIntervals, want);
+    }
+
+    // A template build with fits renewed marks the copied fit texts and fit
+    // tables first; the old fit tables no fit wrote again are gone after it,
+    // other tables and an ordinary build leave everything as it was.
+    void aTemplateBuildRenewsItsFitItems_data()
+    {
+        QTest::addColumn<bool>("recalcFits");
+        QTest::addColumn<bool>("isTemplate");
+        QTest::newRow("template with fits") << true << true;
+        QTest::newRow("fits, no template") << true << false;
+        QTest::newRow("template, no fits") << false << true;
+    }
+
+    void aTemplateBuildRenewsItsFitItems()
+    {
+        QFETCH(bool, recalcFits);
+        QFETCH(bool, isTemplate);
+        const bool renew = recalcFits && isTemplate;
+        Sheet sheet(tenRows());
+        auto plot = axisPlot(PlotTypes::Line);
+        addGroup(plot->getPlotSelection(), sheet, {0, 1});
+        MessageCatcher catcher;
+        QVERIFY(!plot->buildPlot(1, false, false, false, 0));
+        auto addTable = [&](bool fitTable) {
+            MPTable table;
+            table.setCurveFitTable(fitTable);
+            return plot->doAddObject(PlotObject(new TableObject(QPointF(10, 10), table, Attributes())), 1, -1, -1);
+        };
+        const int fitTable = addTable(true);
+        const int plainTable = addTable(false);
+        const int fitGroup = plot->AddGroup(1, -1, GroupObject::FitEquationGroup, -1);
+        PlotLabel equation;
+        equation.init();
+        equation.setText(QStringLiteral("y = 2x + 1"));
+        const int equationEntry = plot->doAddLabel(equation, fitGroup, -1, -1);
+        QVERIFY(fitTable > 0 && plainTable > 0 && fitGroup > 0 && equationEntry > 0);
+
+        QVERIFY(!plot->buildPlot(0, recalcFits, false, isTemplate, 0));
+        QCOMPARE(plot->getOrderListObjectType(fitTable) == TableObjectType, !renew);
+        QCOMPARE(plot->getOrderListObjectType(plainTable), int(TableObjectType));
+        // A marked fit text is either still marked or already tidied away.
+        const bool kept = plot->getOrderListLabel(equationEntry) != nullptr;
+        const bool marked = kept && plot->findMarkedText(fitGroup) == equationEntry;
+        if (renew)
+            QVERIFY(!kept || marked);
+        else
+            QVERIFY(kept && !marked);
         QVERIFY(plot->checkOrderList().isEmpty());
     }
 

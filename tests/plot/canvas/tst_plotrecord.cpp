@@ -4,6 +4,7 @@
 #include "plot/objects/PlotDataObject.h"
 #include "support/MPTestMain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -128,6 +129,8 @@ private slots:
     void headerBytes();
     void roundTrip_data();
     void roundTrip();
+    void aRecordAmidOtherBytes_data();
+    void aRecordAmidOtherBytes();
     void wrongHeaderThrowsFirst_data();
     void wrongHeaderThrowsFirst();
     void damagedStoresAreRefused_data();
@@ -189,6 +192,55 @@ void tst_PlotRecord::roundTrip()
                                             .arg(differ)
                                             .arg(bytes.size())
                                             .arg(orderListCountOffset(*source))));
+}
+
+// A record read from the middle of a device leaves it just past the record,
+// with the plot read whole, whichever way the device is opened.
+void tst_PlotRecord::aRecordAmidOtherBytes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("transaction");
+    QTest::newRow("buffer") << int(QIODevice::ReadOnly) << false;
+    QTest::newRow("unbuffered buffer") << int(QIODevice::ReadOnly | QIODevice::Unbuffered) << false;
+    QTest::newRow("buffer open to read and write") << int(QIODevice::ReadWrite) << false;
+    QTest::newRow("inside a read transaction") << int(QIODevice::ReadOnly) << true;
+}
+
+void tst_PlotRecord::aRecordAmidOtherBytes()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, transaction);
+    std::unique_ptr<Plot> source = fullPlot();
+    QByteArray settings;
+    QDataStream settingsOut(&settings, QIODevice::WriteOnly);
+    source->getPlotSettings().writeToStream(settingsOut, 0);
+    QDataStream settingsIn(settings);
+    source->getPlotSettings().readFromStream(settingsIn);
+    QByteArray bytes("pre");
+    bytes += recordOf(*source);
+    QDataStream tail(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+    tail << qint32(0x1234567) << QStringLiteral("after");
+
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::OpenMode(mode)));
+    QDataStream in(&buffer);
+    char pre[3];
+    QCOMPARE(in.readRawData(pre, 3), 3);
+    if (transaction)
+        in.startTransaction();
+    auto target = makePlot(10);
+    target->readFromStream(in, 0);
+    qint32 value = 0;
+    QString text;
+    in >> value >> text;
+    if (transaction)
+        QVERIFY(in.commitTransaction());
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(value, qint32(0x1234567));
+    QCOMPARE(text, QStringLiteral("after"));
+    QVERIFY(buffer.atEnd());
+    compareModels(*source, *target);
+    QCOMPARE(recordOf(*target), recordOf(*source));
 }
 
 void tst_PlotRecord::wrongHeaderThrowsFirst_data()

@@ -1,0 +1,216 @@
+#include "plot/picture/MarkerStamps.h"
+
+#include "plot/picture/MarkerSymbols.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// Beyond this many looks, or this reach in pixels, markers are drawn as before.
+constexpr int MaxStamps = 256;
+constexpr int MaxReach = 96;
+constexpr double MaxPenPixels = 2;
+// Device pixels beyond which a position is not trusted to stay exact.
+constexpr double MaxCoordinate = 1 << 24;
+
+bool isWhole(double v)
+{
+    return std::isfinite(v) && std::abs(v) < MaxCoordinate && v == std::floor(v);
+}
+
+bool opaque(const QColor &c)
+{
+    return c.isValid() && c.alpha() == 255;
+}
+
+// The pixels of the painter's device that nothing clips, in device pixels;
+// empty when the clip is not a plain rectangle.
+QRect openPixels(QPainter *painter, const QPaintEngine *engine, const QTransform &device)
+{
+    const QPaintDevice *pd = engine->paintDevice();
+    QRect open(0, 0, pd->width(), pd->height());
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return QRect();
+        open &= system.boundingRect();
+    }
+    if (painter->hasClipping()) {
+        const QRegion clip = painter->clipRegion();
+        const QRectF bounds = painter->clipBoundingRect();
+        // Only a clip that is one rectangle on whole units is a plain one.
+        if (clip.rectCount() != 1 || QRectF(clip.boundingRect()) != bounds)
+            return QRect();
+        const QRectF mapped = device.mapRect(bounds);
+        if (!isWhole(mapped.left()) || !isWhole(mapped.top()) || !isWhole(mapped.right()) ||
+            !isWhole(mapped.bottom()))
+            return QRect();
+        open &= QRect(int(mapped.left()), int(mapped.top()), int(mapped.width()), int(mapped.height()));
+    }
+    return open;
+}
+
+} // namespace
+
+MarkerStamps::MarkerStamps(QPainter *painter) : m_painter(painter)
+{
+    const QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice())
+        return;
+    const QPaintDevice *pd = engine->paintDevice();
+    if (pd->devType() != QInternal::Image)
+        return;
+    const QImage::Format format = static_cast<const QImage *>(pd)->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return;
+    if (painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return;
+    const QBrush brush = painter->brush();
+    if (brush.style() != Qt::NoBrush && !(brush.style() == Qt::SolidPattern && opaque(brush.color())))
+        return;
+    const QPen pen = painter->pen();
+    if (pen.brush().style() != Qt::SolidPattern && pen.style() != Qt::NoPen)
+        return;
+    m_device = painter->deviceTransform();
+    if (m_device.type() > QTransform::TxScale || m_device.m11() == 0 || m_device.m22() == 0)
+        return;
+    for (double v : {m_device.m11(), m_device.m22(), m_device.dx(), m_device.dy()})
+        if (!isWhole(v))
+            return;
+    m_open = openPixels(painter, engine, m_device);
+    if (m_open.isEmpty())
+        return;
+    m_world = painter->worldTransform();
+    // World times the rest of the painter's mapping is the device transform;
+    // this world transform makes the whole mapping the identity.
+    bool invertible = false;
+    const QTransform back = m_device.inverted(&invertible);
+    if (!invertible)
+        return;
+    m_toPixel = back * m_world;
+    m_penWidth = pen.style() == Qt::NoPen ? 0 : std::max(1.0, pen.widthF());
+    // Wider outlines are stroked with rounding that depends on where they lie.
+    if (m_penWidth * std::max(std::abs(m_device.m11()), std::abs(m_device.m22())) > MaxPenPixels)
+        return;
+    m_copying = true;
+}
+
+MarkerStamps::~MarkerStamps()
+{
+    if (m_blitting)
+        m_painter->setWorldTransform(m_world);
+}
+
+void MarkerStamps::drawDirect(int id, int size, const QPointF &centre, int scalePercent, const QColor &line,
+                              const QColor &fill, const QColor &contrast)
+{
+    if (m_blitting) {
+        m_painter->setWorldTransform(m_world);
+        m_blitting = false;
+    }
+    drawPlotMarker(m_painter, id, size, centre, scalePercent, line, fill, contrast, false);
+}
+
+const MarkerStamps::Stamp *MarkerStamps::stampFor(const Key &key, const QPointF &centre, const QColor &line,
+                                                 const QColor &fill, const QColor &contrast)
+{
+    const auto found = m_stamps.constFind(key);
+    if (found != m_stamps.constEnd())
+        return &found.value();
+    if (m_stamps.size() >= MaxStamps)
+        return nullptr;
+    Stamp &stamp = m_stamps[key];
+    const double sx = std::abs(m_device.m11());
+    const double sy = std::abs(m_device.m22());
+    // The reach of every symbol with room to spare; the empty border checked
+    // below proves it for the one drawn.
+    const double reach = (std::abs(double(key.size)) * std::max(key.scale, 100) / 100.0 + m_penWidth + 4) *
+                         std::max(sx, sy);
+    if (!(reach <= MaxReach))
+        return &stamp;
+    const int r = int(std::ceil(reach)) + 2;
+    stamp.reach = r;
+    QImage image(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(m_painter->pen());
+        p.setBrush(m_painter->brush());
+        // The centre lands on pixel (r, r), at the device's scale.
+        p.setTransform(QTransform(m_device.m11(), 0, 0, m_device.m22(), r - m_device.m11() * centre.x(),
+                                  r - m_device.m22() * centre.y()));
+        drawPlotMarker(&p, key.id, key.size, centre, key.scale, line, fill, contrast, false);
+    }
+    // Only fully covered or untouched pixels, and none on the border.
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            if (a == 0)
+                continue;
+            if (a != 255 || x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1)
+                return &stamp;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {
+        // Nothing painted: nothing to copy.
+        stamp.usable = true;
+        return &stamp;
+    }
+    stamp.image = image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+    stamp.centre = QPoint(r - left, r - top);
+    stamp.usable = true;
+    return &stamp;
+}
+
+void MarkerStamps::draw(int id, int size, const QPointF &centre, int scalePercent, const QColor &line,
+                        const QColor &fill, const QColor &contrast)
+{
+    if (!m_copying || !opaque(line) || !opaque(fill) || !opaque(contrast) || !std::isfinite(centre.x()) ||
+        !std::isfinite(centre.y())) {
+        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+        return;
+    }
+    // The centre as the symbol drawing rounds it.
+    const QPointF p(std::floor(centre.x() + 0.5), std::floor(centre.y() + 0.5));
+    const double dx = m_device.m11() * p.x() + m_device.dx();
+    const double dy = m_device.m22() * p.y() + m_device.dy();
+    if (!isWhole(dx) || !isWhole(dy)) {
+        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+        return;
+    }
+    const Key key{id, size, scalePercent, line.rgba(), fill.rgba(), contrast.rgba()};
+    const Stamp *stamp = stampFor(key, p, line, fill, contrast);
+    if (!stamp || !stamp->usable) {
+        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+        return;
+    }
+    // Near a clip edge the rasterizer clips wide lines and points before it
+    // fills them, which can move their edges: those are drawn.
+    const QRect around(int(dx) - stamp->reach, int(dy) - stamp->reach, 2 * stamp->reach + 1, 2 * stamp->reach + 1);
+    if (!m_open.contains(around)) {
+        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+        return;
+    }
+    if (stamp->image.isNull())
+        return;
+    const QPoint at(int(dx) - stamp->centre.x(), int(dy) - stamp->centre.y());
+    if (!m_blitting) {
+        m_painter->setWorldTransform(m_toPixel);
+        m_blitting = true;
+    }
+    m_painter->drawImage(at, stamp->image);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QTransform>
+
+class QPainter;
+
+// Marker symbols of one look painted once and copied at every further point.
+// On a raster image whose transform moves and scales by whole pixels only,
+// an aliased marker of opaque colours at a whole-unit centre covers the same
+// pixels, shifted by whole pixels, wherever it stands: the copy gives exactly
+// the pixels a new drawing would. Everywhere else (printers, antialiasing,
+// see-through colours, other transforms, complex clips, markers that reach a
+// clip edge) the markers are drawn one by one as before.
+class MarkerStamps
+{
+public:
+    // Takes the painter's state as it is now; the pen, brush and hints must
+    // stay as they are while markers are drawn through this.
+    explicit MarkerStamps(QPainter *painter);
+    ~MarkerStamps();
+    MarkerStamps(const MarkerStamps &) = delete;
+    MarkerStamps &operator=(const MarkerStamps &) = delete;
+
+    // The same marker drawPlotMarker draws without smoothing small circles.
+    void draw(int id, int size, const QPointF &centre, int scalePercent, const QColor &line, const QColor &fill,
+              const QColor &contrast);
+
+    // Whether copies can be used on this painter at all.
+    bool copying() const { return m_copying; }
+
+private:
+    struct Key {
+        int id;
+        int size;
+        int scale;
+        QRgb line;
+        QRgb fill;
+        QRgb contrast;
+        bool operator==(const Key &o) const
+        {
+            return id == o.id && size == o.size && scale == o.scale && line == o.line && fill == o.fill &&
+                   contrast == o.contrast;
+        }
+    };
+    friend uint qHash(const Key &k, uint seed)
+    {
+        return qHashBits(&k, sizeof(Key), seed);
+    }
+    struct Stamp {
+        QImage image;
+        QPoint centre; // the device pixel of the marker's centre in the image
+        int reach = 0; // device pixels around the centre that must be clear of clipping
+        bool usable = false;
+    };
+
+    const Stamp *stampFor(const Key &key, const QPointF &centre, const QColor &line, const QColor &fill,
+                          const QColor &contrast);
+    void drawDirect(int id, int size, const QPointF &centre, int scalePercent, const QColor &line,
+                    const QColor &fill, const QColor &contrast);
+
+    QPainter *m_painter;
+    bool m_copying = false;
+    bool m_blitting = false;
+    QTransform m_world;   // the caller's world transform
+    QTransform m_toPixel; // the world transform that makes device pixels the user units
+    QTransform m_device;  // user units to device pixels
+    QRect m_open;         // the device pixels a copy may cover without any clipping
+    double m_penWidth = 0;
+    QHash<Key, Stamp> m_stamps;
+};

@@ -1,0 +1,215 @@
+// Markers drawn through the copying path give exactly the pixels of markers
+// drawn one by one, for every symbol and size, on every transform and clip
+// the copies are used on and on those they are not.
+
+#include "plot/picture/MarkerStamps.h"
+#include "plot/picture/MarkerSymbols.h"
+#include "support/MPTestMain.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QtTest>
+
+#include <functional>
+#include <random>
+
+namespace
+{
+
+using Setup = std::function<void(QPainter &)>;
+
+struct Mark {
+    int id;
+    int size;
+    QPointF centre;
+    QColor line;
+    QColor fill;
+};
+
+// One symbol (every symbol when id is -1) at sizes from a dot to a large
+// one, at fractional centres that run over the image's edges.
+QVector<Mark> marks(const QSize &area, const QColor &line, const QColor &fill, int only = -1)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-12, area.width() + 12), y(-12, area.height() + 12);
+    QVector<Mark> out;
+    for (int id = 0; id < 60; ++id)
+        for (int size : {0, 1, 2, 3, 4, 6, 9, 13, 20})
+            for (int k = 0; k < 8; ++k) {
+                const QPointF centre(x(random), y(random));
+                if (only < 0 || id == only)
+                    out.append({id, size, centre, line, fill});
+            }
+    return out;
+}
+
+QImage render(const QVector<Mark> &list, const Setup &setup, double penWidth, int scale, bool copies,
+              QImage::Format format, bool *copying = nullptr)
+{
+    QImage image(120, 90, format);
+    image.fill(QColor(200, 210, 220));
+    QPainter p(&image);
+    p.setPen(QPen(QBrush(Qt::black), penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    setup(p);
+    if (copies) {
+        MarkerStamps stamps(&p);
+        if (copying)
+            *copying = stamps.copying();
+        for (const Mark &m : list)
+            stamps.draw(m.id, m.size, m.centre, scale, m.line, m.fill, Qt::white);
+    } else {
+        for (const Mark &m : list)
+            drawPlotMarker(&p, m.id, m.size, m.centre, scale, m.line, m.fill, Qt::white, false);
+    }
+    p.end();
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class tst_MarkerStamps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copiesMatchDrawing_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<double>("penWidth");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("copying");
+        const Setup none = [](QPainter &) {};
+        const QColor red(200, 30, 40);
+        const int argb = QImage::Format_ARGB32_Premultiplied;
+        const int rgb = QImage::Format_RGB32;
+        QTest::newRow("plain") << none << 1.0 << 100 << red << argb << true;
+        QTest::newRow("two-pixel pen") << none << 2.0 << 100 << red << argb << true;
+        QTest::newRow("fractional pens") << none << 1.25 << 100 << red << argb << true;
+        QTest::newRow("fractional pen") << none << 1.5 << 100 << red << argb << true;
+        QTest::newRow("fractional wide pen") << none << 1.75 << 100 << red << argb << true;
+        // Wider outlines are drawn one by one.
+        QTest::newRow("three-pixel pen") << none << 3.0 << 100 << red << argb << false;
+        QTest::newRow("pen doubled by the scale") << Setup([](QPainter &p) { p.scale(2, 2); }) << 1.5 << 100 << red
+                                                  << argb << false;
+        QTest::newRow("scaled symbols") << none << 2.0 << 250 << red << argb << true;
+        QTest::newRow("opaque image format") << none << 2.0 << 100 << red << rgb << true;
+        QTest::newRow("whole-pixel move") << Setup([](QPainter &p) { p.translate(7, -3); }) << 2.0 << 100 << red
+                                          << argb << true;
+        QTest::newRow("twice the size") << Setup([](QPainter &p) { p.scale(2, 2); }) << 1.0 << 100 << red << argb
+                                        << true;
+        QTest::newRow("brush of the caller") << Setup([](QPainter &p) { p.setBrush(QColor(10, 120, 10)); }) << 2.0
+                                             << 100 << red << argb << true;
+        QTest::newRow("whole clip rectangle") << Setup([](QPainter &p) { p.setClipRect(QRect(15, 10, 70, 50)); })
+                                              << 2.0 << 100 << red << argb << true;
+        // Drawn one by one: the copies would not match there.
+        QTest::newRow("half-pixel move") << Setup([](QPainter &p) { p.translate(0.5, 0.25); }) << 2.0 << 100 << red
+                                         << argb << false;
+        QTest::newRow("uneven scale") << Setup([](QPainter &p) { p.scale(1.3, 1.3); }) << 2.0 << 100 << red << argb
+                                      << false;
+        QTest::newRow("turned") << Setup([](QPainter &p) { p.rotate(10); }) << 2.0 << 100 << red << argb << false;
+        QTest::newRow("antialiased") << Setup([](QPainter &p) { p.setRenderHint(QPainter::Antialiasing); }) << 2.0
+                                     << 100 << red << argb << false;
+        QTest::newRow("half-opaque painter") << Setup([](QPainter &p) { p.setOpacity(0.5); }) << 2.0 << 100 << red
+                                             << argb << false;
+        QTest::newRow("clip with fractional edges")
+            << Setup([](QPainter &p) { p.setClipRect(QRectF(15.5, 10, 70, 50)); }) << 2.0 << 100 << red << argb
+            << false;
+        QTest::newRow("clip of two rectangles")
+            << Setup([](QPainter &p) { p.setClipRegion(QRegion(10, 10, 30, 30) + QRegion(60, 40, 30, 30)); })
+            << 2.0 << 100 << red << argb << false;
+        QTest::newRow("image without alpha premultiplied") << none << 2.0 << 100 << red
+                                                           << int(QImage::Format_ARGB32) << false;
+        // Copies in use, the see-through colour's markers drawn as before.
+        QTest::newRow("see-through fill") << none << 2.0 << 100 << QColor(200, 30, 40, 120) << argb << true;
+    }
+
+    void copiesMatchDrawing()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(double, penWidth);
+        QFETCH(int, scale);
+        QFETCH(QColor, fill);
+        QFETCH(int, format);
+        QFETCH(bool, copying);
+        const auto f = QImage::Format(format);
+        QImage blank(120, 90, f);
+        blank.fill(QColor(200, 210, 220));
+        // Symbol by symbol, so that no symbol hides another's pixels.
+        int painted = 0;
+        for (int id = 0; id < 60; ++id) {
+            const QVector<Mark> list = marks(blank.size(), QColor(20, 20, 160), fill, id);
+            bool used = !copying;
+            const QImage copied = render(list, setup, penWidth, scale, true, f, &used);
+            const QImage drawn = render(list, setup, penWidth, scale, false, f);
+            QCOMPARE(used, copying);
+            QVERIFY2(copied == drawn, qPrintable(QStringLiteral("symbol %1").arg(id)));
+            painted += drawn != blank ? 1 : 0;
+        }
+        // The markers did paint something.
+        QVERIFY(painted > 40);
+    }
+
+    // A partial repaint's system clip: markers wholly inside are copied,
+    // those across its edge drawn, with the same pixels as a drawing.
+    void systemClipOfARepaint()
+    {
+        const QVector<Mark> list = marks(QSize(120, 90), Qt::black, QColor(0, 140, 0), 7);
+        auto paint = [&](bool copies) {
+            QImage image(120, 90, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            image.paintEngine()->setSystemClip(QRegion(20, 15, 50, 40));
+            QPainter p(&image);
+            p.setPen(QPen(QBrush(Qt::black), 2.0));
+            if (copies) {
+                MarkerStamps stamps(&p);
+                if (!stamps.copying())
+                    return QImage();
+                for (const Mark &m : list)
+                    stamps.draw(m.id, m.size, m.centre, 100, m.line, m.fill, Qt::white);
+            } else {
+                for (const Mark &m : list)
+                    drawPlotMarker(&p, m.id, m.size, m.centre, 100, m.line, m.fill, Qt::white, false);
+            }
+            p.end();
+            return image;
+        };
+        const QImage copied = paint(true);
+        QVERIFY(!copied.isNull());
+        QCOMPARE(copied, paint(false));
+        // The clip held: outside it nothing was painted, inside something was.
+        bool inside = false;
+        for (int y = 0; y < copied.height(); ++y)
+            for (int x = 0; x < copied.width(); ++x) {
+                const bool painted = copied.pixel(x, y) != qRgb(255, 255, 255);
+                if (!QRect(20, 15, 50, 40).contains(x, y))
+                    QVERIFY2(!painted, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                else
+                    inside = inside || painted;
+            }
+        QVERIFY(inside);
+    }
+
+    // The painter is handed back with its own transform.
+    void thePainterKeepsItsTransform()
+    {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.translate(3, 4);
+        p.scale(2, 2);
+        const QTransform before = p.worldTransform();
+        {
+            MarkerStamps stamps(&p);
+            QVERIFY(stamps.copying());
+            stamps.draw(1, 6, QPointF(5, 5), 100, Qt::black, Qt::red, Qt::white);
+            stamps.draw(1, 6, QPointF(9, 9), 100, Qt::black, Qt::red, Qt::white);
+        }
+        QCOMPARE(p.worldTransform(), before);
+    }
+};
+
+MP_TEST_MAIN(tst_MarkerStamps)
+#include "tst_markerstamps.moc"
