@@ -111,6 +111,9 @@ private slots:
     void cleanup();
     void undoRoundTrip_data();
     void undoRoundTrip();
+    void colourWithoutSelectionSetsTool();
+    void selectionAttributeReads_data();
+    void selectionAttributeReads();
     void oneItemDoesNotGroup();
     void groupKeepsPlaceAndOrder();
     void moveUpAtFrontStays();
@@ -245,6 +248,42 @@ void tst_PlotEditing::undoRoundTrip()
     QVERIFY(EditModel(*w.plot) == before);
     w.window->undoStack()->redo();
     QVERIFY(EditModel(*w.plot) == after);
+}
+
+void tst_PlotEditing::colourWithoutSelectionSetsTool()
+{
+    EditWindow w;
+    w.plot->doClearSelection(1, false);
+    const EditModel before(*w.plot);
+    w.plot->receiveAttribForeColor(5);
+    QCOMPARE(int(w.plot->getToolAttributes().foreColor), 5);
+    QVERIFY(EditModel(*w.plot) == before);
+    QCOMPARE(w.window->undoStack()->count(), 0);
+}
+
+void tst_PlotEditing::selectionAttributeReads_data()
+{
+    QTest::addColumn<int>("secondColour");
+    QTest::addColumn<int>("read");
+    QTest::newRow("two boxes alike") << 5 << 5;
+    QTest::newRow("two boxes differ") << 6 << -1;
+}
+
+void tst_PlotEditing::selectionAttributeReads()
+{
+    QFETCH(int, secondColour);
+    QFETCH(int, read);
+    EditWindow w;
+    w.window->setNoUndo(true);
+    const int other = w.window->buildAddObject(editBox(w.plot->MapRectLowToRef(QRectF(300, 300, 50, 50))), 1, -1,
+                                               false, false);
+    w.window->setNoUndo(false);
+    selectOnly(w, {w.box});
+    w.plot->receiveAttribForeColor(5);
+    selectOnly(w, {other});
+    w.plot->receiveAttribForeColor(secondColour);
+    selectOnly(w, {w.box, other});
+    QCOMPARE(w.plot->getSelectionAttribute(3), read);
 }
 
 void tst_PlotEditing::oneItemDoesNotGroup()
@@ -513,6 +552,9 @@ void tst_PlotEditing::pictureFrames()
     QCOMPARE(image.size(), bounds.size() + QSize(1, 1));
     QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), qRound(percent * 72 / 100.0));
     const QByteArray png = writeQImageToPNG(image);
+    // For a look at the pictures: MP_PICTURE_DIR names a folder to keep them.
+    if (qEnvironmentVariableIsSet("MP_PICTURE_DIR"))
+        image.save(qEnvironmentVariable("MP_PICTURE_DIR") + QStringLiteral("/%1.png").arg(QTest::currentDataTag()));
     QImage decoded;
     QVERIFY(decoded.loadFromData(png, "PNG"));
     QCOMPARE(decoded.size(), image.size());
