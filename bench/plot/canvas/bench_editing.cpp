@@ -1,7 +1,8 @@
 // Copying a selection that holds the plot group of a 1,000,000-point plot and
 // exporting that plot at 300 dpi to PNG, each beside the plain Qt drawing of
 // the same points in the same run; and aligning and duplicating 500 selected
-// objects of a plot window, each as one undo step.
+// objects of a plot window, each as one undo step. The object store holds 500
+// objects, so 240 are duplicated to 480.
 
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
@@ -13,6 +14,7 @@
 #include "support/MPBenchMain.h"
 
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPicture>
 #include <QUndoStack>
@@ -140,16 +142,28 @@ void BM_QtPolylinePng300Dpi(benchmark::State &state)
 }
 BENCHMARK(BM_QtPolylinePng300Dpi)->Unit(benchmark::kMillisecond);
 
-// 500 boxes selected in a plot window; one iteration aligns them and
-// duplicates them, two undo steps, and undoes both.
-void BM_AlignAndDuplicate500(benchmark::State &state)
+int rootCount(const Plot &plot)
 {
+    int n = 0;
+    const GroupObject *root = plot.getGroupObject(1);
+    for (int e = root ? root->firstMember : -1; e > 0 && n < plot.getOrderList().size(); ++n)
+        e = plot.getOrderList().at(e).next;
+    return n;
+}
+
+// Boxes selected in a plot window; one iteration aligns them and duplicates
+// them, two undo steps, and undoes both.
+void BM_AlignAndDuplicate(benchmark::State &state)
+{
+    const int count = int(state.range(0));
     MPApplication *app = MPApplication::instance();
+    // A full store is told once; nothing may wait for a user here.
+    MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
     PlotWindow *window =
         app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 16, false, false);
     Plot *plot = window->getPlot();
     window->setNoUndo(true);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QRectF box(10 + i % 25 * 20, 10 + i / 25 * 20, 15, 10);
         window->buildAddObject(PlotObject(new BoxObject(plot->MapRectLowToRef(box), Attributes())), 1, -1, true,
                                false);
@@ -162,10 +176,11 @@ void BM_AlignAndDuplicate500(benchmark::State &state)
         window->undoStack()->undo();
         window->undoStack()->undo();
     }
-    state.counters["steps"] = double(window->undoStack()->count());
+    state.counters["objects"] = double(rootCount(*plot));
     window->doClose(true);
+    MPApplication::setMessageBoxHook(nullptr);
 }
-BENCHMARK(BM_AlignAndDuplicate500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlignAndDuplicate)->Arg(240)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,8 +91,7 @@ void writeItem(const Plot &plot, QDataStream &out, int entry, int depth)
 // no picture object yet, so the recorded picture travels as an image.
 PlotObject plotGroupAsObject(Plot &plot, int plotGroup)
 {
-    enum { ImageScale = 4 };
-    const QPicture picture = plot.drawItemAsPicture(plotGroup, PictureResolution * ImageScale);
+    const QPicture picture = plot.drawItemAsPicture(plotGroup, PictureResolution);
     const QRect bounds = picture.boundingRect();
     QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -100,10 +99,7 @@ PlotObject plotGroupAsObject(Plot &plot, int plotGroup)
     painter.translate(-bounds.topLeft());
     painter.drawPicture(0, 0, picture);
     painter.end();
-    const QRectF low(bounds.x() / double(ImageScale), bounds.y() / double(ImageScale),
-                     bounds.width() / double(ImageScale), bounds.height() / double(ImageScale));
-    Attributes attributes;
-    return PlotObject(new ImageObject(plot.MapRectLowToRef(low), image, attributes));
+    return PlotObject(new ImageObject(plot.MapRectLowToRef(QRectF(bounds)), image, Attributes()));
 }
 
 // The picture forms of a copy beside the items, on this platform the
