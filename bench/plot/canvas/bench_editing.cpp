@@ -170,13 +170,20 @@ void BM_AlignAndDuplicate(benchmark::State &state)
     }
     window->setNoUndo(false);
     window->undoStack()->clear();
+    plot->SelectAll();
+    int steps = 0;
+    int objects = 0;
     for (auto _ : state) {
         plot->AlignSelection(0);
         plot->DuplicateSelection();
+        steps = window->undoStack()->count();
+        objects = rootCount(*plot);
         window->undoStack()->undo();
         window->undoStack()->undo();
+        plot->SelectAll();
     }
-    state.counters["objects"] = double(rootCount(*plot));
+    state.counters["steps"] = steps;
+    state.counters["objects"] = objects;
     window->doClose(true);
     MPApplication::setMessageBoxHook(nullptr);
 }
