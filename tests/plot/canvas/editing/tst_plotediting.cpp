@@ -8,6 +8,7 @@
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/BezierObject.h"
 #include "plot/objects/ImageObject.h"
+#include "plot/objects/LayoutObject.h"
 #include "plot/objects/PolygonObject.h"
 #include "plot/objects/TableObject.h"
 #include "richtext/LabelEditor.h"
@@ -132,6 +133,7 @@ private slots:
     void clipboardRecords_data();
     void clipboardRecords();
     void damagedRecordStops();
+    void layoutObjectIsDroppedInPlotWindow();
     void crlfTextBecomesRows();
     void placedImageFitsPage();
 };
@@ -636,6 +638,28 @@ void tst_PlotEditing::damagedRecordStops()
         QCOMPARE(messages.texts.size(), 1);
         messages.texts.clear();
     }
+}
+
+// A plot placed on the layout page means nothing inside a plot window.
+void tst_PlotEditing::layoutObjectIsDroppedInPlotWindow()
+{
+    EditWindow w;
+    const DataStreams &streams = MPApplication::instance()->dataStreams();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(streams.streamVersion);
+    out << quint32(streams.signature) << streams.plotObjectsKind << qint32(streams.streamVersion) << qint16(3)
+        << qint32(2);
+    const PlotObject layout(new LayoutObject(QRectF(100, 100, 2000, 2000), 0, LayoutObjSizeRecord(), Attributes()));
+    out << qint32(LayoutObjectType);
+    layout.writeToStream(out, 0);
+    out << qint32(0);
+    editTextLabel(QStringLiteral("kept")).writeToStream(out, 0);
+    const int before = rootChain(*w.plot).size();
+    QCOMPARE(PlotClipboardRecords::addObjectsFromBuffer(*w.plot, bytes, 1, true), 1);
+    const QVector<int> chain = rootChain(*w.plot);
+    QCOMPARE(chain.size(), before + 1);
+    QCOMPARE(w.plot->getOrderListLabel(chain.last())->getText(), QStringLiteral("kept"));
 }
 
 void tst_PlotEditing::crlfTextBecomesRows()
