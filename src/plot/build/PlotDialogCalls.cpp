@@ -199,10 +199,19 @@ bool Plot::PlotSizeDialog()
 {
     MPApplication *app = MPApplication::instance();
     const auto orientation = app ? app->getPageSetup(0).getOrientation() : QPageLayout::Portrait;
+    // The application keeps the three choices between uses; without one the
+    // canvas does.
+    bool *kept[3] = {&plotSizeFlags[0], &plotSizeFlags[1], &plotSizeFlags[2]};
+    if (app) {
+        MiscSettings &misc = app->miscSettings();
+        kept[0] = &misc.plotSizeAxisOrigin;
+        kept[1] = &misc.plotSizeAxisSize;
+        kept[2] = &misc.plotSizeFrameSize;
+    }
     PlotOptionDialogs::PlotSizeRecord rec;
-    rec.setAxisOffset = plotSizeFlags[0];
-    rec.setAxisSize = plotSizeFlags[1];
-    rec.setPageSize = plotSizeFlags[2];
+    rec.setAxisOffset = *kept[0];
+    rec.setAxisSize = *kept[1];
+    rec.setPageSize = *kept[2];
     const QRectF axis = m_plotSettings.getLoResAxis();
     const QRectF &port = m_plotSettings.dimensions.portRect;
     rec.axisOffset = axis.topLeft() * 100 / 72;
@@ -212,14 +221,14 @@ bool Plot::PlotSizeDialog()
     r.plotSize = &rec;
     if (!PlotOptionDialogs::run(r))
         return false;
-    plotSizeFlags[0] = rec.setAxisOffset;
-    plotSizeFlags[1] = rec.setAxisSize;
-    plotSizeFlags[2] = rec.setPageSize;
-    if (plotSizeFlags[0] || plotSizeFlags[1] || plotSizeFlags[2]) {
+    const bool flags[3] = {rec.setAxisOffset, rec.setAxisSize, rec.setPageSize};
+    for (int i = 0; i < 3; ++i)
+        *kept[i] = flags[i];
+    if (flags[0] || flags[1] || flags[2]) {
         // The whole change is one page-resize step, so that one undo puts
         // page and plot back.
         const PlotDimensions oldDims = m_plotSettings.dimensions;
-        const PlotDimensions newDims = plotSizeDimensions(m_plotSettings, rec, plotSizeFlags);
+        const PlotDimensions newDims = plotSizeDimensions(m_plotSettings, rec, flags);
         if (m_windowLink)
             m_windowLink->buildResizePlot(oldDims, newDims);
         else

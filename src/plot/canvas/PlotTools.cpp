@@ -147,8 +147,18 @@ void Plot::endUnfinishedObject()
 
 void Plot::DeleteSelection()
 {
-    if (findFirstSelectedItem(1) < 0)
+    const int first = findFirstSelectedItem(1);
+    if (first < 0)
         return;
+    if (m_orderList.at(first).flags & PListObject::Level2Flag) {
+        // The points of a Bezier curve are being edited: leave that state,
+        // delete nothing and push no step.
+        if (getOrderListObjectType(first) == BezierObjectType) {
+            m_orderList[first].setSelLevel2(false);
+            InvalOrderListItem(first);
+        }
+        return;
+    }
     const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
     if (steps)
         m_windowLink->beginUndoMacro(MiscStrings::Misc503);
@@ -156,15 +166,8 @@ void Plot::DeleteSelection()
     for (int guard = 0, item = findFirstSelectedItem(1); item >= 0 && guard < m_orderList.size();
          item = findFirstSelectedItem(1), ++guard) {
         PListObject &entry = m_orderList[item];
-        if (entry.flags & PListObject::Level2Flag) {
-            // The points of a Bezier curve are being edited: leave that
-            // state, delete nothing.
-            if (getOrderListObjectType(item) == BezierObjectType) {
-                entry.setSelLevel2(false);
-                InvalOrderListItem(item);
-            }
+        if (entry.flags & PListObject::Level2Flag)
             break;
-        }
         if (entry.flags & PListObject::Level1Flag) {
             // An axis or segment inside the item is what is selected.
             rebuild = rebuild || getOrderListObjectType(item) == PlotDataObjectType;

@@ -69,7 +69,7 @@ void PlotWindow::setUpCanvas()
     plot->installEventFilter(this);
     plot->setFocusPolicy(Qt::StrongFocus);
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(plot, &QWidget::customContextMenuRequested, this, &PlotWindow::showPlotContextMenu);
+    connect(plot, &QWidget::customContextMenuRequested, plot, &Plot::doContextMenu);
     if (layout())
         layout()->addWidget(scrollArea);
     setUpTools();

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -88,22 +89,26 @@ void writeItem(const Plot &plot, QDataStream &out, int entry, int depth)
 }
 
 // The plot group as one drawing object at its place on the page. There is
-// no picture object yet, so the recorded picture travels as an image.
+// no picture object yet, so the plot group travels as an image, drawn
+// straight onto it at 72 dpi as its picture would be.
 PlotObject plotGroupAsObject(Plot &plot, int plotGroup)
 {
-    enum { ImageScale = 4 };
-    const QPicture picture = plot.drawItemAsPicture(plotGroup, PictureResolution * ImageScale);
-    const QRect bounds = picture.boundingRect();
-    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRectF port = plot.getPlotSettings().dimensions.portRect;
+    const QRectF frame = plot.calcListItemFrame(plotGroup, 7, false).adjusted(-1, -1, 1, 1);
+    const QRect bounds = Plot::roundPictureBounds(frame);
+    QImage image(bounds.size() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc();
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.translate(-bounds.topLeft());
-    painter.drawPicture(0, 0, picture);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    plot.drawListItem(&painter, port, PictureResolution, 1, plotGroup, false, 1);
     painter.end();
-    const QRectF low(bounds.x() / double(ImageScale), bounds.y() / double(ImageScale),
-                     bounds.width() / double(ImageScale), bounds.height() / double(ImageScale));
-    Attributes attributes;
-    return PlotObject(new ImageObject(plot.MapRectLowToRef(low), image, attributes));
+    return PlotObject(new ImageObject(plot.MapRectLowToRef(QRectF(bounds.topLeft(), image.size())), image,
+                                      Attributes()));
 }
 
 // The picture forms of a copy beside the items, on this platform the
@@ -162,7 +167,14 @@ bool Plot::doCopy()
     MPApplication *app = MPApplication::instance();
     auto data = std::make_unique<QMimeData>();
     if (isSelectionAvailable(1)) {
-        const QByteArray items = PlotClipboardRecords::copySelectedObjects(*this, RootEntry);
+        QByteArray items;
+        try {
+            items = PlotClipboardRecords::copySelectedObjects(*this, RootEntry);
+        } catch (const std::bad_alloc &) {
+            if (app)
+                app->showErrorMessage(ErrorStrings::Err4);
+            return true;
+        }
         if (items.isEmpty())
             return true;
         data->setData(streamsOf().plotObjectsKind, items);

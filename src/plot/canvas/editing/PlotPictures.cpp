@@ -133,13 +133,18 @@ void Plot::getDrawPlotToPictureFrames(ImageSettings &settings, QRectF &clip, QRe
     draw = d;
 }
 
-QPicture Plot::drawPlotToPicture(ImageSettings &settings, int)
+namespace
+{
+
+// Draws the page of an export onto painter, clipped to clip, and answers
+// the resolution drawn at. The tables are left laid out at that resolution.
+double paintPlotForExport(Plot &plot, ImageSettings &settings, QPainter &painter, QRectF &clip)
 {
     double r = settings.scalePercent / 100.0 * ScreenResolution;
-    QRectF clip, bounds, draw;
-    getDrawPlotToPictureFrames(settings, clip, bounds, draw);
+    QRectF bounds, draw;
+    plot.getDrawPlotToPictureFrames(settings, clip, bounds, draw);
     if (!settings.sameAsPlotWindow) {
-        const QRectF port = scaledBy(m_plotSettings.dimensions.portRect, r / ScreenResolution);
+        const QRectF port = scaledBy(plot.getPlotSettings().dimensions.portRect, r / ScreenResolution);
         if (port.width() > 0 && port.height() > 0 &&
             (!sameValue(port.width(), draw.width()) || !sameValue(port.height(), draw.height()))) {
             // Text and lines grow with the requested size.
@@ -148,12 +153,21 @@ QPicture Plot::drawPlotToPicture(ImageSettings &settings, int)
             r = std::round(r * (h + v) / 2) / 100;
         }
     }
-    layoutAllTables(1, r);
-    QPicture picture;
-    QPainter painter(&picture);
+    plot.layoutAllTables(1, r);
     preparePicturePainter(painter);
     painter.setClipRect(clip);
-    drawOrderList(&painter, draw, r, r / ScreenResolution, 1, false, PictureMode);
+    plot.drawOrderList(&painter, draw, r, r / ScreenResolution, 1, false, PictureMode);
+    return r;
+}
+
+} // namespace
+
+QPicture Plot::drawPlotToPicture(ImageSettings &settings, int)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    QRectF clip;
+    paintPlotForExport(*this, settings, painter, clip);
     painter.end();
     picture.setBoundingRect(roundPictureBounds(clip));
     layoutAllTables(1, ScreenResolution);
@@ -221,18 +235,21 @@ int Plot::exportPlotImage(ImageSettings &settings, QImage &image)
     const bool fits = pixels.width() > 0 && pixels.height() > 0 && pixels.width() < 32768 &&
                       pixels.height() < 32768 && area < double(std::numeric_limits<int>::max());
     if (fits) {
-        const double r = settings.scalePercent / 100.0 * ScreenResolution;
-        const QPicture picture = drawPlotToPicture(settings);
         QImage out(pixels.width() + 1, pixels.height() + 1, QImage::Format_ARGB32_Premultiplied);
         if (!out.isNull()) {
+            // Drawn straight onto the image: the same drawing as the
+            // picture's, without recording it first.
             out.fill(settings.isTransparent ? Qt::transparent : Qt::white);
-            const int dotsPerMeter = qRound(r / 0.0254);
+            const double dpi = settings.scalePercent / 100.0 * ScreenResolution;
+            const int dotsPerMeter = qRound(dpi / 0.0254);
             out.setDotsPerMeterX(dotsPerMeter);
             out.setDotsPerMeterY(dotsPerMeter);
             QPainter painter(&out);
             painter.translate(-pixels.topLeft());
-            painter.drawPicture(0, 0, picture);
+            QRectF drawnClip;
+            paintPlotForExport(*this, settings, painter, drawnClip);
             painter.end();
+            layoutAllTables(1, ScreenResolution);
             if (!settings.imageHasColor)
                 out = out.convertToFormat(QImage::Format_Grayscale8);
             image = out;

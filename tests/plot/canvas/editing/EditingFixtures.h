@@ -7,7 +7,7 @@
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
-#include "plot/objects/LegendBoxObject.h"
+#include "plot/objects/BoxObject.h"
 #include "plot/objects/LineObject.h"
 #include "plot/windows/PlotWindow.h"
 
@@ -61,7 +61,7 @@ inline PlotLabel editTextLabel(const QString &text, const QPointF &position = QP
 
 inline PlotObject editBox(const QRectF &frame)
 {
-    return PlotObject(new LegendBoxObject(frame, Attributes()));
+    return PlotObject(new BoxObject(frame, Attributes()));
 }
 
 // A text plot window (no data) holding a box, a label and a line with an
