@@ -1,3 +1,4 @@
+#include "dialogs/plot/AxisFormulaDialog.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "dialogs/plot/PlotSelectionDialog.h"
 
@@ -226,6 +227,12 @@ void installPlotBuildDialogs()
                 return false;
             r.code = result;
             return true;
+        }
+        case PlotOptionDialogs::Kind::AxisFormula: {
+            if (!r.link)
+                return false;
+            AxisFormula dialog(*r.link, r.code == 1, r.linearAxis, r.parent);
+            return DataDialogRunner::exec(dialog) == QDialog::Accepted;
         }
         default:
             MPApplication::instance()->showErrorMessage(WindowBase::notYetText());

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class ALink;
 class ArrowHead;
 class FunctionPlotOptions;
 class Plot;
@@ -27,7 +28,10 @@ enum class Kind {
     SaveLayout,          // code out: 1 when the plot is to be rebuilt
     PlotSelection,       // plot selection fields; code out: 0 Plot, 1 Replot
     EditArrowHeads,      // arrowHeads and arrowIndex: the list edited in place on OK
-    EditColorPalette     // colors: the palette edited in place on OK
+    EditColorPalette,    // colors: the palette edited in place on OK
+    // --- Plot window (plot/windows, widgets/tools) ---
+    AxisFormula // link: the coefficients written on OK; code 1 for X2, 0 for Y2; linearAxis
+    // --- end of plot window ---
 };
 
 struct Request {
@@ -53,6 +57,12 @@ struct Request {
     QVector<ArrowHead> *arrowHeads = nullptr;
     int arrowIndex = 0;
     QVector<QColor> *colors = nullptr;
+    // --- Plot window (plot/windows, widgets/tools) ---
+    // The axis formula of a custom link, in the form of a linear or a
+    // logarithmic second axis.
+    ALink *link = nullptr;
+    bool linearAxis = true;
+    // --- end of plot window ---
 };
 
 // True when the dialog was accepted; Cancel changes nothing.

@@ -195,6 +195,8 @@ private slots:
     void editColors_data();
     void editColors();
     void editArrowHeadsStartsAtTheToolStyle();
+    void typeDefaultsResizeTheWindow_data();
+    void typeDefaultsResizeTheWindow();
     void printsToPdf();
     void pageSetupSendsThePlotUpdate();
     void pictures();
@@ -832,6 +834,33 @@ void tst_PlotWindow::editArrowHeadsStartsAtTheToolStyle()
     QCOMPARE(shownFirst, 2);
     QVERIFY(plot->getPlotSettings().arrowHeads == heads);
     QVERIFY(!window->isWindowChanged());
+}
+
+void tst_PlotWindow::typeDefaultsResizeTheWindow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("resized");
+    QTest::newRow("new layout") << 1 << true;
+    QTest::newRow("changed plot option") << 4 << false;
+}
+
+void tst_PlotWindow::typeDefaultsResizeTheWindow()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, resized);
+    PlotWindow *window = newPlot(1);
+    DataWindow *sheet = newData();
+    plotData(*window, *sheet);
+    window->getPlotSelection().m_endRow[0] = 9;
+    window->resize(333, 222);
+    const QSize before = window->size();
+    emit window->getPlot()->rebuildThePlot(mode, false, false, false, 0);
+    if (resized) {
+        QCOMPARE(window->size(), window->getPlotWindowSize(false));
+        QVERIFY(window->size() != before);
+    } else {
+        QCOMPARE(window->size(), before);
+    }
 }
 
 void tst_PlotWindow::printsToPdf()
