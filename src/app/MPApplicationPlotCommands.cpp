@@ -209,9 +209,14 @@ void MPApplication::Fit_GeneralMenu(QAction *action)
 void MPApplication::Fit_CurveFitSelected(int fitKind)
 {
     PlotWindow *window = plotWindow();
+    if (!window) {
+        // Without a plot the fit has nothing to work on; fitting itself is
+        // not built yet either, which is what the user is told.
+        notYetAction();
+        return;
+    }
     doPWSelectCurveFit(window, fitKind);
-    if (window)
-        window->adjustMenuState();
+    window->adjustMenuState();
 }
 
 void MPApplication::Fit_Linear() { selectFit(FitLinear, 0); }

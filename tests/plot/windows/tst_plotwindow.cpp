@@ -99,6 +99,17 @@ void plotData(PlotWindow &window, const DataWindow &data)
     sel.m_endRow[0] = 0;
 }
 
+// One state of the nine fit commands, Linear to Interpolate, as 1 and 0.
+QString fitStates(bool (QAction::*state)() const)
+{
+    using namespace MenuActionIds;
+    QString seen;
+    for (IdList id : {FitLinear, FitPolynomial, FitExponential, FitLogarithmic, FitPower, FitWeighted, FitSpline,
+                      FitSmooth, FitInterpolate})
+        seen += (action(id)->*state)() ? QLatin1Char('1') : QLatin1Char('0');
+    return seen;
+}
+
 int addBox(PlotWindow &window, bool select)
 {
     return window.buildAddObject(PlotObject(new BoxObject(QRectF(10, 10, 300, 200), Attributes())), 1, -1, select,
@@ -177,6 +188,7 @@ private slots:
     void close_data();
     void close();
     void acceptedCloseLeavesTheLists();
+    void closeWithTheModifierDiscards();
     void menuStates_data();
     void menuStates();
     void curveFitStates_data();
@@ -457,6 +469,30 @@ void tst_PlotWindow::acceptedCloseLeavesTheLists()
     QVERIFY(app()->getDataWindowFromId(data->getWindowId()));
 }
 
+void tst_PlotWindow::closeWithTheModifierDiscards()
+{
+    PlotWindow *window = newPlot();
+    addBox(*window, false);
+    QPointer<PlotWindow> alive(window);
+    int asked = 0;
+    MPApplication::setMessageBoxHook([&asked](QMessageBox &) {
+        ++asked;
+        return int(QMessageBox::Cancel);
+    });
+    // File > Close with the modifier, and the window's own close button.
+    const bool closed = window->doClose(true);
+    PlotWindow *second = newPlot();
+    addBox(*second, false);
+    const bool refused = !second->close();
+    MPApplication::setMessageBoxHook(nullptr);
+    QVERIFY(closed);
+    QCOMPARE(asked, 1);
+    QVERIFY(refused);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive.isNull());
+    QVERIFY(second->isVisible());
+}
+
 void tst_PlotWindow::menuStates_data()
 {
     QTest::addColumn<int>("selected");
@@ -516,14 +552,8 @@ void tst_PlotWindow::curveFitStates()
         plotData(*window, *sheet);
     app()->receiveWindowActivation(window);
     window->adjustMenuState();
-    using namespace MenuActionIds;
-    const IdList fits[] = {FitLinear, FitPolynomial, FitExponential, FitLogarithmic, FitPower,
-                           FitWeighted, FitSpline,    FitSmooth,     FitInterpolate};
-    QString seen;
-    for (IdList id : fits)
-        seen += action(id)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-    QCOMPARE(seen, enabled);
-    QVERIFY(action(GeneralFitMenu)->isEnabled());
+    QCOMPARE(fitStates(&QAction::isEnabled), enabled);
+    QVERIFY(action(MenuActionIds::GeneralFitMenu)->isEnabled());
 }
 
 void tst_PlotWindow::exportCurveFits_data()
@@ -551,14 +581,8 @@ void tst_PlotWindow::exportCurveFits()
     plotData(*window, *sheet);
     app()->receiveWindowActivation(window);
     window->adjustMenuState();
-    using namespace MenuActionIds;
-    const IdList fits[] = {FitLinear, FitPolynomial, FitExponential, FitLogarithmic, FitPower,
-                           FitWeighted, FitSpline,    FitSmooth,     FitInterpolate};
-    QString seen;
-    for (IdList id : fits)
-        seen += action(id)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
-    QCOMPARE(seen, checked);
-    QCOMPARE(action(ExportCurveFits)->isEnabled(), exportable);
+    QCOMPARE(fitStates(&QAction::isChecked), checked);
+    QCOMPARE(action(MenuActionIds::ExportCurveFits)->isEnabled(), exportable);
 }
 
 void tst_PlotWindow::displaySwitchesCheckThePlotMenu()
