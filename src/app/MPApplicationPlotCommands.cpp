@@ -195,7 +195,10 @@ void MPApplication::Fit_GeneralMenu(QAction *action)
     if (choice == -2) {
         Macros_ShowLibrary();
     } else if (choice == -1) {
-        doEditGeneralFitLibrary(plotWindow());
+        if (PlotWindow *window = plotWindow())
+            doEditGeneralFitLibrary(window);
+        else
+            notYetAction();
     } else if (choice >= 0) {
         // The check follows the fits stored with the data, not the click.
         if (action->isCheckable()) {
@@ -228,5 +231,20 @@ void MPApplication::Fit_Weighted() { selectFit(FitWeighted, 5); }
 void MPApplication::Fit_Spline() { selectFit(FitSpline, 6); }
 void MPApplication::Fit_Smooth() { selectFit(FitSmooth, 8); }
 void MPApplication::Fit_Interpolate() { selectFit(FitInterpolate, 9); }
-void MPApplication::Fit_Options() { doEditFitOptions(plotWindow()); }
-void MPApplication::Fit_ExportAll() { doExportFitTable(plotWindow()); }
+// Without a plot window these commands have nothing to work on; curve
+// fitting is not built yet, which is what the user is told.
+void MPApplication::Fit_Options()
+{
+    if (PlotWindow *window = plotWindow())
+        doEditFitOptions(window);
+    else
+        notYetAction();
+}
+
+void MPApplication::Fit_ExportAll()
+{
+    if (PlotWindow *window = plotWindow())
+        doExportFitTable(window);
+    else
+        notYetAction();
+}
