@@ -92,12 +92,6 @@ void PlotWindow::setUpCanvas()
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, &QWidget::customContextMenuRequested, this, &PlotWindow::showPlotContextMenu);
     connect(plot, &Plot::selectionChanged, this, [this] { adjustMenuState(); });
-    // A new layout gives the plot its type's window frame; the window takes
-    // its size. The build itself runs first, in the plot's own connection.
-    connect(plot, &Plot::rebuildThePlot, this, [this](int mode) {
-        if (mode == 1)
-            resetWindowSize(false);
-    });
     if (layout())
         layout()->addWidget(scrollArea);
     setUpTools();

@@ -9,6 +9,7 @@
 #include "data/grid/DataTableCell.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"
+#include "plot/build/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/objects/BoxObject.h"
@@ -862,29 +863,23 @@ void tst_PlotWindow::editArrowHeadsStartsAtTheToolStyle()
 
 void tst_PlotWindow::typeDefaultsResizeTheWindow_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("resized");
-    QTest::newRow("new layout") << 1 << true;
-    QTest::newRow("changed plot option") << 4 << false;
+    QTest::addColumn<bool>("replot");
+    QTest::newRow("new plot") << false;
+    QTest::newRow("replot") << true;
 }
 
 void tst_PlotWindow::typeDefaultsResizeTheWindow()
 {
-    QFETCH(int, mode);
-    QFETCH(bool, resized);
+    QFETCH(bool, replot);
     PlotWindow *window = newPlot(1);
-    DataWindow *sheet = newData();
-    plotData(*window, *sheet);
-    window->getPlotSelection().m_endRow[0] = 9;
     window->resize(333, 222);
+    window->getPlot()->getPlotSettings().dimensions.windowFrame = QRectF(0, 0, 400, 300);
     const QSize before = window->size();
-    emit window->getPlot()->rebuildThePlot(mode, false, false, false, 0);
-    if (resized) {
-        QCOMPARE(window->size(), window->getPlotWindowSize(false));
-        QVERIFY(window->size() != before);
-    } else {
+    finishPlotBuild(window, false, replot);
+    if (!replot)
+        QCOMPARE(window->size(), QSize(400, 300) + QSize(window->getPlotToolWidgetWidth(), 0));
+    else
         QCOMPARE(window->size(), before);
-    }
 }
 
 void tst_PlotWindow::printsToPdf()
