@@ -367,10 +367,9 @@ void MPApplication::Edit_SelectAll()
 
 void MPApplication::Edit_Duplicate()
 {
-    const WindowBase *window = frontCommandWindow();
-    // Only plots and layouts duplicate, and their selections are not built yet.
-    if (window && (window->getWindowType() == PlotWindowType || window->getWindowType() == LayoutWindowType))
-        notYetAction();
+    // Only plots and layouts duplicate.
+    if (auto *plot = qobject_cast<PlotWindow *>(frontCommandWindow()))
+        plot->doDuplicateSelection();
 }
 
 void MPApplication::Edit_ClearData()
@@ -454,92 +453,5 @@ void MPApplication::Plot_AutoLink(bool checked)
     setAutoLink(checked);
 }
 
-// The plot dialogs, the plot canvas and curve fitting are not built yet.
-void MPApplication::Plot_PlotOptions() { notYetAction(); }
-void MPApplication::Plot_VariableSettings() { notYetAction(); }
-void MPApplication::Plot_UpdatePlot()
-{
-    const WindowBase *window = frontCommandWindow();
-    if (!window)
-        return;
-    if (const auto *data = qobject_cast<const DataWindow *>(window)) {
-        const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
-        callAutoRefresh(data->getWindowId(), true, keys & (Qt::ShiftModifier | Qt::AltModifier));
-    } else if (window->getWindowType() == PlotWindowType) {
-        // A plot cannot rebuild itself yet.
-        notYetAction();
-    }
-}
-void MPApplication::Plot_DisplayLegend(bool) { notYetToggle(DisplayLegend); }
-void MPApplication::Plot_DisplayTitle(bool) { notYetToggle(DisplayTitle); }
-void MPApplication::Plot_DisplayEqn(bool) { notYetToggle(DisplayEquation); }
-void MPApplication::Plot_TextOptions() { notYetAction(); }
-void MPApplication::Plot_EditValueLabelFormat() { notYetAction(); }
-void MPApplication::Plot_EditEqnLabelFormat() { notYetAction(); }
-void MPApplication::Plot_ErrorBar(bool) { notYetToggle(ErrorBars); }
-void MPApplication::Plot_AddValues(bool) { notYetToggle(AddValues); }
-void MPApplication::Plot_OverlayMarkers(bool) { notYetToggle(OverlayMarkers); }
-void MPApplication::Plot_ExtractData()
-{
-    if (auto *plot = qobject_cast<PlotWindow *>(findFrontWindowOfType(PlotWindowType, true, false)))
-        plot->getPlot()->doExtractDataClicked();
-    else
-        MPBeep();
-}
-void MPApplication::Plot_SavePlotLayout() { notYetAction(); }
-void MPApplication::Plot_ShowPlotSizeDialog() { notYetAction(); }
-void MPApplication::Plot_ShowPlotViewDialog() { notYetAction(); }
-void MPApplication::Plot_ShowRulerGridDialog() { notYetAction(); }
-void MPApplication::Plot_ShowHidePlotTools() { notYetAction(); }
-void MPApplication::Plot_AlignLeft() { notYetAction(); }
-void MPApplication::Plot_AlignTop() { notYetAction(); }
-void MPApplication::Plot_AlignHCenter() { notYetAction(); }
-void MPApplication::Plot_AlignVCenter() { notYetAction(); }
-void MPApplication::Plot_AlignBottom() { notYetAction(); }
-void MPApplication::Plot_AlignRight() { notYetAction(); }
-void MPApplication::Plot_ShiftLevelUp() { notYetAction(); }
-void MPApplication::Plot_ShiftToFront() { notYetAction(); }
-void MPApplication::Plot_ShiftLevelDown() { notYetAction(); }
-void MPApplication::Plot_ShiftToBack() { notYetAction(); }
-void MPApplication::Plot_GroupSelection() { notYetAction(); }
-void MPApplication::Plot_UnGroupSelection() { notYetAction(); }
-void MPApplication::Plot_EditSelectedObject() { notYetAction(); }
-void MPApplication::Plot_EditColorPalette() { notYetAction(); }
-void MPApplication::Plot_EditArrowHeads() { notYetAction(); }
-
-void MPApplication::Fit_GeneralMenu(QAction *action)
-{
-    if (!action)
-        return;
-    const int choice = action->data().toInt();
-    if (choice == -2)
-        Macros_ShowLibrary();
-    else if (choice == -1)
-        // The general-fit library editor is not built yet.
-        notYetAction();
-    else if (choice >= 0) {
-        // No fit is attached yet, so the fit's check goes back.
-        if (action->isCheckable())
-            action->setChecked(!action->isChecked());
-        Fit_CurveFitSelected(choice + 10);
-    }
-}
-
-void MPApplication::Fit_CurveFitSelected(int fitKind)
-{
-    Q_UNUSED(fitKind)
-    // Curve fitting is not built yet.
-    notYetAction();
-}
-
-void MPApplication::Fit_Linear() { notYetToggle(FitLinear); }
-void MPApplication::Fit_Polynomial() { notYetToggle(FitPolynomial); }
-void MPApplication::Fit_Exponential() { notYetToggle(FitExponential); }
-void MPApplication::Fit_Logarithmic() { notYetToggle(FitLogarithmic); }
-void MPApplication::Fit_Power() { notYetToggle(FitPower); }
-void MPApplication::Fit_Smooth() { notYetToggle(FitSmooth); }
-void MPApplication::Fit_Weighted() { notYetToggle(FitWeighted); }
-void MPApplication::Fit_Spline() { notYetToggle(FitSpline); }
-void MPApplication::Fit_Interpolate() { notYetToggle(FitInterpolate); }
-void MPApplication::Fit_Options() { notYetAction(); }
-void MPApplication::Fit_ExportAll() { notYetAction(); }
+// The Plot and Curve Fit menus reach the front plot window in
+// MPApplicationPlotCommands.cpp.

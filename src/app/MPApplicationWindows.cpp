@@ -813,16 +813,6 @@ void MPApplication::clearFit(bool undoable)
     // build from a new selection; the front plot's own fits join then.
 }
 
-void MPApplication::callAutoRefresh(int dataWindowId, bool force, bool fullUpdate)
-{
-    Q_UNUSED(dataWindowId)
-    Q_UNUSED(force)
-    Q_UNUSED(fullUpdate)
-    // A data window calls this after its data changed, as do Plot > Update
-    // Plot, the queued automatic refresh and the data tools; it will ask the
-    // active plot window to rebuild once plots are built from their data.
-}
-
 void MPApplication::checkLayoutPageForUpdate(int plotId)
 {
     LayoutWindow *layout = getLayoutWindow();

@@ -1,3 +1,4 @@
+#include "dialogs/plot/AxisFormulaDialog.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "dialogs/plot/PlotSelectionDialog.h"
 // --- Text and format dialogs ---
@@ -282,6 +283,12 @@ void installPlotBuildDialogs()
         case PlotOptionDialogs::Kind::SaveLayout:
             return runSaveLayoutDialog(r);
         // --- end of text and format dialogs ---
+        case PlotOptionDialogs::Kind::AxisFormula: {
+            if (!r.link)
+                return false;
+            AxisFormula dialog(*r.link, r.code == 1, r.linearAxis, r.parent);
+            return DataDialogRunner::exec(dialog) == QDialog::Accepted;
+        }
         default:
             MPApplication::instance()->showErrorMessage(WindowBase::notYetText());
             r.code = 0;

@@ -89,6 +89,9 @@ void finishPlotBuild(PlotWindow *window, bool failed, bool replot)
 {
     MPApplication *app = MPApplication::instance();
     if (!failed) {
+        // A new plot's window frame is its type's default.
+        if (!replot)
+            window->resetWindowSize(false);
         window->showTheWindow();
         if (replot)
             emit window->getPlot()->changeCurrentTool(0);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class ALink;
 class ArrowHead;
 class FunctionPlotOptions;
 class LabelFormat;
@@ -43,8 +44,11 @@ enum class Kind {
     RulerGrid,        // showRulers, showGrid, metric: edited in place on OK
     NumberFormat,     // format: a number format edited in place on OK
     DateFormat,       // format: a date or time format; relativeTime in
-    LayoutObjectSize  // layoutSize: the size record of a plot on the layout page
+    LayoutObjectSize, // layoutSize: the size record of a plot on the layout page
     // --- end of plot dialog callers ---
+    // --- Plot window (plot/windows, widgets/tools) ---
+    AxisFormula // link: the coefficients written on OK; code 1 for X2, 0 for Y2; linearAxis
+    // --- end of plot window ---
 };
 
 // The plot size dialog's record; lengths in hundredths of an inch.
@@ -97,6 +101,12 @@ struct Request {
     PlotDefaults *defaults = nullptr;
     LayoutObjSizeRecord *layoutSize = nullptr;
     // --- end of plot dialog callers ---
+    // --- Plot window (plot/windows, widgets/tools) ---
+    // The axis formula of a custom link, in the form of a linear or a
+    // logarithmic second axis.
+    ALink *link = nullptr;
+    bool linearAxis = true;
+    // --- end of plot window ---
 };
 
 // True when the dialog was accepted; Cancel changes nothing.

@@ -22,7 +22,7 @@ LayoutWindow::~LayoutWindow() = default;
 
 void LayoutWindow::resetToDefaults()
 {
-    SetDefaultLayoutBackground(background);
+    SetDefaultLayoutBackground(pageBackground);
     resetPlotToDefaults();
     setWindowChanged(false);
     clearFilePath();

@@ -12,7 +12,7 @@ public:
     explicit LayoutWindow(QWidget *parent);
     ~LayoutWindow() override;
 
-    const Attributes &getBackground() const { return background; }
+    const Attributes &getBackground() const { return getPageBackground(); }
     // The layout's plot canvas.
     QWidget *getPageWidget() const { return page; }
 
@@ -28,6 +28,5 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Attributes background;
     QWidget *page;
 };

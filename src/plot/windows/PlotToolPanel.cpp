@@ -2,11 +2,11 @@
 
 #include "core/Accessors.h"
 #include "plot/canvas/Plot.h"
+#include "plot/windows/PlotWindow.h"
 #include "widgets/tools/AttributeTools.h"
 #include "widgets/tools/AxisTools.h"
 #include "widgets/tools/PlotToolGroup.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -181,7 +181,8 @@ void PlotToolWidget::updateToolValues()
     }
     if (state & 4) {
         int v[11];
-        const bool first = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+        // Option shows the first variable's style instead of the selection's.
+        const bool first = PlotWindow::queryModifiers().alt;
         for (int code : {1, 2, 3, 4, 5, 6, 7, 10})
             v[code] = first && !s.variables.isEmpty() ? s.variables.first().main.getAttribute(code)
                                                       : m_plot->getSelectionAttribute(code);

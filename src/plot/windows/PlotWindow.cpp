@@ -5,6 +5,8 @@
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "plot/windows/PlotWindowCommands.h"
+#include "widgets/tools/PlotWindowBars.h"
+#include "widgets/tools/Readouts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,24 +33,43 @@ PlotWindow::PlotWindow(const PlotSettings &settings, const GeneralFitTable &fits
 
 PlotWindow::PlotWindow(const PlotWindow &source, QWidget *parent)
     : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plot(new Plot(*source.plot, this)),
-      generalFits(source.generalFits)
+      generalFits(source.generalFits), imageSettings(source.imageSettings)
 {
-    setUpWindow();
+    setUpWindow(&source);
 }
 
-void PlotWindow::setUpWindow()
+void PlotWindow::setUpWindow(const PlotWindow *source)
 {
+    noUndo = true;
     windowType = PlotWindowType;
     ++m_plotWinCount;
-    SetDefaultImageExportSettings(imageSettings, 0);
+    if (!source)
+        SetDefaultImageExportSettings(imageSettings, 0);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc0).arg(windowId));
-    ShowPendingNotice(this, tr("Plots cannot be drawn yet: their painting arrives in a later version."));
+    // The layout window took the first id, so plot numbers start at 1.
+    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc0).arg(windowId - 1));
     setUpCanvas();
+    if (source) {
+        if (source->areToolsShown() != areToolsShown())
+            setToolsShown(source->areToolsShown());
+        hBar->setPlotScale(qRound(source->getPlotZoom()));
+        plot->markPlotChanged(true);
+    }
+    resize(getPlotWindowSize(false));
+    sizeReadout->hide();
+    identReadout->hide();
+    setWindowChanged(false);
+    if (source) {
+        resize(source->size());
+        setBaseWindowSize(source->size());
+    }
+    noUndo = false;
+    clearUndoStack();
 }
 
 PlotWindow::PlotWindow(LayoutMode, QWidget *parent)
-    : WindowBase(parent, NoWindowType), plot(new Plot(PlotSettings(), 0, this)), layoutWindow(true)
+    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plot(new Plot(PlotSettings(), 0, this)),
+      layoutWindow(true)
 {
     SetDefaultImageExportSettings(imageSettings, 0);
     plot->setWindowLink(this);
@@ -70,6 +91,7 @@ void PlotWindow::setUpCanvas()
     plot->setFocusPolicy(Qt::StrongFocus);
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, &QWidget::customContextMenuRequested, plot, &Plot::doContextMenu);
+    connect(plot, &Plot::selectionChanged, this, [this] { adjustMenuState(); });
     if (layout())
         layout()->addWidget(scrollArea);
     setUpTools();
@@ -91,7 +113,12 @@ bool PlotWindow::allowAnotherPlotWindow(int extra)
 
 bool PlotWindow::closeWindow(MP::SaveOptions save)
 {
-    return closeWithSaveOption(save);
+    closeSaveOption = save;
+    if (close())
+        return true;
+    // A refused close asks again next time.
+    closeSaveOption = MP::AskSave;
+    return false;
 }
 
 bool PlotWindow::doClose(bool modifier)
@@ -118,11 +145,15 @@ void PlotWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    MPApplication *app = MPApplication::instance();
+    const bool onPage = app->checkLayoutPageForPlotIdMatch(windowId);
     --m_plotWinCount;
+    app->removePlotWindowFromAllLists(windowId);
     // The copies exist only for this plot: they go with it.
     if (hasArchivedData())
         closeArchivedData();
-    MPApplication::instance()->removePlotWindowFromAllLists(windowId);
+    if (onPage)
+        app->checkLayoutPageForUpdate(-1);
 }
 
 void PlotWindow::resizeEvent(QResizeEvent *event)
@@ -134,6 +165,10 @@ void PlotWindow::resizeEvent(QResizeEvent *event)
     plot->SetWindowFrame(QRectF(0, 0, std::max(0, size.width() - rulers - toolStripWidth()),
                                 std::max(0, size.height() - rulers)),
                          false);
+    if (scrollArea)
+        scrollArea->updateGeometry();
+    if (!notYetShown)
+        setWindowChanged(true);
 }
 
 void PlotWindow::buildResizePlot(const PlotDimensions &oldDims, const PlotDimensions &newDims)
@@ -167,8 +202,16 @@ void PlotWindow::beginUndoMacro(MiscStrings::MiscStringId id)
 
 void PlotWindow::endUndoMacro()
 {
-    if (noUndo || macroDepth <= 0)
+    if (noUndo)
         return;
+    if (macroDepth <= 0) {
+        // An end without a begin is a fault of the caller; a release build
+        // drops the history rather than leave the stack inconsistent.
+        reportUnmatchedMacroEnd();
+        clearUndoStack();
+        plot->checkAndReportErrors();
+        return;
+    }
     stack->endMacro();
     if (--macroDepth == 0)
         plot->checkAndReportErrors();
@@ -190,14 +233,41 @@ void PlotWindow::setActiveUndoStack()
 
 void PlotWindow::doUndo()
 {
-    if (!noUndo)
+    if (isUndoAvailable())
         stack->undo();
 }
 
 void PlotWindow::doRedo()
 {
-    if (!noUndo)
+    if (isRedoAvailable())
         stack->redo();
+}
+
+bool PlotWindow::isUndoAvailable() const
+{
+    return !noUndo && stack && stack->canUndo();
+}
+
+bool PlotWindow::isRedoAvailable() const
+{
+    return !noUndo && stack && stack->canRedo();
+}
+
+PlotWindow::MacroFaultHook PlotWindow::macroFaultHook;
+
+void PlotWindow::setMacroFaultHook(MacroFaultHook hook)
+{
+    macroFaultHook = std::move(hook);
+}
+
+void PlotWindow::reportUnmatchedMacroEnd()
+{
+    if (macroFaultHook) {
+        macroFaultHook();
+        return;
+    }
+    Q_ASSERT_X(false, "PlotWindow::endUndoMacro", "undo macro ended without a begin");
+    qWarning("PlotWindow::endUndoMacro: undo macro ended without a begin; the history is cleared");
 }
 
 QRectF PlotWindow::adjustByScrollMargin(const QRectF &rect, bool grow)
@@ -238,9 +308,13 @@ int PlotWindow::pushAddStep(PlotCommands::AddItem *step)
 
 int PlotWindow::buildAddLabel(const PlotLabel &label, int group, int position, bool select, bool report)
 {
-    const int entry = pushAddStep(new PlotCommands::AddItem(*plot, [=](Plot &p, int at) {
-        return p.doAddLabel(label, group, position, at, select);
-    }));
+    const int entry = pushAddStep(new PlotCommands::AddItem(
+        *plot,
+        [=](Plot &p, int at) {
+            // A holding group deleted since gives the item to the root.
+            return p.doAddLabel(label, p.isValidGroupIndex(group) ? group : 1, position, at, select);
+        },
+        -1, GetMiscString(MiscStrings::Misc499)));
     if (report)
         plot->checkAndReportErrors();
     return entry;
@@ -248,9 +322,12 @@ int PlotWindow::buildAddLabel(const PlotLabel &label, int group, int position, b
 
 int PlotWindow::buildAddObject(const PlotObject &object, int group, int position, bool select, bool report)
 {
-    const int entry = pushAddStep(new PlotCommands::AddItem(*plot, [=](Plot &p, int at) {
-        return p.doAddObject(object, group, position, at, select);
-    }));
+    const int entry = pushAddStep(new PlotCommands::AddItem(
+        *plot,
+        [=](Plot &p, int at) {
+            return p.doAddObject(object, p.isValidGroupIndex(group) ? group : 1, position, at, select);
+        },
+        -1, PlotCommands::addObjectText(object.getType())));
     if (report)
         plot->reportTooManyObjects();
     return entry;
@@ -259,12 +336,13 @@ int PlotWindow::buildAddObject(const PlotObject &object, int group, int position
 int PlotWindow::buildAddGroup(int parent, int position, int groupClass)
 {
     return pushAddStep(new PlotCommands::AddItem(
-        *plot, [=](Plot &p, int at) { return p.AddGroup(parent, position, groupClass, at); }));
+        *plot, [=](Plot &p, int at) { return p.AddGroup(p.isValidGroupIndex(parent) ? parent : 1, position, groupClass, at); },
+        -1, GetMiscString(MiscStrings::Misc495)));
 }
 
-void PlotWindow::buildDeleteOrderListItem(int group, int entry, bool)
+void PlotWindow::buildDeleteOrderListItem(int group, int entry, bool reselect)
 {
-    push(new PlotCommands::DeleteItem(*this, group, entry));
+    push(new PlotCommands::DeleteItem(*this, group, entry, reselect));
 }
 
 void PlotWindow::buildEditLabel(int entry, const PlotLabel &before, const PlotLabel &after)
@@ -294,13 +372,18 @@ void PlotWindow::buildMovePieSegment(int entry, int segment, const QPointF &offs
 void PlotWindow::buildRebuildThePlot(int mode)
 {
     Plot *p = plot;
-    push(new PlotCommands::Action([p, mode] { emit p->rebuildThePlot(mode); }, [p] { emit p->rebuildThePlot(); }));
+    push(new PlotCommands::Action([p, mode] { emit p->rebuildThePlot(mode); }, {}, GetMiscString(MiscStrings::Misc516)));
 }
 
 void PlotWindow::buildRecalcGroupFrame(int group)
 {
     Plot *p = plot;
-    push(new PlotCommands::Action([p, group] { p->calcGroupFrame(group); }, {}));
+    push(new PlotCommands::Action(
+        [p, group] {
+            p->calcGroupFrame(group);
+            p->update();
+        },
+        {}, GetMiscString(MiscStrings::Misc523)));
 }
 
 void PlotWindow::buildResizeObject(int entry, const QRectF &oldFrame, const QRectF &newFrame, bool repaintAll,
@@ -311,17 +394,20 @@ void PlotWindow::buildResizeObject(int entry, const QRectF &oldFrame, const QRec
 
 void PlotWindow::buildSetDisplayLegend(bool on)
 {
-    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayLegend, on));
+    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayLegend, on,
+                                      GetMiscString(on ? MiscStrings::Misc529 : MiscStrings::Misc530)));
 }
 
 void PlotWindow::buildSetDisplayTitle(bool on)
 {
-    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayTitle, on));
+    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayTitle, on,
+                                      GetMiscString(on ? MiscStrings::Misc531 : MiscStrings::Misc532)));
 }
 
 void PlotWindow::buildSetDisplayFitEqn(bool on)
 {
-    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayFitEqn, on));
+    push(new PlotCommands::SetDisplay(*plot, &Plot::setDisplayFitEqn, on,
+                                      GetMiscString(on ? MiscStrings::Misc533 : MiscStrings::Misc534)));
 }
 
 void PlotWindow::buildShiftListOrderItem(int group, int entry, bool up, bool toEnd)
@@ -332,43 +418,76 @@ void PlotWindow::buildShiftListOrderItem(int group, int entry, bool up, bool toE
 void PlotWindow::buildTriggerUndoToolRefresh()
 {
     if (!noUndo)
-        push(new PlotCommands::Action({}, [this] { emit toolPanelRefresh(); }));
+        push(new PlotCommands::Action({}, [this] {
+            emit plot->selectionChanged();
+            emit toolPanelRefresh();
+        }));
 }
 
 void PlotWindow::buildTriggerRedoToolRefresh()
 {
     if (!noUndo)
-        push(new PlotCommands::Action([this] { emit toolPanelRefresh(); }, {}));
+        push(new PlotCommands::Action(
+            [this] {
+                emit plot->selectionChanged();
+                emit toolPanelRefresh();
+            },
+            {}));
 }
 
 void PlotWindow::buildUndoRecalcGroupFrames(int group)
 {
     Plot *p = plot;
-    push(new PlotCommands::Action({}, [p, group] { p->recalcAllGroups(group); }));
+    push(new PlotCommands::Action({},
+                                  [p, group] {
+                                      p->recalcAllGroups(group);
+                                      p->update();
+                                  },
+                                  GetMiscString(MiscStrings::Misc524)));
 }
 
 void PlotWindow::buildUndoRecalcGroupList(int group)
 {
     Plot *p = plot;
-    push(new PlotCommands::Action({}, [p, group] { p->recalcGroupList(group); }));
+    push(new PlotCommands::Action({},
+                                  [p, group] {
+                                      p->recalcGroupList(group);
+                                      p->update();
+                                  },
+                                  GetMiscString(MiscStrings::Misc528)));
 }
 
 void PlotWindow::buildDoRecalcGroupList(int group)
 {
     Plot *p = plot;
-    push(new PlotCommands::Action([p, group] { p->recalcGroupList(group); }, {}));
+    push(new PlotCommands::Action(
+        [p, group] {
+            p->recalcGroupList(group);
+            p->update();
+        },
+        {}, GetMiscString(MiscStrings::Misc527)));
 }
 
 void PlotWindow::buildUndoSetLegend(const QRectF &frame, int group)
 {
     Plot *p = plot;
-    push(new PlotCommands::Action({}, [p, frame, group] { p->setLegend(frame, group); }));
+    push(new PlotCommands::Action({},
+                                  [p, frame, group] {
+                                      p->setLegend(frame, group);
+                                      p->update();
+                                  },
+                                  tr("Undo Rebuild the Legend")));
 }
 
 void PlotWindow::buildSetLegend(const QRectF &frame, int group)
 {
     Plot *p = plot;
-    push(new PlotCommands::Action([p, frame, group] { p->setLegend(frame, group); }, {}));
+    push(new PlotCommands::Action(
+        [p, frame, group] {
+            p->setLegend(frame, group);
+            p->update();
+        },
+        {}, tr("Rebuild the Legend")));
 }
 
 void PlotWindow::buildSavePlotState()
@@ -380,6 +499,40 @@ void PlotWindow::buildSavePlotState()
 void PlotWindow::buildSelectListItem(int entry, bool select)
 {
     push(new PlotCommands::SelectItem(*plot, entry, select), false);
+}
+
+void PlotWindow::buildUnselectListItem(int entry)
+{
+    buildSelectListItem(entry, false);
+}
+
+void PlotWindow::buildSaveSelection(int group, const QVector<int> &items)
+{
+    if (!noUndo)
+        push(new PlotCommands::SaveSelection(*plot, group, items, false), false);
+}
+
+void PlotWindow::buildClearSelection(int group, const QVector<int> &items)
+{
+    if (!noUndo)
+        push(new PlotCommands::SaveSelection(*plot, group, items, true), false);
+}
+
+void PlotWindow::buildMoveOrderListGroup(int group, const QPointF &offset)
+{
+    push(new PlotCommands::MoveGroup(*plot, group, offset));
+}
+
+void PlotWindow::buildSetLayoutBackground(const Attributes &before, const Attributes &after)
+{
+    push(new PlotCommands::SetLayoutBackground(*this, before, after));
+}
+
+void PlotWindow::applyPageBackground(const Attributes &attributes)
+{
+    pageBackground = attributes;
+    plot->markPlotChanged(true);
+    plot->update();
 }
 
 void PlotWindow::buildSetLinePosition(int entry, const QLineF &before, const QLineF &after)
@@ -396,16 +549,6 @@ void PlotWindow::buildGroupPlotItems(int parent, int entry, const QVector<int> &
 void PlotWindow::buildUngroupPlotItem(int holder, int group, bool unselect, bool select)
 {
     push(new PlotCommands::UngroupItem(*plot, holder, group, unselect, select));
-}
-
-double PlotWindow::getPlotZoom() const
-{
-    return plot->getResolution() / 72.0 * 100.0;
-}
-
-void PlotWindow::setPlotScaleControlDPI(double dpi)
-{
-    plot->ChangePlotResolution(dpi);
 }
 
 void PlotWindow::setArrowHeadStyle(int style)

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "app/WindowBase.h"
+#include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "curvefit/GeneralFitTable.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/Attributes.h"
 #include "plot/settings/PlotSettings.h"
 #include "resources/MiscStrings.h"
+
+#include <functional>
 
 namespace PlotCommands
 {
@@ -15,6 +19,8 @@ class AddItem;
 }
 class QLineF;
 class QMenu;
+class QMoveEvent;
+class QShowEvent;
 class QScrollArea;
 class QUndoCommand;
 class QUndoStack;
@@ -95,8 +101,6 @@ public:
     void endUndoMacro() override;
     void clearUndoStack();
     void setActiveUndoStack() override;
-    void doUndo() override;
-    void doRedo() override;
     // A frame grown (or shrunk) by the scroll margin in width and height.
     static QRectF adjustByScrollMargin(const QRectF &rect, bool grow);
 
@@ -163,7 +167,7 @@ public:
     class RulerWidget *getRuler(int which) const { return rulers[which]; }
     bool areToolsShown() const;
     void setToolsShown(bool on);
-    void toggleToolsShown() { setToolsShown(!areToolsShown()); }
+    void toggleToolsShown() { togglePlotTools(); }
     void setRulersShown(bool on);
     // The plot scale of the bar, in percent.
     void setPlotScale(int percent);
@@ -192,9 +196,103 @@ public:
     // --- Data mouse (datamouse/) ---
     // Zoom and pan as one undo step (PlotWindowDataMouse.cpp).
     bool buildSetZoomSettings(const PlotSettings &before, const PlotSettings &after, bool pan) override;
+    // The plot's settings from before to after and one rebuild, as one undo
+    // step under the title; false when the window keeps no undo steps.
+    bool buildSettingsStep(const PlotSettings &before, const PlotSettings &after, const QString &title);
     // The identify readout follows the canvas.
     void connectIdentReadout();
     // --- end of data mouse ---
+    // --- Window geometry, close, menu states and refresh (PlotWindowGeometry.cpp,
+    // PlotWindowMenuState.cpp, PlotWindowEdit.cpp) ---
+    // The keyboard state that closing and re-plotting read; a test puts its
+    // own in, since offscreen reports no held keys.
+    using ModifierQuery = std::function<Modifiers()>;
+    static void setModifierQuery(ModifierQuery query);
+    // An endUndoMacro without its begin is a fault of the caller: debug
+    // builds assert, tests install a hook that records it.
+    using MacroFaultHook = std::function<void()>;
+    static void setMacroFaultHook(MacroFaultHook hook);
+    static Modifiers queryModifiers();
+    // The window size that shows the plot's window frame (or, rescaled, its
+    // whole port) with the tools and rulers around it.
+    QSize getPlotWindowSize(bool rescaleWindow) const;
+    int getPlotToolWidgetWidth() const;
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+    const Attributes &getPageBackground() const { return pageBackground; }
+    // The page background of a layout window, marked changed and repainted.
+    void applyPageBackground(const Attributes &attributes);
+    void buildSetLayoutBackground(const Attributes &before, const Attributes &after);
+    void buildUnselectListItem(int entry);
+    void buildSaveSelection(int group, const QVector<int> &items);
+    void buildClearSelection(int group, const QVector<int> &items);
+    void buildMoveOrderListGroup(int group, const QPointF &offset);
+    void adjustMenuState() override;
+    void adjustPlotMenuState();
+    void adjustLayoutMenuState();
+    void setCurveFitMenuEnableState();
+    // True when a fit to export (kinds 0 to 4 or a general fit) is plotted.
+    bool setCurveFitMenuCheckState();
+    bool setSpecificCurveFitMenuCheckState(int kind);
+    bool doCurveFitCheck(int kind, bool checked);
+    void adjustWindowPosition(bool resetPosition = false) override;
+    void receiveWindowPositionMove() override;
+    static QPoint m_lastWindowPosition;
+    static bool m_initWindowPosition;
+    void doPageSetup() override;
+    void doUndo() override;
+    void doRedo() override;
+    void doCut(bool modifier = false) override;
+    void doCopy(bool modifier = false) override;
+    void doPaste(bool modifier = false) override;
+    void doClear(bool modifier = false) override;
+    void doSelectAll() override;
+    virtual void doDuplicateSelection();
+    // The embedded-object services exist on Windows only: here they answer
+    // false and do nothing.
+    bool isPlotOleServer() const { return false; }
+    bool isPlotOleObjectInClosing() const { return false; }
+    bool isPlotEmbeddedObject() const { return false; }
+    void doEditOleImageSettings() {}
+    void doCopyOleObject() {}
+
+public slots:
+    void receiveWindowChanged(bool value);
+    void togglePlotTools();
+    void setPlotToolVisible(bool visible, bool adjustMenus = true);
+    void setPlotZoom(int percent);
+    void setRulersVisible(bool on);
+    void resetWindowSize(bool rescaleWindow = false);
+    void extractDataClicked();
+    void doUpdatePlotNow();
+    void doSetDisplayLegend(bool on);
+    void doSetDisplayTitle(bool on);
+    void doSetDisplayEqn(bool on);
+    void doSetErrorBars();
+    void doSetAddValues(bool checked);
+    void doSetOverlayMarkers(bool checked);
+    void doExtractData();
+    void auto_refresh(int windowId = -1, bool now = false, bool updateSelection = false);
+    // The tool-bar buttons that follow them exist on Windows only.
+    void undoAvailChanged(bool) {}
+    void redoAvailChanged(bool) {}
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The rebuild of doUpdatePlotNow and auto_refresh after the re-read.
+    void replotAfterReading(bool updateSelection);
+    void reportUnmatchedMacroEnd();
+    static MacroFaultHook macroFaultHook;
+    bool notYetShown = true;
+
+protected:
+    Attributes pageBackground;
+
+public:
+    // --- end of window geometry, close, menu states and refresh ---
 
 signals:
     // The tool panel is to show the plot's values again.
@@ -217,7 +315,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void setUpWindow();
+    void setUpWindow(const PlotWindow *source = nullptr);
     void setUpCanvas();
     // Pushes the step, or runs its redo at once while undo is off.
     void push(QUndoCommand *command, bool marksChanged = true);

@@ -9,7 +9,60 @@
 namespace PlotCommands
 {
 
-AddItem::AddItem(Plot &p, Adder adder, int fixedEntry) : plot(p), add(std::move(adder)), entry(fixedEntry) {}
+namespace
+{
+
+QString historyText(int id)
+{
+    return GetMiscString(MiscStrings::MiscStringId(id));
+}
+
+} // namespace
+
+QString addObjectText(int type)
+{
+    switch (type) {
+    case 1: return historyText(492);
+    case 2: return historyText(486);
+    case 3: return historyText(487);
+    case 4: return historyText(488);
+    case 5: return historyText(489);
+    case 6: return historyText(490);
+    case 7: return historyText(491);
+    case 8: return historyText(493);
+    case 9: case 17: return historyText(494);
+    case 10: return historyText(495);
+    case 11: return historyText(496);
+    case 15: return historyText(497);
+    case 16: return historyText(498);
+    default: return historyText(485);
+    }
+}
+
+QString editObjectText(int type)
+{
+    switch (type) {
+    case 1: return historyText(544);
+    case 2: return historyText(538);
+    case 3: return historyText(539);
+    case 4: return historyText(540);
+    case 5: return historyText(541);
+    case 6: return historyText(542);
+    case 7: return historyText(543);
+    case 8: return historyText(545);
+    case 9: case 17: return historyText(546);
+    case 10: return historyText(547);
+    case 11: return historyText(548);
+    case 15: return historyText(549);
+    case 16: return historyText(550);
+    default: return historyText(537);
+    }
+}
+
+AddItem::AddItem(Plot &p, Adder adder, int fixedEntry, const QString &title)
+    : QUndoCommand(title), plot(p), add(std::move(adder)), entry(fixedEntry)
+{
+}
 
 void AddItem::redo()
 {
@@ -29,7 +82,8 @@ void AddItem::undo()
     plot.update();
 }
 
-DeleteItem::DeleteItem(PlotWindow &w, int holder, int item) : window(w), group(holder), entry(item), position(-1)
+DeleteItem::DeleteItem(PlotWindow &w, int holder, int item, bool select)
+    : QUndoCommand(historyText(502)), window(w), group(holder), entry(item), position(-1), reselect(select)
 {
 }
 
@@ -48,13 +102,23 @@ void DeleteItem::redo()
 void DeleteItem::undo()
 {
     Plot &plot = *window.getPlot();
-    if (plot.readUndoObjectFromStream(saved, group, position))
+    // A holding group deleted since takes the item back in the root.
+    if (!plot.isValidGroupIndex(group)) {
+        group = 1;
+        position = -1;
+    }
+    if (plot.readUndoObjectFromStream(saved, group, position)) {
         plot.recalcGroupList(group);
+        if (reselect) {
+            plot.doSelectListItem(entry, false);
+            emit plot.selectionChanged();
+        }
+    }
     plot.update();
 }
 
 MoveItem::MoveItem(Plot &p, int item, const QPointF &by, bool recalc)
-    : plot(p), entry(item), offset(by), recalcGroups(recalc)
+    : QUndoCommand(historyText(510)), plot(p), entry(item), offset(by), recalcGroups(recalc)
 {
 }
 
@@ -74,14 +138,14 @@ bool MoveItem::mergeWith(const QUndoCommand *other)
     if (o->entry != entry)
         return false;
     offset += o->offset;
-    // The last step of a drag brings the holding groups up to date; the
-    // merged step must do so too.
-    recalcGroups = recalcGroups || o->recalcGroups;
+    // The last step of a drag is the one that brings the holding groups up
+    // to date, so its flag is the one the merged step keeps.
+    recalcGroups = o->recalcGroups;
     return true;
 }
 
 ResizeObject::ResizeObject(Plot &p, int item, const QRectF &from, const QRectF &to, bool repaint, bool recalc)
-    : plot(p), entry(item), oldFrame(from), newFrame(to), repaintAll(repaint), recalcGroups(recalc)
+    : QUndoCommand(historyText(552)), plot(p), entry(item), oldFrame(from), newFrame(to), repaintAll(repaint), recalcGroups(recalc)
 {
 }
 
@@ -101,11 +165,12 @@ bool ResizeObject::mergeWith(const QUndoCommand *other)
     if (o->entry != entry)
         return false;
     newFrame = o->newFrame;
+    recalcGroups = o->recalcGroups;
     return true;
 }
 
 ResizePlot::ResizePlot(Plot &p, const PlotDimensions &from, const PlotDimensions &to)
-    : plot(p), oldDims(from), newDims(to)
+    : QUndoCommand(historyText(553)), plot(p), oldDims(from), newDims(to)
 {
 }
 
@@ -119,8 +184,14 @@ void ResizePlot::undo()
     plot.doResizePlot(oldDims, true);
 }
 
+bool ResizePlot::mergeWith(const QUndoCommand *other)
+{
+    newDims = static_cast<const ResizePlot *>(other)->newDims;
+    return true;
+}
+
 ShiftItem::ShiftItem(Plot &p, int holder, int item, bool towardsFront, bool end)
-    : plot(p), group(holder), entry(item), up(towardsFront), toEnd(end)
+    : QUndoCommand(historyText(526)), plot(p), group(holder), entry(item), up(towardsFront), toEnd(end)
 {
 }
 
@@ -134,22 +205,28 @@ void ShiftItem::undo()
     plot.doSetListOrderItemPosition(group, entry, kept);
 }
 
-SetDisplay::SetDisplay(Plot &p, Setter setter, bool on) : plot(p), set(setter), value(on) {}
+SetDisplay::SetDisplay(Plot &p, Setter setter, bool on, const QString &title)
+    : QUndoCommand(title), plot(p), set(setter), value(on)
+{
+}
 
+// The Plot menu's checks follow through the selection signal.
 void SetDisplay::redo()
 {
     (plot.*set)(value);
+    emit plot.selectionChanged();
     plot.update();
 }
 
 void SetDisplay::undo()
 {
     (plot.*set)(!value);
+    emit plot.selectionChanged();
     plot.update();
 }
 
-Action::Action(std::function<void()> redoAction, std::function<void()> undoAction)
-    : onRedo(std::move(redoAction)), onUndo(std::move(undoAction))
+Action::Action(std::function<void()> redoAction, std::function<void()> undoAction, const QString &title)
+    : QUndoCommand(title), onRedo(std::move(redoAction)), onUndo(std::move(undoAction))
 {
 }
 
@@ -166,7 +243,7 @@ void Action::undo()
 }
 
 MovePieSection::MovePieSection(Plot &p, int item, int piece, const QPointF &by, bool recalculate)
-    : plot(p), entry(item), segment(piece), offset(by), recalc(recalculate)
+    : QUndoCommand(historyText(554)), plot(p), entry(item), segment(piece), offset(by), recalc(recalculate)
 {
 }
 
@@ -186,6 +263,7 @@ bool MovePieSection::mergeWith(const QUndoCommand *other)
     if (o->entry != entry || o->segment != segment)
         return false;
     offset += o->offset;
+    recalc = recalc || o->recalc;
     return true;
 }
 
@@ -217,10 +295,12 @@ SavePlotState::SavePlotState(Plot &p) : QUndoCommand(GetMiscString(MiscStrings::
 void SavePlotState::undo()
 {
     plot.restoreOrderListState(entryIndexes, entries, objectIndexes, objects, labelIndexes, labels);
+    emit plot.selectionChanged();
+    plot.update();
 }
 
 GroupItems::GroupItems(Plot &p, int holder, int reserved, const QVector<int> &members, bool off, bool on)
-    : plot(p), parent(holder), entry(reserved), items(members), unselect(off), select(on)
+    : QUndoCommand(historyText(517)), plot(p), parent(holder), entry(reserved), items(members), unselect(off), select(on)
 {
 }
 
@@ -244,7 +324,7 @@ void GroupItems::undo()
 }
 
 UngroupItem::UngroupItem(Plot &p, int holding, int item, bool off, bool on)
-    : plot(p), holder(holding), group(item), unselect(off), select(on)
+    : QUndoCommand(historyText(518)), plot(p), holder(holding), group(item), unselect(off), select(on)
 {
 }
 
@@ -265,14 +345,20 @@ void UngroupItem::undo()
     emit plot.selectionChanged();
 }
 
-SelectItem::SelectItem(Plot &p, int item, bool on) : plot(p), entry(item), select(on) {}
+SelectItem::SelectItem(Plot &p, int item, bool on)
+    : QUndoCommand(historyText(on ? 483 : 484)), plot(p), entries{item}, select(on)
+{
+}
 
 void SelectItem::apply(bool on)
 {
-    if (on)
-        plot.doSelectListItem(entry, true);
-    else
-        plot.doUnselectListItem(entry, true);
+    for (int entry : entries) {
+        if (on)
+            plot.doSelectListItem(entry, true);
+        else
+            plot.doUnselectListItem(entry, true);
+    }
+    emit plot.selectionChanged();
 }
 
 void SelectItem::redo()
@@ -285,14 +371,93 @@ void SelectItem::undo()
     apply(!select);
 }
 
+bool SelectItem::mergeWith(const QUndoCommand *other)
+{
+    entries += static_cast<const SelectItem *>(other)->entries;
+    return true;
+}
+
+SaveSelection::SaveSelection(Plot &p, int holder, const QVector<int> &saved, bool clearing)
+    : QUndoCommand(historyText(clearing ? 501 : 500)), plot(p), group(holder), items(saved), clear(clearing)
+{
+}
+
+void SaveSelection::redo()
+{
+    if (!clear)
+        return;
+    plot.doClearSelection(group, true);
+    emit plot.selectionChanged();
+}
+
+void SaveSelection::undo()
+{
+    plot.doClearSelection(group, true);
+    plot.doSelectItems(items, true);
+    emit plot.selectionChanged();
+}
+
+MoveGroup::MoveGroup(Plot &p, int holder, const QPointF &by) : QUndoCommand(historyText(510)), plot(p), group(holder), offset(by)
+{
+}
+
+void MoveGroup::apply(const QPointF &by)
+{
+    if (plot.isValidGroupIndex(group))
+        plot.moveOrderListItems(group, by, true);
+}
+
+void MoveGroup::redo()
+{
+    apply(offset);
+}
+
+void MoveGroup::undo()
+{
+    apply(-offset);
+}
+
+bool MoveGroup::mergeWith(const QUndoCommand *other)
+{
+    const auto *o = static_cast<const MoveGroup *>(other);
+    if (o->group != group)
+        return false;
+    offset += o->offset;
+    return true;
+}
+
+SetLayoutBackground::SetLayoutBackground(PlotWindow &w, const Attributes &from, const Attributes &to)
+    : QUndoCommand(historyText(557)), window(w), before(from), after(to)
+{
+}
+
+void SetLayoutBackground::redo()
+{
+    window.applyPageBackground(after);
+}
+
+void SetLayoutBackground::undo()
+{
+    window.applyPageBackground(before);
+}
+
 SetLinePosition::SetLinePosition(Plot &p, int item, const QLineF &from, const QLineF &to)
-    : plot(p), entry(item), before(from), after(to)
+    : QUndoCommand(historyText(525)), plot(p), entry(item), before(from), after(to)
 {
 }
 
 void SetLinePosition::redo()
 {
     plot.doSetLinePosition(entry, after);
+}
+
+bool SetLinePosition::mergeWith(const QUndoCommand *other)
+{
+    const auto *o = static_cast<const SetLinePosition *>(other);
+    if (o->entry != entry)
+        return false;
+    after = o->after;
+    return true;
 }
 
 void SetLinePosition::undo()

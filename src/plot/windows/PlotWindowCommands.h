@@ -1,6 +1,8 @@
 #pragma once
 
 #include "plot/canvas/Plot.h"
+#include "core/Accessors.h"
+#include "plot/objects/Attributes.h"
 #include "plot/objects/PListObject.h"
 #include "plot/objects/PlotLabel.h"
 #include "plot/objects/PlotObject.h"
@@ -22,14 +24,30 @@ class PlotWindow;
 namespace PlotCommands
 {
 
-enum MergeId { ResizeObjectId = 7, EditLabelId = 8, EditObjectId = 9, MoveItemId = 10, MovePieSectionId = 11 };
+// Steps with the same id merge when their own rule allows it.
+enum MergeId {
+    SelectItemId = 1,
+    UnselectItemId = 2,
+    MoveItemId = 3,
+    MoveGroupId = 4,
+    LinePositionId = 5,
+    ResizeObjectId = 7,
+    EditLabelId = 8,
+    EditObjectId = 9,
+    ResizePlotId = 10,
+    MovePieSectionId = 11
+};
+
+// The history text of adding and of editing an object of a type code.
+QString addObjectText(int type);
+QString editObjectText(int type);
 
 // Adds a label, an object or a group at a fixed entry; undo deletes it.
 class AddItem : public QUndoCommand
 {
 public:
     using Adder = std::function<int(Plot &, int entry)>;
-    AddItem(Plot &plot, Adder add, int entry = -1);
+    AddItem(Plot &plot, Adder add, int entry = -1, const QString &text = QString());
     void redo() override;
     void undo() override;
     int addedEntry() const { return entry; }
@@ -47,7 +65,7 @@ private:
 class DeleteItem : public QUndoCommand
 {
 public:
-    DeleteItem(PlotWindow &window, int group, int entry);
+    DeleteItem(PlotWindow &window, int group, int entry, bool reselect = true);
     void redo() override;
     void undo() override;
 
@@ -56,23 +74,34 @@ private:
     int group;
     int entry;
     int position;
+    bool reselect;
     QByteArray saved;
 };
 
 // Replaces what an entry holds by the edited copy, and back; the item is
-// already changed when the step is made. Edits of one entry merge.
+// changed by the first redo unless the caller changed it already (the
+// replacement is the same then). Edits of one entry merge, an object's only
+// while its type stays.
+inline bool sameEditKind(const PlotLabel &, const PlotLabel &) { return true; }
+inline bool sameEditKind(const PlotObject &a, const PlotObject &b) { return a.getType() == b.getType(); }
+inline QString editText(const PlotLabel &) { return GetMiscString(MiscStrings::Misc535); }
+inline QString editText(const PlotObject &before) { return editObjectText(before.getType()); }
+
 template <typename Item, int MergeIdValue, void (Plot::*Set)(int, const Item &)>
 class EditItem : public QUndoCommand
 {
 public:
-    EditItem(Plot &p, int item, const Item &b, const Item &a) : plot(p), entry(item), before(b), after(a) {}
+    EditItem(Plot &p, int item, const Item &b, const Item &a)
+        : QUndoCommand(editText(b)), plot(p), entry(item), before(b), after(a)
+    {
+    }
     void redo() override { (plot.*Set)(entry, after); }
     void undo() override { (plot.*Set)(entry, before); }
     int id() const override { return MergeIdValue; }
     bool mergeWith(const QUndoCommand *other) override
     {
         const auto *o = static_cast<const EditItem *>(other);
-        if (o->entry != entry)
+        if (o->entry != entry || !sameEditKind(o->before, before))
             return false;
         after = o->after;
         return true;
@@ -129,6 +158,8 @@ public:
     ResizePlot(Plot &plot, const PlotDimensions &oldDims, const PlotDimensions &newDims);
     void redo() override;
     void undo() override;
+    int id() const override { return ResizePlotId; }
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
     Plot &plot;
@@ -157,7 +188,7 @@ class SetDisplay : public QUndoCommand
 {
 public:
     using Setter = void (Plot::*)(bool);
-    SetDisplay(Plot &plot, Setter set, bool value);
+    SetDisplay(Plot &plot, Setter set, bool value, const QString &text);
     void redo() override;
     void undo() override;
 
@@ -171,7 +202,7 @@ private:
 class Action : public QUndoCommand
 {
 public:
-    Action(std::function<void()> onRedo, std::function<void()> onUndo);
+    Action(std::function<void()> onRedo, std::function<void()> onUndo, const QString &text = QString());
     void redo() override;
     void undo() override;
 
@@ -253,19 +284,69 @@ private:
     QVector<int> selectedBefore;
 };
 
-// Selects or unselects one entry; undo the opposite.
+// Selects or unselects entries; undo the opposite. Successive selecting
+// (or unselecting) steps merge into one.
 class SelectItem : public QUndoCommand
 {
 public:
     SelectItem(Plot &plot, int entry, bool select);
     void redo() override;
     void undo() override;
+    int id() const override { return select ? SelectItemId : UnselectItemId; }
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
     void apply(bool on);
     Plot &plot;
-    int entry;
+    QVector<int> entries;
     bool select;
+};
+
+// The selection of a group as it was: undo puts it back. With clear set,
+// redo also empties the group's selection.
+class SaveSelection : public QUndoCommand
+{
+public:
+    SaveSelection(Plot &plot, int group, const QVector<int> &items, bool clear);
+    void redo() override;
+    void undo() override;
+
+private:
+    Plot &plot;
+    int group;
+    QVector<int> items;
+    bool clear;
+};
+
+// Moves every member of a group; steps of one group merge.
+class MoveGroup : public QUndoCommand
+{
+public:
+    MoveGroup(Plot &plot, int group, const QPointF &offset);
+    void redo() override;
+    void undo() override;
+    int id() const override { return MoveGroupId; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void apply(const QPointF &by);
+    Plot &plot;
+    int group;
+    QPointF offset;
+};
+
+// The six attributes of the layout page's box, before and after.
+class SetLayoutBackground : public QUndoCommand
+{
+public:
+    SetLayoutBackground(PlotWindow &window, const Attributes &before, const Attributes &after);
+    void redo() override;
+    void undo() override;
+
+private:
+    PlotWindow &window;
+    Attributes before;
+    Attributes after;
 };
 
 // The end points of a line before and after an edit.
@@ -275,6 +356,8 @@ public:
     SetLinePosition(Plot &plot, int entry, const QLineF &before, const QLineF &after);
     void redo() override;
     void undo() override;
+    int id() const override { return LinePositionId; }
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
     Plot &plot;

@@ -7,6 +7,13 @@
 
 bool PlotWindow::buildSetZoomSettings(const PlotSettings &before, const PlotSettings &after, bool pan)
 {
+    return buildSettingsStep(before, after,
+                             pan ? QCoreApplication::translate("PlotWindow", "Pan")
+                                 : QCoreApplication::translate("PlotWindow", "Zoom"));
+}
+
+bool PlotWindow::buildSettingsStep(const PlotSettings &before, const PlotSettings &after, const QString &title)
+{
     Plot *canvas = getPlot();
     if (noUndo || !canvas)
         return false;
@@ -14,8 +21,7 @@ bool PlotWindow::buildSetZoomSettings(const PlotSettings &before, const PlotSett
     auto *rebuildOnUndo = new PlotCommands::Action({}, [canvas] { emit canvas->rebuildThePlot(); });
     auto *settings = new PlotCommands::SetPlotSettings(*canvas, before, after);
     auto *rebuildOnRedo = new PlotCommands::Action([canvas] { emit canvas->rebuildThePlot(); }, {});
-    stack->beginMacro(pan ? QCoreApplication::translate("PlotWindow", "Pan")
-                          : QCoreApplication::translate("PlotWindow", "Zoom"));
+    stack->beginMacro(title);
     ++macroDepth;
     push(rebuildOnUndo);
     push(settings);

@@ -47,10 +47,9 @@ void PlotWindow::setUpTools()
     scrollArea->addScrollBarWidget(vBar, Qt::AlignTop);
     hBar->setPlotScale(100);
     hBar->setShowOrHide(true);
-    connect(hBar, &PlotHBarControls::togglePlotToolsClicked, this, &PlotWindow::toggleToolsShown);
-    connect(hBar, &PlotHBarControls::plotScaleChanged, this, &PlotWindow::setPlotScale);
-    connect(vBar, &PlotVBarControls::extractDataClicked, this,
-            [] { MPApplication::instance()->showErrorMessage(WindowBase::notYetText()); });
+    connect(hBar, &PlotHBarControls::togglePlotToolsClicked, this, &PlotWindow::togglePlotTools);
+    connect(hBar, &PlotHBarControls::plotScaleChanged, this, &PlotWindow::setPlotZoom);
+    connect(vBar, &PlotVBarControls::extractDataClicked, this, &PlotWindow::extractDataClicked);
 
     sizeReadout = new PlotSizeWidget(scrollArea);
     identReadout = new PlotIdentWidget(scrollArea);
@@ -60,7 +59,7 @@ void PlotWindow::setUpTools()
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, rulers[1], &RulerWidget::offsetChanged);
     for (RulerWidget *ruler : rulers)
         connect(plot, &Plot::plotRulersChanged, ruler, &RulerWidget::rulersChanged);
-    connect(plot, &Plot::showRulersChanged, this, &PlotWindow::setRulersShown);
+    connect(plot, &Plot::showRulersChanged, this, &PlotWindow::setRulersVisible);
     setRulersShown(plot->getShowRulers());
 
     connect(this, &PlotWindow::toolPanelRefresh, toolPanel, &PlotToolWidget::updateToolValues);
@@ -93,12 +92,6 @@ void PlotWindow::setRulersShown(bool on)
             ruler->setVisible(on);
 }
 
-void PlotWindow::setPlotScale(int percent)
-{
-    if (percent > 0)
-        setPlotScaleControlDPI(72.0 * percent / 100.0);
-}
-
 void PlotWindow::updateToolEnableStates()
 {
     emit plot->setPlotToolEnableState(6, plot->enableIdentifyTool());
@@ -108,15 +101,28 @@ void PlotWindow::updateToolEnableStates()
 
 bool PlotWindow::AcceptCloseEvent()
 {
-    if (!isWindowChanged() || closeSaveOption == MP::DiscardChanges)
+    MPApplication *app = MPApplication::instance();
+    // Shift closes without saving, except while quitting.
+    const bool discard = queryModifiers().shift && !(app && app->isQuitInProgress());
+    if (discard || !isWindowChanged() || closeSaveOption == MP::DiscardChanges) {
+        restoreNormalState();
         return true;
+    }
     if (closeSaveOption != MP::DoSave) {
-        switch (MPApplication::instance()->showSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
-        case 2: return true;
-        case 1: return false;
-        default: break;
+        switch (app->showSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
+        case 2:
+            restoreNormalState();
+            return true;
+        case 1:
+            return false;
+        default:
+            break;
         }
     }
+    // A save that failed or was cancelled leaves the window changed.
     doSave();
-    return !isWindowChanged();
+    if (isWindowChanged())
+        return false;
+    restoreNormalState();
+    return true;
 }

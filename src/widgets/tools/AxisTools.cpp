@@ -1,9 +1,12 @@
 #include "widgets/tools/AxisTools.h"
 
+#include "plot/build/PlotOptionDialogs.h"
+
 #include "app/MPApplication.h"
 #include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
+#include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "widgets/tools/AttributeTools.h"
 
@@ -339,10 +342,15 @@ void PlotAxisOptionsTool::doLinkMenu(QAction *action)
         if (link->type != ALink::Custom)
             axis->labelPlacement = 1;
         link->type = ALink::Custom;
-        // The formula of a custom link is edited in the axis options dialog,
-        // which this tool cannot open.
-        if (MPApplication *app = MPApplication::instance())
-            app->showErrorMessage(WindowBase::notYetText());
+        // The formula of the custom link; the rebuild follows either answer.
+        PlotOptionDialogs::Request request;
+        request.kind = PlotOptionDialogs::Kind::AxisFormula;
+        request.link = link;
+        request.code = m_axis == 3 ? 1 : 0;
+        request.linearAxis = axis->isScaleLinearType();
+        request.plot = m_plot;
+        request.parent = this;
+        PlotOptionDialogs::run(request);
     } else {
         link->type = short(data);
     }

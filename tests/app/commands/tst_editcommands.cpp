@@ -164,9 +164,10 @@ private slots:
         // Column titles travel only with data: the plot is not asked.
         app()->Edit_CopyTitles();
         QVERIFY(messages.texts.isEmpty());
-        // Clear w/Titles goes to whatever window is in front; a plot cannot clear yet.
+        // Clear w/Titles goes to whatever window is in front: the plot clears
+        // its selection, here empty, and has nothing to say.
         app()->Edit_ClearTitles();
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("This command is not available yet.")});
+        QVERIFY(messages.texts.isEmpty());
     }
 
     void focusedEditorBringsItsOwnUndo()

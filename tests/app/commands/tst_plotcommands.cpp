@@ -8,6 +8,8 @@
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 
+#include <QSignalSpy>
+
 using namespace MenuActionIds;
 
 class tst_PlotCommands : public DocumentCommandTest
@@ -77,12 +79,15 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
-    void updatePlotOverAPlotSaysItCannotRebuild()
+    void updatePlotOverAPlotWithoutDataDoesNothing()
     {
-        QVERIFY(newPlotWindow(2));
+        PlotWindow *plot = newPlotWindow(2);
+        QVERIFY(plot);
         MessageCatcher messages;
+        QSignalSpy builds(plot->getPlot(), &Plot::rebuildThePlot);
         app()->Plot_UpdatePlot();
-        QCOMPARE(messages.texts, QStringList{notYetText()});
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(builds.count(), 0);
     }
 
     void curveFitChecksGoBack()

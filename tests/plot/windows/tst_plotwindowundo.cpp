@@ -1,5 +1,6 @@
 #include "app/MPApplication.h"
 #include "app/MessageCatcher.h"
+#include "plot/objects/BoxObject.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/LineObject.h"
@@ -110,6 +111,32 @@ struct Fixture {
 
 using Command = std::function<void(Fixture &)>;
 
+// The members of a group, in drawing order.
+QVector<int> membersOf(const Plot &plot, int group)
+{
+    QVector<int> found;
+    const auto *g = dynamic_cast<const GroupObject *>(const_cast<Plot &>(plot).getOrderListObject(group));
+    for (int e = g ? g->firstMember : -1; e > 0 && found.size() < plot.getOrderList().size();
+         e = plot.getOrderList().at(e).next)
+        found.append(e);
+    return found;
+}
+
+QString labelText(const Plot &plot, int entry)
+{
+    const PlotLabel *label = plot.getOrderListLabel(entry);
+    return label ? label->getText() : QString();
+}
+
+// A copy of the object an entry holds.
+PlotObject objectAt(const Plot &plot, int entry)
+{
+    return plot.getObjects().at(plot.getOrderList().at(entry).index);
+}
+
+// Unmatched macro ends seen since the test began.
+int macroFaults = 0;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -118,6 +145,30 @@ class tst_PlotWindowUndo : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        PlotWindow::setMacroFaultHook([] { ++macroFaults; });
+    }
+    void init() { macroFaults = 0; }
+    // No test may end a macro it did not begin, except the one that checks it.
+    void cleanup()
+    {
+        if (QString::fromLatin1(QTest::currentTestFunction()) != QLatin1String("unmatchedMacroEndClearsTheHistory"))
+            QCOMPARE(macroFaults, 0);
+    }
+    void threeDeletedItemsComeBackSelected();
+    void deletionInsideAVanishedGroupComesBackInTheRoot();
+    void addUndoRedoKeepsTheEntry();
+    void twentyMovesAreOneStep();
+    void labelEdits_data();
+    void labelEdits();
+    void objectEditIntoAnotherTypeDoesNotMerge();
+    void undoingAGroupOfThreeLeavesThemSelected();
+    void plotStateUndoRemovesWhatCameSince();
+    void displaySwitchTexts_data();
+    void displaySwitchTexts();
+    void toolPanelRefreshesAfterTheAttributes();
+    void unmatchedMacroEndClearsTheHistory();
     void doUndoRedo_data();
     void doUndoRedo();
     void noUndoAppliesDirectly_data();
@@ -143,11 +194,12 @@ void tst_PlotWindowUndo::doUndoRedo_data()
     QTest::newRow("add object") << Command(
         [](Fixture &f) { f.window->buildAddObject(box(QRectF(5, 5, 50, 50)), 1, -1, false, true); });
     QTest::newRow("add group") << Command([](Fixture &f) { f.window->buildAddGroup(f.group, f.first, 2); });
-    QTest::newRow("delete a label") << Command([](Fixture &f) { f.window->buildDeleteOrderListItem(f.group, f.first, true); });
+    // Unselected items: an undo selects only the items deleted with reselect.
+    QTest::newRow("delete a label") << Command([](Fixture &f) { f.window->buildDeleteOrderListItem(f.group, f.first, false); });
     QTest::newRow("delete the last member") << Command(
-        [](Fixture &f) { f.window->buildDeleteOrderListItem(f.group, f.second, true); });
+        [](Fixture &f) { f.window->buildDeleteOrderListItem(f.group, f.second, false); });
     QTest::newRow("delete a group with members") << Command(
-        [](Fixture &f) { f.window->buildDeleteOrderListItem(1, f.group, true); });
+        [](Fixture &f) { f.window->buildDeleteOrderListItem(1, f.group, false); });
     QTest::newRow("edit label") << Command([](Fixture &f) {
         const PlotLabel before = *f.plot->getOrderListLabel(f.first);
         f.window->buildEditLabel(f.first, before, textLabel(QStringLiteral("edited")));
@@ -248,6 +300,7 @@ void tst_PlotWindowUndo::noUndoAppliesDirectly()
     command(f);
     QCOMPARE(f.window->undoStack()->count(), 0);
     QCOMPARE(f.window->getUndoMacroDepth(), 0);
+    QVERIFY(!f.window->isUndoAvailable());
     QVERIFY(Model(*f.plot) == Model(*withUndo.plot));
 }
 
@@ -266,8 +319,22 @@ void tst_PlotWindowUndo::dragStepsMerge_data()
         const PlotLabel before = *f.plot->getOrderListLabel(f.first);
         PlotLabel after = before;
         after.position += QPointF(1, 1);
+        f.plot->doSetPlotLabel(f.first, after);
         f.window->buildEditLabel(f.first, before, after);
     });
+    QTest::newRow("select") << Command([](Fixture &f) {
+        static int n = 0;
+        f.window->buildSelectListItem(++n % 2 ? f.rootLabel : f.line, true);
+    });
+    QTest::newRow("line end") << Command([](Fixture &f) {
+        auto *object = static_cast<LineObject *>(f.plot->getOrderListObject(f.line));
+        const QLineF before = object->getLine();
+        const QLineF after = before.translated(5, 7);
+        object->setLine(after.p1(), after.p2());
+        f.window->buildSetLinePosition(f.line, before, after);
+    });
+    QTest::newRow("move a group") << Command(
+        [](Fixture &f) { f.window->buildMoveOrderListGroup(f.group, QPointF(-4, 2)); });
 }
 
 void tst_PlotWindowUndo::dragStepsMerge()
@@ -278,6 +345,7 @@ void tst_PlotWindowUndo::dragStepsMerge()
     for (int i = 0; i < 4; ++i)
         step(f);
     QCOMPARE(f.window->undoStack()->count(), 1);
+    QVERIFY(!(Model(*f.plot) == before));
     const Model done(*f.plot);
     f.window->doUndo();
     QVERIFY(Model(*f.plot) == before);
@@ -433,6 +501,277 @@ void tst_PlotWindowUndo::canvasInItsScrollArea()
     f.window->resize(720, 520);
     QTRY_COMPARE(f.plot->getPlotSettings().dimensions.windowFrame, QRectF(0, 0, 699, 499));
     f.window->grab().save(QStringLiteral("/tmp/h38/plotwindow.png"));
+}
+
+void tst_PlotWindowUndo::threeDeletedItemsComeBackSelected()
+{
+    Fixture f;
+    for (int entry : {f.rootLabel, f.line, f.group})
+        f.plot->doSelectListItem(entry, false);
+    const Model before(*f.plot);
+    f.window->beginUndoMacro(MiscStrings::Misc503);
+    f.plot->DeleteSelection();
+    f.window->endUndoMacro();
+    QCOMPARE(membersOf(*f.plot, 1).size(), 0);
+    QCOMPARE(f.window->undoStack()->count(), 1);
+    f.window->doUndo();
+    QVERIFY(Model(*f.plot) == before);
+    QVector<int> selected = f.plot->getSelectedItemList(1);
+    std::sort(selected.begin(), selected.end());
+    QVector<int> expected{f.rootLabel, f.line, f.group};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(selected, expected);
+}
+
+void tst_PlotWindowUndo::deletionInsideAVanishedGroupComesBackInTheRoot()
+{
+    Fixture f;
+    f.window->buildDeleteOrderListItem(f.group, f.first, false);
+    // The group goes without history, as a reader or a rebuild may drop it.
+    f.window->setNoUndo(true);
+    f.window->buildDeleteOrderListItem(1, f.group, false);
+    f.window->setNoUndo(false);
+    QVERIFY(!f.plot->isValidGroupIndex(f.group));
+    f.window->doUndo();
+    QStringList rootTexts;
+    for (int entry : membersOf(*f.plot, 1))
+        rootTexts << labelText(*f.plot, entry);
+    QVERIFY2(rootTexts.contains(QStringLiteral("first")), qPrintable(rootTexts.join(QLatin1Char(','))));
+    QVERIFY(f.plot->checkOrderList().isEmpty());
+}
+
+void tst_PlotWindowUndo::addUndoRedoKeepsTheEntry()
+{
+    Fixture f;
+    const int entry = f.window->buildAddObject(PlotObject(new BoxObject(QRectF(10, 10, 300, 200), Attributes())), 1,
+                                               -1, false, false);
+    QVERIFY(entry > 0);
+    const Model added(*f.plot);
+    QCOMPARE(f.window->undoStack()->text(0), QStringLiteral("Add Box"));
+    f.window->doUndo();
+    QVERIFY(!membersOf(*f.plot, 1).contains(entry));
+    // Another entry taken meanwhile must not move the redone box.
+    f.window->doRedo();
+    QVERIFY(membersOf(*f.plot, 1).contains(entry));
+    QCOMPARE(f.plot->getOrderListObjectType(entry), objectAt(*f.plot, entry).getType());
+    QVERIFY(Model(*f.plot) == added);
+}
+
+void tst_PlotWindowUndo::twentyMovesAreOneStep()
+{
+    Fixture f;
+    const Model before(*f.plot);
+    const QPointF start = f.plot->getOrderListLabel(f.first)->position;
+    for (int i = 0; i < 20; ++i)
+        f.window->buildMoveOrderListItem(f.first, QPointF(2, 3), true, i == 19);
+    QCOMPARE(f.window->undoStack()->count(), 1);
+    QCOMPARE(f.window->undoStack()->text(0), QStringLiteral("Move"));
+    const QPointF moved = f.plot->getOrderListLabel(f.first)->position;
+    const Model done(*f.plot);
+    f.window->doUndo();
+    // The last move's flag recomputes the holding group on undo as well.
+    QVERIFY(Model(*f.plot) == before);
+    f.window->doRedo();
+    QVERIFY(Model(*f.plot) == done);
+    const QPointF total = moved - start;
+    QVERIFY(!total.isNull());
+    // One step by the summed offset: the same distance twenty single moves make.
+    f.window->doUndo();
+    f.window->setNoUndo(true);
+    for (int i = 0; i < 20; ++i)
+        f.window->buildMoveOrderListItem(f.first, QPointF(2, 3), true, i == 19);
+    f.window->setNoUndo(false);
+    QCOMPARE(f.plot->getOrderListLabel(f.first)->position, moved);
+}
+
+void tst_PlotWindowUndo::labelEdits_data()
+{
+    // a is the label "first", b the label "second", in the order edited.
+    QTest::addColumn<QString>("edits");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("three edits of one label") << "aaa" << 1;
+    QTest::newRow("edits of two labels") << "ab" << 2;
+    QTest::newRow("back to the first label") << "aba" << 3;
+}
+
+void tst_PlotWindowUndo::labelEdits()
+{
+    QFETCH(QString, edits);
+    QFETCH(int, steps);
+    Fixture f;
+    const Model before(*f.plot);
+    int n = 0;
+    for (QChar which : edits) {
+        const int entry = which == QLatin1Char('a') ? f.first : f.second;
+        const PlotLabel was = *f.plot->getOrderListLabel(entry);
+        PlotLabel now = was;
+        now.setText(QStringLiteral("edit %1").arg(++n));
+        f.plot->doSetPlotLabel(entry, now);
+        f.window->buildEditLabel(entry, was, now);
+    }
+    QCOMPARE(f.window->undoStack()->count(), steps);
+    QCOMPARE(f.window->undoStack()->text(0), QStringLiteral("Edit Label"));
+    const Model done(*f.plot);
+    for (int i = 0; i < steps; ++i)
+        f.window->doUndo();
+    QCOMPARE(labelText(*f.plot, f.first), QStringLiteral("first"));
+    QVERIFY(Model(*f.plot) == before);
+    for (int i = 0; i < steps; ++i)
+        f.window->doRedo();
+    QVERIFY(Model(*f.plot) == done);
+}
+
+void tst_PlotWindowUndo::objectEditIntoAnotherTypeDoesNotMerge()
+{
+    Fixture f;
+    const int entry = f.window->buildAddObject(PlotObject(new BoxObject(QRectF(10, 10, 300, 200), Attributes())), 1,
+                                               -1, false, false);
+    f.window->undoStack()->clear();
+    const Model before(*f.plot);
+    const PlotObject box = objectAt(*f.plot, entry);
+    const PlotObject oval(new OvalObject(QRectF(10, 10, 300, 200), Attributes()));
+    f.plot->doSetPlotObject(entry, oval);
+    f.window->buildEditObject(entry, box, oval);
+    QCOMPARE(f.window->undoStack()->text(0), QStringLiteral("Edit Box"));
+    Attributes red;
+    red.foreColor = 2;
+    PlotObject redOval = oval;
+    redOval.getObject()->setAttributes(red);
+    f.plot->doSetPlotObject(entry, redOval);
+    f.window->buildEditObject(entry, oval, redOval);
+    QCOMPARE(f.window->undoStack()->count(), 2);
+    QCOMPARE(f.window->undoStack()->text(1), QStringLiteral("Edit Oval"));
+    // A further edit of the oval joins the oval's step.
+    PlotObject blueOval = redOval;
+    red.foreColor = 3;
+    blueOval.getObject()->setAttributes(red);
+    f.plot->doSetPlotObject(entry, blueOval);
+    f.window->buildEditObject(entry, redOval, blueOval);
+    QCOMPARE(f.window->undoStack()->count(), 2);
+    f.window->doUndo();
+    QCOMPARE(objectAt(*f.plot, entry).getType(), oval.getType());
+    QCOMPARE(objectAt(*f.plot, entry).getObject()->getAttributes(), Attributes());
+    f.window->doUndo();
+    QVERIFY(Model(*f.plot) == before);
+}
+
+void tst_PlotWindowUndo::undoingAGroupOfThreeLeavesThemSelected()
+{
+    Fixture f;
+    const QVector<int> three{f.rootLabel, f.line, f.group};
+    for (int entry : three)
+        f.plot->doSelectListItem(entry, false);
+    f.window->buildGroupPlotItems(1, f.plot->nextOrderListItem(), three, true, true);
+    QCOMPARE(membersOf(*f.plot, 1).size(), 1);
+    QCOMPARE(f.window->undoStack()->text(0), QStringLiteral("Group Objects"));
+    f.window->doUndo();
+    QVector<int> selected = f.plot->getSelectedItemList(1);
+    std::sort(selected.begin(), selected.end());
+    QVector<int> expected = three;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(selected, expected);
+    QCOMPARE(membersOf(*f.plot, 1).size(), 3);
+}
+
+void tst_PlotWindowUndo::plotStateUndoRemovesWhatCameSince()
+{
+    Fixture f;
+    const Model before(*f.plot);
+    f.window->buildSavePlotState();
+    QCOMPARE(f.window->undoStack()->text(0), QStringLiteral("Save the plot state"));
+    f.window->setNoUndo(true);
+    f.window->buildAddLabel(textLabel(QStringLiteral("later")), 1, -1, false, false);
+    f.window->buildAddObject(box(), f.group, -1, false, false);
+    f.window->buildDeleteOrderListItem(1, f.rootLabel, false);
+    f.window->setNoUndo(false);
+    QVERIFY(!(Model(*f.plot) == before));
+    f.window->doUndo();
+    QVERIFY(Model(*f.plot) == before);
+    QVERIFY(f.plot->checkOrderList().isEmpty());
+    // Redo leaves the restored state as it is.
+    f.window->doRedo();
+    QVERIFY(Model(*f.plot) == before);
+}
+
+void tst_PlotWindowUndo::displaySwitchTexts_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("show legend") << 0 << true << "Display Legend";
+    QTest::newRow("hide legend") << 0 << false << "Hide Legend";
+    QTest::newRow("show title") << 1 << true << "Display Title";
+    QTest::newRow("hide title") << 1 << false << "Hide Title";
+    QTest::newRow("show equation") << 2 << true << "Display Equation";
+    QTest::newRow("hide equation") << 2 << false << "Hide Equation";
+}
+
+void tst_PlotWindowUndo::displaySwitchTexts()
+{
+    QFETCH(int, which);
+    QFETCH(bool, show);
+    QFETCH(QString, text);
+    Fixture f;
+    void (PlotWindow::*set)(bool) = which == 0   ? &PlotWindow::doSetDisplayLegend
+                                    : which == 1 ? &PlotWindow::doSetDisplayTitle
+                                                 : &PlotWindow::doSetDisplayEqn;
+    auto shown = [&f, which] {
+        const PlotSettings &s = f.plot->getPlotSettings();
+        // The legend and the title are stored as hide flags.
+        return which == 0 ? !s.displayLegend : which == 1 ? !s.displayTitle : s.displayFitEquation;
+    };
+    (f.window->*set)(!show);
+    f.window->undoStack()->clear();
+    QCOMPARE(shown(), !show);
+    (f.window->*set)(show);
+    QCOMPARE(f.window->undoStack()->text(0), text);
+    QCOMPARE(shown(), show);
+    f.window->doUndo();
+    QCOMPARE(shown(), !show);
+}
+
+void tst_PlotWindowUndo::toolPanelRefreshesAfterTheAttributes()
+{
+    Fixture f;
+    const PlotObject before = objectAt(*f.plot, f.groupBox);
+    PlotObject after = before;
+    Attributes changed = before.getObject()->getAttributes();
+    changed.foreColor = short(changed.foreColor + 3);
+    after.getObject()->setAttributes(changed);
+    // What the panel would read each time it is told to refresh.
+    QVector<short> seen;
+    connect(f.window, &PlotWindow::toolPanelRefresh, f.window,
+            [&] { seen.append(objectAt(*f.plot, f.groupBox).getObject()->getAttributes().foreColor); });
+    f.window->beginUndoMacro(MiscStrings::Misc551);
+    f.window->buildUndoRecalcGroupFrames(1);
+    f.window->buildTriggerUndoToolRefresh();
+    f.plot->doSetPlotObject(f.groupBox, after);
+    f.window->buildEditObject(f.groupBox, before, after);
+    f.window->buildTriggerRedoToolRefresh();
+    f.window->endUndoMacro();
+    seen.clear();
+    f.window->doUndo();
+    QCOMPARE(seen, QVector<short>{before.getObject()->getAttributes().foreColor});
+    seen.clear();
+    f.window->doRedo();
+    QCOMPARE(seen, QVector<short>{changed.foreColor});
+}
+
+void tst_PlotWindowUndo::unmatchedMacroEndClearsTheHistory()
+{
+    Fixture f;
+    f.window->buildMoveOrderListItem(f.rootLabel, QPointF(3, 4), true, true);
+    QVERIFY(f.window->isUndoAvailable());
+    f.window->endUndoMacro();
+    QCOMPARE(macroFaults, 1);
+    QCOMPARE(f.window->undoStack()->count(), 0);
+    QCOMPARE(f.window->getUndoMacroDepth(), 0);
+    // A matched pair afterwards is no fault.
+    f.window->beginUndoMacro(MiscStrings::Misc511);
+    f.window->buildMoveOrderListItem(f.rootLabel, QPointF(3, 4), true, true);
+    f.window->endUndoMacro();
+    QCOMPARE(macroFaults, 1);
+    QCOMPARE(f.window->undoStack()->count(), 1);
 }
 
 MP_TEST_MAIN(tst_PlotWindowUndo)

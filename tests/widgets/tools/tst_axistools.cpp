@@ -1,5 +1,6 @@
 #include "ToolTestSupport.h"
 #include "core/Accessors.h"
+#include "plot/build/PlotOptionDialogs.h"
 #include "support/MPTestMain.h"
 #include "widgets/tools/AxisTools.h"
 
@@ -82,6 +83,8 @@ private slots:
     void numberFormats_data();
     void numberFormats();
     void customLinkAlwaysAsksAndRebuilds();
+    void customLinkFormula_data();
+    void customLinkFormula();
     void noAxisChangesNothing();
     void swapToolOnlyReports();
     void faceNamesTheAxis();
@@ -289,6 +292,49 @@ void tst_AxisTools::customLinkAlwaysAsksAndRebuilds()
     QCOMPARE(int(f.axis().labelPlacement), 2);
     find(sub(f.open(), 285), miscText(580))->trigger();
     QCOMPARE(int(f.plot->getPlotSettings().axisOptions.y2Link.type), int(ALink::TicksOnly));
+}
+
+void tst_AxisTools::customLinkFormula_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Y2, linear, OK") << 2 << int(Axis::Linear) << true;
+    QTest::newRow("Y2, log, cancel") << 2 << int(Axis::Log10) << false;
+    QTest::newRow("X2, linear, cancel") << 3 << int(Axis::Linear) << false;
+    QTest::newRow("X2, log, OK") << 3 << int(Axis::Log10) << true;
+}
+
+void tst_AxisTools::customLinkFormula()
+{
+    QFETCH(int, axis);
+    QFETCH(int, scale);
+    QFETCH(bool, accept);
+    AxisFixture f(1, axis);
+    f.axis().scale = short(scale);
+    AxisOptions &axes = f.plot->getPlotSettings().axisOptions;
+    ALink &link = axis == 2 ? axes.y2Link : axes.x2Link;
+    link.type = ALink::TicksOnly;
+    PlotOptionDialogs::Request seen;
+    int runs = 0;
+    const PlotOptionDialogs::Runner previous = PlotOptionDialogs::setRunner([&](PlotOptionDialogs::Request &r) {
+        ++runs;
+        seen = r;
+        if (accept && r.link)
+            r.link->linearA = 5;
+        return accept;
+    });
+    find(sub(f.open(), 285), miscText(584))->trigger();
+    PlotOptionDialogs::setRunner(previous);
+    QCOMPARE(runs, 1);
+    QCOMPARE(int(seen.kind), int(PlotOptionDialogs::Kind::AxisFormula));
+    QCOMPARE(seen.link, &link);
+    QCOMPARE(seen.code, axis == 3 ? 1 : 0);
+    QCOMPARE(seen.linearAxis, scale == Axis::Linear);
+    QCOMPARE(int(link.type), int(ALink::Custom));
+    QCOMPARE(link.linearA, accept ? 5.0 : 0.0);
+    // Rebuilt whatever the answer.
+    QCOMPARE(f.rebuilds->count(), 1);
 }
 
 void tst_AxisTools::noAxisChangesNothing()

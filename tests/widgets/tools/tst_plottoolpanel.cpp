@@ -135,6 +135,8 @@ private slots:
     void attributeToolEditsTheSelectionInOneStep();
     void attributeToolWithoutSelectionSetsTheTool();
     void variablePickReachesThePlotOnce();
+    void optionShowsTheFirstVariable_data();
+    void optionShowsTheFirstVariable();
     void gridColourOfTheSecondY();
     void uncheckingNoInteriorChangesNothing();
     void checkingNoInteriorMarksTheWindow();
@@ -276,6 +278,36 @@ void tst_PlotToolPanel::variablePickReachesThePlotOnce()
     QVERIFY(w.window->isWindowChanged());
     w.window->undoStack()->undo();
     QCOMPARE(int(w.plot->getPlotSettings().variables[2].main.lineColor), 9);
+}
+
+void tst_PlotToolPanel::optionShowsTheFirstVariable_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<int>("lineColor");
+    QTest::addColumn<int>("lineStyle");
+    QTest::newRow("the picked variable") << false << 9 << 3;
+    QTest::newRow("option: the first variable") << true << 11 << 5;
+}
+
+void tst_PlotToolPanel::optionShowsTheFirstVariable()
+{
+    QFETCH(bool, option);
+    QFETCH(int, lineColor);
+    QFETCH(int, lineStyle);
+    Window w(1);
+    QVector<VariableSettings> &vars = w.plot->getPlotSettings().variables;
+    vars[0].main.lineColor = 11;
+    vars[0].main.lineStyle = 5;
+    vars[2].main.lineColor = 9;
+    vars[2].main.lineStyle = 3;
+    w.select({w.addLegend()});
+    Modifiers keys;
+    keys.alt = option;
+    PlotWindow::setModifierQuery([keys] { return keys; });
+    emit w.plot->selectionChanged();
+    PlotWindow::setModifierQuery(nullptr);
+    QCOMPARE(w.panel->varColorTool()->color1(), lineColor);
+    QCOMPARE(w.panel->varLineTool()->lineStyle(), lineStyle);
 }
 
 void tst_PlotToolPanel::gridColourOfTheSecondY()

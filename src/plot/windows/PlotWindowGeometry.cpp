@@ -1,0 +1,218 @@
+#include "plot/windows/PlotWindow.h"
+
+#include "app/MPApplication.h"
+#include "plot/windows/PlotToolPanel.h"
+#include "widgets/tools/PlotWindowBars.h"
+#include "widgets/tools/Readouts.h"
+
+#include <QMoveEvent>
+#include <QScrollArea>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <cmath>
+
+QPoint PlotWindow::m_lastWindowPosition;
+bool PlotWindow::m_initWindowPosition = true;
+
+namespace
+{
+
+PlotWindow::ModifierQuery &modifierQuery()
+{
+    static PlotWindow::ModifierQuery query;
+    return query;
+}
+
+int roundAway(double value)
+{
+    return int(std::lround(value));
+}
+
+int clampZoom(double percent)
+{
+    return std::clamp(roundAway(percent), 25, 1000);
+}
+
+} // namespace
+
+void PlotWindow::setModifierQuery(ModifierQuery query)
+{
+    modifierQuery() = std::move(query);
+}
+
+Modifiers PlotWindow::queryModifiers()
+{
+    if (modifierQuery())
+        return modifierQuery()();
+    Modifiers m;
+    QueryAllKeyBoardModifiers(m);
+    return m;
+}
+
+QSize PlotWindow::getPlotWindowSize(bool rescaleWindow) const
+{
+    int width = 0;
+    int height = 0;
+    if (rescaleWindow) {
+        const QRectF port = plot->getScreenPort();
+        width = roundAway(port.right()) - roundAway(port.left()) + ScrollMargin;
+        height = roundAway(port.bottom()) - roundAway(port.top()) + ScrollMargin;
+    } else {
+        const QRectF frame = getPlotSettings().dimensions.windowFrame;
+        width = roundAway(frame.right()) - roundAway(frame.left());
+        height = roundAway(frame.bottom()) - roundAway(frame.top());
+    }
+    width += toolStripWidth();
+    if (plot->getShowRulers()) {
+        width += RulerSize;
+        height += RulerSize;
+    }
+    return QSize(width, height);
+}
+
+int PlotWindow::getPlotToolWidgetWidth() const
+{
+    return toolArea ? toolArea->sizeHint().width() : 0;
+}
+
+double PlotWindow::getPlotZoom() const
+{
+    return clampZoom(plot->getResolution() / 72.0 * 100.0);
+}
+
+void PlotWindow::togglePlotTools()
+{
+    setToolsShown(!areToolsShown());
+    resize(getPlotWindowSize(false));
+    adjustMenuState();
+}
+
+void PlotWindow::setPlotToolVisible(bool visible, bool adjustMenus)
+{
+    if (areToolsShown() == visible)
+        return;
+    setToolsShown(visible);
+    resize(getPlotWindowSize(false));
+    if (adjustMenus)
+        adjustMenuState();
+}
+
+void PlotWindow::setPlotZoom(int percent)
+{
+    const int zoom = std::clamp(percent, 25, 1000);
+    if (hBar && hBar->plotScale() != zoom) {
+        // The bar shows the clamped value; its signal would come back here.
+        const QSignalBlocker quiet(hBar);
+        hBar->setPlotScale(zoom);
+    }
+    plot->ChangePlotResolution(zoom / 100.0 * 72.0);
+    if (scrollArea)
+        scrollArea->updateGeometry();
+    plot->markPlotChanged(true);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        resize(getPlotWindowSize(true));
+        if (MPApplication *app = MPApplication::instance())
+            app->validateWindowSize(this);
+    }
+}
+
+void PlotWindow::setPlotScale(int percent)
+{
+    setPlotZoom(percent);
+}
+
+void PlotWindow::setPlotScaleControlDPI(double dpi)
+{
+    const int zoom = clampZoom(dpi / 72.0 * 100.0);
+    if (hBar) {
+        const QSignalBlocker quiet(hBar);
+        hBar->setPlotScale(zoom);
+    }
+    plot->ChangePlotResolution(zoom / 100.0 * 72.0);
+    plot->markPlotChanged(true);
+}
+
+void PlotWindow::setRulersVisible(bool on)
+{
+    setRulersShown(on);
+    resize(getPlotWindowSize(false));
+}
+
+void PlotWindow::resetWindowSize(bool rescaleWindow)
+{
+    resize(getPlotWindowSize(rescaleWindow));
+}
+
+void PlotWindow::receiveWindowChanged(bool value)
+{
+    if (isWindowChanged() != value)
+        setWindowChanged(value);
+}
+
+void PlotWindow::adjustWindowPosition(bool resetPosition)
+{
+    QWidget *top = window();
+    MPApplication *app = MPApplication::instance();
+    if (!top || !app)
+        return;
+    const QRect frame = top->frameGeometry();
+    if (resetPosition)
+        m_initWindowPosition = true;
+    QPoint p = m_lastWindowPosition;
+    int h = 0;
+    int v = 0;
+    int oh = 0;
+    int ov = 0;
+    app->getWindowPadding(h, v);
+    app->getWindowOffsets(oh, ov);
+    if (m_initWindowPosition) {
+        m_initWindowPosition = false;
+        p = app->defaultScreenFrame().topLeft() + QPoint(h, v);
+    } else {
+        const QRect s = app->getScreenFrame(p);
+        const int right = s.x() + s.width();
+        const int bottom = s.y() + s.height();
+        if (p.y() + frame.height() > bottom || p.y() < s.top())
+            p.setY(s.top() + v);
+        if (p.x() > s.left()) {
+            if (p.x() + frame.width() > right - oh)
+                p.setX(s.left() + oh);
+        } else {
+            p.setX(right - frame.width() - oh);
+        }
+        if (p.x() < s.left())
+            p.setX(s.left());
+    }
+    top->move(p);
+}
+
+void PlotWindow::receiveWindowPositionMove()
+{
+    if (notYetShown)
+        return;
+    if (QWidget *top = window())
+        m_lastWindowPosition = top->pos();
+}
+
+void PlotWindow::moveEvent(QMoveEvent *event)
+{
+    WindowBase::moveEvent(event);
+    receiveWindowPositionMove();
+}
+
+void PlotWindow::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (!notYetShown || !testAttribute(Qt::WA_WState_Created))
+        return;
+    notYetShown = false;
+    // The layout window is placed as the other floating windows are.
+    if (layoutWindow)
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (MPApplication *app = MPApplication::instance())
+        app->validateWindowSize(this);
+    adjustWindowPosition(false);
+}
