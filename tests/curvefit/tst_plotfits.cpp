@@ -335,7 +335,8 @@ private slots:
         QVERIFY(fitOf(sheet, 2, RegInfo::Polynomial));
     }
 
-    void rebuildDropsDisplaysNoFitRefreshed()
+    // A template's copy renews its fits: displays that no fit refreshed go.
+    void templateRebuildDropsDisplaysNoFitRefreshed()
     {
         Sheet sheet(fourColumns());
         FitPlot fp(sheet, PlotTypes::Line, {0, 1, 2});
@@ -347,7 +348,7 @@ private slots:
         sheet.window->deleteColumnCurveFits(1, false);
         sheet.window->deleteColumnCurveFits(2, false);
         QCOMPARE(equationLabels(plot).size(), 1);
-        plot.buildPlot(0, true, false, false, 0);
+        plot.buildPlot(0, true, false, true, 0);
         QCOMPARE(equationLabels(plot).size(), 0);
         QCOMPARE(fitTables(plot).size(), 0);
         QVERIFY(plot.checkOrderList().isEmpty());

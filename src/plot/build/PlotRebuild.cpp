@@ -285,10 +285,11 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     }
     if ((effMode == 1 || effMode == 3) && !noTitle)
         buildPlotTitle(sel, s, plotGroup, effMode);
-    // --- Fits on a plot: every fit is computed again; the labels and
-    // tables that no fit refreshes go after the build ---
+    // --- Fits on a plot: every fit is computed again; on a template's
+    // copy the labels and tables that no fit refreshes go after the build ---
     if (recalcFits) {
-        markFitDisplays();
+        if (isTemplate)
+            markFitDisplays();
         doRecalcDirtyCurveFits(true);
     }
     // --- end of fits on a plot ---
@@ -330,7 +331,7 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     m_plotPic.closePlotPic();
 
     // --- Fits on a plot ---
-    if (recalcFits)
+    if (recalcFits && isTemplate)
         clearUnrefreshedFitDisplays();
     // --- end of fits on a plot ---
     const int valueGroup = findNthObjectOfType(plotGroup, GroupObjectType, GroupObject::ValueLabelGroup, 1);

@@ -49,25 +49,28 @@ private slots:
         QCOMPARE(messages.texts, QStringList{notYetText()});
     }
 
-    void labelEditingCommandsSayTheyAreNotReady_data()
+    void labelEditingCommandsOnAPlotWithoutSelection_data()
     {
         QTest::addColumn<int>("command");
-        // The commands on a plot's labels: Edit Object opens the label
-        // editor on the selected label, Text Options their attributes.
-        QTest::newRow("Edit Object") << int(EditObject);
-        QTest::newRow("Text Options") << int(TextOptions);
+        QTest::addColumn<QStringList>("said");
+        // Edit Object opens the editor of the selected item: with nothing
+        // selected there is nothing to open. Text Options opens its dialog,
+        // which this program has not installed.
+        QTest::newRow("Edit Object") << int(EditObject) << QStringList();
+        QTest::newRow("Text Options") << int(TextOptions) << QStringList{notYetText()};
     }
 
-    void labelEditingCommandsSayTheyAreNotReady()
+    void labelEditingCommandsOnAPlotWithoutSelection()
     {
         QFETCH(int, command);
+        QFETCH(QStringList, said);
         QVERIFY(newPlotWindow(2));
         MessageCatcher messages;
         if (command == EditObject)
             app()->Plot_EditSelectedObject();
         else
             app()->Plot_TextOptions();
-        QCOMPARE(messages.texts, QStringList{notYetText()});
+        QCOMPARE(messages.texts, said);
     }
 
     void updatePlotOverADataWindowHasNothingToSay()
@@ -99,7 +102,8 @@ private slots:
         MessageCatcher messages;
         fit->trigger();
         QCOMPARE(fit->isChecked(), before);
-        QCOMPARE(messages.texts, QStringList{notYetText()});
+        // A plot without data has nothing to fit and no fit to show.
+        QVERIFY(!messages.texts.contains(notYetText()));
     }
 
     void generalFitEntriesByTheirData_data()

@@ -369,8 +369,9 @@ private slots:
         }));
         QCOMPARE(plot->ShowPlotViewDialog(), ok);
         QCOMPARE(plot->getResolution(), resolution);
+        // The view is no edit to undo, but the zoom is kept with the plot.
         QCOMPARE(w.window->undoStack()->count(), 0);
-        QVERIFY(!w.window->isWindowChanged());
+        QCOMPARE(w.window->isWindowChanged(), ok);
     }
 
     // ---- Ruler & Grids
