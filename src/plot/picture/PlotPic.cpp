@@ -538,32 +538,87 @@ template <bool Big> struct StreamOrder {
 class BlockWriter
 {
 public:
-    explicit BlockWriter(QDataStream &s) : stream(s), block(new char[BlockBytes]) {}
+    // Into a plain memory buffer the commands are encoded in place, as many
+    // bytes as expected made room for at once; any other device gets them
+    // through a block.
+    BlockWriter(QDataStream &s, qint64 expected) : stream(s)
+    {
+        auto *buffer = qobject_cast<QBuffer *>(s.device());
+        if (buffer && expected > 0 && expected <= MaxDirectBytes && buffer->isWritable() &&
+            !(buffer->openMode() & QIODevice::Append) && !buffer->isTransactionStarted() &&
+            s.status() == QDataStream::Ok) {
+            direct = buffer;
+            start = buffer->pos();
+            keptSize = buffer->buffer().size();
+            grow(expected);
+        } else {
+            block.reset(new char[BlockBytes]);
+            base = block.get();
+            capacity = BlockBytes;
+        }
+    }
     // Room for n bytes, n no more than one command's fixed part or one point.
     char *take(int n)
     {
-        if (used + n > BlockBytes)
+        if (used + n > capacity)
             flush();
-        char *at = block.get() + used;
+        if (used + n > capacity)
+            grow(used + std::max<qint64>(n, BlockBytes));
+        char *at = base + used;
         used += n;
         return at;
     }
     void flush()
     {
+        if (direct) {
+            if (capacity - used < BlockBytes)
+                grow(used + BlockBytes);
+            return;
+        }
         if (used > 0)
-            stream.writeRawData(block.get(), used);
+            stream.writeRawData(block.get(), int(used));
         used = 0;
     }
+    // Ends the writing: the buffer's end and position follow what was put.
+    void finish()
+    {
+        if (!direct) {
+            flush();
+            return;
+        }
+        QByteArray &bytes = direct->buffer();
+        const qint64 end = start + used;
+        if (bytes.size() > end && end >= keptSize)
+            bytes.resize(int(end));
+        if (!direct->seek(end))
+            stream.setStatus(QDataStream::WriteFailed);
+        direct = nullptr;
+    }
     // Where the next bytes go and how many fit before the block is full.
-    char *next() { return block.get() + used; }
-    int room() const { return BlockBytes - used; }
+    char *next() { return base + used; }
+    int room() const { return int(std::min<qint64>(capacity - used, BlockBytes)); }
     void commit(int n) { used += n; }
 
 private:
+    void grow(qint64 bytesFromStart)
+    {
+        QByteArray &bytes = direct->buffer();
+        if (start + bytesFromStart > bytes.size())
+            bytes.resize(int(start + bytesFromStart));
+        base = bytes.data() + start;
+        capacity = bytes.size() - start;
+    }
+
     static const int BlockBytes = 1 << 18;
+    static constexpr qint64 MaxDirectBytes = std::numeric_limits<int>::max() / 2;
     QDataStream &stream;
     std::unique_ptr<char[]> block;
-    int used = 0;
+    QBuffer *direct = nullptr;
+    qint64 start = 0;
+    qint64 keptSize = 0;
+    char *base = nullptr;
+    qint64 capacity = 0;
+    qint64 used = 0;
 };
 
 // Commands of two doubles, the most common kind (lines, moves, points), come
@@ -778,12 +833,12 @@ void PlotPic::writeCurrentVersion(QDataStream &stream, int) const
         }
     }
     stream << qint32(whole);
-    BlockWriter out(stream);
+    BlockWriter out(stream, whole);
     if (stream.byteOrder() == QDataStream::BigEndian)
         whole = encodeCommands<true>(table, bytes, whole, out);
     else
         whole = encodeCommands<false>(table, bytes, whole, out);
-    out.flush();
+    out.finish();
     if (patch && stream.status() == QDataStream::Ok) {
         const qint64 end = device->pos();
         if (!device->seek(countAt)) {

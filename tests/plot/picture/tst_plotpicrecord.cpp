@@ -702,8 +702,9 @@ void tst_PlotPicRecord::onlyWholeCommandsAreWritten_data()
         p.PicAddPolyPt(5, 6);
         p.PicFillPoly(7);
     };
-    const char *const devices[] = {"buffer after other bytes", "sequential device", "file opened to append"};
-    for (int device = 0; device < 3; ++device) {
+    const char *const devices[] = {"buffer after other bytes", "sequential device", "file opened to append",
+                                   "buffer over longer bytes"};
+    for (int device = 0; device < 4; ++device) {
         const auto row = [&](const char *what, const Recorder &last, int dropped) {
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(what, devices[device])))
                 << device << last << dropped;
@@ -750,6 +751,19 @@ void tst_PlotPicRecord::onlyWholeCommandsAreWritten()
         pic.writeToStream(out, 0);
         QCOMPARE(out.status(), QDataStream::Ok);
         written = pipe.written();
+    } else if (device == 3) {
+        // Bytes past the written ones stay, as a buffer's write leaves them.
+        written = before + QByteArray(400000, 'x');
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::ReadWrite);
+        QVERIFY(buffer.seek(before.size()));
+        QDataStream out(&buffer);
+        pic.writeToStream(out, 0);
+        QCOMPARE(out.status(), QDataStream::Ok);
+        const qint64 end = buffer.pos();
+        QCOMPARE(written.size(), before.size() + 400000);
+        QVERIFY(written.mid(int(end)) == QByteArray(int(written.size() - end), 'x'));
+        written.truncate(int(end));
     } else {
         QTemporaryFile file;
         QVERIFY(file.open());
