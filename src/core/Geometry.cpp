@@ -109,14 +109,6 @@ QSizeF convertScaledSize(const QSizeF &size, double a, double b)
     return QSizeF(b * size.width() / a, b * size.height() / a);
 }
 
-void p_to_r(double &a, double &r)
-{
-    const double t = a / 360.0 * 6.283185307179586;
-    const double radius = r;
-    a = std::cos(t) * radius;
-    r = std::sin(t) * radius;
-}
-
 void r_to_p(double &x, double &y)
 {
     const double inX = x;

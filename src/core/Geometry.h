@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cmath>
+
 // Point records of fits, statistics and plot builders.
 class DataPair
 {
@@ -67,7 +69,14 @@ QSizeF convertScaledSize(const QSizeF &size, double a, double b);
 
 // In place: polar (angle in degrees, radius) to Cartesian (x, y), and back
 // (x becomes the angle in degrees, y the radius).
-void p_to_r(double &a, double &r);
+// Degrees and radius to x and y; inline, as builders call it for every point.
+inline void p_to_r(double &a, double &r)
+{
+    const double t = a / 360.0 * 6.283185307179586;
+    const double radius = r;
+    a = std::cos(t) * radius;
+    r = std::sin(t) * radius;
+}
 void r_to_p(double &x, double &y);
 // Degrees 0 up to 360, clockwise on the screen from twelve o'clock, from the
 // centre of rect to p; 90 for p at the centre.

@@ -757,7 +757,14 @@ public:
     // Plot coordinates from data are whole numbers, halves towards plus
     // infinity, within plus or minus 10,000,000. Axis selector: bit 8 X2,
     // bit 0 Y2. lin_xy is true when an offset had to be clamped.
-    static double roundPlotCoordinate(double v);
+    // Inline: it runs twice for every plotted point.
+    static double roundPlotCoordinate(double v)
+    {
+        if (v >= 0)
+            return double(qint64(v + 0.5));
+        const qint64 n = qint64(v - 1);
+        return double(n + qint64(v - double(n) + 0.5));
+    }
     static bool lin_xy(const PlotSettings &s, double &x, double &y, double xValue, double yValue, double xBase,
                        double xFactor, double yBase, double yFactor, int axisSelector);
     static double col_scale(double value, double base, double factor, int scale);

@@ -43,14 +43,6 @@ bool clampOffset(double &v)
 
 } // namespace
 
-double Plot::roundPlotCoordinate(double v)
-{
-    if (v >= 0)
-        return double(qint64(v + 0.5));
-    const qint64 n = qint64(v - 1);
-    return double(n + qint64(v - double(n) + 0.5));
-}
-
 bool Plot::lin_xy(const PlotSettings &s, double &x, double &y, double xValue, double yValue, double xBase,
                   double xFactor, double yBase, double yFactor, int axisSelector)
 {
