@@ -7,6 +7,7 @@
 #include "plot/windows/PlotWindowMenuCommands.h"
 
 #include <QAction>
+#include <QApplication>
 
 // ---- Plot and Curve Fit menus, on the plot window they concern
 
@@ -213,9 +214,8 @@ void MPApplication::Fit_CurveFitSelected(int fitKind)
 {
     PlotWindow *window = plotWindow();
     if (!window) {
-        // Without a plot the fit has nothing to work on; fitting itself is
-        // not built yet either, which is what the user is told.
-        notYetAction();
+        // Without a plot the fit has nothing to work on.
+        QApplication::beep();
         return;
     }
     doPWSelectCurveFit(window, fitKind);
@@ -231,14 +231,13 @@ void MPApplication::Fit_Weighted() { selectFit(FitWeighted, 5); }
 void MPApplication::Fit_Spline() { selectFit(FitSpline, 6); }
 void MPApplication::Fit_Smooth() { selectFit(FitSmooth, 8); }
 void MPApplication::Fit_Interpolate() { selectFit(FitInterpolate, 9); }
-// Without a plot window these commands have nothing to work on; curve
-// fitting is not built yet, which is what the user is told.
+// Without a plot window these commands have nothing to work on.
 void MPApplication::Fit_Options()
 {
     if (PlotWindow *window = plotWindow())
         doEditFitOptions(window);
     else
-        notYetAction();
+        QApplication::beep();
 }
 
 void MPApplication::Fit_ExportAll()

@@ -113,7 +113,8 @@ private slots:
         QTest::addColumn<int>("libraryDialogs");
         QTest::newRow("library") << -2 << 0 << 1;
         QTest::newRow("edit general") << -1 << 1 << 0;
-        QTest::newRow("a fit") << 0 << 1 << 0;
+        // A fit without a plot window has nothing to work on: a beep, no words.
+        QTest::newRow("a fit") << 0 << 0 << 0;
         QTest::newRow("other negative") << -3 << 0 << 0;
     }
 
