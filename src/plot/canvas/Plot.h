@@ -1082,9 +1082,23 @@ public slots:
 
 public:
     void applyDrawingAttribute(int index, int value);
+    // The line tool's arrow style (0 to 10 a head of the plot's list, 11
+    // turns lines round): with nothing selected the tool's style, else every
+    // selected line and the lines inside selected groups, one undo step.
+    void applyLineTypeToSelection(int style);
+    // The arrow style of the first selected line, the tool's with nothing
+    // selected, -1 when no line is selected.
+    int getSelectionLineType() const;
     // The plot settings changed outside the undo: master style, changed
     // mark, rebuild.
     void settingsChangedByTool(bool selectionChanged);
+
+private:
+    void setSelectionLineType(int group, int style);
+    void setGroupLineType(int group, int style);
+    void setLineType(int entry, int style);
+
+public:
     // --- end of the tool panel's reads and changes ---
 
     // --- Tools, mouse and drawing ---

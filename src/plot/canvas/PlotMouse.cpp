@@ -28,12 +28,6 @@ enum { ArrowTool = 0, TextTool = 1, TableTool = 4, EraserTool = 5, IdentifyTool 
        ZoomTool = 9, PiePlotType = 6, PolarPlotType = 8 };
 enum { CentreBit = 64, DuplicateBit = 256 };
 
-void tellNotYet()
-{
-    if (auto *app = MPApplication::instance())
-        app->showErrorMessage(WindowBase::notYetText());
-}
-
 bool shiftAlone(const Modifiers &m)
 {
     return m.shift && !m.control && !m.meta && !m.alt;
@@ -650,13 +644,12 @@ void Plot::mouseReleaseEvent(QMouseEvent *event)
         if (m_actionState == Resize || m_actionState == LiveMove || m_actionState == OutlineMove) {
             releaseWithArrow(pos, modifiers);
         } else if (m_clickedItem < 0) {
-            // Adding a text label comes with the text editing.
-            tellNotYet();
+            addTextObject(MapPtScreenToLow(m_pressPoint), 1, -1);
         }
         break;
     case TableTool:
         if (m_clickedItem < 0) {
-            tellNotYet();
+            addTableObject(m_pressPoint, 1, -1);
             emit changeCurrentTool(0);
         }
         break;
@@ -732,9 +725,10 @@ void Plot::mouseDoubleClickEvent(QMouseEvent *event)
                                !(m_orderList.at(hit).flags & PListObject::Level1Flag);
     if (hit != m_clickedItem || frameToSelect)
         processClickInItem(hit, part, modifiers);
+    else if (m_currentTool == TextTool)
+        editTextObject(hit, true, false);
     else
-        // The editors of labels and objects come with item editing.
-        tellNotYet();
+        editObject(hit, p);
     m_clickedPart = part;
 }
 

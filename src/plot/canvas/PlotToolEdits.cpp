@@ -1,7 +1,9 @@
 #include "plot/canvas/Plot.h"
 
 #include "plot/canvas/PlotWindowLink.h"
+#include "plot/canvas/OrderListWalk.h"
 #include "plot/objects/GroupObject.h"
+#include "plot/objects/LineObject.h"
 #include "plot/objects/PlotDataObject.h"
 
 #include <functional>
@@ -202,6 +204,77 @@ void Plot::applyDrawingAttribute(int index, int value)
         }
     });
     update();
+}
+
+void Plot::applyLineTypeToSelection(int style)
+{
+    if (!isSelectionAvailable(1)) {
+        m_lineToolArrowStyle = style;
+        updateDefaultPlotToolAttributes();
+        return;
+    }
+    // Lines turned round or given larger heads change the frames of the
+    // groups that hold them.
+    editSelection(*this, [&](PlotWindowLink *steps) {
+        if (steps)
+            steps->buildUndoRecalcGroupFrames(1);
+        setSelectionLineType(1, style);
+        if (steps)
+            steps->buildDoRecalcGroupFrames(1);
+        else
+            recalcAllGroups(1);
+    });
+    update();
+}
+
+int Plot::getSelectionLineType() const
+{
+    if (!isSelectionAvailable(1))
+        return m_lineToolArrowStyle;
+    const int entry = findSelectedObject(1, LineObjectType, -1);
+    if (entry <= 0)
+        return -1;
+    const auto *line = static_cast<const LineObject *>(m_objects.at(m_orderList.at(entry).index).getObject());
+    return line ? line->getArrowData().type : -1;
+}
+
+void Plot::setLineType(int entry, int style)
+{
+    const PlotObject before = m_objects.at(m_orderList.at(entry).index);
+    PlotObject after = before;
+    static_cast<LineObject *>(after.getObject())->setArrowType(this, style);
+    InvalOrderListItem(entry);
+    if (m_windowLink && m_windowLink->hasUndoSteps())
+        m_windowLink->buildEditObject(entry, before, after);
+    else
+        doSetPlotObject(entry, after);
+}
+
+void Plot::setSelectionLineType(int group, int style)
+{
+    OrderListWalk::walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
+        const bool selected = m_orderList.at(member).isSelected();
+        if (isValidGroupIndex(member)) {
+            if (selected)
+                setGroupLineType(member, style);
+            else
+                setSelectionLineType(member, style);
+        } else if (selected && getOrderListObjectType(member) == LineObjectType) {
+            setLineType(member, style);
+        }
+        return true;
+    });
+}
+
+void Plot::setGroupLineType(int group, int style)
+{
+    OrderListWalk::walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
+        if (isValidGroupIndex(member))
+            setGroupLineType(member, style);
+        else if (getOrderListObjectType(member) == LineObjectType)
+            setLineType(member, style);
+        return true;
+    });
 }
 
 void Plot::receiveAttribForeColor(int value) { applyDrawingAttribute(3, value); }

@@ -13,12 +13,6 @@ namespace
 
 enum { ArrowTool = 0, ZoomTool = 9, DataSelectionTool = 8 };
 
-void tellNotYet()
-{
-    if (auto *app = MPApplication::instance())
-        app->showErrorMessage(WindowBase::notYetText());
-}
-
 } // namespace
 
 void Plot::receiveCurrentToolChanged(int value)
@@ -89,23 +83,9 @@ void Plot::receiveZoomDblClick()
     emit rebuildThePlot();
 }
 
-void Plot::receiveAlignToolSelection(int)
-{
-    // Aligning the selection comes with the alignment commands.
-    tellNotYet();
-}
+void Plot::receiveAlignToolSelection(int value) { AlignSelection(value); }
 
-void Plot::receiveArrowToolSelection(int value)
-{
-    if (isSelectionAvailable(1)) {
-        // Changing the arrow heads of selected lines comes with the
-        // attribute commands.
-        tellNotYet();
-        return;
-    }
-    m_lineToolArrowStyle = value;
-    updateDefaultPlotToolAttributes();
-}
+void Plot::receiveArrowToolSelection(int value) { applyLineTypeToSelection(value); }
 
 int Plot::toolCursorId(int tool, bool option)
 {

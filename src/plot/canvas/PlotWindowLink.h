@@ -53,6 +53,9 @@ public:
     virtual void buildMoveOrderListItem(int, const QPointF &, bool, bool) {}
     virtual void buildUndoRecalcGroupList(int) {}
     virtual void buildDoRecalcGroupList(int) {}
+    // Every group frame inside the group recomputed on undo, or on redo.
+    virtual void buildUndoRecalcGroupFrames(int) {}
+    virtual void buildDoRecalcGroupFrames(int) {}
     virtual void buildResizeObject(int, const QRectF &, const QRectF &, bool, bool) {}
     virtual int buildAddLabel(const PlotLabel &, int, int, bool, bool) { return -1; }
     virtual int buildAddObject(const PlotObject &, int, int, bool, bool) { return -1; }

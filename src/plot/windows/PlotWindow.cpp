@@ -446,6 +446,17 @@ void PlotWindow::buildUndoRecalcGroupFrames(int group)
                                   GetMiscString(MiscStrings::Misc524)));
 }
 
+void PlotWindow::buildDoRecalcGroupFrames(int group)
+{
+    Plot *p = plot;
+    push(new PlotCommands::Action(
+        [p, group] {
+            p->recalcAllGroups(group);
+            p->update();
+        },
+        {}, GetMiscString(MiscStrings::Misc523)));
+}
+
 void PlotWindow::buildUndoRecalcGroupList(int group)
 {
     Plot *p = plot;

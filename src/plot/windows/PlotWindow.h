@@ -125,7 +125,8 @@ public:
     void buildShiftListOrderItem(int group, int entry, bool up, bool toEnd);
     void buildTriggerUndoToolRefresh();
     void buildTriggerRedoToolRefresh();
-    void buildUndoRecalcGroupFrames(int group);
+    void buildUndoRecalcGroupFrames(int group) override;
+    void buildDoRecalcGroupFrames(int group) override;
     void buildUndoRecalcGroupList(int group) override;
     void buildDoRecalcGroupList(int group) override;
     void buildUndoSetLegend(const QRectF &frame, int group);

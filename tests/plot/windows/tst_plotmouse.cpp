@@ -8,12 +8,16 @@
 #include "plot/objects/PlotDataObject.h"
 #include "plot/objects/PolygonObject.h"
 #include "plot/windows/PlotWindow.h"
+#include "richtext/LabelEditor.h"
+#include "richtext/TableEditor.h"
 #include "support/MPTestMain.h"
 
 #include <QApplication>
 #include <QDataStream>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -173,6 +177,8 @@ private slots:
     void plotFrameResizeIsUndone();
     void axisColourSlot_data();
     void axisColourSlot();
+    void editorsOfTheTextAndArrowTools_data();
+    void editorsOfTheTextAndArrowTools();
 };
 
 void tst_PlotMouse::init()
@@ -864,4 +870,86 @@ void tst_PlotMouse::axisColourSlot()
 }
 
 MP_TEST_MAIN(tst_PlotMouse)
+// The label and table editors answer with a text; each run counts the
+// editors that were opened.
+struct EditorAnswers {
+    int labels = 0, tables = 0;
+    EditorAnswers()
+    {
+        LabelEditor::setExecHook([this](LabelEditor &editor) {
+            ++labels;
+            editor.textEdit()->setPlainText(QStringLiteral("typed"));
+            editor.accept();
+            return editor.result();
+        });
+        TableEditor::setExecHook([this](TableEditor &editor) {
+            ++tables;
+            QTableWidget *grid = editor.grid();
+            grid->setRowCount(qMax(1, grid->rowCount()));
+            grid->setColumnCount(qMax(1, grid->columnCount()));
+            grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("cell")));
+            editor.accept();
+            return editor.result();
+        });
+    }
+    ~EditorAnswers()
+    {
+        LabelEditor::setExecHook(nullptr);
+        TableEditor::setExecHook(nullptr);
+    }
+};
+
+void tst_PlotMouse::editorsOfTheTextAndArrowTools_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("onLabel");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("labelEditors");
+    QTest::addColumn<int>("tableEditors");
+    QTest::addColumn<int>("addedItems");
+    QTest::newRow("arrow, double click on a label edits it") << 0 << true << true << 1 << 0 << 0;
+    QTest::newRow("arrow, one click on a label selects") << 0 << true << false << 0 << 0 << 0;
+    QTest::newRow("text, double click on a label edits it") << 1 << true << true << 1 << 0 << 0;
+    QTest::newRow("text, click on the empty page adds a label") << 1 << false << false << 1 << 0 << 1;
+    QTest::newRow("table, click on the empty page adds a table") << 4 << false << false << 0 << 1 << 1;
+}
+
+// The mouse reaches the item editors: a double click on the clicked item
+// opens its editor, the text and table tools add an item on empty canvas;
+// each change is one undo step and the tool goes back to the arrow.
+void tst_PlotMouse::editorsOfTheTextAndArrowTools()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, onLabel);
+    QFETCH(bool, doubleClick);
+    QFETCH(int, labelEditors);
+    QFETCH(int, tableEditors);
+    QFETCH(int, addedItems);
+    Fixture f(true);
+    int requested = -1;
+    QObject::connect(f.plot, &Plot::changeCurrentTool, f.plot, [&](int t) { requested = t; });
+    f.choose(tool);
+    EditorAnswers answers;
+    MessageCatcher messages;
+    const int steps = f.steps();
+    const QPoint at = onLabel ? f.frame(f.label).center().toPoint() : QPoint(600, 500);
+    // QTest's double click is the double-click event alone; the click
+    // before it is the first click of the pair.
+    QTest::mouseClick(f.plot, Qt::LeftButton, Qt::NoModifier, at);
+    if (doubleClick)
+        QTest::mouseDClick(f.plot, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(answers.labels, labelEditors);
+    QCOMPARE(answers.tables, tableEditors);
+    QCOMPARE(f.added().size(), addedItems);
+    QVERIFY(messages.texts.isEmpty());
+    const bool changed = labelEditors + tableEditors > 0;
+    QCOMPARE(f.steps(), steps + (changed ? 1 : 0));
+    if (labelEditors && onLabel)
+        QCOMPARE(f.plot->getOrderListLabel(f.label)->getText(), QStringLiteral("typed"));
+    if (addedItems && tool == 1)
+        QCOMPARE(f.plot->getOrderListLabel(f.added().first())->getText(), QStringLiteral("typed"));
+    if (addedItems)
+        QCOMPARE(requested, 0);
+}
+
 #include "tst_plotmouse.moc"

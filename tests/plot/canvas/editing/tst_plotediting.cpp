@@ -112,6 +112,7 @@ private slots:
     void cleanup();
     void undoRoundTrip_data();
     void undoRoundTrip();
+    void arrowStyleReachesSelectedLines();
     void colourWithoutSelectionSetsTool();
     void selectionAttributeReads_data();
     void selectionAttributeReads();
@@ -179,6 +180,14 @@ void tst_PlotEditing::undoRoundTrip_data()
         w.plot->doClearSelection(1, false);
     }) << Step([](EditWindow &w) { w.plot->doPaste(); });
     QTest::newRow("drawing attribute") << boxOnly << Step([](EditWindow &w) { w.plot->receiveAttribForeColor(5); });
+    QTest::newRow("arrow style") << Step([](EditWindow &w) { selectOnly(w, {w.line}); })
+                                 << Step([](EditWindow &w) { w.plot->receiveArrowToolSelection(7); });
+    QTest::newRow("reverse line") << Step([](EditWindow &w) { selectOnly(w, {w.line}); })
+                                  << Step([](EditWindow &w) { w.plot->receiveArrowToolSelection(11); });
+    QTest::newRow("arrow style in a group") << Step([](EditWindow &w) {
+        const int entry = w.plot->nextOrderListItem();
+        w.plot->doGroupIndexList(1, entry, {w.box, w.line}, true, true);
+    }) << Step([](EditWindow &w) { w.plot->receiveArrowToolSelection(3); });
     QTest::newRow("text attribute") << labelOnly << Step([](EditWindow &w) {
         LAttributes a = w.plot->getOrderListLabel(w.label)->getLabelAttributes();
         a.size = 31;
@@ -250,6 +259,29 @@ void tst_PlotEditing::undoRoundTrip()
     QVERIFY(EditModel(*w.plot) == before);
     w.window->undoStack()->redo();
     QVERIFY(EditModel(*w.plot) == after);
+}
+
+// The arrow tool's popup gives selected lines the plot's head of that
+// style, lines inside a selected group too; with nothing selected it only
+// sets the line tool's style.
+void tst_PlotEditing::arrowStyleReachesSelectedLines()
+{
+    EditWindow w;
+    const int entry = w.plot->nextOrderListItem();
+    w.plot->doGroupIndexList(1, entry, {w.box, w.line}, true, true);
+    const QVector<ArrowHead> &heads = w.plot->getPlotSettings().arrowHeads;
+    QVERIFY(heads.size() > 8);
+    w.plot->receiveArrowToolSelection(8);
+    const auto *line = static_cast<const LineObject *>(w.plot->getOrderListObject(w.line));
+    QVERIFY(line->getArrowData() == heads.at(8));
+    QCOMPARE(w.plot->getSelectionLineType(), int(heads.at(8).type));
+
+    w.plot->doClearSelection(1, false);
+    const int toolStyle = w.plot->getLineToolArrowStyle();
+    w.plot->receiveArrowToolSelection(toolStyle == 2 ? 4 : 2);
+    QCOMPARE(w.plot->getLineToolArrowStyle(), toolStyle == 2 ? 4 : 2);
+    QCOMPARE(w.plot->getSelectionLineType(), toolStyle == 2 ? 4 : 2);
+    QVERIFY(line->getArrowData() == heads.at(8));
 }
 
 void tst_PlotEditing::colourWithoutSelectionSetsTool()
