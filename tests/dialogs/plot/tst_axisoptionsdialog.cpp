@@ -8,6 +8,7 @@
 #include "dialogs/plot/PlotDialogSupport.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
+#include "plot/objects/PlotDataObject.h"
 #include "support/MPTestMain.h"
 #include "widgets/pickers/ColorPickers.h"
 
@@ -77,6 +78,46 @@ private slots:
         QVERIFY(!w.plot()->CallAxisOptionsDialog(canvasAxis));
         QCOMPARE(shown, tab);
         QCOMPARE(title, QStringLiteral("Axis Options"));
+    }
+
+    void doubleClickOnAnAxisOpensItsTab_data()
+    {
+        QTest::addColumn<bool>("leftEdge");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Y, the left edge") << true << 1;
+        QTest::newRow("X, the bottom edge") << false << 0;
+    }
+
+    // The first double click on the plot frame picks the axis under the
+    // mouse, the next one opens the dialog on that axis's tab.
+    void doubleClickOnAnAxisOpensItsTab()
+    {
+        QFETCH(bool, leftEdge);
+        QFETCH(int, tab);
+        QApplication::setDoubleClickInterval(20);
+        PlotWin w(1);
+        Plot *plot = w.plot();
+        int frame = -1;
+        for (int e = 1; e < plot->getOrderList().size() && frame < 0; ++e)
+            if (plot->getOrderListObjectType(e) == PlotDataObjectType)
+                frame = e;
+        QVERIFY(frame > 0);
+        const QRectF f = static_cast<PlotDataObject *>(plot->getOrderListObject(frame))->getBoundingRect(plot, 4);
+        const QPointF low = leftEdge ? QPointF(f.left(), f.center().y()) : QPointF(f.center().x(), f.bottom());
+        const QPoint at = plot->MapPtLowToScreen(low).toPoint();
+        int shown = -1;
+        Answer answer(onAxisDialog([&](AxisOptionsDialog &d) {
+            shown = d.getCurrentAxis();
+            d.reject();
+        }));
+        QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(plot, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(shown, -1);
+        QTest::qWait(30);
+        QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(plot, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(shown, tab);
+        QCOMPARE(w.window->undoStack()->count(), 0);
     }
 
     void ctrl5ShowsAllRowsThenTheLastAxisPage()
