@@ -1,5 +1,6 @@
 #include "core/SortRecords.h"
 #include "plot/build/CategorySections.h"
+#include "plot/build/ColumnStrokes.h"
 #include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
@@ -53,28 +54,11 @@ bool Plot::floatingcolumn1(PlotPic &pic, PlotSettings &s, int &count, Limits &li
     BuildSections::clearUndrawnStyles(s, true, false, variables);
     count = info.variableCount;
     const bool swap = s.plotType == FloatingBar;
-    const bool xRev = s.axisOptions.x.reversed, yRev = s.axisOptions.y.reversed;
-    pic.PicPenNormal();
-    pic.PicPenSet(go.lineThickness, 0);
-    pic.PicLinePat(0);
-    pic.PicLineClip(clip);
-    const double ySpan = lim.y.max - lim.y.min;
-    const auto offset = [&](double v) {
-        return roundPlotCoordinate(limitValueRange((v - lim.y.min) * d.yAxisLength / ySpan));
-    };
-    const auto place = [&](double x, double y, double &px, double &py) {
-        px = x;
-        py = y;
-        Cswap_xy(s, px, py, swap, xRev, yRev);
-    };
+    const ColumnStrokes strokes(pic, s, lim, clip, swap, true);
+    const bool yRev = strokes.yReversed();
+    const auto offset = [&](double v) { return strokes.offset(v); };
+    const auto place = [&](double x, double y, double &px, double &py) { strokes.place(x, y, px, py); };
     double px = 0, py = 0, qx = 0, qy = 0;
-    if (lim.y.min < 0 && 0 < lim.y.max) {
-        const double zero = roundPlotCoordinate(limitValueRange(-lim.y.min * d.yAxisLength / ySpan));
-        place(0, zero, px, py);
-        place(d.xAxisLength, zero, qx, qy);
-        pic.PicM_off(px, py);
-        pic.PicL_off(qx, qy);
-    }
     const double W = d.xAxisLength / (lim.x.max - lim.x.min);
     const double g = go.columnOffset * W / 200;
     const auto lineColour = [&](int v) { return v < s.variables.size() ? s.variables.at(v).main.lineColor : short(0); };
