@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QDataStream>
 #include <QLayout>
 #include <QResizeEvent>
@@ -605,22 +604,3 @@ void PlotWindow::keyPressEvent(QKeyEvent *event)
     plot->doKeyPress(event->key(), modifiersOf(event));
 }
 
-QMenu *PlotWindow::makePlotContextMenu()
-{
-    // The menu the plot's items will fill; for now what works already.
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("plotContextMenu"));
-    QAction *all = menu->addAction(tr("Select All"));
-    connect(all, &QAction::triggered, plot, &Plot::SelectAll);
-    QAction *duplicate = menu->addAction(GetMiscString(MiscStrings::Misc513));
-    duplicate->setEnabled(plot->isSelectionAvailable(1));
-    connect(duplicate, &QAction::triggered, plot, &Plot::DuplicateSelection);
-    return menu;
-}
-
-void PlotWindow::showPlotContextMenu(const QPoint &position)
-{
-    QMenu *menu = makePlotContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(plot->mapToGlobal(position));
-}

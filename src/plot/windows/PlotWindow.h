@@ -18,7 +18,6 @@ namespace PlotCommands
 class AddItem;
 }
 class QLineF;
-class QMenu;
 class QMoveEvent;
 class QShowEvent;
 class QScrollArea;
@@ -146,8 +145,6 @@ public:
     double getPlotZoom() const;
     void setPlotScaleControlDPI(double dpi);
     void setArrowHeadStyle(int style);
-    // The menu of the plot's context-menu request, with what works so far.
-    QMenu *makePlotContextMenu();
 
     // --- Printing (PlotWindowPrint.cpp) ---
     // Prints the plot, or the layout page, on the printer; a printer that
@@ -320,7 +317,6 @@ private:
     void setUpCanvas();
     // Pushes the step, or runs its redo at once while undo is off.
     void push(QUndoCommand *command, bool marksChanged = true);
-    void showPlotContextMenu(const QPoint &position);
     // The same for a step that adds an item; the entry it took.
     int pushAddStep(PlotCommands::AddItem *step);
 

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QDataStream>
 #include <QDir>
-#include <QMenu>
 #include <QScrollArea>
 #include <QUndoStack>
 #include <QtTest>
@@ -181,7 +180,6 @@ private slots:
     void selectingIsNoEdit();
     void groupingRestoresTheSelection_data();
     void groupingRestoresTheSelection();
-    void contextMenuOffersWhatWorks();
     void canvasInItsScrollArea();
 };
 
@@ -460,28 +458,6 @@ void tst_PlotWindowUndo::selectingIsNoEdit()
     QTest::keyClick(f.plot, Qt::Key_Left);
     QCOMPARE(f.window->undoStack()->count(), 0);
     QVERIFY(!f.window->isWindowChanged());
-}
-
-void tst_PlotWindowUndo::contextMenuOffersWhatWorks()
-{
-    Fixture f;
-    std::unique_ptr<QMenu> menu(f.window->makePlotContextMenu());
-    const QList<QAction *> actions = menu->actions();
-    QCOMPARE(actions.size(), 2);
-    QVERIFY(!actions.at(1)->isEnabled());
-    menu->grab().save(QDir::temp().filePath(QStringLiteral("plotcontextmenu.png")));
-    actions.at(0)->trigger();
-    QVERIFY(f.plot->isSelectionAvailable(3));
-    QCOMPARE(f.window->undoStack()->count(), 0);
-    menu.reset(f.window->makePlotContextMenu());
-    QAction *duplicate = menu->actions().at(1);
-    QVERIFY(duplicate->isEnabled());
-    const int labels = f.plot->countObjectsInGroup(1);
-    duplicate->trigger();
-    QCOMPARE(f.window->undoStack()->count(), 1);
-    QCOMPARE(f.plot->countObjectsInGroup(1), 2 * labels);
-    f.window->doUndo();
-    QCOMPARE(f.plot->countObjectsInGroup(1), labels);
 }
 
 void tst_PlotWindowUndo::canvasInItsScrollArea()
