@@ -258,20 +258,38 @@ private slots:
         }
     }
 
+    void plotSizeThroughThePlot_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+
+    // OK resizes the page as one undo step that gives the page back; Cancel
+    // changes nothing.
     void plotSizeThroughThePlot()
     {
+        QFETCH(bool, ok);
         KeepUnitAndPaper keep;
         MPApplication::instance()->setEnglishOrMetric(false);
         PlotWin w(1);
         Plot *plot = w.plot();
         const PlotSettings before = plot->getPlotSettings();
-        Answer cancel(on<PlotSize>([](PlotSize &d) {
-            type(d.xFrameSizeEdit, QStringLiteral("9"));
-            d.reject();
+        Answer answer(on<PlotSize>([ok](PlotSize &d) {
+            type(d.xFrameSizeEdit, QStringLiteral("5"));
+            ok ? d.accept() : d.reject();
         }));
-        QVERIFY(!plot->PlotSizeDialog());
-        QVERIFY(plot->getPlotSettings() == before);
-        QCOMPARE(w.window->undoStack()->count(), 0);
+        QCOMPARE(plot->PlotSizeDialog(), ok);
+        QCOMPARE(plot->getPlotSettings() == before, !ok);
+        QCOMPARE(w.window->undoStack()->count(), ok ? 1 : 0);
+        QCOMPARE(w.window->isWindowChanged(), ok);
+        if (ok) {
+            w.window->undoStack()->undo();
+            // Undo rebuilds at the old size: the page and plot come back
+            // (computed tick steps may differ from the first build).
+            QVERIFY(plot->getPlotSettings().dimensions == before.dimensions);
+            QVERIFY(plot->getPlotSettings().variables == before.variables);
+        }
     }
 
     // ---- Set Plot View
