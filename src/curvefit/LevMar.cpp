@@ -216,6 +216,11 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
         return failedRun();
 
     const double relTol = fit.allowableError / 1000.0;
+    // A chi-square that hardly moves says little about parameters the data
+    // barely determine: a pass counts as settled only when no parameter
+    // moved by more than the allowable error either.
+    const double parameterTol = fit.allowableError / 100.0;
+    bool settled = false;
     int small = 0;
     int unchanged = 0;
     bool report = reportSingular;
@@ -226,16 +231,27 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
             return End::Aborted;
         const double cPrev = chisq;
         previousChisq = cPrev;
+        double before[MaxParameters];
+        std::copy(a, a + mfit, before);
         result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, report, state);
         if (result != Evaluated) {
             ++passes;
-            return result == Singular ? End::Singular : failedRun();
+            if (result != Singular)
+                return failedRun();
+            // Parameters the data no longer determine are never a silent
+            // success, even after the first improvements.
+            if (reportSingular && !report)
+                ShowErrorMessage(ErrorStrings::Err142);
+            return End::Singular;
         }
         const double c = chisq;
         const double smaller = std::min(std::fabs(c), std::fabs(cPrev));
         const bool same = std::fabs(c - cPrev) * 1e12 <= smaller;
         if (cPrev > c || (c < 1e-40 && same)) {
-            if (cPrev - c <= relTol * c) {
+            settled = true;
+            for (int k = 0; k < mfit; ++k)
+                settled = settled && std::fabs(a[k] - before[k]) <= parameterTol * std::fabs(a[k]);
+            if (cPrev - c <= relTol * c && settled) {
                 if (small == 2) {
                     ++passes;
                     break;
@@ -253,7 +269,10 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
             ++passes;
             continue;
         }
-        if (unchanged > 9 || c < tolerance) {
+        // Below the tolerance a rejected step ends the fit only once the
+        // parameters have settled: a residual far below it (data fitted to
+        // many digits) would stop short otherwise.
+        if (unchanged > 9 || (c < tolerance && settled)) {
             ++passes;
             break;
         }
