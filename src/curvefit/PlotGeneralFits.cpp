@@ -97,8 +97,6 @@ bool Plot::call_generalFit(const PlotSettings &settings, const PlotSelection &se
         return true;
     const int type = settings.plotType;
     const bool category = PlotFitWalk::isCategoryType(type);
-    const AxisOptions &axes = settings.axisOptions;
-    const bool extend = settings.fitOptions.isExtendedFit();
     const int count = PlotFitWalk::curvePointCount(settings);
     const MPApplication *app = MPApplication::instance();
 
@@ -165,28 +163,8 @@ bool Plot::call_generalFit(const PlotSettings &settings, const PlotSelection &se
             if (data.pairs.size() < 3)
                 continue;
 
-            int scaleKind = axes.x.scale;
-            double from = data.xMin, to = data.xMax;
-            if (PlotFitWalk::isDoubleXType(type) && selection.isX2(g)) {
-                scaleKind = axes.x2.scale;
-                if (extend) {
-                    from = axes.x2.limits.min;
-                    to = axes.x2.limits.max;
-                } else if (from <= 0 && axes.x2.isScaleLogType()) {
-                    from = axes.x2.limits.min;
-                }
-            } else if (category) {
-                scaleKind = Axis::Linear;
-                if (extend) {
-                    from = axes.x.limits.min;
-                    to = axes.x.limits.max + 1;
-                }
-            } else if (extend) {
-                from = axes.x.limits.min;
-                to = axes.x.limits.max;
-            } else if (from <= 0 && axes.x.isScaleLogType()) {
-                from = axes.x.limits.min;
-            }
+            const PlotFitWalk::CurveRange range =
+                PlotFitWalk::fitCurveRange(settings, selection, g, data.xMin, data.xMax);
 
             std::unique_ptr<WaitingSpinnerWidget> spinner;
             if (QWidget *plotWindow = getPlotWindow(); plotWindow && plotWindow->isVisible()) {
@@ -194,7 +172,7 @@ bool Plot::call_generalFit(const PlotSettings &settings, const PlotSelection &se
                 spinner->start();
             }
             check.protect(window);
-            failed = runGeneralFit(window, regInfo, fit, data.pairs, data.sumWeightedY2, count, from, to, scaleKind,
+            failed = runGeneralFit(window, regInfo, fit, data.pairs, data.sumWeightedY2, count, range.from, range.to, range.scaleKind,
                                    settings.fitOptions.isRSquared(), true);
             spinner.reset();
             if (CheckAbortState())

@@ -4,9 +4,10 @@
 // arbitrary bytes, shared by the fuzz targets and the test that replays
 // stored inputs. A run that breaks a promise (a stored number that is
 // neither finite nor the undefined marker, a failed fit that changed its
-// result, a library that breaks its slot rules) counts a failure and, in a
-// fuzz target, stops the program.
+// result, a library that breaks its slot rules) counts a failure as the
+// curve-fit fuzz body does and, in a fuzz target, stops the program.
 
+#include "FitFuzzBody.h"
 #include "app/MPApplication.h"
 #include "core/MPException.h"
 #include "curvefit/GeneralFitCompiler.h"
@@ -30,58 +31,25 @@
 namespace GeneralFitFuzz
 {
 
-inline bool &stopOnFailure()
-{
-    static bool stop = true;
-    return stop;
-}
-
-inline int &failureCount()
-{
-    static int count = 0;
-    return count;
-}
+using FitFuzz::Input;
 
 inline void fail()
 {
-    ++failureCount();
-    if (stopOnFailure())
-        std::abort();
+    FitFuzz::check(false);
 }
 
-struct Input {
-    const uint8_t *data;
-    size_t size;
-    size_t at = 0;
-    uint8_t next() { return at < size ? data[at++] : 0; }
-    bool done() const { return at >= size; }
-    double number()
-    {
-        static const double special[] = {0.0, 1.0, -1.0, 0.5, 2.0, 1.79e308, -1.79e308, 1e308, 1e-300, 1e150,
-                                         std::numeric_limits<double>::quiet_NaN(),
-                                         std::numeric_limits<double>::infinity(),
-                                         -std::numeric_limits<double>::infinity()};
-        const uint8_t pick = next();
-        if (pick < 13)
-            return special[pick];
-        if (pick < 200)
-            return (pick - 100) / 8.0;
-        uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits = bits << 8 | next();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
+// Text of formula characters and arbitrary ones, at most limit - 1 long.
+inline QString text(Input &in, int limit)
+{
+    QString out;
+    static const char chars[] = " m0123456789M+-*/^();=.,cxepisqrtlnogabdfE\n";
+    const int n = in.next() % limit;
+    for (int i = 0; i < n && in.at < in.size; ++i) {
+        const uint8_t pick = in.next();
+        out += QChar(ushort(pick < 230 ? chars[in.next() % (sizeof chars - 1)] : in.next()));
     }
-    QString text(int limit)
-    {
-        QString out;
-        const int n = next() % limit;
-        for (int i = 0; i < n && !done(); ++i)
-            out += QChar(ushort(next() < 230 ? " m0123456789M+-*/^();=.,cxepisqrtlnogabdfE\n"[next() % 43] : next()));
-        return out;
-    }
-};
+    return out;
+}
 
 inline bool storable(double v)
 {
@@ -118,10 +86,10 @@ inline void runCompiler(const uint8_t *data, size_t size)
 {
     Input in{data, size};
     GeneralFit fit;
-    fit.equation = in.text(200);
+    fit.equation = text(in, 200);
     fit.usePartials = in.next() & 1;
-    for (int k = 0; k < GeneralFit::PartialCount && !in.done(); ++k)
-        fit.setFitPartial(k, in.text(40));
+    for (int k = 0; k < GeneralFit::PartialCount && in.at < in.size; ++k)
+        fit.setFitPartial(k, text(in, 40));
     CProgramData program;
     if (extract_generalFit(nullptr, fit, program))
         return;
@@ -161,18 +129,18 @@ inline void runFit(const uint8_t *data, size_t size)
     const uint8_t pick = in.next();
     fit.equation = QString::fromLatin1(models[pick % 7]);
     fit.weightData = pick & 0x80;
-    fit.allowableError = std::fabs(in.number());
+    fit.allowableError = std::fabs(in.number(0.0));
     QVector<WgtDataPair> pairs;
     double sumWeightedY2 = 0;
     const int n = in.next() % 40;
-    for (int i = 0; i < n && !in.done(); ++i) {
-        const double x = in.number(), y = in.number();
-        const double w = in.next() & 1 ? in.number() : 1.0;
+    for (int i = 0; i < n && in.at < in.size; ++i) {
+        const double x = in.number(0.0), y = in.number(0.0);
+        const double w = in.next() & 1 ? in.number(0.0) : 1.0;
         pairs << WgtDataPair(x, y, w);
         sumWeightedY2 += w * y * y;
     }
     const int points = 2 + in.next() % 60;
-    const double xMin = in.number(), xMax = in.number();
+    const double xMin = in.number(0.0), xMax = in.number(0.0);
     const int scale = in.next() % 5;
     RegInfo reg(RegInfo::FirstGeneralFit);
     const RegInfo before = reg;

@@ -33,8 +33,8 @@ void TestGeneralFitFuzzInputs::storedInputs()
     const QByteArray bytes = file.readAll();
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
     const size_t size = size_t(bytes.size());
-    GeneralFitFuzz::stopOnFailure() = false;
-    GeneralFitFuzz::failureCount() = 0;
+    FitFuzz::stopOnFailure() = false;
+    FitFuzz::failureCount() = 0;
     MessageCatcher quiet;
     const QString name = QFileInfo(path).fileName();
     if (name.startsWith(QLatin1String("table")))
@@ -43,7 +43,7 @@ void TestGeneralFitFuzzInputs::storedInputs()
         GeneralFitFuzz::runCompiler(data, size);
     else
         GeneralFitFuzz::runFit(data, size);
-    QCOMPARE(GeneralFitFuzz::failureCount(), 0);
+    QCOMPARE(FitFuzz::failureCount(), 0);
 }
 
 MP_TEST_MAIN(TestGeneralFitFuzzInputs)
