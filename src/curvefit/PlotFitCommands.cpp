@@ -153,12 +153,7 @@ void Plot::selectCurveFit(int kind)
         MPBeep();
         return;
     }
-    // The general fits are computed with the general-fit library.
-    if (RegInfo::isGenFitType(kind)) {
-        tellNotYet();
-        return;
-    }
-    if (kind < RegInfo::Linear || kind > RegInfo::Interpolate) {
+    if (kind < RegInfo::Linear || (kind > RegInfo::Interpolate && !RegInfo::isGenFitType(kind))) {
         MPBeep();
         return;
     }
@@ -172,7 +167,9 @@ void Plot::selectCurveFit(int kind)
         if (fitsChanged) {
             m_plotSelection.verifyPlotSelection(true);
             bool failed = false;
-            if (kind <= RegInfo::Power)
+            if (RegInfo::isGenFitType(kind))
+                failed = buildGeneralFit(m_plotSettings, m_plotSelection, kind);
+            else if (kind <= RegInfo::Power)
                 failed = buildLeastSquaredFit(m_plotSettings, m_plotSelection, kind);
             else if (kind == RegInfo::Weighted)
                 failed = buildLowessFit(m_plotSettings, m_plotSelection);

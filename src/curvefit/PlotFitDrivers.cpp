@@ -20,8 +20,18 @@
 
 using PlotFitWalk::MaxFitVariables;
 using PlotFitWalk::RunMessages;
+using PlotFitWalk::isCategoryType;
+using PlotFitWalk::isProbabilityType;
+using PlotFitWalk::isDoubleXType;
+using PlotFitWalk::curvePointCount;
+using PlotFitWalk::failsAxisChecks;
+using PlotFitWalk::isUsableNumber;
+using PlotFitWalk::lastUsableRow;
+using PlotFitWalk::categoryCount;
+using PlotFitWalk::curveIsStale;
 
-namespace
+// Shared with the general fits' driver.
+namespace PlotFitWalk
 {
 
 bool isCategoryType(int type)
@@ -46,7 +56,7 @@ int curvePointCount(const PlotSettings &s)
     return std::clamp<int>(s.fitOptions.numPoints, 2, MaxFitCurvePoints);
 }
 
-bool logarithmicWithoutPositiveMinimum(const Axis &axis)
+static bool logarithmicWithoutPositiveMinimum(const Axis &axis)
 {
     return axis.isScaleLogType() && !(axis.limits.min > 0);
 }
@@ -97,7 +107,36 @@ bool curveIsStale(const RegInfo &fit, int count)
     return fit.pointCount != count || fit.xPoints.size() != count || fit.yPoints.size() != count;
 }
 
-} // namespace
+CurveRange fitCurveRange(const PlotSettings &settings, const PlotSelection &selection, int group, double xMin,
+                         double xMax)
+{
+    const AxisOptions &a = settings.axisOptions;
+    const bool extend = settings.fitOptions.isExtendedFit();
+    CurveRange r{a.x.scale, xMin, xMax};
+    if (isDoubleXType(settings.plotType) && selection.isX2(group)) {
+        r.scaleKind = a.x2.scale;
+        if (extend) {
+            r.from = a.x2.limits.min;
+            r.to = a.x2.limits.max;
+        } else if (r.from <= 0 && a.x2.isScaleLogType()) {
+            r.from = a.x2.limits.min;
+        }
+    } else if (isCategoryType(settings.plotType)) {
+        r.scaleKind = Axis::Linear;
+        if (extend) {
+            r.from = a.x.limits.min;
+            r.to = a.x.limits.max + 1;
+        }
+    } else if (extend) {
+        r.from = a.x.limits.min;
+        r.to = a.x.limits.max;
+    } else if (r.from <= 0 && a.x.isScaleLogType()) {
+        r.from = a.x.limits.min;
+    }
+    return r;
+}
+
+} // namespace PlotFitWalk
 
 bool Plot::buildLeastSquaredFit(PlotSettings &settings, PlotSelection &selection, int kind)
 {
@@ -251,7 +290,6 @@ bool Plot::call_LeastSquared(const PlotSettings &settings, const PlotSelection &
     if (failsAxisChecks(settings))
         return true;
     const int type = settings.plotType;
-    const bool category = isCategoryType(type);
     const bool probability = type == PlotTypes::Probability;
     const bool normalScale = settings.isNormalProbScale();
     const int count = curvePointCount(settings);
@@ -327,34 +365,13 @@ bool Plot::call_LeastSquared(const PlotSettings &settings, const PlotSelection &
                 continue;
             }
             // The curve's range and grid.
-            const AxisOptions &a = settings.axisOptions;
-            const bool extend = settings.fitOptions.isExtendedFit();
-            int scaleKind = a.x.scale;
-            double from = xMin, to = xMax;
-            if (isDoubleXType(type) && selection.isX2(g)) {
-                scaleKind = a.x2.scale;
-                if (extend) {
-                    from = a.x2.limits.min;
-                    to = a.x2.limits.max;
-                } else if (from <= 0 && a.x2.isScaleLogType()) {
-                    from = a.x2.limits.min;
-                }
-            } else if (category) {
-                scaleKind = Axis::Linear;
-                if (extend) {
-                    from = a.x.limits.min;
-                    to = a.x.limits.max + 1;
-                }
-            } else if (extend) {
-                from = a.x.limits.min;
-                to = a.x.limits.max;
-                if (type == PlotTypes::XYProbability && normalScale) {
-                    // The fit runs in normal deviates: so do its axis ends.
-                    from = from > 0 && from < 100 ? norm(from / 100) : xMin;
-                    to = to > 0 && to < 100 ? norm(to / 100) : xMax;
-                }
-            } else if (from <= 0 && a.x.isScaleLogType()) {
-                from = a.x.limits.min;
+            const PlotFitWalk::CurveRange range = PlotFitWalk::fitCurveRange(settings, selection, g, xMin, xMax);
+            const int scaleKind = range.scaleKind;
+            double from = range.from, to = range.to;
+            if (settings.fitOptions.isExtendedFit() && type == PlotTypes::XYProbability && normalScale) {
+                // The fit runs in normal deviates: so do its axis ends.
+                from = from > 0 && from < 100 ? norm(from / 100) : xMin;
+                to = to > 0 && to < 100 ? norm(to / 100) : xMax;
             }
             QVector<double> coefficients(RListInfo::CoefficientCount, 0.0);
             const bool throughZero = kind == RegInfo::Linear && settings.fitOptions.isForceZero() && !isProbabilityType(type);

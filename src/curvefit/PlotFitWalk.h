@@ -11,6 +11,11 @@
 
 #include <QSet>
 
+class CatInfo;
+class DataColumnRowReader;
+class PlotSettings;
+class RegInfo;
+
 #include <algorithm>
 
 namespace PlotFitWalk
@@ -80,5 +85,31 @@ public:
 private:
     QSet<int> shown;
 };
+
+// Plot types and checks the fit drivers share.
+bool isCategoryType(int type);
+bool isProbabilityType(int type);
+bool isDoubleXType(int type);
+// Curve points as the options give them, within what a curve can hold.
+int curvePointCount(const PlotSettings &s);
+// A logarithmic axis whose minimum is not above zero cannot carry a fit:
+// true after its message.
+bool failsAxisChecks(const PlotSettings &s);
+bool isUsableNumber(double v);
+// The last usable row of a column from last back to first; first - 1 when none.
+int lastUsableRow(const DataColumnRowReader &column, int first, int last);
+int categoryCount(const CatInfo &info);
+// The x range and spacing of a fit's curve: the data's range, or with the
+// extended option the axis range (one past its maximum on category plots);
+// data reaching zero on a logarithmic axis start at the axis minimum.
+struct CurveRange {
+    int scaleKind;
+    double from, to;
+};
+CurveRange fitCurveRange(const PlotSettings &settings, const PlotSelection &selection, int group, double xMin,
+                         double xMax);
+// A fit needs its curve computed: never computed, or its stored curve does
+// not match its point count.
+bool curveIsStale(const RegInfo &fit, int count);
 
 } // namespace PlotFitWalk

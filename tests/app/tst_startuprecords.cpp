@@ -202,7 +202,7 @@ private slots:
             QCOMPARE(table.getFitIdFromIndex(i), i);
     }
 
-    void versionTwoLibraryIsTakenAsStored()
+    void versionTwoLibraryKeepsThirtyFits()
     {
         QByteArray bytes;
         {
@@ -217,9 +217,13 @@ private slots:
         GeneralFitTable table;
         QDataStream in(bytes);
         table.readFromStream(in);
-        QCOMPARE(table.getFitCount(), 32);
-        QCOMPARE(table.getFitIdFromIndex(31), 4);
+        // A library holds 30 fits: the two past them go, and so does the id
+        // that pointed at one of them.
+        QCOMPARE(table.getFitCount(), 30);
+        QCOMPARE(table.getFitName(29), namedFit(29).name);
+        QCOMPARE(table.getFitIndexFromId(4), -1);
         QCOMPARE(table.getFitIdFromIndex(0), -1);
+        QCOMPARE(table.getNextId(), 0);
     }
 
     void libraryRejectsForeignRecords()
