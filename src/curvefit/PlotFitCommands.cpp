@@ -200,13 +200,3 @@ void Plot::editFitOptions()
         emit rebuildThePlot(0, true, false, false, 0);
     });
 }
-
-void Plot::editGeneralFitLibrary()
-{
-    tellNotYet();
-}
-
-void Plot::exportFitTable()
-{
-    tellNotYet();
-}
