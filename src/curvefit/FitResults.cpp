@@ -12,6 +12,7 @@
 #include "core/DataStreams.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
+#include "core/PictureWriters.h"
 #include "core/SortRecords.h"
 #include "core/TextHelpers.h"
 #include "curvefit/CurveFitDialog.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPicture>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -151,8 +153,11 @@ QString CurveFitDialog::buildCoeffTable(const PlotSettings &settings, int row, c
             return coeff_to_text(fit, library, settings.fitLabelFormat, header, rSquared, shortName);
         // A fit never compiled names no parameter: its text needs them.
         GeneralFitTable compiled = library;
-        const_cast<GeneralFit &>(compiled.getFitFromId(fit.getGenFitId())).paramListPositions =
-            generalFitParameters(library.getFitFromId(fit.getGenFitId()));
+        GeneralFit &entry = const_cast<GeneralFit &>(compiled.getFitFromId(fit.getGenFitId()));
+        entry.paramListPositions = generalFitParameters(entry);
+        if (entry.variableNames.isEmpty())
+            for (int k = 1; k <= 9; ++k)
+                entry.variableNames << misc(744) + QString::number(k);
         return coeff_to_text(fit, compiled, settings.fitLabelFormat, header, rSquared, shortName);
     }
     ExtLinearRegStats stats;
@@ -558,7 +563,13 @@ DisplayFitResults::DisplayFitResults(const RegInfo &f, const GeneralFitTable &l,
     if (app) {
         const QPicture picture = writeTableToPicture(table, app->getDefaultColors(),
                                                      TableLabelOptions(app->getMasterPlotSettings().labelOptions));
-        tblDisplay->setPicture(picture);
+        // Played at the table's own 72 dpi, so text and rules keep the
+        // frame the table was measured in.
+        const QImage image = writePictureToQImage(picture, 72, TransparentBackground);
+        if (!image.isNull())
+            tblDisplay->setPixmap(QPixmap::fromImage(image));
+        else
+            tblDisplay->setPicture(picture);
     }
     if (!m_geometry.isEmpty())
         restoreGeometry(m_geometry);
