@@ -28,6 +28,43 @@ void GeneralFit::setFitPartial(int n, const QString &text)
     partials[n] = text;
 }
 
+void GeneralFit::clearFitPartials()
+{
+    partials = QVector<QString>(PartialCount);
+}
+
+void GeneralFit::setParamListPosition(int k)
+{
+    paramListPositions |= quint32(1) << (unsigned(k) % 32u);
+}
+
+void GeneralFit::clearParamListPosition(int k)
+{
+    paramListPositions &= ~(quint32(1) << (unsigned(k) % 32u));
+}
+
+bool GeneralFit::testParamListPosition(int k) const
+{
+    return (paramListPositions >> (unsigned(k) % 32u)) & 1u;
+}
+
+QVector<QString> GeneralFit::buildDefaultVarNameList()
+{
+    QVector<QString> names;
+    names.reserve(PartialCount);
+    for (int k = 1; k <= PartialCount; ++k)
+        names.append(QStringLiteral("m%1 =").arg(k));
+    return names;
+}
+
+void GeneralFit::initVariableNameList()
+{
+    variableNames.clear();
+    variableNames.reserve(PartialCount);
+    for (int k = 1; k <= PartialCount; ++k)
+        variableNames.append(QStringLiteral("m%1").arg(k));
+}
+
 void GeneralFit::writeToStream(QDataStream &stream, int version) const
 {
     Q_UNUSED(version)

@@ -5,6 +5,7 @@
 #include "core/StreamHelpers.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace {
 constexpr quint32 GeneralFitTableTag = 0xF000000B;
@@ -26,17 +27,62 @@ bool GeneralFitTable::isValidFitId(int id) const
     return id >= 0 && id < fitIds.size() && slotHoldsValidIndex(id);
 }
 
+namespace {
+// A stored GeneralFit record takes at least its header, two flags, a double
+// and three 4-byte lengths or counts.
+constexpr qint64 MinFitRecordBytes = 4 + 2 + 1 + 1 + 8 + 4 + 4 + 4;
+
+// False when the stream's device says fewer bytes are left than count
+// records of at least recordBytes each need; the stream is then marked corrupt.
+bool countFits(QDataStream &stream, quint32 count, qint64 recordBytes)
+{
+    const QIODevice *device = stream.device();
+    if (!device || device->isSequential() || qint64(count) * recordBytes <= device->bytesAvailable())
+        return true;
+    stream.setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+} // namespace
+
 const GeneralFit &GeneralFitTable::getFit(int index) const
 {
+    static const GeneralFit none;
+    if (fits.isEmpty())
+        return none;
     return fits.at(qBound(0, index, fits.size() - 1));
+}
+
+GeneralFit &GeneralFitTable::getFit(int index)
+{
+    // Changes made through an empty library's fit are dropped at the next call.
+    static GeneralFit scratch;
+    if (fits.isEmpty()) {
+        scratch = GeneralFit();
+        return scratch;
+    }
+    return fits[qBound(0, index, fits.size() - 1)];
 }
 
 const GeneralFit &GeneralFitTable::getFitFromId(int id) const
 {
-    static const GeneralFit none;
-    if (fits.isEmpty() || fitIds.isEmpty())
-        return none;
-    return getFit(fitIds.at(qBound(0, id, fitIds.size() - 1)));
+    return getFit(getFitIndexFromId(id));
+}
+
+GeneralFit &GeneralFitTable::getFitFromId(int id)
+{
+    return getFit(getFitIndexFromId(id));
+}
+
+int GeneralFitTable::getFitIndexFromId(int id) const
+{
+    if (fitIds.isEmpty())
+        return -1;
+    return fitIds.at(qBound(0, id, fitIds.size() - 1));
+}
+
+QString GeneralFitTable::getFitNameFromId(int id) const
+{
+    return isValidFitId(id) ? fits.at(fitIds.at(id)).name : QString();
 }
 
 QString GeneralFitTable::getFitName(int index) const
@@ -84,6 +130,14 @@ void GeneralFitTable::setFitIdForIndex(int index, int id)
         fitIds[free] = index;
 }
 
+void GeneralFitTable::setFit(int index, const GeneralFit &fit, int id)
+{
+    if (!isValidIndex(index))
+        return;
+    fits[index] = fit;
+    setFitIdForIndex(index, id);
+}
+
 int GeneralFitTable::appendFit(const GeneralFit &fit, int id)
 {
     if (fits.size() >= MaxFits)
@@ -111,6 +165,7 @@ void GeneralFitTable::readFromStream(QDataStream &stream)
     quint32 fitCount = 0;
     stream >> fitCount;
     QVector<GeneralFit> readFits;
+    countFits(stream, fitCount, MinFitRecordBytes);
     for (quint32 i = 0; i < fitCount && stream.status() == QDataStream::Ok; ++i) {
         GeneralFit fit;
         fit.readFromStream(stream);
@@ -132,6 +187,7 @@ void GeneralFitTable::readFromStream(QDataStream &stream)
     quint32 idCount = 0;
     stream >> idCount;
     QVector<qint32> readIds;
+    countFits(stream, idCount, sizeof(qint32));
     for (quint32 i = 0; i < idCount && stream.status() == QDataStream::Ok; ++i) {
         qint32 id = -1;
         stream >> id;
@@ -139,6 +195,21 @@ void GeneralFitTable::readFromStream(QDataStream &stream)
     }
     if (stream.status() != QDataStream::Ok)
         readIds.clear();
+    takeStoredLists(readFits, readIds);
+}
+
+void GeneralFitTable::takeStoredLists(QVector<GeneralFit> &readFits, QVector<qint32> &readIds)
+{
+    // More fits or slots than a library holds would break its slot rules.
+    if (readFits.size() > MaxFits)
+        readFits.resize(MaxFits);
+    const int stored = readIds.size();
+    readIds.resize(IdSlotCount);
+    for (int slot = stored; slot < IdSlotCount; ++slot)
+        readIds[slot] = -1;
+    for (qint32 &slot : readIds)
+        if (slot < 0 || slot >= readFits.size())
+            slot = -1;
     fits = readFits;
     fitIds = readIds;
 }
