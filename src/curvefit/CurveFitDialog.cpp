@@ -345,7 +345,7 @@ void CurveFitDialog::doDefineFunction()
     GeneralFitDialog dialog(fit, this);
     if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
         return;
-    replaceGeneralFit(library, id, fit);
+    library.setFit(library.getFitIndexFromId(id), fit, id);
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     library.writeToStream(out);

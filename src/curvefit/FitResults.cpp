@@ -152,12 +152,13 @@ QString CurveFitDialog::buildCoeffTable(const PlotSettings &settings, int row, c
             library.getFitFromId(fit.getGenFitId()).paramListPositions != 0)
             return coeff_to_text(fit, library, settings.fitLabelFormat, header, rSquared, shortName);
         // A fit never compiled names no parameter: its text needs them.
-        GeneralFitTable compiled = library;
-        GeneralFit &entry = const_cast<GeneralFit &>(compiled.getFitFromId(fit.getGenFitId()));
+        const int id = fit.getGenFitId();
+        GeneralFit entry = library.getFitFromId(id);
         entry.paramListPositions = generalFitParameters(entry);
         if (entry.variableNames.isEmpty())
-            for (int k = 1; k <= 9; ++k)
-                entry.variableNames << misc(744) + QString::number(k);
+            entry.initVariableNameList();
+        GeneralFitTable compiled = library;
+        compiled.setFit(compiled.getFitIndexFromId(id), entry, id);
         return coeff_to_text(fit, compiled, settings.fitLabelFormat, header, rSquared, shortName);
     }
     ExtLinearRegStats stats;

@@ -4,7 +4,6 @@
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
-#include "curvefit/GeneralFitTable.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/FormulaMacros.h"
@@ -454,16 +453,4 @@ bool GeneralFitDialog::eventFilter(QObject *object, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(object, event);
-}
-
-void replaceGeneralFit(GeneralFitTable &library, int id, const GeneralFit &fit)
-{
-    if (!library.isValidFitId(id))
-        return;
-    GeneralFitTable rebuilt;
-    for (int i = 0; i < library.getFitCount(); ++i) {
-        const int fitId = library.getFitIdFromIndex(i);
-        rebuilt.appendFit(fitId == id ? fit : library.getFit(i), fitId);
-    }
-    library = rebuilt;
 }

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QSize>
 
-class GeneralFitTable;
 class QCheckBox;
 class QDialogButtonBox;
 class QFrame;
@@ -93,6 +92,3 @@ private:
 
     static QByteArray m_geometry;
 };
-
-// The library's fit of the id becomes fit; the order and every id stay.
-void replaceGeneralFit(GeneralFitTable &library, int id, const GeneralFit &fit);
