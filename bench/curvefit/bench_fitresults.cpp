@@ -8,7 +8,7 @@
 #include "core/AbortCheck.h"
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/ExtLinearStats.h"
-#include "curvefit/FitResults.h"
+#include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/GeneralFitTable.h"
 #include "data/window/DataWindow.h"
 #include "formula/CProgramData.h"
@@ -161,7 +161,8 @@ void GeneralPredicted1MReference(benchmark::State &state)
     const GeneralPlot &p = generalPlot();
     Calculator *calc = MPApplication::instance()->getCalculator();
     CProgramData program(2000, 100);
-    if (buildGeneralFitModelProgram(p.fit, p.window, program, nullptr)) {
+    GeneralFit fit = p.fit;
+    if (extract_generalFitModel(p.window, fit, program)) {
         state.SkipWithError("the model does not compile");
         return;
     }

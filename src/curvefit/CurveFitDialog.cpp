@@ -2,7 +2,6 @@
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
-#include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/GeneralFitDialog.h"
@@ -402,10 +401,4 @@ void CurveFitDialog::accept()
     fitsChanged = changed;
     m_geometry = saveGeometry();
     QDialog::accept();
-}
-
-void CurveFitDialog::tellNotYet()
-{
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(WindowBase::notYetText());
 }

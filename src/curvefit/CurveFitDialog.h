@@ -83,7 +83,6 @@ private:
     void copyRowValues(int row, bool residuals);
     void doPopViewMenu(int row);
     int clampRow(int row) const;
-    void tellNotYet();
 
     Plot *plot;
     int fitType;

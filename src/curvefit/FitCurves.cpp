@@ -26,6 +26,10 @@ QString misc(int id)
 
 QString num(double v, const LabelFormat &format, bool withAffixes = true)
 {
+    // The undefined marker of a result (an error of a singular fit, R of
+    // data without spread) is no number to show.
+    if (v == 1.79e308)
+        return GetMiscString(MiscStrings::Misc44);
     QString text = myFtoa(v, format.digits, format.notation);
     AddLblOptions(text, format, withAffixes);
     return text;

@@ -17,6 +17,7 @@
 #include "core/TextHelpers.h"
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/ExtLinearStats.h"
+#include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/GeneralFitTable.h"
 #include "curvefit/SplineFit.h"
 #include "data/columns/RegInfo.h"
@@ -91,6 +92,14 @@ QString confidenceTitle(int id, double alpha)
 
 } // namespace
 
+quint32 generalFitParameters(const GeneralFit &fit)
+{
+    GeneralFit compiled = fit;
+    if (ensureGeneralFitCompiled(nullptr, compiled))
+        return 0;
+    return compiled.paramListPositions;
+}
+
 void copyFitTableToClipboard(const QString &source, const MPTable &table)
 {
     QString text = source;
@@ -154,9 +163,7 @@ QString CurveFitDialog::buildCoeffTable(const PlotSettings &settings, int row, c
         // A fit never compiled names no parameter: its text needs them.
         const int id = fit.getGenFitId();
         GeneralFit entry = library.getFitFromId(id);
-        entry.paramListPositions = generalFitParameters(entry);
-        if (entry.variableNames.isEmpty())
-            entry.initVariableNameList();
+        ensureGeneralFitCompiled(nullptr, entry);
         GeneralFitTable compiled = library;
         compiled.setFit(compiled.getFitIndexFromId(id), entry, id);
         return coeff_to_text(fit, compiled, settings.fitLabelFormat, header, rSquared, shortName);
@@ -206,14 +213,12 @@ bool CurveFitDialog::setupCalcGeneralFitProgram(Calculator *calculator, DataWind
     const int id = fit.getGenFitId();
     if (!calculator || !library.isValidFitId(id))
         return true;
-    const GeneralFit &general = library.getFitFromId(id);
-    quint32 params = 0;
-    if (buildGeneralFitModelProgram(general, window, program, &params))
+    // A fit never compiled takes the parameters its model reads.
+    GeneralFit general = library.getFitFromId(id);
+    const quint32 known = general.paramListPositions;
+    if (extract_generalFitModel(window, general, program))
         return true;
-    // The last compilation's set when there is one; a fit never compiled
-    // takes the parameters its model reads.
-    if (general.paramListPositions != 0)
-        params = general.paramListPositions;
+    const quint32 params = known != 0 ? known : general.paramListPositions;
     int next = 0;
     for (int k = 1; k <= 9; ++k)
         if (params & (1u << k))

@@ -6,18 +6,12 @@
 #include <QDialog>
 #include <QString>
 
-class CProgramData;
-class DataWindow;
 class GeneralFit;
 class GeneralFitTable;
 class QLabel;
 class QPushButton;
 class RegInfo;
 
-// A program that stores the model of a general fit at x = memory 0 into
-// memory 20 and stops. params receives the parameters the model reads (bit
-// k for mk). True when the model does not compile or does not fit.
-bool buildGeneralFitModelProgram(const GeneralFit &fit, DataWindow *window, CProgramData &program, quint32 *params);
 // The parameters a general fit reads: those of its last compilation, or,
 // for a fit never compiled (read from a file, the built-in library), those
 // its model names now. 0 when the model does not compile.

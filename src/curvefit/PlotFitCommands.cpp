@@ -3,7 +3,6 @@
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
-#include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "curvefit/CurveFitDialog.h"
@@ -19,12 +18,6 @@
 
 namespace
 {
-
-void tellNotYet()
-{
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(WindowBase::notYetText());
-}
 
 // The ids of the data windows whose fits differ between two states.
 QVector<int> windowsWithOtherFits(const Plot::FitState &a, const Plot::FitState &b)
@@ -153,12 +146,7 @@ void Plot::selectCurveFit(int kind)
         MPBeep();
         return;
     }
-    // The general fits are computed with the general-fit library.
-    if (RegInfo::isGenFitType(kind)) {
-        tellNotYet();
-        return;
-    }
-    if (kind < RegInfo::Linear || kind > RegInfo::Interpolate) {
+    if (kind < RegInfo::Linear || (kind > RegInfo::Interpolate && !RegInfo::isGenFitType(kind))) {
         MPBeep();
         return;
     }
@@ -172,7 +160,9 @@ void Plot::selectCurveFit(int kind)
         if (fitsChanged) {
             m_plotSelection.verifyPlotSelection(true);
             bool failed = false;
-            if (kind <= RegInfo::Power)
+            if (RegInfo::isGenFitType(kind))
+                failed = buildGeneralFit(m_plotSettings, m_plotSelection, kind);
+            else if (kind <= RegInfo::Power)
                 failed = buildLeastSquaredFit(m_plotSettings, m_plotSelection, kind);
             else if (kind == RegInfo::Weighted)
                 failed = buildLowessFit(m_plotSettings, m_plotSelection);

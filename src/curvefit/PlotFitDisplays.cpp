@@ -5,6 +5,7 @@
 
 #include "core/Accessors.h"
 #include "curvefit/FitCurves.h"
+#include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/GeneralFitTable.h"
 #include "curvefit/PlotFitWalk.h"
 #include "plot/canvas/OrderListWalk.h"
@@ -122,6 +123,10 @@ int FitLabelPlacer::place(const RegInfo &fit, int variable, const QString &text)
 int Plot::doCoeffToPlotTable(const PlotSettings &settings, const RegInfo &fit, const LabelFormat &format,
                              int variableIndex)
 {
+    // A fit read from a file knows its parameters only once compiled.
+    if (auto *window = qobject_cast<PlotWindow *>(getPlotWindow()); window && fit.isGenFitType()
+        && window->getGeneralFitTable().isValidFitId(fit.getGenFitId()))
+        ensureGeneralFitCompiled(nullptr, window->getGeneralFitTable().getFitFromId(fit.getGenFitId()));
     const QString text = coeff_to_text(fit, libraryOf(*this), format, GetMiscString(MiscStrings::Misc742),
                                        settings.fitOptions.isRSquared(), true);
     const TableObject *existing = fitTableAt(*this, fit.displayId);
@@ -276,6 +281,7 @@ void Plot::doRecalcDirtyCurveFits(bool clearAll)
 {
     bool dirty[RegInfo::LastGeneralFit + 1] = {};
     bool any = false;
+    const GeneralFitTable &library = libraryOf(*this);
     forEachVariableColumn(m_plotSelection, m_plotSettings.plotType, true, true, -1, [&](DataWindow &window, int column) {
         QVector<RegInfo> &fits = window.getCurveFitList(column);
         // Kinds no driver computes, as a damaged file may hold, go.
@@ -285,8 +291,8 @@ void Plot::doRecalcDirtyCurveFits(bool clearAll)
                 window.deleteColumnCurveFit(column, f, true);
         }
         for (RegInfo &fit : fits) {
-            // General fits keep their curves until their own driver exists.
-            if (fit.isGenFitType())
+            // A general fit the library no longer knows keeps its curve.
+            if (fit.isGenFitType() && !library.isValidFitId(fit.getGenFitId()))
                 continue;
             if (clearAll)
                 fit.clearAllPts();
@@ -309,6 +315,10 @@ void Plot::doRecalcDirtyCurveFits(bool clearAll)
     for (int kind : {RegInfo::CubicSpline, RegInfo::Smooth, RegInfo::Interpolate})
         if (dirty[kind])
             failed = buildSplineFitFit(s, sel, kind) || failed;
+    // General fits whose id the library no longer knows keep what they hold.
+    for (int kind = RegInfo::FirstGeneralFit; kind <= RegInfo::LastGeneralFit; ++kind)
+        if (dirty[kind])
+            failed = buildGeneralFit(s, sel, kind) || failed;
     if (failed)
         doClearEmptyFits(-1);
 }

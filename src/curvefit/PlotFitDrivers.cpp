@@ -20,8 +20,18 @@
 
 using PlotFitWalk::MaxFitVariables;
 using PlotFitWalk::RunMessages;
+using PlotFitWalk::isCategoryType;
+using PlotFitWalk::isProbabilityType;
+using PlotFitWalk::isDoubleXType;
+using PlotFitWalk::curvePointCount;
+using PlotFitWalk::failsAxisChecks;
+using PlotFitWalk::isUsableNumber;
+using PlotFitWalk::lastUsableRow;
+using PlotFitWalk::categoryCount;
+using PlotFitWalk::curveIsStale;
 
-namespace
+// Shared with the general fits' driver.
+namespace PlotFitWalk
 {
 
 bool isCategoryType(int type)
@@ -46,7 +56,7 @@ int curvePointCount(const PlotSettings &s)
     return std::clamp<int>(s.fitOptions.numPoints, 2, MaxFitCurvePoints);
 }
 
-bool logarithmicWithoutPositiveMinimum(const Axis &axis)
+static bool logarithmicWithoutPositiveMinimum(const Axis &axis)
 {
     return axis.isScaleLogType() && !(axis.limits.min > 0);
 }
@@ -97,7 +107,7 @@ bool curveIsStale(const RegInfo &fit, int count)
     return fit.pointCount != count || fit.xPoints.size() != count || fit.yPoints.size() != count;
 }
 
-} // namespace
+} // namespace PlotFitWalk
 
 bool Plot::buildLeastSquaredFit(PlotSettings &settings, PlotSelection &selection, int kind)
 {

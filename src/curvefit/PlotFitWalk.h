@@ -11,6 +11,11 @@
 
 #include <QSet>
 
+class CatInfo;
+class DataColumnRowReader;
+class PlotSettings;
+class RegInfo;
+
 #include <algorithm>
 
 namespace PlotFitWalk
@@ -80,5 +85,22 @@ public:
 private:
     QSet<int> shown;
 };
+
+// Plot types and checks the fit drivers share.
+bool isCategoryType(int type);
+bool isProbabilityType(int type);
+bool isDoubleXType(int type);
+// Curve points as the options give them, within what a curve can hold.
+int curvePointCount(const PlotSettings &s);
+// A logarithmic axis whose minimum is not above zero cannot carry a fit:
+// true after its message.
+bool failsAxisChecks(const PlotSettings &s);
+bool isUsableNumber(double v);
+// The last usable row of a column from last back to first; first - 1 when none.
+int lastUsableRow(const DataColumnRowReader &column, int first, int last);
+int categoryCount(const CatInfo &info);
+// A fit needs its curve computed: never computed, or its stored curve does
+// not match its point count.
+bool curveIsStale(const RegInfo &fit, int count);
 
 } // namespace PlotFitWalk

@@ -170,6 +170,7 @@ public slots:
 
 private:
     friend class CalcProgramRun;
+    friend class CalculatorNesting;
 
     // The machine's commands on the stack; false for a code that is not one.
     bool machineCommand(int code, int operand, bool lift);
@@ -237,3 +238,32 @@ private:
     std::vector<double> statBufferX;
     std::vector<double> statBufferY;
 };
+
+// --- General fits (curvefit/) ---
+// Lets a computation run programs of its own while a program is running (a
+// fit that a macro's plot script starts): the running program, its run
+// state, the stack, the text register and the angle mode are put aside and
+// given back when this object goes. Memories stay shared on purpose: the
+// computation leaves its results there. Outside a run it does nothing.
+class CalculatorNesting
+{
+public:
+    explicit CalculatorNesting(Calculator &calculator);
+    ~CalculatorNesting();
+    CalculatorNesting(const CalculatorNesting &) = delete;
+    CalculatorNesting &operator=(const CalculatorNesting &) = delete;
+
+    bool isNested() const { return nested; }
+
+private:
+    Calculator &calc;
+    bool nested = false;
+    bool degrees = true;
+    bool requests[4] = {};
+    CProgramData program;
+    Calculator::RunState runState;
+    double stackValues[Calculator::StackSize] = {};
+    int stackTopIndex = 0;
+    QString alphaRegister;
+};
+// --- end of general fits ---

@@ -226,8 +226,10 @@ private slots:
         CurveFitDialog dialog(&fp.plot(), RegInfo::FirstGeneralFit, changed, nullptr);
         const int beeps = GetBeepCount();
         const int steps = sheet.window->undoStack()->count();
+        MessageCatcher messages;
         dialog.doCopyPredictedToDataWindow(0);
         QVERIFY(GetBeepCount() > beeps);
+        QCOMPARE(messages.texts.size(), 1);
         QCOMPARE(sheet.window->undoStack()->count(), steps);
         QVERIFY(appended(sheet, 2).isEmpty());
     }

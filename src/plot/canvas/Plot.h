@@ -24,6 +24,7 @@
 #include <functional>
 
 class DataWindow;
+class GeneralFit;
 class RegInfo;
 class GroupObject;
 class PlotWindowLink;
@@ -243,6 +244,14 @@ public:
     void clearCurveFitTables(int group, int objectSlot);
     // Deletes the empty fits of a kind (-1 every kind) of the plotted columns.
     void doClearEmptyFits(int kind);
+    // --- General fits on a plot (curvefit/PlotGeneralFits.cpp) ---
+    // The general fit of kind 10 + id for every plotted variable whose column
+    // carries one without a current curve, from the plot's own library.
+    // True when an axis refused, a window has gone or the last fit computed
+    // failed; buildGeneralFit then removes the kind's fits left empty.
+    bool buildGeneralFit(PlotSettings &settings, PlotSelection &selection, int kind);
+    bool call_generalFit(const PlotSettings &settings, const PlotSelection &selection, GeneralFit &fit, int kind);
+    // --- end of general fits on a plot ---
     // Empties the curve points of the fits of a kind (-1 every kind).
     void doMarkCurveFitDirty(int kind);
     // After a rebuild that recomputed the fits: the equation labels and fit

@@ -46,6 +46,10 @@ public:
     QScrollArea *getScrollArea() const { return scrollArea; }
     const PlotSettings &getPlotSettings() const { return plot->getPlotSettings(); }
     const GeneralFitTable &getGeneralFitTable() const { return generalFits; }
+    // --- General fits (curvefit/) ---
+    // A fit's compilation records what it read in the library's own fit.
+    GeneralFitTable &getGeneralFitTable() { return generalFits; }
+    // --- end of general fits ---
     const ImageSettings &getImageSettings() const { return imageSettings; }
     int getPlotType() const { return getPlotSettings().plotType; }
     // Text and function plots draw no data, so they have no variables a

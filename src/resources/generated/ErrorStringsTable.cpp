@@ -161,4 +161,5 @@ void ErrorStrings::fillTable()
     table.insert(Err156, tr("Unknown message was received from the MP OLE Server: \"%1\""));
     table.insert(Err170, tr("Sorry, the value of the field \"%1\" is not a finite number"));
     table.insert(Err171, tr("Sorry, A must be greater than zero on a logarithmic axis"));
+    table.insert(Err180, tr("The curve fit did not converge."));
 }

@@ -1,0 +1,453 @@
+#include "curvefit/LevMar.h"
+
+#include "app/MPApplication.h"
+#include "core/AbortCheck.h"
+#include "core/Accessors.h"
+#include "curvefit/GeneralFit.h"
+#include "curvefit/GeneralFitCompiler.h"
+#include "curvefit/LeastSquares.h"
+#include "data/columns/RegInfo.h"
+#include "formula/CProgramData.h"
+#include "formula/Calculator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+using namespace GeneralFitMemory;
+
+enum { MaxParameters = LevMarState::MaxParameters, Evaluated = 0, RunFailed = 1, Singular = -1 };
+
+bool isFiniteValue(double v)
+{
+    return std::isfinite(v);
+}
+
+double orMarker(double v)
+{
+    return isFiniteValue(v) ? v : GeneralFitUndefined;
+}
+
+// Solves covar da = oneda and replaces covar by its inverse.
+int solveAndInvert(double *covar, double *da, const double *oneda, int mfit, bool reportSingular)
+{
+    LU_Solve lu;
+    if (lu.decompose(covar, qint16(mfit))) {
+        if (reportSingular)
+            ShowErrorMessage(ErrorStrings::Err142);
+        return Singular;
+    }
+    lu.solve(da, oneda, qint16(mfit));
+    double unit[MaxParameters];
+    double column[MaxParameters];
+    for (int j = 0; j < mfit; ++j) {
+        std::fill(unit, unit + mfit, 0.0);
+        unit[j] = 1.0;
+        lu.solve(column, unit, qint16(mfit));
+        for (int i = 0; i < mfit; ++i)
+            covar[i * mfit + j] = column[i];
+    }
+    return Evaluated;
+}
+
+// What runGeneralFit gives back when it fails: the fit and the memories as
+// they were before it started.
+struct Undo {
+    RegInfo regInfo;
+    QVector<double> memories;
+    QVector<QString> labels;
+};
+
+void restore(const Undo &undo, RegInfo &regInfo, Calculator &calculator)
+{
+    regInfo = undo.regInfo;
+    calculator.restoreCalcMemoryState(undo.memories);
+    for (int i = 0; i < undo.labels.size(); ++i)
+        calculator.setAlphaMemory(i, undo.labels.at(i));
+}
+
+} // namespace
+
+double generalFitCurveX(int m, int count, double xMin, double xMax, int scaleKind)
+{
+    if (count < 2)
+        return xMin;
+    // A range that a logarithm cannot take is spaced evenly instead.
+    if (scaleKind >= 1 && scaleKind <= 3 && xMin > 0 && xMax > 0) {
+        const double base = scaleKind == 1 ? 10.0 : scaleKind == 2 ? M_E : 2.0;
+        const double ratio = std::pow(base, (std::log(xMax / xMin) / std::log(base)) / (count - 1));
+        return std::pow(ratio, m) * xMin;
+    }
+    const double step = (xMax - xMin) / (count - 1);
+    return m * step + xMin;
+}
+
+int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, const double *a,
+           const int *lista, int mfit, double *alpha, double *beta, double &chisq, AbortCheck &abortCheck)
+{
+    std::fill(alpha, alpha + mfit * mfit, 0.0);
+    std::fill(beta, beta + mfit, 0.0);
+    chisq = 0.0;
+    for (int k = 0; k < mfit; ++k) {
+        const int memory = lista[k];
+        // A zero parameter steps as if it were 1: a step of 1e-150 vanishes
+        // beside any other term of the model, its derivative comes out 0 and
+        // the matrix singular, so a fit started from m = 0 could not move.
+        const double h = a[k] == 0.0 ? 0.0005 : a[k] * 0.0005;
+        calculator.setMemory(memory, a[k]);
+        calculator.setMemory(FirstPerturbed - 1 + memory, a[k] + h);
+        calculator.setMemory(FirstStep - 1 + memory, h);
+    }
+    const CProgramData &program = calculator.getProgram();
+    double dyda[MaxParameters];
+    for (const WgtDataPair &pair : pairs) {
+        calculator.setMemory(X, pair.x);
+        if (calculator.runCalcProgram(window, program, abortCheck, Calculator::TraceOff, Calculator::RunWithoutUndo))
+            return RunFailed;
+        const double dy = pair.y - calculator.getMemory(Model);
+        for (int k = 0; k < mfit; ++k)
+            dyda[k] = calculator.getMemory(FirstPartial - 1 + lista[k]);
+        for (int j = 0; j < mfit; ++j) {
+            const double wt = dyda[j] * pair.weight;
+            for (int k = 0; k <= j; ++k)
+                alpha[j * mfit + k] += wt * dyda[k];
+            beta[j] += dy * wt;
+        }
+        chisq += dy * dy * pair.weight;
+    }
+    for (int j = 1; j < mfit; ++j)
+        for (int k = 0; k < j; ++k)
+            alpha[k * mfit + j] = alpha[j * mfit + k];
+    if (!isFiniteValue(chisq))
+        chisq = GeneralFitUndefined;
+    return Evaluated;
+}
+
+int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, double *a,
+           const int *lista, int mfit, double *covar, double *alpha, double &chisq, double &alamda,
+           AbortCheck &abortCheck, bool reportSingular, LevMarState &state)
+{
+    if (alamda < 0.0) {
+        alamda = 0.001;
+        if (mrqcof(window, calculator, pairs, a, lista, mfit, alpha, state.beta, chisq, abortCheck) != Evaluated)
+            return RunFailed;
+        state.ochisq = chisq;
+    }
+    for (int j = 0; j < mfit; ++j) {
+        for (int k = 0; k < mfit; ++k)
+            covar[j * mfit + k] = alpha[j * mfit + k];
+        covar[j * mfit + j] = alpha[j * mfit + j] * (1.0 + alamda);
+        state.oneda[j] = state.beta[j];
+    }
+    if (solveAndInvert(covar, state.da, state.oneda, mfit, reportSingular) != Evaluated)
+        return Singular;
+    if (alamda == 0.0)
+        return Evaluated;
+    for (int j = 0; j < mfit; ++j)
+        state.atry[j] = a[j] + state.da[j];
+    if (mrqcof(window, calculator, pairs, state.atry, lista, mfit, covar, state.da, chisq, abortCheck) != Evaluated)
+        return RunFailed;
+    if (chisq < state.ochisq) {
+        alamda *= 0.1;
+        state.ochisq = chisq;
+        std::copy(covar, covar + mfit * mfit, alpha);
+        std::copy(state.da, state.da + mfit, state.beta);
+        std::copy(state.atry, state.atry + mfit, a);
+    } else {
+        alamda *= 10.0;
+        chisq = state.ochisq;
+    }
+    return Evaluated;
+}
+
+namespace
+{
+
+// One fit's working state.
+class GeneralFitRun
+{
+public:
+    GeneralFitRun(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, AbortCheck &check)
+        : window(window), calc(calculator), pairs(pairs), check(check)
+    {
+    }
+
+    // TooManyPasses also stands for a chi-square that never became finite.
+    enum class End { Converged, Singular, Failed, Aborted, TooManyPasses };
+
+    // Steps until the chi-square settles; the covariance is in covar after
+    // a converged end.
+    End iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2);
+    void storeResults(RegInfo &regInfo, const GeneralFit &fit, bool rSquared, bool singular) const;
+    void writeStatistics(const GeneralFit &fit, bool singular) const;
+
+    int mfit = 0;
+    int lista[MaxParameters] = {};
+    double a[MaxParameters] = {};
+    double covar[MaxParameters * MaxParameters] = {};
+    double alpha[MaxParameters * MaxParameters] = {};
+    double chisq = 0.0;
+    double previousChisq = 0.0;
+    double tolerance = 0.0;
+    int passes = 0;
+
+private:
+    End failedRun() const { return CheckAbortState() ? End::Aborted : End::Failed; }
+    double errorScale(const GeneralFit &fit) const;
+
+    DataWindow *window;
+    Calculator &calc;
+    const QVector<WgtDataPair> &pairs;
+    AbortCheck &check;
+    LevMarState state;
+};
+
+GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2)
+{
+    double alamda = -1.0;
+    int result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, reportSingular, state);
+    tolerance = sumWeightedY2 * fit.allowableError / 100.0;
+    previousChisq = chisq;
+    if (result == Singular)
+        return End::Singular;
+    if (result != Evaluated)
+        return failedRun();
+
+    const double relTol = fit.allowableError / 1000.0;
+    int small = 0;
+    int unchanged = 0;
+    bool report = reportSingular;
+    for (;;) {
+        if (passes >= GeneralFitMaxPasses)
+            return End::TooManyPasses;
+        if (check.checkForAbort(false))
+            return End::Aborted;
+        const double cPrev = chisq;
+        previousChisq = cPrev;
+        result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, report, state);
+        if (result != Evaluated) {
+            ++passes;
+            return result == Singular ? End::Singular : failedRun();
+        }
+        const double c = chisq;
+        const double smaller = std::min(std::fabs(c), std::fabs(cPrev));
+        const bool same = std::fabs(c - cPrev) * 1e12 <= smaller;
+        if (cPrev > c || (c < 1e-40 && same)) {
+            if (cPrev - c <= relTol * c) {
+                if (small == 2) {
+                    ++passes;
+                    break;
+                }
+                ++small;
+            }
+            if (passes != 0)
+                report = false;
+            unchanged = 0;
+            ++passes;
+            continue;
+        }
+        if (!same) {
+            unchanged = 0;
+            ++passes;
+            continue;
+        }
+        if (unchanged > 9 || c < tolerance) {
+            ++passes;
+            break;
+        }
+        ++unchanged;
+        ++passes;
+    }
+    // The undamped step leaves the covariance matrix.
+    alamda = 0.0;
+    result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, reportSingular, state);
+    if (result == Singular)
+        return End::Singular;
+    return result == Evaluated ? End::Converged : failedRun();
+}
+
+double GeneralFitRun::errorScale(const GeneralFit &fit) const
+{
+    if (fit.weightData)
+        return 1.0;
+    const int freedom = pairs.size() - mfit;
+    // As many pairs as parameters leave no residual to scale by.
+    if (freedom <= 0)
+        return GeneralFitUndefined;
+    return std::sqrt(std::fabs(chisq / freedom));
+}
+
+void GeneralFitRun::storeResults(RegInfo &regInfo, const GeneralFit &fit, bool rSquared, bool singular) const
+{
+    regInfo.coefficients = QVector<double>(11, 0.0);
+    regInfo.errors = QVector<double>(10, 0.0);
+    for (int k = 0; k < mfit; ++k)
+        regInfo.coefficients[k] = orMarker(a[k]);
+    regInfo.coefficients[9] = chisq;
+
+    const double s = errorScale(fit);
+    const bool errorsDefined = !singular && s != GeneralFitUndefined;
+    for (int k = 0; k < mfit; ++k)
+        regInfo.errors[k] = errorsDefined ? orMarker(std::sqrt(std::fabs(covar[k * mfit + k])) * s)
+                                          : GeneralFitUndefined;
+    if (errorsDefined)
+        regInfo.flags |= RegInfo::ErrorsValid;
+    else
+        regInfo.flags &= ~RegInfo::ErrorsValid;
+
+    double sw = 0.0;
+    double swy = 0.0;
+    for (const WgtDataPair &p : pairs) {
+        sw += p.weight;
+        swy += p.weight * p.y;
+    }
+    const double mean = swy / sw;
+    double ss = 0.0;
+    for (const WgtDataPair &p : pairs)
+        ss += p.weight * (p.y - mean) * (p.y - mean);
+    double r = GeneralFitUndefined;
+    const double r2 = 1.0 - chisq / ss;
+    // A zero spread or an undefined chi-square leaves no correlation.
+    if (ss > 0.0 && isFiniteValue(r2) && chisq != GeneralFitUndefined) {
+        r = rSquared ? std::fabs(r2) : std::sqrt(std::fabs(r2));
+        r = std::max(-1.0, std::min(1.0, r));
+    }
+    regInfo.coefficients[10] = r;
+    regInfo.order = mfit;
+}
+
+void GeneralFitRun::writeStatistics(const GeneralFit &fit, bool singular) const
+{
+    const double s = errorScale(fit);
+    int memory = FirstStatistic;
+    for (int i = 0; i < mfit; ++i) {
+        const double si = std::sqrt(std::fabs(covar[i * mfit + i]));
+        for (int j = i; j < mfit; ++j, ++memory) {
+            double value = GeneralFitUndefined;
+            if (!singular) {
+                if (j == i) {
+                    if (s != GeneralFitUndefined)
+                        value = orMarker(si * s);
+                } else {
+                    const double sj = std::sqrt(std::fabs(covar[j * mfit + j]));
+                    value = orMarker(covar[i * mfit + j] / (si * sj));
+                }
+            }
+            calc.setMemory(memory, value);
+        }
+    }
+}
+
+} // namespace
+
+bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const QVector<WgtDataPair> &pairs,
+                   double sumWeightedY2, int pointCount, double xMin, double xMax, int scaleKind, bool rSquared,
+                   bool reportSingular)
+{
+    MPApplication *app = MPApplication::instance();
+    Calculator *calculator = app ? app->getCalculator() : nullptr;
+    if (!calculator || !window)
+        return true;
+    CProgramData program(CProgramData::DefaultSteps, CProgramData::DefaultStrings);
+    CProgramData model(CProgramData::DefaultSteps, CProgramData::DefaultStrings);
+    if (extract_generalFitModel(window, fit, model) || extract_generalFit(window, fit, program))
+        return true;
+    const int n = fit.paramCount;
+    if (pairs.size() < n) {
+        ShowErrorMessage(ErrorStrings::Err142);
+        return true;
+    }
+
+    // A fit started from a running macro hands the macro its program back.
+    CalculatorNesting nesting(*calculator);
+    Undo undo{regInfo, calculator->saveCalcMemState(), {}};
+    for (int i = 0; i < Calculator::AlphaMemoryCount; ++i)
+        undo.labels.append(calculator->getAlphaMemory(i));
+
+    calculator->setProgram(program);
+    AbortCheck check(500);
+    check.start();
+    const auto fail = [&](GeneralFitRun::End end) {
+        check.stop();
+        restore(undo, regInfo, *calculator);
+        if (end == GeneralFitRun::End::Aborted)
+            MPBeep();
+        else if (end == GeneralFitRun::End::TooManyPasses)
+            ShowErrorMessage(ErrorStrings::Err180);
+        return true;
+    };
+    regInfo.clearAllPts();
+
+    GeneralFitRun run(window, *calculator, pairs, check);
+    if (calculator->runCalcProgram(window, program, check, Calculator::TraceOff, Calculator::RunWithoutUndo))
+        return fail(CheckAbortState() ? GeneralFitRun::End::Aborted : GeneralFitRun::End::Failed);
+    run.mfit = 0;
+    for (int k = FirstParameter; k <= GeneralFit::PartialCount && run.mfit < MaxParameters; ++k)
+        if (fit.testParamListPosition(k)) {
+            run.lista[run.mfit] = k;
+            run.a[run.mfit] = calculator->getMemory(k);
+            ++run.mfit;
+        }
+
+    bool singular = false;
+    if (run.mfit == 0) {
+        // Nothing to fit: the chi-square of the model as it stands.
+        double beta[MaxParameters];
+        if (mrqcof(window, *calculator, pairs, run.a, run.lista, 0, run.alpha, beta, run.chisq, check) != Evaluated)
+            return fail(CheckAbortState() ? GeneralFitRun::End::Aborted : GeneralFitRun::End::Failed);
+        run.previousChisq = run.chisq;
+        run.tolerance = sumWeightedY2 * fit.allowableError / 100.0;
+    } else {
+        const GeneralFitRun::End end = run.iterate(fit, reportSingular, sumWeightedY2);
+        if (end != GeneralFitRun::End::Converged && end != GeneralFitRun::End::Singular)
+            return fail(end);
+        singular = end == GeneralFitRun::End::Singular;
+    }
+    // A chi-square that overflowed is no fit, whatever the steps did.
+    if (!(run.chisq < GeneralFitUndefined))
+        return fail(GeneralFitRun::End::TooManyPasses);
+
+    for (int k = 0; k < run.mfit; ++k)
+        calculator->setMemory(run.lista[k], run.a[k]);
+
+    // The curve comes first: the model-only program reads no memory above
+    // 20, which the triangle below may overwrite for eight or nine parameters.
+    calculator->setProgram(model);
+    QVector<double> xs(qMax(2, pointCount));
+    QVector<double> ys(xs.size(), 0.0);
+    for (int m = 0; m < xs.size(); ++m) {
+        const double x = generalFitCurveX(m, xs.size(), xMin, xMax, scaleKind);
+        xs[m] = orMarker(x);
+        if (!isFiniteValue(x)) {
+            ys[m] = GeneralFitUndefined;
+            continue;
+        }
+        calculator->setMemory(X, x);
+        // A curve cut short would be drawn as if the model fell to 0.
+        if (calculator->runCalcProgram(window, model, check, Calculator::TraceOff, Calculator::RunWithoutUndo))
+            return fail(CheckAbortState() ? GeneralFitRun::End::Aborted : GeneralFitRun::End::Failed);
+        ys[m] = orMarker(calculator->getMemory(Model));
+    }
+    calculator->setProgram(program);
+
+    run.storeResults(regInfo, fit, rSquared, singular);
+    regInfo.pointCount = xs.size();
+    regInfo.xPoints = xs;
+    regInfo.yPoints = ys;
+
+    calculator->setMemory(ChiSquare, run.chisq);
+    calculator->setMemory(Tolerance, orMarker(run.tolerance));
+    calculator->setMemory(LastChange, orMarker(run.previousChisq - run.chisq));
+    calculator->setMemory(Passes, run.passes);
+    calculator->setMemory(ParameterCount, n);
+    calculator->setMemory(DegreesOfFreedom, pairs.size() - n);
+    run.writeStatistics(fit, singular);
+    const QVector<QString> labels = GeneralFit::buildDefaultVarNameList();
+    for (int k = 0; k < run.mfit; ++k)
+        calculator->setAlphaMemory(k, labels.at(run.lista[k] - 1));
+    calculator->setMemory(X, regInfo.coefficients.at(10));
+    check.stop();
+    return false;
+}

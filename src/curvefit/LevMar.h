@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/Geometry.h"
+
+#include <QVector>
+
+class AbortCheck;
+class Calculator;
+class DataWindow;
+class GeneralFit;
+class RegInfo;
+
+// Fits a general fit by Levenberg-Marquardt. Every evaluation of the model
+// and its partial derivatives is one run of the fit's compiled program in
+// the application's calculator.
+
+// The undefined marker stored where a result has no value; shown "NA".
+constexpr double GeneralFitUndefined = 1.79e308;
+// The most iteration passes of one fit; reaching it is a failure.
+constexpr int GeneralFitMaxPasses = 1000;
+
+// Fits the pairs (weights multiply the squared residuals) and stores the
+// parameters, errors, chi-square and R in regInfo with pointCount curve
+// points from xMin to xMax spaced for scaleKind (0 linear, 1 base 10, 2 base
+// e, 3 base 2). The results also go to the calculator: the parameters to
+// memories 1-9, chi-square, tolerance, last change, passes, parameter count
+// and degrees of freedom to 22-27, the statistics triangle from 30, R to 0,
+// the labels "m1 =" ... to the string memories. True on failure; regInfo and
+// the memories are then as they were (an abort beeps, a calculator error
+// has shown its message, fewer pairs than parameters show message 142).
+bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const QVector<WgtDataPair> &pairs,
+                   double sumWeightedY2, int pointCount, double xMin, double xMax, int scaleKind, bool rSquared,
+                   bool reportSingular);
+
+// The damped steps. Arrays are 0-based: a and lista hold mfit parameters and
+// their memories; matrices are mfit x mfit, row by row.
+struct LevMarState {
+    enum { MaxParameters = 9 };
+    double beta[MaxParameters] = {};
+    double da[MaxParameters] = {};
+    double atry[MaxParameters] = {};
+    double oneda[MaxParameters] = {};
+    double ochisq = 0.0;
+};
+
+// chi-square, the curvature alpha (lower triangle mirrored) and the gradient
+// beta at a. 0 done, 1 a program run failed.
+int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, const double *a,
+           const int *lista, int mfit, double *alpha, double *beta, double &chisq, AbortCheck &abortCheck);
+
+// One step: alamda < 0 initialises, 0 leaves the covariance in covar. 0
+// done, 1 a program run failed, -1 singular matrix (message 142 when
+// reportSingular).
+int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, double *a,
+           const int *lista, int mfit, double *covar, double *alpha, double &chisq, double &alamda,
+           AbortCheck &abortCheck, bool reportSingular, LevMarState &state);
+
+// The x of curve point m of count between xMin and xMax.
+double generalFitCurveX(int m, int count, double xMin, double xMax, int scaleKind);

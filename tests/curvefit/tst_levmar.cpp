@@ -1,0 +1,508 @@
+#include "app/MessageCatcher.h"
+#include "core/AbortCheck.h"
+#include "curvefit/GeneralFit.h"
+#include "curvefit/GeneralFitCompiler.h"
+#include "curvefit/LevMar.h"
+#include "data/columns/RegInfo.h"
+#include "formula/CProgramData.h"
+#include "formula/Calculator.h"
+#include "plot/canvas/DataSheet.h"
+#include "support/MPTestMain.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+// The Levenberg-Marquardt general fit: results, statistics, the curve, and
+// what a failure leaves behind.
+class TestLevMar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void straightLineIsExact();
+    void curveGrid_data();
+    void curveGrid();
+    void zeroParameterStep();
+    void correlation_data();
+    void correlation();
+    void weightedFitMatchesLeastSquares();
+    void nineParametersKeepTheirCurve();
+    void undefinedResults_data();
+    void undefinedResults();
+    void failuresLeaveNothing_data();
+    void failuresLeaveNothing();
+    void abortRestores();
+    void fitInsideARunningProgram();
+
+private:
+    Calculator &calc() { return *MPApplication::instance()->getCalculator(); }
+};
+
+namespace
+{
+
+const double Marker = GeneralFitUndefined;
+
+struct Data {
+    QVector<WgtDataPair> pairs;
+    double sumWeightedY2 = 0;
+    double xMin = 1e300, xMax = -1e300;
+    void add(double x, double y, double w = 1)
+    {
+        pairs << WgtDataPair(x, y, w);
+        sumWeightedY2 += w * y * y;
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+    }
+};
+
+GeneralFit fitOf(const QString &equation, double allowableError = 0.1)
+{
+    GeneralFit fit(QStringLiteral("f"));
+    fit.equation = equation;
+    fit.allowableError = allowableError;
+    return fit;
+}
+
+// A small fixed noise, so that fits have residuals without random numbers.
+double wobble(int i)
+{
+    static const double values[] = {0.03, -0.05, 0.02, 0.04, -0.01, -0.03, 0.05, -0.02};
+    return values[i % 8];
+}
+
+bool fitOn(Sheet &sheet, RegInfo &reg, GeneralFit &fit, const Data &d, int points = 100, int scale = 0,
+           bool rSquared = false)
+{
+    return runGeneralFit(sheet.window, reg, fit, d.pairs, d.sumWeightedY2, points, d.xMin, d.xMax, scale, rSquared,
+                         true);
+}
+
+// Weighted linear least squares by Householder QR on the rows scaled by
+// sqrt(w): the parameters and the square roots of the diagonal of
+// (X' W X)^-1.
+void referenceFit(const QVector<QVector<double>> &design, const QVector<double> &y, const QVector<double> &w,
+                  QVector<double> &beta, QVector<double> &sigma)
+{
+    const int m = design.size(), n = design.first().size();
+    QVector<QVector<double>> a(m, QVector<double>(n));
+    QVector<double> b(m);
+    for (int i = 0; i < m; ++i) {
+        const double s = std::sqrt(w.at(i));
+        for (int j = 0; j < n; ++j)
+            a[i][j] = design.at(i).at(j) * s;
+        b[i] = y.at(i) * s;
+    }
+    for (int k = 0; k < n; ++k) {
+        double norm = 0;
+        for (int i = k; i < m; ++i)
+            norm += a[i][k] * a[i][k];
+        norm = std::sqrt(norm);
+        const double alpha = a[k][k] > 0 ? -norm : norm;
+        QVector<double> v(m, 0.0);
+        for (int i = k; i < m; ++i)
+            v[i] = a[i][k];
+        v[k] -= alpha;
+        double vv = 0;
+        for (int i = k; i < m; ++i)
+            vv += v[i] * v[i];
+        for (int j = k; j < n; ++j) {
+            double dot = 0;
+            for (int i = k; i < m; ++i)
+                dot += v[i] * a[i][j];
+            for (int i = k; i < m; ++i)
+                a[i][j] -= 2 * dot / vv * v[i];
+        }
+        double dot = 0;
+        for (int i = k; i < m; ++i)
+            dot += v[i] * b[i];
+        for (int i = k; i < m; ++i)
+            b[i] -= 2 * dot / vv * v[i];
+    }
+    beta = QVector<double>(n);
+    for (int k = n - 1; k >= 0; --k) {
+        double s = b[k];
+        for (int j = k + 1; j < n; ++j)
+            s -= a[k][j] * beta[j];
+        beta[k] = s / a[k][k];
+    }
+    // R^-1 by back substitution; (X'WX)^-1 = R^-1 R^-T.
+    QVector<QVector<double>> inv(n, QVector<double>(n, 0.0));
+    for (int c = 0; c < n; ++c)
+        for (int k = n - 1; k >= 0; --k) {
+            double s = k == c ? 1.0 : 0.0;
+            for (int j = k + 1; j < n; ++j)
+                s -= a[k][j] * inv[j][c];
+            inv[k][c] = s / a[k][k];
+        }
+    sigma = QVector<double>(n);
+    for (int k = 0; k < n; ++k) {
+        double s = 0;
+        for (int j = 0; j < n; ++j)
+            s += inv[k][j] * inv[k][j];
+        sigma[k] = std::sqrt(s);
+    }
+}
+
+} // namespace
+
+void TestLevMar::init()
+{
+    calc().clearCalcMemory();
+    calc().clearAlphaMemory();
+    // No message may wait for a click; one nobody asked for fails the test.
+    MPApplication::setMessageBoxHook([](QMessageBox &box) {
+        qWarning("unexpected message: %s", qPrintable(box.text()));
+        return int(QMessageBox::Ok);
+    });
+}
+
+void TestLevMar::straightLineIsExact()
+{
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < 6; ++i)
+        d.add(i, 3 - 0.5 * i);
+    GeneralFit fit = fitOf(QStringLiteral("m1 + m2 * M0; m1=1; m2=1;"));
+    RegInfo reg(10);
+    QVERIFY(!fitOn(sheet, reg, fit, d, 5));
+    QVERIFY(std::fabs(reg.coefficients.at(0) - 3) < 1e-9);
+    QVERIFY(std::fabs(reg.coefficients.at(1) + 0.5) < 1e-9);
+    QVERIFY(reg.coefficients.at(9) < 1e-15);
+    QCOMPARE(reg.coefficients.at(10), 1.0);
+    QCOMPARE(reg.order, 2);
+    QCOMPARE(reg.coefficients.size(), 11);
+    QCOMPARE(reg.pointCount, 5);
+    QCOMPARE(reg.xPoints, (QVector<double>{0, 1.25, 2.5, 3.75, 5}));
+    QVERIFY(std::fabs(reg.yPoints.at(2) - 1.75) < 1e-9);
+    // The calculator keeps the results for later programs.
+    QCOMPARE(calc().getMemory(1), reg.coefficients.at(0));
+    QCOMPARE(calc().getMemory(2), reg.coefficients.at(1));
+    QCOMPARE(calc().getMemory(22), reg.coefficients.at(9));
+    QCOMPARE(calc().getMemory(23), 0.001 * d.sumWeightedY2);
+    QVERIFY(calc().getMemory(25) >= 1);
+    QCOMPARE(calc().getMemory(26), 2.0);
+    QCOMPARE(calc().getMemory(27), 4.0);
+    QCOMPARE(calc().getMemory(0), 1.0);
+    QCOMPARE(calc().getAlphaMemory(0), QStringLiteral("m1 ="));
+    QCOMPARE(calc().getAlphaMemory(1), QStringLiteral("m2 ="));
+}
+
+void TestLevMar::curveGrid_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<double>("x");
+
+    QTest::newRow("log10 first") << 1 << 1.0 << 1000.0 << 0 << 1.0;
+    QTest::newRow("log10 second") << 1 << 1.0 << 1000.0 << 1 << std::pow(1000.0, 1.0 / 99);
+    QTest::newRow("log10 middle") << 1 << 1.0 << 1000.0 << 33 << 10.0;
+    QTest::newRow("log10 last") << 1 << 1.0 << 1000.0 << 99 << 1000.0;
+    QTest::newRow("ln") << 2 << 1.0 << std::exp(3.0) << 33 << std::exp(1.0);
+    QTest::newRow("log2") << 3 << 2.0 << 8.0 << 99 << 8.0;
+    QTest::newRow("linear") << 0 << -1.0 << 1.0 << 33 << -1.0 + 33 * 2.0 / 99;
+}
+
+void TestLevMar::curveGrid()
+{
+    QFETCH(int, scale);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, m);
+    QFETCH(double, x);
+    QVERIFY(std::fabs(generalFitCurveX(m, 100, from, to, scale) - x) <= 1e-12 * std::fabs(x));
+
+    // The fit's curve follows the same grid.
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 1; i <= 5; ++i)
+        d.add(from + (to - from) * i / 5, 2 * i + wobble(i));
+    d.xMin = from;
+    d.xMax = to;
+    GeneralFit fit = fitOf(QStringLiteral("m1 * M0 + m2; m1=1; m2=0;"));
+    RegInfo reg(11);
+    QVERIFY(!fitOn(sheet, reg, fit, d, 100, scale));
+    QCOMPARE(reg.xPoints.size(), 100);
+    QVERIFY(std::fabs(reg.xPoints.at(m) - x) <= 1e-12 * std::fabs(x));
+    QVERIFY(std::fabs(reg.yPoints.at(m) - (reg.coefficients.at(0) * x + reg.coefficients.at(1))) < 1e-9);
+}
+
+void TestLevMar::zeroParameterStep()
+{
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    GeneralFit fit = fitOf(QStringLiteral("m1 * M0 + m2 * M0 * M0"));
+    CProgramData program;
+    QVERIFY(!extract_generalFit(sheet.window, fit, program));
+    calc().setProgram(program);
+    const double a[2] = {0.0, 4.0};
+    const int lista[2] = {1, 2};
+    double alpha[4], beta[2], chisq = -1;
+    const QVector<WgtDataPair> pairs{{1, 5, 1}, {2, 17, 1}};
+    AbortCheck check;
+    check.start();
+    QCOMPARE(mrqcof(sheet.window, calc(), pairs, a, lista, 2, alpha, beta, chisq, check), 0);
+    QCOMPARE(calc().getMemory(71), 0.0005);
+    QCOMPARE(calc().getMemory(61), 0.0005);
+    QCOMPARE(calc().getMemory(72), 4 * 0.0005);
+    QCOMPARE(calc().getMemory(62), 4 * 1.0005);
+    // Residuals 1 and 1 at (m1, m2) = (0, 4); dF/dm1 = x even from a zero start,
+    // which a step of 1e-150 would lose beside m2 * x^2.
+    QCOMPARE(chisq, 2.0);
+    QVERIFY(std::fabs(alpha[0] - 5) < 1e-9);
+    QVERIFY(std::fabs(beta[0] - 3) < 1e-9);
+    QCOMPARE(alpha[1], alpha[2]);
+}
+
+void TestLevMar::correlation_data()
+{
+    QTest::addColumn<bool>("rSquared");
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<bool>("worseThanMean");
+
+    QTest::newRow("R") << false << "m1 + m2 * M0; m1=1; m2=1;" << false;
+    QTest::newRow("R squared") << true << "m1 + m2 * M0; m1=1; m2=1;" << false;
+    // A model worse than the mean: 1 - chi2/SS is negative and taken by its size.
+    QTest::newRow("through the origin, R") << false << "m1 * M0; m1=1;" << true;
+    QTest::newRow("through the origin, R squared") << true << "m1 * M0; m1=1;" << true;
+}
+
+void TestLevMar::correlation()
+{
+    QFETCH(bool, rSquared);
+    QFETCH(QString, equation);
+    QFETCH(bool, worseThanMean);
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 1; i <= 8; ++i)
+        d.add(i, 20 - 0.3 * i + wobble(i));
+    GeneralFit fit = fitOf(equation, 1e-6);
+    RegInfo reg(10);
+    QVERIFY(!fitOn(sheet, reg, fit, d, 10, 0, rSquared));
+    double mean = 0;
+    for (const WgtDataPair &p : d.pairs)
+        mean += p.y / d.pairs.size();
+    double ss = 0;
+    for (const WgtDataPair &p : d.pairs)
+        ss += (p.y - mean) * (p.y - mean);
+    const double r2 = 1 - reg.coefficients.at(9) / ss;
+    QCOMPARE(r2 < 0, worseThanMean);
+    const double expected = std::min(1.0, rSquared ? std::fabs(r2) : std::sqrt(std::fabs(r2)));
+    QVERIFY(std::fabs(reg.coefficients.at(10) - expected) < 1e-12);
+    QCOMPARE(calc().getMemory(0), reg.coefficients.at(10));
+}
+
+void TestLevMar::weightedFitMatchesLeastSquares()
+{
+    // A model linear in its parameters: the weighted least-squares solution
+    // and its covariance come from an independent QR solve.
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    QVector<QVector<double>> design;
+    QVector<double> ys, ws;
+    for (int i = 0; i < 12; ++i) {
+        const double x = 0.5 * i;
+        const double sigma = 0.1 + 0.05 * i;
+        const double y = 2 - 1.5 * x + 0.25 * x * x + 3 * sigma * wobble(i);
+        d.add(x, y, 1 / (sigma * sigma));
+        design << QVector<double>{1, x, x * x};
+        ys << y;
+        ws << 1 / (sigma * sigma);
+    }
+    QVector<double> beta, sigma;
+    referenceFit(design, ys, ws, beta, sigma);
+    GeneralFit fit = fitOf(QStringLiteral("m1 + m2*M0 + m3*M0^2; m1=1; m2=0; m3=0;"), 1e-6);
+    fit.weightData = true;
+    RegInfo reg(12);
+    QVERIFY(!fitOn(sheet, reg, fit, d));
+    QVERIFY(reg.flags & RegInfo::ErrorsValid);
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(std::fabs(reg.coefficients.at(k) - beta.at(k)) <= 1e-6 * std::fabs(beta.at(k)),
+                 qPrintable(QString::number(k)));
+        // Weights are taken as exact: the errors are not scaled by the residuals.
+        QVERIFY2(std::fabs(reg.errors.at(k) - sigma.at(k)) <= 1e-6 * sigma.at(k), qPrintable(QString::number(k)));
+    }
+}
+
+void TestLevMar::nineParametersKeepTheirCurve()
+{
+    // Nine parameters fill memories 30..74 with the statistics, over the
+    // derivative steps in 61..79 that the model's own runs must not read.
+    const double truth[9] = {1, 0.5, 2, -1, 0.3, 0.7, -0.2, 0.4, -0.6};
+    const auto model = [&](const double *b, double x) {
+        return b[0] + b[1] * x + b[2] * std::sin(x) + b[3] * std::cos(x) + b[4] * std::sin(2 * x) +
+               b[5] * std::cos(2 * x) + b[6] * x * x / 10 + b[7] * std::sin(3 * x) + b[8] * std::cos(3 * x);
+    };
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < 40; ++i)
+        d.add(i * 0.25, model(truth, i * 0.25) + wobble(i));
+    GeneralFit fit = fitOf(QStringLiteral("m1 + m2*M0 + m3*sin(M0) + m4*cos(M0) + m5*sin(2*M0) + m6*cos(2*M0) + "
+                                          "m7*M0^2/10 + m8*sin(3*M0) + m9*cos(3*M0); m1=0; m2=0; m3=0; m4=0; m5=0; "
+                                          "m6=0; m7=0; m8=0; m9=0;"),
+                           1e-6);
+    const bool degrees = calc().isDegreeMode();
+    calc().setDegRadMode(false);
+    RegInfo reg(13);
+    const bool failed = fitOn(sheet, reg, fit, d, 50);
+    calc().setDegRadMode(degrees);
+    QVERIFY(!failed);
+    QCOMPARE(reg.order, 9);
+    double b[9];
+    for (int k = 0; k < 9; ++k)
+        b[k] = reg.coefficients.at(k);
+    for (int m = 0; m < 50; ++m)
+        QVERIFY2(std::fabs(reg.yPoints.at(m) - model(b, reg.xPoints.at(m))) < 1e-9, qPrintable(QString::number(m)));
+    // The packed triangle: each row starts with that parameter's error.
+    int memory = 30;
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(calc().getMemory(memory), reg.errors.at(i));
+        for (int j = i + 1; j < 9; ++j)
+            QVERIFY(std::fabs(calc().getMemory(memory + j - i)) <= 1.0 + 1e-12);
+        memory += 9 - i;
+    }
+    QCOMPARE(memory, 75);
+}
+
+void TestLevMar::undefinedResults_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QVector<double>>("ys");
+    QTest::addColumn<bool>("errorsDefined");
+    QTest::addColumn<bool>("rDefined");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QStringList>("partials");
+
+    // m1 and m2 cannot be told apart: only the damping keeps the steps
+    // solvable, and the covariance does not exist.
+    QTest::newRow("singular matrix") << "m1 + m2 + m3*M0; m1=1; m2=1; m3=1;" << QVector<double>{1, 3, 5.2, 6.9}
+                                     << false << true << 1 << QStringList{"1", "1", "M0"};
+    QTest::newRow("all y equal: no spread for R") << "m1 + m2*M0; m1=1; m2=1;" << QVector<double>{4, 4, 4, 4}
+                                                  << true << false << 0 << QStringList{"1", "M0"};
+    QTest::newRow("as many pairs as parameters")
+        << "m1 + m2*M0 + m3*M0^2 + m4*M0^3; m1=1; m2=0; m3=0; m4=0;" << QVector<double>{1, 3, 2, 7} << false << true
+        << 0 << QStringList();
+}
+
+void TestLevMar::undefinedResults()
+{
+    QFETCH(QString, equation);
+    QFETCH(QVector<double>, ys);
+    QFETCH(bool, errorsDefined);
+    QFETCH(bool, rDefined);
+    QFETCH(int, messages);
+    QFETCH(QStringList, partials);
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < ys.size(); ++i)
+        d.add(i + 1, ys.at(i));
+    GeneralFit fit = fitOf(equation, 1e-6);
+    fit.usePartials = !partials.isEmpty();
+    for (int k = 0; k < partials.size(); ++k)
+        fit.setFitPartial(k, partials.at(k));
+    RegInfo reg(14);
+    MessageCatcher caught;
+    QVERIFY(!fitOn(sheet, reg, fit, d));
+    QCOMPARE(caught.texts.size(), messages);
+    QCOMPARE(bool(reg.flags & RegInfo::ErrorsValid), errorsDefined);
+    for (int k = 0; k < reg.order; ++k) {
+        QCOMPARE(reg.errors.at(k) == Marker, !errorsDefined);
+        QVERIFY(std::isfinite(reg.errors.at(k)));
+    }
+    if (!errorsDefined)
+        QCOMPARE(calc().getMemory(30), Marker);
+    QCOMPARE(reg.coefficients.at(10) == Marker, !rDefined);
+    for (double y : qAsConst(reg.yPoints))
+        QVERIFY(std::isfinite(y));
+}
+
+void TestLevMar::failuresLeaveNothing_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("fewer pairs than parameters") << "m1 + m2*M0 + m3*M0^2; m1=1;" << 2 << "Singular coefficient matrix!";
+    QTest::newRow("a column the window lacks") << "m1 * c7; m1=1;" << 5 << "";
+    QTest::newRow("syntax error") << "m1 * ; m1=1;" << 5 << "Syntax error";
+    QTest::newRow("chi-square never finite") << "m1 * 1e300 * 1e300 * M0; m1=1;" << 5 << "did not converge";
+}
+
+void TestLevMar::failuresLeaveNothing()
+{
+    QFETCH(QString, equation);
+    QFETCH(int, pairs);
+    QFETCH(QString, message);
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < pairs; ++i)
+        d.add(i, 2 * i + 1);
+    GeneralFit fit = fitOf(equation);
+    RegInfo reg(15);
+    reg.coefficients[0] = 42;
+    reg.pointCount = 3;
+    reg.xPoints = {1, 2, 3};
+    reg.yPoints = {4, 5, 6};
+    const RegInfo before = reg;
+    calc().setMemory(1, 9);
+    calc().setMemory(22, 8);
+    calc().setAlphaMemory(0, QStringLiteral("kept"));
+    MessageCatcher caught;
+    QVERIFY(fitOn(sheet, reg, fit, d));
+    QVERIFY(reg == before);
+    QCOMPARE(calc().getMemory(1), 9.0);
+    QCOMPARE(calc().getMemory(22), 8.0);
+    QCOMPARE(calc().getAlphaMemory(0), QStringLiteral("kept"));
+    QVERIFY(!caught.texts.isEmpty());
+    if (!message.isEmpty())
+        QVERIFY2(caught.texts.join(' ').contains(message), qPrintable(caught.texts.join('|')));
+}
+
+void TestLevMar::abortRestores()
+{
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < 10000; ++i)
+        d.add(i * 0.001, 100 * (1 - std::exp(-0.5 * i * 0.001)) + wobble(i));
+    GeneralFit fit = fitOf(QStringLiteral("m1 * (1 - exp(-m2 * M0)); m1=100; m2=0.01;"), 1e-6);
+    RegInfo reg(16);
+    const RegInfo before = reg;
+    calc().setMemory(2, -3);
+    // Escape while the fit runs, as the application turns it into a request.
+    QTimer::singleShot(0, [] { MPApplication::instance()->setAbortState(); });
+    QVERIFY(fitOn(sheet, reg, fit, d));
+    QVERIFY(reg == before);
+    QCOMPARE(calc().getMemory(2), -3.0);
+}
+
+void TestLevMar::fitInsideARunningProgram()
+{
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < 6; ++i)
+        d.add(i, 1 + 2 * i + wobble(i));
+    CProgramData running;
+    running.setStep(0, 1, 0);
+    running.setStep(1, 30, 0);
+    calc().setProgram(running);
+    calc().setDegRadMode(false);
+    calc().pushValue(7.5, true);
+    calc().setIsRunning();
+    GeneralFit fit = fitOf(QStringLiteral("m1 + m2*M0; m1=0; m2=0;"));
+    RegInfo reg(17);
+    const bool failed = fitOn(sheet, reg, fit, d);
+    const bool stillRunning = calc().getIsRunning();
+    calc().endIsRunning();
+    calc().setDegRadMode(true);
+    QVERIFY(!failed);
+    QVERIFY(stillRunning);
+    QCOMPARE(calc().getProgram().getProgramData(), running.getProgramData());
+    QCOMPARE(calc().getStackValue(0), 7.5);
+    // The results still reach the memories.
+    QCOMPARE(calc().getMemory(1), reg.coefficients.at(0));
+    QVERIFY(std::fabs(reg.coefficients.at(1) - 2) < 0.05);
+}
+
+MP_TEST_MAIN(TestLevMar)
+#include "tst_levmar.moc"
