@@ -436,13 +436,14 @@ private slots:
         QCOMPARE(library.getFitName(0), QStringLiteral("fit 4"));
         QVERIFY(!library.isValidFitId(2));
         QCOMPARE(library.getFitFromId(3).equation, QStringLiteral("m1 * M0"));
-        // The removed id's results went; the edited one's are due again.
+        // The removed id's results went; the edited one was computed again
+        // (the plot's 100 curve points), the kept one was left alone.
         QCOMPARE(sheet.window->findCurveFitOfType(1, RegInfo::FirstGeneralFit + 2, false), -1);
         const QVector<RegInfo> &fits = sheet.window->getCurveFitList(1);
         const int edited = sheet.window->findCurveFitOfType(1, RegInfo::FirstGeneralFit + 3, false);
         const int kept = sheet.window->findCurveFitOfType(1, RegInfo::FirstGeneralFit + 1, false);
         QVERIFY(edited >= 0 && kept >= 0);
-        QCOMPARE(fits.at(edited).pointCount, 0);
+        QCOMPARE(fits.at(edited).pointCount, 100);
         QCOMPARE(fits.at(kept).pointCount, 2);
         // The menu lists the new order.
         QMenu *menu = app->getMenu(GeneralFitMenuId);
