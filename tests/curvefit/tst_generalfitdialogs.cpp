@@ -11,6 +11,7 @@
 #include "widgets/simple_editor.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QDataStream>
 #include <QDir>
 #include <QLineEdit>
@@ -381,6 +382,65 @@ private slots:
         d.reject();
         QCOMPARE(library.getFitCount(), 3);
         QCOMPARE(library.getFitName(1), QStringLiteral("fit 1"));
+    }
+
+    // ---- Define Function in the selections dialog
+
+    void defineFunction_data()
+    {
+        QTest::addColumn<bool>("weight");
+        QTest::newRow("model only") << false;
+        QTest::newRow("weighting turned on unchecks the rows") << true;
+    }
+
+    void defineFunction()
+    {
+        QFETCH(bool, weight);
+        QVector<double> x, y;
+        for (int i = 0; i < 12; ++i) {
+            x << i;
+            y << 2 * std::exp(0.3 * i);
+        }
+        Sheet sheet({x, y, QVector<double>(12, 1.0)});
+        FitPlot fp(sheet, PlotTypes::Scatter, {0, 1});
+        GeneralFitTable library;
+        GeneralFit fit(QStringLiteral("fit 1"));
+        fit.equation = QStringLiteral("m1 + m2 * M0; m1 = 1; m2 = 1;");
+        library.appendFit(fit, 0);
+        setLibrary(*fp.window, library);
+        bool checkedAfter = true;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            if (auto *c = qobject_cast<CurveFitDialog *>(&dialog)) {
+                c->table()->item(0, 1)->setCheckState(Qt::Checked);
+                c->doDefineFunction();
+                checkedAfter = c->table()->item(0, 1)->checkState() == Qt::Checked;
+                c->table()->item(0, 1)->setCheckState(Qt::Checked);
+                c->accept();
+            } else if (auto *g = qobject_cast<GeneralFitDialog *>(&dialog)) {
+                g->findChild<QPlainTextEdit *>(QStringLiteral("eqnEdit"))
+                    ->setPlainText(QStringLiteral("m1 * exp(m2 * M0); m1 = 1; m2 = 0.1;"));
+                g->findChild<QCheckBox *>(QStringLiteral("weightData"))->setChecked(weight);
+                g->accept();
+            } else {
+                dialog.accept();
+            }
+        });
+        MessageCatcher messages;
+        fp.plot().selectCurveFit(RegInfo::FirstGeneralFit);
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(fp.window->getGeneralFitTable().getFitFromId(0).equation,
+                 QStringLiteral("m1 * exp(m2 * M0); m1 = 1; m2 = 0.1;"));
+        QCOMPARE(fp.window->getGeneralFitTable().getFitFromId(0).weightData, weight);
+        QCOMPARE(checkedAfter, !weight);
+        const RegInfo *result = fitOf(sheet, 1, RegInfo::FirstGeneralFit);
+        QVERIFY(result);
+        if (!weight) {
+            QVERIFY2(result->pointCount > 0, qPrintable(messages.texts.join(QLatin1Char('\n'))));
+            QVERIFY(std::fabs(result->coefficients.at(0) - 2) < 1e-6);
+            QVERIFY(std::fabs(result->coefficients.at(1) - 0.3) < 1e-6);
+            fp.plot().resize(640, 480);
+            fp.plot().grab().save(QDir::temp().filePath(QStringLiteral("mp_genfit_plot.png")));
+        }
     }
 
     // ---- The plot's library command
