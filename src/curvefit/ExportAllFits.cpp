@@ -5,6 +5,7 @@
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/FitCurves.h"
 #include "curvefit/FitResults.h"
+#include "curvefit/FitResultsShared.h"
 #include "curvefit/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -71,20 +72,14 @@ QVector<int> layoutTitles(int families)
 
 } // namespace ExportAllFits
 
+using namespace FitResultsShared;
+
 namespace
 {
 
 enum { MaxVariables = 99, FirstRows = 100 };
 
-QString misc(int id)
-{
-    return GetMiscString(static_cast<MiscStrings::MiscStringId>(id));
-}
 
-double coefficient(const RegInfo &fit, int i)
-{
-    return i >= 0 && i < fit.coefficients.size() ? fit.coefficients.at(i) : 0.0;
-}
 
 // The plotted Y variables as the fits number them, each with its group's
 // window and columns: visit(variable number, window, info).

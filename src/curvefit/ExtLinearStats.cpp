@@ -9,6 +9,7 @@
 #include "curvefit/FitCurves.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/FitResults.h"
+#include "curvefit/FitResultsShared.h"
 #include "curvefit/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace FitResultsShared;
 
 namespace
 {
@@ -45,10 +48,6 @@ double finiteOr(double v)
     return std::isfinite(v) ? v : MPLargeNumber;
 }
 
-double coefficient(const RegInfo &fit, int i)
-{
-    return i >= 0 && i < fit.coefficients.size() ? fit.coefficients.at(i) : 0.0;
-}
 
 // Two-sided P of a t value with df degrees of freedom.
 double twoSidedP(double t, double df, Guard &guard)
@@ -56,16 +55,7 @@ double twoSidedP(double t, double df, Guard &guard)
     return pbeta(df / (df + t * t), df / 2, 0.5, 1, 0, &guard.flag);
 }
 
-bool isCategoryType(int type)
-{
-    return type == PlotTypes::Column || type == PlotTypes::HorizontalBar || type == PlotTypes::DoubleYColumn ||
-           type == PlotTypes::DoubleYBar;
-}
 
-bool usable(const AbstractDataColumn &column, int row)
-{
-    return column.isFilledNotMasked(row) && std::isfinite(column.getDataValue(row));
-}
 
 QString num(double v, const LabelFormat &format)
 {
@@ -74,10 +64,6 @@ QString num(double v, const LabelFormat &format)
     return text;
 }
 
-QString misc(int id)
-{
-    return GetMiscString(static_cast<MiscStrings::MiscStringId>(id));
-}
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/GeneralFitCompiler.h"
+#include "curvefit/FitResultsShared.h"
 #include "curvefit/GeneralFitTable.h"
 #include "curvefit/SplineFit.h"
 #include "data/columns/RegInfo.h"
@@ -46,20 +47,14 @@
 
 QByteArray DisplayFitResults::m_geometry;
 
+using namespace FitResultsShared;
+
 namespace
 {
 
 enum { EquationAttributes = 4, ModelResult = 20, ScratchSteps = 2000, ScratchStrings = 100 };
 
-QString misc(int id)
-{
-    return GetMiscString(static_cast<MiscStrings::MiscStringId>(id));
-}
 
-double coefficient(const RegInfo &fit, int i)
-{
-    return i >= 0 && i < fit.coefficients.size() ? fit.coefficients.at(i) : 0.0;
-}
 
 const GeneralFitTable &libraryOf(const Plot *plot)
 {
@@ -68,16 +63,7 @@ const GeneralFitTable &libraryOf(const Plot *plot)
     return window ? window->getGeneralFitTable() : none;
 }
 
-bool isCategoryType(int type)
-{
-    return type == PlotTypes::Column || type == PlotTypes::HorizontalBar || type == PlotTypes::DoubleYColumn ||
-           type == PlotTypes::DoubleYBar;
-}
 
-bool usable(const AbstractDataColumn &column, int row)
-{
-    return column.isFilledNotMasked(row) && std::isfinite(column.getDataValue(row));
-}
 
 bool normalProbabilityCurve(const PlotSettings &settings)
 {
