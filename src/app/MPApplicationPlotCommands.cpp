@@ -199,7 +199,7 @@ void MPApplication::Fit_GeneralMenu(QAction *action)
         if (PlotWindow *window = plotWindow())
             doEditGeneralFitLibrary(window);
         else
-            notYetAction();
+            QApplication::beep();
     } else if (choice >= 0) {
         // The check follows the fits stored with the data, not the click.
         if (action->isCheckable()) {
@@ -242,8 +242,7 @@ void MPApplication::Fit_Options()
 
 void MPApplication::Fit_ExportAll()
 {
+    // Without a plot window there is nothing to export.
     if (PlotWindow *window = plotWindow())
         doExportFitTable(window);
-    else
-        notYetAction();
 }

@@ -2,14 +2,17 @@
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
-#include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "curvefit/FitOptionDialogs.h"
+#include "curvefit/GeneralFitDialog.h"
 #include "curvefit/GeneralFitTable.h"
 #include "curvefit/PlotFitWalk.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotWindowLink.h"
 #include "plot/windows/PlotWindow.h"
+
+#include <QDataStream>
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -326,11 +329,31 @@ void CurveFitDialog::doDeselect()
 
 void CurveFitDialog::doDefineFunction()
 {
-    // General fits are defined with the general-fit library.
-    if (!isGeneralFit)
+    if (!isGeneralFit) {
         MPBeep();
-    else
-        tellNotYet();
+        return;
+    }
+    auto *window = plot ? qobject_cast<const PlotWindow *>(plot->getPlotWindow()) : nullptr;
+    PlotWindowLink *link = plot ? plot->getWindowLink() : nullptr;
+    const int id = RegInfo::getGenFitId(fitType);
+    if (!window || !link || !window->getGeneralFitTable().isValidFitId(id))
+        return;
+    // The plot's own copy of the fit is edited, in place of its id.
+    GeneralFitTable library = window->getGeneralFitTable();
+    GeneralFit fit = library.getFitFromId(id);
+    GeneralFitDialog dialog(fit, this);
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+        return;
+    library.setFit(library.getFitIndexFromId(id), fit, id);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    library.writeToStream(out);
+    link->loadGeneralFits(bytes);
+    if (!weightedGeneralFit && fit.weightData)
+        doDeselect();
+    weightedGeneralFit = fit.weightData;
+    std::fill(rowEdited.begin(), rowEdited.end(), true);
+    plot->markPlotChanged(true);
 }
 
 bool CurveFitDialog::eventFilter(QObject *object, QEvent *event)
@@ -379,18 +402,3 @@ void CurveFitDialog::accept()
     m_geometry = saveGeometry();
     QDialog::accept();
 }
-
-void CurveFitDialog::tellNotYet()
-{
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(WindowBase::notYetText());
-}
-
-// The result actions come with the general fits.
-void CurveFitDialog::doViewResults(int) { tellNotYet(); }
-void CurveFitDialog::doCopyParamToClip(int) { tellNotYet(); }
-void CurveFitDialog::doCopyParamToCalc(int) { tellNotYet(); }
-void CurveFitDialog::doCopyFitToDataWindow(int) { tellNotYet(); }
-void CurveFitDialog::doCopyResidualsToDataWindow(int) { tellNotYet(); }
-void CurveFitDialog::doCopyConfToDataWindow(int) { tellNotYet(); }
-void CurveFitDialog::doCopyPredictedToDataWindow(int) { tellNotYet(); }

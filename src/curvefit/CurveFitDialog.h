@@ -2,13 +2,19 @@
 
 #include "curvefit/FitCurves.h"
 #include "data/columns/RListInfo.h"
+#include "richtext/MPTable.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QVector>
 
+class Calculator;
+class CProgramData;
+class DataWindow;
 class Plot;
+class PlotSettings;
+class RegInfo;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -56,11 +62,27 @@ public slots:
     void doCopyConfToDataWindow(int row);
     void doCopyPredictedToDataWindow(int row);
 
+    // The coefficient text of a row's fit (a linear fit's extended table)
+    // and the styled table made of it.
+    QString buildCoeffTable(const PlotSettings &settings, int row, const VarInfo &info, const RegInfo &fit,
+                            bool shortName);
+    MPTable buildMPTable(const PlotSettings &settings, QString &text, bool isLinear);
+    // The fit at the data rows: values and skip flags per row up to the last
+    // usable one. True when a general fit could not be evaluated.
+    bool buildPredictedValues(int row, DataWindow *window, const RegInfo &fit, const VarInfo &info,
+                              QVector<double> &values, QVector<bool> &skip, bool residuals);
+    // The model of a general fit into program, its parameters into the
+    // calculator's memories. True on failure.
+    bool setupCalcGeneralFitProgram(Calculator *calculator, DataWindow *window, const RegInfo &fit,
+                                    CProgramData &program);
+
 private:
     void init();
+    // The fit a row's View actions act on; a beep for a row without one.
+    const RegInfo *rowFit(int row, DataWindow *&window) const;
+    void copyRowValues(int row, bool residuals);
     void doPopViewMenu(int row);
     int clampRow(int row) const;
-    void tellNotYet();
 
     Plot *plot;
     int fitType;

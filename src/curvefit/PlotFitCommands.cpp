@@ -3,7 +3,6 @@
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
-#include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "curvefit/CurveFitDialog.h"
@@ -19,12 +18,6 @@
 
 namespace
 {
-
-void tellNotYet()
-{
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(WindowBase::notYetText());
-}
 
 // The ids of the data windows whose fits differ between two states.
 QVector<int> windowsWithOtherFits(const Plot::FitState &a, const Plot::FitState &b)
@@ -196,14 +189,4 @@ void Plot::editFitOptions()
         updateMasterPlotSettings();
         emit rebuildThePlot(0, true, false, false, 0);
     });
-}
-
-void Plot::editGeneralFitLibrary()
-{
-    tellNotYet();
-}
-
-void Plot::exportFitTable()
-{
-    tellNotYet();
 }

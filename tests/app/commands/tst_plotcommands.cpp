@@ -112,8 +112,9 @@ private slots:
         QTest::addColumn<int>("messages");
         QTest::addColumn<int>("libraryDialogs");
         QTest::newRow("library") << -2 << 0 << 1;
-        QTest::newRow("edit general") << -1 << 1 << 0;
-        // A fit without a plot window has nothing to work on: a beep, no words.
+        // Without a plot window neither the library nor a fit has anything
+        // to work on: a beep, no words.
+        QTest::newRow("edit general") << -1 << 0 << 0;
         QTest::newRow("a fit") << 0 << 0 << 0;
         QTest::newRow("other negative") << -3 << 0 << 0;
     }

@@ -782,7 +782,10 @@ void tst_PlotWindow::routing()
     }
     MessageCatcher messages;
     Routed routed;
+    // The library command opens its dialog now: answered, never waited on.
+    DataDialogRunner::setHook([](QDialog &dialog) { dialog.reject(); });
     command(*plot);
+    DataDialogRunner::setHook(nullptr);
     layout->hideTheWindow();
     if (operation.isEmpty()) {
         QVERIFY(routed.calls.isEmpty());
