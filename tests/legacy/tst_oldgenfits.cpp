@@ -1,5 +1,6 @@
 #include "curvefit/GeneralFitTable.h"
 #include "legacy/OldGenFitRecords.h"
+#include "legacy/OldMacroFixtures.h"
 #include "support/MPTestMain.h"
 
 #include <QDataStream>
@@ -33,49 +34,7 @@ private slots:
 namespace
 {
 
-// Big-endian pieces of hand-built records.
-QByteArray be16(int v)
-{
-    QByteArray b(2, '\0');
-    b[0] = char((v >> 8) & 0xFF);
-    b[1] = char(v & 0xFF);
-    return b;
-}
-
-QByteArray be32(qint64 v)
-{
-    return be16(int((v >> 16) & 0xFFFF)) + be16(int(v & 0xFFFF));
-}
-
-QByteArray field(const QByteArray &text, int size)
-{
-    return text.leftJustified(size, '\0', true);
-}
-
-QByteArray partialsArea(const QVector<QByteArray> &texts)
-{
-    QByteArray area;
-    for (int j = 0; j < 9; ++j)
-        area += field(j < texts.size() ? texts.at(j) : QByteArray(), 256);
-    return area + QByteArray(2, '\0');
-}
-
-// The bytes of one full-form fit: id, name, flags, two runtime words, the
-// equation, the partials and 0.1 as a float (3D CC CC CD).
-QByteArray fullFit(qint32 id, const QByteArray &name, int flags, int runtime, int mask, const QByteArray &equation,
-                   const QVector<QByteArray> &partials, const QByteArray &error = QByteArray::fromHex("3dcccccd"))
-{
-    return be32(id) + field(name, 32) + be16(flags) + be16(runtime) + be16(mask) + field(equation, 256)
-           + partialsArea(partials) + error;
-}
-
-QByteArray tableHead(qint64 sizeWord, int count, const QVector<int> &idSlots)
-{
-    QByteArray b = be32(sizeWord) + be32(1) + be16(0) + be16(count);
-    for (int k = 0; k < 16; ++k)
-        b += be16(k < idSlots.size() ? idSlots.at(k) : -1);
-    return b;
-}
+using namespace OldMacroFixtures;
 
 template <typename T> QByteArray written(const T &record)
 {
