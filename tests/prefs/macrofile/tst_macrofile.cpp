@@ -218,7 +218,7 @@ private slots:
         QTest::addColumn<int>("version");    // 0 keeps the written version
         QTest::newRow("style kind") << "marigoldPlot/style-file-binary" << -1 << 0;
         QTest::newRow("shorter kind") << "marigoldPlot/macro-file" << -1 << 0;
-        QTest::newRow("old layout") << "" << -1 << 14;
+        QTest::newRow("version 10") << "" << -1 << 10;
         QTest::newRow("version 17") << "" << -1 << 17;
         QTest::newRow("empty") << "" << 0 << 0;
         QTest::newRow("version only") << "" << 2 << 0;
