@@ -5,21 +5,15 @@
 #include "formula/Calculator.h"
 #include "core/MPException.h"
 #include "prefs/MacroFile.h"
+#include "prefs/support/MacroFileFixtures.h"
 
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-namespace {
-CProgramData programOf(const QString &text)
-{
-    CProgramData program;
-    QString error;
-    if (Calculator::parseProgram(text, error, program))
-        qFatal("bad test program: %s", qPrintable(error));
-    return program;
-}
+using namespace MacroFileFixtures;
 
+namespace {
 QVector<CalculatorEqn> macrosNamed(const QString &prefix, int count)
 {
     QVector<CalculatorEqn> list;
@@ -27,23 +21,6 @@ QVector<CalculatorEqn> macrosNamed(const QString &prefix, int count)
         list.append(CalculatorEqn(programOf(QStringLiteral("%1\nsto 2").arg(i)), i % 2 == 0,
                                   QStringLiteral("%1%2").arg(prefix).arg(i)));
     return list;
-}
-
-QStringList macroNames()
-{
-    QStringList names;
-    for (const CalculatorEqn &eqn : MPApplication::instance()->getMacroList()->getEqnList())
-        names << eqn.getEqnName();
-    return names;
-}
-
-QStringList fitNames()
-{
-    const GeneralFitTable &fits = MPApplication::instance()->getGeneralFitTable();
-    QStringList names;
-    for (int i = 0; i < fits.getFitCount(); ++i)
-        names << fits.getFitName(i);
-    return names;
 }
 
 GeneralFitTable fitsNamed(const QString &prefix, int count)

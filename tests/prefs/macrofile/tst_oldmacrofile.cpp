@@ -6,23 +6,16 @@
 #include "formulaui/FormulaEntry.h"
 #include "legacy/OldMacroFixtures.h"
 #include "prefs/MacroFile.h"
+#include "prefs/support/MacroFileFixtures.h"
 
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
 using namespace OldMacroFixtures;
+using namespace MacroFileFixtures;
 
 namespace {
-CProgramData programOf(const QString &text)
-{
-    CProgramData program;
-    QString error;
-    if (Calculator::parseProgram(text, error, program))
-        qFatal("bad test program: %s", qPrintable(error));
-    return program;
-}
-
 // The steps of a program as an old file stores them: operands big-endian,
 // the end step, then the string constants.
 QByteArray oldProgramOf(const QString &text)
@@ -128,23 +121,6 @@ class TestOldMacroFile : public QObject
     QTemporaryDir dir;
     FormulaEntry *formula = nullptr;
     MPApplication *app() const { return MPApplication::instance(); }
-
-    QStringList macroNames() const
-    {
-        QStringList names;
-        for (const CalculatorEqn &eqn : app()->getMacroList()->getEqnList())
-            names << eqn.getEqnName();
-        return names;
-    }
-
-    QStringList fitNames() const
-    {
-        const GeneralFitTable &fits = app()->getGeneralFitTable();
-        QStringList names;
-        for (int i = 0; i < fits.getFitCount(); ++i)
-            names << fits.getFitName(i);
-        return names;
-    }
 
     QStringList formulaTexts() const
     {
