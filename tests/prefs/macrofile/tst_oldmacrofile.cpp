@@ -8,6 +8,7 @@
 #include "prefs/MacroFile.h"
 #include "prefs/support/MacroFileFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -170,6 +171,21 @@ private slots:
         app()->do_showHideFormulaEntry(true);
         formula = app()->getFormulaEntryWindow();
         QVERIFY(formula);
+        // The fuzz corpus starts from these bodies, each after its selector byte.
+        const QString seeds = qEnvironmentVariable("MP_FUZZ_SEED_DIR");
+        if (seeds.isEmpty())
+            return;
+        for (int version = 11; version <= 14; ++version) {
+            QFile file(QDir(seeds).filePath(QStringLiteral("oldmacro-%1").arg(version)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1, char(version - 11)) + fullFile(version).bytes().mid(2));
+        }
+        QFile program(QDir(seeds).filePath(QStringLiteral("oldprogram")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(QByteArray(1, char(4)) + oldProgramOf(QStringLiteral("2.5\nsto 5")) + stringRecord(3, "text"));
+        QFile fits(QDir(seeds).filePath(QStringLiteral("oldfits")));
+        QVERIFY(fits.open(QIODevice::WriteOnly));
+        fits.write(QByteArray(1, char(5)) + fullFile(14).fitBytes);
     }
 
     // A known state before each test.

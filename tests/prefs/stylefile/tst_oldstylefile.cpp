@@ -12,6 +12,8 @@
 #include "prefs/StyleFile.h"
 #include "prefs/support/PrefsFixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -333,6 +335,15 @@ private slots:
             messages << box.text();
             return int(QMessageBox::Ok);
         });
+        // The fuzz corpus of the style bodies starts from these, after the selector byte 2.
+        const QString seeds = qEnvironmentVariable("MP_FUZZ_SEED_DIR");
+        if (seeds.isEmpty())
+            return;
+        for (const int value : {0x00, 0xFF}) {
+            QFile file(QDir(seeds).filePath(QStringLiteral("oldstyle-%1").arg(value)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1, char(2)) + oldStyleBody(Flags::all(quint8(value))));
+        }
     }
 
     void init()
