@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the preferences and style readers: the first byte
-// picks the preferences file (even) or a version-7 style body (odd), the rest
-// is what follows the version word. A read that succeeds is applied, and the
+// picks the preferences file (0 mod 3), a version-7 style body (1) or an old
+// style body of versions 4 to 6 (2); the rest is what follows the version word. A read that succeeds is applied, and the
 // settings are put back to their defaults after every input. A read that
 // reports success with a failed stream stops the run; the sanitizers catch
 // reads out of bounds.
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDataStream in(&buffer);
     bool failed = true;
     try {
-        if (data[0] % 2 == 0) {
+        if (data[0] % 3 == 0) {
             PreferencesContents contents;
             contents.takeCurrent();
             failed = readMPPreferences(in, 2, contents);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 contents.apply();
         } else {
             PlotStyle style;
-            failed = readMPStyleV5(in, 7, style);
+            failed = data[0] % 3 == 1 ? readMPStyleV5(in, 7, style) : readMPStyleCarbonOther(in, style) != 0;
             if (!failed) {
                 if (style.colors.size() != 72 || style.layouts.size() != 29)
                     std::abort();

@@ -197,6 +197,11 @@ void CProgramData::loadCompressedProgram(const CProgramData &source)
     programComments = source.programComments;
 }
 
+bool CProgramData::hasSwappedOperand(int code)
+{
+    return ::hasSwappedOperand(code);
+}
+
 QByteArray CProgramData::byteSwapProgramData(const QByteArray &steps)
 {
     QByteArray swapped = steps;

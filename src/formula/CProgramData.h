@@ -60,6 +60,8 @@ public:
     // A copy of a step array with the operands of the operand-carrying codes
     // reversed, for big-endian hosts.
     static QByteArray byteSwapProgramData(const QByteArray &steps);
+    // Whether a code's operand is one of the numbers that swap.
+    static bool hasSwappedOperand(int code);
 
     void writeToStream(QDataStream &stream) const;
     // Throws MPException on a foreign tag or an unsupported version.

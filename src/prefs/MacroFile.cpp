@@ -7,7 +7,11 @@
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formulaui/FormulaEntry.h"
+#include "core/TextHelpers.h"
 #include "import/TextFormatRecord.h"
+#include "legacy/OldGenFitRecords.h"
+#include "legacy/OldMacroRecords.h"
+#include "legacy/plot42/OldRecordIO.h"
 
 #include <QDataStream>
 #include <QSaveFile>
@@ -20,6 +24,12 @@ constexpr int HeaderKindRoom = 490; // the header is 512 bytes with its kind str
 constexpr int MaxMacros = 100;
 // The Formula Entry window's slots: the note, then F1..F8.
 constexpr int FormulaTextCount = 9;
+
+// The old layout of versions 11 to 14.
+constexpr int OldSkippedHead = 324;
+constexpr int OldHeaderTextLimit = 199;
+constexpr int OldTextBytes = 256;
+constexpr int OldBlockBytes = 120;
 
 enum Section { TextFormatSection, ProgramSection, MacroSection, LibrarySection, TextsSection, FitsSection,
                SectionCount };
@@ -72,6 +82,76 @@ bool readMacroFile(const QString &path, bool append)
     return false;
 }
 
+namespace {
+// What a macro file holds, read whole before any of it is put in force.
+struct MacroFileContents
+{
+    bool hasProgram = false;
+    CalculatorEqn program;
+    bool hasMacros = false;
+    QVector<CalculatorEqn> macros;
+    bool hasLibrary = false;
+    QString library;
+    bool hasTexts = false;
+    QStringList texts; // the note, then F1..F8
+    bool hasFits = false;
+    GeneralFitTable fits;
+};
+
+void applyMacroFile(const MacroFileContents &contents, bool append)
+{
+    MPApplication *app = MPApplication::instance();
+    if (contents.hasFits) {
+        GeneralFitTable &fitLibrary = app->getGeneralFitTable();
+        if (append) {
+            for (int i = 0; i < contents.fits.getFitCount(); ++i) {
+                if (fitLibrary.appendFit(contents.fits.getFit(i), -1) < 0)
+                    break;
+            }
+        } else {
+            fitLibrary = contents.fits;
+        }
+    }
+    if (contents.hasProgram && !append) {
+        CProgramData program(CProgramData::DefaultSteps, CProgramData::DefaultStrings);
+        program.loadCompressedProgram(contents.program);
+        Calculator *calculator = app->getCalculator();
+        calculator->setProgram(program);
+        calculator->setDegRadMode(contents.program.isDegreeMode());
+    }
+    CalcEqnList *macroList = app->getMacroList();
+    if (contents.hasMacros) {
+        QVector<CalculatorEqn> list;
+        if (append)
+            list = macroList->getEqnList();
+        for (const CalculatorEqn &eqn : contents.macros)
+            addMacro(list, eqn);
+        macroList->setEqnList(list);
+    }
+    if (contents.hasLibrary && !append)
+        macroList->setEqnLibrary(contents.library);
+    // Appended macros leave the user's texts, as they leave the library.
+    if (contents.hasTexts && !append && !contents.texts.isEmpty()) {
+        if (FormulaEntry *formula = app->getFormulaEntryWindow()) {
+            for (int i = 0; i < contents.texts.size(); ++i)
+                formula->setFormulaText(i, contents.texts.at(i));
+            formula->refreshCurrentButton();
+            formula->updateNoteIcon();
+        }
+    }
+}
+
+// Bytes of a length read from the file, decoded, with line ends made LF.
+QString oldText(QDataStream &stream, qint64 length)
+{
+    QByteArray bytes;
+    if (!OldRecordIO::getSizedBlock(stream, qint32(length), bytes))
+        return QString();
+    QString text = convToUnicodeWithDefaultCodec(bytes);
+    return normalizeEOL(text);
+}
+} // namespace
+
 bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
 {
     if (version < 15)
@@ -108,33 +188,33 @@ bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
     }
     // Every section is read before any is applied, so a file damaged part of
     // the way leaves the macros, the library and the texts as they were.
-    CalculatorEqn programEqn;
-    if (present[ProgramSection]) {
-        stream >> programEqn;
+    MacroFileContents contents;
+    contents.hasProgram = present[ProgramSection];
+    if (contents.hasProgram) {
+        stream >> contents.program;
         checkReadStatus(stream);
     }
-    CalcEqnList *macros = app->getMacroList();
-    QVector<CalculatorEqn> list;
-    if (present[MacroSection]) {
+    contents.hasMacros = present[MacroSection];
+    if (contents.hasMacros) {
         qint32 count = 0;
         stream >> count;
-        if (append)
-            list = macros->getEqnList();
         for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
             CalculatorEqn eqn;
             stream >> eqn;
             checkReadStatus(stream);
-            addMacro(list, eqn);
+            // Past the limit records are still read, so that the sections after them are found.
+            if (contents.macros.size() < MaxMacros)
+                contents.macros.append(eqn);
         }
         checkReadStatus(stream);
     }
-    QString library;
-    if (present[LibrarySection]) {
-        stream >> library;
+    contents.hasLibrary = present[LibrarySection];
+    if (contents.hasLibrary) {
+        stream >> contents.library;
         checkReadStatus(stream);
     }
-    QStringList texts;
-    if (present[TextsSection]) {
+    contents.hasTexts = present[TextsSection];
+    if (contents.hasTexts) {
         // The Formula Entry texts: the note, then F1..F8; further ones are dropped.
         qint32 count = 0;
         stream >> count;
@@ -143,58 +223,125 @@ bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
             stream >> text;
             checkReadStatus(stream);
             if (i < FormulaTextCount)
-                texts << text;
+                contents.texts << text;
         }
         checkReadStatus(stream);
     }
-    GeneralFitTable fits;
-    if (present[FitsSection]) {
-        fits.readFromStream(stream);
+    contents.hasFits = present[FitsSection];
+    if (contents.hasFits) {
+        contents.fits.readFromStream(stream);
         checkReadStatus(stream);
     }
     if (stream.status() != QDataStream::Ok)
         return true;
-
-    if (present[ProgramSection] && !append) {
-        CProgramData program(CProgramData::DefaultSteps, CProgramData::DefaultStrings);
-        program.loadCompressedProgram(programEqn);
-        Calculator *calculator = app->getCalculator();
-        calculator->setProgram(program);
-        calculator->setDegRadMode(programEqn.isDegreeMode());
-    }
-    if (present[MacroSection])
-        macros->setEqnList(list);
-    if (present[LibrarySection] && !append)
-        macros->setEqnLibrary(library);
-    // Appended macros leave the user's texts, as they leave the library.
-    if (present[TextsSection] && !append) {
-        if (FormulaEntry *formula = app->getFormulaEntryWindow()) {
-            for (int i = 0; i < texts.size(); ++i)
-                formula->setFormulaText(i, texts.at(i));
-            formula->refreshCurrentButton();
-            formula->updateNoteIcon();
-        }
-    }
-    if (present[FitsSection]) {
-        GeneralFitTable &fitLibrary = app->getGeneralFitTable();
-        if (append) {
-            for (int i = 0; i < fits.getFitCount(); ++i) {
-                if (fitLibrary.appendFit(fits.getFit(i), -1) < 0)
-                    break;
-            }
-        } else {
-            fitLibrary = fits;
-        }
-    }
+    applyMacroFile(contents, append);
     return false;
 }
 
 int readBinaryMacroFileCarbon(QDataStream &stream, int version, bool append)
 {
-    Q_UNUSED(stream)
-    Q_UNUSED(version)
-    Q_UNUSED(append)
-    return 1;
+    if (version < 11 || version > 14)
+        return 1;
+    using namespace OldRecordIO;
+    readEmptyBytes(stream, OldSkippedHead);
+    qint16 unused16 = 0;
+    qint32 unused32 = 0;
+    get(stream, unused16);
+    get(stream, unused16);
+    if (version == 14)
+        get(stream, unused32);
+    else
+        get(stream, unused16);
+    get(stream, unused16);
+    qint16 firstTextLength = 0;
+    qint16 secondTextLength = 0;
+    get(stream, firstTextLength);
+    get(stream, secondTextLength);
+    const bool blockPresent = readUByte(stream) != 0;
+    const bool programPresent = readUByte(stream) != 0;
+    const bool textPresent = readUByte(stream) != 0;
+    const bool fitsPresent = readUByte(stream) != 0;
+    skip(stream, 2);
+    quint16 noteLength = 0;
+    get(stream, noteLength);
+    qint16 fitFlags = 0;
+    get(stream, fitFlags);
+    const bool libraryPresent = readUByte(stream) != 0;
+    readUByte(stream);
+    const bool wholeLibrary = readUByte(stream) != 0;
+    skip(stream, 3);
+    skip(stream, version == 14 ? 156 : 158);
+    if (!good(stream) || firstTextLength > OldHeaderTextLimit || secondTextLength > OldHeaderTextLimit)
+        return 1;
+
+    // Nothing is put in force before the last byte has been read.
+    skip(stream, firstTextLength);
+    skip(stream, secondTextLength);
+    if (textPresent)
+        skip(stream, OldTextBytes);
+
+    MacroFileContents contents;
+    contents.hasFits = fitsPresent;
+    if (fitsPresent) {
+        OldGenFitTable old(1);
+        if (wholeLibrary) {
+            old.readFromStream(stream);
+        } else {
+            skip(stream, 2);
+            OldGenFit fit(fitFlags, 1);
+            fit.readFromStream(stream);
+            old.fits.append(fit);
+            old.idSlots[0] = 0;
+            old.count = 1;
+        }
+        contents.fits = convertOldGenFitTable(old);
+    }
+    if (blockPresent)
+        skip(stream, OldBlockBytes);
+    contents.hasProgram = programPresent;
+    if (programPresent) {
+        OldCalcEqn eqn(version, true);
+        stream >> eqn;
+        contents.program = convertOldEqn(eqn);
+    }
+    if (!good(stream))
+        return 1;
+
+    contents.hasMacros = true;
+    qint16 macroCount = 0;
+    get(stream, macroCount);
+    for (int i = 0; i < macroCount && good(stream); ++i) {
+        skip(stream, 2);
+        OldCalcEqn eqn(version, false);
+        stream >> eqn;
+        if (good(stream) && contents.macros.size() < MaxMacros)
+            contents.macros.append(convertOldEqn(eqn));
+    }
+
+    contents.hasTexts = true;
+    contents.texts.reserve(FormulaTextCount);
+    contents.texts << QString();
+    for (int i = 1; i < FormulaTextCount; ++i) {
+        QByteArray text(OldTextBytes, '\0');
+        getBytes(stream, text.data(), OldTextBytes);
+        text.truncate(qMin(int(OldTextBytes) - 1, int(qstrnlen(text.constData(), OldTextBytes))));
+        contents.texts << convToUnicodeWithDefaultCodec(text);
+    }
+    if (noteLength != 0)
+        contents.texts[0] = oldText(stream, noteLength);
+
+    contents.hasLibrary = libraryPresent;
+    if (libraryPresent) {
+        qint32 length = 0;
+        get(stream, length);
+        if (length > 0)
+            contents.library = oldText(stream, length);
+    }
+    // A cut library text fails the read too: the file is damaged.
+    if (!good(stream))
+        return 1;
+    applyMacroFile(contents, append);
+    return 0;
 }
 
 int saveMacroFile(const QString &path)

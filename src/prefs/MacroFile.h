@@ -13,8 +13,8 @@ class QDataStream;
 bool readMacroFile(const QString &path, bool append);
 // The body of a version 15 or 16 file after its version word; true on failure.
 bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append);
-// The older layout of versions 11 to 14 is not read by this program: always
-// non-zero, and nothing is changed.
+// The older layout of versions 11 to 14 after its version word; non-zero on
+// failure. Both readers put nothing in force unless the whole file read well.
 int readBinaryMacroFileCarbon(QDataStream &stream, int version, bool append);
 // 0 on success.
 int saveMacroFile(const QString &path);

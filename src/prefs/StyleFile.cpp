@@ -53,6 +53,8 @@ void PlotStyle::apply() const
         a->getDefaultToolAttributes() = toolAttributes;
         a->setDefaultToolArrowStyle(arrowStyle);
     }
+    if (hasFixedMarkerCount)
+        a->miscSettings().fixedMarkerCount = fixedMarkerCount;
 }
 
 bool readMPStyleV5(QDataStream &stream, int version, PlotStyle &style)
@@ -114,12 +116,13 @@ int readMPStyleFile(const QString &path)
         return 1;
     if (version == 1) {
         app()->showErrorMessage(ErrorStrings::Err146);
-    } else if (version == CurrentStyleVersion) {
-        // The body starts every part from the built-in style; nothing of the present one is needed.
+    } else if (version >= 4 && version <= CurrentStyleVersion) {
+        // The bodies start every part from the built-in style; nothing of the present one is needed.
         PlotStyle style;
         bool failed = true;
         try {
-            failed = readMPStyleV5(stream, version, style);
+            failed = version == CurrentStyleVersion ? readMPStyleV5(stream, version, style)
+                                                    : readMPStyleCarbonOther(stream, style) != 0;
         } catch (const MPException &) {
             failed = true;
         }

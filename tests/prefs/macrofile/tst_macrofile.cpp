@@ -5,21 +5,15 @@
 #include "formula/Calculator.h"
 #include "core/MPException.h"
 #include "prefs/MacroFile.h"
+#include "prefs/support/MacroFileFixtures.h"
 
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-namespace {
-CProgramData programOf(const QString &text)
-{
-    CProgramData program;
-    QString error;
-    if (Calculator::parseProgram(text, error, program))
-        qFatal("bad test program: %s", qPrintable(error));
-    return program;
-}
+using namespace MacroFileFixtures;
 
+namespace {
 QVector<CalculatorEqn> macrosNamed(const QString &prefix, int count)
 {
     QVector<CalculatorEqn> list;
@@ -27,23 +21,6 @@ QVector<CalculatorEqn> macrosNamed(const QString &prefix, int count)
         list.append(CalculatorEqn(programOf(QStringLiteral("%1\nsto 2").arg(i)), i % 2 == 0,
                                   QStringLiteral("%1%2").arg(prefix).arg(i)));
     return list;
-}
-
-QStringList macroNames()
-{
-    QStringList names;
-    for (const CalculatorEqn &eqn : MPApplication::instance()->getMacroList()->getEqnList())
-        names << eqn.getEqnName();
-    return names;
-}
-
-QStringList fitNames()
-{
-    const GeneralFitTable &fits = MPApplication::instance()->getGeneralFitTable();
-    QStringList names;
-    for (int i = 0; i < fits.getFitCount(); ++i)
-        names << fits.getFitName(i);
-    return names;
 }
 
 GeneralFitTable fitsNamed(const QString &prefix, int count)
@@ -218,7 +195,7 @@ private slots:
         QTest::addColumn<int>("version");    // 0 keeps the written version
         QTest::newRow("style kind") << "marigoldPlot/style-file-binary" << -1 << 0;
         QTest::newRow("shorter kind") << "marigoldPlot/macro-file" << -1 << 0;
-        QTest::newRow("old layout") << "" << -1 << 14;
+        QTest::newRow("version 10") << "" << -1 << 10;
         QTest::newRow("version 17") << "" << -1 << 17;
         QTest::newRow("empty") << "" << 0 << 0;
         QTest::newRow("version only") << "" << 2 << 0;

@@ -213,9 +213,6 @@ private slots:
         QTest::newRow("0") << 0;
         QTest::newRow("2") << 2;
         QTest::newRow("3") << 3;
-        // The old layout needs the old plot records, which are not read yet.
-        QTest::newRow("4") << 4;
-        QTest::newRow("6") << 6;
         QTest::newRow("8") << 8;
     }
 
