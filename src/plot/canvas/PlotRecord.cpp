@@ -342,9 +342,11 @@ void Plot::writeToStream(QDataStream &stream, int version, bool saveData) const
             }
         } else {
             entry.title = window->getArchiveTitle();
+            // A range that is not to be restored is stored as zeros, as
+            // the archived copy writes it, so that the bytes stay the same.
             const int g = m_plotSelection.findIndexFromDataWindowId(id);
-            if (g >= 0) {
-                entry.hasRange = m_plotSelection.m_hasCellSelection[g] != 0;
+            if (g >= 0 && m_plotSelection.m_hasCellSelection[g] != 0) {
+                entry.hasRange = true;
                 entry.startRow = m_plotSelection.m_startRow[g];
                 entry.endRow = m_plotSelection.m_endRow[g];
                 entry.startColumn = m_plotSelection.m_selStartColumn[g];
