@@ -695,6 +695,34 @@ private slots:
         }
     }
 
+    // Inputs that once broke the reader, the fuzzer's among them: each is
+    // refused or read soundly, and leaves no window of its own.
+    void keptFailingInputs_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir folder(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/fail"));
+        const QStringList files = folder.entryList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files)
+            QTest::newRow(qPrintable(name)) << folder.filePath(name);
+    }
+
+    void keptFailingInputs()
+    {
+        QFETCH(QString, path);
+        const int plots = plotWindowCount();
+        const int windows = dataWindowCount();
+        int result = -1;
+        PlotWindow *read = readPlot(readFile(path), result);
+        if (read)
+            read->closeWindow(MP::DiscardChanges);
+        else
+            QVERIFY(result == 12 || result == 16);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(plotWindowCount(), plots);
+        QCOMPARE(dataWindowCount(), windows);
+    }
+
     // Through the commands: a plot saved with its data, every window closed,
     // and the file opened again shows the same plot, drawn from hidden
     // archived copies of its data.
