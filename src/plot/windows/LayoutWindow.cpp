@@ -91,6 +91,12 @@ void LayoutWindow::paperSizeChanged()
     resetWindowSize(false);
 }
 
+void LayoutWindow::setBackground(const Attributes &background)
+{
+    pageBackground = background;
+    getPlot()->update();
+}
+
 void LayoutWindow::addPlotToLayout(int position)
 {
     getPlot()->AddPlotToLayout(position);

@@ -17,6 +17,8 @@ public:
     ~LayoutWindow() override;
 
     const Attributes &getBackground() const { return getPageBackground(); }
+    // The background as read from a file: no undo step, no change mark.
+    void setBackground(const Attributes &background);
     const Attributes *getLayoutBackground() const override { return &pageBackground; }
     // The page's canvas.
     QWidget *getPageWidget() const { return getPlot(); }
