@@ -38,6 +38,10 @@ void LayoutWindow::resetToDefaults()
     const bool wasNoUndo = isNoUndo();
     setNoUndo(true);
     resetPlotToDefaults();
+    // The page is never built; its build copy of the label styles is the
+    // one a read gives it, so that a saved page reads back as written.
+    PlotSettings &settings = getPlot()->getPlotSettings();
+    settings.buildLabelAttributes = settings.labelAttributes;
     SetDefaultLayoutBackground(pageBackground);
     setRulersVisible(getPlot()->getShowRulers());
     setPlotToolVisible(true, true);
