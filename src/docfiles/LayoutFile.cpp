@@ -122,6 +122,32 @@ void repointLayoutObjects(LayoutWindow *window, const QVector<LayoutPlotListItem
             object->setPlotIndex(app()->getPlotPositionFromLayoutList(entry.m_plotKey));
 }
 
+// After the page: the listed plots, the layout objects pointed at them and
+// the rulers; true on failure, with every window the read made closed.
+// Only the current layout keeps its plots for the next Save.
+bool readPlotsAfterPage(QDataStream &stream, LayoutWindow *window, QVector<LayoutPlotListItem> &list, bool current,
+                        bool &report)
+{
+    MadeWindows made;
+    if (!list.isEmpty()) {
+        const int first = current ? int(PlotFile::FirstCurrentVersion) : int(PlotFile::FirstVersion);
+        const int last = current ? int(PlotFile::CurrentVersion) : int(PlotFile::LastOldVersion);
+        if (!readListedPlots(stream, list, first, last, report, made)) {
+            made.closeAll();
+            return true;
+        }
+        repointLayoutObjects(window, list);
+        if (current)
+            window->setSavePlotsWithLayout(true);
+    }
+    window->setRulersVisible(window->getPlot()->getShowRulers());
+    if (stream.status() != QDataStream::Ok) {
+        made.closeAll();
+        return true;
+    }
+    return false;
+}
+
 bool oldPlotStreamsAvailable()
 {
     return bool(oldPlotFileHooks().read);
@@ -221,21 +247,7 @@ bool doReadLayoutFormatGTEv50(QDataStream &stream, LayoutWindow *window, int ver
     stream >> pageVersion;
     if (stream.status() != QDataStream::Ok || doReadPlotFormatGTEv50(stream, window, pageVersion, report))
         return true;
-    MadeWindows made;
-    if (!list.isEmpty()) {
-        if (!readListedPlots(stream, list, PlotFile::FirstCurrentVersion, PlotFile::CurrentVersion, report, made)) {
-            made.closeAll();
-            return true;
-        }
-        repointLayoutObjects(window, list);
-        window->setSavePlotsWithLayout(true);
-    }
-    window->setRulersVisible(window->getPlot()->getShowRulers());
-    if (stream.status() != QDataStream::Ok) {
-        made.closeAll();
-        return true;
-    }
-    return false;
+    return readPlotsAfterPage(stream, window, list, true, report);
 }
 
 bool doReadLayoutFormatOld(QDataStream &stream, LayoutWindow *window, int version, bool &report)
@@ -261,20 +273,7 @@ bool doReadLayoutFormatOld(QDataStream &stream, LayoutWindow *window, int versio
     stream >> pageVersion;
     if (stream.status() != QDataStream::Ok || doReadPlotFormatOld(stream, window, pageVersion, report))
         return true;
-    MadeWindows made;
-    if (!list.isEmpty()) {
-        if (!readListedPlots(stream, list, PlotFile::FirstVersion, PlotFile::LastOldVersion, report, made)) {
-            made.closeAll();
-            return true;
-        }
-        repointLayoutObjects(window, list);
-    }
-    window->setRulersVisible(window->getPlot()->getShowRulers());
-    if (stream.status() != QDataStream::Ok) {
-        made.closeAll();
-        return true;
-    }
-    return false;
+    return readPlotsAfterPage(stream, window, list, false, report);
 }
 
 // ---------------------------------------------------------------- writing

@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "core/HundredthsText.h"
+#include "plot/windows/LayoutDialogParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,22 +29,9 @@ short to16Bits(qint64 value)
     return short(std::clamp<qint64>(value, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
 }
 
-QLabel *label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit *edit(const char *name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMinimumWidth(80);
-    return e;
-}
-
 } // namespace
+
+using LayoutDialogParts::label;
 
 ArrangeLayout::ArrangeLayout(PlotArrangment &arrangement, QWidget *parent)
     : QDialog(parent), m_record(&arrangement), m_working(arrangement),
@@ -57,10 +45,10 @@ ArrangeLayout::ArrangeLayout(PlotArrangment &arrangement, QWidget *parent)
     outer->addLayout(grid);
     grid->addWidget(label("arangementLbl", tr("Set the Plot Arrangement:"), this), 0, 0, 1, 2);
     grid->addWidget(label("numRowsLbl", tr("Number of Rows:"), this), 1, 0);
-    numRowsEdit = edit("numRowsEdit", this);
+    numRowsEdit = LayoutDialogParts::edit("numRowsEdit", 80, this);
     grid->addWidget(numRowsEdit, 1, 1);
     grid->addWidget(label("numColumnsLbl", tr("Number of Columns:"), this), 2, 0);
-    numColumnsEdit = edit("numColumnsEdit", this);
+    numColumnsEdit = LayoutDialogParts::edit("numColumnsEdit", 80, this);
     grid->addWidget(numColumnsEdit, 2, 1);
     aspectRatioCheckBox = new QCheckBox(tr("Maintain Aspect Ratio"), this);
     aspectRatioCheckBox->setObjectName(QStringLiteral("aspectRatioCheckBox"));
@@ -81,10 +69,10 @@ ArrangeLayout::ArrangeLayout(PlotArrangment &arrangement, QWidget *parent)
     units->addStretch();
     grid->addLayout(units, 6, 0, 1, 2);
     grid->addWidget(label("horizontalLbl", tr("Horizontal:"), this), 7, 0);
-    hMarginEdit = edit("hMarginEdit", this);
+    hMarginEdit = LayoutDialogParts::edit("hMarginEdit", 80, this);
     grid->addWidget(hMarginEdit, 7, 1);
     grid->addWidget(label("verticalLbl", tr("Vertical:"), this), 8, 0);
-    vMarginEdit = edit("vMarginEdit", this);
+    vMarginEdit = LayoutDialogParts::edit("vMarginEdit", 80, this);
     grid->addWidget(vMarginEdit, 8, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));

@@ -4,6 +4,7 @@
 #include "app/MPApplication.h"
 #include "core/Geometry.h"
 #include "core/HundredthsText.h"
+#include "plot/windows/LayoutDialogParts.h"
 #include "plot/build/PlotOptionDialogs.h"
 
 #include <QButtonGroup>
@@ -29,21 +30,6 @@ QRadioButton *radio(const char *name, const QString &text, QButtonGroup *group, 
     return b;
 }
 
-QLabel *label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit *edit(const char *name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMinimumWidth(75);
-    return e;
-}
-
 // Two decimals without trailing zeros.
 QString paperText(double value)
 {
@@ -54,6 +40,8 @@ QString paperText(double value)
 }
 
 } // namespace
+
+using LayoutDialogParts::label;
 
 LayoutObjSize::LayoutObjSize(LayoutObjSizeRecord &record, QWidget *parent)
     : QDialog(parent), m_record(&record), m_working(record),
@@ -99,20 +87,20 @@ LayoutObjSize::LayoutObjSize(LayoutObjSizeRecord &record, QWidget *parent)
     picture->setScaledContents(false);
     grid->addWidget(picture, 2, 3, 4, 1, Qt::AlignCenter);
     grid->addWidget(label("originLbl", tr("Origin:"), this), 3, 0);
-    xOriginEdit = edit("xOriginEdit", this);
-    yOriginEdit = edit("yOriginEdit", this);
+    xOriginEdit = LayoutDialogParts::edit("xOriginEdit", 75, this);
+    yOriginEdit = LayoutDialogParts::edit("yOriginEdit", 75, this);
     grid->addWidget(xOriginEdit, 3, 1);
     grid->addWidget(yOriginEdit, 3, 2);
     useAxisRadioButton = radio("useAxisRadioButton", tr("Axis:"), frameGroup, this);
     grid->addWidget(useAxisRadioButton, 4, 0);
-    xAxisSizeEdit = edit("xAxisSizeEdit", this);
-    yAxisSizeEdit = edit("yAxisSizeEdit", this);
+    xAxisSizeEdit = LayoutDialogParts::edit("xAxisSizeEdit", 75, this);
+    yAxisSizeEdit = LayoutDialogParts::edit("yAxisSizeEdit", 75, this);
     grid->addWidget(xAxisSizeEdit, 4, 1);
     grid->addWidget(yAxisSizeEdit, 4, 2);
     useFrameRadioButton = radio("useFrameRadioButton", tr("Frame:"), frameGroup, this);
     grid->addWidget(useFrameRadioButton, 5, 0);
-    xFrameSizeEdit = edit("xFrameSizeEdit", this);
-    yFrameSizeEdit = edit("yFrameSizeEdit", this);
+    xFrameSizeEdit = LayoutDialogParts::edit("xFrameSizeEdit", 75, this);
+    yFrameSizeEdit = LayoutDialogParts::edit("yFrameSizeEdit", 75, this);
     grid->addWidget(xFrameSizeEdit, 5, 1);
     grid->addWidget(yFrameSizeEdit, 5, 2);
     auto *bottom = new QHBoxLayout;

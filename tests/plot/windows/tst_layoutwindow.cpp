@@ -174,6 +174,8 @@ private slots:
     void printsOnePageOfThePaper();
     void pageFrameFollowsTheLineWidth_data();
     void pageFrameFollowsTheLineWidth();
+    void twoPlotsOnAPatternedPage();
+    void showLayoutPlotsShowsThePlacedOnes();
 };
 
 void tst_LayoutWindow::defaultArrangementBytes()
@@ -772,6 +774,74 @@ void tst_LayoutWindow::pageFrameFollowsTheLineWidth()
     SetDefaultLayoutBackground(background);
     background.lineThickness = short(width);
     QCOMPARE(Plot::adjustLayoutBox(QRectF(1, 1, 609, 789), background), box);
+}
+
+// Two plots arranged 2 x 1 on a patterned page with a thick frame, as the
+// user sees it; MP_GRAB_DIR=folder keeps the pictures of it and the dialogs.
+void tst_LayoutWindow::twoPlotsOnAPatternedPage()
+{
+    newPlot(1);
+    newPlot(2);
+    Plot *page = layout()->getPlot();
+    page->doClearSelection(1, false);
+    page->AddPlotToLayout(1);
+    page->AddPlotToLayout(0);
+    Attributes background = layout()->getBackground();
+    background.fillPattern = 5;
+    background.foreColor = 7;
+    background.lineStyle = 0;
+    background.lineThickness = 8;
+    layout()->setBackground(background);
+    page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
+    const QRectF port = page->getPlotSettings().dimensions.portRect;
+    const double cellHeight = qRound(port.height() / 2);
+    QCOMPARE(frameOf(1), QRectF(18, 18, port.width() - 36, cellHeight - 36));
+    QCOMPARE(frameOf(2), QRectF(18, cellHeight + 18, port.width() - 36, cellHeight - 36));
+    // Equal margins: the gap between the cells is twice the outer one.
+    QCOMPARE(frameOf(2).top() - frameOf(1).bottom(), 2 * frameOf(1).top());
+
+    layout()->showTheWindow();
+    page->resize(page->sizeHint());
+    const QImage image = page->grab().toImage();
+    QVERIFY(!image.isNull());
+    // The 4-point frame: dark from the page's edge inward, across the middle row.
+    const QRectF screenPort = page->getScreenPort();
+    const int row = int(screenPort.center().y());
+    const int left = int(screenPort.left());
+    int dark = 0;
+    for (int x = left; x < left + 8 && x < image.width(); ++x)
+        dark += qGray(image.pixel(x, row)) < 100;
+    QVERIFY2(dark >= 3, qPrintable(QString::number(dark)));
+
+    const QString folder = qEnvironmentVariable("MP_GRAB_DIR");
+    if (folder.isEmpty())
+        return;
+    layout()->grab().save(folder + QStringLiteral("/layout-window.png"));
+    PlotArrangment arrangement = layout()->getPlotArrangment();
+    ArrangeLayout arrange(arrangement, nullptr);
+    arrange.grab().save(folder + QStringLiteral("/arrange-layout.png"));
+    LayoutBackground backgroundDialog(layout(), background, nullptr);
+    backgroundDialog.grab().save(folder + QStringLiteral("/layout-background.png"));
+    LayoutObjSizeRecord record = page->getNthLayoutObject(1)->getSizeRecord();
+    LayoutObjSize size(record, nullptr);
+    size.grab().save(folder + QStringLiteral("/layout-object-size.png"));
+}
+
+void tst_LayoutWindow::showLayoutPlotsShowsThePlacedOnes()
+{
+    PlotWindow *placed = newPlot(1);
+    PlotWindow *other = newPlot(2);
+    Plot *page = layout()->getPlot();
+    page->doClearSelection(1, false);
+    page->AddPlotToLayout(1);
+    QVERIFY(!placed->isVisible());
+    QVERIFY(page->checkLayoutForMatch(placed->getWindowId(), false));
+    QVERIFY(!page->checkLayoutForMatch(other->getWindowId(), false));
+    MessageCatcher messages;
+    layout()->extractDataClicked();
+    QVERIFY(placed->isVisible());
+    QVERIFY(!other->isVisible());
+    QVERIFY(messages.texts.isEmpty());
 }
 
 MP_TEST_MAIN(tst_LayoutWindow)
