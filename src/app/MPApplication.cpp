@@ -11,6 +11,7 @@
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "curvefit/GeneralFit.h"
+#include "docfiles/LayoutFile.h"
 #include "docfiles/OpenDocuments.h"
 #include "docfiles/PlotFile.h"
 #include "formula/CalcEqnList.h"
@@ -57,6 +58,9 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
         return;
     installPlotRebuild();
     installPlotBuildDialogs();
+    // --- Layout files ---
+    installLayoutFiles();
+    // --- end of layout files ---
     // --- Plot files (docfiles/) ---
     installPlotFiles();
     // --- end of plot files ---

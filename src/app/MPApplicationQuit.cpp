@@ -33,7 +33,8 @@ bool saveFailed(WindowBase *window)
 {
     if (!window)
         return false;
-    if (window->getWindowType() == DataWindowType) {
+    // The layout window's save answers true when nothing was saved, too.
+    if (window->getWindowType() == DataWindowType || window->getWindowType() == LayoutWindowType) {
         window->doSave();
         return window->isWindowChanged();
     }

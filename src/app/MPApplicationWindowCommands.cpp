@@ -38,15 +38,39 @@ void MPApplication::Layout_AboutToShow()
     registerAction(SelectPlotEntry, entry);
 }
 
-// Placing and arranging plots on the page is not built yet.
-void MPApplication::Layout_NewPosition() { notYetAction(); }
-void MPApplication::Layout_ArrangePlots() { notYetAction(); }
-void MPApplication::Layout_SetBackground() { notYetAction(); }
+namespace
+{
+// The Layout commands act on the front window when it is the layout window.
+LayoutWindow *frontLayout(MPApplication &app)
+{
+    WindowBase *front = app.findFrontWindowOfType(AnyWindowType, true, true);
+    return front && front->getWindowType() == LayoutWindowType ? qobject_cast<LayoutWindow *>(front) : nullptr;
+}
+} // namespace
+
+void MPApplication::Layout_NewPosition()
+{
+    if (LayoutWindow *layout = frontLayout(*this))
+        layout->addPlotToLayout(-1);
+}
+
+void MPApplication::Layout_ArrangePlots()
+{
+    if (LayoutWindow *layout = frontLayout(*this))
+        layout->arrangePlots();
+}
+
+void MPApplication::Layout_SetBackground()
+{
+    if (LayoutWindow *layout = frontLayout(*this))
+        layout->editLayoutBackground();
+}
 
 void MPApplication::Layout_SelectPlot(QAction *action)
 {
-    if (action && action->data().toInt() >= 0)
-        notYetAction();
+    LayoutWindow *layout = frontLayout(*this);
+    if (layout && action && action->data().toInt() >= 0)
+        layout->addPlotToLayout(action->data().toInt());
 }
 
 // ---- Windows

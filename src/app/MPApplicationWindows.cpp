@@ -818,18 +818,17 @@ void MPApplication::checkLayoutPageForUpdate(int plotId)
     LayoutWindow *layout = getLayoutWindow();
     if (!layout || !layout->isVisible())
         return;
-    // The page shows no plots yet, so only a full repaint has anything to do.
     if (plotId == -1)
-        layout->getPageWidget()->update();
+        layout->getPlot()->update();
+    else
+        layout->getPlot()->checkLayoutForMatch(plotId, true);
     layoutNeedsUpdate = false;
 }
 
 bool MPApplication::checkLayoutPageForPlotIdMatch(int plotId) const
 {
-    Q_UNUSED(plotId)
-    // A closing plot window asks this before it leaves the lists; until plots
-    // can be placed on the layout page, no page shows one.
-    return false;
+    LayoutWindow *layout = getLayoutWindow();
+    return layout && layout->getPlot()->checkLayoutForMatch(plotId, false);
 }
 
 void MPApplication::removeCurveFitLabel(int dataWindowId, int variable, int fitKind)

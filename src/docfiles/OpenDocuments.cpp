@@ -4,6 +4,7 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/LayoutFile.h"
 #include "docfiles/OpenPictures.h"
 #include "docfiles/PlotFile.h"
 #include "import/ExcelImport.h"
@@ -189,7 +190,7 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         report = false;
         break;
     case FileTypes::LayoutFile:
-        failed = notAvailable(QObject::tr("Layout files"), report);
+        failed = OpenLayoutFile(path, report, error, true);
         break;
     case FileTypes::PlotScriptFile:
         failed = notAvailable(QObject::tr("Plot-script files"), report);
@@ -310,15 +311,7 @@ bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError
 
 bool OpenLayoutFile(const QString &path, bool &flag, MP::ErrorId &error, bool show)
 {
-    Q_UNUSED(flag)
-    Q_UNUSED(show)
-    LayoutWindow *layout = MPApplication::instance()->getLayoutWindow();
-    if (!layout || !QFileInfo(path).isFile())
-        return true;
-    qDebug() << "No layout reader for" << path << "in this version";
-    layout->resetToDefaults();
-    error = MP::ReadError;
-    return true;
+    return openLayoutDocument(path, flag, error, show);
 }
 
 bool OpenPlotScriptFile(const QString &path, bool &flag, bool show)

@@ -281,7 +281,8 @@ bool SaveLayout(LayoutWindow *window)
     if (!window || !window->isWindowChanged())
         return false;
     if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
-        const bool failed = writeLayoutFile(window, window->getFilePath(), MP::LayoutFileV20, true);
+        const bool failed =
+            writeLayoutFile(window, window->getFilePath(), MP::LayoutFileV20, window->getSavePlotsWithLayout());
         if (failed)
             window->setSaveToFilePath(false);
         return failed;

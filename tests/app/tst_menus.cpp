@@ -776,7 +776,6 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::newRow("Plot Options") << int(PlotOptions);
         QTest::newRow("Display Legend") << int(DisplayLegend);
-        QTest::newRow("Arrange Layout") << int(ArrangeLayout);
         QTest::newRow("popup update") << int(PopupPlotUpdate);
     }
 

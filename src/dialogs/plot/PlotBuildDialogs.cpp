@@ -23,6 +23,7 @@
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
+#include "plot/windows/LayoutObjSizeDialog.h"
 #include "plot/build/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 
@@ -283,6 +284,10 @@ void installPlotBuildDialogs()
         case PlotOptionDialogs::Kind::SaveLayout:
             return runSaveLayoutDialog(r);
         // --- end of text and format dialogs ---
+        // --- Layout page ---
+        case PlotOptionDialogs::Kind::LayoutObjectSize:
+            return runLayoutObjSizeDialog(r);
+        // --- end of layout page ---
         case PlotOptionDialogs::Kind::AxisFormula: {
             if (!r.link)
                 return false;

@@ -137,7 +137,7 @@ bool Plot::editLayoutObject(int entry)
     if (!layout)
         return false;
     MPApplication *app = MPApplication::instance();
-    const auto orientation = app ? app->getPageSetup(0).getOrientation() : QPageLayout::Portrait;
+    const auto orientation = app ? app->getPageSetup(1).getOrientation() : QPageLayout::Portrait;
     LayoutObjSizeRecord record = layout->getSizeRecord();
     PlotOptionDialogs::Request r;
     r.kind = PlotOptionDialogs::Kind::LayoutObjectSize;
@@ -152,7 +152,7 @@ bool Plot::editLayoutObject(int entry)
         static_cast<LayoutObject *>(after.getObject())->setSizeRecord(this, record);
         pushObjectEdit(*this, MiscStrings::Misc549, entry, before, after);
     }
-    if (app && app->getPageSetup(0).getOrientation() != orientation)
+    if (app && app->getPageSetup(1).getOrientation() != orientation)
         emit app->sendPlotUpdate();
     return true;
 }

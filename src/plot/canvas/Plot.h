@@ -25,6 +25,8 @@
 
 class DataWindow;
 class GeneralFit;
+class LayoutObject;
+class PlotArrangment;
 class RegInfo;
 class GroupObject;
 class PlotWindowLink;
@@ -1392,4 +1394,32 @@ private:
     // The groups a recursive walk is inside, so that a damaged link that
     // makes a group its own member is not followed again.
     mutable QVector<int> m_groupWalk;
+
+public:
+    // --- Layout page (PlotLayoutPage.cpp, plot/windows/LayoutArrange.cpp) ---
+    // The plots placed on a layout page: their number and the n-th (from 1)
+    // in order-list order through nested groups; null when there is none.
+    int countLayoutObjects() const;
+    LayoutObject *getNthLayoutObject(int n);
+    int findNthLayoutEntry(int n) const;
+    // A new layout object showing the plot window at position (counted from
+    // the end of the plot-window list), or a 3-inch placeholder for -1;
+    // the entry it took or -1.
+    int AddLayoutObject(int position, bool select);
+    // Places the plot window at position: into the selected layout object
+    // when items are selected (nothing when none of them is one), else as
+    // a new object.
+    void AddPlotToLayout(int position);
+    // The layout objects in the arrangement's grid, one undo step.
+    void doArrangeLayout(const PlotArrangment &arrangement);
+    // Whether the page shows the plot window with that id; the page is
+    // repainted on a match when asked.
+    bool checkLayoutForMatch(int plotId, bool repaint);
+    // The page's frame in the background's attributes, inset so that its
+    // line stays on the page; mode 0 screen, 1 picture, 2 printer.
+    void drawLayoutBox(QPainter *painter, const QRectF &page, const QRectF &target, double resolution, int mode);
+    static QRectF adjustLayoutBox(const QRectF &rect, const Attributes &attributes);
+    // The plot windows the page shows are brought forward.
+    void doShowLayoutPlots();
+    // --- end of layout page ---
 };

@@ -58,6 +58,8 @@ void Plot::paintEvent(QPaintEvent *event)
     if (m_plotSettings.isPlotBackgroundTransparent() || layout) {
         painter.setBackground(QBrush(Qt::white));
         painter.eraseRect(port);
+        if (layout)
+            drawLayoutBox(&painter, m_plotSettings.dimensions.portRect, port, m_resolution, 0);
     }
 
     const QRectF bottom = getPortBottomFrame(port);
@@ -136,6 +138,8 @@ bool Plot::printPlot(QPrinter *printer)
     const double y = std::max(roundHalfUp(-5 * f), roundHalfUp((paint.height() - printRect.height()) / 2 - 5 * f));
     painter.translate(x, y);
     const double textScale = printTextScale();
+    if (m_windowLink && m_windowLink->isLayoutWindow())
+        drawLayoutBox(&painter, port, printRect, dpi, 2);
     for (int entry = 1, steps = m_orderList.size(); entry > 0 && entry < m_orderList.size() && steps > 0; --steps) {
         const PListObject &item = m_orderList.at(entry);
         if (item.isVisible())

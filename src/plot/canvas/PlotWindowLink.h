@@ -9,6 +9,7 @@
 #include <QUndoCommand>
 #include <QVector>
 
+class Attributes;
 class PlotDimensions;
 class QDataStream;
 class PlotLabel;
@@ -105,4 +106,8 @@ public:
     // steps; the caller then applies the change itself.
     virtual bool buildSetZoomSettings(const PlotSettings &, const PlotSettings &, bool) { return false; }
     // --- end of data mouse ---
+    // --- Layout page ---
+    // The page background of a layout window; null for a plot window.
+    virtual const Attributes *getLayoutBackground() const { return nullptr; }
+    // --- end of layout page ---
 };

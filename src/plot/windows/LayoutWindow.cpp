@@ -1,60 +1,175 @@
 #include "plot/windows/LayoutWindow.h"
 
 #include "app/MPApplication.h"
-#include "app/PendingNotice.h"
 #include "app/PlotLayoutDefaults.h"
+#include "app/DataDialogRunner.h"
+#include "plot/windows/LayoutArrangeDialog.h"
+#include "plot/windows/LayoutBackgroundDialog.h"
 
 #include <QCloseEvent>
-#include <QVBoxLayout>
 
-LayoutWindow::LayoutWindow(QWidget *parent) : PlotWindow(LayoutMode{}, parent), page(new QWidget(this))
+namespace
+{
+
+LayoutWindow::SaveHooks &saveHooks()
+{
+    static LayoutWindow::SaveHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+LayoutWindow::LayoutWindow(QWidget *parent) : PlotWindow(LayoutMode{}, parent)
 {
     windowType = LayoutWindowType;
-    ShowPendingNotice(page, tr("The page layout cannot hold plots yet: it arrives in a later version."));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
     resetToDefaults();
     connect(MPApplication::instance(), &MPApplication::sendPlotUpdate, this, &LayoutWindow::paperSizeChanged);
 }
 
 LayoutWindow::~LayoutWindow() = default;
 
+void LayoutWindow::setSaveHooks(SaveHooks hooks)
+{
+    saveHooks() = std::move(hooks);
+}
+
 void LayoutWindow::resetToDefaults()
 {
-    SetDefaultLayoutBackground(pageBackground);
+    const bool wasNoUndo = isNoUndo();
+    setNoUndo(true);
     resetPlotToDefaults();
-    setWindowChanged(false);
+    // The page is never built; its build copy of the label styles is the
+    // one a read gives it, so that a saved page reads back as written.
+    PlotSettings &settings = getPlot()->getPlotSettings();
+    settings.buildLabelAttributes = settings.labelAttributes;
+    SetDefaultLayoutBackground(pageBackground);
+    setRulersVisible(getPlot()->getShowRulers());
+    setPlotToolVisible(true, true);
+    clearUndoStack();
+    getPlot()->clearOrderListErrors();
+    m_savePlotsWithLayout = false;
     clearFilePath();
     filePath.clear();
     setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc2));
     paperSizeChanged();
+    setWindowChanged(false);
+    setNoUndo(wasNoUndo);
+    getPlot()->update();
 }
 
 bool LayoutWindow::checkForSaving()
 {
-    if (!windowChanged || closeSaveOption == MP::DiscardChanges)
+    if (!windowChanged || closeSaveOption == MP::DiscardChanges) {
+        restoreNormalState();
         return true;
-    switch (MPApplication::instance()->showSaveWindowMessage(MiscStrings::Misc153, windowName, this)) {
-    case 1:
-        return false;
-    case 2:
-        return true;
-    default:
-        // Layout files cannot be written yet, so a save cannot succeed.
-        return doSave();
     }
+    if (closeSaveOption == MP::AskSave) {
+        switch (MPApplication::instance()->showSaveWindowMessage(MiscStrings::Misc153, windowName, this)) {
+        case 1:
+            return false;
+        case 2:
+            restoreNormalState();
+            return true;
+        default:
+            break;
+        }
+    }
+    // doSave answers true when nothing was saved.
+    if (doSave())
+        return false;
+    restoreNormalState();
+    return true;
 }
 
 void LayoutWindow::paperSizeChanged()
 {
-    // paper sizes join here: the page takes the layout paper size.
+    const QRect paper = MPApplication::instance()->getPageSetup(1).getRect();
+    Plot *page = getPlot();
+    PlotDimensions dims = page->getPlotSettings().dimensions;
+    const QRectF rect(0, 0, paper.width(), paper.height());
+    dims.windowFrame = rect;
+    dims.portRect = rect;
+    dims.plotRect = rect;
+    page->getPlotSettings().dimensions.windowFrame = rect;
+    page->doResizePlot(dims, false);
+    resetWindowSize(false);
+}
+
+void LayoutWindow::setBackground(const Attributes &background)
+{
+    pageBackground = background;
+    getPlot()->update();
+}
+
+void LayoutWindow::addPlotToLayout(int position)
+{
+    getPlot()->AddPlotToLayout(position);
+    adjustMenuState();
+}
+
+void LayoutWindow::arrangePlots()
+{
+    PlotArrangment working = m_arrangement;
+    ArrangeLayout dialog(working, this);
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+        return;
+    m_arrangement = working;
+    getPlot()->doArrangeLayout(m_arrangement);
+}
+
+void LayoutWindow::editLayoutBackground()
+{
+    const Attributes before = pageBackground;
+    Attributes working = pageBackground;
+    LayoutBackground dialog(this, working, this);
+    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+        buildSetLayoutBackground(before, working);
+}
+
+bool LayoutWindow::AcceptCloseEvent()
+{
+    hideTheWindow();
+    return false;
 }
 
 void LayoutWindow::closeEvent(QCloseEvent *event)
 {
     // The one layout window lives until the program ends; closing hides it.
-    hideTheWindow();
+    AcceptCloseEvent();
     // Accepted, so that closing all windows at quit goes on past this one.
     event->accept();
+}
+
+bool LayoutWindow::closeWindow(MP::SaveOptions save)
+{
+    QWidget *top = MPApplication::instance()->getWindowPtr(this);
+    if (!top)
+        return true;
+    closeSaveOption = save;
+    if (top->close())
+        return true;
+    closeSaveOption = MP::AskSave;
+    return false;
+}
+
+bool LayoutWindow::doClose(bool)
+{
+    hideTheWindow();
+    return true;
+}
+
+bool LayoutWindow::doSave()
+{
+    if (saveHooks().save)
+        return saveHooks().save(this);
+    notYetAction();
+    return true;
+}
+
+bool LayoutWindow::doSaveAs()
+{
+    if (saveHooks().saveAs)
+        return saveHooks().saveAs(this);
+    notYetAction();
+    return true;
 }

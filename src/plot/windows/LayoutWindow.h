@@ -1,10 +1,14 @@
 #pragma once
 
 #include "plot/objects/Attributes.h"
+#include "plot/windows/LayoutRecords.h"
 #include "plot/windows/PlotWindow.h"
 
-// The single page-layout window. Its page holds nothing yet: placing plots on
-// it joins with the layout window itself.
+#include <functional>
+
+// The single page-layout window: a plot window whose page has the paper
+// size and holds layout objects, each showing one plot window. Closing it
+// hides it; New Layout and opening a layout file reuse it.
 class LayoutWindow : public PlotWindow
 {
     Q_OBJECT
@@ -13,20 +17,49 @@ public:
     ~LayoutWindow() override;
 
     const Attributes &getBackground() const { return getPageBackground(); }
-    // The layout's plot canvas.
-    QWidget *getPageWidget() const { return page; }
+    // The background as read from a file: no undo step, no change mark.
+    void setBackground(const Attributes &background);
+    const Attributes *getLayoutBackground() const override { return &pageBackground; }
+    // The page's canvas.
+    QWidget *getPageWidget() const { return getPlot(); }
 
     // A new empty layout: default background, unchanged, no file, untitled.
     void resetToDefaults();
     // False when the user cancels or the save fails; true otherwise.
     bool checkForSaving();
 
+    const PlotArrangment &getPlotArrangment() const { return m_arrangement; }
+    void setPlotArrangment(const PlotArrangment &arrangement) { m_arrangement = arrangement; }
+    bool getFixPlotAspectRatio() const { return m_arrangement.m_fixPlotAspectRatio; }
+    void setFixPlotAspectRatio(bool on) { m_arrangement.m_fixPlotAspectRatio = on; }
+    bool getSavePlotsWithLayout() const { return m_savePlotsWithLayout; }
+    void setSavePlotsWithLayout(bool on) { m_savePlotsWithLayout = on; }
+
+    // Save and Save As come from the document files, which sit above the
+    // windows; while they are not installed, saving says it cannot be done.
+    struct SaveHooks {
+        std::function<bool(LayoutWindow *)> save;
+        std::function<bool(LayoutWindow *)> saveAs;
+    };
+    static void setSaveHooks(SaveHooks hooks);
+
+    bool closeWindow(MP::SaveOptions save = MP::AskSave) override;
+
 public slots:
     void paperSizeChanged();
+    void addPlotToLayout(int position = -1);
+    void arrangePlots();
+    void editLayoutBackground();
+    void receiveWindowPositionMove() override {}
+    bool doClose(bool modifier = false) override;
+    bool doSave() override;
+    bool doSaveAs() override;
 
 protected:
+    bool AcceptCloseEvent() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QWidget *page;
+    PlotArrangment m_arrangement{2, 1, 25, 25, true};
+    bool m_savePlotsWithLayout = false;
 };

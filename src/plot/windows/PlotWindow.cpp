@@ -70,10 +70,13 @@ PlotWindow::PlotWindow(LayoutMode, QWidget *parent)
     : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plot(new Plot(PlotSettings(), 0, this)),
       layoutWindow(true)
 {
+    noUndo = true;
     SetDefaultImageExportSettings(imageSettings, 0);
-    plot->setWindowLink(this);
-    stack = new QUndoStack(this);
-    plot->hide();
+    // The page is a plot canvas with the tools and rulers of any plot window.
+    setUpCanvas();
+    sizeReadout->hide();
+    identReadout->hide();
+    noUndo = false;
 }
 
 void PlotWindow::setUpCanvas()

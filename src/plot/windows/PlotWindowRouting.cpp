@@ -26,17 +26,6 @@ void notify(const char *operation, Plot &plot, int argument)
         observer()(operation, plot, argument);
 }
 
-namespace
-{
-
-void notYet(const char *operation, Plot &plot, int argument = 0)
-{
-    notify(operation, plot, argument);
-    WindowBase::notYetAction();
-}
-
-} // namespace
-
 void setObserver(Observer o)
 {
     observer() = std::move(o);
@@ -96,6 +85,10 @@ void setOverlayMarkers(Plot &plot, bool on)
     switchSetting(plot, &PlotSettings::overlayMarkers, on, "Overlay Markers");
 }
 
-void showLayoutPlots(Plot &plot) { notYet("showLayoutPlots", plot); }
+void showLayoutPlots(Plot &plot)
+{
+    notify("showLayoutPlots", plot, 0);
+    plot.doShowLayoutPlots();
+}
 
 } // namespace PlotWindowRouting

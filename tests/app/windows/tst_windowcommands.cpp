@@ -2,6 +2,7 @@
 // data and plot windows, bringing the chosen one to the front, hiding from
 // the list, the plot commands, the recent layouts and the commands whose
 // windows are not built yet.
+#include "app/DataDialogRunner.h"
 #include "app/MessageCatcher.h"
 #include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
@@ -252,14 +253,12 @@ private slots:
         QCOMPARE(textsOf(ShowLayoutMenuId),
                  QStringList({layout->getWindowName(), "|", "Page One", "|", app()->getMenuString(MenuStrings::Menu34)}));
 
-        // A file that does not open says why and stays in the list: no
-        // layout reader exists yet.
+        // A file that does not open says why and stays in the list: its
+        // first bytes are no layout version.
         {
             MessageCatcher messages;
             entryNamed(ShowLayoutMenuId, QStringLiteral("Page One"))->trigger();
-            QCOMPARE(messages.texts.size(), 1);
-            QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Layout files cannot be opened yet")),
-                     qPrintable(messages.texts.first()));
+            QCOMPARE(messages.texts, QStringList(app()->getErrorString(ErrorStrings::Err20)));
             QCOMPARE(recent.list.size(), 1);
         }
         // One that has gone is passed over silently, and stays too.
@@ -280,26 +279,39 @@ private slots:
         QCOMPARE(textsOf(ShowLayoutMenuId), QStringList({layout->getWindowName()}));
     }
 
-    void commandsWithoutTheirWindowsSaySo_data()
+    void layoutCommandsActOnTheFrontLayout_data()
     {
         QTest::addColumn<int>("command");
-        QTest::newRow("New Position") << int(NewPosition);
-        QTest::newRow("Arrange Layout") << int(ArrangeLayout);
-        QTest::newRow("Set Background") << int(SetBackground);
+        // The dialog the command opens; none for New Position, which places
+        // an empty plot position on the page.
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("New Position") << int(NewPosition) << QString();
+        QTest::newRow("Arrange Layout") << int(ArrangeLayout) << QStringLiteral("ArrangeLayout");
+        QTest::newRow("Set Background") << int(SetBackground) << QStringLiteral("LayoutBackground");
     }
 
-    void commandsWithoutTheirWindowsSaySo()
+    void layoutCommandsActOnTheFrontLayout()
     {
         QFETCH(int, command);
+        QFETCH(QString, dialog);
         DataWindow *data = newData();
-        if (command == NewPosition || command == ArrangeLayout || command == SetBackground)
-            front(app()->createNewLayoutWin(false));
+        LayoutWindow *layout = app()->createNewLayoutWin(false);
+        front(layout);
+        QStringList opened;
+        DataDialogRunner::setHook([&opened](QDialog &d) {
+            opened << d.objectName();
+            d.reject();
+        });
         MessageCatcher messages;
         app()->getMenuItemAction(IdList(command))->trigger();
-        QCOMPARE(messages.texts, QStringList(QStringLiteral("This command is not available yet.")));
+        DataDialogRunner::setHook(nullptr);
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(opened, dialog.isEmpty() ? QStringList() : QStringList(dialog));
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), dialog.isEmpty() ? 1 : 0);
         QVERIFY(data->isVisible());
-        if (LayoutWindow *layout = app()->getLayoutWindow())
-            layout->hideTheWindow();
+        layout->setWindowChanged(false);
+        layout->resetToDefaults();
+        layout->hideTheWindow();
     }
 
     void renamingAWindowThatIsNoDocumentIsRefused()

@@ -156,6 +156,8 @@ double paintPlotForExport(Plot &plot, ImageSettings &settings, QPainter &painter
     plot.layoutAllTables(1, r);
     preparePicturePainter(painter);
     painter.setClipRect(clip);
+    if (plot.getWindowLink() && plot.getWindowLink()->isLayoutWindow())
+        plot.drawLayoutBox(&painter, plot.getPlotSettings().dimensions.portRect, draw, r, PictureMode);
     plot.drawOrderList(&painter, draw, r, r / ScreenResolution, 1, false, PictureMode);
     return r;
 }

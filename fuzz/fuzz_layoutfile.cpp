@@ -1,0 +1,108 @@
+// Feeds arbitrary bytes to the layout-file reader, as a whole file into the
+// layout window. A read that fails must close every plot window it made and
+// leave the user's plot window as it was; one that succeeds is undone by
+// closing what it made. The sanitizers catch reads out of bounds and
+// unbounded allocation.
+// MP_FUZZ_LAYOUT_SEEDS=folder writes layouts of version 20 with and without
+// a plot there as seeds and ends the run.
+
+#include "FuzzReaders.h"
+
+#include "docfiles/LayoutFile.h"
+#include "docfiles/PlotFile.h"
+#include "plot/build/PlotRebuild.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <cstdlib>
+
+namespace {
+
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+QVector<PlotWindow *> plotWindows()
+{
+    QVector<PlotWindow *> list;
+    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+        if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
+            list << plot;
+    return list;
+}
+
+PlotWindow *userPlot()
+{
+    static QPointer<PlotWindow> plot;
+    if (!plot) {
+        plot = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false,
+                                       false);
+        plot->setWindowTitle(QStringLiteral("Mine"));
+        plot->setWindowChanged(false);
+    }
+    return plot;
+}
+
+void writeSeeds(const QString &folder)
+{
+    QDir().mkpath(folder);
+    LayoutWindow *layout = app()->getLayoutWindow();
+    layout->resetToDefaults();
+    layout->getPlot()->AddPlotToLayout(-1);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("bare.qpl")), MP::LayoutFileV20, false, false);
+    userPlot();
+    layout->getPlot()->doClearSelection(1, false);
+    layout->getPlot()->AddPlotToLayout(0);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("group.qpl")), MP::LayoutFileV20, true, false);
+    std::exit(0);
+}
+
+void start()
+{
+    FuzzReaders::startUnattendedApplication();
+    installPlotRebuild();
+    installPlotFiles();
+    installLayoutFiles();
+    app()->createNewLayoutWin(false);
+    if (!qEnvironmentVariableIsEmpty("MP_FUZZ_LAYOUT_SEEDS"))
+        writeSeeds(qEnvironmentVariable("MP_FUZZ_LAYOUT_SEEDS"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool started = (start(), true);
+    Q_UNUSED(started)
+    PlotWindow *user = userPlot();
+    const int userId = user->getWindowId();
+    LayoutWindow *layout = app()->getLayoutWindow();
+    layout->setWindowChanged(false);
+    layout->resetToDefaults();
+    QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    bool report = true;
+    int version = 0;
+    const int result = readLayoutFile(buffer, layout, report, version);
+    const QVector<PlotWindow *> left = plotWindows();
+    bool userKept = false;
+    for (PlotWindow *plot : left) {
+        if (plot->getWindowId() == userId)
+            userKept = !plot->isWindowChanged();
+        else if (result == 0)
+            plot->closeWindow(MP::DiscardChanges);
+    }
+    // A failed read leaves no window of its own behind.
+    if (!userKept || (result != 0 && left.size() != 1))
+        std::abort();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
