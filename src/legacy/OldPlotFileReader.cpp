@@ -229,8 +229,6 @@ bool readStores(QDataStream &stream, Plot &plot, const Header &h, int version, c
             stream >> entry;
             list.append(entry.getListObject());
         }
-    } else if (h.orderBytes > 0) {
-        list.clear();
     }
     QVector<PlotObject> objects;
     if (h.objects > 0) {

@@ -20,4 +20,6 @@ void Plot::abortGTE12()
     m_plotNotBuilt = true;
     m_plotPic.clearPlotPic();
     clearPlot(1, 0);
+    // The clear counts as a build; the plot still waits for its first one.
+    m_plotNotBuilt = true;
 }
