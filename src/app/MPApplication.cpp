@@ -12,6 +12,7 @@
 #include "core/DefaultColors.h"
 #include "curvefit/GeneralFit.h"
 #include "docfiles/OpenDocuments.h"
+#include "docfiles/PlotFile.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
@@ -56,6 +57,9 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
         return;
     installPlotRebuild();
     installPlotBuildDialogs();
+    // --- Plot files (docfiles/) ---
+    installPlotFiles();
+    // --- end of plot files ---
 
     // 6.
     splash->show();

@@ -5,6 +5,7 @@
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenPictures.h"
+#include "docfiles/PlotFile.h"
 #include "import/ExcelImport.h"
 #include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
@@ -173,9 +174,12 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
     case FileTypes::DataFile:
         failed = OpenBinaryDataFile(path, report, error, false, printIt);
         break;
-    case FileTypes::PlotFile:
-        failed = notAvailable(QObject::tr("Plot files"), report);
+    case FileTypes::PlotFile: {
+        int result = 0;
+        failed = OpenPlotFile(path, report, result, printIt);
+        error = MP::ErrorId(result);
         break;
+    }
     case FileTypes::MacroFile:
         if (!AskSaveCurrentMacroFile()) {
             failed = readMacroFile(path, false);

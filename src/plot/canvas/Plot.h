@@ -27,6 +27,7 @@ class DataWindow;
 class RegInfo;
 class GroupObject;
 class PlotWindowLink;
+class DataWindow;
 class QDataStream;
 class QPrinter;
 class QRubberBand;
@@ -60,12 +61,28 @@ public:
     PlotWindowLink *getWindowLink() const { return m_windowLink; }
 
     // The record of the plot in plot and layout files. The file's version
-    // and the save-data flag pass through; data windows are not embedded yet.
+    // passes through; with saveData the data windows the plot shows follow.
     static const qint32 m_classHeader;
     static const qint16 m_classVersion;
     void writeToStream(QDataStream &stream, int version, bool saveData) const;
-    // Throws MPException on damaged bytes; the plot is then unchanged.
+    // Throws MPException on damaged bytes; the plot is then unchanged and no
+    // data window the read made is left open.
     void readFromStream(QDataStream &stream, int version);
+    // --- Plot files (docfiles/) ---
+    // The data-file streams that a record embeds are written and read by
+    // the document files above the canvas, which install them here. Without
+    // them a plot is written without its data, and a record with data is
+    // refused.
+    struct EmbeddedDataStreams {
+        std::function<void(QDataStream &stream, DataWindow *window)> write;
+        // True on failure.
+        std::function<bool(QDataStream &stream, DataWindow *window)> read;
+    };
+    static void setEmbeddedDataStreams(EmbeddedDataStreams streams);
+    enum { MaxEmbeddedWindows = 40, MaxFitsPerColumn = 100 };
+    // The distinct font families the plot uses, in the order they are met.
+    QVector<QString> buildFontFamilyList() const;
+    // --- end of plot files ---
 
     // Full stores are reported once, outside the window's undo macros.
     void reportTooManyObjects();

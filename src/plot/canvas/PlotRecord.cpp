@@ -4,8 +4,14 @@
 #include "core/StreamHelpers.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/settings/SettingsStream.h"
+#include "app/MPApplication.h"
+#include "data/columns/RegInfo.h"
+#include "data/grid/DataTable.h"
+#include "data/window/DataWindow.h"
+#include "plot/objects/TableObject.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -19,6 +25,25 @@ const qint16 Plot::m_classVersion = 1;
 
 namespace
 {
+Plot::EmbeddedDataStreams &embeddedStreams()
+{
+    static Plot::EmbeddedDataStreams streams;
+    return streams;
+}
+} // namespace
+
+void Plot::setEmbeddedDataStreams(EmbeddedDataStreams streams)
+{
+    embeddedStreams() = std::move(streams);
+}
+
+QByteArray PlotWindowLink::readGeneralFits(QDataStream &, int)
+{
+    throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+}
+
+namespace
+{
 
 // The least bytes each element of a counted list takes, so that a count is
 // refused before anything is sized for it.
@@ -27,7 +52,9 @@ enum {
     HolderBytes = 2 + 6 + 2,
     LabelBytes = 6,
     ColorBytes = 11,
-    MarkerBytes = 6 + 16 + 2
+    MarkerBytes = 6 + 16 + 2,
+    // The colour table every colour index of a plot refers to.
+    ColorTableSize = 72
 };
 
 // A count within limit and within what the stream still holds.
@@ -37,29 +64,6 @@ int readCount(QDataStream &stream, qint64 elementBytes, int limit)
     if (count > limit)
         throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
     return count;
-}
-
-QByteArray readBlock(QDataStream &stream)
-{
-    quint32 length = 0;
-    stream >> length;
-    checkReadStatus(stream);
-    const QIODevice *device = stream.device();
-    const qint64 left = device && !device->isSequential() ? device->bytesAvailable() : 0;
-    if (length > quint32(std::numeric_limits<int>::max()) || (device && !device->isSequential() && qint64(length) > left))
-        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
-    QByteArray bytes;
-    // A stream that cannot tell its end gets room as the bytes arrive.
-    const int chunk = 1 << 16;
-    for (quint32 done = 0; done < length;) {
-        const int n = int(std::min<quint32>(quint32(chunk), length - done));
-        const int at = bytes.size();
-        bytes.resize(at + n);
-        if (stream.readRawData(bytes.data() + at, n) != n)
-            throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
-        done += quint32(n);
-    }
-    return bytes;
 }
 
 // Qt's colour reader takes the colour spec byte as it comes; a value outside
@@ -134,7 +138,142 @@ private:
 
 } // namespace
 
-void Plot::writeToStream(QDataStream &stream, int version, bool) const
+namespace
+{
+// A window of an embedded entry, as written: the stored id is its place in
+// the list from 1, so that the same plot always gives the same bytes; the
+// selection written beside it is renumbered the same way.
+struct EmbeddedEntry {
+    DataWindow *window = nullptr;
+    int id = 0;
+    QString title;
+    bool hasRange = false;
+    qint32 startRow = 0, endRow = 0, startColumn = 0, endColumn = 0;
+};
+
+// A selection of a data window counts as a range to restore only when it
+// spans more than one cell.
+bool isRange(const DataTableCellRange &range)
+{
+    return range.startRow != range.endRow || range.startColumn != range.endColumn;
+}
+
+void writeEntry(QDataStream &stream, const EmbeddedEntry &entry, int version,
+                const std::function<void(QDataStream &, DataWindow *)> &writeData)
+{
+    stream << entry.title << qint32(entry.id) << quint8(entry.hasRange) << entry.startRow << entry.endRow
+           << entry.startColumn << entry.endColumn;
+    writeData(stream, entry.window);
+    const DataWindow *window = entry.window;
+    const int fitted = window->countColumnsWithFits();
+    stream << qint32(fitted);
+    if (fitted == 0)
+        return;
+    for (int c = 0; c < window->getColumnCount(); ++c) {
+        if (!window->columnHasCurveFit(c))
+            continue;
+        const QVector<RegInfo> &fits = window->getCurveFitList(c);
+        stream << qint32(c) << qint32(fits.size());
+        for (const RegInfo &fit : fits)
+            fit.writeToStream(stream, version);
+    }
+}
+
+// The windows a plot read so far, closed again when the read fails.
+class RestoredWindows
+{
+public:
+    ~RestoredWindows()
+    {
+        if (kept)
+            return;
+        MPApplication *app = MPApplication::instance();
+        for (const int id : qAsConst(ids))
+            if (DataWindow *window = app ? app->getDataWindowFromId(id) : nullptr)
+                window->doClose(true);
+    }
+    void keep() { kept = true; }
+    QVector<int> ids;
+    QHash<qint32, int> idMap;
+
+private:
+    bool kept = false;
+};
+
+[[noreturn]] void failEmbedded()
+{
+    throw MPException(MP::InconsistentContents, ErrorStrings::Err11);
+}
+
+qint32 readInt32(QDataStream &stream)
+{
+    qint32 value = 0;
+    stream >> value;
+    checkReadStatus(stream);
+    return value;
+}
+
+// One entry's window and fits; the window is in restored once it exists.
+void readEntry(QDataStream &stream, RestoredWindows &restored)
+{
+    QString title;
+    stream >> title;
+    checkReadStatus(stream);
+    const qint32 storedId = readInt32(stream);
+    const bool hasRange = readUByte(stream) != 0;
+    DataTableCellRange range;
+    range.startRow = readInt32(stream);
+    range.endRow = readInt32(stream);
+    range.startColumn = readInt32(stream);
+    range.endColumn = readInt32(stream);
+
+    MPApplication *app = MPApplication::instance();
+    DataWindow *window = app ? app->createNewDataWindow(2, 100, false, false) : nullptr;
+    if (!window)
+        failEmbedded();
+    // The window goes with the others on any failure, its own read included.
+    restored.ids.append(window->getWindowId());
+    if (embeddedStreams().read(stream, window))
+        failEmbedded();
+    window->setIsArchived(true);
+    restored.idMap.insert(storedId, window->getWindowId());
+    window->setWindowTitle(title);
+    if (hasRange) {
+        window->boundCellRange(range);
+        if (DataTable *grid = window->getDataTable())
+            grid->setSelectionRange(range, DataTableCell(range.startRow, range.startColumn), true);
+    }
+
+    const qint32 fitted = readInt32(stream);
+    if (fitted < 0 || fitted > DataWindow::MaxColumns)
+        failEmbedded();
+    bool outside = false;
+    for (int i = 0; i < fitted; ++i) {
+        const qint32 column = readInt32(stream);
+        const qint32 count = readInt32(stream);
+        if (count < 0 || count > Plot::MaxFitsPerColumn)
+            failEmbedded();
+        QVector<RegInfo> fits;
+        fits.reserve(count);
+        for (int k = 0; k < count; ++k) {
+            RegInfo fit(0);
+            fit.readFromStream(stream);
+            checkReadStatus(stream);
+            fits.append(fit);
+        }
+        // A list for a column the window lacks fails the read once the rest
+        // of the entry is read.
+        if (column < 0 || column >= window->getColumnCount())
+            outside = true;
+        else
+            window->getCurveFitList(column) = fits;
+    }
+    if (outside)
+        failEmbedded();
+}
+} // namespace
+
+void Plot::writeToStream(QDataStream &stream, int version, bool saveData) const
 {
     writeRecordHeader(stream, m_classHeader, m_classVersion);
     stream << quint8(m_plotNotBuilt) << quint8(m_showRulers) << quint8(m_showGrid);
@@ -146,26 +285,87 @@ void Plot::writeToStream(QDataStream &stream, int version, bool) const
     stream << qint32(m_objects.size());
     for (const PlotObject &holder : m_objects) {
         stream << qint16(holder.getType());
-        holder.writeToStream(stream, 0);
+        holder.writeToStream(stream, version);
     }
     stream << qint32(m_labels.size());
     for (const PlotLabel &label : m_labels)
-        label.writeToStream(stream, 0);
+        label.writeToStream(stream, version);
     stream << qint32(m_colorTable.size());
     for (const QColor &color : m_colorTable)
         stream << color;
     m_plotDefaults.writeToStream(stream, version);
     m_plotPic.writeToStream(stream);
+    m_bubblePts.writeToStream(stream);
     stream << qint32(m_markerPts.size());
     for (const MarkerPt &point : m_markerPts)
         point.writeToStream(stream);
-    m_bubblePts.writeToStream(stream);
+    stream << quint8(m_genFitTablePrivate);
+    // The library's own record, as the window keeps it.
     const QByteArray fits = m_windowLink ? m_windowLink->saveGeneralFits() : QByteArray();
-    stream << quint32(fits.size());
     stream.writeRawData(fits.constData(), fits.size());
+
+    const EmbeddedDataStreams &streams = embeddedStreams();
+    const bool embed = streams.write && saveData && (m_plotSelection.groupCount() > 0 || hasArchivedData());
+    stream << quint8(embed);
+    if (!embed)
+        return;
+
+    // The windows: the archived copies, or else those of the selection.
+    MPApplication *app = MPApplication::instance();
+    const bool fromArchive = !m_archiveDataList.isEmpty();
+    QVector<int> ids;
+    if (fromArchive) {
+        ids = m_archiveDataList;
+    } else {
+        for (int g = 0; g < m_plotSelection.groupCount(); ++g)
+            if (!ids.contains(m_plotSelection.m_dataWindowId[g]))
+                ids.append(m_plotSelection.m_dataWindowId[g]);
+    }
+    QVector<EmbeddedEntry> entries;
+    QHash<int, int> written;
+    for (const int id : qAsConst(ids)) {
+        DataWindow *window = app ? app->getDataWindowFromId(id) : nullptr;
+        if (!window || window->getColumnCount() <= 0)
+            continue;
+        EmbeddedEntry entry;
+        entry.window = window;
+        entry.id = entries.size() + 1;
+        if (fromArchive) {
+            entry.title = window->getWindowName();
+            const DataTableCellRange range = window->getSelectionRange();
+            entry.hasRange = window->hasSelection() && isRange(range);
+            if (entry.hasRange) {
+                entry.startRow = range.startRow;
+                entry.endRow = range.endRow;
+                entry.startColumn = range.startColumn;
+                entry.endColumn = range.endColumn;
+            }
+        } else {
+            entry.title = window->getArchiveTitle();
+            const int g = m_plotSelection.findIndexFromDataWindowId(id);
+            if (g >= 0) {
+                entry.hasRange = m_plotSelection.m_hasCellSelection[g] != 0;
+                entry.startRow = m_plotSelection.m_startRow[g];
+                entry.endRow = m_plotSelection.m_endRow[g];
+                entry.startColumn = m_plotSelection.m_selStartColumn[g];
+                entry.endColumn = m_plotSelection.m_selEndColumn[g];
+            }
+        }
+        written.insert(id, entry.id);
+        entries.append(entry);
+    }
+    PlotSelection selection = m_plotSelection;
+    for (int g = 0; g < selection.groupCount(); ++g) {
+        selection.m_dataWindowId[g] = written.value(m_plotSelection.m_dataWindowId[g], 0);
+        selection.m_winRef[g] = written.value(m_plotSelection.m_winRef[g], 0);
+    }
+    selection.writeToStream(stream, version);
+    stream << qint32(entries.size());
+    for (const EmbeddedEntry &entry : qAsConst(entries))
+        writeEntry(stream, entry, version, streams.write);
 }
 
-void Plot::readFromStream(QDataStream &outer, int)
+void Plot::readFromStream(QDataStream &outer, int version)
 {
     MemoryView view(outer);
     QDataStream &stream = view.stream();
@@ -206,15 +406,22 @@ void Plot::readFromStream(QDataStream &outer, int)
     if (!checkOrderList(list, objects, labels).isEmpty())
         throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
 
-    const int colorCount = readCount(stream, ColorBytes, std::numeric_limits<int>::max());
+    // The palette popup and every colour index of the plot reach entry 71.
+    quint32 colorCount = 0;
+    stream >> colorCount;
+    checkReadStatus(stream);
+    if (colorCount != quint32(ColorTableSize))
+        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
     QVector<QColor> colors;
-    for (int i = 0; i < colorCount; ++i) {
+    colors.reserve(int(colorCount));
+    for (quint32 i = 0; i < colorCount; ++i)
         colors.append(readColor(stream));
-    }
     PlotDefaults defaults;
     defaults.readFromStream(stream);
     PlotPic picture;
     picture.readFromStream(stream);
+    BubblePts bubbles;
+    bubbles.readFromStream(stream);
     const int markerCount = readCount(stream, MarkerBytes, std::numeric_limits<int>::max());
     QVector<MarkerPt> markers;
     for (int i = 0; i < markerCount; ++i) {
@@ -222,11 +429,28 @@ void Plot::readFromStream(QDataStream &outer, int)
         point.readFromStream(stream);
         markers.append(point);
     }
-    BubblePts bubbles;
-    bubbles.readFromStream(stream);
-    const QByteArray fits = readBlock(stream);
-    if (m_windowLink)
-        m_windowLink->loadGeneralFits(fits);
+    const bool fitTablePrivate = readUByte(stream) != 0;
+    checkReadStatus(stream);
+    if (!m_windowLink)
+        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+    const QByteArray fits = m_windowLink->readGeneralFits(stream, version);
+
+    const bool embedded = readUByte(stream) != 0;
+    checkReadStatus(stream);
+    RestoredWindows restored;
+    PlotSelection selection;
+    if (embedded) {
+        if (!embeddedStreams().read)
+            failEmbedded();
+        selection.readFromStream(stream);
+        const qint32 count = readInt32(stream);
+        if (count < 0 || count > MaxEmbeddedWindows)
+            failEmbedded();
+        for (int i = 0; i < count; ++i)
+            readEntry(stream, restored);
+    }
+    m_windowLink->loadGeneralFits(fits);
+    restored.keep();
 
     m_plotNotBuilt = notBuilt != 0;
     m_showRulers = rulers != 0;
@@ -242,7 +466,47 @@ void Plot::readFromStream(QDataStream &outer, int)
     m_plotPic = std::move(picture);
     m_markerPts = std::move(markers);
     m_bubblePts = std::move(bubbles);
+    m_genFitTablePrivate = fitTablePrivate;
+    clearArchivedData();
+    if (embedded) {
+        for (const int id : qAsConst(restored.ids))
+            addWinToArchiveList(id);
+        for (int g = 0; g < selection.groupCount(); ++g) {
+            const int id = restored.idMap.value(selection.m_dataWindowId[g], 0);
+            selection.m_dataWindowId[g] = id;
+            selection.m_winRef[g] = id;
+        }
+        m_plotSelection = selection;
+    } else {
+        m_plotSelection.clear();
+    }
+    if (MPApplication *app = MPApplication::instance())
+        app->AddRecentFontList(buildFontFamilyList(), true);
     resize(getPlotWidgetSize());
     updateGeometry();
     update();
+}
+
+QVector<QString> Plot::buildFontFamilyList() const
+{
+    QVector<QString> families;
+    const auto add = [&families](const QString &family) {
+        if (!families.contains(family))
+            families.append(family);
+    };
+    families.append(m_plotSettings.labelOptions.alternateFont);
+    for (const LAttributes &attributes : m_plotSettings.labelAttributes)
+        add(attributes.family);
+    for (const PlotLabel &label : m_labels)
+        if (!label.isFree())
+            for (const QString &family : label.label.getFontList())
+                add(family);
+    for (const PlotObject &holder : m_objects) {
+        if (holder.getType() != TableObjectType)
+            continue;
+        if (const auto *table = dynamic_cast<const TableObject *>(holder.getObject()))
+            for (const QString &family : table->getTable().getFontList())
+                add(family);
+    }
+    return families;
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class PlotDimensions;
+class QDataStream;
 class PlotLabel;
 class PlotObject;
 class PlotSettings;
@@ -31,6 +32,13 @@ public:
     // throws MPException on damaged bytes and then changes nothing.
     virtual QByteArray saveGeneralFits() const = 0;
     virtual void loadGeneralFits(const QByteArray &bytes) = 0;
+    // --- Plot files (docfiles/) ---
+    // Reads the library as a plot record holds it (file version 21: a count
+    // and bare fits; later versions: the library's record) and answers it
+    // in the form saveGeneralFits gives, without taking it. Throws
+    // MPException on damaged bytes; without a window nothing can read it.
+    virtual QByteArray readGeneralFits(QDataStream &stream, int fileVersion);
+    // --- end of plot files ---
     // The window's id in the application's window lists; -1 without one.
     virtual int getLinkedWindowId() const { return -1; }
     // An edit of the canvas as one step of the window's undo, which marks the

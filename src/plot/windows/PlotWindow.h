@@ -92,6 +92,13 @@ public:
     QByteArray saveGeneralFits() const override;
     void loadGeneralFits(const QByteArray &bytes) override;
     void pushCanvasStep(QUndoCommand *step) override { push(step); }
+    // --- Plot files (docfiles/) ---
+    QByteArray readGeneralFits(QDataStream &stream, int fileVersion) override;
+    // The library as a plot record holds it, in saveGeneralFits' form.
+    static QByteArray readGeneralFitRecord(QDataStream &stream, int fileVersion);
+    // The window's image-export settings, as a plot file restores them.
+    void setImageSettings(const ImageSettings &settings) { imageSettings = settings; }
+    // --- end of plot files ---
     void refreshToolValues() override { emit toolPanelRefresh(); }
 
     // The window's undo. While the no-undo flag is set every build step

@@ -9,6 +9,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/GroupObject.h"
+#include "plot/windows/PlotWindow.h"
 
 #include <QDataStream>
 
@@ -18,15 +19,26 @@
 namespace PlotRecordFuzzing
 {
 
-// A window that keeps the fit library's bytes as they come.
+// A window that keeps the fit library's bytes as a plot window reads them.
 class FitBytesWindow : public PlotWindowLink
 {
 public:
+    FitBytesWindow()
+    {
+        GeneralFitTable library;
+        SetDefaultGeneralFitTable(library);
+        QDataStream out(&fits, QIODevice::WriteOnly);
+        library.writeToStream(out);
+    }
     int getUndoMacroDepth() const override { return 0; }
     bool isLayoutWindow() const override { return false; }
     void buildResizePlot(const PlotDimensions &, const PlotDimensions &) override {}
     QByteArray saveGeneralFits() const override { return fits; }
     void loadGeneralFits(const QByteArray &bytes) override { fits = bytes; }
+    QByteArray readGeneralFits(QDataStream &stream, int fileVersion) override
+    {
+        return PlotWindow::readGeneralFitRecord(stream, fileVersion);
+    }
     QByteArray fits;
 };
 
@@ -44,6 +56,7 @@ inline Outcome readRecord(Plot &plot, const QByteArray &bytes)
     const QVector<PlotLabel> labels = plot.getLabels();
     const QVector<MarkerPt> markers = plot.getMarkerPts();
     const QByteArray picture = plot.getPlotPic().bytes();
+    const int dataWindows = MPApplication::instance()->getDataWindowList().size();
     QDataStream in(bytes);
     try {
         plot.readFromStream(in, 0);
@@ -53,8 +66,10 @@ inline Outcome readRecord(Plot &plot, const QByteArray &bytes)
         outcome.promiseKept = false;
     }
     if (!outcome.read) {
+        // The data windows a failed read made are gone again.
         outcome.promiseKept = outcome.promiseKept && plot.getOrderList() == list && plot.getLabels() == labels &&
-                              plot.getMarkerPts() == markers && plot.getPlotPic().bytes() == picture;
+                              plot.getMarkerPts() == markers && plot.getPlotPic().bytes() == picture &&
+                              MPApplication::instance()->getDataWindowList().size() == dataWindows;
         return outcome;
     }
     outcome.promiseKept = plot.checkOrderList().isEmpty();

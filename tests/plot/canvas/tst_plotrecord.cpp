@@ -171,7 +171,6 @@ void tst_PlotRecord::roundTrip()
     QDataStream in(settings);
     source->getPlotSettings().readFromStream(in);
     FitBytesWindow sourceWindow;
-    sourceWindow.fits = QByteArray("fit library bytes");
     source->setWindowLink(&sourceWindow);
     const QByteArray bytes = recordOf(*source);
     writeSeedIfAsked(full ? QStringLiteral("full") : QStringLiteral("new"), bytes);
@@ -211,6 +210,8 @@ void tst_PlotRecord::aRecordAmidOtherBytes()
     QFETCH(int, mode);
     QFETCH(bool, transaction);
     std::unique_ptr<Plot> source = fullPlot();
+    FitBytesWindow sourceWindow;
+    source->setWindowLink(&sourceWindow);
     QByteArray settings;
     QDataStream settingsOut(&settings, QIODevice::WriteOnly);
     source->getPlotSettings().writeToStream(settingsOut, 0);
@@ -229,6 +230,8 @@ void tst_PlotRecord::aRecordAmidOtherBytes()
     if (transaction)
         in.startTransaction();
     auto target = makePlot(10);
+    FitBytesWindow window;
+    target->setWindowLink(&window);
     target->readFromStream(in, 0);
     qint32 value = 0;
     QString text;
@@ -410,16 +413,22 @@ void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused()
     QFETCH(int, spec);
     QFETCH(bool, reads);
     auto source = makePlot(1);
-    source->setColorTable({QColor(1, 2, 3)});
+    FitBytesWindow window;
+    source->setWindowLink(&window);
+    QVector<QColor> colors = source->getColorTable();
+    QCOMPARE(colors.size(), 72);
+    colors[0] = QColor(1, 2, 3);
+    source->setColorTable(colors);
     QByteArray bytes = recordOf(*source);
-    // The palette's one colour follows the order list and the two stores.
+    // The palette's first colour follows the order list and the two stores.
     QByteArray colour;
     QDataStream out(&colour, QIODevice::WriteOnly);
-    out << qint32(1) << QColor(1, 2, 3);
+    out << qint32(72) << QColor(1, 2, 3);
     const int at = bytes.indexOf(colour);
     QVERIFY(at > 0);
     bytes[at + 4] = char(qint8(spec));
     auto plot = makePlot(1);
+    plot->setWindowLink(&window);
     const PlotRecordFuzzing::Outcome outcome = PlotRecordFuzzing::readRecord(*plot, bytes);
     QCOMPARE(outcome.read, reads);
     QVERIFY(outcome.promiseKept);
