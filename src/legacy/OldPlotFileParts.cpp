@@ -5,7 +5,7 @@
 #include "core/NumberSettings.h"
 #include "core/StreamHelpers.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/DataFile.h"
+#include "docfiles/PlotFile.h"
 #include "curvefit/GeneralFitTable.h"
 #include "legacy/OldGenFitRecords.h"
 #include "plot/canvas/Plot.h"
@@ -99,41 +99,13 @@ void writeEntryNames(QDataStream &stream, const QString &title, const QString &n
     writePaddedByteArray(stream, bytes.constData(), bytes.size(), NameBytes, 0);
 }
 
-namespace {
-
-// A data-file stream in place: the version word, then the body into the
-// window, which ends unchanged with an empty undo history. True on failure.
-bool readEmbeddedDataFile(QDataStream &stream, DataWindow *window)
-{
-    if (stream.status() != QDataStream::Ok || !window)
-        return true;
-    qint16 version = 0;
-    stream >> version;
-    if (stream.status() != QDataStream::Ok || version < DataFile::FirstVersion || version > DataFile::CurrentVersion)
-        return true;
-    DecodedDataFile decoded;
-    decoded.version = version;
-    decoded.view = DWinView(0);
-    if (doReadBinaryDataFormat(version, stream, decoded.columns, decoded.view) || decoded.columns.isEmpty())
-        return true;
-    bool report = false;
-    window->setUpdatesEnabled(false);
-    const int result = loadDecodedDataFile(window, decoded, report, false);
-    window->setUpdatesEnabled(true);
-    window->clearUndoStack();
-    window->setWindowChanged(false);
-    return result != 0;
-}
-
-} // namespace
-
 DataWindow *restoreEmbeddedWindow(QDataStream &stream, const EmbeddedEntry &entry)
 {
     MPApplication *app = MPApplication::instance();
     DataWindow *window = app ? app->createNewDataWindow(2, 100, false, false) : nullptr;
     if (!window)
         return nullptr;
-    if (readEmbeddedDataFile(stream, window)) {
+    if (readEmbededDataFile(stream, window)) {
         // The window whose data failed goes too: nothing of a failed read stays.
         window->doClose(true);
         return nullptr;

@@ -263,7 +263,8 @@ bool addLabels(QDataStream &stream, Plot &plot, Working &w)
         } else {
             Carbon_OLDMPLabel1 record;
             stream >> record;
-            const int k = std::clamp<int>(record.fontNumber, 0, std::max(0, attributeCount - 1));
+            // The first form keeps the index where the second keeps its font number.
+            const int k = std::clamp<int>(record.unused1, 0, std::max(0, attributeCount - 1));
             label = record.getPlotLabel(attributeCount ? s.labelAttributes.at(k).family : QString());
         }
         if (stream.status() != QDataStream::Ok)

@@ -1,6 +1,8 @@
 #include "legacy/OldPlotFile.h"
 
-#include "core/Accessors.h"
+#include "app/MPApplication.h"
+#include "docfiles/PlotFile.h"
+#include "plot/windows/PlotWindow.h"
 #include "plot/canvas/Plot.h"
 
 #include <QDataStream>
@@ -41,6 +43,27 @@ int saveAsOldPlotVersion(const QString &path, const Plot &plot, int version, boo
     if (!file.commit())
         return fail(13, file.errorString());
     return 0;
+}
+
+void installOldPlotFileHooks()
+{
+    OldPlotFileHooks &hooks = oldPlotFileHooks();
+    hooks.read = [](QDataStream &stream, PlotWindow *window, int version, bool &) {
+        return !window || readOldPlotStream(stream, *window->getPlot(), version);
+    };
+    hooks.writeStream = [](QDataStream &stream, PlotWindow *window, int version, bool withData, bool layoutPage) {
+        return window ? writeVersion42(stream, *window->getPlot(), version, withData, layoutPage) : 13;
+    };
+    hooks.write = [](PlotWindow *window, const QString &path, int version, bool withData) {
+        if (!window)
+            return 13;
+        QString message;
+        const int result = saveAsOldPlotVersion(path, *window->getPlot(), version, withData, &message);
+        if (result == TooManyWindows)
+            if (MPApplication *app = MPApplication::instance())
+                app->showErrorMessage(message);
+        return result;
+    };
 }
 
 } // namespace OldPlotFile

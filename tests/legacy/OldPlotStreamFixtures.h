@@ -164,3 +164,116 @@ inline void writeEntryHead(QDataStream &s, int version, const QByteArray &title,
         s << qint32(0) << qint32(1);
     s << qint16(0) << qint16(1) << qint16(1);
 }
+
+// Plot streams of file versions 7 to 11 assembled field by field.
+struct Lt12Stream {
+    int version = 9;
+    short plotType = 1;
+    short secondArray[10] = {};
+    short extrasOption2 = 0;
+    bool withExtras = false;
+    bool dataPresent = false;
+    quint8 b1 = 0, b2 = 0, b3 = 0;
+    struct Label {
+        short kind;
+        qint8 id;
+        short attributeIndex;
+    };
+    QVector<Label> labels;
+    std::function<void(QDataStream &)> windows; // the count and the entries of the data block
+
+    QByteArray bytes() const
+    {
+        QByteArray out;
+        QDataStream s(&out, QIODevice::WriteOnly);
+        s << qint32(0);                                                         // picture length 1
+        s << Carbon_Rect(0, 0, 300, 400) << Carbon_Rect(40, 50, 250, 350) << Carbon_Rect(0, 0, 6000, 6000);
+        s << qint16(0) << qint16(1) << qint16(0) << qint16(12);                // unused, keep colours, fit line, field 3
+        for (int i = 0; i < 10; ++i)
+            s << qint16(0);                                                     // first variable array
+        for (short v : secondArray)
+            s << v;                                                             // second variable array
+        writeEmptyBytes(s, 54);                                                 // old plot options
+        for (int i = 0; i < 10; ++i)
+            s << qint16(1);                                                     // third variable array
+        s << qint16(0) << qint16(0) << qint16(labels.size());                  // unused, markers, labels
+        writeEmptyBytes(s, 24);
+        s << plotType;
+        for (int i = 0; i < 6; ++i)
+            s << qint16(i == 1 || i == 4 ? 4 : 0);                              // X and Y format values
+        for (int i = 0; i < 7; ++i)
+            s << Carbon_MPv42LDEF();
+        writeEmptyBytes(s, 24);
+        s << qint16(33) << qint16(33) << qint16(30);                           // axis colours, background
+        s << qint16(0) << qint16(0);                                            // box and arrow items
+        for (int i = 0; i < 14; ++i)
+            s << qint16(0);                                                     // item 18s .. Y item 16
+        s << qint16(0) << qint16(0) << qint16(0) << qint16(withExtras ? 1 : 0); // option header
+        s << qint8(0) << qint16(0) << qint8(0) << qint8(0) << qint8(0) << qint8(0);
+        s << qint8(dataPresent ? 1 : 0) << qint8(b1) << qint8(b2);
+        s << qint8(b3);
+        writeEmptyBytes(s, 123);
+        for (const Label &l : labels) {
+            if (version >= 9) {
+                Carbon_OLDMPLabel2 label;
+                label.text = QByteArray("A");
+                label.flags = 0;
+                label.kind = l.kind;
+                label.labelId = l.id;
+                label.fontNumber = l.attributeIndex;
+                s << label;
+            } else {
+                Carbon_OLDMPLabel1 label;
+                label.text = QByteArray("A");
+                label.flags = 0;
+                label.kind = l.kind;
+                label.labelId = l.id;
+                label.unused1 = l.attributeIndex;
+                s << label;
+            }
+        }
+        Carbon_MPv42PieInfo().writeToStream(s, version == 7 ? 2 : 1);
+        if (withExtras) {
+            Carbon_MPv42Extras extras;
+            extras.options[1] = extrasOption2;
+            s << extras;
+        }
+        if (version >= 8)
+            for (int i = 0; i < 7 * 20; ++i)
+                s << qint16(1);                                                 // S1 to S7
+        if (dataPresent) {
+            s << qint16(0) << qint16(1) << qint16(0);
+            Carbon_MPv42VSelect select;
+            select.groupCount = 1;
+            select.windowId[0] = 4;
+            select.variableCount[0] = 2;
+            select.columns[0][1] = 1;
+            select.endRow[0] = 2;
+            select.writeToStream(s, 2);
+            writeEmptyBytes(s, 10);
+            s << qint16(0) << qint16(0);
+            writeEmptyBytes(s, 20 * 4 + 20 * 34);                               // floats, error bars
+            s << Carbon_MPv42LDEF();
+            writeEmptyBytes(s, 3 * 10);                                         // three limit entries
+            s << qint16(300) << qint16(200) << qint16(100) << qint16(0) << qint16(0) << qint16(2) << qint16(0);
+            if (windows)
+                windows(s);
+            else
+                s << qint16(0);
+        }
+        return out;
+    }
+};
+
+// Fields of one embedded window entry of versions 7 to 11 before its data file.
+inline void writeEntryHeadLT12(QDataStream &s, const QByteArray &title, const QByteArray &name, short id)
+{
+    QByteArray field(256, '\0');
+    field[0] = char(title.size());
+    field.replace(1, title.size(), title);
+    s.writeRawData(field.constData(), 256);
+    QByteArray nameField(63, '\0');
+    nameField.replace(0, name.size(), name);
+    s.writeRawData(nameField.constData(), 63);
+    s << id << qint16(0) << qint16(2) << qint16(0) << qint16(1);
+}

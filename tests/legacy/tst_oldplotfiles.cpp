@@ -6,6 +6,7 @@
 #include "curvefit/GeneralFitTable.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
+#include "docfiles/PlotFile.h"
 #include "legacy/OldPlotFile.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/BoxObject.h"
@@ -42,7 +43,7 @@ QByteArray writeOld(const Plot &plot, int version, bool withData = false, bool w
 }
 
 // The stream after its version word into the plot of a new window.
-bool readOld(const QByteArray &bytes, PlotWindow *&window, int version = -1)
+bool readOld(const QByteArray &bytes, PlotWindow *&window, int version = -1, bool reuse = false)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
@@ -53,7 +54,8 @@ bool readOld(const QByteArray &bytes, PlotWindow *&window, int version = -1)
         stream >> word;
         version = word;
     }
-    window = newPlotWindow();
+    if (!reuse || !window)
+        window = newPlotWindow();
     return OldPlotFile::readOldPlotStream(stream, *window->getPlot(), version);
 }
 
@@ -855,17 +857,204 @@ private slots:
         QVERIFY(!readOld(whole, probe));
         probe->doClose(true);
         closeArchived(probe);
-        // Cut at every length: refused, and nothing of the read stays.
-        const int step = qMax(1, whole.size() / 600);
-        for (int n = 2; n < whole.size(); n += (n < 700 || whole.size() - n < 700) ? 1 : step) {
-            PlotWindow *back = nullptr;
-            QVERIFY2(readOld(whole.left(n), back), qPrintable(QString::number(n)));
-            back->getPlot()->closeArchivedData();
-            back->doClose(true);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Cut at every length: refused, and nothing of the read stays. The
+        // plot is read again in one window, as each read starts afresh.
+        PlotWindow *back = nullptr;
+        for (int n = 2; n < whole.size(); ++n) {
+            QVERIFY2(readOld(whole.left(n), back, -1, true), qPrintable(QString::number(n)));
             QCOMPARE(openDataWindows(), dataBefore);
         }
+        back->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(openPlotWindows(), plotsBefore);
+    }
+
+    // Fixtures of versions 7 to 11.
+    void version7Labels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<int>>("legendIds");
+        QTest::newRow("column plot counts down") << 10 << QVector<int>{-98, -97, -96};
+        QTest::newRow("line plot counts up") << 1 << QVector<int>{1, 2, 3};
+    }
+    void version7Labels()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<int>, legendIds);
+        Lt12Stream f;
+        f.version = 7;
+        f.plotType = short(type);
+        // Variables 5 and 8 have value 2 at 3 modulo 10: the later one wins.
+        f.secondArray[5] = 3;
+        f.secondArray[8] = 13;
+        f.secondArray[9] = -3;
+        f.labels = {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {4, 13, 0}, {4, -3, 0}};
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(f.bytes(), back, 7));
+        const QVector<PlotLabel> &labels = back->getPlot()->getLabels();
+        QVector<int> ids;
+        for (int j = 0; j < 3; ++j)
+            ids.append(labels.at(j).labelId);
+        QCOMPARE(ids, legendIds);
+        QCOMPARE(int(labels.at(3).labelId), 8);
+        // A negative id takes no map entry and keeps its value.
+        QCOMPARE(int(labels.at(4).labelId), -3);
+    }
+
+    void version9Id127_data()
+    {
+        QTest::addColumn<int>("b2");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("bit 7 clear: moved") << 0x00 << 50 << true;
+        QTest::newRow("bit 7 set: stays") << 0x80 << 127 << false;
+    }
+    void version9Id127()
+    {
+        QFETCH(int, b2);
+        Lt12Stream f;
+        f.version = 9;
+        f.b2 = quint8(b2);
+        f.labels = {{0, 127, 0}};
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(f.bytes(), back, 9));
+        const Plot &plot = *back->getPlot();
+        QTEST(int(plot.getLabels().at(0).labelId), "id");
+        const int plotGroup = plot.findPlotGroupIndex();
+        const int outer = plot.findNthObjectOfType(plotGroup, GroupObjectType, 11, 1);
+        QTEST(outer >= 0 && plot.findNthObjectOfType(outer, GroupObjectType, 50, 1) >= 0, "grouped");
+    }
+
+    void labelsIntoGroupsByKind()
+    {
+        Lt12Stream f;
+        f.labels = {{1, 1, 0}, {3, 0, 0}, {7, 0, 0}, {8, 0, 0}};
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(f.bytes(), back, 10));
+        const Plot &plot = *back->getPlot();
+        const int plotGroup = plot.findPlotGroupIndex();
+        QVERIFY(plotGroup > 0);
+        for (int kind : {7, 4, 8})
+            QVERIFY2(plot.findNthObjectOfType(plotGroup, GroupObjectType, kind, 1) >= 0, qPrintable(QString::number(kind)));
+        // Both legend groups got their frames.
+        for (int kind : {7, 8}) {
+            const int legend = plot.findNthObjectOfType(plotGroup, GroupObjectType, kind, 1);
+            QVERIFY(plot.findNthObjectOfType(legend, LegendBoxObjectType, -1, 1) >= 0);
+        }
+        QVERIFY(plot.checkOrderList().isEmpty());
+    }
+
+    void extrasOptionFive_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("80 gives 100") << 80 << 100;
+        QTest::newRow("150 stays") << 150 << 150;
+    }
+    void extrasOptionFive()
+    {
+        QFETCH(int, stored);
+        Lt12Stream f;
+        f.withExtras = true;
+        f.extrasOption2 = short(stored);
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(f.bytes(), back, 11));
+        QTEST(int(back->getPlot()->getPlotSettings().axisOptions.axisThickness), "expected");
+    }
+
+    void noDataGivesEmptySelection()
+    {
+        Lt12Stream f;
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(f.bytes(), back, 9));
+        QCOMPARE(int(back->getPlot()->getPlotSelection().groupCount()), 0);
+        QVERIFY(!back->getPlot()->hasArchivedData());
+    }
+
+    void damagedSecondOfThreeWindows()
+    {
+        DataWindow *source = filledDataWindow(2, 5);
+        QByteArray data;
+        {
+            QDataStream s(&data, QIODevice::WriteOnly);
+            QCOMPARE(saveAsOldVersion(s, source, 13), 0);
+        }
+        Lt12Stream f;
+        f.dataPresent = true;
+        f.windows = [&](QDataStream &s) {
+            s << qint16(3);
+            for (int i = 0; i < 3; ++i) {
+                writeEntryHeadLT12(s, "t", "n", short(4 + i));
+                if (i == 1)
+                    s.writeRawData(data.constData(), data.size() / 2);
+                else
+                    s.writeRawData(data.constData(), data.size());
+                s << qint16(0);
+            }
+        };
+        const int before = openDataWindows();
+        PlotWindow *back = nullptr;
+        QVERIFY(readOld(f.bytes(), back, 9));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(openDataWindows(), before);
+        QCOMPARE(int(back->getPlot()->getPlotSelection().groupCount()), 0);
+    }
+
+    void version9WindowAndPrefixes()
+    {
+        DataWindow *source = filledDataWindow(2, 5);
+        QByteArray data;
+        {
+            QDataStream s(&data, QIODevice::WriteOnly);
+            QCOMPARE(saveAsOldVersion(s, source, 13), 0);
+        }
+        Lt12Stream f;
+        f.dataPresent = true;
+        f.windows = [&](QDataStream &s) {
+            s << qint16(1);
+            writeEntryHeadLT12(s, "Data 1 9:00", "Data 1", 4);
+            s.writeRawData(data.constData(), data.size());
+            s << qint16(0);
+        };
+        const QByteArray whole = f.bytes();
+        const int before = openDataWindows();
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(whole, back, 9));
+        const QVector<int> archive = back->getPlot()->getArchiveDataList();
+        QCOMPARE(archive.size(), 1);
+        QCOMPARE(back->getPlot()->getPlotSelection().m_dataWindowId[0], archive[0]);
+        QCOMPARE(columnValues(app()->getDataWindowFromId(archive[0]), 1), columnValues(source, 1));
+        closeAllArchived();
+        PlotWindow *cut = nullptr;
+        for (int n = 0; n < whole.size(); ++n) {
+            QVERIFY2(readOld(whole.left(n), cut, 9, true), qPrintable(QString::number(n)));
+            QCOMPARE(openDataWindows(), before);
+        }
+    }
+
+    void filesThroughThePlotFileReader_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("17") << 17;
+        QTest::newRow("19") << 19;
+    }
+    void filesThroughThePlotFileReader()
+    {
+        QFETCH(int, version);
+        OldPlotFile::installOldPlotFileHooks();
+        PlotWindow *w = newPlotWindow(2);
+        w->getPlot()->getPlotSettings().axisOptions.x.limits.max = 42;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.plot"));
+        QCOMPARE(saveAsBinaryPlot(w, path, version, false, false), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        PlotWindow *back = newPlotWindow();
+        bool report = false;
+        int read = 0;
+        QCOMPARE(readPlotFile(file, back, report, read), 0);
+        QCOMPARE(read, version);
+        QCOMPARE(back->getPlot()->getPlotSettings().axisOptions.x.limits.max, 42.0);
     }
 
 private:

@@ -47,9 +47,6 @@ public:
     const PlotSettings &getPlotSettings() const { return plot->getPlotSettings(); }
     const GeneralFitTable &getGeneralFitTable() const { return generalFits; }
     const ImageSettings &getImageSettings() const { return imageSettings; }
-    // --- Older plot files (legacy/) ---
-    void setImageSettings(const ImageSettings &settings) { imageSettings = settings; }
-    // --- end of older plot files ---
     int getPlotType() const { return getPlotSettings().plotType; }
     // Text and function plots draw no data, so they have no variables a
     // template could repeat.
