@@ -189,7 +189,7 @@ void readOptionHeader(QDataStream &stream, Plot &plot, Working &w)
     if (readInt16(stream) != 0) {
         a.x2.SetNoAxis();
         a.y2.SetNoAxis();
-        if (s.plotType == 8 && g.polarThetaR == 1) {
+        if (s.plotType == 8 && g.polarCircleGrid == 1) {
             a.x.SetNoAxis();
             a.y.SetNoAxis();
         }

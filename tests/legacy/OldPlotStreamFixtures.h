@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <QPoint>
 #include <functional>
 
 struct Gte12Stream {
@@ -180,6 +181,7 @@ struct Lt12Stream {
         short attributeIndex;
     };
     QVector<Label> labels;
+    QVector<QPoint> markers; // variable index 0
     std::function<void(QDataStream &)> windows; // the count and the entries of the data block
 
     QByteArray bytes() const
@@ -196,7 +198,7 @@ struct Lt12Stream {
         writeEmptyBytes(s, 54);                                                 // old plot options
         for (int i = 0; i < 10; ++i)
             s << qint16(1);                                                     // third variable array
-        s << qint16(0) << qint16(0) << qint16(labels.size());                  // unused, markers, labels
+        s << qint16(0) << qint16(markers.size()) << qint16(labels.size());     // unused, markers, labels
         writeEmptyBytes(s, 24);
         s << plotType;
         for (int i = 0; i < 6; ++i)
@@ -213,6 +215,12 @@ struct Lt12Stream {
         s << qint8(dataPresent ? 1 : 0) << qint8(b1) << qint8(b2);
         s << qint8(b3);
         writeEmptyBytes(s, 123);
+        for (const QPoint &p : markers)
+            s << qint16(p.x());
+        for (const QPoint &p : markers)
+            s << qint16(p.y());
+        for (int i = 0; i < markers.size(); ++i)
+            s << qint16(0);
         for (const Label &l : labels) {
             if (version >= 9) {
                 Carbon_OLDMPLabel2 label;

@@ -400,6 +400,13 @@ private slots:
         for (int g = 0; g < windows; ++g)
             QCOMPARE(sel.m_dataWindowId[g], archive[g]);
         QCOMPARE(sel.m_dataWindowId[windows], archive[0]);
+        // Saved again, the archive is the window list and each copy is embedded once.
+        PlotWindow *again = nullptr;
+        QVERIFY(!readOld(writeOld(*back->getPlot(), version, true), again));
+        const QVector<int> second = again->getPlot()->getArchiveDataList();
+        QCOMPARE(second.size(), windows);
+        for (int i = 0; i < windows; ++i)
+            QCOMPARE(columnValues(app()->getDataWindowFromId(second[i]), 1), columnValues(data[i], 1));
     }
 
     void closedWindowLeftOut()
@@ -960,6 +967,26 @@ private slots:
         PlotWindow *back = nullptr;
         QVERIFY(!readOld(f.bytes(), back, 11));
         QTEST(int(back->getPlot()->getPlotSettings().axisOptions.axisThickness), "expected");
+    }
+
+    void markersOutsideTheFrame_data()
+    {
+        QTest::addColumn<int>("b2");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("bit 7 clear: dropped") << 0x00 << 1;
+        QTest::newRow("bit 7 set: all stay") << 0x80 << 2;
+    }
+    void markersOutsideTheFrame()
+    {
+        QFETCH(int, b2);
+        Lt12Stream f;
+        f.b2 = quint8(b2);
+        f.markers = {QPoint(3000, 3000), QPoint(-20000, -20000)};
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(f.bytes(), back, 10));
+        const QVector<MarkerPt> &markers = back->getPlot()->getMarkerPts();
+        QTEST(int(markers.size()), "kept");
+        QCOMPARE(markers.at(0).pt, QPointF(3000, 3000));
     }
 
     void noDataGivesEmptySelection()
