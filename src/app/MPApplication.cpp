@@ -20,6 +20,7 @@
 #include "import/TextCodecList.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotRebuild.h"
+#include "legacy/OldPlotFile.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -64,6 +65,9 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     // --- Plot files (docfiles/) ---
     installPlotFiles();
     // --- end of plot files ---
+    // --- Older plot files (legacy/) ---
+    OldPlotFile::installOldPlotFileHooks();
+    // --- end of older plot files ---
 
     // 6.
     splash->show();

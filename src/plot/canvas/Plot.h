@@ -682,6 +682,14 @@ public:
     // The PICT pictures of a plot from an older file, drawn by the plot frame
     // over the whole port or into the plot rectangle.
     void setOldPictures(const QByteArray &plotPicture, const QByteArray &fPicture, bool inPlotRect);
+    // --- Older plot files (legacy/) ---
+    // Entries naming an empty object holder become free and leave their
+    // chain; labels are not examined. No chain is walked.
+    void checkOrderListForEmpties();
+    // A plot read from an old file that asked not to be built: marked
+    // unbuilt, its recorded picture cleared and the plot cleared.
+    void abortGTE12();
+    // --- end of older plot files ---
 
 protected:
     void paintEvent(QPaintEvent *event) override;

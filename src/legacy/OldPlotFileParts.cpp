@@ -1,0 +1,220 @@
+#include "legacy/OldPlotFileParts.h"
+
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/NumberSettings.h"
+#include "core/StreamHelpers.h"
+#include "data/window/DataWindow.h"
+#include "docfiles/PlotFile.h"
+#include "curvefit/GeneralFitTable.h"
+#include "legacy/OldGenFitRecords.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotWindowLink.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <limits>
+
+namespace OldPlotFile {
+
+namespace {
+
+enum { TitleBytes = 256, NameBytes = 63 };
+
+} // namespace
+
+qint64 bytesLeft(const QDataStream &stream)
+{
+    const QIODevice *device = stream.device();
+    if (!device)
+        return 0;
+    if (device->isSequential())
+        return std::numeric_limits<qint64>::max();
+    return device->bytesAvailable();
+}
+
+bool countFits(QDataStream &stream, qint64 count, qint64 itemBytes, qint64 limit)
+{
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (count < 0 || count > limit || (itemBytes > 0 && count > bytesLeft(stream) / itemBytes)) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    return true;
+}
+
+QByteArray readRawBlock(QDataStream &stream, qint64 length)
+{
+    if (length == 0 || !countFits(stream, length, 1, std::numeric_limits<int>::max()))
+        return QByteArray();
+    QByteArray bytes(int(length), '\0');
+    if (stream.readRawData(bytes.data(), int(length)) != int(length)) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return QByteArray();
+    }
+    return bytes;
+}
+
+void skipBytes(QDataStream &stream, qint64 count)
+{
+    if (count <= 0 || stream.status() != QDataStream::Ok)
+        return;
+    if (!countFits(stream, count, 1, std::numeric_limits<int>::max()))
+        return;
+    if (stream.skipRawData(int(count)) != int(count))
+        stream.setStatus(QDataStream::ReadPastEnd);
+}
+
+QString archiveTitleFromStored(const QString &title, const QString &name)
+{
+    if (name.isEmpty() || !title.startsWith(name))
+        return title;
+    const NumberSettings &settings = GetNumberSettings();
+    const QChar mark = settings.archiveMark.isNull() ? QChar('@') : settings.archiveMark;
+    QString result = title;
+    result.insert(std::min(name.size() + 1, result.size()), mark);
+    return result;
+}
+
+void readEntryNames(QDataStream &stream, EmbeddedEntry &entry)
+{
+    char title[TitleBytes] = {};
+    char name[NameBytes + 1] = {};
+    readByteArray(stream, title, TitleBytes);
+    readByteArray(stream, name, NameBytes);
+    entry.title = convToUnicodeWithDefaultCodec(p2cString(title, TitleBytes));
+    entry.name = convToUnicodeWithDefaultCodec(QByteArray(name));
+}
+
+void writeEntryNames(QDataStream &stream, const QString &title, const QString &name)
+{
+    // The length byte holds at most 255; the field keeps a closing zero, so
+    // 254 bytes remain, cut where a character ends.
+    QByteArray text = convFromUnicodeWithDefaultCodec(title, TitleBytes - 2);
+    const QByteArray pascal = c2pString(text);
+    writePaddedByteArray(stream, pascal.constData(), pascal.size(), TitleBytes, 0);
+    const QByteArray bytes = convFromUnicodeWithDefaultCodec(name, NameBytes - 1);
+    writePaddedByteArray(stream, bytes.constData(), bytes.size(), NameBytes, 0);
+}
+
+DataWindow *restoreEmbeddedWindow(QDataStream &stream, const EmbeddedEntry &entry)
+{
+    MPApplication *app = MPApplication::instance();
+    DataWindow *window = app ? app->createNewDataWindow(2, 100, false, false) : nullptr;
+    if (!window)
+        return nullptr;
+    if (readEmbededDataFile(stream, window)) {
+        // The window whose data failed goes too: nothing of a failed read stays.
+        window->doClose(true);
+        return nullptr;
+    }
+    window->setIsArchived(true);
+    window->setWindowTitle(entry.title);
+    if (entry.hasRange) {
+        const DataTableCellRange range(entry.startRow, entry.startColumn, entry.endRow, entry.endColumn);
+        window->setSelectionRangeCmd(range, range.topLeft(), true);
+    }
+    window->setSaveToFilePath(false);
+    window->setWindowChanged(true);
+    return window;
+}
+
+RestoredWindows::~RestoredWindows() { closeAll(); }
+
+void RestoredWindows::add(DataWindow *window, int storedId)
+{
+    windows.append(window);
+    ids.append(window->getWindowId());
+    if (!idMap.contains(storedId))
+        idMap.insert(storedId, window->getWindowId());
+}
+
+void RestoredWindows::closeAll()
+{
+    const QVector<DataWindow *> open = std::exchange(windows, {});
+    for (DataWindow *window : open)
+        window->doClose(true);
+    ids.clear();
+    idMap.clear();
+}
+
+void RestoredWindows::commit(Plot &plot, PlotSelection selection)
+{
+    for (const int id : ids)
+        plot.addWinToArchiveList(id);
+    for (int g = 0; g < selection.groupCount(); ++g) {
+        const int id = idMap.value(selection.m_dataWindowId[g], 0);
+        selection.m_dataWindowId[g] = id;
+        selection.m_winRef[g] = id;
+    }
+    plot.getPlotSelection() = selection;
+    windows.clear();
+    ids.clear();
+    idMap.clear();
+}
+
+namespace {
+
+void installLibrary(Plot &plot, const OldGenFitTable &old)
+{
+    PlotWindowLink *link = plot.getWindowLink();
+    if (!link)
+        return;
+    const GeneralFitTable table = convertOldGenFitTable(old);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    table.writeToStream(out);
+    link->loadGeneralFits(bytes);
+}
+
+} // namespace
+
+bool readOldGenFitSingle(QDataStream &stream, Plot &plot)
+{
+    OldGenFit fit(0, 1);
+    stream >> fit;
+    const quint16 flags = readUInt16(stream);
+    if (stream.status() != QDataStream::Ok)
+        return true;
+    fit.specifyPartials = (flags & 0xFF) != 0;
+    fit.weightData = flags > 255;
+    const QByteArray name = convFromUnicodeWithDefaultCodec(GetMiscString(MiscStrings::Misc838), 31);
+    fit.name = name + QByteArray(OldGenFit::NameBytes - name.size(), '\0');
+    OldGenFitTable table(1);
+    table.fits.append(fit);
+    table.count = 1;
+    installLibrary(plot, table);
+    return false;
+}
+
+bool readOldGenFitBlock(QDataStream &stream, Plot &plot, bool wholeTable)
+{
+    if (!wholeTable)
+        return readOldGenFitSingle(stream, plot);
+    OldGenFitTable table(1);
+    stream >> table;
+    if (stream.status() != QDataStream::Ok)
+        return true;
+    installLibrary(plot, table);
+    return false;
+}
+
+void writeOldGenFitTable(QDataStream &stream, const Plot &plot)
+{
+    GeneralFitTable library;
+    if (const PlotWindowLink *link = plot.getWindowLink()) {
+        QDataStream in(link->saveGeneralFits());
+        library.readFromStream(in);
+    }
+    stream << OldGenFitTable(library, 1);
+}
+
+void addRecentFonts(const QVector<QString> &families)
+{
+    if (MPApplication *app = MPApplication::instance())
+        app->AddRecentFontList(families, true);
+}
+
+} // namespace OldPlotFile
