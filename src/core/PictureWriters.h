@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPicture>
 
+class QIODevice;
+
 class ImageSettings;
 
 // Recorded pictures (in device units) turned into bytes: the program's own
@@ -40,5 +42,10 @@ QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int b
 // A PDF/A-1b page exactly the size of the picture recorded at resolution;
 // empty when the picture has no area or the resolution is not positive.
 QByteArray writePictureAsPDF(const QPicture &picture, double resolution);
+// The same page written to a device under a title; false when nothing could
+// be drawn (a device that fails its writes is the caller's to check).
+bool writePictureAsPDF(const QPicture &picture, double resolution, QIODevice *device, const QString &title);
 // An SVG document of the picture at one SVG unit per device unit.
 QByteArray writePictureAsSVG(const QPicture &picture, double resolution);
+// The same document written to a device with a title and a description.
+bool writePictureAsSVG(const QPicture &picture, QIODevice *device, const QString &title, const QString &description);
