@@ -185,16 +185,18 @@ QByteArray writePictureAsPDF(const QPicture &picture, double resolution)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const bool written = writePictureAsPDF(picture, resolution, &buffer, GetMiscString(MiscStrings::Misc865));
+    const bool written =
+        writeDrawingAsPDF(picture.boundingRect(), resolution, &buffer, GetMiscString(MiscStrings::Misc865),
+                          [&picture](QPainter &painter) { drawPictureUnscaled(painter, picture); });
     buffer.close();
     if (!written)
         bytes.clear();
     return bytes;
 }
 
-bool writePictureAsPDF(const QPicture &picture, double resolution, QIODevice *device, const QString &title)
+bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
+                       const PictureDrawing &draw)
 {
-    const QRect bounds = picture.boundingRect();
     // A page without area, or no resolution to measure it by, is no PDF.
     if (!device || !(resolution > 0) || !std::isfinite(resolution) || bounds.width() <= 0 || bounds.height() <= 0)
         return false;
@@ -205,13 +207,18 @@ bool writePictureAsPDF(const QPicture &picture, double resolution, QIODevice *de
     writer.setTitle(title);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     writer.setPageSize(pageSize);
-    writer.setResolution(72);
+    // A whole number of dots per inch is the writer's own resolution, so that
+    // the drawing needs no scale and connected lines stay polylines.
+    const int dots = int(std::lround(resolution));
+    const bool whole = std::fabs(resolution - dots) < 1e-9 && dots >= 1;
+    writer.setResolution(whole ? dots : 72);
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    painter.scale(72.0 / resolution, 72.0 / resolution);
+    if (!whole)
+        painter.scale(72.0 / resolution, 72.0 / resolution);
     painter.translate(-bounds.left(), -bounds.top());
-    drawPictureUnscaled(painter, picture);
+    draw(painter);
     return painter.end();
 }
 
@@ -221,16 +228,17 @@ QByteArray writePictureAsSVG(const QPicture &picture, double resolution)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    writePictureAsSVG(picture, &buffer, GetMiscString(MiscStrings::Misc865), QString());
+    writeDrawingAsSVG(picture.boundingRect(), &buffer, GetMiscString(MiscStrings::Misc865), QString(),
+                      [&picture](QPainter &painter) { drawPictureUnscaled(painter, picture); });
     buffer.close();
     return bytes;
 }
 
-bool writePictureAsSVG(const QPicture &picture, QIODevice *device, const QString &title, const QString &description)
+bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &title, const QString &description,
+                       const PictureDrawing &draw)
 {
     if (!device)
         return false;
-    const QRect bounds = picture.boundingRect();
     const int width = bounds.width() + 1;
     const int height = bounds.height() + 1;
     QSvgGenerator generator;
@@ -247,6 +255,6 @@ bool writePictureAsSVG(const QPicture &picture, QIODevice *device, const QString
     if (!painter.begin(&generator))
         return false;
     painter.translate(-bounds.left(), -bounds.top());
-    drawPictureUnscaled(painter, picture);
+    draw(painter);
     return painter.end();
 }

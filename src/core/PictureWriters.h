@@ -4,7 +4,10 @@
 #include <QImage>
 #include <QPicture>
 
+#include <functional>
+
 class QIODevice;
+class QPainter;
 
 class ImageSettings;
 
@@ -42,10 +45,15 @@ QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int b
 // A PDF/A-1b page exactly the size of the picture recorded at resolution;
 // empty when the picture has no area or the resolution is not positive.
 QByteArray writePictureAsPDF(const QPicture &picture, double resolution);
-// The same page written to a device under a title; false when nothing could
-// be drawn (a device that fails its writes is the caller's to check).
-bool writePictureAsPDF(const QPicture &picture, double resolution, QIODevice *device, const QString &title);
 // An SVG document of the picture at one SVG unit per device unit.
 QByteArray writePictureAsSVG(const QPicture &picture, double resolution);
-// The same document written to a device with a title and a description.
-bool writePictureAsSVG(const QPicture &picture, QIODevice *device, const QString &title, const QString &description);
+
+// The same page and document of any drawing onto a device: draw paints in
+// device units of bounds (at resolution for the PDF), the painter already
+// moved to the bounds' corner. False when nothing could be drawn; a device
+// that fails its writes is the caller's to check.
+using PictureDrawing = std::function<void(QPainter &)>;
+bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
+                       const PictureDrawing &draw);
+bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &title, const QString &description,
+                       const PictureDrawing &draw);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPainter>
 #include <QPicture>
 
 #include <cmath>
@@ -175,10 +176,15 @@ bool writeBitmap(Plot &plot, const QString &path, int kind, ImageSettings settin
     return false;
 }
 
+// The page is drawn straight onto the vector device: a recorded picture of a
+// large plot would hold every segment with its own state.
 bool writeVector(Plot &plot, const QString &path, FileTypes::FileTypeId type, ImageSettings &settings)
 {
-    const QPicture picture = plot.drawPlotToPicture(settings, VectorKind);
+    QRectF clip, bounds, draw;
+    plot.getDrawPlotToPictureFrames(settings, clip, bounds, draw);
+    const QRect area = Plot::roundPictureBounds(clip);
     const QString title = QFileInfo(path).completeBaseName();
+    const auto drawPlot = [&plot, &settings](QPainter &painter) { plot.drawPlotForExport(settings, painter); };
     AtomicSave save(path);
     if (!save.open())
         return reportWriteFailure(path);
@@ -187,9 +193,9 @@ bool writeVector(Plot &plot, const QString &path, FileTypes::FileTypeId type, Im
     {
         CheckedDevice device(save.device());
         if (type == FileTypes::Svg)
-            drawn = writePictureAsSVG(picture, &device, title, GetMiscString(MiscStrings::Misc865));
+            drawn = writeDrawingAsSVG(area, &device, title, GetMiscString(MiscStrings::Misc865), drawPlot);
         else
-            drawn = writePictureAsPDF(picture, settings.scalePercent * 72.0 / 100.0, &device, title);
+            drawn = writeDrawingAsPDF(area, settings.scalePercent * 72.0 / 100.0, &device, title, drawPlot);
         failed = device.failed;
     }
     if (!save.commit(drawn && !failed))

@@ -174,6 +174,16 @@ QPicture Plot::drawPlotToPicture(ImageSettings &settings, int)
     return picture;
 }
 
+QRect Plot::drawPlotForExport(ImageSettings &settings, QPainter &painter)
+{
+    painter.save();
+    QRectF clip;
+    paintPlotForExport(*this, settings, painter, clip);
+    painter.restore();
+    layoutAllTables(1, ScreenResolution);
+    return roundPictureBounds(clip);
+}
+
 QPicture Plot::drawSelectionToPicture(double resolution, bool fitToSelection)
 {
     const int plotGroup = findPlotGroupIndex();
