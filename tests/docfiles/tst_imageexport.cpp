@@ -9,6 +9,9 @@
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/ExportSettingsDialog.h"
 #include "docfiles/ImageExport.h"
+#include "docfiles/OpenPictures.h"
+#include "data/window/DataWindow.h"
+#include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/BoxObject.h"
@@ -28,7 +31,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 
 Q_DECLARE_METATYPE(FileTypes::FileTypeId)
 
@@ -65,6 +70,45 @@ struct BoxPlot {
     QSizeF page() const { return window->getPlot()->getPlotSettings().dimensions.portRect.size(); }
     BoxPlot(const BoxPlot &) = delete;
     BoxPlot &operator=(const BoxPlot &) = delete;
+};
+
+// A line plot of one sine period from a hidden 200-row data window.
+struct LinePlot {
+    DataWindow *data;
+    PlotWindow *window;
+    LinePlot()
+        : data(app()->createNewDataWindow(2, 200, false, false))
+        , window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false,
+                                         false))
+    {
+        installPlotRebuild();
+        for (int c = 0; c < 2; ++c) {
+            data->changeDataType(c, MP::DoubleType, false);
+            AbstractDataColumn *column = data->getColumn(c).data();
+            for (int r = 0; r < 200; ++r) {
+                column->setDataValue(r, c == 0 ? r : std::sin(r * 0.0314));
+                column->setFillBit(r);
+            }
+        }
+        Plot *plot = window->getPlot();
+        PlotSelection &sel = plot->getPlotSelection();
+        sel.m_numGroups = 1;
+        sel.m_dataWindowId[0] = sel.m_winRef[0] = app()->getIdFromDataWindow(data);
+        sel.m_numColumns[0] = 2;
+        sel.m_columns[0][0] = 0;
+        sel.m_columns[0][1] = 1;
+        sel.m_startRow[0] = 0;
+        sel.m_endRow[0] = 199;
+        plot->buildPlot(1, false, false, false, 0);
+    }
+    ~LinePlot()
+    {
+        window->doClose(true);
+        data->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    LinePlot(const LinePlot &) = delete;
+    LinePlot &operator=(const LinePlot &) = delete;
 };
 
 // Answers the Export Settings dialog: the step may change controls, then
@@ -396,18 +440,39 @@ private slots:
     }
 
     // The PNG, the SVG drawn by the SVG renderer and the PDF drawn by
-    // pdftoppm show the box at the same place of the same page.
+    // pdftoppm show what is drawn at the same place of the same page.
+    void threeFormatsShowTheSamePlot_data()
+    {
+        QTest::addColumn<bool>("linePlot");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("a box") << false << 0.005;
+        // Text is drawn by three renderers: its extent may differ by a pixel or two.
+        QTest::newRow("a line plot") << true << 0.01;
+    }
+
     void threeFormatsShowTheSamePlot()
     {
+        QFETCH(bool, linePlot);
+        QFETCH(double, tolerance);
         if (tool("pdftoppm").isEmpty())
             QSKIP("pdftoppm (poppler-utils) is not installed");
         QTemporaryDir dir;
-        BoxPlot plot;
+        std::unique_ptr<BoxPlot> box;
+        std::unique_ptr<LinePlot> line;
+        PlotWindow *window = nullptr;
+        if (linePlot) {
+            line = std::make_unique<LinePlot>();
+            window = line->window;
+        } else {
+            box = std::make_unique<BoxPlot>();
+            window = box->window;
+        }
+        const QSizeF page = window->getPlot()->getPlotSettings().dimensions.portRect.size();
         ImageSettings settings;
         settings.scalePercent = 200;
-        QVERIFY(!saveImageFile(plot.window, dir.filePath("p.png"), FileTypes::Png, settings));
-        QVERIFY(!saveImageFile(plot.window, dir.filePath("p.svg"), FileTypes::Svg, settings));
-        QVERIFY(!saveImageFile(plot.window, dir.filePath("p.pdf"), FileTypes::Pdf, settings));
+        QVERIFY(!saveImageFile(window, dir.filePath("p.png"), FileTypes::Png, settings));
+        QVERIFY(!saveImageFile(window, dir.filePath("p.svg"), FileTypes::Svg, settings));
+        QVERIFY(!saveImageFile(window, dir.filePath("p.pdf"), FileTypes::Pdf, settings));
         const QImage png(dir.filePath("p.png"));
         QSvgRenderer renderer(dir.filePath("p.svg"));
         QImage svg(renderer.viewBox().size(), QImage::Format_ARGB32_Premultiplied);
@@ -419,12 +484,13 @@ private slots:
         const QImage pdf = pdfPage(dir.filePath("p.pdf"), 144);
         QVERIFY(!png.isNull() && !svg.isNull() && !pdf.isNull());
         // The same proportions of the page.
-        const double aspect = plot.page().width() / plot.page().height();
+        const double aspect = page.width() / page.height();
         for (const QImage *image : {&png, static_cast<const QImage *>(&svg), &pdf})
             QVERIFY(qAbs(double(image->width()) / image->height() - aspect) < 0.01);
         const QRectF inPng = relative(inkBounds(png), png.size());
-        QVERIFY(near(relative(inkBounds(svg), svg.size()), inPng, 0.01));
-        QVERIFY(near(relative(inkBounds(pdf), pdf.size()), inPng, 0.01));
+        QVERIFY(inPng.width() > 0.1);
+        QVERIFY(near(relative(inkBounds(svg), svg.size()), inPng, tolerance));
+        QVERIFY(near(relative(inkBounds(pdf), pdf.size()), inPng, tolerance));
         if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
             QImage side(png.width() + svg.width() + pdf.width(), qMax(png.height(), qMax(svg.height(), pdf.height())),
                         QImage::Format_RGB32);
@@ -434,7 +500,8 @@ private slots:
             painter.drawImage(png.width(), 0, svg);
             painter.drawImage(png.width() + svg.width(), 0, pdf);
             painter.end();
-            side.save(QDir(qEnvironmentVariable("MP_PICTURE_DIR")).filePath("png-svg-pdf.png"));
+            side.save(QDir(qEnvironmentVariable("MP_PICTURE_DIR"))
+                          .filePath(QStringLiteral("png-svg-pdf-%1.png").arg(linePlot ? "line" : "box")));
         }
     }
 
@@ -560,6 +627,47 @@ private slots:
         QVERIFY(!QImage(path).isNull());
         QCOMPARE(window->getWindowName(), name);
         QVERIFY(!window->getHasFilePath());
+    }
+
+    // A PICT picture opened onto a plot is exported as itself: the PNG holds
+    // the picture's pixels where the plot has it.
+    void pictPictureExportsAsPng_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("direct colour") << "direct";
+        QTest::newRow("palette") << "palette";
+        QTest::newRow("one bit") << "twocolour";
+    }
+
+    void pictPictureExportsAsPng()
+    {
+        QFETCH(QString, name);
+        const QString fixtures = QFINDTESTDATA("../legacy/fixtures/pict");
+        QVERIFY(!fixtures.isEmpty());
+        const QByteArray pict = readPictFile(fixtures + QStringLiteral("/%1.pict").arg(name));
+        const QImage expected = QImage(fixtures + QStringLiteral("/%1.png").arg(name)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!pict.isEmpty() && !expected.isNull());
+        PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16,
+                                                     false, false);
+        QVERIFY(!addPictToPlot(window, pict));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pict.png"));
+        ImageSettings settings;
+        const bool failed = saveImageFile(window, path, FileTypes::Png, settings);
+        const QRectF page = window->getPlot()->getPlotSettings().dimensions.portRect;
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!failed);
+        // The picture sits at the page's top-left corner.
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), (page.size() + QSizeF(1, 1)).toSize());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += image.pixel(x, y) != expected.pixel(x, y);
+        QCOMPARE(differing, 0);
+        // Nothing of it is drawn beyond its frame.
+        QCOMPARE(image.pixel(expected.width() + 2, expected.height() + 2), qRgb(255, 255, 255));
     }
 
     // Copying the whole page asks the vector kind of the dialog for the
