@@ -5,11 +5,11 @@
 #include "support/MPBenchMain.h"
 
 #include "core/ImageSettings.h"
-#include "data/window/DataWindow.h"
 #include "docfiles/ImageExport.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/windows/PlotWindow.h"
+#include "plot/build/BigDataWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,18 +35,7 @@ QDir folder()
 // Column 0 is r / 1000, column 1 sin(r / 1000).
 DataWindow *dataWindow()
 {
-    static DataWindow *d = [] {
-        DataWindow *w = MPApplication::instance()->createNewDataWindow(2, Rows, false, false);
-        for (int c = 0; c < 2; ++c) {
-            w->changeDataType(c, MP::DoubleType, false);
-            AbstractDataColumn *col = w->getColumn(c).data();
-            for (int r = 0; r < Rows; ++r) {
-                col->setDataValue(r, c == 0 ? r * 0.001 : std::sin(r * 0.001));
-                col->setFillBit(r);
-            }
-        }
-        return w;
-    }();
+    static DataWindow *d = makeBigDataWindow(2, Rows);
     return d;
 }
 
@@ -57,21 +46,8 @@ PlotWindow *plotWindow()
         MPApplication *app = MPApplication::instance();
         PlotWindow *w = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false,
                                               false);
-        Plot *plot = w->getPlot();
-        PlotSelection &sel = plot->getPlotSelection();
-        sel.m_numGroups = 1;
-        sel.m_dataWindowId[0] = sel.m_winRef[0] = app->getIdFromDataWindow(dataWindow());
-        sel.m_numColumns[0] = 2;
-        sel.m_columns[0][0] = 0;
-        sel.m_columns[0][1] = 1;
-        sel.m_startRow[0] = 0;
-        sel.m_endRow[0] = Rows - 1;
-        for (VariableSettings &v : plot->getPlotSettings().variables) {
-            v.main.markerShow = 0;
-            v.main.lineStyle = 0;
-            v.xDrop.style = v.yDrop.style = 8;
-        }
-        plot->buildPlot(1, false, false, false, 0);
+        selectLineColumns(*w->getPlot(), dataWindow(), 2, Rows);
+        w->getPlot()->buildPlot(1, false, false, false, 0);
         return w;
     }();
     return window;

@@ -9,6 +9,7 @@
 #include "docfiles/ExportSettingsDialog.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
+#include "plot/canvas/editing/PlotExportDrawing.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QApplication>
@@ -184,7 +185,7 @@ bool writeVector(Plot &plot, const QString &path, FileTypes::FileTypeId type, Im
     plot.getDrawPlotToPictureFrames(settings, clip, bounds, draw);
     const QRect area = Plot::roundPictureBounds(clip);
     const QString title = QFileInfo(path).completeBaseName();
-    const auto drawPlot = [&plot, &settings](QPainter &painter) { plot.drawPlotForExport(settings, painter); };
+    const auto drawPlot = [&plot, &settings](QPainter &painter) { drawPlotForExport(plot, settings, painter); };
     AtomicSave save(path);
     if (!save.open())
         return reportWriteFailure(path);

@@ -389,7 +389,6 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("My Plot.svg"));
         BoxPlot plot;
         ImageSettings settings;
-        // The vector page keeps its size in points whatever the resolution.
         settings.scalePercent = 100;
         QVERIFY(!saveImageFile(plot.window, path, FileTypes::Svg, settings));
         QSvgRenderer renderer(path);

@@ -271,13 +271,6 @@ public:
     // and options; nothing is pushed when nothing changed.
     void pushFitStep(const std::function<void()> &change);
     // --- end of fits on a plot ---
-    // --- Image export (docfiles/) ---
-    // The page of an export drawn straight onto a painter in pixels at the
-    // export resolution, as drawPlotToPicture records it, without a picture
-    // between; a vector device then keeps connected lines as polylines.
-    // Answers the exported area, the picture's bounding rectangle.
-    QRect drawPlotForExport(class ImageSettings &settings, QPainter &painter);
-    // --- end of image export ---
 
     const QByteArray &getOldPlotPicture() const { return m_oldPlotPicture; }
     const QByteArray &getOldFPicture() const { return m_oldFPicture; }
