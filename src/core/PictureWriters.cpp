@@ -187,7 +187,7 @@ QByteArray writePictureAsPDF(const QPicture &picture, double resolution)
     buffer.open(QIODevice::WriteOnly);
     const bool written =
         writeDrawingAsPDF(picture.boundingRect(), resolution, &buffer, GetMiscString(MiscStrings::Misc865),
-                          [&picture](QPainter &painter) { drawPictureUnscaled(painter, picture); });
+                          [&picture](QPainter &painter) { drawPictureUnscaled(painter, picture); }, false);
     buffer.close();
     if (!written)
         bytes.clear();
@@ -195,7 +195,7 @@ QByteArray writePictureAsPDF(const QPicture &picture, double resolution)
 }
 
 bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
-                       const PictureDrawing &draw)
+                       const PictureDrawing &draw, bool deviceUnits)
 {
     // A page without area, or no resolution to measure it by, is no PDF.
     if (!device || !(resolution > 0) || !std::isfinite(resolution) || bounds.width() <= 0 || bounds.height() <= 0)
@@ -207,10 +207,8 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
     writer.setTitle(title);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     writer.setPageSize(pageSize);
-    // A whole number of dots per inch is the writer's own resolution, so that
-    // the drawing needs no scale and connected lines stay polylines.
     const int dots = int(std::lround(resolution));
-    const bool whole = std::fabs(resolution - dots) < 1e-9 && dots >= 1;
+    const bool whole = deviceUnits && std::fabs(resolution - dots) < 1e-9 && dots >= 1;
     writer.setResolution(whole ? dots : 72);
     QPainter painter;
     if (!painter.begin(&writer))

@@ -53,7 +53,10 @@ QByteArray writePictureAsSVG(const QPicture &picture, double resolution);
 // moved to the bounds' corner. False when nothing could be drawn; a device
 // that fails its writes is the caller's to check.
 using PictureDrawing = std::function<void(QPainter &)>;
+// With deviceUnits a whole number of dots per inch becomes the writer's own
+// resolution, so that the drawing needs no scale and the replay of a plot
+// keeps its connected lines as polylines; otherwise the page is in points.
 bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
-                       const PictureDrawing &draw);
+                       const PictureDrawing &draw, bool deviceUnits);
 bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &title, const QString &description,
                        const PictureDrawing &draw);

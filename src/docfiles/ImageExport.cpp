@@ -196,7 +196,7 @@ bool writeVector(Plot &plot, const QString &path, FileTypes::FileTypeId type, Im
         if (type == FileTypes::Svg)
             drawn = writeDrawingAsSVG(area, &device, title, GetMiscString(MiscStrings::Misc865), drawPlot);
         else
-            drawn = writeDrawingAsPDF(area, settings.scalePercent * 72.0 / 100.0, &device, title, drawPlot);
+            drawn = writeDrawingAsPDF(area, settings.scalePercent * 72.0 / 100.0, &device, title, drawPlot, true);
         failed = device.failed;
     }
     if (!save.commit(drawn && !failed))
