@@ -183,58 +183,76 @@ QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int b
 QByteArray writePictureAsPDF(const QPicture &picture, double resolution)
 {
     QByteArray bytes;
-    const QRect bounds = picture.boundingRect();
-    // A page without area, or no resolution to measure it by, is no PDF.
-    if (!(resolution > 0) || !std::isfinite(resolution) || bounds.width() <= 0 || bounds.height() <= 0)
-        return bytes;
-    const QSizeF inches = getFrameUnits(QSizeF(bounds.width(), bounds.height()), resolution, false);
-    const QPageSize pageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch);
-
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        writer.setTitle(GetMiscString(MiscStrings::Misc865));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        writer.setPageSize(pageSize);
-        writer.setResolution(72);
-        QPainter painter;
-        if (painter.begin(&writer)) {
-            painter.scale(72.0 / resolution, 72.0 / resolution);
-            painter.translate(-bounds.left(), -bounds.top());
-            drawPictureUnscaled(painter, picture);
-            painter.end();
-        }
-    }
+    const bool written =
+        writeDrawingAsPDF(picture.boundingRect(), resolution, &buffer, GetMiscString(MiscStrings::Misc865),
+                          [&picture](QPainter &painter) { drawPictureUnscaled(painter, picture); }, false);
     buffer.close();
+    if (!written)
+        bytes.clear();
     return bytes;
+}
+
+bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
+                       const PictureDrawing &draw, bool deviceUnits)
+{
+    // A page without area, or no resolution to measure it by, is no PDF.
+    if (!device || !(resolution > 0) || !std::isfinite(resolution) || bounds.width() <= 0 || bounds.height() <= 0)
+        return false;
+    const QSizeF inches = getFrameUnits(QSizeF(bounds.width(), bounds.height()), resolution, false);
+    const QPageSize pageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    QPdfWriter writer(device);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setTitle(title);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    writer.setPageSize(pageSize);
+    const int dots = int(std::lround(resolution));
+    const bool whole = deviceUnits && std::fabs(resolution - dots) < 1e-9 && dots >= 1;
+    writer.setResolution(whole ? dots : 72);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    if (!whole)
+        painter.scale(72.0 / resolution, 72.0 / resolution);
+    painter.translate(-bounds.left(), -bounds.top());
+    draw(painter);
+    return painter.end();
 }
 
 QByteArray writePictureAsSVG(const QPicture &picture, double resolution)
 {
     Q_UNUSED(resolution)
-    const QRect bounds = picture.boundingRect();
-    const int width = bounds.width() + 1;
-    const int height = bounds.height() + 1;
-
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    writeDrawingAsSVG(picture.boundingRect(), &buffer, GetMiscString(MiscStrings::Misc865), QString(),
+                      [&picture](QPainter &painter) { drawPictureUnscaled(painter, picture); });
+    buffer.close();
+    return bytes;
+}
+
+bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &title, const QString &description,
+                       const PictureDrawing &draw)
+{
+    if (!device)
+        return false;
+    const int width = bounds.width() + 1;
+    const int height = bounds.height() + 1;
     QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
+    generator.setOutputDevice(device);
     generator.setResolution(72);
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
-    generator.setTitle(GetMiscString(MiscStrings::Misc865));
+    generator.setTitle(title);
+    if (!description.isEmpty())
+        generator.setDescription(description);
     // One SVG unit per device unit, as on the 72-dpi macOS screen: a scale by
     // this platform's screen resolution would push the drawing out of the view box.
     QPainter painter;
-    if (painter.begin(&generator)) {
-        painter.translate(-bounds.left(), -bounds.top());
-        drawPictureUnscaled(painter, picture);
-        painter.end();
-    }
-    buffer.close();
-    return bytes;
+    if (!painter.begin(&generator))
+        return false;
+    painter.translate(-bounds.left(), -bounds.top());
+    draw(painter);
+    return painter.end();
 }

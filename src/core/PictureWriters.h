@@ -4,6 +4,11 @@
 #include <QImage>
 #include <QPicture>
 
+#include <functional>
+
+class QIODevice;
+class QPainter;
+
 class ImageSettings;
 
 // Recorded pictures (in device units) turned into bytes: the program's own
@@ -42,3 +47,16 @@ QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int b
 QByteArray writePictureAsPDF(const QPicture &picture, double resolution);
 // An SVG document of the picture at one SVG unit per device unit.
 QByteArray writePictureAsSVG(const QPicture &picture, double resolution);
+
+// The same page and document of any drawing onto a device: draw paints in
+// device units of bounds (at resolution for the PDF), the painter already
+// moved to the bounds' corner. False when nothing could be drawn; a device
+// that fails its writes is the caller's to check.
+using PictureDrawing = std::function<void(QPainter &)>;
+// With deviceUnits a whole number of dots per inch becomes the writer's own
+// resolution, so that the drawing needs no scale and the replay of a plot
+// keeps its connected lines as polylines; otherwise the page is in points.
+bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
+                       const PictureDrawing &draw, bool deviceUnits);
+bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &title, const QString &description,
+                       const PictureDrawing &draw);

@@ -35,20 +35,7 @@ std::unique_ptr<Plot> builtPlot(int type, int yColumns)
 {
     auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), type, nullptr);
     plot->getPlotSettings().initDimensions(QRectF(0, 0, 500, 400));
-    PlotSelection &sel = plot->getPlotSelection();
-    DataWindow *w = window();
-    sel.m_numGroups = 1;
-    sel.m_dataWindowId[0] = sel.m_winRef[0] = MPApplication::instance()->getIdFromDataWindow(w);
-    sel.m_numColumns[0] = qint16(1 + yColumns);
-    for (int k = 0; k <= yColumns; ++k)
-        sel.m_columns[0][k] = qint16(k);
-    sel.m_startRow[0] = 0;
-    sel.m_endRow[0] = Rows - 1;
-    for (VariableSettings &v : plot->getPlotSettings().variables) {
-        v.main.markerShow = 0;
-        v.main.lineStyle = 0;
-        v.xDrop.style = v.yDrop.style = 8;
-    }
+    selectLineColumns(*plot, window(), 1 + yColumns, Rows);
     plot->buildPlot(1, false, false, false, 0);
     return plot;
 }

@@ -3,6 +3,7 @@
 #include "core/ImageSettings.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
+#include "plot/canvas/editing/PlotExportDrawing.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/TableObject.h"
 #include "richtext/TableStyles.h"
@@ -174,6 +175,16 @@ QPicture Plot::drawPlotToPicture(ImageSettings &settings, int)
     picture.setBoundingRect(roundPictureBounds(clip));
     layoutAllTables(1, ScreenResolution);
     return picture;
+}
+
+QRect drawPlotForExport(Plot &plot, ImageSettings &settings, QPainter &painter)
+{
+    painter.save();
+    QRectF clip;
+    paintPlotForExport(plot, settings, painter, clip);
+    painter.restore();
+    plot.layoutAllTables(1, ScreenResolution);
+    return Plot::roundPictureBounds(clip);
 }
 
 QPicture Plot::drawSelectionToPicture(double resolution, bool fitToSelection)

@@ -1,0 +1,693 @@
+// Plots exported as BMP, JPEG, TIFF, PNG, SVG and PDF, read back with Qt's
+// image reader, the SVG renderer and pdftoppm; the settings asked first, the
+// refusals, and failures that leave an earlier file as it was.
+#include "app/MessageCatcher.h"
+#include "app/MPApplication.h"
+#include "core/ImageSettings.h"
+#include "docfiles/AtomicSave.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/DocumentWriters.h"
+#include "docfiles/ExportSettingsDialog.h"
+#include "docfiles/ImageExport.h"
+#include "docfiles/OpenPictures.h"
+#include "data/window/DataWindow.h"
+#include "plot/build/PlotRebuild.h"
+#include "plot/canvas/Plot.h"
+#include "plot/canvas/editing/PlotClipboardRecords.h"
+#include "plot/objects/BoxObject.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "support/FailingDevice.h"
+#include "support/MPTestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(FileTypes::FileTypeId)
+
+namespace
+{
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+// A text plot holding one black box, without undo.
+struct BoxPlot {
+    PlotWindow *window;
+    QRectF box{100, 150, 200, 100}; // points on the page
+    BoxPlot()
+        : window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16, false,
+                                         false))
+    {
+        window->setNoUndo(true);
+        Attributes black;
+        black.fillPattern = 1;
+        black.foreColor = 7;
+        black.backColor = 7;
+        Plot *plot = window->getPlot();
+        window->buildAddObject(PlotObject(new BoxObject(plot->MapRectLowToRef(box), black)), 1, -1, false, false);
+        plot->recalcAllGroups(1);
+        window->setNoUndo(false);
+    }
+    ~BoxPlot()
+    {
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QSizeF page() const { return window->getPlot()->getPlotSettings().dimensions.portRect.size(); }
+    BoxPlot(const BoxPlot &) = delete;
+    BoxPlot &operator=(const BoxPlot &) = delete;
+};
+
+// A line plot of one sine period from a hidden 200-row data window.
+struct LinePlot {
+    DataWindow *data;
+    PlotWindow *window;
+    LinePlot()
+        : data(app()->createNewDataWindow(2, 200, false, false))
+        , window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false,
+                                         false))
+    {
+        installPlotRebuild();
+        for (int c = 0; c < 2; ++c) {
+            data->changeDataType(c, MP::DoubleType, false);
+            AbstractDataColumn *column = data->getColumn(c).data();
+            for (int r = 0; r < 200; ++r) {
+                column->setDataValue(r, c == 0 ? r : std::sin(r * 0.0314));
+                column->setFillBit(r);
+            }
+        }
+        Plot *plot = window->getPlot();
+        PlotSelection &sel = plot->getPlotSelection();
+        sel.m_numGroups = 1;
+        sel.m_dataWindowId[0] = sel.m_winRef[0] = app()->getIdFromDataWindow(data);
+        sel.m_numColumns[0] = 2;
+        sel.m_columns[0][0] = 0;
+        sel.m_columns[0][1] = 1;
+        sel.m_startRow[0] = 0;
+        sel.m_endRow[0] = 199;
+        plot->buildPlot(1, false, false, false, 0);
+    }
+    ~LinePlot()
+    {
+        window->doClose(true);
+        data->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    LinePlot(const LinePlot &) = delete;
+    LinePlot &operator=(const LinePlot &) = delete;
+};
+
+// Answers the Export Settings dialog: the step may change controls, then
+// the dialog is accepted, or rejected when cancel is set.
+struct DialogAnswer {
+    int runs = 0;
+    int kind = -1;
+    ImageExportSettings::ExecHook previous;
+    DialogAnswer(std::function<void(ImageExportSettings &)> step = {}, bool cancel = false)
+    {
+        previous = ImageExportSettings::setExecHook([this, step, cancel](ImageExportSettings &dialog) {
+            ++runs;
+            // The controls shown tell the kind apart.
+            const bool color = !dialog.findChild<QCheckBox *>(QStringLiteral("imageHasColor"))->isHidden();
+            kind = color ? 1 : 0;
+            if (step)
+                step(dialog);
+            if (cancel)
+                dialog.reject();
+            else
+                dialog.accept();
+            return dialog.result();
+        });
+    }
+    ~DialogAnswer() { ImageExportSettings::setExecHook(previous); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QString saveWarning(const QString &path)
+{
+    QString text = app()->getErrorString(ErrorStrings::Err19);
+    return text.replace(QLatin1String("%1"), QFileInfo(path).fileName());
+}
+
+// The rectangle of dark pixels, in pixels of the image.
+QRect inkBounds(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+    QRect ink;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qAlpha(line[x]) > 128 && qGray(line[x]) < 96)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
+// The same rectangle as fractions of the image's size.
+QRectF relative(const QRect &r, const QSize &size)
+{
+    return QRectF(double(r.x()) / size.width(), double(r.y()) / size.height(), double(r.width()) / size.width(),
+                  double(r.height()) / size.height());
+}
+
+bool near(const QRectF &a, const QRectF &b, double by)
+{
+    return std::fabs(a.x() - b.x()) <= by && std::fabs(a.y() - b.y()) <= by &&
+           std::fabs(a.width() - b.width()) <= by && std::fabs(a.height() - b.height()) <= by;
+}
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+QImage pdfPage(const QString &pdf, int dpi)
+{
+    const QString prefix = pdf + QStringLiteral(".page");
+    QProcess run;
+    run.start(tool("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                  QStringLiteral("-singlefile"), pdf, prefix});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+QString pdfInfo(const QString &pdf)
+{
+    QProcess run;
+    run.start(tool("pdfinfo"), {pdf});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return QString();
+    return QString::fromLatin1(run.readAllStandardOutput());
+}
+
+// Dialog steps.
+void chooseScreen(ImageExportSettings &dialog, int choice)
+{
+    dialog.findChild<QComboBox *>(QStringLiteral("screenRatioCombo"))->setCurrentIndex(choice);
+}
+} // namespace
+
+class tst_ImageExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!app()->getLayoutWindow())
+            app()->createNewLayoutWin(false);
+        QVERIFY(app()->getLayoutWindow());
+    }
+
+    void cleanup()
+    {
+        AtomicSave::setDeviceHook(nullptr);
+        SetDefaultImageExportSettings(app()->imageSettings(0), 3);
+    }
+
+    void bitmapsReadBack_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<bool>("color");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("backgroundAlpha");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("PNG, transparent") << FileTypes::Png << "a.png" << true << true << QByteArray("png") << 0
+                                          << false;
+        QTest::newRow("PNG, white") << FileTypes::Png << "a.png" << false << true << QByteArray("png") << 255
+                                    << false;
+        QTest::newRow("TIFF, transparent") << FileTypes::Tiff << "a.tiff" << true << true << QByteArray("tiff")
+                                           << 0 << false;
+        QTest::newRow("BMP ignores transparency") << FileTypes::Bmp << "a.bmp" << true << true << QByteArray("bmp")
+                                                  << 255 << false;
+        QTest::newRow("JPEG ignores transparency") << FileTypes::Jpeg << "a.jpeg" << true << true
+                                                   << QByteArray("jpeg") << 255 << false;
+        QTest::newRow("PNG without colour") << FileTypes::Png << "a.png" << false << false << QByteArray("png")
+                                            << 255 << true;
+        QTest::newRow("TIFF without colour") << FileTypes::Tiff << "a.tiff" << false << false
+                                             << QByteArray("tiff") << 255 << true;
+    }
+
+    // The image has the page's size at 72 dpi, its background as the kind
+    // allows, and the box where the plot has it.
+    void bitmapsReadBack()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(bool, transparent);
+        QFETCH(bool, color);
+        QFETCH(QByteArray, format);
+        QFETCH(int, backgroundAlpha);
+        QFETCH(bool, grey);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        BoxPlot plot;
+        ImageSettings settings;
+        SetDefaultImageExportSettings(settings, 0);
+        settings.isTransparent = transparent;
+        settings.imageHasColor = color;
+        MessageCatcher messages;
+        QVERIFY(!saveImageFile(plot.window, path, type, settings));
+        QVERIFY(messages.texts.isEmpty());
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), format);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.size(), (plot.page() + QSizeF(1, 1)).toSize());
+        QCOMPARE(qAlpha(image.pixel(2, 2)), backgroundAlpha);
+        if (backgroundAlpha)
+            QVERIFY(qGray(image.pixel(2, 2)) > 245);
+        QCOMPARE(image.depth() == 8 && image.isGrayscale(), grey);
+        const QRect ink = inkBounds(image);
+        QVERIFY(qAbs(ink.left() - qRound(plot.box.left())) <= 1);
+        QVERIFY(qAbs(ink.top() - qRound(plot.box.top())) <= 1);
+        QVERIFY(qAbs(ink.width() - qRound(plot.box.width())) <= 2);
+        QVERIFY(qAbs(ink.height() - qRound(plot.box.height())) <= 2);
+    }
+
+    // 8X Screen: 576 dpi, stored as 22677 dots per metre, eight times the page in points.
+    void eightTimesScreenThroughTheDialog()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.png"));
+        BoxPlot plot;
+        DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 6); });
+        QVERIFY(!saveImageFile(plot.window, path, FileTypes::Png));
+        QCOMPARE(answer.runs, 1);
+        QCOMPARE(app()->imageSettings(0).scalePercent, 800);
+        QCOMPARE(app()->imageSettings(0).screenRatio, 6);
+        const QImage image(path);
+        QCOMPARE(image.dotsPerMeterX(), 22677);
+        QCOMPARE(image.dotsPerMeterY(), 22677);
+        QCOMPARE(image.size(), (plot.page() * 8 + QSizeF(1, 1)).toSize());
+        const QRect ink = inkBounds(image);
+        QVERIFY(qAbs(ink.left() - qRound(plot.box.left() * 8)) <= 8);
+        QVERIFY(qAbs(ink.width() - qRound(plot.box.width() * 8)) <= 8);
+    }
+
+    void cancelWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kept.png"));
+        BoxPlot plot;
+        app()->imageSettings(0).jpegQuality = 2;
+        DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 6); }, true);
+        QVERIFY(saveImageFile(plot.window, path, FileTypes::Png));
+        QCOMPARE(answer.runs, 1);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(app()->imageSettings(0).scalePercent, 100);
+        QCOMPARE(app()->imageSettings(0).screenRatio, 3);
+        QCOMPARE(app()->imageSettings(0).jpegQuality, 2);
+    }
+
+    void typesThatCannotBeExported_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("jpg") << FileTypes::Jpg << "a.jpg";
+        QTest::newRow("tif") << FileTypes::Tif << "a.tif";
+        QTest::newRow("gif") << FileTypes::Gif << "a.gif";
+        QTest::newRow("wmf") << FileTypes::Wmf << "a.wmf";
+        QTest::newRow("emf") << FileTypes::Emf << "a.emf";
+        QTest::newRow("a plot file") << FileTypes::PlotFile << "a.qpc";
+    }
+
+    // Refused before the dialog opens, and with given settings too.
+    void typesThatCannotBeExported()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        BoxPlot plot;
+        DialogAnswer answer;
+        QCOMPARE(imageExportKind(type), -1);
+        ImageSettings settings;
+        QVERIFY(getImageExportSettings(type, settings));
+        QVERIFY(saveImageFile(plot.window, path, type));
+        QVERIFY(saveImageFile(plot.window, path, type, settings));
+        QCOMPARE(answer.runs, 0);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void dialogKindByType_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("bmp") << FileTypes::Bmp << 1;
+        QTest::newRow("jpeg") << FileTypes::Jpeg << 2;
+        QTest::newRow("tiff") << FileTypes::Tiff << 3;
+        QTest::newRow("png") << FileTypes::Png << 4;
+        QTest::newRow("svg") << FileTypes::Svg << 0;
+        QTest::newRow("pdf") << FileTypes::Pdf << 0;
+    }
+
+    void dialogKindByType()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(int, kind);
+        QCOMPARE(imageExportKind(type), kind);
+        DialogAnswer answer;
+        ImageSettings settings;
+        QVERIFY(!getImageExportSettings(type, settings));
+        QCOMPARE(answer.runs, 1);
+        QCOMPARE(answer.kind, kind == 0 ? 0 : 1);
+    }
+
+    void svgAtOneUnitAPoint()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("My Plot.svg"));
+        BoxPlot plot;
+        ImageSettings settings;
+        settings.scalePercent = 100;
+        QVERIFY(!saveImageFile(plot.window, path, FileTypes::Svg, settings));
+        QSvgRenderer renderer(path);
+        QVERIFY(renderer.isValid());
+        // One unit a point: the view box is the page's size, and so is the
+        // width given in millimetres at 72 dpi.
+        const QSize units = (plot.page() + QSizeF(1, 1)).toSize();
+        QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), units));
+        const QByteArray svg = readAll(path);
+        const QRegularExpressionMatch width =
+            QRegularExpression(QStringLiteral("<svg[^>]* width=\"([0-9.]+)mm\"")).match(QString::fromUtf8(svg));
+        QVERIFY(width.hasMatch());
+        QVERIFY(qAbs(width.captured(1).toDouble() - units.width() / 72.0 * 25.4) < 0.1);
+        QVERIFY(svg.contains("<title>My Plot</title>"));
+        QVERIFY(svg.contains("<desc>A Marigoldplot Plot</desc>"));
+    }
+
+    // The page in inches does not depend on the resolution; PDF/A-1b.
+    void pdfPageSize_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("100 %") << 100;
+        QTest::newRow("400 %") << 400;
+    }
+
+    void pdfPageSize()
+    {
+        QFETCH(int, percent);
+        if (tool("pdfinfo").isEmpty())
+            QSKIP("pdfinfo (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        BoxPlot plot;
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        QVERIFY(!saveImageFile(plot.window, path, FileTypes::Pdf, settings));
+        const QString info = pdfInfo(path);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+        QVERIFY2(size.hasMatch(), qPrintable(info));
+        const QSizeF expected = plot.page();
+        QVERIFY2(qAbs(size.captured(1).toDouble() - expected.width()) < 0.6, qPrintable(info));
+        QVERIFY2(qAbs(size.captured(2).toDouble() - expected.height()) < 0.6, qPrintable(info));
+        QVERIFY(info.contains(QStringLiteral("Title:           page")));
+        const QByteArray pdf = readAll(path);
+        QVERIFY(pdf.contains("pdfaid:part=\"1\""));
+        QVERIFY(pdf.contains("pdfaid:conformance=\"B\""));
+    }
+
+    // The PNG, the SVG drawn by the SVG renderer and the PDF drawn by
+    // pdftoppm show what is drawn at the same place of the same page.
+    void threeFormatsShowTheSamePlot_data()
+    {
+        QTest::addColumn<bool>("linePlot");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("a box") << false << 0.005;
+        // Text is drawn by three renderers: its extent may differ by a pixel or two.
+        QTest::newRow("a line plot") << true << 0.01;
+    }
+
+    void threeFormatsShowTheSamePlot()
+    {
+        QFETCH(bool, linePlot);
+        QFETCH(double, tolerance);
+        if (tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        std::unique_ptr<BoxPlot> box;
+        std::unique_ptr<LinePlot> line;
+        PlotWindow *window = nullptr;
+        if (linePlot) {
+            line = std::make_unique<LinePlot>();
+            window = line->window;
+        } else {
+            box = std::make_unique<BoxPlot>();
+            window = box->window;
+        }
+        const QSizeF page = window->getPlot()->getPlotSettings().dimensions.portRect.size();
+        ImageSettings settings;
+        settings.scalePercent = 200;
+        QVERIFY(!saveImageFile(window, dir.filePath("p.png"), FileTypes::Png, settings));
+        QVERIFY(!saveImageFile(window, dir.filePath("p.svg"), FileTypes::Svg, settings));
+        QVERIFY(!saveImageFile(window, dir.filePath("p.pdf"), FileTypes::Pdf, settings));
+        const QImage png(dir.filePath("p.png"));
+        QSvgRenderer renderer(dir.filePath("p.svg"));
+        QImage svg(renderer.viewBox().size(), QImage::Format_ARGB32_Premultiplied);
+        svg.fill(Qt::white);
+        {
+            QPainter painter(&svg);
+            renderer.render(&painter);
+        }
+        const QImage pdf = pdfPage(dir.filePath("p.pdf"), 144);
+        QVERIFY(!png.isNull() && !svg.isNull() && !pdf.isNull());
+        // The same proportions of the page.
+        const double aspect = page.width() / page.height();
+        for (const QImage *image : {&png, static_cast<const QImage *>(&svg), &pdf})
+            QVERIFY(qAbs(double(image->width()) / image->height() - aspect) < 0.01);
+        const QRectF inPng = relative(inkBounds(png), png.size());
+        QVERIFY(inPng.width() > 0.1);
+        QVERIFY(near(relative(inkBounds(svg), svg.size()), inPng, tolerance));
+        QVERIFY(near(relative(inkBounds(pdf), pdf.size()), inPng, tolerance));
+        if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+            QImage side(png.width() + svg.width() + pdf.width(), qMax(png.height(), qMax(svg.height(), pdf.height())),
+                        QImage::Format_RGB32);
+            side.fill(Qt::lightGray);
+            QPainter painter(&side);
+            painter.drawImage(0, 0, png);
+            painter.drawImage(png.width(), 0, svg);
+            painter.drawImage(png.width() + svg.width(), 0, pdf);
+            painter.end();
+            side.save(QDir(qEnvironmentVariable("MP_PICTURE_DIR"))
+                          .filePath(QStringLiteral("png-svg-pdf-%1.png").arg(linePlot ? "line" : "box")));
+        }
+    }
+
+    void failureKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("unwritableFolder");
+        const struct {
+            FileTypes::FileTypeId type;
+            const char *name;
+        } kinds[] = {{FileTypes::Png, "kept.png"}, {FileTypes::Bmp, "kept.bmp"}, {FileTypes::Jpeg, "kept.jpeg"},
+                     {FileTypes::Tiff, "kept.tiff"}, {FileTypes::Svg, "kept.svg"}, {FileTypes::Pdf, "kept.pdf"}};
+        for (const auto &k : kinds) {
+            QTest::addRow("%s, unwritable folder", k.name) << k.type << QString::fromLatin1(k.name) << true;
+            QTest::addRow("%s, write error", k.name) << k.type << QString::fromLatin1(k.name) << false;
+        }
+    }
+
+    void failureKeepsTheEarlierFile()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(bool, unwritableFolder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QByteArray earlier("the earlier file");
+        writeFile(path, earlier);
+        BoxPlot plot;
+        QString target = path;
+        if (unwritableFolder) {
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            // Permissions do not hold a privileged user back; nothing can
+            // be made beside a target whose folder is a file.
+            if (QFileInfo(dir.path()).isWritable())
+                target = path + QStringLiteral("/") + name;
+        } else {
+            AtomicSave::setDeviceHook([](QIODevice *file) { return new FailingDevice(file, 200); });
+        }
+        ImageSettings settings;
+        MessageCatcher messages;
+        QVERIFY(saveImageFile(plot.window, target, type, settings));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(messages.texts, QStringList{saveWarning(target)});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    }
+
+    // A raster above the limit is refused with a message before it is
+    // allocated, where the canvas would have said memory ran out.
+    void oversizedBitmapIsRefused_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::newRow("png") << FileTypes::Png;
+        QTest::newRow("bmp") << FileTypes::Bmp;
+    }
+
+    void oversizedBitmapIsRefused()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.png"));
+        BoxPlot plot;
+        ImageSettings settings;
+        settings.sameAsPlotWindow = false;
+        settings.useFrameSize = true;
+        settings.frameSize = QSizeF(3000, 0); // 30 inches wide
+        settings.scalePercent = 1944;         // 1400 dpi
+        MessageCatcher messages;
+        QVERIFY(saveImageFile(plot.window, path, type, settings));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("1024 MB")), qPrintable(messages.texts.first()));
+        QVERIFY(messages.texts.first().contains(QStringLiteral("huge.png")));
+        QVERIFY(messages.texts.first() != app()->getErrorString(ErrorStrings::Err4));
+        // The vector formats have no raster to allocate.
+        messages.texts.clear();
+        QVERIFY(!saveImageFile(plot.window, dir.filePath(QStringLiteral("huge.pdf")), FileTypes::Pdf, settings));
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void unusableScaleIsBounded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scale.png"));
+        BoxPlot plot;
+        ImageSettings settings;
+        settings.scalePercent = 0;
+        QVERIFY(!saveImageFile(plot.window, path, FileTypes::Png, settings));
+        QCOMPARE(QImage(path).size(), (plot.page() + QSizeF(1, 1)).toSize());
+        QCOMPARE(settings.scalePercent, 0);
+    }
+
+    // Save As of a plot and of the layout reaches the export once installed;
+    // the window keeps its name and path.
+    void saveAsWritesTheImage_data()
+    {
+        QTest::addColumn<bool>("layout");
+        QTest::newRow("plot window") << false;
+        QTest::newRow("layout window") << true;
+    }
+
+    void saveAsWritesTheImage()
+    {
+        QFETCH(bool, layout);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("saved.png"));
+        installImageExport();
+        BoxPlot plot;
+        PlotWindow *window = layout ? app()->getLayoutWindow() : plot.window;
+        const QString name = window->getWindowName();
+        setSaveFileDialogHook([path](const QString &, const QString &, QString &selected) {
+            selected = QStringLiteral("PNG (*.png)");
+            return path;
+        });
+        DialogAnswer answer;
+        const bool failed = layout ? SaveLayoutAs(qobject_cast<LayoutWindow *>(window)) : SavePlotAs(window);
+        setSaveFileDialogHook(nullptr);
+        documentWriters() = DocumentWriters();
+        PlotClipboardRecords::setExportSettingsHook(nullptr);
+        QVERIFY(!failed);
+        QCOMPARE(answer.runs, 1);
+        QVERIFY(!QImage(path).isNull());
+        QCOMPARE(window->getWindowName(), name);
+        QVERIFY(!window->getHasFilePath());
+    }
+
+    // A PICT picture opened onto a plot is exported as itself: the PNG holds
+    // the picture's pixels where the plot has it.
+    void pictPictureExportsAsPng_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("direct colour") << "direct";
+        QTest::newRow("palette") << "palette";
+        QTest::newRow("one bit") << "twocolour";
+    }
+
+    void pictPictureExportsAsPng()
+    {
+        QFETCH(QString, name);
+        const QString fixtures = QFINDTESTDATA("../legacy/fixtures/pict");
+        QVERIFY(!fixtures.isEmpty());
+        const QByteArray pict = readPictFile(fixtures + QStringLiteral("/%1.pict").arg(name));
+        const QImage expected = QImage(fixtures + QStringLiteral("/%1.png").arg(name)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!pict.isEmpty() && !expected.isNull());
+        PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16,
+                                                     false, false);
+        QVERIFY(!addPictToPlot(window, pict));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pict.png"));
+        ImageSettings settings;
+        const bool failed = saveImageFile(window, path, FileTypes::Png, settings);
+        const QRectF page = window->getPlot()->getPlotSettings().dimensions.portRect;
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!failed);
+        // The picture sits at the page's top-left corner.
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), (page.size() + QSizeF(1, 1)).toSize());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += image.pixel(x, y) != expected.pixel(x, y);
+        QCOMPARE(differing, 0);
+        // Nothing of it is drawn beyond its frame.
+        QCOMPARE(image.pixel(expected.width() + 2, expected.height() + 2), qRgb(255, 255, 255));
+    }
+
+    // Copying the whole page asks the vector kind of the dialog for the
+    // application's copy settings.
+    void copyAsksTheSettings()
+    {
+        installImageExport();
+        BoxPlot plot;
+        plot.window->getPlot()->doClearSelection(1, false);
+        DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 1); });
+        const ImageSettings before = app()->imageSettings(1);
+        const bool failed = plot.window->getPlot()->doCopy();
+        PlotClipboardRecords::setExportSettingsHook(nullptr);
+        documentWriters() = DocumentWriters();
+        QVERIFY(!failed);
+        QCOMPARE(answer.runs, 1);
+        QCOMPARE(answer.kind, 0);
+        QCOMPARE(app()->imageSettings(1).scalePercent, 200);
+        app()->imageSettings(1) = before;
+    }
+};
+
+MP_TEST_MAIN(tst_ImageExport)
+#include "tst_imageexport.moc"
