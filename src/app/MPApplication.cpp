@@ -12,6 +12,9 @@
 #include "core/DefaultColors.h"
 #include "curvefit/GeneralFit.h"
 #include "docfiles/OpenDocuments.h"
+// --- Note files (docfiles/) ---
+#include "docfiles/NoteFiles.h"
+// --- end of note files ---
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
@@ -160,6 +163,11 @@ void MPApplication::init()
     InitRecentFontList();
     // Every text editor panel searches with the one Find dialog.
     editor_area::setFindDialogRunner(&FindText::run);
+    // --- Note files (docfiles/) ---
+    editor_area::installNoteFileCommands(
+        [](QString &text, int maxChars, QString &name) { return OpenNoteFile(text, maxChars, name); },
+        [](const QString &text, QString &name) { return SaveNoteFile(text, name); });
+    // --- end of note files ---
 
     // 7.
     fileMenuShiftDown = editMenuShiftDown = editMenuEditorFocus = false;

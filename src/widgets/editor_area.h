@@ -36,7 +36,10 @@ public:
     // The application installs its Find dialog at start-up; without one Find asks nothing.
     static void setFindDialogRunner(FindDialogRunner runner);
     static FindDialogRunner getFindDialogRunner();
-    // The opener and saver: an empty function puts back the built-in one.
+    // The application installs the note-file commands at start-up; without
+    // them Open and Save As do nothing.
+    static void installNoteFileCommands(NoteFileOpener opener, NoteFileSaver saver);
+    // Tests put their own over them; an empty function puts back the installed one.
     static void setNoteFileOpener(NoteFileOpener opener);
     static void setNoteFileSaver(NoteFileSaver saver);
 
@@ -97,8 +100,9 @@ public slots:
     // Removes the selected text only.
     void clear();
     void selectAll();
-    // With findAgain and a stored search text no dialog is shown. Beeps when
-    // nothing is found; answers whether a match was selected.
+    // With findAgain and a stored search text no dialog is shown; a dialog
+    // that is not accepted searches for the stored text. Beeps when nothing
+    // is found; answers whether a match was selected.
     bool doFind(bool findAgain);
     bool doFindAgain() { return doFind(true); }
     // Both answer true when nothing was opened or saved.

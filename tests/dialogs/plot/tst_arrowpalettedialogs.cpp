@@ -8,6 +8,7 @@
 #include "dialogs/plot/ColorPaletteEditor.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/PaletteFiles.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "support/MPTestMain.h"
