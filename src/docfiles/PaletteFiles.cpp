@@ -31,11 +31,24 @@ void reportWrite(const QString &path)
     showPathErrorMessage(ErrorStrings::Err19, QFileInfo(path).fileName());
 }
 
-// The colour specs a palette may hold; anything else is not a colour Qt wrote.
-bool isKnownSpec(const QColor &color)
+// One colour in Qt's stream form: the spec byte, then alpha and three or
+// four components. The spec is checked before Qt reads it, since Qt takes
+// any byte for one. False when the stream ran short or the spec is unknown.
+bool readColor(QDataStream &in, QColor &color)
 {
-    const int spec = int(color.spec());
-    return spec >= int(QColor::Invalid) && spec <= int(QColor::Hsl);
+    enum { ColorBytes = 11 };
+    char raw[ColorBytes];
+    if (in.readRawData(raw, ColorBytes) != ColorBytes) {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    const int spec = qint8(raw[0]);
+    if (spec < int(QColor::Invalid) || spec > int(QColor::Hsl))
+        return false;
+    QDataStream one(QByteArray::fromRawData(raw, ColorBytes));
+    one.setVersion(in.version());
+    one >> color;
+    return one.status() == QDataStream::Ok;
 }
 } // namespace
 
@@ -58,11 +71,9 @@ bool PaletteFiles::readPalette(QIODevice &device, QVector<QColor> &colors)
     if (in.status() != QDataStream::Ok || count != ColorCount)
         return true;
     QVector<QColor> read(ColorCount);
-    for (QColor &color : read) {
-        in >> color;
-        if (in.status() != QDataStream::Ok || !isKnownSpec(color))
+    for (QColor &color : read)
+        if (!readColor(in, color))
             return true;
-    }
     colors = read;
     return false;
 }

@@ -310,7 +310,8 @@ void tst_PaletteFiles::dialogsRememberTheirFolders()
 
 void tst_PaletteFiles::fuzzFindingsAreRefusedOrRead()
 {
-    // Inputs the palette fuzzer found troublesome, kept as files.
+    // Inputs at the reader's edges, made by hand, and those the palette
+    // fuzzer found (named fuzz-*), kept as files.
     QDirIterator files(QStringLiteral(MP_TEST_DATA_DIR "/palette"), QDir::Files);
     int seen = 0;
     while (files.hasNext()) {
