@@ -41,6 +41,24 @@ QString runOpenDialog(const QString &folder, const QString &filters, QString &se
     return QFileDialog::getOpenFileName(nullptr, GetMiscString(MiscStrings::Misc158), folder, filters, &selected,
                                         QFileDialog::HideNameFilterDetails);
 }
+
+// The note a file holds: refused when the file is larger than memory can
+// safely hold, or when it yields no text or not text (a NUL never occurs in
+// a note: the file is binary, or UTF-16 read with another encoding).
+bool readNote(const QString &path, QString &text, int codecIndex, int maxChars)
+{
+    if (QFileInfo(path).size() > MPApplication::getNoteFileByteLimit()) {
+        MPApplication::instance()->showErrorMessage(ErrorStrings::Err4);
+        return true;
+    }
+    QString read;
+    if (readWholeTextFile(path, read, codecAt(codecIndex), maxChars) || read.contains(QChar(0))) {
+        showPathErrorMessage(ErrorStrings::Err18, QFileInfo(path).fileName());
+        return true;
+    }
+    text = std::move(read);
+    return false;
+}
 } // namespace
 
 int NoteFiles::codecForEntry(int entry, bool writing)
@@ -75,10 +93,8 @@ bool OpenNoteFile(QString &text, int maxChars, QString &name)
     if (chosen.absolutePath() != files.openFolder)
         files.setOpenFileDefaultLocation(chosen.absolutePath());
     const int codec = NoteFiles::codecForEntry(matchSelectedFilter(selected, entries), false);
-    if (readWholeTextFile(path, text, codecAt(codec), maxChars)) {
-        showPathErrorMessage(ErrorStrings::Err18, chosen.fileName());
+    if (readNote(path, text, codec, maxChars))
         return true;
-    }
     name = chosen.completeBaseName();
     return false;
 }

@@ -206,9 +206,12 @@ void tst_NoteFiles::utf16WithoutMarkNeedsItsEntry()
         QVERIFY(!OpenNoteFile(text, 100));
         QCOMPARE(text, QStringLiteral("hi"));
     }
+    // Read as Latin-1 it is no text: refused.
+    MessageCatcher catcher;
     NoteOpenAnswer open(path, 0);
-    QVERIFY(!OpenNoteFile(text, 100));
-    QCOMPARE(text, QString(QLatin1String("\0h\0i", 4)));
+    QVERIFY(OpenNoteFile(text, 100));
+    QCOMPARE(text, QStringLiteral("hi"));
+    QCOMPARE(catcher.texts.size(), 1);
 }
 
 void tst_NoteFiles::lineEndsComeBackAsLf_data()
@@ -257,27 +260,41 @@ void tst_NoteFiles::readTakesAtMostTheLimit()
 void tst_NoteFiles::refusedReadsKeepTheText_data()
 {
     QTest::addColumn<bool>("exists");
-    QTest::newRow("empty file") << true;
-    QTest::newRow("missing file") << false;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("byteLimit");
+    QTest::addColumn<QString>("message");
+    const QString unreadable = QStringLiteral("an error occurred while attempting to read the file");
+    QTest::newRow("empty file") << true << QByteArray() << qint64(0) << unreadable;
+    QTest::newRow("missing file") << false << QByteArray() << qint64(0) << unreadable;
+    QTest::newRow("not text") << true << QByteArray("PK\x03\x04\x00\x00\x01\x02", 8) << qint64(0) << unreadable;
+    QTest::newRow("larger than memory allows") << true << QByteArray(64, 'a') << qint64(32)
+                                               << QStringLiteral("not enough memory");
 }
 
 void tst_NoteFiles::refusedReadsKeepTheText()
 {
     QFETCH(bool, exists);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, byteLimit);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nothing.txt"));
     if (exists)
-        writeBytes(path, QByteArray());
+        writeBytes(path, bytes);
     QString text = QStringLiteral("kept");
     QString name = QStringLiteral("old name");
     MessageCatcher catcher;
+    MPApplication::setNoteFileByteLimit(byteLimit);
     NoteOpenAnswer open(path, 0);
-    QVERIFY(OpenNoteFile(text, 100, name));
+    const bool refused = OpenNoteFile(text, 100, name);
+    MPApplication::setNoteFileByteLimit(0);
+    QVERIFY(refused);
     QCOMPARE(text, QStringLiteral("kept"));
     QCOMPARE(name, QStringLiteral("old name"));
     QCOMPARE(catcher.texts.size(), 1);
-    QVERIFY(catcher.texts.first().contains(QStringLiteral("an error occurred while attempting to read the file")));
-    QVERIFY(catcher.texts.first().contains(QStringLiteral("nothing.txt")));
+    QVERIFY(catcher.texts.first().contains(message));
+    if (byteLimit == 0)
+        QVERIFY(catcher.texts.first().contains(QStringLiteral("nothing.txt")));
 }
 
 void tst_NoteFiles::cancelChangesNothing()
