@@ -284,13 +284,15 @@ bool editor_area::doFind(bool findAgain)
     FindDialogSettings &shared = sharedFindSettings();
     FindDialogSettings settings = shared;
     if (!findAgain || settings.findText.isEmpty()) {
-        // A dialog that was not accepted leaves the copy as it was, so a
-        // search text stored before is searched for again.
+        // Without the application's dialog there is nothing to ask with.
+        if (!findDialogRunner)
+            return false;
+        // A cancelled dialog searches nothing and leaves the settings as they were.
         FindDialogSettings edited = settings;
-        if (findDialogRunner && findDialogRunner(edited, this)) {
-            settings = edited;
-            shared = settings;
-        }
+        if (!findDialogRunner(edited, this))
+            return false;
+        settings = edited;
+        shared = settings;
     }
     if (settings.findText.isEmpty())
         return false;

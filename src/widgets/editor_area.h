@@ -100,9 +100,8 @@ public slots:
     // Removes the selected text only.
     void clear();
     void selectAll();
-    // With findAgain and a stored search text no dialog is shown; a dialog
-    // that is not accepted searches for the stored text. Beeps when nothing
-    // is found; answers whether a match was selected.
+    // With findAgain and a stored search text no dialog is shown. Beeps when
+    // nothing is found; answers whether a match was selected.
     bool doFind(bool findAgain);
     bool doFindAgain() { return doFind(true); }
     // Both answer true when nothing was opened or saved.

@@ -263,12 +263,9 @@ void tst_EditorArea::doFindDialogRefusedKeepsSearch()
     });
     editor_area area(false, false, false, QString::fromLatin1(SearchText), nullptr);
     find().findText = QStringLiteral("One");
-    find().matchCase = true;
-    find().wholeWord = true;
-    find().searchBack = false;
-    // Not accepted: the stored text is searched for again, and stays stored.
-    QVERIFY(area.doFind(false));
-    QCOMPARE(selectionStart(area), 8);
+    // Cancel searches nothing, though a text is stored.
+    QVERIFY(!area.doFind(false));
+    QCOMPARE(selectionStart(area), -1);
     QCOMPARE(find().findText, QStringLiteral("One"));
     find().findText.clear();
     const int beeps = GetBeepCount();
