@@ -14,6 +14,9 @@
 #include "docfiles/LayoutFile.h"
 #include "docfiles/OpenDocuments.h"
 #include "docfiles/PlotFile.h"
+// --- Note files (docfiles/) ---
+#include "docfiles/NoteFiles.h"
+// --- end of note files ---
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
@@ -172,6 +175,11 @@ void MPApplication::init()
     InitRecentFontList();
     // Every text editor panel searches with the one Find dialog.
     editor_area::setFindDialogRunner(&FindText::run);
+    // --- Note files (docfiles/) ---
+    editor_area::installNoteFileCommands(
+        [](QString &text, int maxChars, QString &name) { return OpenNoteFile(text, maxChars, name); },
+        [](const QString &text, QString &name) { return SaveNoteFile(text, name); });
+    // --- end of note files ---
 
     // 7.
     fileMenuShiftDown = editMenuShiftDown = editMenuEditorFocus = false;

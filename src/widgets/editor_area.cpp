@@ -4,25 +4,18 @@
 #include "app/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
-#include "resources/ErrorStrings.h"
 #include "resources/MenuStrings.h"
 #include "resources/MiscStrings.h"
 #include "widgets/simple_editor.h"
 
 #include <QCheckBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
-#include <QTextCodec>
 #include <QTextCursor>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,42 +23,10 @@
 namespace
 {
 
-void reportFileError(ErrorStrings::ErrorStringId id, const QString &path)
-{
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage1Arg(id, QFileInfo(path).fileName());
-}
-
-// Built-in stand-ins for the outside services: UTF-8 note files are saved.
-// The application's note-file reader: the user's choice of file, refused
-// with a message when it is larger than the note bound or not text.
-bool openApplicationNoteFile(QString &text, int maxChars, QString &name)
-{
-    Q_UNUSED(name)
-    MPApplication *app = MPApplication::instance();
-    return app == nullptr || app->openNoteFile(text, maxChars);
-}
-
-bool saveUtf8NoteFile(const QString &text, QString &name)
-{
-    const QString path = QFileDialog::getSaveFileName(nullptr, GetMiscString(MiscStrings::Misc159), name);
-    if (path.isEmpty())
-        return true;
-    QSaveFile file(path);
-    bool failed = !file.open(QIODevice::WriteOnly);
-    if (!failed) {
-        const QByteArray bytes = text.toUtf8();
-        failed = file.write(bytes) != bytes.size() || !file.commit();
-    }
-    if (failed) {
-        reportFileError(ErrorStrings::Err19, path);
-        return true;
-    }
-    name = QFileInfo(path).completeBaseName();
-    return false;
-}
-
 editor_area::FindDialogRunner findDialogRunner;
+// The commands the application installs, and the ones a test puts over them.
+editor_area::NoteFileOpener installedOpener;
+editor_area::NoteFileSaver installedSaver;
 editor_area::NoteFileOpener noteFileOpener;
 editor_area::NoteFileSaver noteFileSaver;
 
@@ -122,6 +83,12 @@ void editor_area::setFindDialogRunner(FindDialogRunner runner)
 editor_area::FindDialogRunner editor_area::getFindDialogRunner()
 {
     return findDialogRunner;
+}
+
+void editor_area::installNoteFileCommands(NoteFileOpener opener, NoteFileSaver saver)
+{
+    installedOpener = std::move(opener);
+    installedSaver = std::move(saver);
 }
 
 void editor_area::setNoteFileOpener(NoteFileOpener opener)
@@ -390,12 +357,13 @@ bool editor_area::openfile()
             app->showSaveWindowMessage(MiscStrings::Misc153, GetMiscString(MiscStrings::Misc846), this);
         if (answer == 1) // Cancel
             return true;
-        if (answer == 0) // Save, then open whatever came of it
-            savefile();
+        // A save that was cancelled or failed keeps the unsaved text.
+        if (answer == 0 && savefile())
+            return true;
     }
     QString text;
-    const NoteFileOpener &open = noteFileOpener ? noteFileOpener : NoteFileOpener(openApplicationNoteFile);
-    if (open(text, MaxNoteChars, fileName))
+    const NoteFileOpener &open = noteFileOpener ? noteFileOpener : installedOpener;
+    if (!open || open(text, MaxNoteChars, fileName))
         return true;
     replaceAllUndoable(text);
     modifiedFlag = false;
@@ -405,8 +373,8 @@ bool editor_area::openfile()
 
 bool editor_area::savefile()
 {
-    const NoteFileSaver &save = noteFileSaver ? noteFileSaver : NoteFileSaver(saveUtf8NoteFile);
-    const bool failed = save(getText(), fileName);
+    const NoteFileSaver &save = noteFileSaver ? noteFileSaver : installedSaver;
+    const bool failed = !save || save(getText(), fileName);
     if (!failed)
         modifiedFlag = false;
     setEditorFocus();

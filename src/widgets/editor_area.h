@@ -36,7 +36,10 @@ public:
     // The application installs its Find dialog at start-up; without one Find asks nothing.
     static void setFindDialogRunner(FindDialogRunner runner);
     static FindDialogRunner getFindDialogRunner();
-    // The opener and saver: an empty function puts back the built-in one.
+    // The application installs the note-file commands at start-up; without
+    // them Open and Save As do nothing.
+    static void installNoteFileCommands(NoteFileOpener opener, NoteFileSaver saver);
+    // Tests put their own over them; an empty function puts back the installed one.
     static void setNoteFileOpener(NoteFileOpener opener);
     static void setNoteFileSaver(NoteFileSaver saver);
 

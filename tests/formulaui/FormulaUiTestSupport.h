@@ -3,6 +3,8 @@
 #include "app/MPApplication.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/NoteFiles.h"
 #include "app/DataDialogRunner.h"
 #include "formulaui/FormulaEntry.h"
 #include "widgets/editor_area.h"
@@ -86,6 +88,9 @@ inline void chooseFileInDialogs(const QString &path)
 {
     MPApplication::setFileDialogHook(
         [path](MPApplication::FileDialogKind, const QString &, const QString &, const QString &) { return path; });
+    // The editor panels' Open and Save As ask through the note-file dialogs.
+    setNoteOpenDialogHook([path](const QString &, const QString &, QString &) { return path; });
+    setSaveFileDialogHook([path](const QString &, const QString &, QString &) { return path; });
 }
 
 // Puts back every hook the formula tests install.
@@ -97,6 +102,8 @@ struct FormulaHooks {
         editor_area::setNoteFileSaver(nullptr);
         MPApplication::setMessageBoxHook(nullptr);
         MPApplication::setFileDialogHook(nullptr);
+        setNoteOpenDialogHook(nullptr);
+        setSaveFileDialogHook(nullptr);
         MPApplication::setNoteFileByteLimit(0);
     }
 };

@@ -1,4 +1,5 @@
 #include "app/MiscSettings.h"
+#include "core/Accessors.h"
 #include "support/MPTestMain.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
@@ -214,11 +215,14 @@ void tst_EditorArea::findTextAboveCursorNeedsWrap()
     find().findText = QStringLiteral("beta");
     find().wrapSearch = false;
     area.setCursorPosition(6, false, true);
+    const int beeps = GetBeepCount();
     QVERIFY(!area.doFindAgain());
     QCOMPARE(selectionStart(area), -1);
+    QCOMPARE(GetBeepCount(), beeps + 1);
     find().wrapSearch = true;
     QVERIFY(area.doFindAgain());
     QCOMPARE(selectionStart(area), 0);
+    QCOMPARE(GetBeepCount(), beeps + 1); // found: no beep
 }
 
 void tst_EditorArea::doFindUsesDialogOnlyWhenNeeded()
@@ -264,8 +268,10 @@ void tst_EditorArea::doFindDialogRefusedKeepsSearch()
     QCOMPARE(selectionStart(area), -1);
     QCOMPARE(find().findText, QStringLiteral("One"));
     find().findText.clear();
-    QVERIFY(!area.doFind(false)); // nothing to search for
+    const int beeps = GetBeepCount();
+    QVERIFY(!area.doFind(false)); // nothing to search for, and no beep
     QCOMPARE(find().findText, QString());
+    QCOMPARE(GetBeepCount(), beeps);
 }
 
 void tst_EditorArea::gutterWidthFollowsDigits_data()
@@ -507,24 +513,28 @@ void tst_EditorArea::failedSaveKeepsModifiedAndOpenAsks()
 void tst_EditorArea::openAfterQuestion_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveFails");
     QTest::addColumn<int>("saves");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("save first") << int(QMessageBox::Save) << 1 << true;
-    QTest::newRow("don't save") << int(QMessageBox::Discard) << 0 << true;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << 0 << false;
+    QTest::newRow("save first") << int(QMessageBox::Save) << false << 1 << true;
+    // A save that was cancelled or failed keeps the unsaved text.
+    QTest::newRow("save first, save fails") << int(QMessageBox::Save) << true << 1 << false;
+    QTest::newRow("don't save") << int(QMessageBox::Discard) << true << 0 << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << 0 << false;
 }
 
 void tst_EditorArea::openAfterQuestion()
 {
     QFETCH(int, answer);
+    QFETCH(bool, saveFails);
     QFETCH(int, saves);
     QFETCH(bool, opened);
     ServiceHooks hooks;
     int saved = 0;
     int maxChars = 0;
-    editor_area::setNoteFileSaver([&saved](const QString &, QString &) {
+    editor_area::setNoteFileSaver([&saved, saveFails](const QString &, QString &) {
         ++saved;
-        return true; // a failed save still goes on to the open
+        return saveFails;
     });
     editor_area::setNoteFileOpener([&maxChars](QString &text, int max, QString &name) {
         maxChars = max;
@@ -550,6 +560,7 @@ void tst_EditorArea::openAfterQuestion()
         area.undo(); // the opened text came in as one edit
         QCOMPARE(area.getText(), QStringLiteral("changed old"));
     } else {
+        QCOMPARE(maxChars, 0); // the open dialog was never shown
         QCOMPARE(area.getText(), QStringLiteral("changed old"));
         QVERIFY(area.modified());
     }

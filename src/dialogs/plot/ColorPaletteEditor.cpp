@@ -2,24 +2,16 @@
 
 #include "app/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
-#include "app/FileSettings.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "dialogs/plot/PlotEditStep.h"
-#include "docfiles/AtomicSave.h"
-#include "docfiles/DocumentServices.h"
-#include "docfiles/FileFilters.h"
-#include "docfiles/NativeHeader.h"
+#include "docfiles/PaletteFiles.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "widgets/popups/ColorPalettePopup.h"
 
-#include <QDataStream>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -29,107 +21,6 @@
 
 QByteArray EditPlotColorPalette::m_geometry;
 EditPlotColorPalette::PrintDialogHook EditPlotColorPalette::printHook;
-
-namespace
-{
-const QByteArray paletteKind("marigoldPlot/plotcolorpalette-file-binary");
-constexpr int paletteStreamVersion = 18;
-constexpr int paletteColorCount = 72;
-constexpr int highestStreamVersion = 19;
-
-void reportRead(bool report, const QString &path)
-{
-    if (report)
-        if (MPApplication *app = MPApplication::instance())
-            app->showErrorMessage1Arg(ErrorStrings::Err18, QFileInfo(path).absoluteFilePath());
-}
-} // namespace
-
-bool readColorPaletteFile(const QString &path, QVector<QColor> &colors, bool reportErrors)
-{
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return true;
-    QDataStream in(&file);
-    in.setVersion(paletteStreamVersion);
-    qint16 version = 0;
-    in >> version;
-    if (in.status() != QDataStream::Ok || version != 1) {
-        reportRead(reportErrors, path);
-        return true;
-    }
-    int kindLength = 0;
-    if (!NativeHeader::readStart(in, paletteKind, 1, highestStreamVersion, kindLength))
-        return true;
-    qint8 platform = 0;
-    in >> platform;
-    NativeHeader::skipFill(in, kindLength, 1);
-    qint32 count = 0;
-    in >> count;
-    if (in.status() != QDataStream::Ok || count != paletteColorCount) {
-        reportRead(reportErrors, path);
-        return true;
-    }
-    QVector<QColor> read(paletteColorCount);
-    for (QColor &c : read)
-        in >> c;
-    if (in.status() != QDataStream::Ok) {
-        reportRead(reportErrors, path);
-        return true;
-    }
-    colors = read;
-    return false;
-}
-
-bool writeColorPaletteFile(const QString &path, const QVector<QColor> &colors)
-{
-    AtomicSave save(path);
-    bool written = false;
-    if (save.open()) {
-        QDataStream out(save.device());
-        out << qint16(1);
-        if (out.status() == QDataStream::Ok) {
-            NativeHeader::writeStart(out, paletteKind, paletteStreamVersion);
-#ifdef Q_OS_WIN
-            out << qint8(3);
-#else
-            out << qint8(1);
-#endif
-            NativeHeader::writeFill(out, paletteKind.size(), 1);
-            out << qint32(colors.size());
-            for (const QColor &c : colors)
-                out << c;
-        }
-        written = out.status() == QDataStream::Ok;
-    }
-    if (save.commit(written))
-        return false;
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
-    return true;
-}
-
-bool OpenColorPalette(QVector<QColor> &colors, bool reportErrors)
-{
-    const QString path = OpenFile(MP::ColorPaletteFiles, false);
-    if (path.isEmpty())
-        return true;
-    return readColorPaletteFile(path, colors, reportErrors);
-}
-
-bool SavePlotColorPalette(const QVector<QColor> &colors)
-{
-    FileSettings &files = GetFileSettings();
-    QString selected;
-    const QString start = QDir(files.saveFolder).filePath(GetMiscString(MiscStrings::Misc6));
-    const QString path = SaveFileDialog(nullptr, start, buildOpenFileFilterList(MP::ColorPaletteFiles), selected);
-    if (path.isEmpty())
-        return true;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (folder != files.saveFolder)
-        files.setSaveFileDefaultLocation(folder);
-    return writeColorPaletteFile(path, colors);
-}
 
 EditPlotColorPalette::EditPlotColorPalette(QVector<QColor> &c, QWidget *parent) : QDialog(parent), colors(c)
 {

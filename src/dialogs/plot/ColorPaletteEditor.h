@@ -15,14 +15,6 @@ namespace PlotOptionDialogs
 struct Request;
 }
 
-// Colour palette files: the native header, then the colour list. Both are
-// true when nothing was read or written; a refused file is told when asked.
-bool OpenColorPalette(QVector<QColor> &colors, bool reportErrors);
-bool SavePlotColorPalette(const QVector<QColor> &colors);
-// The same on a given path, without a file dialog.
-bool readColorPaletteFile(const QString &path, QVector<QColor> &colors, bool reportErrors);
-bool writeColorPaletteFile(const QString &path, const QVector<QColor> &colors);
-
 // The plot's 72 palette colours; the grid shows and edits 8 .. 71, every
 // operation carries all of them.
 class EditPlotColorPalette : public QDialog

@@ -101,6 +101,7 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     auto *frameLayout = new QVBoxLayout(functionFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(functionFrame);
+    buildEditorFrame(layout);
     auto *form = new QFormLayout;
     functionEdit = new QPlainTextEdit(this);
     functionEdit->setTabChangesFocus(true);
@@ -130,9 +131,7 @@ FunctionPlotDialog::FunctionPlotDialog(FunctionPlotOptions &options, int &rebuil
     fileButton->setAutoDefault(false);
     units->addWidget(fileButton);
     frameLayout->addLayout(units);
-    // Loading a function from a text file needs the text editor panel.
-    connect(fileButton, &QPushButton::clicked, this,
-            [] { MPApplication::instance()->showErrorMessage(WindowBase::notYetText()); });
+    connect(fileButton, &QPushButton::clicked, this, &FunctionPlotDialog::doOpenFile);
     setLocalDegRadMode(working.degrees != 0);
     auto *buttons = new QHBoxLayout;
     auto *buttonBox = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
@@ -210,6 +209,8 @@ void FunctionPlotDialog::doReplotClicked(bool)
 
 bool FunctionPlotDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && editorShown)
+        return editorKey(static_cast<QKeyEvent *>(event)) || QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

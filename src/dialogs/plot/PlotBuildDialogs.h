@@ -6,6 +6,12 @@
 #include <QDialog>
 
 class QButtonGroup;
+// --- Function text editor panel ---
+class QDialogButtonBox;
+class QKeyEvent;
+class QVBoxLayout;
+class editor_area;
+// --- end of function text editor panel ---
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,6 +73,36 @@ private:
     int &rebuildMode;
     bool replotAllowed;
     static QByteArray m_geometry;
+
+    // --- Function text editor panel ---
+    // File... swaps the fields for a text editor holding the expression and
+    // the X min, X max and points texts, one a line, which the panel opens
+    // from and saves to note files.
+public:
+    QWidget *editorAreaFrame = nullptr;
+    editor_area *editorArea = nullptr;
+    QDialogButtonBox *editOkCancel = nullptr;
+    bool isEditorShown() const { return editorShown; }
+    // The four texts, one a line.
+    QString getEditorValues() const;
+    // Up to four lines, trimmed, into the fields; an empty or missing line
+    // leaves its field as it was.
+    void setFunctionValues(const QString &text);
+    void showEditorArea(bool show);
+
+public slots:
+    void doOpenFile();
+    void editAreaOK();
+    void editAreaCancel();
+
+private:
+    void buildEditorFrame(QVBoxLayout *layout);
+    // True when the key was the panel's OK or Cancel.
+    bool editorKey(QKeyEvent *event);
+    void closeEditorArea();
+    bool editorShown = false;
+    static bool m_showRowNumbers;
+    // --- end of function text editor panel ---
 };
 
 // Puts these dialogs behind the plot-building dialog runner.

@@ -1,8 +1,8 @@
 #include "plot/windows/PlotWindowMenuCommands.h"
 
-#include "app/MPApplication.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/objects/ArrowHead.h"
+#include "plot/windows/EditColorsStep.h"
 #include "plot/windows/PlotWindow.h"
 #include "plot/windows/PlotWindowRouting.h"
 
@@ -71,20 +71,21 @@ void doPWEditColors(PlotWindow *window)
         return;
     Plot &plot = *window->getPlot();
     QVector<QColor> colors = plot.getColorTable();
+    // Without the plot the dialog only edits the list; the one undo step
+    // below also covers the application's defaults and the style flag.
     PlotOptionDialogs::Request request;
     request.kind = PlotOptionDialogs::Kind::EditColorPalette;
     request.colors = &colors;
-    request.plot = &plot;
     request.parent = window;
     if (!PlotOptionDialogs::run(request))
         return;
-    if (colors != plot.getColorTable())
-        plot.setColorTable(colors);
+    auto *step = new EditColorsStep(plot, colors);
+    if (!step->changesAnything()) {
+        delete step;
+        return;
+    }
+    window->pushCanvasStep(step);
     plot.markPlotChanged(true);
-    MPApplication *app = MPApplication::instance();
-    app->setDefaultColors(colors);
-    app->setStyleFileModified(true);
-    plot.update();
 }
 
 void doPWEditArrowHeads(PlotWindow *window)

@@ -3,13 +3,17 @@
 
 #include "TextFormatFixtures.h"
 
+#include "app/FileSettings.h"
+#include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "dialogs/plot/ArrowHeadEditor.h"
 #include "dialogs/plot/ColorPaletteEditor.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/PaletteFiles.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
+#include "plot/windows/PlotWindowMenuCommands.h"
 #include "support/MPTestMain.h"
 #include "widgets/pickers/PatternPickers.h"
 #include "widgets/popups/ColorPalettePopup.h"
@@ -346,13 +350,16 @@ private slots:
         QFETCH(bool, message);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("short.qct"));
-        QVector<QColor> written = testPalette().mid(0, count);
-        QVERIFY(!writeColorPaletteFile(path, written));
-        if (version != 1) {
+        QVERIFY(!writeColorPaletteFile(path, testPalette()));
+        {
+            // Only 72 colours are ever saved: fewer are made by hand.
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QDataStream out(&file);
             out << qint16(version);
+            QVERIFY(file.seek(PaletteFiles::FileBytes - 72 * 11 - 4));
+            out << qint32(count);
+            QVERIFY(file.resize(PaletteFiles::FileBytes - (72 - count) * 11));
         }
         QVector<QColor> shown;
         MessageCatcher catcher;
@@ -371,6 +378,82 @@ private slots:
         QCOMPARE(!catcher.texts.isEmpty(), message);
         if (message)
             QVERIFY(catcher.texts.first().contains(QFileInfo(path).absoluteFilePath()));
+    }
+
+    void editColorsCommandIsOneUndoStep()
+    {
+        // The command makes the palette the application's default colours
+        // and marks the style file; undo puts all three back.
+        MPApplication *app = MPApplication::instance();
+        const QVector<QColor> appColors = app->getDefaultColors();
+        const bool styleModified = GetConstFileSettings().styleFileModified;
+        app->setStyleFileModified(false);
+        QVector<QColor> startDefaults = testPalette();
+        startDefaults[30] = Qt::green;
+        app->setDefaultColors(startDefaults);
+        PlotWin w(1);
+        Plot *plot = w.plot();
+        plot->setColorTable(testPalette());
+        QVector<QColor> builtIn;
+        SetDefaultColorValues(builtIn);
+        {
+            Answer answer(on<EditPlotColorPalette>([](EditPlotColorPalette &d) {
+                d.UseDefaultsButton->click();
+                d.accept();
+            }));
+            doPWEditColors(w.window);
+        }
+        QCOMPARE(plot->getColorTable(), builtIn);
+        QCOMPARE(app->getDefaultColors(), builtIn);
+        QVERIFY(GetConstFileSettings().styleFileModified);
+        QCOMPARE(w.window->undoStack()->count(), 1);
+        QVERIFY(w.window->isWindowChanged());
+        w.window->undoStack()->undo();
+        QCOMPARE(plot->getColorTable(), testPalette());
+        QCOMPARE(app->getDefaultColors(), startDefaults);
+        QVERIFY(!GetConstFileSettings().styleFileModified);
+        w.window->undoStack()->redo();
+        QCOMPARE(plot->getColorTable(), builtIn);
+        QCOMPARE(app->getDefaultColors(), builtIn);
+        QVERIFY(GetConstFileSettings().styleFileModified);
+        app->setDefaultColors(appColors);
+        app->setStyleFileModified(styleModified);
+    }
+
+    void editColorsCommandCancelAndUnchangedOk_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK without a change") << true;
+    }
+
+    void editColorsCommandCancelAndUnchangedOk()
+    {
+        QFETCH(bool, accept);
+        MPApplication *app = MPApplication::instance();
+        const QVector<QColor> appColors = app->getDefaultColors();
+        const bool styleModified = GetConstFileSettings().styleFileModified;
+        PlotWin w(1);
+        Plot *plot = w.plot();
+        plot->setColorTable(testPalette());
+        app->setDefaultColors(testPalette());
+        app->setStyleFileModified(true);
+        {
+            Answer answer(on<EditPlotColorPalette>([accept](EditPlotColorPalette &d) {
+                if (accept) {
+                    d.accept();
+                } else {
+                    d.UseDefaultsButton->click();
+                    d.reject();
+                }
+            }));
+            doPWEditColors(w.window);
+        }
+        QCOMPARE(plot->getColorTable(), testPalette());
+        QCOMPARE(w.window->undoStack()->count(), 0);
+        QVERIFY(!w.window->isWindowChanged());
+        app->setDefaultColors(appColors);
+        app->setStyleFileModified(styleModified);
     }
 
     void basicColoursCarried()

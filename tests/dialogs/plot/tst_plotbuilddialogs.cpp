@@ -6,14 +6,20 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "app/WindowBase.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/NoteFiles.h"
+#include "widgets/editor_area.h"
+#include "widgets/simple_editor.h"
 #include "support/MPTestMain.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -289,15 +295,143 @@ private slots:
         QCOMPARE(options.function, QStringLiteral("cos(X)"));
     }
 
-    void functionFileIsNotAvailableYet()
+    void functionEditorPanelFillsTheFields_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("four lines") << QStringLiteral("  sin(X) \n-5\n5\n101")
+                                    << QStringList{"sin(X)", "-5", "5", "101"};
+        QTest::newRow("blank second line keeps X min") << QStringLiteral("cos(X)\n \n7")
+                                                       << QStringList{"cos(X)", "1", "7", "200"};
+        QTest::newRow("lines after the fourth ignored") << QStringLiteral("X\n2\n3\n4\n5")
+                                                        << QStringList{"X", "2", "3", "4"};
+        QTest::newRow("empty panel changes nothing") << QString() << QStringList{"X^2", "1", "10", "200"};
+    }
+
+    void functionEditorPanelFillsTheFields()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, fields);
+        FunctionPlotOptions options;
+        options.function = QStringLiteral("X^2");
+        options.xMin = 1;
+        options.xMax = 10;
+        options.points = 200;
+        int mode = -1;
+        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        dialog.show();
+        QVERIFY(!dialog.editorAreaFrame->isVisible());
+        dialog.fileButton->click();
+        QVERIFY(dialog.isEditorShown());
+        QVERIFY(dialog.editorAreaFrame->isVisible());
+        QVERIFY(!dialog.functionFrame->isVisible());
+        // The fields' texts, one a line, as a fresh document.
+        QCOMPARE(dialog.editorArea->getText(), QStringLiteral("X^2\n1\n10\n200"));
+        QVERIFY(!dialog.editorArea->isUndoAvailable());
+        keepPicture(dialog, QStringLiteral("function-plot-editor"));
+        dialog.editorArea->setText(typed, false);
+        dialog.editOkCancel->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(!dialog.isEditorShown());
+        QVERIFY(dialog.functionFrame->isVisible());
+        QCOMPARE(dialog.editorArea->getText(), QString());
+        QCOMPARE((QStringList{dialog.functionEdit->toPlainText(), dialog.xMinEdit->text(), dialog.xMaxEdit->text(),
+                              dialog.numPointsEdit->text()}),
+                 fields);
+        // The caller's record waits for the plot buttons.
+        QCOMPARE(options.function, QStringLiteral("X^2"));
+        QCOMPARE(dialog.result(), 0);
+    }
+
+    void functionEditorPanelKeys()
+    {
+        FunctionPlotOptions options;
+        options.function = QStringLiteral("X");
+        int mode = -1;
+        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        dialog.show();
+        QWidget *editor = dialog.editorArea->getEditor();
+        // Return starts a new line; Escape cancels the panel, not the dialog.
+        dialog.fileButton->click();
+        dialog.editorArea->setText(QStringLiteral("tan(X)"), false);
+        dialog.editorArea->setCursorPosition(6, false, true);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(dialog.editorArea->getText(), QStringLiteral("tan(X)\n"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!dialog.isEditorShown());
+        QCOMPARE(dialog.functionEdit->toPlainText(), QStringLiteral("X"));
+        QCOMPARE(dialog.result(), 0);
+        QVERIFY(dialog.isVisible());
+        // The keypad's Enter is the panel's OK.
+        dialog.fileButton->click();
+        dialog.editorArea->setText(QStringLiteral("exp(X)"), false);
+        QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!dialog.isEditorShown());
+        QCOMPARE(dialog.functionEdit->toPlainText(), QStringLiteral("exp(X)"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(mode, -1);
+    }
+
+    void functionEditorRowNumbersCarryOver()
     {
         FunctionPlotOptions options;
         int mode = -1;
-        MessageCatcher catcher;
-        FunctionPlotDialog dialog(options, mode, false, nullptr);
+        {
+            FunctionPlotDialog first(options, mode, false, nullptr);
+            QVERIFY(!first.editorArea->getRowNumberCheckBox());
+            QVERIFY(!first.editorArea->isLineNumberAreaVisible());
+            QVERIFY(first.editorArea->isPrintButtonVisible());
+            QVERIFY(first.editorArea->isCustomMenuActive());
+            first.fileButton->click();
+            first.editorArea->setRowNumberCheckBox(true);
+            first.editOkCancel->button(QDialogButtonBox::Cancel)->click();
+            first.reject();
+        }
+        FunctionPlotDialog second(options, mode, false, nullptr);
+        QVERIFY(second.editorArea->getRowNumberCheckBox());
+        QVERIFY(second.editorArea->isLineNumberAreaVisible());
+        second.fileButton->click();
+        second.editorArea->setRowNumberCheckBox(false);
+        second.editOkCancel->button(QDialogButtonBox::Ok)->click();
+        FunctionPlotDialog third(options, mode, false, nullptr);
+        QVERIFY(!third.editorArea->getRowNumberCheckBox());
+    }
+
+    void functionKeptInANoteFile()
+    {
+        // The panel's Save As and Open keep a definition in a text file.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("function.txt"));
+        FunctionPlotOptions options;
+        options.function = QStringLiteral("sqrt(X)");
+        options.xMin = 2;
+        options.xMax = 8;
+        options.points = 50;
+        int mode = -1;
+        {
+            FunctionPlotDialog dialog(options, mode, false, nullptr);
+            dialog.fileButton->click();
+            setSaveFileDialogHook([&path](const QString &, const QString &, QString &) { return path; });
+            const bool failed = dialog.editorArea->savefile();
+            setSaveFileDialogHook(nullptr);
+            QVERIFY(!failed);
+        }
+        FunctionPlotOptions other;
+        FunctionPlotDialog dialog(other, mode, false, nullptr);
         dialog.fileButton->click();
-        QCOMPARE(catcher.texts, QStringList{WindowBase::notYetText()});
-        QVERIFY(dialog.functionFrame->isVisibleTo(&dialog));
+        setNoteOpenDialogHook([&path](const QString &, const QString &, QString &) { return path; });
+        const bool failed = dialog.editorArea->openfile();
+        setNoteOpenDialogHook(nullptr);
+        QVERIFY(!failed);
+        dialog.editOkCancel->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.functionEdit->toPlainText(), QStringLiteral("sqrt(X)"));
+        QCOMPARE(dialog.xMinEdit->text(), QStringLiteral("2"));
+        QCOMPARE(dialog.xMaxEdit->text(), QStringLiteral("8"));
+        QCOMPARE(dialog.numPointsEdit->text(), QStringLiteral("50"));
+        dialog.newPlotButton->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(other.function, QStringLiteral("sqrt(X)"));
+        QCOMPARE(other.points, 50);
+        QCOMPARE(mode, 1);
     }
 
     void theRunnerAnswersWhereTheDialogsWould()

@@ -3,6 +3,7 @@
 #include "app/DataDialogRunner.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/NoteFiles.h"
 #include "import/TextCodecList.h"
 #include "import/TextInputFormatDialog.h"
 #include "support/MPTestMain.h"
@@ -280,14 +281,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("format.txt"));
         writeFile(path, file);
-        setOpenFileDialogHook([&](MP::FileGroups, const QString &) { return path; });
+        setNoteOpenDialogHook([&](const QString &, const QString &, QString &) { return path; });
         TextFormatRecord record = app()->getTextFormatRecord();
         record.delimiter = TextFormatRecord::Special;
         OpenText text("1\n");
         TextFileInputFormat dialog(text.stream, record, nullptr);
         dialog.show();
         QTest::mouseClick(dialog.form().importFormatButton, Qt::LeftButton);
-        setOpenFileDialogHook(nullptr);
+        setNoteOpenDialogHook(nullptr);
         QCOMPARE(dialog.form().titleFormatEdit->text(), title);
         QCOMPARE(dialog.form().dataFormatEdit->text(), data);
         dialog.reject();
@@ -334,12 +335,12 @@ private slots:
             dialog.reject();
         }
         setSaveFileDialogHook(nullptr);
-        setOpenFileDialogHook([&](MP::FileGroups, const QString &) { return path; });
+        setNoteOpenDialogHook([&](const QString &, const QString &, QString &) { return path; });
         OpenText text("1\n");
         TextFileInputFormat later(text.stream, record, nullptr);
         later.show();
         QTest::mouseClick(later.form().importFormatButton, Qt::LeftButton);
-        setOpenFileDialogHook(nullptr);
+        setNoteOpenDialogHook(nullptr);
         QCOMPARE(later.form().titleFormatEdit->text(), QStringLiteral("aa"));
         QCOMPARE(later.form().dataFormatEdit->text(), QStringLiteral("f3f2"));
         later.reject();

@@ -1,0 +1,41 @@
+#include "plot/windows/EditColorsStep.h"
+
+#include "app/FileSettings.h"
+#include "app/MPApplication.h"
+#include "core/Accessors.h"
+#include "plot/canvas/Plot.h"
+
+EditColorsStep::EditColorsStep(Plot &p, const QVector<QColor> &colors)
+    : QUndoCommand(GetMiscString(MiscStrings::Misc563)), plot(p)
+{
+    MPApplication *app = MPApplication::instance();
+    before = {plot.getColorTable(), app->getDefaultColors(), GetConstFileSettings().styleFileModified};
+    // The defaults take only a whole table; another keeps them as they were.
+    after = {colors, colors.size() == app->getDefaultColors().size() ? colors : before.defaultColors, true};
+}
+
+bool EditColorsStep::changesAnything() const
+{
+    return before.plotColors != after.plotColors || before.defaultColors != after.defaultColors ||
+           before.styleModified != after.styleModified;
+}
+
+void EditColorsStep::put(const State &state)
+{
+    MPApplication *app = MPApplication::instance();
+    if (state.plotColors != plot.getColorTable())
+        plot.setColorTable(state.plotColors);
+    app->setDefaultColors(state.defaultColors);
+    app->setStyleFileModified(state.styleModified);
+    plot.update();
+}
+
+void EditColorsStep::redo()
+{
+    put(after);
+}
+
+void EditColorsStep::undo()
+{
+    put(before);
+}
