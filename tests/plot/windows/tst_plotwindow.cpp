@@ -841,8 +841,16 @@ void tst_PlotWindow::editColors()
         QCOMPARE(app()->getDefaultColors(), expected);
     else
         QCOMPARE(app()->getDefaultColors(), defaults);
+    // OK is one undo step, which gives back the palette, the default colours
+    // and the style flag.
+    QCOMPARE(window->undoStack()->count(), accept ? 1 : 0);
+    if (accept) {
+        window->undoStack()->undo();
+        QCOMPARE(plot->getColorTable(), palette);
+        QCOMPARE(app()->getDefaultColors(), defaults);
+        QVERIFY(!app()->fileSettings().styleFileModified);
+    }
     app()->setDefaultColors(defaults);
-    QCOMPARE(window->undoStack()->count(), 0);
 }
 
 void tst_PlotWindow::editArrowHeadsStartsAtTheToolStyle()
