@@ -1,0 +1,166 @@
+// A version-19 plot stream holding one 1,000,000-row embedded data window
+// (two double columns) and 1,000,000 marker points, written and read back,
+// beside its reference in the same run: the version-13 data-file write and
+// read of the same window plus the raw int16 lists of the three marker
+// arrays.
+#include "support/MPBenchMain.h"
+
+#include "core/StreamHelpers.h"
+#include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
+#include "docfiles/PlotFile.h"
+#include "legacy/OldPlotFile.h"
+#include "plot/canvas/Plot.h"
+#include "plot/windows/PlotWindow.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+
+#include <vector>
+
+namespace {
+constexpr int Rows = 1000000;
+constexpr int Markers = 1000000;
+
+MPApplication *app() { return MPApplication::instance(); }
+
+DataWindow *dataWindow()
+{
+    static DataWindow *w = [] {
+        DataWindow *window = app()->createNewDataWindow(2, Rows, false, false);
+        DataWindowNoUndo off(window);
+        for (int c = 0; c < 2; ++c) {
+            window->changeDataTypeCmd(c, MP::DoubleType, false);
+            for (int r = 0; r < Rows; ++r)
+                window->setDataValueFM(r, c, r * 0.5 + c);
+        }
+        return window;
+    }();
+    return w;
+}
+
+PlotWindow *plotWindow()
+{
+    static PlotWindow *w = [] {
+        PlotWindow *window =
+            app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false, false);
+        Plot &plot = *window->getPlot();
+        PlotSelection &sel = plot.getPlotSelection();
+        sel.m_numGroups = 1;
+        sel.m_dataWindowId[0] = sel.m_winRef[0] = dataWindow()->getWindowId();
+        sel.m_numColumns[0] = 2;
+        sel.m_columns[0][1] = 1;
+        sel.m_endRow[0] = Rows - 1;
+        for (int i = 0; i < Markers; ++i)
+            plot.getMarkerPts().append(MarkerPt(double(i % 6000), double(i % 5000), short(i % 20)));
+        return window;
+    }();
+    return w;
+}
+
+std::vector<short> markerList(int salt)
+{
+    std::vector<short> values(Markers);
+    for (int i = 0; i < Markers; ++i)
+        values[i] = short((i + salt) % 6000);
+    return values;
+}
+
+QByteArray &plotBytes()
+{
+    static QByteArray bytes;
+    return bytes;
+}
+
+QByteArray &referenceBytes()
+{
+    static QByteArray bytes;
+    return bytes;
+}
+
+void BM_WriteVersion19(benchmark::State &state)
+{
+    PlotWindow *w = plotWindow();
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        if (OldPlotFile::writeVersion42(stream, *w->getPlot(), 19, true, false) != 0)
+            state.SkipWithError("the write failed");
+        plotBytes() = bytes;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * plotBytes().size());
+}
+BENCHMARK(BM_WriteVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WriteReference(benchmark::State &state)
+{
+    DataWindow *w = dataWindow();
+    const std::vector<short> x = markerList(0), y = markerList(1), v = markerList(2);
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        if (saveAsOldVersion(stream, w, 13) != 0)
+            state.SkipWithError("the write failed");
+        writeInt16Array(stream, x.data(), Markers);
+        writeInt16Array(stream, y.data(), Markers);
+        writeInt16Array(stream, v.data(), Markers);
+        referenceBytes() = bytes;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * referenceBytes().size());
+}
+BENCHMARK(BM_WriteReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadVersion19(benchmark::State &state)
+{
+    if (plotBytes().isEmpty())
+        state.SkipWithError("no stream written");
+    for (auto _ : state) {
+        QBuffer buffer(&plotBytes());
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(&buffer);
+        qint16 version = 0;
+        stream >> version;
+        PlotWindow *w =
+            app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false, false);
+        if (OldPlotFile::readOldPlotStream(stream, *w->getPlot(), version))
+            state.SkipWithError("the read failed");
+        state.PauseTiming();
+        w->getPlot()->closeArchivedData();
+        w->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadReference(benchmark::State &state)
+{
+    if (referenceBytes().isEmpty())
+        state.SkipWithError("no reference written");
+    std::vector<short> x(Markers), y(Markers), v(Markers);
+    for (auto _ : state) {
+        QBuffer buffer(&referenceBytes());
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(&buffer);
+        DataWindow *w = app()->createNewDataWindow(2, 100, false, false);
+        if (readEmbededDataFile(stream, w))
+            state.SkipWithError("the read failed");
+        readInt16Array(stream, x.data(), Markers);
+        readInt16Array(stream, y.data(), Markers);
+        readInt16Array(stream, v.data(), Markers);
+        state.PauseTiming();
+        w->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+MP_BENCH_MAIN()
