@@ -413,6 +413,12 @@ private slots:
         PlotWin w(1);
         Plot *plot = w.plot();
         const bool rulers = plot->getShowRulers(), grid = plot->getShowGrid();
+        // OK makes the plot's style the master style, which marks the style
+        // file to be saved.
+        const PlotSettings master = app->getMasterPlotSettings();
+        app->fileSettings().styleFileModified = false;
+        app->getMasterPlotSettings().generalOptions.lineThickness = 7;
+        plot->getPlotSettings().generalOptions.lineThickness = 3;
         bool shownRulers = !rulers, shownGrid = !grid, shownInches = false;
         Answer answer(on<RulerAndGridDialog>([&](RulerAndGridDialog &d) {
             shownRulers = d.showRuler->isChecked();
@@ -433,6 +439,11 @@ private slots:
         QCOMPARE(plot->getShowGrid(), grid);
         QCOMPARE(app->isMetricUnits(), toMetric && ok);
         QCOMPARE(w.window->undoStack()->count(), 0);
+        const bool marked = app->fileSettings().styleFileModified;
+        const int thickness = app->getMasterPlotSettings().generalOptions.lineThickness;
+        app->getMasterPlotSettings() = master;
+        QCOMPARE(marked, ok);
+        QCOMPARE(thickness, ok ? 3 : 7);
     }
 
     // ---- Save Layout
