@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as a whole file, to the colour palette reader. A
-// read that succeeds must give exactly 72 colours of a known spec; a refused
-// read must leave the caller's colours as they were. Either broken promise
+// read that succeeds must give exactly 72 colours of a known colour model; a
+// refused read must leave the caller's colours as they were. Either broken promise
 // stops the run; the sanitizers catch reads out of bounds.
 
 #include "docfiles/PaletteFiles.h"

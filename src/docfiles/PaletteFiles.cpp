@@ -31,9 +31,10 @@ void reportWrite(const QString &path)
     showPathErrorMessage(ErrorStrings::Err19, QFileInfo(path).fileName());
 }
 
-// One colour in Qt's stream form: the spec byte, then alpha and three or
-// four components. The spec is checked before Qt reads it, since Qt takes
-// any byte for one. False when the stream ran short or the spec is unknown.
+// One colour in Qt's stream form: the colour-model byte, then alpha and
+// three or four components. The model byte is checked before Qt reads it,
+// since Qt takes any byte for one. False when the stream ran short or the
+// model is unknown.
 bool readColor(QDataStream &in, QColor &color)
 {
     enum { ColorBytes = 11 };
@@ -42,8 +43,8 @@ bool readColor(QDataStream &in, QColor &color)
         in.setStatus(QDataStream::ReadPastEnd);
         return false;
     }
-    const int spec = qint8(raw[0]);
-    if (spec < int(QColor::Invalid) || spec > int(QColor::Hsl))
+    const int model = qint8(raw[0]);
+    if (model < int(QColor::Invalid) || model > int(QColor::Hsl))
         return false;
     QDataStream one(QByteArray::fromRawData(raw, ColorBytes));
     one.setVersion(in.version());

@@ -161,8 +161,8 @@ void tst_PaletteFiles::refusedFiles_data()
     kind[10] = 'X';
     QByteArray version = paletteBytes();
     version[1] = '\2';
-    QByteArray badSpec = paletteBytes();
-    badSpec[516 + 11 * 5] = '\x40';
+    QByteArray badModel = paletteBytes();
+    badModel[516 + 11 * 5] = '\x40';
     QTest::newRow("71 colours") << paletteBytes(71) << true << true;
     QTest::newRow("73 colours") << paletteBytes(73) << true << true;
     QTest::newRow("64 colours, not reported") << paletteBytes(64) << false << false;
@@ -171,7 +171,7 @@ void tst_PaletteFiles::refusedFiles_data()
     QTest::newRow("signature") << signature << true << true;
     QTest::newRow("kind string") << kind << true << true;
     QTest::newRow("kind string, not reported") << kind << false << false;
-    QTest::newRow("unknown colour spec") << badSpec << true << true;
+    QTest::newRow("unknown colour model") << badModel << true << true;
     QTest::newRow("data file under a palette name") << QByteArray("\0\x0e\xab\0\xef\0 data", 10) << true << true;
 }
 
