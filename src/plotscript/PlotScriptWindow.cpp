@@ -2,12 +2,15 @@
 
 #include "app/MPApplication.h"
 #include "app/PendingNotice.h"
+#include "plotscript/PlotScriptWidget.h"
 
 #include <QCloseEvent>
 
 PlotScriptWindow::PlotScriptWindow(QWidget *parent) : WindowBase(parent, NoWindowType)
 {
     windowType = PlotScriptType;
+    scriptWidget = new PlotScriptWidget(this);
+    scriptWidget->hide();
     ShowPendingNotice(this, tr("Plot scripts cannot be edited or run yet: they arrive in a later version."));
     resetToDefaults();
 }

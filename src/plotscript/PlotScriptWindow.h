@@ -2,6 +2,8 @@
 
 #include "app/WindowBase.h"
 
+class PlotScriptWidget;
+
 // The single plot-script window. Only its template link exists yet; the
 // script document and its runner join with the plot scripts themselves.
 class PlotScriptWindow : public WindowBase
@@ -10,6 +12,9 @@ class PlotScriptWindow : public WindowBase
 public:
     explicit PlotScriptWindow(QWidget *parent);
     ~PlotScriptWindow() override;
+
+    // The editor that owns the script document.
+    PlotScriptWidget *getScriptWidget() const { return scriptWidget; }
 
     // The id of the plot window used as the script's template, -1 when none.
     int getAttachedPlotId() const { return attachedPlotId; }
@@ -23,5 +28,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    PlotScriptWidget *scriptWidget = nullptr;
     int attachedPlotId = -1;
 };
