@@ -2,6 +2,7 @@
 // Macros and Edit menus: the macro list, the formula library, the
 // application's note and the formula help page.
 #include "app/MPApplication.h"
+#include "app/ShellServices.h"
 
 #include "app/FileSettings.h"
 #include "core/Accessors.h"
@@ -32,8 +33,7 @@ void MPApplication::Macros_ShowLibrary()
     if (!macroList)
         return;
     QString library = macroList->getEqnLibrary();
-    LibraryDialog dialog(library, QString(), nullptr);
-    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+    if (!RunLibraryTextDialog(library, QString(), nullptr))
         return;
     macroList->setEqnLibrary(library);
     setMacroFileModified(true);
@@ -42,9 +42,18 @@ void MPApplication::Macros_ShowLibrary()
 void MPApplication::Edit_EditNote()
 {
     QString note = noteText;
-    LibraryDialog dialog(note, getMiscString(MiscStrings::Misc846), nullptr);
-    if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
+    if (RunLibraryTextDialog(note, getMiscString(MiscStrings::Misc846), nullptr))
         noteText = note;
+}
+
+bool RunLibraryTextDialog(QString &text, const QString &title, QWidget *parent)
+{
+    QString edited = text;
+    LibraryDialog dialog(edited, title, parent);
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+        return false;
+    text = edited;
+    return true;
 }
 
 void MPApplication::Help_FormulaEntry()

@@ -40,6 +40,20 @@ bool saveFailed(WindowBase *window)
     }
     return !window->doSave();
 }
+
+// The script's own save question under the quit's option, with its second
+// try of a failed save. A changed template goes with the script.
+bool scriptSaveFailed(PlotScriptWindow *script, MP::SaveOptions quitOption)
+{
+    if (!script)
+        return false;
+    script->setWindowChanged(true);
+    const MP::SaveOptions option = script->getCloseSaveOption();
+    script->setCloseSaveOption(quitOption);
+    const bool saved = script->checkForSaving();
+    script->setCloseSaveOption(option);
+    return !saved;
+}
 } // namespace
 
 void MPApplication::setQuitExitHook(QuitExitHook hook)
@@ -192,7 +206,7 @@ bool MPApplication::processExitSettings(ExitSettings &record)
         return true;
     if (record.layout && checkForModifiedLayout() && saveFailed(getLayoutWindow()))
         return true;
-    if (record.script && checkForModifiedPlotScript() && saveFailed(getPlotScriptWindow()))
+    if (record.script && checkForModifiedPlotScript() && scriptSaveFailed(getPlotScriptWindow(), MP::DoSave))
         return true;
     if (record.macros && ::SaveMacroFile(!fileSettingsRecord.macroFileHasLocation)) {
         fileSettingsRecord.macroFileHasLocation = false;
@@ -235,7 +249,7 @@ bool MPApplication::exitCloseScript(MP::SaveOptions option)
 {
     if (option == MP::DiscardChanges || !checkForModifiedPlotScript())
         return true;
-    return !saveFailed(getPlotScriptWindow());
+    return !scriptSaveFailed(getPlotScriptWindow(), option);
 }
 
 void MPApplication::doSavePreferences()

@@ -3,6 +3,7 @@
 // their limits, window activation and the menu switch, desktop events and the
 // abort keys, and the quit when the last window with the menus goes.
 #include "app/MPApplication.h"
+#include "app/ShellServices.h"
 
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
@@ -793,21 +794,25 @@ void MPApplication::updateAllEditorWindows()
     updateAllDataWindowsEditArea();
 }
 
+void ClearDataWindowFits(DataWindow *window, bool undoable)
+{
+    bool lost = false;
+    for (int column = 0; column < window->getColumnCount(); ++column) {
+        if (window->columnHasCurveFit(column)) {
+            window->deleteColumnCurveFits(column, undoable);
+            lost = true;
+        }
+    }
+    // Lost fits are a change of the window, so that closing it asks about saving.
+    if (lost)
+        window->setWindowChanged(true);
+}
+
 void MPApplication::clearFit(bool undoable)
 {
     forEachLiveDataWindow(dataWindowOrderList, [undoable](DataWindow *window) {
-        if (window->isArchived())
-            return;
-        bool lost = false;
-        for (int column = 0; column < window->getColumnCount(); ++column) {
-            if (window->columnHasCurveFit(column)) {
-                window->deleteColumnCurveFits(column, undoable);
-                lost = true;
-            }
-        }
-        // Lost fits are a change of the window, so that closing it asks about saving.
-        if (lost)
-            window->setWindowChanged(true);
+        if (!window->isArchived())
+            ClearDataWindowFits(window, undoable);
     });
     // The plot builders and the plot-script runner will call this before a
     // build from a new selection; the front plot's own fits join then.

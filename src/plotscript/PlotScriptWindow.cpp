@@ -1,35 +1,208 @@
 #include "plotscript/PlotScriptWindow.h"
 
 #include "app/MPApplication.h"
-#include "app/PendingNotice.h"
+#include "docfiles/DocumentWriters.h"
+#include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWidget.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 
 PlotScriptWindow::PlotScriptWindow(QWidget *parent) : WindowBase(parent, NoWindowType)
 {
     windowType = PlotScriptType;
+    firstShow = true;
     scriptWidget = new PlotScriptWidget(this);
-    scriptWidget->hide();
-    ShowPendingNotice(this, tr("Plot scripts cannot be edited or run yet: they arrive in a later version."));
-    resetToDefaults();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scriptWidget);
+    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc858));
+    if (isMacOS())
+        setWindowFlags(windowFlags() & ~Qt::WindowFullscreenButtonHint);
+    setFocusPolicy(Qt::ClickFocus);
+    // The key goes to whichever control has the focus, so each is watched.
+    installEventFilter(this);
+    for (QWidget *child : scriptWidget->findChildren<QWidget *>())
+        child->installEventFilter(this);
+    connect(scriptWidget, &PlotScriptWidget::scriptModified, this, &PlotScriptWindow::receiveScriptModified);
+    resize(440, 350);
 }
 
 PlotScriptWindow::~PlotScriptWindow() = default;
 
+int PlotScriptWindow::getAttachedPlotId() const
+{
+    return scriptWidget->hasAttachedPlot() ? scriptWidget->getAttachedPlotId() : -1;
+}
+
+void PlotScriptWindow::setAttachedPlotId(int plotId)
+{
+    PlotScriptData script = scriptWidget->getScriptData();
+    const PlotWindow *plot = MPApplication::instance()->getPlotWindowFromId(plotId);
+    script.plotAttached = plot != nullptr;
+    script.attachedPlotId = plot ? plotId : -1;
+    if (plot)
+        script.templatePlotType = plot->getPlotType();
+    scriptWidget->setAllValues(script, false);
+}
+
+bool PlotScriptWindow::testIsScriptPlot(int plotId) const
+{
+    return scriptWidget->isPlotAttached(plotId);
+}
+
+void PlotScriptWindow::receiveScriptModified()
+{
+    setWindowChanged(true);
+}
+
 void PlotScriptWindow::resetToDefaults()
 {
-    attachedPlotId = -1;
+    scriptWidget->resetDefaults();
+    scriptWidget->updateAllControls();
     setWindowChanged(false);
     clearFilePath();
     filePath.clear();
     setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc858));
 }
 
+void PlotScriptWindow::doUpdateScriptState()
+{
+    scriptWidget->updateScriptState();
+}
+
+void PlotScriptWindow::adjustMenuState()
+{
+    doUpdateScriptState();
+}
+
+bool PlotScriptWindow::checkForSaving()
+{
+    MPApplication *app = MPApplication::instance();
+    if (isWindowChanged() && closeSaveOption != MP::DiscardChanges) {
+        bool save = true;
+        if (closeSaveOption == MP::AskSave) {
+            switch (app->showSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
+            case 1:
+                return false;
+            case 2:
+                save = false;
+                break;
+            default:
+                break;
+            }
+        }
+        // A failed or cancelled save is tried once more, under a new name if need be.
+        if (save && doSave() && SaveScriptFile(this))
+            return false;
+    }
+    restoreNormalState();
+    return true;
+}
+
+bool PlotScriptWindow::AcceptCloseEvent()
+{
+    MPApplication::instance()->do_showHidePlotScriptWindow(false);
+    return false;
+}
+
 void PlotScriptWindow::closeEvent(QCloseEvent *event)
 {
-    // The one plot-script window lives until the program ends; closing hides it.
-    hideTheWindow();
-    // Accepted, so that closing all windows at quit goes on past this one.
+    // A close only hides the window. At quit the close is let through, so
+    // that closing every window goes on past this one.
+    if (!AcceptCloseEvent() && !MPApplication::instance()->isQuitInProgress()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+}
+
+bool PlotScriptWindow::doClose(bool)
+{
+    MPApplication::instance()->do_showHidePlotScriptWindow(false);
+    return true;
+}
+
+bool PlotScriptWindow::doSave()
+{
+    return SaveScriptFile(this);
+}
+
+bool PlotScriptWindow::doSaveAs()
+{
+    return SaveScriptFileAs(this);
+}
+
+void PlotScriptWindow::doCut(bool) {}
+void PlotScriptWindow::doCopy(bool) {}
+void PlotScriptWindow::doPaste(bool) {}
+void PlotScriptWindow::doClear(bool) {}
+void PlotScriptWindow::doSelectAll() {}
+
+void PlotScriptWindow::doRename(const QString &name)
+{
+    WindowBase::setWindowTitle(name);
+}
+
+bool PlotScriptWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_A && modifiers == Qt::ControlModifier) {
+            // Claimed from the menus' Select All and the controls' own select-all.
+            key->accept();
+            if (event->type() == QEvent::KeyPress)
+                scriptWidget->doAddGroup();
+            return true;
+        }
+    }
+    return WindowBase::eventFilter(watched, event);
+}
+
+void PlotScriptWindow::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (!firstShow)
+        return;
+    firstShow = false;
+    if (getHasFilePath()) {
+        // The title shows the file once the window is on screen.
+        const QString path = getFilePath();
+        const bool stored = getSaveToFilePath();
+        clearFilePath();
+        setFilePath(path);
+        setSaveToFilePath(stored);
+    }
+    if (!isWindowStateLarge()) {
+        MPApplication *app = MPApplication::instance();
+        app->validateWindowSize(this);
+        adjustWindowPosition(false);
+    }
+}
+
+void PlotScriptWindow::adjustWindowPosition(bool)
+{
+    QWidget *top = getBaseWindowWidget();
+    MPApplication *app = MPApplication::instance();
+    const QRect frame = MPApplication::windowFrameGeometry(top);
+    int paddingX = 0;
+    int paddingY = 0;
+    app->getWindowPadding(paddingX, paddingY);
+    QPoint position = app->getDefaultWindowPositions().plotScriptPosition;
+    QRect area;
+    if (position == QPoint(-1, -1)) {
+        area = app->defaultScreenFrame();
+    } else if (app->isValidWindowPosition(this, position)) {
+        MPApplication::moveWindowFrame(top, position);
+        setPositionPending(false);
+        return;
+    } else {
+        area = app->getScreenFrame(position);
+    }
+    MPApplication::moveWindowFrame(
+        top, QPoint(area.right() - frame.width() - paddingX, area.bottom() - frame.height() - paddingY - 300));
+    setPositionPending(false);
 }
