@@ -31,6 +31,8 @@ MPApplication *app()
 }
 
 const QString NotYet = QStringLiteral("This command is not available yet.");
+// The plot script's save, tried twice, while this version writes no plot-script files.
+const QString ScriptNotYet = QStringLiteral("Plot-script files cannot be saved yet: this version has no writer for them.");
 
 void flushDeletes()
 {
@@ -404,7 +406,7 @@ private slots:
         quit();
         QCOMPARE(lastShown, settingsOf("DS"));
         // The plot script cannot be written yet: the quit stops before closing anything.
-        QCOMPARE(messages, QStringList(NotYet));
+        QCOMPARE(messages, (QStringList{ScriptNotYet, ScriptNotYet}));
         QVERIFY(exits.isEmpty());
         flushDeletes();
         QVERIFY(templatePlot && templatePlot->isVisible() && templatePlot->isWindowChanged());
@@ -506,12 +508,15 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::addColumn<int>("option");
         QTest::addColumn<bool>("closes");
-        QTest::addColumn<bool>("toldNotYet");
-        QTest::newRow("changed layout, save") << true << true << int(MP::DoSave) << false << true;
-        QTest::newRow("changed layout, discard") << true << true << int(MP::DiscardChanges) << true << false;
-        QTest::newRow("unchanged layout, save") << true << false << int(MP::DoSave) << true << false;
-        QTest::newRow("changed script, ask") << false << true << int(MP::AskSave) << false << true;
-        QTest::newRow("changed script, discard") << false << true << int(MP::DiscardChanges) << true << false;
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("changed layout, save") << true << true << int(MP::DoSave) << false << QStringList(NotYet);
+        QTest::newRow("changed layout, discard") << true << true << int(MP::DiscardChanges) << true << QStringList();
+        QTest::newRow("unchanged layout, save") << true << false << int(MP::DoSave) << true << QStringList();
+        // The script's own question first; Save is tried twice.
+        QTest::newRow("changed script, ask")
+            << false << true << int(MP::AskSave) << false
+            << QStringList{"Save changes in \"Plot Script\" before closing?", ScriptNotYet, ScriptNotYet};
+        QTest::newRow("changed script, discard") << false << true << int(MP::DiscardChanges) << true << QStringList();
     }
 
     void singleWindowExitHelpers()
@@ -520,7 +525,7 @@ private slots:
         QFETCH(bool, changed);
         QFETCH(int, option);
         QFETCH(bool, closes);
-        QFETCH(bool, toldNotYet);
+        QFETCH(QStringList, told);
         WindowBase *window = nullptr;
         if (layout) {
             window = app()->createNewLayoutWin(false);
@@ -531,7 +536,7 @@ private slots:
         window->setWindowChanged(changed);
         const MP::SaveOptions save = MP::SaveOptions(option);
         QCOMPARE(layout ? app()->exitCloseLayout(save) : app()->exitCloseScript(save), closes);
-        QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
+        QCOMPARE(messages, told);
     }
 
     void aWindowThatRefusesToCloseStopsTheQuit()
