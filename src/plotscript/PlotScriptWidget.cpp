@@ -482,47 +482,35 @@ bool PlotScriptWidget::doChangeAdd(int index)
     return true;
 }
 
-void PlotScriptWidget::doAddGroup()
+void PlotScriptWidget::addOrChangeGroup(int index)
 {
-    if (updating || !doChangeAdd(-1))
+    const int before = data.groups.size();
+    if (!doChangeAdd(index < 0 ? -1 : std::clamp(index, 0, before - 1)))
         return;
     {
         QScopedValueRollback<bool> guard(updating, true);
         buildSelectionList();
     }
-    updateScriptState();
+    if (data.groups.size() != before)
+        updateScriptState();
+}
+
+void PlotScriptWidget::doAddGroup()
+{
+    if (!updating)
+        addOrChangeGroup(-1);
 }
 
 void PlotScriptWidget::doChangeCurrentGroup()
 {
-    if (updating || data.groups.isEmpty())
-        return;
-    const int row = std::clamp(ui->groupList->currentRow(), 0, data.groups.size() - 1);
-    const int before = data.groups.size();
-    if (!doChangeAdd(row))
-        return;
-    {
-        QScopedValueRollback<bool> guard(updating, true);
-        buildSelectionList();
-    }
-    if (data.groups.size() != before)
-        updateScriptState();
+    if (!updating && !data.groups.isEmpty())
+        addOrChangeGroup(ui->groupList->currentRow());
 }
 
 void PlotScriptWidget::doItemDoubleClicked(QListWidgetItem *current)
 {
-    if (updating || !current || data.groups.isEmpty())
-        return;
-    const int row = std::clamp(ui->groupList->row(current), 0, data.groups.size() - 1);
-    const int before = data.groups.size();
-    if (!doChangeAdd(row))
-        return;
-    {
-        QScopedValueRollback<bool> guard(updating, true);
-        buildSelectionList();
-    }
-    if (data.groups.size() != before)
-        updateScriptState();
+    if (!updating && current && !data.groups.isEmpty())
+        addOrChangeGroup(ui->groupList->row(current));
 }
 
 void PlotScriptWidget::doRemoveCurrentSelection()
@@ -540,12 +528,7 @@ void PlotScriptWidget::doRemoveCurrentSelection()
         if (rows.at(i) >= 0 && rows.at(i) < groups.size())
             groups.remove(rows.at(i));
     replaceGroups(groups);
-    {
-        QScopedValueRollback<bool> guard(updating, true);
-        buildSelectionList();
-    }
-    updateScriptState();
-    emit scriptModified();
+    groupsReplaced();
 }
 
 void PlotScriptWidget::doClearAll()
@@ -553,6 +536,11 @@ void PlotScriptWidget::doClearAll()
     if (updating || !app()->showYesNoMsg(GetMiscString(MiscStrings::Misc864), this))
         return;
     data.groups.clear();
+    groupsReplaced();
+}
+
+void PlotScriptWidget::groupsReplaced()
+{
     {
         QScopedValueRollback<bool> guard(updating, true);
         buildSelectionList();

@@ -136,8 +136,11 @@ public slots:
 private:
     void init();
     void buildSelectionList();
-    // index -1 adds; true when a group was added or deleted.
+    // index -1 adds; true when the groups changed.
     bool doChangeAdd(int index);
+    void addOrChangeGroup(int index);
+    // The list and the buttons after the groups changed.
+    void groupsReplaced();
     // Replaces the titles or legends by the lines of the library text dialog.
     bool editTextList(QStringList &list, MiscStrings::MiscStringId title);
     void replaceGroups(const QVector<PlotSelection> &groups);

@@ -159,6 +159,8 @@ void tst_PlotScriptRun::savesEachPlot()
             QVERIFY(bytes.startsWith("\x89PNG"));
         if (saveType == 9)
             QVERIFY(bytes.startsWith("%PDF"));
+        if (saveType == 5 && !qEnvironmentVariableIsEmpty("MP_GRAB_DIR"))
+            QFile::copy(QDir(folder).filePath(files.at(i)), QDir(qEnvironmentVariable("MP_GRAB_DIR")).filePath(files.at(i)));
     }
     // A plot file with its data is bigger than the same plot without.
     if (saveType <= 1) {
