@@ -103,6 +103,8 @@ private slots:
     void plotWindowLimit_data();
     void plotWindowLimit();
     void fitsGoOnlyFromTheDataTheRunUses();
+    void plotsAreCopiesOfTheTemplateWindow();
+    void groupsOfClosedDataWindowsUseTheFrontOne();
 };
 
 void tst_PlotScriptRun::savesEachPlot_data()
@@ -456,6 +458,59 @@ void tst_PlotScriptRun::fitsGoOnlyFromTheDataTheRunUses()
     QVERIFY(used.window->isWindowChanged());
     QVERIFY(unused.window->columnHasCurveFit(1));
     QVERIFY(!unused.window->isWindowChanged());
+}
+
+// The template's type and settings go to every plot; the template itself
+// and its data stay as they were.
+void tst_PlotScriptRun::plotsAreCopiesOfTheTemplateWindow()
+{
+    Sheet templateData(columns(3, 10));
+    Sheet runData(columns(4, 10));
+    PlotWindow *templatePlot = newPlot(2);
+    templatePlot->getPlotSelection() = selectionOf(templateData, {0, 1});
+    templatePlot->getPlot()->getPlotSettings().displayLegend = false;
+    QVERIFY(!templatePlot->getPlot()->buildPlot(1, false, false, false, 0));
+    // A fit stored on the template's plotted column.
+    templateData.window->getCurveFitList(1).append(RegInfo());
+    const int templateId = templatePlot->getWindowId();
+    PlotScriptData script = lineScript(runData, 2);
+    script.plotAttached = true;
+    script.attachedPlotId = templateId;
+    script.templatePlotType = 2;
+    const QVector<PlotWindow *> before = plotWindows();
+    QVERIFY(!scriptWidget()->run_script(script, true));
+    const QVector<PlotWindow *> made = madeSince(before);
+    QCOMPARE(made.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(made.at(i)->getPlotType(), 2);
+        QVERIFY(!made.at(i)->getPlotSettings().displayLegend);
+        QCOMPARE(made.at(i)->getPlotSelection().m_dataWindowId[0], runData.id);
+        QCOMPARE(int(made.at(i)->getPlotSelection().m_columns[0][1]), i + 1);
+        QVERIFY(made.at(i)->isActivePlot());
+    }
+    // No group uses the template's data: its fits stay.
+    QVERIFY(templateData.window->columnHasCurveFit(1));
+    QCOMPARE(app()->getPlotWindowFromId(templateId), templatePlot);
+    QCOMPARE(templatePlot->getPlotType(), 2);
+}
+
+void tst_PlotScriptRun::groupsOfClosedDataWindowsUseTheFrontOne()
+{
+    Sheet data(columns(3, 10));
+    PlotScriptData script = lineScript(data, 1);
+    {
+        Sheet gone(columns(3, 10));
+        script.groups.append(selectionOf(gone, {0, 2}));
+    }
+    const int front = scriptWidget()->getDataWindowId();
+    QVERIFY(front != -1);
+    const QVector<PlotWindow *> before = plotWindows();
+    QVERIFY(!scriptWidget()->run_script(script, false));
+    QCOMPARE(madeSince(before).size(), 2);
+    QCOMPARE(madeSince(before).last()->getPlotSelection().m_dataWindowId[0], front);
+    // The record keeps the new window.
+    QCOMPARE(script.groups.at(1).m_dataWindowId[0], front);
+    QCOMPARE(script.groups.at(1).m_winRef[0], front);
 }
 
 MP_TEST_MAIN(tst_PlotScriptRun)
