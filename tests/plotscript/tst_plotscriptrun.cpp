@@ -105,6 +105,7 @@ private slots:
     void fitsGoOnlyFromTheDataTheRunUses();
     void plotsAreCopiesOfTheTemplateWindow();
     void groupsOfClosedDataWindowsUseTheFrontOne();
+    void aSecondRunWaitsForTheFirst();
 };
 
 void tst_PlotScriptRun::savesEachPlot_data()
@@ -511,6 +512,31 @@ void tst_PlotScriptRun::groupsOfClosedDataWindowsUseTheFrontOne()
     // The record keeps the new window.
     QCOMPARE(script.groups.at(1).m_dataWindowId[0], front);
     QCOMPARE(script.groups.at(1).m_winRef[0], front);
+}
+
+// Run pressed again while the first run's folder dialog is open.
+void tst_PlotScriptRun::aSecondRunWaitsForTheFirst()
+{
+    QTemporaryDir folder;
+    Sheet sheet(columns(3, 10));
+    PlotScriptData script = lineScript(sheet, 2);
+    script.autoSave = true;
+    RunAnswers answers;
+    bool inner = false;
+    int beeps = 0;
+    setFolderDialogHook([&](const QString &, const QString &) {
+        beeps = GetBeepCount();
+        PlotScriptData again = lineScript(sheet, 1);
+        inner = scriptWidget()->run_script(again, true);
+        beeps = GetBeepCount() - beeps;
+        return folder.path();
+    });
+    const QVector<PlotWindow *> before = plotWindows();
+    QVERIFY(!scriptWidget()->run_script(script, true));
+    QVERIFY(inner);
+    QCOMPARE(beeps, 1);
+    QCOMPARE(madeSince(before).size(), 2);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 MP_TEST_MAIN(tst_PlotScriptRun)
