@@ -247,6 +247,13 @@ bool readPlotScriptFormatGTE50(QDataStream &stream, PlotScriptWindow *window, bo
     return false;
 }
 
+// A file that cannot be read leaves the default script, never part of one.
+void resetScript(PlotScriptWindow &window)
+{
+    window.getScriptWidget()->resetDefaults();
+    window.getScriptWidget()->updateAllControls();
+}
+
 } // namespace
 
 void setOldScriptSelectionReader(OldScriptSelectionReader reader)
@@ -263,15 +270,20 @@ int readPlotScriptFile(QIODevice &file, const QFileInfo &info, PlotScriptWindow 
     stream.setVersion(app()->dataStreams().streamVersion);
     qint16 fileVersion = 0;
     stream >> fileVersion;
-    if (stream.status() != QDataStream::Ok)
+    if (stream.status() != QDataStream::Ok) {
+        resetScript(*window);
         return ReadError;
+    }
     version = fileVersion;
-    if (fileVersion < PlotScriptFile::FirstVersion || fileVersion > PlotScriptFile::CurrentVersion)
-        return UnsupportedVersion;
     // The older versions come with the legacy selection records.
-    if (fileVersion <= PlotScriptFile::LastOldVersion && !oldSelectionReader())
+    if (fileVersion < PlotScriptFile::FirstVersion || fileVersion > PlotScriptFile::CurrentVersion ||
+        (fileVersion <= PlotScriptFile::LastOldVersion && !oldSelectionReader())) {
+        resetScript(*window);
         return UnsupportedVersion;
+    }
     const bool failed = readPlotScriptFileFormat(stream, window, fileVersion, report, info);
+    if (failed)
+        resetScript(*window);
     window->setWindowChanged(false);
     return failed ? ReadError : NoError;
 }

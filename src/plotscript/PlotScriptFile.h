@@ -30,7 +30,7 @@ enum {
 // titles an embedded template and whose folder holds the template of the
 // older versions. The window is left unchanged whatever the outcome of a
 // version it reads; on a failure every window the read made is closed
-// again and the window's script is not replaced.
+// again and the window holds the default script.
 int readPlotScriptFile(QIODevice &file, const QFileInfo &info, PlotScriptWindow *window, bool &report,
                        int &version);
 // The same after the version word; true on failure (nothing throws out).
