@@ -15,6 +15,7 @@
 #include "plotscript/PlotScriptCommands.h"
 #include "plotscript/PlotScriptFile.h"
 #include "plotscript/PlotScriptParser.h"
+#include "plotscript/PlotScriptRecordBytes.h"
 #include "plotscript/PlotScriptWidget.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "support/FailingDevice.h"
@@ -47,11 +48,7 @@ PlotScriptWidget *widget()
 
 QByteArray recordBytes(const PlotScriptData &script)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(app()->dataStreams().plotScriptFileVersion);
-    script.writeToStream(stream, 4);
-    return bytes;
+    return scriptRecordBytes(script);
 }
 
 QByteArray defaultRecord()
@@ -184,6 +181,8 @@ private slots:
     void failedSaveKeepsOldFile();
     void loadScriptCommand();
     void loadInsideParse();
+    void storedFailures_data();
+    void storedFailures();
 
 private:
     QTemporaryDir folder;
@@ -548,6 +547,31 @@ void tst_PlotScriptFile::loadInsideParse()
     QCOMPARE(plotScriptALG_parse(), 1);
     QCOMPARE(messages.texts.size(), 1);
     files.scriptRefFolder = saved;
+}
+
+void tst_PlotScriptFile::storedFailures_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir stored(QStringLiteral(MP_TEST_DATA_DIR "/plotscriptfile/fail"));
+    const QStringList names = stored.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << stored.filePath(name);
+}
+
+// Files that once broke the reader, or that show how it must refuse them.
+void tst_PlotScriptFile::storedFailures()
+{
+    QFETCH(QString, file);
+    widget()->setAllValues(sampleScript(5), false);
+    QFile input(file);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    bool report = false;
+    int version = 0;
+    QCOMPARE(readPlotScriptFile(input, QFileInfo(file), scriptWindow(), report, version), 12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(plotWindows().isEmpty());
+    QCOMPARE(recordBytes(widget()->getScriptData()), defaultRecord());
 }
 
 MP_TEST_MAIN(tst_PlotScriptFile)
