@@ -197,7 +197,11 @@ bool exportPlotFile(const ScriptParserData &data, FileTypes::FileTypeId type, co
     PlotWindow *window = frontVisiblePlotWindow();
     if (!window)
         return true;
-    // This platform has no metafile writer: the export says so and fails.
+    if (type == FileTypes::Emf) {
+        // This platform has no metafile writer: nothing can be written.
+        showPathErrorMessage(ErrorStrings::Err19, path);
+        return true;
+    }
     ImageSettings written = settings;
     return saveImageFile(window, path, type, written);
 }
