@@ -177,6 +177,7 @@ private slots:
     void kindLengthBounded();
     void olderVersions_data();
     void olderVersions();
+    void olderVersionTemplateBesideIt();
     void cancelAtSaveQuestion();
     void failedSaveKeepsOldFile();
     void loadScriptCommand();
@@ -442,6 +443,31 @@ void tst_PlotScriptFile::olderVersions()
     for (int g = 0; g < groups; ++g)
         QCOMPARE(read.groups.at(g).m_dataWindowId[0], 900 + g);
     QVERIFY(plotWindows().isEmpty());
+}
+
+// The template plot file of an older script sits in the script's folder; it
+// opens as the script's template, to be saved again only under a new name.
+void tst_PlotScriptFile::olderVersionTemplateBesideIt()
+{
+    DataWindow *data = PlotFileTest::dataWindow(2, 4, QStringLiteral("n"));
+    PlotWindow *plot = PlotFileTest::linePlot({data});
+    QCOMPARE(saveAsBinaryPlot(plot, path(QStringLiteral("tmpl.qpc")), MP::PlotFileV23, true, false), 0);
+    closeAllPlots();
+    app()->setLayoutNeedsUpdate(false);
+    const QString file = path(QStringLiteral("oldwith.qsc"));
+    writeAll(file, oldFile(2, 0, QByteArray(), 1, 1, "tmpl.qpc"));
+    bool report = true;
+    QVERIFY(!OpenPlotScriptFile(file, report, false));
+    const QList<PlotWindow *> plots = plotWindows();
+    QCOMPARE(plots.size(), 1);
+    PlotWindow *read = plots.first();
+    QVERIFY(widget()->hasAttachedPlot());
+    QCOMPARE(widget()->getAttachedPlotId(), read->getWindowId());
+    QCOMPARE(widget()->getScriptData().templatePlotType, read->getPlotType());
+    QCOMPARE(read->getFilePath(), path(QStringLiteral("tmpl.qpc")));
+    QVERIFY(!read->getSaveToFilePath());
+    QVERIFY(app()->isLayoutUpdateNeeded());
+    app()->setLayoutNeedsUpdate(false);
 }
 
 void tst_PlotScriptFile::cancelAtSaveQuestion()
