@@ -185,7 +185,11 @@ bool readPlotScriptFormatOld(QDataStream &stream, PlotScriptWindow *window, int 
     }
     if (stream.skipRawData(OldReservedBytes) != OldReservedBytes)
         return true;
-    if (attached != 0)
+    // The template sits beside the script: a name that would lead elsewhere
+    // is no template of it.
+    const bool plainName = !templateName.isEmpty() && !templateName.contains(QLatin1Char('/')) &&
+                           !templateName.contains(QLatin1Char('\\')) && templateName != QLatin1String("..");
+    if (attached != 0 && plainName)
         readOldTemplate(script, info.path() + GetMiscString(MiscStrings::Misc167) + templateName, report);
     window->getScriptWidget()->setAllValues(script, true);
     return false;

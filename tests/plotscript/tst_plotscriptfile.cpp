@@ -468,6 +468,15 @@ void tst_PlotScriptFile::olderVersionTemplateBesideIt()
     QVERIFY(!read->getSaveToFilePath());
     QVERIFY(app()->isLayoutUpdateNeeded());
     app()->setLayoutNeedsUpdate(false);
+
+    // A stored name never leads out of the script's folder.
+    closeAllPlots();
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("inner")));
+    const QString inner = path(QStringLiteral("inner/oldwith.qsc"));
+    writeAll(inner, oldFile(2, 0, QByteArray(), 0, 1, "../tmpl.qpc"));
+    QVERIFY(!OpenPlotScriptFile(inner, report, false));
+    QVERIFY(plotWindows().isEmpty());
+    QVERIFY(!widget()->hasAttachedPlot());
 }
 
 void tst_PlotScriptFile::cancelAtSaveQuestion()
