@@ -24,8 +24,11 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "legacy/OldPlotFile.h"
+#include "legacy/OldPlotScriptFile.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/LayoutWindow.h"
+#include "plotscript/PlotScriptCommands.h"
+#include "plotscript/PlotScriptFile.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "prefs/PreferencesFile.h"
 
@@ -68,8 +71,13 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     // --- Plot files (docfiles/) ---
     installPlotFiles();
     // --- end of plot files ---
+    // --- Plot-script files and commands (plotscript/) ---
+    installPlotScriptFiles();
+    installPlotScriptCommands();
+    // --- end of plot-script files and commands ---
     // --- Older plot files (legacy/) ---
     OldPlotFile::installOldPlotFileHooks();
+    OldPlotScriptFile::installOldPlotScriptHooks();
     // --- end of older plot files ---
 
     // 6.

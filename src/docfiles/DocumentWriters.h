@@ -6,6 +6,8 @@
 #include <functional>
 
 class LayoutWindow;
+class QFileInfo;
+class QIODevice;
 class PlotScriptWindow;
 class PlotWindow;
 class WindowBase;
@@ -21,6 +23,17 @@ struct DocumentWriters {
     std::function<bool(PlotScriptWindow *window, const QString &path)> plotScript;
 };
 DocumentWriters &documentWriters();
+
+// The readers the open commands call for the kinds whose reader stands above
+// the document files, installed the same way. A reader answers the file
+// commands' result code (0 success, 12 read error, 16 unsupported version)
+// and the file version it found. While a slot is empty, opening that kind
+// fails with the version error.
+struct DocumentReaders {
+    std::function<int(QIODevice &file, const QFileInfo &info, PlotScriptWindow *window, bool &report, int &version)>
+        plotScript;
+};
+DocumentReaders &documentReaders();
 
 // Plot file versions written.
 namespace MP {

@@ -1,9 +1,12 @@
 #include "docfiles/OpenDocuments.h"
 
+#include "app/FileSettings.h"
 #include "app/MPApplication.h"
+#include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/DocumentWriters.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/OpenPictures.h"
 #include "docfiles/PlotFile.h"
@@ -108,7 +111,51 @@ bool isPictureType(int type)
         return false;
     }
 }
+
+// The plot-script file into the plot-script window; true when nothing was
+// read, with error set for the caller's message.
+bool openPlotScriptDocument(const QString &path, bool &report, MP::ErrorId &error, bool show)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        error = MP::ErrorId(14);
+        return true;
+    }
+    PlotScriptWindow *window = app()->getPlotScriptWindow();
+    if (!window) {
+        error = MP::NoWindow;
+        return true;
+    }
+    if (!window->checkForSaving()) {
+        // Nothing was opened: the caller neither reports it nor lists it.
+        report = false;
+        error = MP::CancelledByUser;
+        return true;
+    }
+    const auto &reader = documentReaders().plotScript;
+    int version = 0;
+    const int result = reader ? reader(file, QFileInfo(path), window, report, version)
+                              : int(MP::UnsupportedFileVersion);
+    if (result != MP::NoError) {
+        window->resetToDefaults();
+        error = MP::ErrorId(result);
+        return true;
+    }
+    window->setFilePath(path);
+    window->setSaveToFilePath(true);
+    if (show) {
+        window->showTheWindow();
+        window->adjustMenuState();
+    }
+    return false;
+}
 } // namespace
+
+DocumentReaders &documentReaders()
+{
+    static DocumentReaders readers;
+    return readers;
+}
 
 bool OpenBinaryDataFile(const QString &path, bool &report, MP::ErrorId &error, bool merge, bool printIt)
 {
@@ -193,7 +240,7 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         failed = OpenLayoutFile(path, report, error, true);
         break;
     case FileTypes::PlotScriptFile:
-        failed = notAvailable(QObject::tr("Plot-script files"), report);
+        failed = openPlotScriptDocument(path, report, error, true);
         break;
     case FileTypes::StyleFile:
         // Its failure is reported below, with the others.
@@ -316,12 +363,25 @@ bool OpenLayoutFile(const QString &path, bool &flag, MP::ErrorId &error, bool sh
 
 bool OpenPlotScriptFile(const QString &path, bool &flag, bool show)
 {
-    Q_UNUSED(flag)
-    Q_UNUSED(show)
-    PlotScriptWindow *script = MPApplication::instance()->getPlotScriptWindow();
-    if (!script || !QFileInfo(path).isFile())
+    MP::ErrorId error = MP::ReadError;
+    return openPlotScriptDocument(path, flag, error, show);
+}
+
+bool ExecuteLoadScript(const QString &path)
+{
+    if (path.isEmpty()) {
+        MPBeep();
         return true;
-    qDebug() << "No plot-script reader for" << path << "in this version";
-    script->resetToDefaults();
-    return true;
+    }
+    // A copy: resolving a path must not change the application's folders.
+    const FileSettings files = GetConstFileSettings();
+    QString full;
+    if (!files.ConvertFullPath(path, full, true)) {
+        showPathErrorMessage(ErrorStrings::Err96, full.isEmpty() ? path : full);
+        return true;
+    }
+    QString resolved;
+    if (!files.ConvertFullPath(app()->replaceFileExtension(full, FileTypes::PlotScriptFile), resolved, false))
+        return true;
+    return OpenAFile(resolved, true, true, false);
 }

@@ -7,9 +7,7 @@
 
 // Opening documents by path. Every function returns true on failure or
 // cancellation and false on success. Data and text files open into data
-// windows, and Excel workbooks one window per sheet; the plot, layout,
-// plot-script, style and picture readers are
-// not built yet, and opening such a file says so.
+// windows, and Excel workbooks one window per sheet.
 
 // One file, by the type of its suffix. A file without a suffix is offered as
 // text when confirmNoSuffix is set. Successful opens join the recent files.
@@ -26,5 +24,12 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError);
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError);
 // On a read failure the layout window is reset to its defaults without a message.
 bool OpenLayoutFile(const QString &path, bool &flag, MP::ErrorId &error, bool show);
-// On a read failure the plot-script window is reset to its defaults without a message.
+// Asks to save a changed script first; a cancel there opens nothing and
+// fails without a message. On a read failure the plot-script window is reset
+// to its defaults without a message.
 bool OpenPlotScriptFile(const QString &path, bool &flag, bool show);
+// The script command that loads a plot-script file: the path resolved
+// against the script reference folder (its folder must exist) and given the
+// plot-script extension. An empty path beeps; a bad path is told. True on
+// failure.
+bool ExecuteLoadScript(const QString &path);

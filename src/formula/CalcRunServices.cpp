@@ -108,12 +108,20 @@ void CalcRunServices::viewValues(QWidget *parent, const QString &title, const QS
     dialog.exec();
 }
 
-bool CalcRunServices::loadScript(const QString &)
+PlotScriptServices &plotScriptServices()
 {
-    return true;
+    static PlotScriptServices services;
+    return services;
+}
+
+bool CalcRunServices::loadScript(const QString &fileName)
+{
+    const auto &load = plotScriptServices().loadScript;
+    return load ? load(fileName) : true;
 }
 
 bool CalcRunServices::runScript()
 {
-    return true;
+    const auto &run = plotScriptServices().runCurrent;
+    return run ? run(true) : true;
 }

@@ -3,16 +3,25 @@
 #include "app/FileSettings.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
+#include "core/DataStreams.h"
 #include "core/Geometry.h"
+#include "core/PictureWriters.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/DocumentWriters.h"
+#include "docfiles/ImageExport.h"
 #include "docfiles/OpenDocuments.h"
+#include "formula/CalcRunServices.h"
 #include "formula/FormulaRunners.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptParser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPicture>
 
 #include <cmath>
 
@@ -144,18 +153,39 @@ bool writeWindowFile(WindowBase *window, const QString &path, bool report)
 // The picture of the front plot to the clipboard, or as TIFF into the buffer.
 bool copyPlotPicture(const ImageSettings &settings, QByteArray *buffer, bool withPdf)
 {
-    Q_UNUSED(settings)
-    Q_UNUSED(buffer)
-    Q_UNUSED(withPdf)
-    if (!frontVisiblePlotWindow())
+    PlotWindow *window = frontVisiblePlotWindow();
+    if (!window || !window->getPlot())
         return true;
-    // Plots cannot be drawn into pictures yet.
-    return notAvailable();
+    ImageSettings drawn = settings;
+    const QPicture picture = window->getPlot()->drawPlotToPicture(drawn, 0);
+    const QByteArray bytes = writeQPictureToBuffer(picture);
+    if (bytes.isEmpty())
+        return true;
+    const double resolution = 72.0 * settings.scalePercent / 100.0;
+    const QByteArray tiff = writeQPictureToTiff(picture, resolution, WhiteBackground);
+    if (tiff.isEmpty())
+        return true;
+    if (buffer) {
+        *buffer = tiff;
+        return false;
+    }
+    const DataStreams &streams = GetConstDataStreams();
+    auto *data = new QMimeData;
+    data->setData(streams.pictureMime, bytes);
+    data->setData(streams.tiffMime, tiff);
+    if (withPdf) {
+        const QByteArray pdf = writePictureAsPDF(picture, resolution);
+        if (!pdf.isEmpty())
+            data->setData(streams.pdfMime, pdf);
+    }
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setMimeData(data);
+    return false;
 }
 
 bool exportPlotFile(const ScriptParserData &data, FileTypes::FileTypeId type, const ImageSettings &settings)
 {
-    Q_UNUSED(settings)
     if (data.exportPath.isEmpty())
         return true;
     QString path;
@@ -164,15 +194,16 @@ bool exportPlotFile(const ScriptParserData &data, FileTypes::FileTypeId type, co
         return true;
     }
     path = app()->replaceFileExtension(path, type);
-    if (!frontVisiblePlotWindow())
+    PlotWindow *window = frontVisiblePlotWindow();
+    if (!window)
         return true;
     if (type == FileTypes::Emf) {
         // This platform has no metafile writer: nothing can be written.
         showPathErrorMessage(ErrorStrings::Err19, path);
         return true;
     }
-    // Plots cannot be drawn into image files yet.
-    return notAvailable();
+    ImageSettings written = settings;
+    return saveImageFile(window, path, type, written);
 }
 
 bool runExportSection(const QString &body, bool pict, QByteArray *buffer, bool detailed, bool report)
@@ -455,15 +486,21 @@ bool doExecutePlotPrint(bool layout)
     WindowBase *window = layout ? static_cast<WindowBase *>(app()->getLayoutWindow()) : frontVisiblePlotWindow();
     if (!window)
         return true;
-    // Plots and layout pages cannot be printed yet.
-    return notAvailable();
+    window->doPrint();
+    return false;
 }
 
 bool doRunPlotScript(const QString &body, bool detailed, bool report)
 {
-    // The script is read and checked; plots cannot be made from it yet.
-    if (parseBody(body, detailed, report))
+    ScriptParserData &data = getScriptParserData();
+    // A parse that stopped part-way has set overrides already; they must not
+    // restyle the plots of a later run from the window.
+    if (parseBody(body, detailed, report)) {
+        data.resetAxisVarFits();
         return true;
-    getScriptParserData().resetAxisVarFits();
-    return notAvailable();
+    }
+    const auto &run = plotScriptServices().runParsed;
+    const bool failed = run ? run(data.scriptData, report) : notAvailable();
+    data.resetAxisVarFits();
+    return failed;
 }

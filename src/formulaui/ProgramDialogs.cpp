@@ -466,14 +466,3 @@ void ProgramDialogServices::viewValues(QWidget *parent, const QString &title, co
     DataDialogRunner::exec(dialog);
 }
 
-bool ProgramDialogServices::loadScript(const QString &)
-{
-    app().showErrorMessage(WindowBase::notYetText());
-    return true;
-}
-
-bool ProgramDialogServices::runScript()
-{
-    app().showErrorMessage(WindowBase::notYetText());
-    return true;
-}

@@ -128,7 +128,7 @@ private:
 };
 
 // The dialogs as the calculator's run services, so that every program run
-// gets them. The plot-script actions fail with a message until scripts run.
+// gets them. The plot-script actions are the base class's.
 class ProgramDialogServices : public CalcRunServices
 {
 public:
@@ -137,6 +137,4 @@ public:
     bool promptValue(QWidget *parent, const QString &label, const QString &message, double &value) override;
     void viewValues(QWidget *parent, const QString &title, const QStringList &labels,
                     const QVector<double> &values) override;
-    bool loadScript(const QString &fileName) override;
-    bool runScript() override;
 };

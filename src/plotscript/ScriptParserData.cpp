@@ -1,15 +1,18 @@
 #include "plotscript/ScriptParserData.h"
 
 #include "app/FileSettings.h"
-#include "app/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/AutoType.h"
 #include "core/DateTimeValues.h"
 #include "core/ValueLists.h"
+#include "app/MPApplication.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/OpenDocuments.h"
 #include "plot/settings/AxisLabelText.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/settings/LabelFormat.h"
+#include "plotscript/PlotScriptWidget.h"
+#include "plotscript/PlotScriptWindow.h"
 #include "widgets/pickers/LinePickers.h"
 
 #include <algorithm>
@@ -731,19 +734,14 @@ void SetUpScript()
 
 bool CallLoadScript(const QString &path)
 {
-    if (path.isEmpty()) {
-        MPBeep();
+    // A script that cannot be loaded must not run on what earlier statements set.
+    if (ExecuteLoadScript(path))
         return true;
-    }
-    QString fullPath;
-    if (!GetConstFileSettings().ConvertFullPath(path, fullPath, true)) {
-        showPathErrorMessage(ErrorStrings::Err96, fullPath.isEmpty() ? path : fullPath);
+    const PlotScriptWindow *window = MPApplication::instance()->getPlotScriptWindow();
+    if (!window || !window->getScriptWidget())
         return true;
-    }
-    // Plot-script files cannot be opened yet; the script must not run on a
-    // document that lacks them.
-    WindowBase::notYetAction();
-    return true;
+    globalData().scriptData = window->getScriptWidget()->getScriptData();
+    return false;
 }
 
 bool CallSetRefDir(const QString &path)

@@ -7,6 +7,7 @@
 #include "formula/CalcEqnList.h"
 #include "formula/CalculatorEqn.h"
 #include "formulaui/MacroList.h"
+#include "formula/CalcRunServices.h"
 #include "support/MPTestMain.h"
 
 #include <QElapsedTimer>
@@ -442,14 +443,43 @@ private slots:
         QVERIFY(window->findChildren<QMenu *>(QStringLiteral("stackMenu")).isEmpty());
     }
 
-    void runScriptCommandFailsWithAMessage()
+    // srun runs the plot-script window's script, interactively; a run that
+    // fails, or no window to run, stops the program there.
+    void runScriptCommandRunsTheWindowScript_data()
     {
-        MessageCatcher messages;
+        QTest::addColumn<bool>("hasWindow");
+        QTest::addColumn<bool>("runFails");
+        QTest::addColumn<bool>("programFails");
+        QTest::newRow("no plot-script window") << false << false << true;
+        QTest::newRow("the script fails") << true << true << true;
+        QTest::newRow("the script runs") << true << false << false;
+    }
+
+    void runScriptCommandRunsTheWindowScript()
+    {
+        QFETCH(bool, hasWindow);
+        QFETCH(bool, runFails);
+        QFETCH(bool, programFails);
+        int runs = 0;
+        bool interactive = false;
+        PlotScriptServices &services = plotScriptServices();
+        const PlotScriptServices saved = services;
+        services.runCurrent = nullptr;
+        if (hasWindow) {
+            services.runCurrent = [&](bool asked) {
+                ++runs;
+                interactive = asked;
+                return runFails;
+            };
+        }
         makeDataWindow({1.0});
         theCalculator().setProgram(programOf(QStringLiteral("1\nsto 2\nsrun\n2\nsto 2")));
-        QVERIFY(window->runCalcProgram(0));
-        QCOMPARE(messages.texts, QStringList{WindowBase::notYetText()});
-        QCOMPARE(theCalculator().getMemory(2), 1.0);
+        const bool failed = window->runCalcProgram(0);
+        services = saved;
+        QCOMPARE(failed, programFails);
+        QCOMPARE(runs, hasWindow ? 1 : 0);
+        QCOMPARE(interactive, hasWindow);
+        QCOMPARE(theCalculator().getMemory(2), programFails ? 1.0 : 2.0);
     }
 };
 

@@ -660,22 +660,6 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2").arg(used.width()).arg(used.height())));
     }
 
-    // Sections that need plot drawing, printing or plot scripts say that
-    // these are not available yet, and fail.
-    void plotSectionsNotBuiltFail_data()
-    {
-        QTest::addColumn<QString>("script");
-        QTest::newRow("#PICT") << "#PICT";
-        QTest::newRow("#METAFILE") << "#METAFILE";
-        QTest::newRow("#PICT/OPT to the clipboard") << "#PICT/OPT\nscale 200\n#END";
-        QTest::newRow("#PICT/OPT to a file") << "#PICT/OPT\nfile \"p\" type png\n#END";
-        QTest::newRow("#METAFILE/OPT to the clipboard") << "#METAFILE/OPT\nscale 200\n#END";
-        QTest::newRow("#PLOT_PRINT") << "#PLOT_PRINT";
-        QTest::newRow("#SCRIPT with a syntax error") << "#SCRIPT\ngroup 1\n#END";
-        QTest::newRow("#SCRIPT read without fault")
-            << "#SCRIPT\nplot_type scatter\nbegin_group x 1 y 2 end_group\n#END";
-    }
-
     // A plot script is read before anything runs: a fault in it is shown
     // with the text up to where the reading stopped.
     void plotScriptSyntaxErrorShowsWhere_data()
@@ -695,16 +679,6 @@ private slots:
         QCOMPARE(messages.size(), 1);
         const QString prefix = errorText(ErrorStrings::Err85).section(QStringLiteral("%1"), 0, 0);
         QVERIFY2(messages[0].startsWith(prefix) && messages[0].trimmed().endsWith(shownUpTo), qPrintable(messages[0]));
-    }
-
-    void plotSectionsNotBuiltFail()
-    {
-        QFETCH(QString, script);
-        newPlotWindow();
-        QVERIFY(runFormulaScript(script + QStringLiteral("\n#CLOSE"), 0, true, true));
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(plotWindowCount(), 1);
-        QVERIFY(!QFileInfo::exists(inFolder(QStringLiteral("p.png"))));
     }
 };
 
