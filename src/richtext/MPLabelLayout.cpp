@@ -187,9 +187,11 @@ double MPLabel::measureLabel(QPainter *painter, LabelInfo *info) const
 {
     // Without a painter the result depends only on the label's own values.
     MeasureMemo &m = measureMemo;
-    if (!painter && m.valid && m.text == text && m.runs == styleRuns && m.textScale == textScale &&
-        m.superOffset == superScriptOffset && m.subOffset == subScriptOffset && m.scaling == subSuperScaling &&
-        m.altFamily == altFontFamily) {
+    // Texts still shared with the memo are equal without comparing them.
+    if (!painter && m.valid && m.textScale == textScale && m.superOffset == superScriptOffset &&
+        m.subOffset == subScriptOffset && m.scaling == subSuperScaling &&
+        (m.text.isSharedWith(text) || m.text == text) && m.runs == styleRuns &&
+        (m.altFamily.isSharedWith(altFontFamily) || m.altFamily == altFontFamily)) {
         if (info)
             *info = m.info;
         currentFont = m.font;
