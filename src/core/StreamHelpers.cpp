@@ -369,17 +369,33 @@ public:
         m_codec = codec;
         m_low.fill(-1);
         m_high.clear();
+        m_everyByte = true;
         for (int b = 0; b < 256; ++b) {
             const QByteArray byte(1, char(b));
             const QString text = codec->toUnicode(byte);
-            if (text.size() != 1 || codec->fromUnicode(text) != byte)
+            if (text.size() != 1 || codec->fromUnicode(text) != byte) {
+                m_everyByte = false;
                 continue;
+            }
             const ushort c = text.at(0).unicode();
+            m_chars[size_t(b)] = text.at(0);
             if (c < 256)
                 m_low[c] = short(b);
             else
                 m_high.insert(c, char(b));
         }
+    }
+    // False when some byte is not one character of its own: a multi-byte or
+    // shifting codec, whose bytes cannot be read one by one.
+    bool decode(const QByteArray &bytes, QString &text) const
+    {
+        if (!m_everyByte)
+            return false;
+        text.resize(bytes.size());
+        QChar *out = text.data();
+        for (const char b : bytes)
+            *out++ = m_chars[size_t(quint8(b))];
+        return true;
     }
     // False, with bytes unfinished, when a character is none of them.
     bool encode(const QString &text, QByteArray &bytes) const
@@ -404,17 +420,25 @@ public:
 
 private:
     QTextCodec *m_codec = nullptr;
+    bool m_everyByte = false;
+    std::array<QChar, 256> m_chars{};
     std::array<short, 256> m_low{};
     QHash<ushort, char> m_high;
 };
+
+OneByteCharacters &oneByteCharacters(QTextCodec *codec)
+{
+    thread_local OneByteCharacters characters;
+    characters.use(codec);
+    return characters;
+}
 
 } // namespace
 
 QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum)
 {
     QTextCodec *codec = DefaultMPCodec();
-    thread_local OneByteCharacters oneByte;
-    oneByte.use(codec);
+    OneByteCharacters &oneByte = oneByteCharacters(codec);
     QByteArray bytes;
     if (text.isEmpty() || !oneByte.encode(text, bytes))
         bytes = codec->fromUnicode(text);
@@ -427,7 +451,11 @@ QString convToUnicodeWithDefaultCodec(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QString();
-    return DefaultMPCodec()->toUnicode(bytes);
+    QTextCodec *codec = DefaultMPCodec();
+    QString text;
+    if (!oneByteCharacters(codec).decode(bytes, text))
+        text = codec->toUnicode(bytes);
+    return text;
 }
 
 QByteArray buildPaddedByteArray(const QString &text, int size, signed char pad)

@@ -429,8 +429,8 @@ void tst_StreamHelpers::defaultCodecEncodesAsTheCodec_data()
     }
 }
 
-// Short texts are encoded through a table of one-byte characters; every
-// text, whatever the codec, gives the bytes the codec itself gives.
+// Short texts pass through a table of one-byte characters; every text and
+// every byte string, whatever the codec, gives what the codec itself gives.
 void tst_StreamHelpers::defaultCodecEncodesAsTheCodec()
 {
     QFETCH(QString, codec);
@@ -441,12 +441,21 @@ void tst_StreamHelpers::defaultCodecEncodesAsTheCodec()
         QSKIP("the codec is not on this system");
     const int saved = list->getDefaultMPIndex();
     list->setDefaultMPCodec(index);
+    QByteArray everyByte(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        everyByte[b] = char(b);
     const QByteArray expected = DefaultMPCodec()->fromUnicode(text);
+    const QString expectedText = DefaultMPCodec()->toUnicode(expected);
+    const QString expectedEveryByte = DefaultMPCodec()->toUnicode(everyByte);
     const QByteArray encoded = convFromUnicodeWithDefaultCodec(text);
     const QByteArray padded = buildPaddedByteArray(text, 40, 32);
+    const QString decoded = convToUnicodeWithDefaultCodec(expected);
+    const QString decodedEveryByte = convToUnicodeWithDefaultCodec(everyByte);
     list->setDefaultMPCodec(saved);
     QCOMPARE(encoded.toHex(), expected.toHex());
     QCOMPARE(padded.left(std::min(39, expected.size())), expected.left(39));
+    QCOMPARE(decoded, expectedText);
+    QCOMPARE(decodedEveryByte, expectedEveryByte);
 }
 
 void tst_StreamHelpers::fontInfoBytes_data()
