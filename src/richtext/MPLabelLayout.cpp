@@ -82,6 +82,7 @@ private:
 
 ReferenceMeasures &referenceMeasures()
 {
+    // Labels are laid out on the GUI thread only.
     static ReferenceMeasures measures;
     return measures;
 }
