@@ -1,21 +1,13 @@
 #include "core/Geometry.h"
 
+#include "core/GeometryInline.h"
+
 #include <QLineF>
 
 #include <cmath>
 
 namespace {
-const double Negligible = 1e-12;
-
-bool isDegenerate(double extent)
-{
-    return std::fabs(extent) <= Negligible;
-}
-
-double mapCoordinate(double v, double fromStart, double fromExtent, double toStart, double toExtent)
-{
-    return isDegenerate(fromExtent) ? 0.0 : (v - fromStart) * toExtent / fromExtent + toStart;
-}
+using GeometryInline::isDegenerate;
 
 double scaleFactor(double fromExtent, double toExtent)
 {
@@ -25,27 +17,12 @@ double scaleFactor(double fromExtent, double toExtent)
 
 QPointF MapPoint(const QPointF &p, const QRectF &from, const QRectF &to)
 {
-    return QPointF(mapCoordinate(p.x(), from.x(), from.width(), to.x(), to.width()),
-                   mapCoordinate(p.y(), from.y(), from.height(), to.y(), to.height()));
+    return GeometryInline::mapPoint(p, from, to);
 }
 
 QRectF MapRect(const QRectF &r, const QRectF &from, const QRectF &to)
 {
-    const QPointF topLeft = MapPoint(r.topLeft(), from, to);
-    const QPointF bottomRight = MapPoint(QPointF(r.x() + r.width(), r.y() + r.height()), from, to);
-    // QRectF::normalized's arithmetic, without the call into Qt: frame
-    // queries run this for every item they meet.
-    double x = topLeft.x(), y = topLeft.y();
-    double w = bottomRight.x() - x, h = bottomRight.y() - y;
-    if (w < 0) {
-        x += w;
-        w = -w;
-    }
-    if (h < 0) {
-        y += h;
-        h = -h;
-    }
-    return QRectF(x, y, w, h);
+    return GeometryInline::mapRect(r, from, to);
 }
 
 QPointF ScalePoint(const QPointF &v, const QRectF &from, const QRectF &to, bool atLeastOne)

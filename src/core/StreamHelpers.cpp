@@ -4,10 +4,12 @@
 #include "core/MPException.h"
 
 #include <QFont>
+#include <QHash>
 #include <QTextCodec>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -350,9 +352,96 @@ QTextCodec *DefaultMPCodec()
     return codec != nullptr ? codec : QTextCodec::codecForMib(Latin1Mib);
 }
 
+namespace
+{
+
+// The characters a codec writes as one byte on their own and reads back
+// from that byte: a text made only of them is those bytes in order. A
+// converter of the system's library is opened for every whole conversion,
+// which old records do for each of their many short texts.
+class OneByteCharacters
+{
+public:
+    void use(QTextCodec *codec)
+    {
+        if (codec == m_codec)
+            return;
+        m_codec = codec;
+        m_low.fill(-1);
+        m_high.clear();
+        m_everyByte = true;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray byte(1, char(b));
+            const QString text = codec->toUnicode(byte);
+            if (text.size() != 1 || codec->fromUnicode(text) != byte) {
+                m_everyByte = false;
+                continue;
+            }
+            const ushort c = text.at(0).unicode();
+            m_chars[size_t(b)] = text.at(0);
+            if (c < 256)
+                m_low[c] = short(b);
+            else
+                m_high.insert(c, char(b));
+        }
+    }
+    // False when some byte is not one character of its own: a multi-byte or
+    // shifting codec, whose bytes cannot be read one by one.
+    bool decode(const QByteArray &bytes, QString &text) const
+    {
+        if (!m_everyByte)
+            return false;
+        text.resize(bytes.size());
+        QChar *out = text.data();
+        for (const char b : bytes)
+            *out++ = m_chars[size_t(quint8(b))];
+        return true;
+    }
+    // False, with bytes unfinished, when a character is none of them.
+    bool encode(const QString &text, QByteArray &bytes) const
+    {
+        bytes.resize(text.size());
+        char *out = bytes.data();
+        for (const QChar ch : text) {
+            const ushort c = ch.unicode();
+            if (c < 256) {
+                if (m_low[c] < 0)
+                    return false;
+                *out++ = char(m_low[c]);
+            } else {
+                const auto found = m_high.constFind(c);
+                if (found == m_high.constEnd())
+                    return false;
+                *out++ = found.value();
+            }
+        }
+        return true;
+    }
+
+private:
+    QTextCodec *m_codec = nullptr;
+    bool m_everyByte = false;
+    std::array<QChar, 256> m_chars{};
+    std::array<short, 256> m_low{};
+    QHash<ushort, char> m_high;
+};
+
+OneByteCharacters &oneByteCharacters(QTextCodec *codec)
+{
+    thread_local OneByteCharacters characters;
+    characters.use(codec);
+    return characters;
+}
+
+} // namespace
+
 QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum)
 {
-    QByteArray bytes = DefaultMPCodec()->fromUnicode(text);
+    QTextCodec *codec = DefaultMPCodec();
+    OneByteCharacters &oneByte = oneByteCharacters(codec);
+    QByteArray bytes;
+    if (text.isEmpty() || !oneByte.encode(text, bytes))
+        bytes = codec->fromUnicode(text);
     if (maximum > 0 && bytes.size() > maximum)
         bytes.truncate(maximum);
     return bytes;
@@ -362,7 +451,11 @@ QString convToUnicodeWithDefaultCodec(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QString();
-    return DefaultMPCodec()->toUnicode(bytes);
+    QTextCodec *codec = DefaultMPCodec();
+    QString text;
+    if (!oneByteCharacters(codec).decode(bytes, text))
+        text = codec->toUnicode(bytes);
+    return text;
 }
 
 QByteArray buildPaddedByteArray(const QString &text, int size, signed char pad)

@@ -79,7 +79,9 @@ void MPLabel::setFontOptions(double superOffset, double subOffset, double scalin
     superScriptOffset = superOffset;
     subScriptOffset = subOffset;
     subSuperScaling = scaling;
-    altFontFamily = altFamily;
+    // Called for every frame query: skip the reference count when unchanged.
+    if (!altFontFamily.isSharedWith(altFamily))
+        altFontFamily = altFamily;
 }
 
 void MPLabel::clear()

@@ -4,10 +4,12 @@
 #include "richtext/SymbolMap.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -30,6 +32,59 @@ double pieceAdvance(const QFontMetricsF &metrics, const QFont &font, const QStri
             return metrics.horizontalAdvance(c);
     }
     return metrics.horizontalAdvance(piece);
+}
+
+// Without a painter a piece is measured at the reference device, where its
+// metrics and advance follow from the font and the text alone: tables and
+// labels that repeat a font and its texts take them from here instead of
+// resolving the font and shaping the text again.
+class ReferenceMeasures
+{
+public:
+    // Makes font the one measured, keeping what is known of it.
+    void useFont(const QFont &font)
+    {
+        if (m_valid && m_font == font)
+            return;
+        m_font = font;
+        m_valid = true;
+        m_hasInfo = false;
+        m_advances.clear();
+    }
+    template <typename Metrics> const LabelInfo &info(Metrics metrics)
+    {
+        if (!m_hasInfo) {
+            m_info = LabelInfo(metrics());
+            m_hasInfo = true;
+        }
+        return m_info;
+    }
+    template <typename Metrics> double advance(const QString &piece, Metrics metrics)
+    {
+        const auto found = m_advances.constFind(piece);
+        if (found != m_advances.constEnd())
+            return found.value();
+        if (m_advances.size() >= MaxTexts)
+            m_advances.clear();
+        const double width = pieceAdvance(metrics(), m_font, piece);
+        m_advances.insert(piece, width);
+        return width;
+    }
+
+private:
+    enum { MaxTexts = 4096 };
+    QFont m_font;
+    bool m_valid = false;
+    bool m_hasInfo = false;
+    LabelInfo m_info;
+    QHash<QString, double> m_advances;
+};
+
+ReferenceMeasures &referenceMeasures()
+{
+    // Labels are laid out on the GUI thread only.
+    static ReferenceMeasures measures;
+    return measures;
 }
 
 } // namespace
@@ -187,9 +242,11 @@ double MPLabel::measureLabel(QPainter *painter, LabelInfo *info) const
 {
     // Without a painter the result depends only on the label's own values.
     MeasureMemo &m = measureMemo;
-    if (!painter && m.valid && m.text == text && m.runs == styleRuns && m.textScale == textScale &&
-        m.superOffset == superScriptOffset && m.subOffset == subScriptOffset && m.scaling == subSuperScaling &&
-        m.altFamily == altFontFamily) {
+    // Texts still shared with the memo are equal without comparing them.
+    if (!painter && m.valid && m.textScale == textScale && m.superOffset == superScriptOffset &&
+        m.subOffset == subScriptOffset && m.scaling == subSuperScaling &&
+        (m.text.isSharedWith(text) || m.text == text) && m.runs == styleRuns &&
+        (m.altFamily.isSharedWith(altFontFamily) || m.altFamily == altFontFamily)) {
         if (info)
             *info = m.info;
         currentFont = m.font;
@@ -334,7 +391,15 @@ double MPLabel::runFontInfo(QPainter *painter, int start, int length, LineOption
     bool hasShiftOrAlt = false, hasEscapes = false;
     const QString plain = plainPieceText(start, end, hasShiftOrAlt, hasEscapes);
     const QFont font = getCurrentFont(painter);
-    const QFontMetricsF metrics = getFontMetrics(font, painter);
+    std::optional<QFontMetricsF> made;
+    const auto metrics = [&]() -> const QFontMetricsF & {
+        if (!made)
+            made.emplace(getFontMetrics(font, painter));
+        return *made;
+    };
+    ReferenceMeasures *reference = painter ? nullptr : &referenceMeasures();
+    if (reference)
+        reference->useFont(font);
     if (info) {
         bool hasUp = false, hasDown = false, hasAlt = false;
         for (int i = start; i + 1 < text.size() && i < end; ++i) {
@@ -345,7 +410,10 @@ double MPLabel::runFontInfo(QPainter *painter, int start, int length, LineOption
             hasDown = hasDown || next == QLatin1Char('d');
             hasAlt = hasAlt || next == QLatin1Char('f');
         }
-        info->setAllValues(metrics, false);
+        if (reference)
+            info->setAllValues(reference->info(metrics), false);
+        else
+            info->setAllValues(metrics(), false);
         if (hasAlt || state.isAltFontOn()) {
             const QFontMetricsF alt = getFontMetrics(getAltFont(font), painter);
             info->setAscent(alt.ascent(), true);
@@ -365,8 +433,11 @@ double MPLabel::runFontInfo(QPainter *painter, int start, int length, LineOption
             }
         }
     }
-    if (!state.hasShift() && !state.isAltFontOn() && !hasShiftOrAlt)
-        return withWidth ? pieceAdvance(metrics, font, plain) : 0.0;
+    if (!state.hasShift() && !state.isAltFontOn() && !hasShiftOrAlt) {
+        if (!withWidth)
+            return 0.0;
+        return reference ? reference->advance(plain, metrics) : pieceAdvance(metrics(), font, plain);
+    }
     if (!withWidth) {
         advanceEscapeState(state, start, end);
         return 0.0;

@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "core/Geometry.h"
+#include "core/GeometryInline.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotWindowLink.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -412,6 +414,24 @@ PlotDefaults Plot::getCurrentPlotDefaults() const
     return d;
 }
 
+// Beside the maps, so that they inline it: every frame query maps through
+// these rectangles. Equal bits give equal rectangles; a NaN edge simply
+// recomputes them.
+const Plot::HiResRects &Plot::hiResRects() const
+{
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    HiResRects &c = m_hiResRects;
+    if (!c.valid || std::memcmp(&c.port, &d.portRect, sizeof(QRectF)) != 0 ||
+        std::memcmp(&c.plot, &d.plotRect, sizeof(QRectF)) != 0) {
+        c.port = d.portRect;
+        c.plot = d.plotRect;
+        c.hiPort = d.getHiResPort();
+        c.hiPlot = d.getHiResPlot();
+        c.valid = true;
+    }
+    return c;
+}
+
 QPointF Plot::MapPtRefToHi(const QPointF &p) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
@@ -460,14 +480,19 @@ QVector<QPointF> Plot::MapVectorHiToLow(const QVector<QPointF> &v) const
     return mapAll(v, rectMap(hiResPort(), d.portRect));
 }
 
+// The two-step maps below take the page's high-resolution rectangles once.
 QPointF Plot::MapPtRefToLow(const QPointF &p) const
 {
-    return MapPtHiToLow(MapPtRefToHi(p));
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    const HiResRects &hi = hiResRects();
+    return GeometryInline::mapPoint(GeometryInline::mapPoint(p, d.refRect, hi.hiPlot), hi.hiPort, d.portRect);
 }
 
 QPointF Plot::MapPtLowToRef(const QPointF &p) const
 {
-    return MapPtHiToRef(MapPtLowToHi(p));
+    const PlotDimensions &d = m_plotSettings.dimensions;
+    const HiResRects &hi = hiResRects();
+    return GeometryInline::mapPoint(GeometryInline::mapPoint(p, d.portRect, hi.hiPort), hi.hiPlot, d.refRect);
 }
 
 QVector<QPointF> Plot::MapVectorRefToLow(const QVector<QPointF> &v) const
@@ -485,13 +510,15 @@ QVector<QPointF> Plot::MapVectorLowToRef(const QVector<QPointF> &v) const
 QRectF Plot::MapRectRefToLow(const QRectF &r) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapRect(MapRect(r, d.refRect, hiResPlot()), hiResPort(), d.portRect);
+    const HiResRects &hi = hiResRects();
+    return GeometryInline::mapRect(GeometryInline::mapRect(r, d.refRect, hi.hiPlot), hi.hiPort, d.portRect);
 }
 
 QRectF Plot::MapRectLowToRef(const QRectF &r) const
 {
     const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapRect(MapRect(r, d.portRect, hiResPort()), hiResPlot(), d.refRect);
+    const HiResRects &hi = hiResRects();
+    return GeometryInline::mapRect(GeometryInline::mapRect(r, d.portRect, hi.hiPort), hi.hiPlot, d.refRect);
 }
 
 QRectF Plot::screenPortAt(double resolution) const
@@ -529,15 +556,15 @@ QVector<QPointF> Plot::MapVectorLowToScreen(const QVector<QPointF> &v) const
 QRectF Plot::MapRectScreenToLow(const QRectF &r) const
 {
     if (sameResolution(m_resolution, 72))
-        return r.translated(m_origin).normalized();
-    return MapRect(r, screenPortAt(m_resolution), m_plotSettings.dimensions.portRect);
+        return GeometryInline::normalizedRect(r.x() + m_origin.x(), r.y() + m_origin.y(), r.width(), r.height());
+    return GeometryInline::mapRect(r, screenPortAt(m_resolution), m_plotSettings.dimensions.portRect);
 }
 
 QRectF Plot::MapRectLowToScreen(const QRectF &r) const
 {
     if (sameResolution(m_resolution, 72))
-        return r.translated(-m_origin).normalized();
-    return MapRect(r, m_plotSettings.dimensions.portRect, screenPortAt(m_resolution));
+        return GeometryInline::normalizedRect(r.x() - m_origin.x(), r.y() - m_origin.y(), r.width(), r.height());
+    return GeometryInline::mapRect(r, m_plotSettings.dimensions.portRect, screenPortAt(m_resolution));
 }
 
 QPointF Plot::MapPtHiToLocal(const QPointF &p, const QRectF &frame) const
@@ -552,7 +579,8 @@ QRectF Plot::MapRectHiToLocal(const QRectF &r, const QRectF &frame) const
 
 QPointF Plot::MapPtRefToLocal(const QPointF &p, const QRectF &frame) const
 {
-    return MapPtHiToLocal(MapPtRefToHi(p), frame);
+    const HiResRects &hi = hiResRects();
+    return GeometryInline::mapPoint(GeometryInline::mapPoint(p, m_plotSettings.dimensions.refRect, hi.hiPlot), hi.hiPort, frame);
 }
 
 QVector<QPointF> Plot::MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const
@@ -563,8 +591,8 @@ QVector<QPointF> Plot::MapVectorRefToLocal(const QVector<QPointF> &v, const QRec
 
 QRectF Plot::MapRectRefToLocal(const QRectF &r, const QRectF &frame) const
 {
-    const PlotDimensions &d = m_plotSettings.dimensions;
-    return MapRectHiToLocal(MapRect(r, d.refRect, hiResPlot()), frame);
+    const HiResRects &hi = hiResRects();
+    return GeometryInline::mapRect(GeometryInline::mapRect(r, m_plotSettings.dimensions.refRect, hi.hiPlot), hi.hiPort, frame);
 }
 
 QRectF Plot::getScreenPort() const

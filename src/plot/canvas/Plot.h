@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -693,6 +694,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // During a live drag of the item drawn last, the rest of the page does
+    // not change: it is rendered once into an image that each step's
+    // repaint copies, and only the dragged item is drawn again.
+    struct DragBackdrop {
+        QImage image;
+        int item = -1;
+        QSize size;
+        qreal pixelRatio = 1;
+        double resolution = 0;
+        QPointF origin;
+        int pictureLength = -1;
+        int markers = -1;
+        int entries = -1;
+    };
+    bool isDrawnLast(int entry) const;
+    bool paintDragBackdrop(QPainter &painter, const QRect &exposed);
+    void paintPage(QPainter &painter, const QRectF &port);
+    DragBackdrop m_dragBackdrop;
+    int m_skippedEntry = -1;
+
+public:
     // --- end of painting and printing ---
 
 public:

@@ -36,30 +36,6 @@ QRectF centredIn(const QRectF &port, double width, double height)
 
 } // namespace
 
-namespace
-{
-
-bool sameRect(const QRectF &a, const QRectF &b)
-{
-    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
-}
-
-} // namespace
-
-const Plot::HiResRects &Plot::hiResRects() const
-{
-    const PlotDimensions &d = m_plotSettings.dimensions;
-    HiResRects &c = m_hiResRects;
-    if (!c.valid || !sameRect(c.port, d.portRect) || !sameRect(c.plot, d.plotRect)) {
-        c.port = d.portRect;
-        c.plot = d.plotRect;
-        c.hiPort = d.getHiResPort();
-        c.hiPlot = d.getHiResPlot();
-        c.valid = true;
-    }
-    return c;
-}
-
 void Plot::SetWindowFrame(const QRectF &frame, bool resizePort)
 {
     if (resizePort) {

@@ -22,7 +22,7 @@ int Plot::ptInOrderList(int group, const QPointF &point, int &part, bool descend
     int found = -1;
     // Back to front: what is drawn on top is met first.
     walkMembers(m_orderList, g, group, m_groupWalk, [&](int entry) {
-        const PListObject item = m_orderList.at(entry);
+        const PListObject &item = m_orderList.at(entry);
         if (!item.isVisible())
             return true;
         const int level = item.getSelectionLevel();

@@ -598,7 +598,7 @@ void Plot::drawOrderList(QPainter *painter, const QRectF &frame, double resoluti
 void Plot::drawListItem(QPainter *painter, const QRectF &frame, double resolution, double scale, int index,
                         bool showSelection, int mode)
 {
-    if (!painter || index < 0 || index >= m_orderList.size())
+    if (!painter || index < 0 || index >= m_orderList.size() || index == m_skippedEntry)
         return;
     const PListObject item = m_orderList.at(index);
     const int level = item.getSelectionLevel();

@@ -22,6 +22,9 @@
 namespace
 {
 
+// The live move of an item (the mouse's action states).
+enum { LiveMoveState = 50 };
+
 // Halves upward, as the page arithmetic rounds.
 double roundHalfUp(double v)
 {
@@ -45,8 +48,26 @@ void Plot::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     const QRectF port = getScreenPort();
-    const bool layout = m_windowLink && m_windowLink->isLayoutWindow();
     QPainter painter(this);
+    if (!paintDragBackdrop(painter, event->rect()))
+        paintPage(painter, port);
+    MPApplication *app = MPApplication::instance();
+    if (!app || !app->getShowPlotPaperBoundary())
+        return;
+    // The plot's page set-up; the other one is for text.
+    const QRect paperPoints = app->getPageSetup(1).getRect();
+    const QRectF paper = MapRectLowToScreen(QRectF(0, 0, paperPoints.width(), paperPoints.height()));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    if (port.height() > paper.height())
+        painter.drawLine(QPointF(paper.left(), paper.bottom()), QPointF(port.right(), paper.bottom()));
+    if (port.width() > paper.width())
+        painter.drawLine(QPointF(paper.right(), paper.top()), QPointF(paper.right(), port.bottom()));
+}
+
+void Plot::paintPage(QPainter &painter, const QRectF &port)
+{
+    const bool layout = m_windowLink && m_windowLink->isLayoutWindow();
     painter.setPen(QPen(Qt::black, 1));
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(rect());
@@ -80,19 +101,62 @@ void Plot::paintEvent(QPaintEvent *event)
     painter.restore();
 
     drawOrderList(&painter, port, m_resolution, m_resolution / 72.0, 1, true, 0);
+}
 
-    MPApplication *app = MPApplication::instance();
-    if (!app || !app->getShowPlotPaperBoundary())
-        return;
-    // The plot's page set-up; the other one is for text.
-    const QRect paperPoints = app->getPageSetup(1).getRect();
-    const QRectF paper = MapRectLowToScreen(QRectF(0, 0, paperPoints.width(), paperPoints.height()));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    if (port.height() > paper.height())
-        painter.drawLine(QPointF(paper.left(), paper.bottom()), QPointF(port.right(), paper.bottom()));
-    if (port.width() > paper.width())
-        painter.drawLine(QPointF(paper.right(), paper.top()), QPointF(paper.right(), port.bottom()));
+bool Plot::isDrawnLast(int entry) const
+{
+    // The last member of the page's root group, with nothing after the root:
+    // an item inside a group could change what its group draws before it
+    // (a legend's box follows its entries).
+    const int first = getGroupIndex(1);
+    if (entry <= 1 || first <= 1 || !isValidOrderListIndex(entry))
+        return false;
+    return findOrderListEnd(first) == entry && m_orderList.at(1).isVisible() && m_orderList.at(1).next <= 0 &&
+           m_orderList.at(1).getSelectionLevel() == 0;
+}
+
+bool Plot::paintDragBackdrop(QPainter &painter, const QRect &exposed)
+{
+    DragBackdrop &b = m_dragBackdrop;
+    const int item = m_clickedItem;
+    if (m_actionState != LiveMoveState || !isValidOrderListIndex(item) || !m_orderList.at(item).isVisible() ||
+        !isDrawnLast(item)) {
+        b = DragBackdrop();
+        return false;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (b.image.isNull() || b.item != item || b.size != size() || b.pixelRatio != ratio ||
+        b.resolution != m_resolution || b.origin != m_origin || b.pictureLength != m_plotPic.recordedLength() ||
+        b.markers != m_markerPts.size() || b.entries != m_orderList.size()) {
+        b = DragBackdrop();
+        b.image = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        if (b.image.isNull())
+            return false;
+        b.image.setDevicePixelRatio(ratio);
+        b.item = item;
+        b.size = size();
+        b.pixelRatio = ratio;
+        b.resolution = m_resolution;
+        b.origin = m_origin;
+        b.pictureLength = m_plotPic.recordedLength();
+        b.markers = m_markerPts.size();
+        b.entries = m_orderList.size();
+        QPainter backdrop(&b.image);
+        // What a painter on the widget starts with.
+        backdrop.setFont(font());
+        backdrop.setPen(palette().color(foregroundRole()));
+        backdrop.setBackground(palette().brush(backgroundRole()));
+        m_skippedEntry = item;
+        paintPage(backdrop, getScreenPort());
+        m_skippedEntry = -1;
+    }
+    painter.drawImage(QRectF(exposed), b.image,
+                      QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(rect());
+    drawListItem(&painter, getScreenPort(), m_resolution, m_resolution / 72.0, item, true, 0);
+    return true;
 }
 
 void Plot::drawSelectedItems(QPainter *painter, const QRectF &frame, bool withPlotGroup, double resolution,

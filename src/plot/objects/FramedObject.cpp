@@ -1,6 +1,7 @@
 #include "plot/objects/FramedObject.h"
 
 #include "core/DashPatterns.h"
+#include "core/GeometryInline.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/PlotHost.h"
@@ -20,7 +21,7 @@ QRectF FramedObject::widenedRect(const QRectF &r, int kind, double t, double res
     switch (kind) {
     case 0: {
         // An odd whole line width adds one screen pixel on the right and at the bottom.
-        const double grow = t + std::fmod(std::trunc(t), 2.0) / s;
+        const double grow = t + GeometryInline::wholeOddness(t) / s;
         return QRectF(r.x() - t / 2, r.y() - t / 2, r.width() + grow, r.height() + grow);
     }
     case 1: return r.adjusted(-t, -t, t, t);

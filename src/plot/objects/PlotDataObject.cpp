@@ -2,6 +2,7 @@
 
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
+#include "core/GeometryInline.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/SelectionMarks.h"
@@ -181,7 +182,7 @@ QRectF PlotDataObject::getBoundingRect(const PlotHost *plot, int kind) const
     const double z = plot->getResolution() / 72.0;
     switch (kind) {
     case 0: {
-        const double grow = w + std::fmod(std::trunc(w), 2.0) / z;
+        const double grow = w + GeometryInline::wholeOddness(w) / z;
         return QRectF(r.x() - w / 2, r.y() - w / 2, r.width() + grow, r.height() + grow);
     }
     case 1: return r.adjusted(-w, -w, w, w);

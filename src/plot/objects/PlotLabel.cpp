@@ -4,6 +4,7 @@
 #include "core/DashPatterns.h"
 #include "core/FillPatterns.h"
 #include "core/Geometry.h"
+#include "core/GeometryInline.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/SelectionMarks.h"
@@ -249,7 +250,7 @@ QRectF PlotLabel::getLocalFrame(QPainter *painter, const PlotHost *plot, double 
     const double c = std::trunc(w1 / 2);
     switch (frameKind) {
     case 0: {
-        const double grow = 2 * c + std::fmod(a, 2.0);
+        const double grow = 2 * c + GeometryInline::wholeOddness(a);
         return QRectF(r.x() - c, r.y() - c, r.width() + grow, r.height() + grow);
     }
     case 1: return r.adjusted(-w1, -w1, w1, w1);

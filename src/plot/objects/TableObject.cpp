@@ -1,6 +1,7 @@
 #include "plot/objects/TableObject.h"
 
 #include "core/DashPatterns.h"
+#include "core/GeometryInline.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/LAttributes.h"
 #include "plot/objects/PlotHost.h"
@@ -69,7 +70,7 @@ QRectF TableObject::getBoundingRect(const PlotHost *plot, int kind) const
     const double s = plot->getResolution() / 72.0;
     switch (kind) {
     case 0: {
-        const double grow = t + 1 + std::fmod(std::trunc(t), 2.0) / s;
+        const double grow = t + 1 + GeometryInline::wholeOddness(t) / s;
         return QRectF(r.x() - 1, r.y() - 1, r.width() + grow, r.height() + grow);
     }
     case 1: return r.adjusted(-t, -t, t, t);

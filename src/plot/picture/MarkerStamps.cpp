@@ -115,6 +115,7 @@ void MarkerStamps::drawDirect(int id, int size, const QPointF &centre, int scale
         m_painter->setWorldTransform(m_world);
         m_blitting = false;
     }
+    m_lastStamp = nullptr;
     drawPlotMarker(m_painter, id, size, centre, scalePercent, line, fill, contrast, false);
 }
 
@@ -208,9 +209,13 @@ void MarkerStamps::draw(int id, int size, const QPointF &centre, int scalePercen
     if (stamp->image.isNull())
         return;
     const QPoint at(int(dx) - stamp->centre.x(), int(dy) - stamp->centre.y());
+    if (m_blitting && stamp == m_lastStamp && at == m_lastAt)
+        return;
     if (!m_blitting) {
         m_painter->setWorldTransform(m_toPixel);
         m_blitting = true;
     }
     m_painter->drawImage(at, stamp->image);
+    m_lastStamp = stamp;
+    m_lastAt = at;
 }

@@ -72,4 +72,8 @@ private:
     QRect m_open;         // the device pixels a copy may cover without any clipping
     double m_penWidth = 0;
     QHash<Key, Stamp> m_stamps;
+    // The copy made last: the same opaque copy at the same place again
+    // changes no pixel, and dense curves repeat it many times.
+    const Stamp *m_lastStamp = nullptr;
+    QPoint m_lastAt;
 };

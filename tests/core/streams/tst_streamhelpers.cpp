@@ -78,6 +78,8 @@ private slots:
     void pascalStrings();
     void pascalStringsAreCutAt255Bytes();
     void defaultCodecConversions();
+    void defaultCodecEncodesAsTheCodec_data();
+    void defaultCodecEncodesAsTheCodec();
     void fontInfoBytes_data();
     void fontInfoBytes();
     void fontInfoReadsBack();
@@ -407,6 +409,53 @@ void tst_StreamHelpers::defaultCodecConversions()
     QCOMPARE(convToUnicodeWithDefaultCodec(hex("e9")), QString::fromUtf8("\xc3\xa9"));
     QCOMPARE(buildPaddedByteArray(QString::fromUtf8("\xc3\xa9"), 3, 32).toHex(), QByteArray("e92000"));
     list->setDefaultMPCodec(saved);
+}
+
+void tst_StreamHelpers::defaultCodecEncodesAsTheCodec_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QString>("text");
+    const QString accented = QString::fromUtf8("caf\xc3\xa9 \xe2\x80\xa2 \xc3\x9f");
+    const QString kanji = QString::fromUtf8("A\xe6\x97\xa5\xe6\x9c\xac");
+    const QString emoji = QString::fromUtf8("x\xf0\x9f\x98\x80y");
+    const QString plain = QStringLiteral("9.9 + a-b");
+    for (const char *codec : {"macintosh", "ISO-8859-1", "Windows-1252", "SHIFT-JIS", "GB18030", "UTF-8", "UTF-16BE",
+                              "ISO-2022-JP"}) {
+        const QString name = QString::fromLatin1(codec);
+        QTest::newRow(qPrintable(name + QStringLiteral(" plain"))) << name << plain;
+        QTest::newRow(qPrintable(name + QStringLiteral(" accented"))) << name << accented;
+        QTest::newRow(qPrintable(name + QStringLiteral(" kanji"))) << name << kanji;
+        QTest::newRow(qPrintable(name + QStringLiteral(" beyond the plane"))) << name << emoji;
+    }
+}
+
+// Short texts pass through a table of one-byte characters; every text and
+// every byte string, whatever the codec, gives what the codec itself gives.
+void tst_StreamHelpers::defaultCodecEncodesAsTheCodec()
+{
+    QFETCH(QString, codec);
+    QFETCH(QString, text);
+    TextCodecList *list = MPApplication::instance()->getTextCodecList();
+    const int index = list->getIndexFromCodecName(codec);
+    if (index < 0)
+        QSKIP("the codec is not on this system");
+    const int saved = list->getDefaultMPIndex();
+    list->setDefaultMPCodec(index);
+    QByteArray everyByte(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        everyByte[b] = char(b);
+    const QByteArray expected = DefaultMPCodec()->fromUnicode(text);
+    const QString expectedText = DefaultMPCodec()->toUnicode(expected);
+    const QString expectedEveryByte = DefaultMPCodec()->toUnicode(everyByte);
+    const QByteArray encoded = convFromUnicodeWithDefaultCodec(text);
+    const QByteArray padded = buildPaddedByteArray(text, 40, 32);
+    const QString decoded = convToUnicodeWithDefaultCodec(expected);
+    const QString decodedEveryByte = convToUnicodeWithDefaultCodec(everyByte);
+    list->setDefaultMPCodec(saved);
+    QCOMPARE(encoded.toHex(), expected.toHex());
+    QCOMPARE(padded.left(std::min(39, expected.size())), expected.left(39));
+    QCOMPARE(decoded, expectedText);
+    QCOMPARE(decodedEveryByte, expectedEveryByte);
 }
 
 void tst_StreamHelpers::fontInfoBytes_data()

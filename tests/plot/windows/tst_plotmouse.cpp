@@ -151,6 +151,8 @@ private slots:
     void bandSelection();
     void dragsAreOneUndoStep_data();
     void dragsAreOneUndoStep();
+    void liveDragPaintsAsAFullPaint_data();
+    void liveDragPaintsAsAFullPaint();
     void commandClickReturnsToThePreviousTool();
     void textToolOptionDragMovesTheLabel();
     void drawingTools_data();
@@ -334,6 +336,39 @@ void tst_PlotMouse::dragsAreOneUndoStep()
     QVERIFY(Snapshot(*f.plot) == before);
     f.window->undoStack()->redo();
     QVERIFY(Snapshot(*f.plot) == changed);
+}
+
+void tst_PlotMouse::liveDragPaintsAsAFullPaint_data()
+{
+    QTest::addColumn<bool>("drawnLast");
+    // The item drawn last is repainted over an image of the rest of the page.
+    QTest::newRow("box drawn last") << true;
+    QTest::newRow("box under another") << false;
+}
+
+// What the canvas paints during a live drag is what a full paint of the
+// same page gives once the drag has ended there.
+void tst_PlotMouse::liveDragPaintsAsAFullPaint()
+{
+    QFETCH(bool, drawnLast);
+    Fixture f;
+    f.choose(0);
+    // Box A overlaps box B, so that the one on top hides part of the other.
+    const int item = drawnLast ? f.b : f.a;
+    f.plot->doSelectItems({item}, false);
+    const QPoint start = f.plot->getListItemFrame(item, 0, true).center().toPoint();
+    const QPoint step = drawnLast ? QPoint(-40, -45) : QPoint(45, 48);
+    QTest::mousePress(f.plot, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 4; ++i) {
+        move(f.plot, start + step * i, Qt::LeftButton, Qt::NoModifier);
+        QApplication::processEvents();
+    }
+    QCOMPARE(f.plot->getActionState(), 50);
+    QVERIFY(f.frame(f.a).intersects(f.frame(f.b)));
+    const QImage live = f.plot->grab().toImage();
+    QTest::mouseRelease(f.plot, Qt::LeftButton, Qt::NoModifier, start + step * 4);
+    QCOMPARE(f.plot->getActionState(), 0);
+    QCOMPARE(live, f.plot->grab().toImage());
 }
 
 void tst_PlotMouse::commandClickReturnsToThePreviousTool()
