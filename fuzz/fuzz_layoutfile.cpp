@@ -1,15 +1,22 @@
 // Feeds arbitrary bytes to the layout-file reader, as a whole file into the
-// layout window. A read that fails must close every plot window it made and
-// leave the user's plot window as it was; one that succeeds is undone by
-// closing what it made. The sanitizers catch reads out of bounds and
-// unbounded allocation.
-// MP_FUZZ_LAYOUT_SEEDS=folder writes layouts of version 20 with and without
-// a plot there as seeds and ends the run.
+// layout window. A read that fails must close every plot window it made,
+// and every data window those plots restored, and leave the user's plot
+// window as it was; one that succeeds is undone by closing what it made,
+// which takes the restored data windows with it. The older layouts embed
+// older plot streams, so their readers are installed as the application
+// installs them. The sanitizers catch reads out of bounds and unbounded
+// allocation.
+// MP_FUZZ_LAYOUT_SEEDS=folder writes layouts of version 20 without a plot,
+// with a plot and with a plot that embeds a data window there as seeds, and
+// ends the run.
 
 #include "FuzzReaders.h"
 
+#include "docfiles/PlotFileSupport.h"
+
 #include "docfiles/LayoutFile.h"
 #include "docfiles/PlotFile.h"
+#include "legacy/OldPlotFile.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -61,6 +68,10 @@ void writeSeeds(const QString &folder)
     layout->getPlot()->doClearSelection(1, false);
     layout->getPlot()->AddPlotToLayout(0);
     saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("group.qpl")), MP::LayoutFileV20, true, false);
+    PlotFileTest::linePlotWithFits({PlotFileTest::dataWindow(2, 4, QStringLiteral("n"))});
+    layout->resetToDefaults();
+    layout->getPlot()->AddPlotToLayout(plotWindows().size() - 1);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("data.qpl")), MP::LayoutFileV20, true, false);
     std::exit(0);
 }
 
@@ -70,6 +81,7 @@ void start()
     installPlotRebuild();
     installPlotFiles();
     installLayoutFiles();
+    OldPlotFile::installOldPlotFileHooks();
     app()->createNewLayoutWin(false);
     if (!qEnvironmentVariableIsEmpty("MP_FUZZ_LAYOUT_SEEDS"))
         writeSeeds(qEnvironmentVariable("MP_FUZZ_LAYOUT_SEEDS"));
@@ -89,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    const int dataBefore = app()->getDataWindowList().size();
     bool report = true;
     int version = 0;
     const int result = readLayoutFile(buffer, layout, report, version);
@@ -104,5 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!userKept || (result != 0 && left.size() != 1))
         std::abort();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (app()->getDataWindowList().size() != dataBefore)
+        std::abort();
     return 0;
 }
