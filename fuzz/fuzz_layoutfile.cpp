@@ -75,7 +75,11 @@ void writeSeeds(const QString &folder)
     std::exit(0);
 }
 
-void start()
+} // namespace
+
+// Started before the first input, so that writing the seeds ends the run
+// outside one.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
     installPlotRebuild();
@@ -85,14 +89,11 @@ void start()
     app()->createNewLayoutWin(false);
     if (!qEnvironmentVariableIsEmpty("MP_FUZZ_LAYOUT_SEEDS"))
         writeSeeds(qEnvironmentVariable("MP_FUZZ_LAYOUT_SEEDS"));
+    return 0;
 }
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool started = (start(), true);
-    Q_UNUSED(started)
     PlotWindow *user = userPlot();
     const int userId = user->getWindowId();
     LayoutWindow *layout = app()->getLayoutWindow();
