@@ -7,8 +7,9 @@
 // installs them. The sanitizers catch reads out of bounds and unbounded
 // allocation.
 // MP_FUZZ_LAYOUT_SEEDS=folder writes layouts of version 20 without a plot,
-// with a plot and with a plot that embeds a data window there as seeds, and
-// ends the run.
+// with a plot and with a plot that embeds a data window, and the older
+// layouts of versions 16 and 17 with that plot, there as seeds, and ends the
+// run.
 
 #include "FuzzReaders.h"
 
@@ -72,6 +73,8 @@ void writeSeeds(const QString &folder)
     layout->resetToDefaults();
     layout->getPlot()->AddPlotToLayout(plotWindows().size() - 1);
     saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("data.qpl")), MP::LayoutFileV20, true, false);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("old16.qpl")), MP::LayoutFileV16, true, false);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("old17.qpl")), MP::LayoutFileV17, true, false);
     std::exit(0);
 }
 
