@@ -1,15 +1,23 @@
 // Feeds arbitrary bytes to the layout-file reader, as a whole file into the
-// layout window. A read that fails must close every plot window it made and
-// leave the user's plot window as it was; one that succeeds is undone by
-// closing what it made. The sanitizers catch reads out of bounds and
-// unbounded allocation.
-// MP_FUZZ_LAYOUT_SEEDS=folder writes layouts of version 20 with and without
-// a plot there as seeds and ends the run.
+// layout window. A read that fails must close every plot window it made,
+// and every data window those plots restored, and leave the user's plot
+// window as it was; one that succeeds is undone by closing what it made,
+// which takes the restored data windows with it. The older layouts embed
+// older plot streams, so their readers are installed as the application
+// installs them. The sanitizers catch reads out of bounds and unbounded
+// allocation.
+// MP_FUZZ_LAYOUT_SEEDS=folder writes layouts of version 20 without a plot,
+// with a plot and with a plot that embeds a data window, and the older
+// layouts of versions 16 and 17 with that plot, there as seeds, and ends the
+// run.
 
 #include "FuzzReaders.h"
 
+#include "docfiles/PlotFileSupport.h"
+
 #include "docfiles/LayoutFile.h"
 #include "docfiles/PlotFile.h"
+#include "legacy/OldPlotFile.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -61,26 +69,34 @@ void writeSeeds(const QString &folder)
     layout->getPlot()->doClearSelection(1, false);
     layout->getPlot()->AddPlotToLayout(0);
     saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("group.qpl")), MP::LayoutFileV20, true, false);
+    PlotFileTest::linePlotWithFits({PlotFileTest::dataWindow(2, 4, QStringLiteral("n"))});
+    layout->resetToDefaults();
+    layout->getPlot()->AddPlotToLayout(plotWindows().size() - 1);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("data.qpl")), MP::LayoutFileV20, true, false);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("old16.qpl")), MP::LayoutFileV16, true, false);
+    saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("old17.qpl")), MP::LayoutFileV17, true, false);
     std::exit(0);
 }
 
-void start()
+} // namespace
+
+// Started before the first input, so that writing the seeds ends the run
+// outside one.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
     installPlotRebuild();
     installPlotFiles();
     installLayoutFiles();
+    OldPlotFile::installOldPlotFileHooks();
     app()->createNewLayoutWin(false);
     if (!qEnvironmentVariableIsEmpty("MP_FUZZ_LAYOUT_SEEDS"))
         writeSeeds(qEnvironmentVariable("MP_FUZZ_LAYOUT_SEEDS"));
+    return 0;
 }
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool started = (start(), true);
-    Q_UNUSED(started)
     PlotWindow *user = userPlot();
     const int userId = user->getWindowId();
     LayoutWindow *layout = app()->getLayoutWindow();
@@ -89,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    const int dataBefore = app()->getDataWindowList().size();
     bool report = true;
     int version = 0;
     const int result = readLayoutFile(buffer, layout, report, version);
@@ -104,5 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!userKept || (result != 0 && left.size() != 1))
         std::abort();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (app()->getDataWindowList().size() != dataBefore)
+        std::abort();
     return 0;
 }

@@ -1,22 +1,134 @@
 // Feeds the input to the readers of plot streams of versions 7 to 20: the
 // first byte picks the version, the rest is the stream after its version
 // word. Whatever the bytes, a read must end, and a failed one must leave no
-// data window of its own behind; the plot's window is closed after each run.
+// data window of its own behind; the plot's window is closed after each run
+// and takes the archived copies of a read that succeeded with it.
+// MP_FUZZ_OLDPLOT_SEEDS=folder writes the tests' stream fixtures of every
+// version there, with and without embedded data windows, and ends the run.
 
 #include "FuzzReaders.h"
+#include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
 #include "legacy/OldPlotFile.h"
+#include "legacy/OldPlotStreamFixtures.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 
 #include <cstdlib>
+
+namespace {
+
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+PlotWindow *newPlotWindow()
+{
+    return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false, false);
+}
+
+void writeSeed(const QString &folder, const QString &name, int version, const QByteArray &stream)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.putChar(char(version - OldPlotFile::FirstVersion));
+    file.write(stream);
+}
+
+// What the writer of versions 17 and 19 makes of a plot of none, one and two
+// data windows, without its leading version word.
+void writeWrittenPlots(const QString &folder)
+{
+    for (int windows = 0; windows <= 2; ++windows) {
+        PlotWindow *w = newPlotWindow();
+        QVector<DataWindow *> data;
+        for (int i = 0; i < windows; ++i) {
+            data.append(filledDataWindow(2 + i, 100.0 * (i + 1)));
+            RegInfo fit(RegInfo::Polynomial);
+            fit.order = 3;
+            data.last()->getCurveFitList(1).append(fit);
+        }
+        selectWindows(*w->getPlot(), data);
+        for (int version : {17, 19}) {
+            QByteArray bytes;
+            QDataStream s(&bytes, QIODevice::WriteOnly);
+            if (OldPlotFile::writeVersion42(s, *w->getPlot(), version, windows > 0, true) == 0)
+                writeSeed(folder, QStringLiteral("written-%1-windows%2").arg(version).arg(windows), version,
+                          bytes.mid(2));
+        }
+    }
+}
+
+// The field-by-field fixtures of versions 12 to 20.
+void writeGte12(const QString &folder)
+{
+    for (int version = 12; version <= 20; ++version) {
+        Gte12Stream plain;
+        plain.version = version;
+        writeSeed(folder, QStringLiteral("gte12-%1").arg(version), version, plain.bytes());
+        Gte12Stream marked;
+        marked.version = version;
+        marked.markers = 3;
+        marked.option3 = 0x04;
+        marked.option4 = 0x80;
+        marked.hasSelection = true;
+        marked.selectionBlock = [version](QDataStream &s) {
+            writeStoredSelection(s, version, {4}, 0);
+        };
+        writeSeed(folder, QStringLiteral("gte12-%1-markers-selection").arg(version), version, marked.bytes());
+    }
+}
+
+// The field-by-field fixtures of versions 7 to 11, one with a data window.
+void writeLt12(const QString &folder)
+{
+    DataWindow *source = filledDataWindow(2, 5);
+    QByteArray data;
+    {
+        QDataStream s(&data, QIODevice::WriteOnly);
+        saveAsOldVersion(s, source, 13);
+    }
+    for (int version = 7; version <= 11; ++version) {
+        Lt12Stream plain;
+        plain.version = version;
+        writeSeed(folder, QStringLiteral("lt12-%1").arg(version), version, plain.bytes());
+        Lt12Stream full;
+        full.version = version;
+        full.withExtras = true;
+        full.labels = {{1, 1, 0}, {3, 0, 0}, {4, 13, 0}, {7, 0, 0}};
+        full.markers = {QPoint(3000, 3000), QPoint(-20000, -20000)};
+        full.dataPresent = true;
+        full.windows = [&](QDataStream &s) {
+            s << qint16(1);
+            writeEntryHeadLT12(s, "Data 1 9:00", "Data 1", 4);
+            s.writeRawData(data.constData(), data.size());
+            s << qint16(0);
+        };
+        writeSeed(folder, QStringLiteral("lt12-%1-labels-window").arg(version), version, full.bytes());
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
+    const QString seeds = qEnvironmentVariable("MP_FUZZ_OLDPLOT_SEEDS");
+    if (!seeds.isEmpty()) {
+        QDir().mkpath(seeds);
+        writeWrittenPlots(seeds);
+        writeGte12(seeds);
+        writeLt12(seeds);
+        std::exit(0);
+    }
     return 0;
 }
 
@@ -45,5 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     window->getPlot()->closeArchivedData();
     window->doClose(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The archived copies of a read that succeeded go with its window.
+    if (app->getDataWindowList().size() != dataBefore)
+        std::abort();
     return 0;
 }

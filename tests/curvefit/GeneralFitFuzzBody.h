@@ -160,7 +160,14 @@ inline void runFit(const uint8_t *data, size_t size)
     for (int i = 0; i < reg.pointCount; ++i)
         if (!storable(reg.xPoints.value(i, NAN)) || !storable(reg.yPoints.value(i, NAN)))
             fail();
+    // The results the calculator keeps for macros: R in memory 0, each
+    // fitted parameter in its own memory, the statistics in 22 to 27.
     const Calculator &calc = *MPApplication::instance()->getCalculator();
+    if (!storable(calc.getMemory(0)))
+        fail();
+    for (int k = 1; k <= GeneralFit::PartialCount; ++k)
+        if (fit.testParamListPosition(k) && !storable(calc.getMemory(k)))
+            fail();
     for (int m = 22; m <= 27; ++m)
         if (!storable(calc.getMemory(m)))
             fail();

@@ -2,9 +2,12 @@
 
 // Plot streams of file versions 12 to 20 assembled field by field in the
 // layout's row order, with the records of the old layouts at their default
-// values unless a fixture sets them.
+// values unless a fixture sets them, and the data windows and selections of
+// the plots the writer is given.
+#include "app/MPApplication.h"
 #include "core/OldMPFontList.h"
 #include "core/StreamHelpers.h"
+#include "data/window/DataWindow.h"
 #include "legacy/OldGenFitRecords.h"
 #include "legacy/OldLabelRecords.h"
 #include "legacy/plot42/OldAxisRecords.h"
@@ -12,12 +15,48 @@
 #include "legacy/plot42/OldPlotTypeRecords.h"
 #include "legacy/plot42/OldPlotWideRecords.h"
 #include "legacy/plot42/OldVariableRecords.h"
+#include "plot/canvas/Plot.h"
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
 #include <QPoint>
 #include <functional>
+
+// A hidden data window whose column c holds base + 10 c + r in rows 0 to 2.
+inline DataWindow *filledDataWindow(int columns, double base)
+{
+    DataWindow *w = MPApplication::instance()->createNewDataWindow(columns, 5, false, false);
+    DataWindowNoUndo off(w);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < columns; ++c)
+            w->setDataValueFM(r, c, base + 10 * c + r);
+    return w;
+}
+
+// A plot of the given windows, one group each of columns 0 and 1, rows 0 to 2.
+inline void selectIds(Plot &plot, const QVector<int> &ids)
+{
+    PlotSelection &sel = plot.getPlotSelection();
+    sel.clear();
+    for (const int id : ids) {
+        const int g = sel.m_numGroups++;
+        sel.m_dataWindowId[g] = sel.m_winRef[g] = id;
+        sel.m_numColumns[g] = 2;
+        sel.m_columns[g][0] = 0;
+        sel.m_columns[g][1] = 1;
+        sel.m_startRow[g] = 0;
+        sel.m_endRow[g] = 2;
+    }
+}
+
+inline void selectWindows(Plot &plot, const QVector<DataWindow *> &windows)
+{
+    QVector<int> ids;
+    for (DataWindow *w : windows)
+        ids.append(w->getWindowId());
+    selectIds(plot, ids);
+}
 
 struct Gte12Stream {
     int version = 19;

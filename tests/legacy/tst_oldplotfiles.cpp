@@ -73,45 +73,11 @@ void closeAll()
     MPApplication::setMessageBoxHook(nullptr);
 }
 
-DataWindow *filledDataWindow(int columns, double base)
-{
-    DataWindow *w = app()->createNewDataWindow(columns, 5, false, false);
-    DataWindowNoUndo off(w);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < columns; ++c)
-            w->setDataValueFM(r, c, base + 10 * c + r);
-    return w;
-}
-
 QVector<double> columnValues(const DataWindow *w, int column)
 {
     QVector<double> values;
     w->gatherDataValues(values, 0, 2, column);
     return values;
-}
-
-// A plot of the given windows, one group each, and a fit on the first Y column.
-void selectIds(Plot &plot, const QVector<int> &ids)
-{
-    PlotSelection &sel = plot.getPlotSelection();
-    sel.clear();
-    for (const int id : ids) {
-        const int g = sel.m_numGroups++;
-        sel.m_dataWindowId[g] = sel.m_winRef[g] = id;
-        sel.m_numColumns[g] = 2;
-        sel.m_columns[g][0] = 0;
-        sel.m_columns[g][1] = 1;
-        sel.m_startRow[g] = 0;
-        sel.m_endRow[g] = 2;
-    }
-}
-
-void selectWindows(Plot &plot, const QVector<DataWindow *> &windows)
-{
-    QVector<int> ids;
-    for (DataWindow *w : windows)
-        ids.append(w->getWindowId());
-    selectIds(plot, ids);
 }
 
 int offsetOf(int headerField)
