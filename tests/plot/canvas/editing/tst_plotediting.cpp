@@ -136,6 +136,8 @@ private slots:
     void damagedRecordStops();
     void layoutObjectIsDroppedInPlotWindow();
     void crlfTextBecomesRows();
+    void pastedPictureTakesItsFrame_data();
+    void pastedPictureTakesItsFrame();
     void placedImageFitsPage();
 };
 
@@ -704,6 +706,39 @@ void tst_PlotEditing::crlfTextBecomesRows()
     const MPTable &table = static_cast<const TableObject *>(w.plot->getOrderListObject(entry))->getTable();
     QCOMPARE(table.getRows(), 3);
     QCOMPARE(table.getColumns(), 2);
+}
+
+void tst_PlotEditing::pastedPictureTakesItsFrame_data()
+{
+    QTest::addColumn<QRect>("drawn");
+    QTest::addColumn<QSizeF>("placed");
+    QTest::newRow("a small picture keeps its size") << QRect(10, 10, 120, 80) << QSizeF(120, 80);
+    QTest::newRow("a large one is scaled to the page") << QRect(0, 0, 2000, 1000) << QSizeF(540, 270);
+}
+
+// A pasted picture takes the size of its frame at 72 dpi, centred on the
+// page, and a larger one is scaled down to the page keeping its shape.
+void tst_PlotEditing::pastedPictureTakesItsFrame()
+{
+    QFETCH(QRect, drawn);
+    QFETCH(QSizeF, placed);
+    EditWindow w;
+    w.plot->getPlotSettings().dimensions.portRect = QRectF(0, 0, 540, 720);
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.fillRect(drawn, Qt::blue);
+    painter.end();
+    auto *data = new QMimeData;
+    data->setData(pictureMime(), writeQPictureToBuffer(picture));
+    QApplication::clipboard()->setMimeData(data);
+    const int steps = w.window->undoStack()->count();
+    QVERIFY(w.plot->doPaste());
+    QCOMPARE(w.window->undoStack()->count(), steps + 1);
+    const int entry = rootChain(*w.plot).last();
+    const QRectF frame = w.plot->getListItemFrame(entry, 4, false);
+    QVERIFY(std::abs(frame.width() - placed.width()) < 1.01);
+    QVERIFY(std::abs(frame.height() - placed.height()) < 1.01);
+    QCOMPARE(frame.center(), QPointF(270, 360));
 }
 
 void tst_PlotEditing::placedImageFitsPage()
