@@ -116,6 +116,9 @@ private slots:
     void colourWithoutSelectionSetsTool();
     void selectionAttributeReads_data();
     void selectionAttributeReads();
+    void groupReadsItsFirstMember_data();
+    void groupReadsItsFirstMember();
+    void textAttributesOfTheSelection();
     void oneItemDoesNotGroup();
     void groupKeepsPlaceAndOrder();
     void moveUpAtFrontStays();
@@ -320,6 +323,69 @@ void tst_PlotEditing::selectionAttributeReads()
     w.plot->receiveAttribForeColor(secondColour);
     selectOnly(w, {w.box, other});
     QCOMPARE(w.plot->getSelectionAttribute(3), read);
+}
+
+void tst_PlotEditing::groupReadsItsFirstMember_data()
+{
+    QTest::addColumn<bool>("labelFirst");
+    QTest::addColumn<int>("read");
+    QTest::newRow("a box first, in a group in a group: its colour") << false << 5;
+    QTest::newRow("a label first: nothing, though a line follows") << true << -1;
+}
+
+// A selected group shows the drawing attributes of its first member, down
+// through member groups; a label there has none to show.
+void tst_PlotEditing::groupReadsItsFirstMember()
+{
+    QFETCH(bool, labelFirst);
+    QFETCH(int, read);
+    EditWindow w;
+    selectOnly(w, {w.box});
+    w.plot->receiveAttribForeColor(5);
+    selectOnly(w, {w.line});
+    w.plot->receiveAttribForeColor(9);
+    selectOnly(w, labelFirst ? QVector<int>{w.label, w.line} : QVector<int>{w.box, w.line});
+    w.plot->GroupSelection();
+    if (!labelFirst) {
+        // In front of the label, inside a second group: read through both.
+        selectOnly(w, rootChain(*w.plot));
+        w.plot->GroupSelection();
+    }
+    const QVector<int> selected = w.plot->getSelectedItemList(1);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(w.plot->getOrderListObjectType(selected.first()), short(GroupObjectType));
+    QCOMPARE(w.plot->getSelectionAttribute(3), read);
+}
+
+// With a label selected its attributes show (of no one kind when more is
+// selected); a selection without text shows none, and no selection the
+// plot's current text attributes.
+void tst_PlotEditing::textAttributesOfTheSelection()
+{
+    EditWindow w;
+    w.plot->doClearSelection(1, false);
+    QCOMPARE(w.plot->getSelectionTextAttributes(), w.plot->getPlotSettings().labelAttributes.value(0));
+    selectOnly(w, {w.line});
+    const LAttributes none = w.plot->getSelectionTextAttributes();
+    QCOMPARE(int(none.style), 4096);
+    QCOMPARE(int(none.color), -1);
+    QCOMPARE(int(none.size), -1);
+    QCOMPARE(int(none.rotation), -1);
+    QCOMPARE(int(none.justification), -1);
+    QVERIFY(none.family.isEmpty());
+    QVERIFY(!none.opaque);
+    LAttributes own = w.plot->getOrderListLabel(w.label)->getLabelAttributes();
+    own.kind = 4;
+    PlotLabel legendLike = *w.plot->getOrderListLabel(w.label);
+    legendLike.kind = 4;
+    w.plot->doSetPlotLabel(w.label, legendLike);
+    selectOnly(w, {w.label});
+    QCOMPARE(int(w.plot->getSelectionTextAttributes().kind), 4);
+    selectOnly(w, {w.box, w.label});
+    LAttributes mixed = w.plot->getSelectionTextAttributes();
+    QCOMPARE(int(mixed.kind), 0);
+    mixed.kind = own.kind;
+    QCOMPARE(mixed, w.plot->getOrderListLabel(w.label)->getLabelAttributes());
 }
 
 void tst_PlotEditing::oneItemDoesNotGroup()
