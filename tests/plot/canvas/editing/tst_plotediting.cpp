@@ -25,6 +25,7 @@
 #include <QPicture>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -127,10 +128,13 @@ private slots:
     void duplicateOffsetsCopies();
     void alignOffsets_data();
     void alignOffsets();
+    void legendEditors_data();
+    void legendEditors();
     void cancelledTextAddsNothing();
     void polygonDoubleClicks();
     void contextMenus_data();
     void contextMenus();
+    void noMenuBehindTheFrontWindow();
     void pictureFrames_data();
     void pictureFrames();
     void oversizedExportReportsMemory();
@@ -509,6 +513,74 @@ void tst_PlotEditing::alignOffsets()
     QCOMPARE(Plot::calcAlignOffset(mode, QRectF(0, 0, 100, 50), QRectF(10, 20, 30, 10)), offset);
 }
 
+void tst_PlotEditing::legendEditors_data()
+{
+    QTest::addColumn<int>("picked"); // the entry picked inside the legend, -1 none
+    QTest::newRow("an entry opens its variable's settings") << 2;
+    QTest::newRow("outside the entries: the first label, for the whole legend") << -1;
+}
+
+// Editing a legend: a picked entry opens the settings of its variable; the
+// legend itself opens its first label without its text, and the font
+// chosen there goes to every entry.
+void tst_PlotEditing::legendEditors()
+{
+    QFETCH(int, picked);
+    EditWindow w;
+    const int legend = w.plot->AddGroup(1, -1, GroupObject::LegendGroup, -1);
+    QVector<int> entries;
+    for (int v = 0; v < 3; ++v) {
+        PlotLabel label = editTextLabel(QStringLiteral("variable %1").arg(v), QPointF(400, 400 + 300 * v));
+        label.kind = PlotLabel::LegendKind;
+        label.labelId = short(v);
+        entries << w.plot->doAddLabel(label, legend, -1, -1, false);
+    }
+    w.plot->recalcAllGroups(1);
+    w.plot->getGroupObject(legend)->selectedEntry = short(picked >= 0 ? entries.at(picked) : -1);
+    QVector<int> askedVariables;
+    const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner([&](PlotOptionDialogs::Request &r) {
+        if (r.kind == PlotOptionDialogs::Kind::VariableSettings)
+            askedVariables << r.code;
+        return false;
+    });
+    int edited = 0;
+    bool readOnly = false;
+    QString text;
+    LabelEditor::setExecHook([&](LabelEditor &editor) {
+        ++edited;
+        readOnly = editor.textEdit()->isReadOnly();
+        text = editor.textEdit()->toPlainText();
+        QTextCursor all(editor.textEdit()->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat courier;
+        courier.setFontFamily(QStringLiteral("Courier"));
+        all.mergeCharFormat(courier);
+        editor.accept();
+        return editor.result();
+    });
+    w.plot->editObject(legend, QPointF());
+    LabelEditor::setExecHook(nullptr);
+    PlotOptionDialogs::setRunner(saved);
+    if (picked >= 0) {
+        QCOMPARE(askedVariables, QVector<int>{picked});
+        QCOMPARE(edited, 0);
+        return;
+    }
+    QVERIFY(askedVariables.isEmpty());
+    QCOMPARE(edited, 1);
+    QVERIFY(readOnly);
+    QCOMPARE(text, QStringLiteral("variable 0"));
+    for (int e : entries) {
+        QCOMPARE(w.plot->getOrderListLabel(e)->getLabelAttributes().family, QStringLiteral("Courier"));
+        QVERIFY(w.plot->getOrderListLabel(e)->getText().startsWith(QStringLiteral("variable ")));
+    }
+    // One step gives the legend back.
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    for (int e : entries)
+        QVERIFY(w.plot->getOrderListLabel(e)->getLabelAttributes().family != QStringLiteral("Courier"));
+}
+
 void tst_PlotEditing::cancelledTextAddsNothing()
 {
     EditWindow w;
@@ -572,6 +644,12 @@ void tst_PlotEditing::contextMenus_data()
                                     << QStringLiteral("box")
                                     << QStringList{QStringLiteral("Copy Selection"), QStringLiteral("Axis Options...")}
                                     << false;
+    QTest::newRow("table") << Step([](EditWindow &w) { selectOnly(w, {addTable(w)}); }) << QStringLiteral("table")
+                           << QStringList{QStringLiteral("Edit Object..."), QStringLiteral("Send To Back")} << false;
+    QTest::newRow("user group") << Step([](EditWindow &w) {
+        selectOnly(w, {w.box, w.line});
+        w.plot->GroupSelection();
+    }) << QStringLiteral("box") << QStringList{QStringLiteral("UnGroup"), QStringLiteral("Send To Back")} << false;
 }
 
 // The menu chosen for what lies under the mouse, with its texts and states.
@@ -603,6 +681,8 @@ void tst_PlotEditing::contextMenus()
         low = w.plot->MapPtRefToLow(QPointF(500, 400));
     else if (entry == QLatin1String("box"))
         low = w.plot->getListItemFrame(w.box, 4, false).center();
+    else if (entry == QLatin1String("table"))
+        low = w.plot->getListItemFrame(w.plot->getSelectedItemList(1).value(0, -1), 4, false).center();
     else
         low = QPointF(500, 500);
     w.plot->doContextMenu(w.plot->MapPtLowToScreen(low).toPoint());
@@ -610,6 +690,24 @@ void tst_PlotEditing::contextMenus()
     for (const QString &text : texts)
         QVERIFY2(seen.contains(text), qPrintable(seen.join(QLatin1Char('|'))));
     QCOMPARE(group, groupEnabled);
+}
+
+// A plot whose window is not in front opens no menu.
+void tst_PlotEditing::noMenuBehindTheFrontWindow()
+{
+    EditWindow behind;
+    EditWindow front;
+    behind.window->show();
+    front.window->show();
+    MPApplication::instance()->receiveWindowActivation(front.window);
+    QVERIFY(MPApplication::instance()->findNthFrontWindowOfType(0, AnyWindowType, true, true) == front.window);
+    int menus = 0;
+    Plot::setContextMenuHook([&menus](QMenu &) { ++menus; });
+    behind.plot->doContextMenu(behind.plot->MapPtLowToScreen(QPointF(500, 500)).toPoint());
+    QCOMPARE(menus, 0);
+    front.plot->doContextMenu(front.plot->MapPtLowToScreen(QPointF(500, 500)).toPoint());
+    Plot::setContextMenuHook(nullptr);
+    QCOMPARE(menus, 1);
 }
 
 void tst_PlotEditing::pictureFrames_data()
