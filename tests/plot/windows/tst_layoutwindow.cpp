@@ -176,6 +176,8 @@ private slots:
     void pageFrameFollowsTheLineWidth();
     void twoPlotsOnAPatternedPage();
     void showLayoutPlotsShowsThePlacedOnes();
+    void aTurnedPaperUpdatesEveryPlot_data();
+    void aTurnedPaperUpdatesEveryPlot();
     void firstShowPlacesTheWindow_data();
     void firstShowPlacesTheWindow();
 };
@@ -844,6 +846,40 @@ void tst_LayoutWindow::showLayoutPlotsShowsThePlacedOnes()
     QVERIFY(placed->isVisible());
     QVERIFY(!other->isVisible());
     QVERIFY(messages.texts.isEmpty());
+}
+
+void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot_data()
+{
+    QTest::addColumn<bool>("turn");
+    QTest::newRow("landscape chosen: every plot updates") << true;
+    QTest::newRow("the paper kept: no update") << false;
+}
+
+// A layout object's size dialog that turns the paper tells every plot, so
+// that their rulers and pages follow the new paper.
+void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot()
+{
+    QFETCH(bool, turn);
+    PlotWindow *plot = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false,
+                                               false);
+    Plot *page = layout()->getPlot();
+    page->AddPlotToLayout(-1);
+    QSignalSpy plotUpdates(plot->getPlot(), &Plot::plotRulersChanged);
+    QSignalSpy pageUpdates(page, &Plot::plotRulersChanged);
+    PlotOptionDialogs::Runner before = PlotOptionDialogs::setRunner([turn](PlotOptionDialogs::Request &r) {
+        if (r.kind != PlotOptionDialogs::Kind::LayoutObjectSize)
+            return false;
+        LayoutObjSize dialog(*r.layoutSize, nullptr);
+        if (turn)
+            dialog.findChild<QRadioButton *>(QStringLiteral("landscapeButton"))->click();
+        dialog.accept();
+        return true;
+    });
+    QVERIFY(page->editLayoutObject(page->findNthLayoutEntry(1)));
+    PlotOptionDialogs::setRunner(before);
+    QCOMPARE(app()->getPageSetup(1).getOrientation(), turn ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QCOMPARE(plotUpdates.count(), turn ? 1 : 0);
+    QCOMPARE(pageUpdates.isEmpty(), !turn);
 }
 
 void tst_LayoutWindow::firstShowPlacesTheWindow_data()
