@@ -218,6 +218,15 @@ void Plot::applyDrawingAttribute(int index, int value)
         updateDefaultPlotToolAttributes();
         return;
     }
+    // A picked pie slice or legend entry stands for its variable: its
+    // drawing attribute is the variable's of the same meaning (fill pattern,
+    // line and fill colour, line width and style; a pen pattern has none).
+    if ((getPlotToolState() & 4) && getSelectedVariable() >= 0) {
+        static const int variableCodes[] = {-1, 1, -1, 3, 4, 2, 6};
+        if (index >= 1 && index <= 6 && variableCodes[index] > 0)
+            applyVarAttribute(variableCodes[index], value);
+        return;
+    }
     QVector<int> objects;
     for (int entry : getSelectedItemList(1)) {
         const PListObject &item = m_orderList.at(entry);

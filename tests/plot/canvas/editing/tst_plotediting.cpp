@@ -7,8 +7,10 @@
 #include "core/PictureWriters.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/BezierObject.h"
+#include "plot/settings/PlotTypes.h"
 #include "plot/objects/ImageObject.h"
 #include "plot/objects/LayoutObject.h"
+#include "plot/objects/PlotDataObject.h"
 #include "plot/objects/PolygonObject.h"
 #include "plot/objects/TableObject.h"
 #include "richtext/LabelEditor.h"
@@ -117,6 +119,7 @@ private slots:
     void colourWithoutSelectionSetsTool();
     void selectionAttributeReads_data();
     void selectionAttributeReads();
+    void pieSliceColourIsItsVariables();
     void groupReadsItsFirstMember_data();
     void groupReadsItsFirstMember();
     void textAttributesOfTheSelection();
@@ -327,6 +330,32 @@ void tst_PlotEditing::selectionAttributeReads()
     w.plot->receiveAttribForeColor(secondColour);
     selectOnly(w, {w.box, other});
     QCOMPARE(w.plot->getSelectionAttribute(3), read);
+}
+
+// A colour given to a picked pie slice is its variable's, as one undo step;
+// the plot frame itself keeps its own.
+void tst_PlotEditing::pieSliceColourIsItsVariables()
+{
+    EditWindow w(PlotTypes::Pie);
+    w.window->setNoUndo(true);
+    auto *pie = new PlotDataObject(Attributes());
+    const int frame = w.window->buildAddObject(PlotObject(pie), 1, -1, false, false);
+    w.window->setNoUndo(false);
+    selectOnly(w, {frame});
+    w.plot->getOrderList()[frame].setSelLevel1(true);
+    static_cast<PlotDataObject *>(w.plot->getOrderListObject(frame))->nextId = 1;
+    QCOMPARE(w.plot->getPlotToolState() & 4, 4);
+    const short before = w.plot->getPlotSettings().variables[1].main.lineColor;
+    const short other = w.plot->getPlotSettings().variables[0].main.lineColor;
+    const short frameColour = w.plot->getOrderListObject(frame)->getAttributeValue(3);
+    const short chosen = before == 12 ? 13 : 12;
+    w.plot->receiveAttribForeColor(chosen);
+    QCOMPARE(w.plot->getPlotSettings().variables[1].main.lineColor, chosen);
+    QCOMPARE(w.plot->getPlotSettings().variables[0].main.lineColor, other);
+    QCOMPARE(w.plot->getOrderListObject(frame)->getAttributeValue(3), frameColour);
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    QCOMPARE(w.plot->getPlotSettings().variables[1].main.lineColor, before);
 }
 
 void tst_PlotEditing::groupReadsItsFirstMember_data()
