@@ -11,6 +11,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/windows/PlotWindow.h"
+#include "widgets/pickers/ValuePicker.h"
 
 #include <QDataStream>
 
@@ -253,9 +254,29 @@ void CurveFitDialog::doVariableCellChanged(int row, int column)
                     smoothingValue = percent * 10;
                 }
             }
+        } else if (isGeneralFit && weightedGeneralFit) {
+            getWeightColumn(index);
         }
     }
     rowEdited[index] = true;
+}
+
+void CurveFitDialog::getWeightColumn(int index)
+{
+    const MPApplication *app = MPApplication::instance();
+    const DataWindow *window = app ? app->getDataWindowFromId(rowVariables.at(index).dataWindowId) : nullptr;
+    // The column selection dialog sits above this subsystem; the pickers'
+    // dialog table installed at start-up reaches it.
+    const auto &choose = ValuePicker::dialogs().columnSelection;
+    if (!window || !choose)
+        return;
+    QVector<QString> names;
+    names.reserve(window->getColumnCount());
+    for (int c = 0; c < window->getColumnCount(); ++c)
+        names.append(window->getColumnName(c));
+    int chosen = fitParams.at(index).weightColumn;
+    if (choose(chosen, names, GetMiscString(MiscStrings::Misc843), this) && chosen >= 0 && chosen < names.size())
+        fitParams[index].weightColumn = chosen;
 }
 
 void CurveFitDialog::doVariableCellPressed(int row, int column)

@@ -83,6 +83,9 @@ private:
     void copyRowValues(int row, bool residuals);
     void doPopViewMenu(int row);
     int clampRow(int row) const;
+    // A weighted general fit's standard-deviation column for a row, out of
+    // every column of the row's data window.
+    void getWeightColumn(int index);
 
     Plot *plot;
     int fitType;

@@ -262,8 +262,8 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
             const WindowBase *front = app()->findFrontWindowOfType(AnyWindowType, true, true);
             const bool plotInFront =
                 front && (front->getWindowType() == PlotWindowType || front->getWindowType() == LayoutWindowType);
-            if (plotInFront && front->getWindowType() == PlotWindowType
-                && (type == FileTypes::Pict || type == FileTypes::Pct)) {
+            // The layout window is a plot window too: its page takes the picture.
+            if (plotInFront && (type == FileTypes::Pict || type == FileTypes::Pct)) {
                 failed = addPictToPlot(static_cast<PlotWindow *>(const_cast<WindowBase *>(front)), readPictFile(path));
             } else if (plotInFront) {
                 failed = notAvailable(QObject::tr("Pictures"), report);

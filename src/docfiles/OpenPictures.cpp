@@ -44,8 +44,9 @@ bool addPictToPlot(PlotWindow *window, const QByteArray &pict)
     if (window == nullptr || !picture.isPictureValid() || frame.width() <= 0 || frame.height() <= 0)
         return true;
     Plot *plot = window->getPlot();
-    // The frame is in points, as the plot's low-resolution coordinates are.
-    const QRectF box = plot->MapRectLowToRef(QRectF(QPointF(0, 0), frame.size()));
+    // The frame is in points, as the plot's low-resolution coordinates are:
+    // centred on the page, and scaled down to it, keeping its shape, when larger.
+    const QRectF box = plot->MapRectLowToRef(plot->RescaleFrameToFit(QRectF(QPointF(0, 0), frame.size()), true));
     auto *object = new MacPictObject(box, pict, frame, pictureAttributes());
     return window->buildAddObject(PlotObject(object), 1, -1, true, true) < 0;
 }

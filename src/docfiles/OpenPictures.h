@@ -9,7 +9,8 @@ class PlotWindow;
 // file cannot be read or holds no picture.
 QByteArray readPictFile(const QString &path);
 
-// Places a PICT picture on the plot as a picture object the size of its
-// frame, at the page's top-left corner, as one undoable step. True when the
-// bytes hold no picture with an area.
+// Places a PICT picture on the plot or layout page as a picture object the
+// size of its frame, centred on the page (a larger one scaled down to the
+// page, keeping its shape), as one undoable step. True when the bytes hold
+// no picture with an area.
 bool addPictToPlot(PlotWindow *window, const QByteArray &pict);

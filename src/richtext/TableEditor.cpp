@@ -6,6 +6,7 @@
 #include "core/ColorIndexes.h"
 #include "core/MenuBuilders.h"
 #include "richtext/TableCellView.h"
+#include "richtext/TableEditorProxyStyle.h"
 #include "widgets/popups/ColorPalettePopup.h"
 
 #include <QAction>
@@ -269,6 +270,12 @@ void TableEditor::construct()
 {
     buildForm();
     undo = new QUndoStack(this);
+    proxyStyle = new TableEditorProxyStyle;
+    proxyStyle->setParent(this);
+    if (isWinOS()) {
+        tableWidget->horizontalHeader()->setStyle(proxyStyle);
+        tableWidget->verticalHeader()->setStyle(proxyStyle);
+    }
     viewDelegate = new TableEditorViewDelegate(colorTable, labelOptions, tableWidget);
     tableWidget->setItemDelegate(viewDelegate);
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -21,6 +21,7 @@ class QTableWidgetItem;
 class QTableWidgetSelectionRange;
 class QUndoStack;
 class QVBoxLayout;
+class TableEditorProxyStyle;
 class TableEditorViewDelegate;
 class TableFrame;
 
@@ -99,6 +100,8 @@ public:
     TableFrame *framePreview() const { return tableFrame; }
     TableEditorViewDelegate *delegate() const { return viewDelegate; }
     QUndoStack *undoStack() const { return undo; }
+    // The grid's header style; the headers carry it on Windows only.
+    const TableEditorProxyStyle *headerStyle() const { return proxyStyle; }
     QMenuBar *editorMenuBar() const { return menuBar; }
     const QVector<QMenu *> &editorMenus() const { return menus; }
     QAction *editorAction(const QString &objectName) const;
@@ -311,6 +314,9 @@ private:
     QTableWidget *tableWidget = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
     QUndoStack *undo = nullptr;
+    // A child of the dialog made after the grid, so that it outlives the
+    // headers that may use it.
+    TableEditorProxyStyle *proxyStyle = nullptr;
     GridState lastState;
     bool restoring = false;
 

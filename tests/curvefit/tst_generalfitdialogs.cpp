@@ -5,6 +5,8 @@
 
 #include "curvefit/GeneralFitDialog.h"
 #include "curvefit/GeneralFitLibraryDialog.h"
+#include "dialogs/plot/PickerDialogs.h"
+#include "widgets/pickers/ValuePicker.h"
 #include "formula/Calculator.h"
 #include "support/MPTestMain.h"
 #include "widgets/editor_area.h"
@@ -441,6 +443,75 @@ private slots:
             fp.plot().resize(640, 480);
             fp.plot().grab().save(QDir::temp().filePath(QStringLiteral("mp_genfit_plot.png")));
         }
+    }
+
+    void weightedRowAsksItsWeightColumn_data()
+    {
+        QTest::addColumn<bool>("weighted");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("column");
+        QTest::newRow("OK takes the chosen column") << true << true << 1 << 3;
+        QTest::newRow("Cancel keeps the column after Y") << true << false << 1 << 2;
+        QTest::newRow("an unweighted fit asks nothing") << false << true << 0 << 2;
+    }
+
+    // Checking a row of a weighted general fit asks for its standard
+    // deviations out of every column of its data window; the fit keeps it.
+    void weightedRowAsksItsWeightColumn()
+    {
+        QFETCH(bool, weighted);
+        QFETCH(bool, accept);
+        QFETCH(int, asked);
+        QFETCH(int, column);
+        const ValuePicker::Dialogs savedPickers = ValuePicker::dialogs();
+        installPickerDialogs();
+        QVector<double> x, y;
+        for (int i = 0; i < 12; ++i) {
+            x << i;
+            y << 1 + 2 * i + (i % 2 ? 0.1 : -0.1);
+        }
+        Sheet sheet({x, y, QVector<double>(12, 5.0), QVector<double>(12, 0.5)});
+        for (int c = 0; c < 4; ++c)
+            sheet.window->getColumnInfo(c).setColumnName(QStringLiteral("c%1").arg(c));
+        FitPlot fp(sheet, PlotTypes::Scatter, {0, 1});
+        GeneralFitTable library;
+        GeneralFit fit(QStringLiteral("line"));
+        fit.equation = QStringLiteral("m1 + m2 * M0; m1 = 1; m2 = 1;");
+        fit.weightData = weighted;
+        library.appendFit(fit, 0);
+        setLibrary(*fp.window, library);
+        QStringList listed;
+        QString prompt;
+        int proposed = -1;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            if (auto *c = qobject_cast<CurveFitDialog *>(&dialog)) {
+                c->table()->item(0, 1)->setCheckState(Qt::Checked);
+                c->accept();
+            } else if (auto *choose = qobject_cast<ColumnSelectionDialog *>(&dialog)) {
+                prompt = choose->windowTitle();
+                proposed = choose->table()->currentRow();
+                for (int r = 0; r < choose->table()->rowCount(); ++r)
+                    listed << choose->table()->item(r, 0)->text();
+                choose->table()->setCurrentCell(3, 0);
+                accept ? choose->accept() : choose->reject();
+            } else {
+                dialog.accept();
+            }
+        });
+        MessageCatcher messages;
+        fp.plot().selectCurveFit(RegInfo::FirstGeneralFit);
+        DataDialogRunner::setHook(nullptr);
+        ValuePicker::setDialogs(savedPickers);
+        QCOMPARE(listed.size(), 4 * asked);
+        if (asked) {
+            QCOMPARE(listed, (QStringList{"c0", "c1", "c2", "c3"}));
+            QCOMPARE(prompt, QStringLiteral("Select Weighting Column"));
+            QCOMPARE(proposed, 2);
+        }
+        const RegInfo *result = fitOf(sheet, 1, RegInfo::FirstGeneralFit);
+        QVERIFY2(result, qPrintable(messages.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(int(result->weightColumn), column);
     }
 
     // ---- The plot's library command

@@ -31,6 +31,7 @@ private slots:
     void undefinedResults();
     void failuresLeaveNothing_data();
     void failuresLeaveNothing();
+    void aCuspStopsAtThePassLimit();
     void abortRestores();
     void fitInsideARunningProgram();
 
@@ -457,6 +458,30 @@ void TestLevMar::failuresLeaveNothing()
     QVERIFY(!caught.texts.isEmpty());
     if (!message.isEmpty())
         QVERIFY2(caught.texts.join(' ').contains(message), qPrintable(caught.texts.join('|')));
+}
+
+// Zeros fitted by the root of |m1 - 2|: each step jumps across the cusp at 2
+// and back, a little nearer, so the parameter never settles and the
+// chi-square stays small and finite. The run ends at its 1,000th pass as a
+// failure and gives back what it had.
+void TestLevMar::aCuspStopsAtThePassLimit()
+{
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < 5; ++i)
+        d.add(i, 0);
+    GeneralFit fit = fitOf(QStringLiteral("sqrt(abs(m1 - 2)) + 0 * M0; m1 = 1;"));
+    RegInfo reg(15);
+    reg.coefficients[0] = 42;
+    const RegInfo before = reg;
+    calc().setMemory(1, 9);
+    calc().setMemory(GeneralFitMemory::Passes, -1);
+    MessageCatcher caught;
+    QVERIFY(fitOn(sheet, reg, fit, d));
+    QCOMPARE(caught.texts, QStringList{QStringLiteral("The curve fit did not converge.")});
+    QVERIFY(reg == before);
+    QCOMPARE(calc().getMemory(1), 9.0);
+    QCOMPARE(calc().getMemory(GeneralFitMemory::Passes), -1.0);
 }
 
 void TestLevMar::abortRestores()

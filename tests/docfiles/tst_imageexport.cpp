@@ -15,6 +15,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/objects/MacPictObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/FailingDevice.h"
@@ -653,20 +654,29 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("pict.png"));
         ImageSettings settings;
         const bool failed = saveImageFile(window, path, FileTypes::Png, settings);
-        const QRectF page = window->getPlot()->getPlotSettings().dimensions.portRect;
+        Plot *plot = window->getPlot();
+        const QRectF page = plot->getPlotSettings().dimensions.portRect;
+        QRectF placed;
+        for (const PlotObject &object : plot->getObjects())
+            if (const auto *picture = dynamic_cast<const MacPictObject *>(object.getObject()))
+                placed = plot->MapRectRefToLow(picture->getBox());
         window->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!failed);
-        // The picture sits at the page's top-left corner.
+        // The picture is centred on the page, at its own size.
+        QCOMPARE(placed.size(), QSizeF(expected.size()));
+        QCOMPARE(placed.center(), page.center());
+        const QPoint at = placed.topLeft().toPoint();
         const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), (page.size() + QSizeF(1, 1)).toSize());
         int differing = 0;
         for (int y = 0; y < expected.height(); ++y)
             for (int x = 0; x < expected.width(); ++x)
-                differing += image.pixel(x, y) != expected.pixel(x, y);
+                differing += image.pixel(at.x() + x, at.y() + y) != expected.pixel(x, y);
         QCOMPARE(differing, 0);
         // Nothing of it is drawn beyond its frame.
-        QCOMPARE(image.pixel(expected.width() + 2, expected.height() + 2), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(at.x() + expected.width() + 2, at.y() + expected.height() + 2), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(at.x() - 2, at.y() - 2), qRgb(255, 255, 255));
     }
 
     // Copying the whole page asks the vector kind of the dialog for the

@@ -2,6 +2,8 @@
 #include "docfiles/OpenPictures.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/MacPictObject.h"
+#include "docfiles/OpenDocuments.h"
+#include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 
@@ -15,6 +17,9 @@ class tst_PictOpen : public QObject
     Q_OBJECT
 private slots:
     void fileTakesItsFrame();
+    void placedOnThePage_data();
+    void placedOnThePage();
+    void openedOntoTheLayoutWindow();
     void refusals_data();
     void refusals();
 };
@@ -55,6 +60,62 @@ void tst_PictOpen::fileTakesItsFrame()
     QCOMPARE(window->undoStack()->count(), 1);
     window->undoStack()->undo();
     QVERIFY(onlyPicture(*window->getPlot()) == nullptr);
+}
+
+// The header of a picture with the frame and nothing drawn in it.
+static QByteArray emptyPicture(int width, int height)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint16(0) << qint16(0) << qint16(0) << qint16(height) << qint16(width) << quint16(0x1101)
+        << quint8(0xFF);
+    return bytes;
+}
+
+void tst_PictOpen::placedOnThePage_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSizeF>("placed");
+    QTest::newRow("a small one keeps its size") << QSize(120, 80) << QSizeF(120, 80);
+    QTest::newRow("a wide one is scaled to the page's width") << QSize(2000, 1000) << QSizeF(540, 270);
+    QTest::newRow("a tall one to the page's height") << QSize(1000, 3000) << QSizeF(240, 720);
+}
+
+// On a 540 x 720 point page the picture is centred, and a larger one scaled
+// down to the page keeping its shape; the object keeps the picture's own frame.
+void tst_PictOpen::placedOnThePage()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QSizeF, placed);
+    auto window = newPlotWindow();
+    Plot *plot = window->getPlot();
+    plot->getPlotSettings().dimensions.portRect = QRectF(0, 0, 540, 720);
+    QCOMPARE(addPictToPlot(window.get(), emptyPicture(frame.width(), frame.height())), false);
+    const MacPictObject *object = onlyPicture(*plot);
+    QVERIFY(object != nullptr);
+    QCOMPARE(object->getSourceFrame(), QRectF(QPointF(0, 0), QSizeF(frame)));
+    const QRectF low = plot->MapRectRefToLow(object->getBox());
+    QCOMPARE(low.size(), placed);
+    QCOMPARE(low.center(), QPointF(270, 360));
+}
+
+// File > Open of a PICT file with the layout window in front puts the
+// picture on the page as one undo step.
+void tst_PictOpen::openedOntoTheLayoutWindow()
+{
+    MPApplication *app = MPApplication::instance();
+    LayoutWindow *layout = app->createNewLayoutWin(true);
+    QVERIFY(layout);
+    app->receiveWindowActivation(layout);
+    const QString path = QFINDTESTDATA("fixtures/pict/palette.pict");
+    QVERIFY(!OpenAFile(path, false, false, false));
+    const MacPictObject *object = onlyPicture(*layout->getPlot());
+    QVERIFY(object != nullptr);
+    QCOMPARE(object->getPictData(), readPictFile(path));
+    QCOMPARE(layout->getPlot()->MapRectRefToLow(object->getBox()).size(), QSizeF(40, 24));
+    QCOMPARE(layout->undoStack()->count(), 1);
+    QVERIFY(layout->isWindowChanged());
+    layout->resetToDefaults();
 }
 
 void tst_PictOpen::refusals_data()

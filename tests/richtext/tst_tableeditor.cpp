@@ -1,4 +1,6 @@
 #include "TableEditorSupport.h"
+#include "core/Accessors.h"
+#include "richtext/TableEditorProxyStyle.h"
 #include "support/MPTestMain.h"
 #include "widgets/popups/ColorPalettePopup.h"
 
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +32,7 @@ private slots:
     void cleanup();
     void opensOnEmptyTableWithDefaults();
     void opensOnStyledTable();
+    void headerStyleIsOwnedAndSetOnlyOnWindows();
     void roundTrip_data();
     void roundTrip();
     void okHandsBackEditsCancelChangesNothing();
@@ -113,6 +117,20 @@ void TestTableEditor::cleanup()
     TableEditor::setDialogHook(nullptr);
     TableEditor::setMenuHook(nullptr);
     TableEditor::m_autoResize = false;
+}
+
+void TestTableEditor::headerStyleIsOwnedAndSetOnlyOnWindows()
+{
+    MPTable table;
+    QPointer<const QStyle> style;
+    {
+        TableEditor editor(table);
+        style = editor.headerStyle();
+        QVERIFY(style);
+        for (const QHeaderView *header : {editor.grid()->horizontalHeader(), editor.grid()->verticalHeader()})
+            QCOMPARE(header->style() == style, isWinOS());
+    }
+    QVERIFY(!style);
 }
 
 void TestTableEditor::opensOnEmptyTableWithDefaults()

@@ -17,16 +17,3 @@ public:
 private:
     std::function<bool()> isWindows;
 };
-
-// Header sections of the table editor's grid: a light grey Base, and on
-// Windows a light grey line at the bottom and the right of each section.
-class TableEditorProxyStyle : public QProxyStyle
-{
-public:
-    explicit TableEditorProxyStyle(std::function<bool()> isWindows = {});
-    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                     const QWidget *widget) const override;
-
-private:
-    std::function<bool()> isWindows;
-};

@@ -1,5 +1,6 @@
 #include "dialogs/plot/PickerDialogs.h"
 
+#include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "widgets/pickers/ValuePicker.h"
@@ -226,21 +227,23 @@ void CustomMarkerNumber::accept()
 
 void installPickerDialogs()
 {
+    // Through the dialog runner, so that a test can answer each of them.
+    const auto accepted = [](QDialog &&dialog) { return DataDialogRunner::exec(dialog) == QDialog::Accepted; };
     ValuePicker::Dialogs dialogs;
-    dialogs.fontSelection = [](QString &family, QWidget *parent) {
-        return FontSelection(family, parent).exec() == QDialog::Accepted;
+    dialogs.fontSelection = [accepted](QString &family, QWidget *parent) {
+        return accepted(FontSelection(family, parent));
     };
-    dialogs.customFontSize = [](QWidget *parent) { return CustomFontSize(parent).exec() == QDialog::Accepted; };
-    dialogs.customMarkerSize = [](int &size, QWidget *parent) {
-        return CustomMarkerSize(size, parent).exec() == QDialog::Accepted;
+    dialogs.customFontSize = [accepted](QWidget *parent) { return accepted(CustomFontSize(parent)); };
+    dialogs.customMarkerSize = [accepted](int &size, QWidget *parent) {
+        return accepted(CustomMarkerSize(size, parent));
     };
-    dialogs.customMarkerNumber = [](int &number, QWidget *parent) {
-        return CustomMarkerNumber(number, parent).exec() == QDialog::Accepted;
+    dialogs.customMarkerNumber = [accepted](int &number, QWidget *parent) {
+        return accepted(CustomMarkerNumber(number, parent));
     };
-    dialogs.columnSelection = [](int &index, const QVector<QString> &names, const QString &prompt,
-                                 QWidget *parent) {
+    dialogs.columnSelection = [accepted](int &index, const QVector<QString> &names, const QString &prompt,
+                                         QWidget *parent) {
         QVector<QString> list = names;
-        return ColumnSelectionDialog(index, list, prompt, parent).exec() == QDialog::Accepted;
+        return accepted(ColumnSelectionDialog(index, list, prompt, parent));
     };
     ValuePicker::setDialogs(dialogs);
 }

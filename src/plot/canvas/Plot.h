@@ -1108,6 +1108,9 @@ public:
     // drawing attribute by index: the tool's value with nothing selected,
     // the selected objects' common value, -1 where they differ.
     int getSelectionAttribute(int index) const;
+    // A group's drawing attribute is its first member's, followed down
+    // through member groups; -1 for a label, an empty group or no entry.
+    int getGroupAttribute(int first, int index) const;
     // The selected label's text attributes, else the plot's default text.
     LAttributes getSelectionTextAttributes() const;
     // Attribute code of the text-attribute menu (1 rotation .. 7 erase

@@ -106,7 +106,8 @@ int Plot::getSelectionAttribute(int index) const
         const AbstractPObject *object = m_objects.at(item.index).getObject();
         if (!object)
             continue;
-        const int v = object->getAttributeValue(index);
+        const int v = object->getType() == GroupObjectType ? getGroupAttribute(getGroupIndex(entry), index)
+                                                           : object->getAttributeValue(index);
         if (first) {
             value = v;
             first = false;
@@ -117,12 +118,48 @@ int Plot::getSelectionAttribute(int index) const
     return value;
 }
 
+int Plot::getGroupAttribute(int first, int index) const
+{
+    // Bounded by the list's size, so that a damaged chain cannot loop.
+    for (int entry = first, steps = 0; isValidOrderListIndex(entry) && steps < m_orderList.size(); ++steps) {
+        const PListObject &item = m_orderList.at(entry);
+        if (item.kind != PListObject::ObjectKind || item.index < 0 || item.index >= m_objects.size())
+            return -1;
+        const AbstractPObject *object = m_objects.at(item.index).getObject();
+        if (!object)
+            return -1;
+        if (object->getType() != GroupObjectType)
+            return object->getAttributeValue(index);
+        entry = getGroupIndex(entry);
+    }
+    return -1;
+}
+
 LAttributes Plot::getSelectionTextAttributes() const
 {
-    for (int entry : getSelectedItemList(1))
-        if (const PlotLabel *label = getOrderListLabel(entry))
-            return label->getLabelAttributes();
-    return m_plotSettings.labelAttributes.isEmpty() ? LAttributes() : m_plotSettings.labelAttributes.first();
+    const LAttributes current =
+        m_plotSettings.labelAttributes.isEmpty() ? LAttributes() : m_plotSettings.labelAttributes.first();
+    const QVector<int> selected = getSelectedItemList(1);
+    if (selected.isEmpty())
+        return current;
+    for (int entry : selected)
+        if (const PlotLabel *label = getOrderListLabel(entry)) {
+            LAttributes attributes = label->getLabelAttributes();
+            // Several items are no one kind of label: no colour lock applies.
+            if (selected.size() > 1)
+                attributes.kind = 0;
+            return attributes;
+        }
+    // Items without text: the menus check nothing.
+    LAttributes none = current;
+    none.style = LAttributes::NoText;
+    none.rotation = -1;
+    none.justification = -1;
+    none.family.clear();
+    none.size = -1;
+    none.color = -1;
+    none.opaque = false;
+    return none;
 }
 
 void Plot::applyTextAttributesToSelection(int attribute, const LAttributes &attributes)
@@ -179,6 +216,15 @@ void Plot::applyDrawingAttribute(int index, int value)
     if (!isSelectionAvailable(1)) {
         m_toolAttributes.setAttributeValue(index, short(value));
         updateDefaultPlotToolAttributes();
+        return;
+    }
+    // A picked pie slice or legend entry stands for its variable: its
+    // drawing attribute is the variable's of the same meaning (fill pattern,
+    // line and fill colour, line width and style; a pen pattern has none).
+    if ((getPlotToolState() & 4) && getSelectedVariable() >= 0) {
+        static const int variableCodes[] = {-1, 1, -1, 3, 4, 2, 6};
+        if (index >= 1 && index <= 6 && variableCodes[index] > 0)
+            applyVarAttribute(variableCodes[index], value);
         return;
     }
     QVector<int> objects;

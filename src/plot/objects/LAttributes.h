@@ -13,7 +13,8 @@ public:
     enum : qint16 { StreamVersion = 1 };
     // The smallest record: a null family string.
     enum { MinStreamBytes = 6 + 6 + 4 + 6 + 1 };
-    enum Style : short { Bold = 1, Italic = 2, Underline = 4, Overline = 8, StrikeOut = 16 };
+    // NoText marks attributes read from a selection that holds no text.
+    enum Style : short { Bold = 1, Italic = 2, Underline = 4, Overline = 8, StrikeOut = 16, NoText = 4096 };
     enum Justification : short { Left = 0, Right = 1, Centred = 2 };
 
     LAttributes() = default;

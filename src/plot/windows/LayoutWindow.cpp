@@ -28,6 +28,25 @@ LayoutWindow::LayoutWindow(QWidget *parent) : PlotWindow(LayoutMode{}, parent)
 
 LayoutWindow::~LayoutWindow() = default;
 
+void LayoutWindow::adjustWindowPosition(bool)
+{
+    QWidget *top = getBaseWindowWidget();
+    MPApplication *app = MPApplication::instance();
+    if (!top || !app)
+        return;
+    setPositionPending(false);
+    QPoint p = app->getDefaultWindowPositions().layoutPosition;
+    if (p == QPoint(-1, -1)) {
+        int px = 0;
+        int py = 0;
+        app->getWindowPadding(px, py);
+        p = app->defaultScreenFrame().topLeft() + QPoint(px, py);
+    } else if (!app->isValidWindowPosition(this, p)) {
+        p = keptOnScreen(p, MPApplication::windowFrameGeometry(top).size(), true);
+    }
+    MPApplication::moveWindowFrame(top, p);
+}
+
 void LayoutWindow::setSaveHooks(SaveHooks hooks)
 {
     saveHooks() = std::move(hooks);

@@ -50,6 +50,9 @@ public slots:
     void addPlotToLayout(int position = -1);
     void arrangePlots();
     void editLayoutBackground();
+    // Where the layout window was last, or the top-left of the screen, moved
+    // back onto the screen when it would leave it.
+    void adjustWindowPosition(bool resetPosition = false) override;
     void receiveWindowPositionMove() override {}
     bool doClose(bool modifier = false) override;
     bool doSave() override;

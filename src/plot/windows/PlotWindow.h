@@ -289,6 +289,9 @@ public slots:
 protected:
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A remembered window position moved back onto the screen at it, for a
+    // window frame of that size.
+    static QPoint keptOnScreen(QPoint position, const QSize &frame, bool endAtRightEdge);
 
 private:
     // The rebuild of doUpdatePlotNow and auto_refresh after the re-read.

@@ -160,31 +160,44 @@ void PlotWindow::adjustWindowPosition(bool resetPosition)
     if (resetPosition)
         m_initWindowPosition = true;
     QPoint p = m_lastWindowPosition;
-    int h = 0;
-    int v = 0;
-    int oh = 0;
-    int ov = 0;
-    app->getWindowPadding(h, v);
-    app->getWindowOffsets(oh, ov);
     if (m_initWindowPosition) {
         m_initWindowPosition = false;
+        int h = 0;
+        int v = 0;
+        app->getWindowPadding(h, v);
         p = app->defaultScreenFrame().topLeft() + QPoint(h, v);
     } else {
-        const QRect s = app->getScreenFrame(p);
-        const int right = s.x() + s.width();
-        const int bottom = s.y() + s.height();
-        if (p.y() + frame.height() > bottom || p.y() < s.top())
-            p.setY(s.top() + v);
-        if (p.x() > s.left()) {
-            if (p.x() + frame.width() > right - oh)
-                p.setX(s.left() + oh);
-        } else {
-            p.setX(right - frame.width() - oh);
-        }
-        if (p.x() < s.left())
-            p.setX(s.left());
+        p = keptOnScreen(p, frame.size(), false);
     }
     top->move(p);
+}
+
+QPoint PlotWindow::keptOnScreen(QPoint p, const QSize &frame, bool endAtRightEdge)
+{
+    const MPApplication *app = MPApplication::instance();
+    int px = 0;
+    int py = 0;
+    int ox = 0;
+    int oy = 0;
+    app->getWindowPadding(px, py);
+    app->getWindowOffsets(ox, oy);
+    const QRect s = app->getScreenFrame(p);
+    const int right = s.x() + s.width();
+    const int bottom = s.y() + s.height();
+    if (p.y() + frame.height() > bottom || p.y() < s.top())
+        p.setY(s.top() + py);
+    // Left of the screen a window goes over to the right side; past the
+    // right edge a plot window starts again at the left, the layout window
+    // comes back to end at the edge.
+    if (p.x() > s.left()) {
+        if (p.x() + frame.width() > right - ox)
+            p.setX(endAtRightEdge ? right - ox - frame.width() : s.left() + ox);
+    } else {
+        p.setX(right - frame.width() - ox);
+    }
+    if (p.x() < s.left())
+        p.setX(s.left());
+    return p;
 }
 
 void PlotWindow::receiveWindowPositionMove()
@@ -207,9 +220,14 @@ void PlotWindow::showEvent(QShowEvent *event)
     if (!notYetShown || !testAttribute(Qt::WA_WState_Created))
         return;
     notYetShown = false;
-    // The layout window is placed as the other floating windows are.
-    if (layoutWindow)
-        return;
+    // Set again, so that the native window that exists now carries the path.
+    if (getHasFilePath()) {
+        const QString path = getFilePath();
+        const bool direct = getSaveToFilePath();
+        clearFilePath();
+        setFilePath(path);
+        setSaveToFilePath(direct);
+    }
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     if (MPApplication *app = MPApplication::instance())

@@ -554,6 +554,51 @@ private slots:
         QVERIFY(!app()->isQuitInProgress());
     }
 
+    // A quit with no saving asks each changed window itself; Shift, which
+    // closes a plot window without asking at other times, is ignored then.
+    void shiftIsIgnoredWhileQuitting_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("cancel keeps the window and stops the quit") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("discard closes it and quits") << int(QMessageBox::Discard) << true;
+    }
+
+    void shiftIsIgnoredWhileQuitting()
+    {
+        QFETCH(int, reply);
+        QFETCH(bool, quits);
+        QPointer<PlotWindow> plot = newPlot();
+        plot->setWindowChanged(true);
+        const QString name = plot->getWindowName();
+        QStringList questions;
+        MPApplication::setMessageBoxHook([&](QMessageBox &box) {
+            if (!(box.standardButtons() & QMessageBox::Discard))
+                return int(QMessageBox::Ok);
+            questions.append(box.text());
+            return reply;
+        });
+        PlotWindow::setModifierQuery([] {
+            Modifiers keys;
+            keys.shift = true;
+            return keys;
+        });
+        app()->receiveAppQuit(false);
+        PlotWindow::setModifierQuery(nullptr);
+        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
+            messages.append(box.text());
+            return int(QMessageBox::Ok);
+        });
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions.first().contains(name));
+        QCOMPARE(exits.size(), quits ? 1 : 0);
+        QVERIFY(!app()->isQuitInProgress());
+        flushDeletes();
+        QCOMPARE(plot.isNull(), quits);
+        if (!quits)
+            QVERIFY(plot->isWindowChanged());
+    }
+
     void aSecondQuitWhileTheDialogIsOpenDoesNothing()
     {
         newData()->setWindowChanged(true);

@@ -6,11 +6,14 @@
 
 #include "app/MessageCatcher.h"
 #include "dialogs/plot/ErrorBarDialogs.h"
+#include "dialogs/plot/PickerDialogs.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "support/MPTestMain.h"
 #include "widgets/pickers/ColorPickers.h"
 #include "widgets/pickers/ErrorBarCombo.h"
+#include "widgets/pickers/ValuePicker.h"
+#include "widgets/tools/ToolTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -393,6 +396,53 @@ private slots:
         QCOMPARE(d.getWorkingOptions().color, short(4));
         d.reject();
         QVERIFY(o == linkedOptions());
+    }
+
+    // Past 99 columns the column submenu ends in "More...", whose column
+    // selection dialog lists every column and sets the one chosen.
+    void aWideWindowsColumnMenuEndsInMore()
+    {
+        const ValuePicker::Dialogs saved = ValuePicker::dialogs();
+        installPickerDialogs();
+        Sheet sheet(QVector<QVector<double>>(150, QVector<double>{1}));
+        for (int c = 0; c < 150; ++c)
+            sheet.window->getColumnInfo(c).setColumnName(QStringLiteral("c%1").arg(c));
+        ErrOptions o = linkedOptions();
+        o.flags = 0;
+        S d({}, o, sheet.id, nullptr);
+        QStringList listed;
+        Answer answer([&listed](QDialog &dialog) {
+            auto *choose = qobject_cast<ColumnSelectionDialog *>(&dialog);
+            if (!choose)
+                return dialog.reject();
+            for (int r = 0; r < choose->table()->rowCount(); ++r)
+                listed << choose->table()->item(r, 0)->text();
+            choose->table()->setCurrentCell(140, 0);
+            choose->accept();
+        });
+        QStringList entries;
+        PopupWatcher watcher([&entries](QMenu *menu) {
+            for (QAction *a : menu->actions()) {
+                if (!a->menu())
+                    continue;
+                for (QAction *entry : a->menu()->actions())
+                    entries << entry->text();
+                a->menu()->actions().last()->trigger();
+            }
+        });
+        d.ui.upperErrorCombo->showPopup();
+        ValuePicker::setDialogs(saved);
+        // 99 names, a separator, "More...".
+        QCOMPARE(entries.size(), 101);
+        QCOMPARE(entries.at(98), QStringLiteral("c98"));
+        QCOMPARE(entries.last(), QStringLiteral("More..."));
+        QCOMPARE(listed.size(), 150);
+        QCOMPARE(listed.last(), QStringLiteral("c149"));
+        QCOMPARE(d.ui.upperErrorCombo->getErrorType(), int(ErrOptions::DataColumn));
+        QCOMPARE(d.ui.upperErrorCombo->getDataColumn(), 140);
+        d.accept();
+        QCOMPARE(o.upperType, short(ErrOptions::DataColumn));
+        QCOMPARE(o.upperColumn, short(140));
     }
 
     void pictures()

@@ -3,6 +3,7 @@
 // Base colour; with Windows forced they add their light grey lines.
 
 #include "dialogs/plot/HeaderProxyStyles.h"
+#include "richtext/TableEditorProxyStyle.h"
 #include "support/MPTestMain.h"
 
 #include <QApplication>

@@ -6,6 +6,10 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "app/WindowBase.h"
+#include "data/window/DataWindow.h"
+#include "formula/Calculator.h"
+#include "plot/build/GalleryPlot.h"
+#include "plot/windows/PlotWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/NoteFiles.h"
 #include "widgets/editor_area.h"
@@ -432,6 +436,55 @@ private slots:
         QCOMPARE(other.function, QStringLiteral("sqrt(X)"));
         QCOMPARE(other.points, 50);
         QCOMPARE(mode, 1);
+    }
+
+    void functionAngleUnitLeavesTheCalculatorsMode_data()
+    {
+        QTest::addColumn<bool>("calculatorDegrees");
+        QTest::addColumn<bool>("chosenDegrees");
+        QTest::newRow("degrees over a calculator in radians") << false << true;
+        QTest::newRow("radians over a calculator in degrees") << true << false;
+    }
+
+    // A new function plot opens in the calculator's unit; the unit chosen
+    // computes the points and is stored, and the calculator keeps its own.
+    void functionAngleUnitLeavesTheCalculatorsMode()
+    {
+        QFETCH(bool, calculatorDegrees);
+        QFETCH(bool, chosenDegrees);
+        const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner({});
+        installPlotBuildDialogs();
+        Calculator *calculator = MPApplication::instance()->getCalculator();
+        calculator->setDegRadMode(calculatorDegrees);
+        bool openedInDegrees = !calculatorDegrees;
+        DataDialogRunner::setHook([&](QDialog &d) {
+            auto *dialog = qobject_cast<FunctionPlotDialog *>(&d);
+            if (!dialog)
+                return d.reject();
+            openedInDegrees = dialog->degreeButton->isChecked();
+            dialog->functionEdit->setPlainText(QStringLiteral("sin(X)"));
+            dialog->xMinEdit->setText(QStringLiteral("0"));
+            dialog->xMaxEdit->setText(QStringLiteral("90"));
+            dialog->numPointsEdit->setText(QStringLiteral("2"));
+            (chosenDegrees ? dialog->degreeButton : dialog->radianButton)->setChecked(true);
+            dialog->newPlotButton->click();
+        });
+        MessageCatcher catcher;
+        int id = -1;
+        const bool failed = buildFunctionPlot(id);
+        DataDialogRunner::setHook(nullptr);
+        PlotOptionDialogs::setRunner(saved);
+        QVERIFY2(!failed, qPrintable(catcher.texts.join('|')));
+        QCOMPARE(openedInDegrees, calculatorDegrees);
+        QCOMPARE(calculator->isDegreeMode(), calculatorDegrees);
+        MPApplication *app = MPApplication::instance();
+        PlotWindow *made = app->getPlotWindowFromId(app->getActivePlotWindowId());
+        QVERIFY(made);
+        QCOMPARE(made->getPlotSettings().generalOptions.function.degrees, short(chosenDegrees ? 1 : 0));
+        const DataWindow *data = app->getDataWindowFromId(made->getArchiveDataList().value(0, -1));
+        QVERIFY(data);
+        QVERIFY(std::abs(data->getColumn(1)->getDataValue(1) - (chosenDegrees ? 1.0 : std::sin(90.0))) < 1e-9);
+        made->closeWindow(MP::DiscardChanges);
     }
 
     void theRunnerAnswersWhereTheDialogsWould()

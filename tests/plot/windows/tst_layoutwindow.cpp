@@ -176,6 +176,10 @@ private slots:
     void pageFrameFollowsTheLineWidth();
     void twoPlotsOnAPatternedPage();
     void showLayoutPlotsShowsThePlacedOnes();
+    void aTurnedPaperUpdatesEveryPlot_data();
+    void aTurnedPaperUpdatesEveryPlot();
+    void firstShowPlacesTheWindow_data();
+    void firstShowPlacesTheWindow();
 };
 
 void tst_LayoutWindow::defaultArrangementBytes()
@@ -842,6 +846,87 @@ void tst_LayoutWindow::showLayoutPlotsShowsThePlacedOnes()
     QVERIFY(placed->isVisible());
     QVERIFY(!other->isVisible());
     QVERIFY(messages.texts.isEmpty());
+}
+
+void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot_data()
+{
+    QTest::addColumn<bool>("turn");
+    QTest::newRow("landscape chosen: every plot updates") << true;
+    QTest::newRow("the paper kept: no update") << false;
+}
+
+// A layout object's size dialog that turns the paper tells every plot, so
+// that their rulers and pages follow the new paper.
+void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot()
+{
+    QFETCH(bool, turn);
+    PlotWindow *plot = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false,
+                                               false);
+    Plot *page = layout()->getPlot();
+    page->AddPlotToLayout(-1);
+    QSignalSpy plotUpdates(plot->getPlot(), &Plot::plotRulersChanged);
+    QSignalSpy pageUpdates(page, &Plot::plotRulersChanged);
+    PlotOptionDialogs::Runner before = PlotOptionDialogs::setRunner([turn](PlotOptionDialogs::Request &r) {
+        if (r.kind != PlotOptionDialogs::Kind::LayoutObjectSize)
+            return false;
+        LayoutObjSize dialog(*r.layoutSize, nullptr);
+        if (turn)
+            dialog.findChild<QRadioButton *>(QStringLiteral("landscapeButton"))->click();
+        dialog.accept();
+        return true;
+    });
+    QVERIFY(page->editLayoutObject(page->findNthLayoutEntry(1)));
+    PlotOptionDialogs::setRunner(before);
+    QCOMPARE(app()->getPageSetup(1).getOrientation(), turn ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QCOMPARE(plotUpdates.count(), turn ? 1 : 0);
+    QCOMPARE(pageUpdates.isEmpty(), !turn);
+}
+
+void tst_LayoutWindow::firstShowPlacesTheWindow_data()
+{
+    // On the offscreen 800 x 600 screen, with padding 20, 20 and edge
+    // offsets 20, 24; a window of 400 x 300. Negative expected coordinates
+    // count from the right edge: -20 is 800 - 20 - the window's width.
+    QTest::addColumn<QPoint>("remembered");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("none: the screen's corner plus the padding") << QPoint(-1, -1) << QPoint(20, 20);
+    QTest::newRow("on the screen: kept") << QPoint(100, 50) << QPoint(100, 50);
+    QTest::newRow("past the right edge") << QPoint(700, 50) << QPoint(-20, 50);
+    QTest::newRow("past the bottom") << QPoint(100, 500) << QPoint(100, 20);
+    QTest::newRow("left of the screen: over to the right") << QPoint(-50, 10) << QPoint(-20, 10);
+}
+
+// The first show fits the layout window to the screen and puts it where it
+// was remembered, corrected onto the screen; a fresh window is one that has
+// never been shown.
+void tst_LayoutWindow::firstShowPlacesTheWindow()
+{
+    QFETCH(QPoint, remembered);
+    QFETCH(QPoint, placed);
+    QPoint &stored = app()->defaultWindowPositions().layoutPosition;
+    const QPoint saved = stored;
+    stored = remembered;
+    LayoutWindow fresh(nullptr);
+    fresh.setFilePath(QStringLiteral("/tmp/kept.qlay"));
+    fresh.setSaveToFilePath(true);
+    fresh.resize(400, 300);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    stored = saved;
+    const QRect frame = MPApplication::windowFrameGeometry(&fresh);
+    const QRect screen = app()->defaultScreenFrame();
+    QCOMPARE(screen, QRect(0, 0, 800, 600));
+    const QPoint expected(placed.x() < 0 ? screen.right() + 1 + placed.x() - frame.width() : placed.x(), placed.y());
+    QCOMPARE(frame.topLeft(), expected);
+    QVERIFY(!fresh.isPositionPending());
+    // The path is set again on the native window, with its save flag.
+    QCOMPARE(fresh.windowFilePath(), QStringLiteral("/tmp/kept.qlay"));
+    QVERIFY(fresh.getSaveToFilePath());
+    // Later shows leave the place the user gave it.
+    fresh.hide();
+    MPApplication::moveWindowFrame(&fresh, QPoint(30, 40));
+    fresh.show();
+    QCOMPARE(MPApplication::windowFrameGeometry(&fresh).topLeft(), QPoint(30, 40));
 }
 
 MP_TEST_MAIN(tst_LayoutWindow)

@@ -6,6 +6,7 @@
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/LineObject.h"
 #include "plot/objects/PlotDataObject.h"
+#include "plot/canvas/datamouse/DataMouseFixtures.h"
 #include "plot/objects/PolygonObject.h"
 #include "plot/windows/PlotWindow.h"
 #include "richtext/LabelEditor.h"
@@ -181,6 +182,11 @@ private slots:
     void axisColourSlot();
     void editorsOfTheTextAndArrowTools_data();
     void editorsOfTheTextAndArrowTools();
+    void pieSliceDrag();
+    void axisMove_data();
+    void axisMove();
+    void focusLoss_data();
+    void focusLoss();
 };
 
 void tst_PlotMouse::init()
@@ -471,6 +477,15 @@ void tst_PlotMouse::drawingTools()
 
 using Points = QVector<QPoint>;
 
+// A press and a release on each point in turn.
+static void clickEach(Plot *plot, const Points &clicks)
+{
+    for (const QPoint &p : clicks) {
+        QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, p);
+    }
+}
+
 void tst_PlotMouse::polygonsAndCurves_data()
 {
     QTest::addColumn<int>("tool");
@@ -500,10 +515,7 @@ void tst_PlotMouse::polygonsAndCurves()
     Fixture f;
     f.choose(tool);
     const int steps = f.steps();
-    for (const QPoint &p : clicks) {
-        QTest::mousePress(f.plot, Qt::LeftButton, Qt::NoModifier, p);
-        QTest::mouseRelease(f.plot, Qt::LeftButton, Qt::NoModifier, p);
-    }
+    clickEach(f.plot, clicks);
     if (points == -2) {
         // Still building: the key takes one point away and the polygon goes on.
         QTest::keyClick(f.plot, Qt::Key(endKey));
@@ -933,6 +945,140 @@ struct EditorAnswers {
         TableEditor::setExecHook(nullptr);
     }
 };
+
+// The real rebuild for as long as this lives; the other tests' plots have no
+// data and are never built.
+struct RealRebuild {
+    RealRebuild() { installPlotRebuild(); }
+    ~RealRebuild() { Plot::setBuildHook(nullptr); }
+};
+
+// The built plot frame of a plot window, selected with its inner element
+// (axis or pie slice) `id` picked.
+static int pickFrameElement(Plot *plot, int id)
+{
+    const int frame = plot->findNthObjectOfType(plot->findPlotGroupIndex(), PlotDataObjectType, -1, 1);
+    if (frame <= 0)
+        return -1;
+    plot->doSelectItems({frame}, false);
+    plot->getOrderList()[frame].setSelLevel1(true);
+    auto *object = static_cast<PlotDataObject *>(plot->getOrderListObject(frame));
+    object->axisId = object->nextId = short(id);
+    return frame;
+}
+
+// A slice dragged out along its radius with the mouse: its steps are one
+// undo step, and undo puts it back.
+void tst_PlotMouse::pieSliceDrag()
+{
+    RealRebuild rebuild;
+    Sheet sheet({{1, 2}, {1, 1}});
+    DataMouse::Window w(PlotTypes::Pie);
+    addGroup(w.plot->getPlotSelection(), sheet, {0, 1});
+    QVERIFY(!w.build());
+    QCOMPARE(int(w.settings().pieInfo.segmentCount), 2);
+    QVERIFY(pickFrameElement(w.plot, 0) > 0);
+    w.window->setWindowChanged(false);
+    const PieInfo before = w.settings().pieInfo;
+    // The first slice is the right half: press inside it, drag to the right.
+    const QRectF pie = w.plot->MapRectLowToScreen(w.plot->MapRectRefToLow(before.segmentRects.at(0)));
+    const QPoint press = QPointF(pie.center().x() + pie.width() / 4, pie.center().y()).toPoint();
+    const int steps = w.steps();
+    drag(w.plot, line(press, press + QPoint(40, 0)));
+    QCOMPARE(w.plot->getActionState(), 0);
+    QCOMPARE(w.steps(), steps + 1);
+    QVERIFY(w.window->isWindowChanged());
+    const QRectF moved = w.settings().pieInfo.segmentRects.at(0);
+    QVERIFY(w.plot->MapRectRefToLow(moved).center().x() > w.plot->MapRectRefToLow(before.segmentRects.at(0)).center().x());
+    // The other slice stays.
+    QCOMPARE(w.settings().pieInfo.segmentRects.at(1), before.segmentRects.at(1));
+    w.window->undoStack()->undo();
+    QCOMPARE(w.settings().pieInfo.segmentRects.at(0), before.segmentRects.at(0));
+    QCOMPARE(w.settings().pieInfo.handles1.at(0), before.handles1.at(0));
+    w.window->undoStack()->redo();
+    QCOMPARE(w.settings().pieInfo.segmentRects.at(0), moved);
+}
+
+void tst_PlotMouse::axisMove_data()
+{
+    QTest::addColumn<int>("axis"); // 0 X, 1 Y
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("X dragged down") << 0 << QPoint(0, 30) << true;
+    QTest::newRow("X dragged along itself") << 0 << QPoint(40, 0) << false;
+    QTest::newRow("Y dragged left") << 1 << QPoint(-30, 0) << true;
+}
+
+// A selected axis dragged across its direction leaves the frame; along it,
+// the drag is held to the axis's one direction and moves nothing.
+void tst_PlotMouse::axisMove()
+{
+    QFETCH(int, axis);
+    QFETCH(QPoint, by);
+    QFETCH(bool, moves);
+    RealRebuild rebuild;
+    Sheet sheet(DataMouse::tenRows());
+    DataMouse::Window w(PlotTypes::Line);
+    addGroup(w.plot->getPlotSelection(), sheet, {0, 1});
+    DataMouse::fixAxis(w.settings().axisOptions.x, 0, 10);
+    DataMouse::fixAxis(w.settings().axisOptions.y, 0, 20);
+    QVERIFY(!w.build());
+    const int frame = pickFrameElement(w.plot, axis);
+    QVERIFY(frame > 0);
+    w.window->setWindowChanged(false);
+    const AxisPosition before = w.settings().axisFromCode(axis)->position;
+    const auto *object = static_cast<PlotDataObject *>(w.plot->getOrderListObject(frame));
+    const QRectF band = object->getSelectedAxisFrame(w.plot, true);
+    QVERIFY(band.isValid());
+    // A quarter along the axis, away from the frame's middle handles.
+    const QPoint press = (band.topLeft() + (band.bottomRight() - band.topLeft()) / 4).toPoint();
+    QSignalSpy rebuilds(w.plot, &Plot::rebuildThePlot);
+    QTest::mousePress(w.plot, Qt::LeftButton, Qt::NoModifier, press);
+    move(w.plot, press + by / 2, Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(w.plot->getActionState(), 120);
+    move(w.plot, press + by, Qt::LeftButton, Qt::NoModifier);
+    QTest::mouseRelease(w.plot, Qt::LeftButton, Qt::NoModifier, press + by);
+    QCOMPARE(w.plot->getActionState(), 0);
+    const AxisPosition after = w.settings().axisFromCode(axis)->position;
+    QCOMPARE(after == before, !moves);
+    QCOMPARE(rebuilds.isEmpty(), !moves);
+    if (moves)
+        QCOMPARE(int(after.mode), int(AxisPosition::ByPercent));
+    // The release marks the window changed whether or not the axis moved.
+    QVERIFY(w.window->isWindowChanged());
+}
+
+void tst_PlotMouse::focusLoss_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<Points>("clicks");
+    QTest::addColumn<int>("state");   // the action state before the focus goes
+    QTest::addColumn<int>("added");   // objects left on the plot
+    QTest::newRow("polygon of two points stays") << 13 << Points{{100, 250}, {200, 250}} << 80 << 1;
+    QTest::newRow("polygon of one point goes") << 13 << Points{{100, 250}} << 80 << 0;
+    QTest::newRow("curve of two anchors stays") << 15 << Points{{100, 250}, {250, 250}} << 100 << 1;
+}
+
+// Losing the focus ends what is being built and returns to the arrow tool.
+void tst_PlotMouse::focusLoss()
+{
+    QFETCH(int, tool);
+    QFETCH(Points, clicks);
+    QFETCH(int, state);
+    QFETCH(int, added);
+    Fixture f;
+    f.choose(tool);
+    const int steps = f.steps();
+    clickEach(f.plot, clicks);
+    QCOMPARE(f.plot->getActionState(), state);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.plot, &out);
+    QCOMPARE(f.plot->getActionState(), 0);
+    QCOMPARE(f.plot->getNewItem(), -1);
+    QCOMPARE(f.plot->getCurrentTool(), 0);
+    QCOMPARE(f.added().size(), added);
+    QCOMPARE(f.steps(), steps + added);
+}
 
 void tst_PlotMouse::editorsOfTheTextAndArrowTools_data()
 {

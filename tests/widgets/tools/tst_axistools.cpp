@@ -1,5 +1,7 @@
 #include "ToolTestSupport.h"
 #include "core/Accessors.h"
+#include "core/ValueLists.h"
+#include "data/window/DataWindow.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "support/MPTestMain.h"
 #include "widgets/tools/AxisTools.h"
@@ -82,6 +84,8 @@ private slots:
     void gridItems();
     void numberFormats_data();
     void numberFormats();
+    void dateAndTimeFormats_data();
+    void dateAndTimeFormats();
     void customLinkAlwaysAsksAndRebuilds();
     void customLinkFormula_data();
     void customLinkFormula();
@@ -268,6 +272,66 @@ void tst_AxisTools::numberFormats()
     QCOMPARE(int(f.axis().labelFormat.notation), notation);
     QCOMPARE(f.axis().labelFormat.flags, flags);
     QCOMPARE(f.axis().labelFormat.options, options);
+}
+
+void tst_AxisTools::dateAndTimeFormats_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("dateColumn");
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("pick");
+    QTest::newRow("X of dates") << 0 << 0 << false << 3 << 13;
+    QTest::newRow("X of relative times") << 0 << 0 << true << 2 << 9;
+    QTest::newRow("linked Y2 follows the Y dates") << 2 << 1 << false << 0 << 8;
+    QTest::newRow("Y of relative times") << 1 << 1 << true << 0 << 4;
+}
+
+// A date or relative-time column on the axis's data turns the Format
+// submenu into that column kind's list, checked by the axis's code.
+void tst_AxisTools::dateAndTimeFormats()
+{
+    QFETCH(int, axis);
+    QFETCH(int, dateColumn);
+    QFETCH(bool, relative);
+    QFETCH(int, stored);
+    QFETCH(int, pick);
+    QPointer<DataWindow> data = MPApplication::instance()->createNewDataWindow(2, 3, false, false);
+    QVERIFY(data);
+    QVERIFY(!data->changeDataType(dateColumn, MP::DateTimeType, false));
+    QCOMPARE(data->getColumnDataType(dateColumn), MP::DateTimeType);
+    if (relative)
+        data->getColumnInfo(dateColumn).setFlagBit(NumberFormat::RelativeTime);
+    AxisFixture f(1, axis);
+    PlotSelection &sel = f.plot->getPlotSelection();
+    sel.init();
+    sel.m_numGroups = 1;
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = data->getWindowId();
+    sel.m_numColumns[0] = 2;
+    sel.m_columns[0][0] = 0;
+    sel.m_columns[0][1] = 1;
+    LabelFormat &format = f.axis().labelFormat;
+    format.dateFormat = format.timeFormat = short(stored);
+
+    QMenu *formats = sub(f.open(), 284);
+    QVERIFY(formats);
+    const QVector<QString> names = relative ? getTimeFormatList() : getDateFormatList();
+    QCOMPARE(names.size(), relative ? 10 : 14);
+    QStringList texts;
+    QVector<int> checked;
+    for (QAction *a : formats->actions()) {
+        texts << a->text();
+        if (a->isChecked())
+            checked << a->data().toInt();
+    }
+    QCOMPARE(texts, QStringList(names.toList()));
+    QCOMPARE(checked, QVector<int>{stored});
+
+    choose(formats->actions().at(pick), true);
+    QCOMPARE(int(relative ? format.timeFormat : format.dateFormat), pick);
+    QCOMPARE(int(relative ? format.dateFormat : format.timeFormat), stored);
+    QCOMPARE(f.rebuilds->count(), 1);
+    data->closeWindow(MP::DiscardChanges);
 }
 
 void tst_AxisTools::customLinkAlwaysAsksAndRebuilds()

@@ -283,31 +283,45 @@ void tst_PlotToolPanel::variablePickReachesThePlotOnce()
 void tst_PlotToolPanel::optionShowsTheFirstVariable_data()
 {
     QTest::addColumn<bool>("option");
-    QTest::addColumn<int>("lineColor");
-    QTest::addColumn<int>("lineStyle");
-    QTest::newRow("the picked variable") << false << 9 << 3;
-    QTest::newRow("option: the first variable") << true << 11 << 5;
+    QTest::addColumn<int>("variable");
+    QTest::newRow("the picked variable") << false << 2;
+    QTest::newRow("option: the first variable") << true << 0;
 }
 
+// All eight values of the variable tools come from one variable setting.
 void tst_PlotToolPanel::optionShowsTheFirstVariable()
 {
     QFETCH(bool, option);
-    QFETCH(int, lineColor);
-    QFETCH(int, lineStyle);
+    QFETCH(int, variable);
     Window w(1);
     QVector<VariableSettings> &vars = w.plot->getPlotSettings().variables;
-    vars[0].main.lineColor = 11;
-    vars[0].main.lineStyle = 5;
-    vars[2].main.lineColor = 9;
-    vars[2].main.lineStyle = 3;
+    for (int i : {0, 2}) {
+        VSettings &v = vars[i].main;
+        v.lineColor = short(11 + i);
+        v.fillColor = short(21 + i);
+        v.lineStyle = short(3 + i);
+        v.lineWidth = short(1 + i);
+        v.marker = short(5 + i);
+        v.markerSize = short(7 + i);
+        v.markerShow = 1;
+        v.markerCount = short(4 + i);
+        v.fillPattern = short(12 + i);
+    }
     w.select({w.addLegend()});
     Modifiers keys;
     keys.alt = option;
     PlotWindow::setModifierQuery([keys] { return keys; });
     emit w.plot->selectionChanged();
     PlotWindow::setModifierQuery(nullptr);
-    QCOMPARE(w.panel->varColorTool()->color1(), lineColor);
-    QCOMPARE(w.panel->varLineTool()->lineStyle(), lineStyle);
+    const VSettings &shown = vars[variable].main;
+    QCOMPARE(w.panel->varColorTool()->color1(), int(shown.lineColor));
+    QCOMPARE(w.panel->varColorTool()->color2(), int(shown.fillColor));
+    QCOMPARE(w.panel->varLineTool()->lineStyle(), int(shown.lineStyle));
+    QCOMPARE(w.panel->varLineTool()->lineWidth(), int(shown.lineWidth));
+    QCOMPARE(w.panel->varMarkerTool()->marker(), int(shown.marker));
+    QCOMPARE(w.panel->varMarkerTool()->markerSize(), int(shown.markerSize));
+    QCOMPARE(w.panel->varMarkerTool()->markerCount(), int(shown.markerCount));
+    QCOMPARE(w.panel->varMarkerTool()->pattern(), int(shown.fillPattern));
 }
 
 void tst_PlotToolPanel::gridColourOfTheSecondY()

@@ -7,8 +7,10 @@
 #include "core/PictureWriters.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/BezierObject.h"
+#include "plot/settings/PlotTypes.h"
 #include "plot/objects/ImageObject.h"
 #include "plot/objects/LayoutObject.h"
+#include "plot/objects/PlotDataObject.h"
 #include "plot/objects/PolygonObject.h"
 #include "plot/objects/TableObject.h"
 #include "richtext/LabelEditor.h"
@@ -25,6 +27,7 @@
 #include <QPicture>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -116,6 +119,10 @@ private slots:
     void colourWithoutSelectionSetsTool();
     void selectionAttributeReads_data();
     void selectionAttributeReads();
+    void pieSliceColourIsItsVariables();
+    void groupReadsItsFirstMember_data();
+    void groupReadsItsFirstMember();
+    void textAttributesOfTheSelection();
     void oneItemDoesNotGroup();
     void groupKeepsPlaceAndOrder();
     void moveUpAtFrontStays();
@@ -124,10 +131,13 @@ private slots:
     void duplicateOffsetsCopies();
     void alignOffsets_data();
     void alignOffsets();
+    void legendEditors_data();
+    void legendEditors();
     void cancelledTextAddsNothing();
     void polygonDoubleClicks();
     void contextMenus_data();
     void contextMenus();
+    void noMenuBehindTheFrontWindow();
     void pictureFrames_data();
     void pictureFrames();
     void oversizedExportReportsMemory();
@@ -136,6 +146,8 @@ private slots:
     void damagedRecordStops();
     void layoutObjectIsDroppedInPlotWindow();
     void crlfTextBecomesRows();
+    void pastedPictureTakesItsFrame_data();
+    void pastedPictureTakesItsFrame();
     void placedImageFitsPage();
 };
 
@@ -320,6 +332,95 @@ void tst_PlotEditing::selectionAttributeReads()
     QCOMPARE(w.plot->getSelectionAttribute(3), read);
 }
 
+// A colour given to a picked pie slice is its variable's, as one undo step;
+// the plot frame itself keeps its own.
+void tst_PlotEditing::pieSliceColourIsItsVariables()
+{
+    EditWindow w(PlotTypes::Pie);
+    w.window->setNoUndo(true);
+    auto *pie = new PlotDataObject(Attributes());
+    const int frame = w.window->buildAddObject(PlotObject(pie), 1, -1, false, false);
+    w.window->setNoUndo(false);
+    selectOnly(w, {frame});
+    w.plot->getOrderList()[frame].setSelLevel1(true);
+    static_cast<PlotDataObject *>(w.plot->getOrderListObject(frame))->nextId = 1;
+    QCOMPARE(w.plot->getPlotToolState() & 4, 4);
+    const short before = w.plot->getPlotSettings().variables[1].main.lineColor;
+    const short other = w.plot->getPlotSettings().variables[0].main.lineColor;
+    const short frameColour = w.plot->getOrderListObject(frame)->getAttributeValue(3);
+    const short chosen = before == 12 ? 13 : 12;
+    w.plot->receiveAttribForeColor(chosen);
+    QCOMPARE(w.plot->getPlotSettings().variables[1].main.lineColor, chosen);
+    QCOMPARE(w.plot->getPlotSettings().variables[0].main.lineColor, other);
+    QCOMPARE(w.plot->getOrderListObject(frame)->getAttributeValue(3), frameColour);
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    QCOMPARE(w.plot->getPlotSettings().variables[1].main.lineColor, before);
+}
+
+void tst_PlotEditing::groupReadsItsFirstMember_data()
+{
+    QTest::addColumn<bool>("labelFirst");
+    QTest::addColumn<int>("read");
+    QTest::newRow("a box first, in a group in a group: its colour") << false << 5;
+    QTest::newRow("a label first: nothing, though a line follows") << true << -1;
+}
+
+// A selected group shows the drawing attributes of its first member, down
+// through member groups; a label there has none to show.
+void tst_PlotEditing::groupReadsItsFirstMember()
+{
+    QFETCH(bool, labelFirst);
+    QFETCH(int, read);
+    EditWindow w;
+    selectOnly(w, {w.box});
+    w.plot->receiveAttribForeColor(5);
+    selectOnly(w, {w.line});
+    w.plot->receiveAttribForeColor(9);
+    selectOnly(w, labelFirst ? QVector<int>{w.label, w.line} : QVector<int>{w.box, w.line});
+    w.plot->GroupSelection();
+    if (!labelFirst) {
+        // In front of the label, inside a second group: read through both.
+        selectOnly(w, rootChain(*w.plot));
+        w.plot->GroupSelection();
+    }
+    const QVector<int> selected = w.plot->getSelectedItemList(1);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(w.plot->getOrderListObjectType(selected.first()), short(GroupObjectType));
+    QCOMPARE(w.plot->getSelectionAttribute(3), read);
+}
+
+// With a label selected its attributes show (of no one kind when more is
+// selected); a selection without text shows none, and no selection the
+// plot's current text attributes.
+void tst_PlotEditing::textAttributesOfTheSelection()
+{
+    EditWindow w;
+    w.plot->doClearSelection(1, false);
+    QCOMPARE(w.plot->getSelectionTextAttributes(), w.plot->getPlotSettings().labelAttributes.value(0));
+    selectOnly(w, {w.line});
+    const LAttributes none = w.plot->getSelectionTextAttributes();
+    QCOMPARE(int(none.style), 4096);
+    QCOMPARE(int(none.color), -1);
+    QCOMPARE(int(none.size), -1);
+    QCOMPARE(int(none.rotation), -1);
+    QCOMPARE(int(none.justification), -1);
+    QVERIFY(none.family.isEmpty());
+    QVERIFY(!none.opaque);
+    LAttributes own = w.plot->getOrderListLabel(w.label)->getLabelAttributes();
+    own.kind = 4;
+    PlotLabel legendLike = *w.plot->getOrderListLabel(w.label);
+    legendLike.kind = 4;
+    w.plot->doSetPlotLabel(w.label, legendLike);
+    selectOnly(w, {w.label});
+    QCOMPARE(int(w.plot->getSelectionTextAttributes().kind), 4);
+    selectOnly(w, {w.box, w.label});
+    LAttributes mixed = w.plot->getSelectionTextAttributes();
+    QCOMPARE(int(mixed.kind), 0);
+    mixed.kind = own.kind;
+    QCOMPARE(mixed, w.plot->getOrderListLabel(w.label)->getLabelAttributes());
+}
+
 void tst_PlotEditing::oneItemDoesNotGroup()
 {
     EditWindow w;
@@ -441,6 +542,74 @@ void tst_PlotEditing::alignOffsets()
     QCOMPARE(Plot::calcAlignOffset(mode, QRectF(0, 0, 100, 50), QRectF(10, 20, 30, 10)), offset);
 }
 
+void tst_PlotEditing::legendEditors_data()
+{
+    QTest::addColumn<int>("picked"); // the entry picked inside the legend, -1 none
+    QTest::newRow("an entry opens its variable's settings") << 2;
+    QTest::newRow("outside the entries: the first label, for the whole legend") << -1;
+}
+
+// Editing a legend: a picked entry opens the settings of its variable; the
+// legend itself opens its first label without its text, and the font
+// chosen there goes to every entry.
+void tst_PlotEditing::legendEditors()
+{
+    QFETCH(int, picked);
+    EditWindow w;
+    const int legend = w.plot->AddGroup(1, -1, GroupObject::LegendGroup, -1);
+    QVector<int> entries;
+    for (int v = 0; v < 3; ++v) {
+        PlotLabel label = editTextLabel(QStringLiteral("variable %1").arg(v), QPointF(400, 400 + 300 * v));
+        label.kind = PlotLabel::LegendKind;
+        label.labelId = short(v);
+        entries << w.plot->doAddLabel(label, legend, -1, -1, false);
+    }
+    w.plot->recalcAllGroups(1);
+    w.plot->getGroupObject(legend)->selectedEntry = short(picked >= 0 ? entries.at(picked) : -1);
+    QVector<int> askedVariables;
+    const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner([&](PlotOptionDialogs::Request &r) {
+        if (r.kind == PlotOptionDialogs::Kind::VariableSettings)
+            askedVariables << r.code;
+        return false;
+    });
+    int edited = 0;
+    bool readOnly = false;
+    QString text;
+    LabelEditor::setExecHook([&](LabelEditor &editor) {
+        ++edited;
+        readOnly = editor.textEdit()->isReadOnly();
+        text = editor.textEdit()->toPlainText();
+        QTextCursor all(editor.textEdit()->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat courier;
+        courier.setFontFamily(QStringLiteral("Courier"));
+        all.mergeCharFormat(courier);
+        editor.accept();
+        return editor.result();
+    });
+    w.plot->editObject(legend, QPointF());
+    LabelEditor::setExecHook(nullptr);
+    PlotOptionDialogs::setRunner(saved);
+    if (picked >= 0) {
+        QCOMPARE(askedVariables, QVector<int>{picked});
+        QCOMPARE(edited, 0);
+        return;
+    }
+    QVERIFY(askedVariables.isEmpty());
+    QCOMPARE(edited, 1);
+    QVERIFY(readOnly);
+    QCOMPARE(text, QStringLiteral("variable 0"));
+    for (int e : entries) {
+        QCOMPARE(w.plot->getOrderListLabel(e)->getLabelAttributes().family, QStringLiteral("Courier"));
+        QVERIFY(w.plot->getOrderListLabel(e)->getText().startsWith(QStringLiteral("variable ")));
+    }
+    // One step gives the legend back.
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    for (int e : entries)
+        QVERIFY(w.plot->getOrderListLabel(e)->getLabelAttributes().family != QStringLiteral("Courier"));
+}
+
 void tst_PlotEditing::cancelledTextAddsNothing()
 {
     EditWindow w;
@@ -504,6 +673,12 @@ void tst_PlotEditing::contextMenus_data()
                                     << QStringLiteral("box")
                                     << QStringList{QStringLiteral("Copy Selection"), QStringLiteral("Axis Options...")}
                                     << false;
+    QTest::newRow("table") << Step([](EditWindow &w) { selectOnly(w, {addTable(w)}); }) << QStringLiteral("table")
+                           << QStringList{QStringLiteral("Edit Object..."), QStringLiteral("Send To Back")} << false;
+    QTest::newRow("user group") << Step([](EditWindow &w) {
+        selectOnly(w, {w.box, w.line});
+        w.plot->GroupSelection();
+    }) << QStringLiteral("box") << QStringList{QStringLiteral("UnGroup"), QStringLiteral("Send To Back")} << false;
 }
 
 // The menu chosen for what lies under the mouse, with its texts and states.
@@ -535,6 +710,8 @@ void tst_PlotEditing::contextMenus()
         low = w.plot->MapPtRefToLow(QPointF(500, 400));
     else if (entry == QLatin1String("box"))
         low = w.plot->getListItemFrame(w.box, 4, false).center();
+    else if (entry == QLatin1String("table"))
+        low = w.plot->getListItemFrame(w.plot->getSelectedItemList(1).value(0, -1), 4, false).center();
     else
         low = QPointF(500, 500);
     w.plot->doContextMenu(w.plot->MapPtLowToScreen(low).toPoint());
@@ -542,6 +719,24 @@ void tst_PlotEditing::contextMenus()
     for (const QString &text : texts)
         QVERIFY2(seen.contains(text), qPrintable(seen.join(QLatin1Char('|'))));
     QCOMPARE(group, groupEnabled);
+}
+
+// A plot whose window is not in front opens no menu.
+void tst_PlotEditing::noMenuBehindTheFrontWindow()
+{
+    EditWindow behind;
+    EditWindow front;
+    behind.window->show();
+    front.window->show();
+    MPApplication::instance()->receiveWindowActivation(front.window);
+    QVERIFY(MPApplication::instance()->findNthFrontWindowOfType(0, AnyWindowType, true, true) == front.window);
+    int menus = 0;
+    Plot::setContextMenuHook([&menus](QMenu &) { ++menus; });
+    behind.plot->doContextMenu(behind.plot->MapPtLowToScreen(QPointF(500, 500)).toPoint());
+    QCOMPARE(menus, 0);
+    front.plot->doContextMenu(front.plot->MapPtLowToScreen(QPointF(500, 500)).toPoint());
+    Plot::setContextMenuHook(nullptr);
+    QCOMPARE(menus, 1);
 }
 
 void tst_PlotEditing::pictureFrames_data()
@@ -704,6 +899,39 @@ void tst_PlotEditing::crlfTextBecomesRows()
     const MPTable &table = static_cast<const TableObject *>(w.plot->getOrderListObject(entry))->getTable();
     QCOMPARE(table.getRows(), 3);
     QCOMPARE(table.getColumns(), 2);
+}
+
+void tst_PlotEditing::pastedPictureTakesItsFrame_data()
+{
+    QTest::addColumn<QRect>("drawn");
+    QTest::addColumn<QSizeF>("placed");
+    QTest::newRow("a small picture keeps its size") << QRect(10, 10, 120, 80) << QSizeF(120, 80);
+    QTest::newRow("a large one is scaled to the page") << QRect(0, 0, 2000, 1000) << QSizeF(540, 270);
+}
+
+// A pasted picture takes the size of its frame at 72 dpi, centred on the
+// page, and a larger one is scaled down to the page keeping its shape.
+void tst_PlotEditing::pastedPictureTakesItsFrame()
+{
+    QFETCH(QRect, drawn);
+    QFETCH(QSizeF, placed);
+    EditWindow w;
+    w.plot->getPlotSettings().dimensions.portRect = QRectF(0, 0, 540, 720);
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.fillRect(drawn, Qt::blue);
+    painter.end();
+    auto *data = new QMimeData;
+    data->setData(pictureMime(), writeQPictureToBuffer(picture));
+    QApplication::clipboard()->setMimeData(data);
+    const int steps = w.window->undoStack()->count();
+    QVERIFY(w.plot->doPaste());
+    QCOMPARE(w.window->undoStack()->count(), steps + 1);
+    const int entry = rootChain(*w.plot).last();
+    const QRectF frame = w.plot->getListItemFrame(entry, 4, false);
+    QVERIFY(std::abs(frame.width() - placed.width()) < 1.01);
+    QVERIFY(std::abs(frame.height() - placed.height()) < 1.01);
+    QCOMPARE(frame.center(), QPointF(270, 360));
 }
 
 void tst_PlotEditing::placedImageFitsPage()
