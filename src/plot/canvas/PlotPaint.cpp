@@ -7,6 +7,7 @@
 #include "app/WindowBase.h"
 #include "core/ColorIndexes.h"
 #include "plot/canvas/PlotWindowLink.h"
+#include "plot/canvas/editing/PlotExportDrawing.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/MacPicture.h"
 #include "plot/picture/PlotSymbols.h"
@@ -29,17 +30,6 @@ enum { LiveMoveState = 50 };
 double roundHalfUp(double v)
 {
     return std::floor(v + 0.5);
-}
-
-// Printing text measures one point as one unit everywhere but on Windows,
-// whose printer fonts are laid out at 96 units an inch.
-double printTextScale()
-{
-#ifdef Q_OS_WIN
-    return 4.0 / 3.0;
-#else
-    return 1.0;
-#endif
 }
 
 } // namespace
@@ -201,17 +191,9 @@ bool Plot::printPlot(QPrinter *printer)
     const double x = std::max(roundHalfUp(-5 * f), roundHalfUp((paint.width() - printRect.width()) / 2 - 5 * f));
     const double y = std::max(roundHalfUp(-5 * f), roundHalfUp((paint.height() - printRect.height()) / 2 - 5 * f));
     painter.translate(x, y);
-    const double textScale = printTextScale();
-    if (m_windowLink && m_windowLink->isLayoutWindow())
-        drawLayoutBox(&painter, port, printRect, dpi, 2);
-    for (int entry = 1, steps = m_orderList.size(); entry > 0 && entry < m_orderList.size() && steps > 0; --steps) {
-        const PListObject &item = m_orderList.at(entry);
-        if (item.isVisible())
-            drawListItem(&painter, printRect, dpi, textScale, entry, false, 2);
-        entry = item.next;
-    }
+    drawPlotPageAt(*this, painter, printRect, dpi, 2);
     const bool ended = painter.end();
-    // Tables laid themselves out for the printer.
+    // Back to the screen's layout of the tables.
     recalcAllTables(1, m_resolution);
     return ended && printer->printerState() != QPrinter::Error && printer->printerState() != QPrinter::Aborted;
 }

@@ -683,7 +683,9 @@ void tst_PlotPaint::printingDrawsAtPrinterResolution()
     QCOMPARE(screen.mode, 0);
     const DrawCall paper = drawCalls().at(1);
     QCOMPARE(paper.resolution, 300.0);
-    QCOMPARE(paper.scale, 1.0);
+    // Text and markers grow with the printer's resolution as they do with
+    // the screen's: at 1.0 they came out a quarter of their size here.
+    QCOMPARE(paper.scale, 300.0 / 72.0);
     QCOMPARE(paper.showSelection, false);
     QCOMPARE(paper.mode, 2);
     // The table measured itself for the printer and again for the screen.

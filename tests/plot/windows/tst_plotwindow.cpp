@@ -5,6 +5,8 @@
 #include "app/MPApplication.h"
 #include "app/MessageCatcher.h"
 #include "core/Accessors.h"
+#include "core/ColorIndexes.h"
+#include "core/ImageSettings.h"
 #include "data/columns/RegInfo.h"
 #include "data/grid/DataTableCell.h"
 #include "data/grid/DataTableCellRange.h"
@@ -12,7 +14,9 @@
 #include "plot/build/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
+#include "plot/objects/PlotLabel.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/windows/LayoutRecords.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotToolPanel.h"
 #include "plot/windows/PlotWindow.h"
@@ -162,6 +166,55 @@ QString picturesFolder()
     return folder;
 }
 
+
+// The bounding box of the pixels that pass, in image pixels.
+QRect inkWhere(const QImage &image, const std::function<bool(QRgb)> &pass)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QRect ink;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (pass(line[x]))
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
+// Of the colours a plot draws by default, green only in the title.
+bool isGreen(QRgb c)
+{
+    return qGreen(c) > 120 && qRed(c) < 100 && qBlue(c) < 100;
+}
+
+// Anything but the paper: a quarter-point line is a full pixel of the
+// exported image but a faint one of the printed page seen at 72 dots.
+bool isInk(QRgb c)
+{
+    return qGray(c) < 230;
+}
+
+// A plot of data with its title, axis titles and legend; the title in
+// large green type, so that its ink can be told from the rest.
+PlotWindow *titledPlot(const DataWindow &sheet)
+{
+    PlotWindow *window = newPlot(1);
+    plotData(*window, sheet);
+    Plot *plot = window->getPlot();
+    // A new plot's build, the one that adds the title and legend.
+    if (plot->buildPlot(1, false, false, false, 0))
+        return nullptr;
+    window->doUpdatePlotNow();
+    const int entry = plot->findPlotTitle();
+    if (entry <= 0)
+        return nullptr;
+    PlotLabel &title = plot->getLabels()[plot->getOrderList().at(entry).index];
+    title.setText(QStringLiteral("Large Title"));
+    title.setFontSize(36);
+    title.setFontColor(MP::GreenColor);
+    return window;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -211,6 +264,8 @@ private slots:
     void typeDefaultsResizeTheWindow_data();
     void typeDefaultsResizeTheWindow();
     void printsToPdf();
+    void printMatchesTheExport_data();
+    void printMatchesTheExport();
     void pageSetupSendsThePlotUpdate();
     void pictures();
 };
@@ -930,6 +985,99 @@ void tst_PlotWindow::printsToPdf()
     MessageCatcher messages;
     QVERIFY(!window->printPlotWindow(&broken));
     QCOMPARE(messages.texts.size(), 1);
+}
+
+void tst_PlotWindow::printMatchesTheExport_data()
+{
+    QTest::addColumn<bool>("layoutPage");
+    QTest::newRow("plot window") << false;
+    QTest::newRow("layout page of two plots") << true;
+}
+
+// The printed page, seen at 72 dots an inch, has its text and the rest of
+// the picture at the sizes of the exported image of the same page.
+void tst_PlotWindow::printMatchesTheExport()
+{
+    QFETCH(bool, layoutPage);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    DataWindow *sheet = newData(50);
+    QVERIFY(titledPlot(*sheet));
+    PlotWindow *printed = titledPlot(*sheet);
+    QVERIFY(printed);
+    LayoutWindow *layout = app()->getLayoutWindow();
+    const int layoutSteps = layout->undoStack()->index();
+    if (layoutPage) {
+        Plot *page = layout->getPlot();
+        page->doClearSelection(1, false);
+        page->AddPlotToLayout(1);
+        page->AddPlotToLayout(0);
+        QCOMPARE(page->countLayoutObjects(), 2);
+        page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
+        printed = layout;
+    }
+    const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setOutputFileName(pdf);
+    const bool printedOk = printed->printPlotWindow(&printer);
+    ImageSettings settings;
+    SetDefaultImageExportSettings(settings, 0);
+    settings.scalePercent = 100;
+    settings.sameAsPlotWindow = true;
+    settings.minimizeWhiteSpace = false;
+    settings.isTransparent = false;
+    settings.imageHasColor = true;
+    QImage exported;
+    const int exportFailed = printed->getPlot()->exportPlotImage(settings, exported);
+    layout->undoStack()->setIndex(layoutSteps);
+    QVERIFY(printedOk);
+    QCOMPARE(exportFailed, 0);
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, folder.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(30000));
+    const QImage page(folder.filePath(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+    if (!qEnvironmentVariableIsEmpty("MP_KEEP_PRINT")) {
+        const QString keep = qEnvironmentVariable("MP_KEEP_PRINT") +
+                             (layoutPage ? QStringLiteral("-layout") : QStringLiteral("-plot"));
+        page.save(keep + QStringLiteral("-print.png"));
+        exported.save(keep + QStringLiteral("-export.png"));
+    }
+
+    const QRect title = inkWhere(page, isGreen);
+    const QRect exportedTitle = inkWhere(exported, isGreen);
+    // Well clear of the dash that text at the wrong scale comes out as.
+    QVERIFY2(exportedTitle.height() >= (layoutPage ? 8 : 20), qPrintable(QString::number(exportedTitle.height())));
+    const QString seen = QStringLiteral("printed %1 x %2, exported %3 x %4")
+                             .arg(title.width())
+                             .arg(title.height())
+                             .arg(exportedTitle.width())
+                             .arg(exportedTitle.height());
+    QVERIFY2(qAbs(title.height() - exportedTitle.height()) <= 2, qPrintable(seen));
+    QVERIFY2(qAbs(title.width() - exportedTitle.width()) <= 3, qPrintable(seen));
+
+    // The axis titles, tick labels and legend keep their sizes and places
+    // round the title.
+    const QRect all = inkWhere(page, isInk);
+    const QRect exportedAll = inkWhere(exported, isInk);
+    const QPoint offset = title.topLeft() - all.topLeft();
+    const QPoint exportedOffset = exportedTitle.topLeft() - exportedAll.topLeft();
+    const QString whole = QStringLiteral("printed %1 x %2, title at %3,%4; exported %5 x %6, title at %7,%8")
+                              .arg(all.width())
+                              .arg(all.height())
+                              .arg(offset.x())
+                              .arg(offset.y())
+                              .arg(exportedAll.width())
+                              .arg(exportedAll.height())
+                              .arg(exportedOffset.x())
+                              .arg(exportedOffset.y());
+    QVERIFY2(qAbs(all.width() - exportedAll.width()) <= 3 && qAbs(all.height() - exportedAll.height()) <= 3,
+             qPrintable(whole));
+    QVERIFY2((offset - exportedOffset).manhattanLength() <= 4, qPrintable(whole));
 }
 
 void tst_PlotWindow::pageSetupSendsThePlotUpdate()

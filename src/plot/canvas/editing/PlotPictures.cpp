@@ -134,6 +134,14 @@ void Plot::getDrawPlotToPictureFrames(ImageSettings &settings, QRectF &clip, QRe
     draw = d;
 }
 
+void drawPlotPageAt(Plot &plot, QPainter &painter, const QRectF &target, double resolution, int mode)
+{
+    plot.layoutAllTables(1, resolution);
+    if (plot.getWindowLink() && plot.getWindowLink()->isLayoutWindow())
+        plot.drawLayoutBox(&painter, plot.getPlotSettings().dimensions.portRect, target, resolution, mode);
+    plot.drawOrderList(&painter, target, resolution, resolution / ScreenResolution, 1, false, mode);
+}
+
 namespace
 {
 
@@ -154,12 +162,9 @@ double paintPlotForExport(Plot &plot, ImageSettings &settings, QPainter &painter
             r = std::round(r * (h + v) / 2) / 100;
         }
     }
-    plot.layoutAllTables(1, r);
     preparePicturePainter(painter);
     painter.setClipRect(clip);
-    if (plot.getWindowLink() && plot.getWindowLink()->isLayoutWindow())
-        plot.drawLayoutBox(&painter, plot.getPlotSettings().dimensions.portRect, draw, r, PictureMode);
-    plot.drawOrderList(&painter, draw, r, r / ScreenResolution, 1, false, PictureMode);
+    drawPlotPageAt(plot, painter, draw, r, PictureMode);
     return r;
 }
 
