@@ -207,7 +207,7 @@ void tst_PlotScriptEndToEnd::formulaScriptRunsWithOverrides()
     QCOMPARE(scriptWidget()->getScriptData().titles, titles);
 
     if (!qEnvironmentVariableIsEmpty("MP_GRAB_DIR")) {
-        made.first()->resize(640, 480);
+        made.first()->resize(800, 760);
         made.first()->grab().save(QDir(qEnvironmentVariable("MP_GRAB_DIR")).filePath("formula_run_plot.png"));
     }
 }
