@@ -58,6 +58,11 @@ open(os.path.join(out, "v4-plot-kind.qsc"), "wb").write(head + b"\0" * (512 - le
 PY
 
 if [ -n "$binary" ]; then
-    MP_FUZZ_PLOTSCRIPTFILE_SEEDS="$out" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$binary" -runs=0 >/dev/null 2>&1 || true
+    # The target exits once the seeds are written, which libFuzzer takes for
+    # a crash of the empty input: its artifact goes beside the seeds, not into
+    # the current folder, and is removed.
+    MP_FUZZ_PLOTSCRIPTFILE_SEEDS="$out" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$binary" -runs=0 \
+        -artifact_prefix="$out/seedrun-" >/dev/null 2>&1 || true
+    rm -f "$out"/seedrun-*
 fi
 ls "$out" | wc -l

@@ -5,7 +5,6 @@
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
-#include "app/ShellServices.h"
 #include "data/window/DataWindow.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -64,19 +63,25 @@ bool makeRoomForPlot(QVector<RunPlot> &made)
     return PlotWindow::allowAnotherPlotWindow(0);
 }
 
-// The curve fits stored on the columns of the data windows the selection
-// uses; windows whose fits go are marked changed.
-void clearSelectionFits(const PlotSelection &selection, bool removeLabels)
+// The curve fits stored on the columns the selection plots; windows whose
+// fits go are marked changed. Only those columns: the earlier plots of the
+// same run keep the fits stored on their own columns of the same window.
+void clearSelectionFits(const PlotSelection &selection, bool undoable)
 {
-    QVector<int> done;
     for (int g = 0; g < selection.groupCount(); ++g) {
-        const int id = selection.m_dataWindowId[g];
-        if (done.contains(id))
+        DataWindow *window = app()->getDataWindowFromId(selection.m_dataWindowId[g]);
+        if (!window || window->isArchived())
             continue;
-        done << id;
-        DataWindow *window = app()->getDataWindowFromId(id);
-        if (window && !window->isArchived())
-            ClearDataWindowFits(window, removeLabels);
+        bool lost = false;
+        for (int k = 0; k < selection.columnCount(g); ++k) {
+            const int column = selection.m_columns[g][k];
+            if (column >= 0 && column < window->getColumnCount() && window->columnHasCurveFit(column)) {
+                window->deleteColumnCurveFits(column, undoable);
+                lost = true;
+            }
+        }
+        if (lost)
+            window->setWindowChanged(true);
     }
 }
 

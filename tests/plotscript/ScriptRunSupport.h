@@ -57,6 +57,16 @@ inline QVector<PlotWindow *> plotWindows()
     return out;
 }
 
+// The plot windows made since the list was taken, oldest first.
+inline QVector<PlotWindow *> madeSince(const QVector<PlotWindow *> &before)
+{
+    QVector<PlotWindow *> out;
+    for (PlotWindow *plot : plotWindows())
+        if (!before.contains(plot))
+            out << plot;
+    return out;
+}
+
 inline void closeAllPlots()
 {
     for (PlotWindow *plot : plotWindows())

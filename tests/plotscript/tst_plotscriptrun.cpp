@@ -36,16 +36,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The plot windows made since the list was taken, oldest first.
-QVector<PlotWindow *> madeSince(const QVector<PlotWindow *> &before)
-{
-    QVector<PlotWindow *> out;
-    for (PlotWindow *plot : plotWindows())
-        if (!before.contains(plot))
-            out << plot;
-    return out;
-}
-
 // A PDF's first page at 72 dpi, or a null image.
 QImage renderPdf(const QString &pdf, const QString &stem)
 {
@@ -453,9 +443,13 @@ void tst_PlotScriptRun::fitsGoOnlyFromTheDataTheRunUses()
         sheet->window->setWindowChanged(false);
         QVERIFY(sheet->window->columnHasCurveFit(1));
     }
+    // A column of the used window that no group plots: an earlier plot's fit.
+    used.window->getCurveFitList(2).append(RegInfo());
+    used.window->setWindowChanged(false);
     PlotScriptData script = lineScript(used, 1);
     QVERIFY(!scriptWidget()->run_script(script, false));
     QVERIFY(!used.window->columnHasCurveFit(1));
+    QVERIFY(used.window->columnHasCurveFit(2));
     QVERIFY(used.window->isWindowChanged());
     QVERIFY(unused.window->columnHasCurveFit(1));
     QVERIFY(!unused.window->isWindowChanged());
