@@ -396,7 +396,8 @@ DataWindow *MPApplication::cloneDataWindow(const DataWindow *source, bool show, 
             showErrorMessage(ErrorStrings::Err2);
         return nullptr;
     }
-    auto *window = new DataWindow(*source, nullptr);
+    // A hidden copy makes its grid when it is first shown or asked about.
+    auto *window = new DataWindow(*source, nullptr, !show);
     addNewWindow(window, show);
     return window;
 }

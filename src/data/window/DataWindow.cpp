@@ -52,9 +52,11 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
     noUndo = false;
 }
 
-DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
+DataWindow::DataWindow(const DataWindow &source, QWidget *parent, bool deferGrid)
     : WindowBase(parent, DataWindowType), windowId(++m_nextRefNum), archived(source.archived)
 {
+    // A deferred source answers from a grid of its own.
+    source.ensureGrid();
     setUpWindow();
     setWindowTitle(source.getArchiveTitle());
     rowCount = source.rowCount;
@@ -63,34 +65,78 @@ DataWindow::DataWindow(const DataWindow &source, QWidget *parent)
     for (const DataColumnPtr &column : source.columns)
         columns.append(DataColumnPtr(column->clone()));
     postedNote = source.currentNoteText();
-    setUpGrid();
-    if (MPApplication *app = MPApplication::instance())
-        app->undoGroup()->addStack(stack);
-    if (rowCount > 0 && columnCount > 0)
-        emit DWinDataModified(0, 0, rowCount - 1, columnCount - 1);
-    if (columnCount > 0)
-        emit DWinColumnHeaderModified(0, columnCount - 1);
-    // Only the sizes the source changed are applied, one call each, so a
-    // million-row copy costs what its changes cost.
+    // Only the sizes the source changed are kept, so a million-row copy
+    // costs what its changes cost.
     if (source.dataTable) {
         const QTableView *sourceView = source.getTableView();
-        dataTable->setDefaultColumnWidth(sourceView->horizontalHeader()->defaultSectionSize());
-        dataTable->setDefaultRowHeight(sourceView->verticalHeader()->defaultSectionSize());
-        dataTable->setChangedColumnSizes(source.dataTable->getChangedColumnSizes());
-        dataTable->setChangedRowSizes(source.dataTable->getChangedRowSizes());
-        const bool expanded = source.tableModel->getHeaderIsExpanded();
-        if (expanded != tableModel->getHeaderIsExpanded())
-            dataTable->headerStateChanged(expanded);
-        dataTable->setCurrentCell(source.getCurrentCell(), true, false);
-        const DataTableCellRange range = source.getSelectionRange();
-        if (!range.isEmpty())
-            dataTable->setSelectionRange(range, range.topLeft(), true);
+        copiedGrid.valid = true;
+        copiedGrid.columnWidth = sourceView->horizontalHeader()->defaultSectionSize();
+        copiedGrid.rowHeight = sourceView->verticalHeader()->defaultSectionSize();
+        copiedGrid.columnSizes = source.dataTable->getChangedColumnSizes();
+        copiedGrid.rowSizes = source.dataTable->getChangedRowSizes();
+        copiedGrid.expanded = source.tableModel->getHeaderIsExpanded();
+        copiedGrid.currentCell = source.getCurrentCell();
+        copiedGrid.selection = source.getSelectionRange();
+    }
+    if (MPApplication *app = MPApplication::instance())
+        app->undoGroup()->addStack(stack);
+    if (deferGrid) {
+        gridDeferred = true;
+        // What the grid's model would have said of the new cells.
+        if (rowCount > 0 && columnCount > 0)
+            if (MPApplication *app = MPApplication::instance())
+                app->setPlotNeedsRefresh(true);
+    } else {
+        setUpGrid();
+        if (rowCount > 0 && columnCount > 0)
+            emit DWinDataModified(0, 0, rowCount - 1, columnCount - 1);
+        if (columnCount > 0)
+            emit DWinColumnHeaderModified(0, columnCount - 1);
+        setUpCopiedGrid();
     }
     copyViewStateOf(source);
     if (!postedNote.isEmpty())
         emit DWPostedNoteChanged(true);
     setWindowChanged(false);
     noUndo = false;
+}
+
+void DataWindow::setUpCopiedGrid()
+{
+    if (!copiedGrid.valid)
+        return;
+    dataTable->setDefaultColumnWidth(copiedGrid.columnWidth);
+    dataTable->setDefaultRowHeight(copiedGrid.rowHeight);
+    dataTable->setChangedColumnSizes(copiedGrid.columnSizes);
+    dataTable->setChangedRowSizes(copiedGrid.rowSizes);
+    if (copiedGrid.expanded != tableModel->getHeaderIsExpanded())
+        dataTable->headerStateChanged(copiedGrid.expanded);
+    dataTable->setCurrentCell(copiedGrid.currentCell, true, false);
+    if (!copiedGrid.selection.isEmpty())
+        dataTable->setSelectionRange(copiedGrid.selection, copiedGrid.selection.topLeft(), true);
+    copiedGrid = CopiedGridState();
+}
+
+void DataWindow::makeDeferredGrid()
+{
+    gridDeferred = false;
+    // Making the grid is no edit of the window.
+    const bool changed = isWindowChanged();
+    const bool undoOff = noUndo;
+    noUndo = true;
+    setUpGrid();
+    setUpCopiedGrid();
+    setPostedNoteState();
+    noUndo = undoOff;
+    if (isWindowChanged() != changed)
+        setWindowChanged(changed);
+}
+
+void DataWindow::setVisible(bool visible)
+{
+    if (visible)
+        ensureGrid();
+    WindowBase::setVisible(visible);
 }
 
 void DataWindow::setUpWindow()
@@ -121,7 +167,10 @@ void DataWindow::setUpGrid()
     inner->addWidget(dataTable);
     inner->addWidget(statusBar);
     // No frame around the grid part: the grid's panes take the window's full width.
-    auto *outer = new QVBoxLayout(this);
+    // A grid made after the window got its menu bar joins the layout that holds it.
+    auto *outer = qobject_cast<QVBoxLayout *>(layout());
+    if (!outer)
+        outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(gridContainer);
@@ -136,17 +185,18 @@ void DataWindow::setUpGrid()
 
 QTableView *DataWindow::getTableView() const
 {
-    return dataTable ? dataTable->getView(DataTable::MainView) : nullptr;
+    return grid() ? grid()->getView(DataTable::MainView) : nullptr;
 }
 
 void DataWindow::finishEditInProgress()
 {
-    if (dataTable)
-        dataTable->finishEditInProgress();
+    if (grid())
+        grid()->finishEditInProgress();
 }
 
 DataWindow::~DataWindow()
 {
+    gridDeferred = false;
     // The grid's model reads the window while the grid goes (its headers
     // hide), so the grid goes first, while the window is still whole.
     if (dataTable)
@@ -372,43 +422,43 @@ void DataWindow::CompressExcessRows()
 
 DataTableCellRange DataWindow::getSelectionRange() const
 {
-    return dataTable ? dataTable->getSelectionRange() : DataTableCellRange();
+    return grid() ? grid()->getSelectionRange() : DataTableCellRange();
 }
 
 DataTableCell DataWindow::getCurrentCell() const
 {
-    return dataTable ? dataTable->getCurrentCell() : DataTableCell(0, 0);
+    return grid() ? grid()->getCurrentCell() : DataTableCell(0, 0);
 }
 
 bool DataWindow::hasSelection() const
 {
-    return dataTable && dataTable->hasSelection();
+    return grid() && grid()->hasSelection();
 }
 
 void DataWindow::setSelectionRangeCmd(const DataTableCellRange &range, const DataTableCell &cell, bool notify)
 {
-    if (dataTable)
-        dataTable->setSelectionRange(range, cell, notify);
+    if (grid())
+        grid()->setSelectionRange(range, cell, notify);
     if (notify)
         emit DWinSelectionNotified();
 }
 
 void DataWindow::clearSelectionCmd()
 {
-    if (dataTable)
-        dataTable->clearSelection();
+    if (grid())
+        grid()->clearSelection();
 }
 
 void DataWindow::setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo)
 {
-    if (dataTable)
-        dataTable->setCurrentCell(cell, selectCell, scrollTo);
+    if (grid())
+        grid()->setCurrentCell(cell, selectCell, scrollTo);
 }
 
 void DataWindow::clearCurrentCellCmd()
 {
-    if (dataTable)
-        dataTable->clearCurrentCell();
+    if (grid())
+        grid()->clearCurrentCell();
 }
 
 // ---------------------------------------------------------------- undo stack

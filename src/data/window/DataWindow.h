@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QMetaObject>
+#include <QPoint>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
@@ -52,7 +53,10 @@ public:
 
     DataWindow(int columns, int rows, QWidget *parent);
     // A copy of a data window, with an id of its own.
-    DataWindow(const DataWindow &source, QWidget *parent);
+    // A copy made with deferGrid (an archived copy nobody sees) makes its
+    // grid only when it is first shown or asked about: the row header of a
+    // million-row grid is most of the copy's time and memory.
+    DataWindow(const DataWindow &source, QWidget *parent, bool deferGrid = false);
     ~DataWindow() override;
 
     int getWindowId() const { return windowId; }
@@ -74,8 +78,16 @@ public:
     bool AcceptCloseEvent() override;
 
     // The tool strip above the grid.
-    DataToolWidget *getToolWidget() const { return toolWidget; }
-    DataToolScrollArea *getToolScrollArea() const { return toolScrollArea; }
+    DataToolWidget *getToolWidget() const
+    {
+        ensureGrid();
+        return toolWidget;
+    }
+    DataToolScrollArea *getToolScrollArea() const
+    {
+        ensureGrid();
+        return toolScrollArea;
+    }
     bool isToolWidgetShown() const { return toolWidgetShown; }
     void showToolWidget(bool show);
 
@@ -132,8 +144,10 @@ public:
     void clearCurrentCellCmd();
 
     // The grid, its model and its main pane.
-    DataTable *getDataTable() const { return dataTable; }
-    DataTableModel *getTableModel() const { return tableModel; }
+    DataTable *getDataTable() const { return grid(); }
+    DataTableModel *getTableModel() const { return gridModel(); }
+    // Whether the grid waits for the first show or question.
+    bool isGridDeferred() const { return gridDeferred; }
     QTableView *getTableView() const;
     // Commits a column-name edit in progress, so readers see the new name.
     void finishEditInProgress();
@@ -409,8 +423,16 @@ public:
     // from the last data window moved.
     void adjustWindowPosition(bool resetPosition = false) override;
     void receiveWindowPositionMove() override;
-    QStatusBar *getStatusBar() const { return statusBar; }
-    DataTableCell getAnchorCell() const { return anchorCell; }
+    QStatusBar *getStatusBar() const
+    {
+        ensureGrid();
+        return statusBar;
+    }
+    DataTableCell getAnchorCell() const
+    {
+        ensureGrid();
+        return anchorCell;
+    }
     // Every plot that shows this window gets archived copies of its data.
     void archivePlotsOfWindow();
     static QPoint m_lastWindowPosition;
@@ -484,8 +506,30 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+public:
+    void setVisible(bool visible) override;
+
 private:
     void setUpWindow();
+    // The grid of a deferred copy, made with the sizes, cells and selection
+    // taken from its source.
+    void ensureGrid() const
+    {
+        if (gridDeferred)
+            const_cast<DataWindow *>(this)->makeDeferredGrid();
+    }
+    void makeDeferredGrid();
+    void setUpCopiedGrid();
+    DataTable *grid() const
+    {
+        ensureGrid();
+        return dataTable;
+    }
+    DataTableModel *gridModel() const
+    {
+        ensureGrid();
+        return tableModel;
+    }
     // Made once the counts are set, so the view starts with the right size.
     void setUpGrid();
     static int bound(int index, int count) { return index < 0 || count <= 0 ? 0 : (index >= count ? count - 1 : index); }
@@ -539,6 +583,19 @@ private:
     QUndoStack *stack = nullptr;
     DataTable *dataTable = nullptr;
     DataTableModel *tableModel = nullptr;
+    // What a copy's grid takes from its source's grid.
+    struct CopiedGridState {
+        bool valid = false;
+        int columnWidth = 0;
+        int rowHeight = 0;
+        QVector<QPoint> columnSizes;
+        QVector<QPoint> rowSizes;
+        bool expanded = false;
+        DataTableCell currentCell{0, 0};
+        DataTableCellRange selection;
+    };
+    CopiedGridState copiedGrid;
+    bool gridDeferred = false;
     bool noUndo = true;
     int openMacros = 0; // macros of the stack opened through this window and not yet closed
     QVector<DataColumnPtr> columns;

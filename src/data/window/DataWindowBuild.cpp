@@ -322,7 +322,7 @@ void DataWindow::buildSingleColumnWidthChange(int column, int oldWidth, int newW
                                               const DataTableCell &cell)
 {
     if (noUndo) {
-        dataTable->setColumnWidth(column, newWidth);
+        grid()->setColumnWidth(column, newWidth);
         setWindowChanged(true);
     } else {
         pushBuilt([&] { return new DWin_SingleColumnWidthChange(this, column, oldWidth, newWidth, range, cell); });
@@ -333,7 +333,7 @@ void DataWindow::buildSelectionColumnWidthChange(int width, const QVector<int> &
                                                  const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (noUndo) {
-        dataTable->setColumnWidth(range, width, true);
+        grid()->setColumnWidth(range, width, true);
         setWindowChanged(true);
     } else {
         pushBuilt([&] { return new DWin_SelectionColumnWidthChange(this, width, oldWidths, range, cell); });
@@ -344,7 +344,7 @@ void DataWindow::buildSingleRowHeightChange(int row, int oldHeight, int newHeigh
                                             const DataTableCell &cell)
 {
     if (noUndo) {
-        dataTable->setRowHeight(row, newHeight);
+        grid()->setRowHeight(row, newHeight);
         setWindowChanged(true);
     } else {
         pushBuilt([&] { return new DWin_SingleRowHeightChange(this, row, oldHeight, newHeight, range, cell); });
@@ -355,7 +355,7 @@ void DataWindow::buildSelectionRowHeightChange(int height, const QVector<int> &o
                                                const DataTableCellRange &range, const DataTableCell &cell)
 {
     if (noUndo) {
-        dataTable->setRowHeight(range, height, true);
+        grid()->setRowHeight(range, height, true);
         setWindowChanged(true);
     } else {
         pushBuilt([&] { return new DWin_SelectionRowHeightChange(this, height, oldHeights, range, cell); });

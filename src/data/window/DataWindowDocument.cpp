@@ -138,7 +138,7 @@ void DataWindow::adjustMenuState()
                                                           MenuActionIds::Wilcoxon, KruskalWallis, MenuActionIds::Friedman,
                                                           MenuActionIds::Mask, Unmask, InvertMask};
     const QTableView *mainView = getTableView();
-    const DataTableView *focusView = dataTable ? dataTable->getCurrentFocusView() : nullptr;
+    const DataTableView *focusView = grid() ? grid()->getCurrentFocusView() : nullptr;
     const bool gridFocus = (focusView && focusView->hasFocus()) || (mainView && mainView->hasFocus());
     if (noteEditorHasFocus()) {
         setActionsEnabled(app, {EditorUndo}, noteEditor->isUndoAvailable());

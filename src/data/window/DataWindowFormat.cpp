@@ -40,7 +40,7 @@ CFData DataWindow::getColumnSettings(int column) const
     settings.underline = font.underline();
     settings.textColor = info.getTextColor();
     settings.backgroundColor = info.getBackgroundColor();
-    settings.columnWidth = dataTable ? dataTable->getColumnWidth(column) : settings.columnWidth;
+    settings.columnWidth = grid() ? grid()->getColumnWidth(column) : settings.columnWidth;
     settings.alignLeft = info.getAlignment() == ColumnInfo::AlignLeft;
     settings.alignRight = info.getAlignment() == ColumnInfo::AlignRight;
     settings.alignCentre = !settings.alignLeft && !settings.alignRight;
@@ -210,7 +210,7 @@ bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, boo
     last = std::min(last, columnCount - 1);
     if (first > last)
         return true;
-    const QVector<int> oldWidths = dataTable->getColumnSizes(first, last);
+    const QVector<int> oldWidths = grid()->getColumnSizes(first, last);
     QVector<int> newWidths;
     newWidths.reserve(last - first + 1);
     bool empty = false;
@@ -275,12 +275,12 @@ void changeDefaultKeepingSizes(DataTable *table, bool columns, int size)
 
 void DataWindow::setDefaultRowHeight(int height)
 {
-    changeDefaultKeepingSizes(dataTable, false, height);
+    changeDefaultKeepingSizes(grid(), false, height);
 }
 
 void DataWindow::setDefaultColumnWidth(int width)
 {
-    changeDefaultKeepingSizes(dataTable, true, width);
+    changeDefaultKeepingSizes(grid(), true, width);
 }
 
 void DataWindow::buildApplyColumnFormatSettings(const CFData &settings, const DataTableCellRange &range,

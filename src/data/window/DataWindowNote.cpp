@@ -38,6 +38,7 @@ void DataWindow::disconnectEditArea()
 
 QWidget *DataWindow::gridPart() const
 {
+    ensureGrid();
     return gridContainer;
 }
 
@@ -298,7 +299,7 @@ void DataWindow::doFind(bool again)
 void DataWindow::doSelectAll()
 {
     if (!noteTakes(&editor_area::selectAll))
-        dataTable->selectAll();
+        grid()->selectAll();
 }
 
 QString DataWindow::currentNoteText() const

@@ -162,8 +162,8 @@ DWinPrintPageParts DataWindow::getPrinterPageParts(QPrinter *printer, const Data
     page.setWidth(page.width() - 25 * s);
     DWinPrintPageParts parts(page, range, s, rowHeights, columnWidths);
     const double x = page.x(), y = page.y(), w = page.width(), h = page.height();
-    const double rw = tableModel->headerData(0, Qt::Vertical, Qt::SizeHintRole).toSize().width() * s;
-    const double ch = tableModel->headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().height() * s;
+    const double rw = gridModel()->headerData(0, Qt::Vertical, Qt::SizeHintRole).toSize().width() * s;
+    const double ch = gridModel()->headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().height() * s;
     parts.pageRect = QRectF(x, y, w, h);
     parts.headerRect = QRectF(x, y, w, 48 * s);
     parts.footerRect = QRectF(x, y + h - 24 * s, w, 24 * s);
@@ -296,7 +296,7 @@ void DataWindow::doPrintDWinRowSection(QPainter &painter, const DWinPrintPagePar
 {
     const double s = parts.scale;
     const QRectF &column = parts.rowNumberRect;
-    const QFont font = qvariant_cast<QFont>(tableModel->headerData(0, Qt::Vertical, Qt::FontRole));
+    const QFont font = qvariant_cast<QFont>(gridModel()->headerData(0, Qt::Vertical, Qt::FontRole));
     double y = column.y() + 3 * s;
     for (int row = range.startRow; row <= range.endRow && row < parts.rowHeights.size(); ++row) {
         const QRectF cell(column.x() + 3 * s, y, column.width() - 6 * s, parts.rowHeights[row]);
@@ -305,7 +305,7 @@ void DataWindow::doPrintDWinRowSection(QPainter &painter, const DWinPrintPagePar
         painter.setPen(Qt::black);
         painter.setFont(font);
         painter.drawText(cell.adjusted(2 * s, 2 * s, -2 * s, -2 * s), Qt::AlignRight | Qt::AlignVCenter,
-                         tableModel->headerData(row, Qt::Vertical, Qt::DisplayRole).toString());
+                         gridModel()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString());
         painter.restore();
         y += parts.rowHeights[row];
     }
@@ -316,8 +316,8 @@ void DataWindow::doPrintDWinHeaderSection(QPainter &painter, const DWinPrintPage
 {
     const double s = parts.scale;
     const QRectF &band = parts.columnTitleRect;
-    const QFont font = qvariant_cast<QFont>(tableModel->headerData(0, Qt::Horizontal, Qt::FontRole));
-    const bool expanded = tableModel->getHeaderIsExpanded();
+    const QFont font = qvariant_cast<QFont>(gridModel()->headerData(0, Qt::Horizontal, Qt::FontRole));
+    const bool expanded = gridModel()->getHeaderIsExpanded();
     double x = band.x() + 3 * s;
     for (int column = range.startColumn; column <= range.endColumn && column < parts.columnWidths.size();
          ++column) {
@@ -330,14 +330,14 @@ void DataWindow::doPrintDWinHeaderSection(QPainter &painter, const DWinPrintPage
         if (expanded)
             titleRect = QRectF(cell.x(), cell.y(), cell.width(), cell.height() / 2).adjusted(2 * s, 2 * s, -2 * s,
                                                                                                -2 * s);
-        const QString title = tableModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString title = gridModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         painter.drawText(titleRect, Qt::AlignCenter,
                          QFontMetricsF(font, painter.device()).elidedText(title, Qt::ElideMiddle, titleRect.width()));
         if (expanded) {
-            tableModel->setColumnIdMode(true);
-            const QFont idFont = qvariant_cast<QFont>(tableModel->headerData(column, Qt::Horizontal, Qt::FontRole));
-            const QString id = tableModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-            tableModel->setColumnIdMode(false);
+            gridModel()->setColumnIdMode(true);
+            const QFont idFont = qvariant_cast<QFont>(gridModel()->headerData(column, Qt::Horizontal, Qt::FontRole));
+            const QString id = gridModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            gridModel()->setColumnIdMode(false);
             painter.setFont(idFont);
             const QRectF idRect(QPointF(cell.x() + 5 * s, cell.y() + cell.height() / 2 - s), cell.bottomRight());
             painter.drawText(idRect, Qt::AlignLeft | Qt::AlignVCenter, id);
@@ -355,24 +355,24 @@ void DataWindow::doPrintDWinDataSection(QPainter &painter, const DWinPrintPagePa
     double x = area.x() + 3 * s;
     for (int column = range.startColumn; column <= range.endColumn && column < parts.columnWidths.size();
          ++column) {
-        const QModelIndex top = tableModel->index(range.startRow, column);
-        const QFont font = qvariant_cast<QFont>(tableModel->data(top, Qt::FontRole));
-        const QVariant foreground = tableModel->data(top, Qt::ForegroundRole);
+        const QModelIndex top = gridModel()->index(range.startRow, column);
+        const QFont font = qvariant_cast<QFont>(gridModel()->data(top, Qt::FontRole));
+        const QVariant foreground = gridModel()->data(top, Qt::ForegroundRole);
         const QColor textColor = foreground.canConvert<QColor>() ? foreground.value<QColor>() : QColor();
-        const QColor background = tableModel->data(top, Qt::BackgroundRole).value<QColor>();
-        const int alignment = tableModel->data(top, Qt::TextAlignmentRole).toInt() & 0x0f;
+        const QColor background = gridModel()->data(top, Qt::BackgroundRole).value<QColor>();
+        const int alignment = gridModel()->data(top, Qt::TextAlignmentRole).toInt() & 0x0f;
         const QFontMetricsF metrics(font, painter.device());
         const double width = parts.columnWidths[column];
         double y = area.y() + 3 * s;
         for (int row = range.startRow; row <= range.endRow && row < parts.rowHeights.size(); ++row) {
             const double height = parts.rowHeights[row];
             const QRectF cell(x, y, width, height);
-            const QModelIndex index = tableModel->index(row, column);
+            const QModelIndex index = gridModel()->index(row, column);
             painter.save();
             painter.setBrush(background);
             painter.setPen(QPen(Qt::darkGray, painter.pen().widthF()));
             painter.drawRect(cell);
-            if (tableModel->data(index, DataTableModel::MaskedRole).toBool()) {
+            if (gridModel()->data(index, DataTableModel::MaskedRole).toBool()) {
                 painter.setBrush(Qt::NoBrush);
                 painter.setPen(QPen(Qt::red, painter.pen().widthF()));
                 painter.drawRect(cell.adjusted(s, s, -s, -s));
@@ -380,7 +380,7 @@ void DataWindow::doPrintDWinDataSection(QPainter &painter, const DWinPrintPagePa
             painter.setPen(textColor);
             painter.setFont(font);
             const QRectF textRect = cell.adjusted(2 * s, 2 * s, -2 * s, -2 * s);
-            const QString text = tableModel->data(index, Qt::DisplayRole).toString();
+            const QString text = gridModel()->data(index, Qt::DisplayRole).toString();
             if (metrics.horizontalAdvance(text) <= textRect.width()) {
                 painter.drawText(textRect, alignment | Qt::AlignVCenter | Qt::TextWordWrap, text);
             } else {

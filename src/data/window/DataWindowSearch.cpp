@@ -85,7 +85,7 @@ bool DataWindow::searchDataCell(int row, int column, const QString &text, Qt::Ca
         return false;
     const DataTableCell cell(row, column);
     if (!(getCurrentCell() == cell))
-        dataTable->setCurrentCell(cell, !hasSelection(), true);
+        grid()->setCurrentCell(cell, !hasSelection(), true);
     return true;
 }
 

@@ -49,9 +49,9 @@ void DataWindow::copyViewStateOf(const DataWindow &source)
 
 void DataWindow::applyPendingViewState()
 {
-    if (!dFileViewPending || !dataTable) {
-        if (dataTable)
-            dataTable->setFocusView(0);
+    if (!dFileViewPending || !grid()) {
+        if (grid())
+            grid()->setFocusView(0);
         return;
     }
     // The panes take their final sizes first, so that a stored split keeps
@@ -61,16 +61,16 @@ void DataWindow::applyPendingViewState()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const DWinView &view = dFileView;
     if (!view.columnWidths.isEmpty())
-        dataTable->setColumnSizes(view.columnWidths.mid(0, columnCount), 0, true);
+        grid()->setColumnSizes(view.columnWidths.mid(0, columnCount), 0, true);
     if (!view.rowHeights.isEmpty())
-        dataTable->setRowSizes(view.rowHeights.mid(0, rowCount), 0, true);
-    dataTable->setSplitState(view.horizontalSplit, view.horizontalSplitSize, view.verticalSplit,
+        grid()->setRowSizes(view.rowHeights.mid(0, rowCount), 0, true);
+    grid()->setSplitState(view.horizontalSplit, view.horizontalSplitSize, view.verticalSplit,
                              view.verticalSplitSize);
     if (!view.viewAnchors.isEmpty())
-        dataTable->setViewAnchors(view.viewAnchors, true);
-    dataTable->setFocusView(0);
+        grid()->setViewAnchors(view.viewAnchors, true);
+    grid()->setFocusView(0);
     if (view.horizontalSplit || view.verticalSplit)
-        dataTable->setDelayedSetFocus(0);
+        grid()->setDelayedSetFocus(0);
     clearDFileView();
 }
 

@@ -2,6 +2,8 @@
 // archived copies of its data windows and names them in its selection; other
 // plots, copies and refused closes archive nothing.
 
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableModel.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/GalleryPlot.h"
 #include "plot/canvas/PlotSelection.h"
@@ -13,6 +15,8 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QPointer>
+#include <QLayout>
+#include <QStatusBar>
 
 namespace {
 MPApplication *app()
@@ -323,6 +327,58 @@ private slots:
         QVERIFY(!plot->isActivePlot());
         // The live window is still the user's, unchanged by the archiving.
         QVERIFY(data && !data->isArchived());
+    }
+
+    // The hidden copy makes its grid only when shown or asked, and then
+    // holds what a copy made shown holds: the source's sizes, current cell,
+    // selection and header state. Making it is no edit of the copy.
+    void aHiddenCopyMakesItsGridOnDemand_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("asked") << false;
+        QTest::newRow("shown") << true;
+    }
+
+    void aHiddenCopyMakesItsGridOnDemand()
+    {
+        QFETCH(bool, shown);
+        QPointer<DataWindow> data = dataWindow(0);
+        DataTable *source = data->getDataTable();
+        source->setRowHeight(3, 41);
+        source->setColumnWidth(2, 133);
+        source->headerStateChanged(!data->getTableModel()->getHeaderIsExpanded());
+        data->setSelectionRangeCmd(DataTableCellRange(1, 0, 4, 1), DataTableCell(2, 1), true);
+        DataWindow *made = app()->cloneDataWindow(data, true, false);
+        QVERIFY(made && !made->isGridDeferred());
+        PlotWindow *plot = plotWindow();
+        addGroup(plot, data);
+        QVERIFY(!archivePlot(plot));
+        DataWindow *copy = app()->getDataWindowFromId(plot->getArchiveDataList().value(0, -1));
+        QVERIFY(copy && copy->isArchived() && !copy->isVisible());
+        QVERIFY(copy->isGridDeferred());
+        QCOMPARE(sameData(copy, 0), QString());
+        if (shown) {
+            copy->show();
+            QVERIFY(QTest::qWaitForWindowExposed(copy));
+            QVERIFY(copy->getTableView()->isVisible());
+        }
+        QCOMPARE(copy->getCurrentCell().row, made->getCurrentCell().row);
+        QCOMPARE(copy->getCurrentCell().column, made->getCurrentCell().column);
+        QVERIFY(!copy->isGridDeferred());
+        QVERIFY(copy->getSelectionRange() == made->getSelectionRange());
+        QVERIFY(copy->getSelectionRange() == data->getSelectionRange());
+        QCOMPARE(copy->getDataTable()->getRowHeight(3), 41);
+        QCOMPARE(copy->getDataTable()->getColumnWidth(2), 133);
+        QCOMPARE(copy->getDataTable()->getRowHeight(2), made->getDataTable()->getRowHeight(2));
+        QCOMPARE(copy->getTableModel()->getHeaderIsExpanded(), made->getTableModel()->getHeaderIsExpanded());
+        QCOMPARE(copy->getTableModel()->rowCount(), 10);
+        // The grid sits in the window's own layout, under the same menu bar.
+        QVERIFY(copy->layout()->indexOf(copy->getDataTable()->parentWidget()) >= 0);
+        QCOMPARE(copy->layout()->menuBar() != nullptr, made->layout()->menuBar() != nullptr);
+        QCOMPARE(copy->getAnchorCell().row, made->getAnchorCell().row);
+        QCOMPARE(copy->getStatusBar()->currentMessage(), made->getStatusBar()->currentMessage());
+        QVERIFY(!copy->isWindowChanged());
+        QCOMPARE(copy->undoStack()->count(), 0);
     }
 
     void archiveStopsAtAMissingWindow()
