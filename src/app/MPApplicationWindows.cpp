@@ -18,6 +18,7 @@
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <numeric>
 
 namespace {
 constexpr int MaxDataWindows = 200;
@@ -795,11 +796,11 @@ void MPApplication::updateAllEditorWindows()
     updateAllDataWindowsEditArea();
 }
 
-void ClearDataWindowFits(DataWindow *window, bool undoable)
+void ClearColumnFits(DataWindow *window, const QVector<int> &columns, bool undoable)
 {
     bool lost = false;
-    for (int column = 0; column < window->getColumnCount(); ++column) {
-        if (window->columnHasCurveFit(column)) {
+    for (int column : columns) {
+        if (column >= 0 && column < window->getColumnCount() && window->columnHasCurveFit(column)) {
             window->deleteColumnCurveFits(column, undoable);
             lost = true;
         }
@@ -809,14 +810,21 @@ void ClearDataWindowFits(DataWindow *window, bool undoable)
         window->setWindowChanged(true);
 }
 
+void ClearDataWindowFits(DataWindow *window, bool undoable)
+{
+    QVector<int> all(window->getColumnCount());
+    std::iota(all.begin(), all.end(), 0);
+    ClearColumnFits(window, all, undoable);
+}
+
 void MPApplication::clearFit(bool undoable)
 {
     forEachLiveDataWindow(dataWindowOrderList, [undoable](DataWindow *window) {
         if (!window->isArchived())
             ClearDataWindowFits(window, undoable);
     });
-    // The plot builders and the plot-script runner will call this before a
-    // build from a new selection; the front plot's own fits join then.
+    // The plot builders will call this before a build from a new selection;
+    // the front plot's own fits join then.
 }
 
 void MPApplication::checkLayoutPageForUpdate(int plotId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 class DataWindow;
 class QString;
 class QWidget;
@@ -10,6 +12,8 @@ class QWidget;
 // Drops the curve fits stored on the window's columns; a window that loses
 // any is marked changed.
 void ClearDataWindowFits(DataWindow *window, bool undoable);
+// The same for the given columns only; numbers outside the window are skipped.
+void ClearColumnFits(DataWindow *window, const QVector<int> &columns, bool undoable);
 
 // The library text dialog on a copy of the text, which OK writes back; an
 // empty title keeps the dialog's own. True after OK.

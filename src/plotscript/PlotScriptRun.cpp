@@ -5,6 +5,7 @@
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
+#include "app/ShellServices.h"
 #include "data/window/DataWindow.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -72,16 +73,10 @@ void clearSelectionFits(const PlotSelection &selection, bool undoable)
         DataWindow *window = app()->getDataWindowFromId(selection.m_dataWindowId[g]);
         if (!window || window->isArchived())
             continue;
-        bool lost = false;
-        for (int k = 0; k < selection.columnCount(g); ++k) {
-            const int column = selection.m_columns[g][k];
-            if (column >= 0 && column < window->getColumnCount() && window->columnHasCurveFit(column)) {
-                window->deleteColumnCurveFits(column, undoable);
-                lost = true;
-            }
-        }
-        if (lost)
-            window->setWindowChanged(true);
+        QVector<int> columns;
+        for (int k = 0; k < selection.columnCount(g); ++k)
+            columns << selection.m_columns[g][k];
+        ClearColumnFits(window, columns, undoable);
     }
 }
 
