@@ -1,5 +1,7 @@
 // The extended statistics of linear fits: accuracy against NIST's certified
-// values (tests/curvefit/data/strd, copied unchanged from NIST StRD) and
+// values (tests/curvefit/data/strd, copied unchanged from NIST StRD),
+// against R's summary(lm) and predict(interval = "confidence") kept in
+// tests/curvefit/fixtures/r-reference with the script that made them, and
 // against references computed here by a separate method (long-double sums
 // about the means over small offsets; t quantiles of 2 degrees of freedom in
 // closed form), the gathering of the plotted points, the text table and the
@@ -7,6 +9,7 @@
 
 #include "CurveFitFixtures.h"
 #include "PlotFitFixtures.h"
+#include "ReferenceValues.h"
 
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/GeneralFitTable.h"
@@ -118,7 +121,10 @@ struct Reference {
     }
     long double slopeSE() const { return std::sqrt(mse / sxx); }
     long double interceptSE() const { return std::sqrt(mse * (1.0L / n + meanX * meanX / sxx)); }
-    long double bandSE(long double x) const { return std::sqrt(mse * (1.0L / n + (x - meanX) * (x - meanX) / sxx)); }
+    long double bandSE(long double x) const
+    {
+        return std::sqrt(mse * (1.0L / n + (x - meanX) * (x - meanX) / sxx));
+    }
 };
 
 // Student's upper quantile for 2 degrees of freedom: F(t) = 1/2 + t / (2 sqrt(2 + t^2)).
@@ -126,6 +132,12 @@ long double t2Quantile(long double upperTail)
 {
     const long double p = 1 - upperTail;
     return (2 * p - 1) / std::sqrt(2 * p * (1 - p));
+}
+
+QVector<DataPair> referencePairs(const QString &file)
+{
+    const auto data = ReferenceValues::columns(file);
+    return pairsOf(data.value(QStringLiteral("x")), data.value(QStringLiteral("y")));
 }
 
 double relative(double value, long double expected)
@@ -173,9 +185,9 @@ private slots:
             const double digits = lre(value, certified);
             report << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(digits, 0, 'f', 1);
             QVERIFY2(digits >= 9, qPrintable(QStringLiteral("%1 %2: %3 against %4")
-                                                  .arg(file, QLatin1String(name))
-                                                  .arg(value, 0, 'g', 17)
-                                                  .arg(certified, 0, 'g', 17)));
+                                                 .arg(file, QLatin1String(name))
+                                                 .arg(value, 0, 'g', 17)
+                                                 .arg(certified, 0, 'g', 17)));
         };
         compare("slope SD", s.slopeStdError, nistField(text, "B1", 1));
         compare("residual SD", s.stdErrorOfEstimate, nistField(text, "Residual Standard Deviation", 0));
@@ -241,6 +253,122 @@ private slots:
         QVERIFY(relative(s.slopeHalfWidth, t2Quantile(0.025) * ref.slopeSE()) < 1e-9);
     }
 
+    void linearSummaryAgainstR_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("forceZero");
+        QTest::addColumn<double>("digits");
+        // Dates as seconds (x near 3e9): Σx² - (Σx)²/n cancels there, about
+        // eight digits of Sxx a day apart and five a minute apart, so the
+        // standard errors show whether the sums are taken about the means.
+        QTest::newRow("daily dates") << "dailydates.txt"
+                                     << "dates" << false << 6.0;
+        QTest::newRow("readings a minute apart") << "minutes.txt"
+                                                 << "minutes" << false << 6.0;
+        QTest::newRow("a line") << "line.txt"
+                                << "line" << false << 9.0;
+        QTest::newRow("through the origin") << "line.txt"
+                                            << "origin" << true << 9.0;
+    }
+
+    void linearSummaryAgainstR()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, prefix);
+        QFETCH(bool, forceZero);
+        QFETCH(double, digits);
+        const QVector<DataPair> pairs = referencePairs(file);
+        QVERIFY(pairs.size() >= 10);
+        ExtLinearRegStats s = recordFor(pairs, forceZero);
+        QCOMPARE(ExtendedLinearStats(pairs, s), short(0));
+        QStringList report;
+        const auto compare = [&](const char *name, double value) {
+            const double expected = ReferenceValues::value(prefix + QLatin1Char('.') + QLatin1String(name));
+            const double reached = lre(value, expected);
+            report << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(reached, 0, 'f', 1);
+            QVERIFY2(reached >= digits, qPrintable(QStringLiteral("%1: %2 against %3")
+                                                       .arg(QLatin1String(name))
+                                                       .arg(value, 0, 'g', 17)
+                                                       .arg(expected, 0, 'g', 17)));
+        };
+        compare("slope", s.slope);
+        compare("slope.se", s.slopeStdError);
+        compare("slope.t", s.slopeTValue);
+        compare("slope.p", s.slopeProbability);
+        compare("sigma", s.stdErrorOfEstimate);
+        if (!forceZero) {
+            compare("intercept", s.intercept);
+            compare("intercept.se", s.interceptStdError);
+            compare("intercept.t", s.interceptTValue);
+            compare("intercept.p", s.interceptProbability);
+            compare("r.squared", s.rValue * s.rValue);
+            compare("adj.r.squared", s.adjRSquared);
+            compare("f", s.fValue);
+            compare("f.p", s.fProbability);
+        }
+        qInfo("LRE against R %s: %s", qPrintable(prefix), qPrintable(report.join(QStringLiteral(", "))));
+    }
+
+    void confidenceBandAgainstR_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("forceZero");
+        QTest::addColumn<double>("alpha");
+        for (const char *level : {"95", "97.5"}) {
+            const double alpha = 1 - QByteArray(level).toDouble() / 100;
+            QTest::addRow("a line, %s%%", level)
+                << "line.txt" << QStringLiteral("band.line.%1").arg(level) << false << alpha;
+            QTest::addRow("through the origin, %s%%", level)
+                << "line.txt" << QStringLiteral("band.origin.%1").arg(level) << true << alpha;
+            QTest::addRow("daily dates, %s%%", level)
+                << "dailydates.txt" << QStringLiteral("band.dates.%1").arg(level) << false << alpha;
+            QTest::addRow("readings a minute apart, %s%%", level)
+                << "minutes.txt" << QStringLiteral("band.minutes.%1").arg(level) << false << alpha;
+        }
+    }
+
+    // The band of the fitted mean, at points inside and beyond the data.
+    void confidenceBandAgainstR()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, prefix);
+        QFETCH(bool, forceZero);
+        QFETCH(double, alpha);
+        const QVector<DataPair> pairs = referencePairs(file);
+        QVERIFY(pairs.size() >= 10);
+        const auto key = [&](int i, const char *what) {
+            return ReferenceValues::value(
+                QStringLiteral("%1.%2.%3").arg(prefix).arg(i + 1).arg(QLatin1String(what)));
+        };
+        QVector<double> xs;
+        while (!std::isnan(key(xs.size(), "x")))
+            xs << key(xs.size(), "x");
+        QVERIFY(xs.size() >= 5);
+        ExtLinearRegStats s = recordFor(pairs, forceZero);
+        s.alpha = alpha;
+        s.confPointCount = xs.size();
+        s.confPoints.resize(xs.size());
+        for (int i = 0; i < xs.size(); ++i)
+            s.confPoints[i].x = xs.at(i);
+        QCOMPARE(ExtendedLinearStats(pairs, s), short(0));
+        double worst = 0;
+        for (int i = 0; i < xs.size(); ++i) {
+            const double lower = relativeError(s.confPoints.at(i).lower, key(i, "lwr"));
+            const double upper = relativeError(s.confPoints.at(i).upper, key(i, "upr"));
+            worst = std::max({worst, lower, upper});
+            QVERIFY2(lower < 1e-9 && upper < 1e-9,
+                     qPrintable(QStringLiteral("x %1: %2 .. %3 against %4 .. %5")
+                                    .arg(xs.at(i), 0, 'g', 17)
+                                    .arg(s.confPoints.at(i).lower, 0, 'g', 17)
+                                    .arg(s.confPoints.at(i).upper, 0, 'g', 17)
+                                    .arg(key(i, "lwr"), 0, 'g', 17)
+                                    .arg(key(i, "upr"), 0, 'g', 17)));
+        }
+        qInfo("band against R %s: largest relative error %.3g", qPrintable(prefix), worst);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QVector<DataPair>>("pairs");
@@ -250,7 +378,8 @@ private slots:
             << pairsOf({{0, 1}, {1, 3}, {2, 5}}) << false << short(1);
         QTest::newRow("two points") << pairsOf({{0, 1}, {1, 3}}) << false << short(1);
         QTest::newRow("through zero, all x 0") << pairsOf({{0, 1}, {0, 3}, {0, 5}}) << true << short(1);
-        QTest::newRow("through zero, a perfect line") << pairsOf({{1, 2}, {2, 4}, {3, 6}}) << true << short(0);
+        QTest::newRow("through zero, a perfect line")
+            << pairsOf({{1, 2}, {2, 4}, {3, 6}}) << true << short(0);
     }
 
     void failures()
@@ -269,7 +398,8 @@ private slots:
         QTest::addColumn<bool>("forceZero");
         QTest::addColumn<bool>("rSquared");
         QTest::addColumn<QString>("expected");
-        const QString head = QStringLiteral("Y = M0 + M1*X\tValue\tStd. Error\tt Value\tP Value\tLower 95%\tUpper 95%\n");
+        const QString head =
+            QStringLiteral("Y = M0 + M1*X\tValue\tStd. Error\tt Value\tP Value\tLower 95%\tUpper 95%\n");
         const QString slope = QStringLiteral("M1\t2\t0.5\t4\t0.01\t1\t3\nGoodness of Fit\n");
         QTest::newRow("with intercept, R")
             << false << false
@@ -306,7 +436,8 @@ private slots:
         s.stdErrorOfEstimate = 0.75;
         s.fValue = 16;
         s.fProbability = 0.001;
-        QCOMPARE(ExtLinearFitToText(s, rSquared, generalFormat(4), QStringLiteral("Y = M0 + M1*X")), expected);
+        QCOMPARE(ExtLinearFitToText(s, rSquared, generalFormat(4), QStringLiteral("Y = M0 + M1*X")),
+                 expected);
     }
 
     void copyToCalculator_data()
@@ -388,11 +519,11 @@ private slots:
         QTest::addColumn<int>("scale"); // probability scale: 0 linear, 1 normal
         QTest::addColumn<QVector<DataPair>>("points");
         // y 3, 1, 2, 7: ranked 1, 2, 3, 7 at (k - 0.5) / 4.
-        QTest::newRow("normal probability") << int(PlotTypes::Probability) << 1
-                                            << pairsOf({{norm(0.125), 1}, {norm(0.375), 2}, {norm(0.625), 3},
-                                                        {norm(0.875), 7}});
-        QTest::newRow("linear probability") << int(PlotTypes::Probability) << 0
-                                            << pairsOf({{12.5, 1}, {37.5, 2}, {62.5, 3}, {87.5, 7}});
+        QTest::newRow("normal probability")
+            << int(PlotTypes::Probability) << 1
+            << pairsOf({{norm(0.125), 1}, {norm(0.375), 2}, {norm(0.625), 3}, {norm(0.875), 7}});
+        QTest::newRow("linear probability")
+            << int(PlotTypes::Probability) << 0 << pairsOf({{12.5, 1}, {37.5, 2}, {62.5, 3}, {87.5, 7}});
     }
 
     // The statistics of the gathered points equal those of the points the

@@ -9,6 +9,8 @@
 #include "plot/canvas/DataSheet.h"
 #include "support/MPTestMain.h"
 
+#include "ReferenceValues.h"
+
 #include <QMessageBox>
 #include <QTimer>
 
@@ -26,6 +28,8 @@ private slots:
     void correlation_data();
     void correlation();
     void weightedFitMatchesLeastSquares();
+    void weightedFitsAgainstR_data();
+    void weightedFitsAgainstR();
     void nineParametersKeepTheirCurve();
     void undefinedResults_data();
     void undefinedResults();
@@ -75,8 +79,8 @@ double wobble(int i)
 bool fitOn(Sheet &sheet, RegInfo &reg, GeneralFit &fit, const Data &d, int points = 100, int scale = 0,
            bool rSquared = false)
 {
-    return runGeneralFit(sheet.window, reg, fit, d.pairs, d.sumWeightedY2, points, d.xMin, d.xMax, scale, rSquared,
-                         true);
+    return runGeneralFit(sheet.window, reg, fit, d.pairs, d.sumWeightedY2, points, d.xMin, d.xMax, scale,
+                         rSquared, true);
 }
 
 // Weighted linear least squares by Householder QR on the rows scaled by
@@ -322,8 +326,80 @@ void TestLevMar::weightedFitMatchesLeastSquares()
         QVERIFY2(std::fabs(reg.coefficients.at(k) - beta.at(k)) <= 1e-6 * std::fabs(beta.at(k)),
                  qPrintable(QString::number(k)));
         // Weights are taken as exact: the errors are not scaled by the residuals.
-        QVERIFY2(std::fabs(reg.errors.at(k) - sigma.at(k)) <= 1e-6 * sigma.at(k), qPrintable(QString::number(k)));
+        QVERIFY2(std::fabs(reg.errors.at(k) - sigma.at(k)) <= 1e-6 * sigma.at(k),
+                 qPrintable(QString::number(k)));
     }
+}
+
+void TestLevMar::weightedFitsAgainstR_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QStringList>("partials");
+
+    QTest::newRow("rise") << "rise"
+                          << "m1*(1-exp(-m2*M0)); m1=80; m2=0.1;"
+                          << QStringList{"1-exp(-m2*M0)", "m1*M0*exp(-m2*M0)"};
+    QTest::newRow("peak on a background")
+        << "peak"
+        << "m1*exp(0-((M0-m2)/m3)^2) + m4; m1=40; m2=17; m3=5; m4=4;"
+        << QStringList{"exp(0-((M0-m2)/m3)^2)", "m1*exp(0-((M0-m2)/m3)^2)*2*(M0-m2)/m3^2",
+                       "m1*exp(0-((M0-m2)/m3)^2)*2*(M0-m2)^2/m3^3", "1"};
+    QTest::newRow("saturation") << "saturation"
+                                << "m1*M0/(m2+M0); m1=3; m2=1;"
+                                << QStringList{"M0/(m2+M0)", "0-m1*M0/(m2+M0)^2"};
+}
+
+// Weighted fits against R's nls(weights = 1/sigma^2) on the data of
+// tests/curvefit/fixtures/r-reference. R scales its standard errors by the
+// residual standard error; a weighted fit takes its sigmas as exact, so its
+// errors are compared with R's divided by it.
+void TestLevMar::weightedFitsAgainstR()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, equation);
+    QFETCH(QStringList, partials);
+    const auto data = ReferenceValues::columns(set + QStringLiteral(".txt"));
+    const QVector<double> xs = data.value(QStringLiteral("x"));
+    const QVector<double> ys = data.value(QStringLiteral("y"));
+    const QVector<double> sigmas = data.value(QStringLiteral("sigma"));
+    QVERIFY(xs.size() > 10 && ys.size() == xs.size() && sigmas.size() == xs.size());
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < xs.size(); ++i)
+        d.add(xs.at(i), ys.at(i), 1 / (sigmas.at(i) * sigmas.at(i)));
+    GeneralFit fit = fitOf(equation, 1e-6);
+    fit.weightData = true;
+    fit.usePartials = true;
+    for (int k = 0; k < partials.size(); ++k)
+        fit.setFitPartial(k, partials.at(k));
+    RegInfo reg(18);
+    QVERIFY(!fitOn(sheet, reg, fit, d));
+    QCOMPARE(reg.order, partials.size());
+    QVERIFY(reg.flags & RegInfo::ErrorsValid);
+    const QString prefix = QStringLiteral("nls.") + set + QStringLiteral(".m");
+    double worstValue = 0, worstError = 0;
+    for (int k = 0; k < reg.order; ++k) {
+        const double value = ReferenceValues::value(prefix + QString::number(k + 1));
+        const double error =
+            ReferenceValues::value(prefix + QString::number(k + 1) + QStringLiteral(".se.exact"));
+        const double valueOff = std::fabs(reg.coefficients.at(k) - value) / std::fabs(value);
+        const double errorOff = std::fabs(reg.errors.at(k) - error) / error;
+        worstValue = std::max(worstValue, valueOff);
+        worstError = std::max(worstError, errorOff);
+        QVERIFY2(valueOff <= 1e-6, qPrintable(QStringLiteral("m%1 %2 against %3")
+                                                  .arg(k + 1)
+                                                  .arg(reg.coefficients.at(k), 0, 'g', 17)
+                                                  .arg(value, 0, 'g', 17)));
+        QVERIFY2(errorOff <= 1e-6, qPrintable(QStringLiteral("error of m%1 %2 against %3")
+                                                  .arg(k + 1)
+                                                  .arg(reg.errors.at(k), 0, 'g', 17)
+                                                  .arg(error, 0, 'g', 17)));
+    }
+    const double chisq = ReferenceValues::value(QStringLiteral("nls.") + set + QStringLiteral(".chisq"));
+    QVERIFY(std::fabs(reg.coefficients.at(9) - chisq) <= 1e-9 * chisq);
+    qInfo("against R %s: parameters within %.3g, errors within %.3g relative", qPrintable(set), worstValue,
+          worstError);
 }
 
 void TestLevMar::nineParametersKeepTheirCurve()
@@ -339,10 +415,11 @@ void TestLevMar::nineParametersKeepTheirCurve()
     Data d;
     for (int i = 0; i < 40; ++i)
         d.add(i * 0.25, model(truth, i * 0.25) + wobble(i));
-    GeneralFit fit = fitOf(QStringLiteral("m1 + m2*M0 + m3*sin(M0) + m4*cos(M0) + m5*sin(2*M0) + m6*cos(2*M0) + "
-                                          "m7*M0^2/10 + m8*sin(3*M0) + m9*cos(3*M0); m1=0; m2=0; m3=0; m4=0; m5=0; "
-                                          "m6=0; m7=0; m8=0; m9=0;"),
-                           1e-6);
+    GeneralFit fit =
+        fitOf(QStringLiteral("m1 + m2*M0 + m3*sin(M0) + m4*cos(M0) + m5*sin(2*M0) + m6*cos(2*M0) + "
+                             "m7*M0^2/10 + m8*sin(3*M0) + m9*cos(3*M0); m1=0; m2=0; m3=0; m4=0; m5=0; "
+                             "m6=0; m7=0; m8=0; m9=0;"),
+              1e-6);
     const bool degrees = calc().isDegreeMode();
     calc().setDegRadMode(false);
     RegInfo reg(13);
@@ -354,7 +431,8 @@ void TestLevMar::nineParametersKeepTheirCurve()
     for (int k = 0; k < 9; ++k)
         b[k] = reg.coefficients.at(k);
     for (int m = 0; m < 50; ++m)
-        QVERIFY2(std::fabs(reg.yPoints.at(m) - model(b, reg.xPoints.at(m))) < 1e-9, qPrintable(QString::number(m)));
+        QVERIFY2(std::fabs(reg.yPoints.at(m) - model(b, reg.xPoints.at(m))) < 1e-9,
+                 qPrintable(QString::number(m)));
     // The packed triangle: each row starts with that parameter's error.
     int memory = 30;
     for (int i = 0; i < 9; ++i) {
@@ -377,13 +455,14 @@ void TestLevMar::undefinedResults_data()
 
     // m1 and m2 cannot be told apart: only the damping keeps the steps
     // solvable, and the covariance does not exist.
-    QTest::newRow("singular matrix") << "m1 + m2 + m3*M0; m1=1; m2=1; m3=1;" << QVector<double>{1, 3, 5.2, 6.9}
-                                     << false << true << 1 << QStringList{"1", "1", "M0"};
+    QTest::newRow("singular matrix") << "m1 + m2 + m3*M0; m1=1; m2=1; m3=1;"
+                                     << QVector<double>{1, 3, 5.2, 6.9} << false << true << 1
+                                     << QStringList{"1", "1", "M0"};
     QTest::newRow("all y equal: no spread for R") << "m1 + m2*M0; m1=1; m2=1;" << QVector<double>{4, 4, 4, 4}
                                                   << true << false << 0 << QStringList{"1", "M0"};
     QTest::newRow("as many pairs as parameters")
-        << "m1 + m2*M0 + m3*M0^2 + m4*M0^3; m1=1; m2=0; m3=0; m4=0;" << QVector<double>{1, 3, 2, 7} << false << true
-        << 0 << QStringList();
+        << "m1 + m2*M0 + m3*M0^2 + m4*M0^3; m1=1; m2=0; m3=0; m4=0;" << QVector<double>{1, 3, 2, 7} << false
+        << true << 0 << QStringList();
 }
 
 void TestLevMar::undefinedResults()
@@ -424,7 +503,8 @@ void TestLevMar::failuresLeaveNothing_data()
     QTest::addColumn<int>("pairs");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("fewer pairs than parameters") << "m1 + m2*M0 + m3*M0^2; m1=1;" << 2 << "Singular coefficient matrix!";
+    QTest::newRow("fewer pairs than parameters")
+        << "m1 + m2*M0 + m3*M0^2; m1=1;" << 2 << "Singular coefficient matrix!";
     QTest::newRow("a column the window lacks") << "m1 * c7; m1=1;" << 5 << "";
     QTest::newRow("syntax error") << "m1 * ; m1=1;" << 5 << "Syntax error";
     QTest::newRow("chi-square never finite") << "m1 * 1e300 * 1e300 * M0; m1=1;" << 5 << "did not converge";
