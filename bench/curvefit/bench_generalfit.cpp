@@ -123,7 +123,7 @@ void GeneralFit10kPlainCpp(benchmark::State &state)
         const auto curvature = [&](const double *at, double *alpha, double *beta) {
             double h[2], up[2] = {at[0], at[1]};
             for (int k = 0; k < 2; ++k)
-                h[k] = at[k] == 0 ? 1e-150 : at[k] * 0.0005;
+                h[k] = (at[k] == 0 ? 1.0 : at[k]) * GeneralFitDerivativeStep;
             std::fill(alpha, alpha + 4, 0.0);
             beta[0] = beta[1] = 0;
             double chisq = 0;

@@ -95,7 +95,7 @@ int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         // A zero parameter steps as if it were 1: a step of 1e-150 vanishes
         // beside any other term of the model, its derivative comes out 0 and
         // the matrix singular, so a fit started from m = 0 could not move.
-        const double h = a[k] == 0.0 ? 0.0005 : a[k] * 0.0005;
+        const double h = (a[k] == 0.0 ? 1.0 : a[k]) * GeneralFitDerivativeStep;
         calculator.setMemory(memory, a[k]);
         calculator.setMemory(FirstPerturbed - 1 + memory, a[k] + h);
         calculator.setMemory(FirstStep - 1 + memory, h);

@@ -18,6 +18,12 @@ class RegInfo;
 constexpr double GeneralFitUndefined = 1.79e308;
 // The most iteration passes of one fit; reaching it is a failure.
 constexpr int GeneralFitMaxPasses = 1000;
+// The forward-difference step of a parameter without a partial, relative to
+// its value (a parameter at 0 steps as if it were 1). The difference is off
+// by about half the step times the curvature, and the fit ends where that
+// inexact gradient vanishes, so a larger step (5e-4) left ENSO's periods
+// with two digits; below about 1e-8 the rounding of the model takes over.
+constexpr double GeneralFitDerivativeStep = 1e-7;
 
 // Fits the pairs (weights multiply the squared residuals) and stores the
 // parameters, errors, chi-square and R in regInfo with pointCount curve

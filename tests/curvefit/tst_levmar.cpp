@@ -248,15 +248,17 @@ void TestLevMar::zeroParameterStep()
     AbortCheck check;
     check.start();
     QCOMPARE(mrqcof(sheet.window, calc(), pairs, a, lista, 2, alpha, beta, chisq, check), 0);
-    QCOMPARE(calc().getMemory(71), 0.0005);
-    QCOMPARE(calc().getMemory(61), 0.0005);
-    QCOMPARE(calc().getMemory(72), 4 * 0.0005);
-    QCOMPARE(calc().getMemory(62), 4 * 1.0005);
+    const double step = GeneralFitDerivativeStep;
+    QCOMPARE(calc().getMemory(71), step);
+    QCOMPARE(calc().getMemory(61), step);
+    QCOMPARE(calc().getMemory(72), 4 * step);
+    QCOMPARE(calc().getMemory(62), 4 + 4 * step);
     // Residuals 1 and 1 at (m1, m2) = (0, 4); dF/dm1 = x even from a zero start,
-    // which a step of 1e-150 would lose beside m2 * x^2.
+    // which a step of 1e-150 would lose beside m2 * x^2. The difference
+    // keeps the rounding of m2 * x^2 divided by the step.
     QCOMPARE(chisq, 2.0);
-    QVERIFY(std::fabs(alpha[0] - 5) < 1e-9);
-    QVERIFY(std::fabs(beta[0] - 3) < 1e-9);
+    QVERIFY(std::fabs(alpha[0] - 5) < 1e-6);
+    QVERIFY(std::fabs(beta[0] - 3) < 1e-6);
     QCOMPARE(alpha[1], alpha[2]);
 }
 
@@ -336,18 +338,24 @@ void TestLevMar::weightedFitsAgainstR_data()
     QTest::addColumn<QString>("set");
     QTest::addColumn<QString>("equation");
     QTest::addColumn<QStringList>("partials");
+    QTest::addColumn<bool>("analytic");
 
-    QTest::newRow("rise") << "rise"
-                          << "m1*(1-exp(-m2*M0)); m1=80; m2=0.1;"
-                          << QStringList{"1-exp(-m2*M0)", "m1*M0*exp(-m2*M0)"};
-    QTest::newRow("peak on a background")
-        << "peak"
-        << "m1*exp(0-((M0-m2)/m3)^2) + m4; m1=40; m2=17; m3=5; m4=4;"
-        << QStringList{"exp(0-((M0-m2)/m3)^2)", "m1*exp(0-((M0-m2)/m3)^2)*2*(M0-m2)/m3^2",
-                       "m1*exp(0-((M0-m2)/m3)^2)*2*(M0-m2)^2/m3^3", "1"};
-    QTest::newRow("saturation") << "saturation"
-                                << "m1*M0/(m2+M0); m1=3; m2=1;"
-                                << QStringList{"M0/(m2+M0)", "0-m1*M0/(m2+M0)^2"};
+    const struct {
+        const char *name, *set, *equation;
+        QStringList partials;
+    } sets[] = {
+        {"rise", "rise", "m1*(1-exp(-m2*M0)); m1=80; m2=0.1;", {"1-exp(-m2*M0)", "m1*M0*exp(-m2*M0)"}},
+        {"peak on a background",
+         "peak",
+         "m1*exp(0-((M0-m2)/m3)^2) + m4; m1=40; m2=17; m3=5; m4=4;",
+         {"exp(0-((M0-m2)/m3)^2)", "m1*exp(0-((M0-m2)/m3)^2)*2*(M0-m2)/m3^2",
+          "m1*exp(0-((M0-m2)/m3)^2)*2*(M0-m2)^2/m3^3", "1"}},
+        {"saturation", "saturation", "m1*M0/(m2+M0); m1=3; m2=1;", {"M0/(m2+M0)", "0-m1*M0/(m2+M0)^2"}},
+    };
+    for (const auto &s : sets)
+        for (bool analytic : {true, false})
+            QTest::addRow("%s, %s", s.name, analytic ? "partials" : "numeric derivatives")
+                << QString::fromLatin1(s.set) << QString::fromLatin1(s.equation) << s.partials << analytic;
 }
 
 // Weighted fits against R's nls(weights = 1/sigma^2) on the data of
@@ -359,6 +367,7 @@ void TestLevMar::weightedFitsAgainstR()
     QFETCH(QString, set);
     QFETCH(QString, equation);
     QFETCH(QStringList, partials);
+    QFETCH(bool, analytic);
     const auto data = ReferenceValues::columns(set + QStringLiteral(".txt"));
     const QVector<double> xs = data.value(QStringLiteral("x"));
     const QVector<double> ys = data.value(QStringLiteral("y"));
@@ -370,7 +379,7 @@ void TestLevMar::weightedFitsAgainstR()
         d.add(xs.at(i), ys.at(i), 1 / (sigmas.at(i) * sigmas.at(i)));
     GeneralFit fit = fitOf(equation, 1e-6);
     fit.weightData = true;
-    fit.usePartials = true;
+    fit.usePartials = analytic;
     for (int k = 0; k < partials.size(); ++k)
         fit.setFitPartial(k, partials.at(k));
     RegInfo reg(18);
@@ -398,8 +407,8 @@ void TestLevMar::weightedFitsAgainstR()
     }
     const double chisq = ReferenceValues::value(QStringLiteral("nls.") + set + QStringLiteral(".chisq"));
     QVERIFY(std::fabs(reg.coefficients.at(9) - chisq) <= 1e-9 * chisq);
-    qInfo("against R %s: parameters within %.3g, errors within %.3g relative", qPrintable(set), worstValue,
-          worstError);
+    qInfo("against R %s, %s: parameters within %.3g, errors within %.3g relative", qPrintable(set),
+          analytic ? "partials" : "numeric", worstValue, worstError);
 }
 
 void TestLevMar::nineParametersKeepTheirCurve()

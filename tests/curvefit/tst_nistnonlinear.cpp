@@ -259,13 +259,7 @@ void TestNistNonlinear::certified()
         QVERIFY2(rssLre >= target, "residual sum of squares");
         QVERIFY2(minimum(deviationLre) >= (higher ? 3 : 4), "standard deviations");
     } else if (!higher) {
-        // Forward differences with a step of 0.05 % of each parameter get
-        // ENSO's two periods right to about two digits only.
-        if (set == QLatin1String("ENSO"))
-            QEXPECT_FAIL("", "numeric derivatives of ENSO's periods are too coarse", Continue);
         QVERIFY2(minimum(parameterLre) >= 4, "parameters");
-        if (set == QLatin1String("ENSO"))
-            QEXPECT_FAIL("", "numeric derivatives of ENSO's periods are too coarse", Continue);
         QVERIFY2(rssLre >= 6, "residual sum of squares");
     }
 }
