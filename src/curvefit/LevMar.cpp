@@ -388,10 +388,13 @@ bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const 
     calculator->setProgram(program);
     AbortCheck check(500);
     check.start();
+    const int beepsBefore = GetBeepCount();
     const auto fail = [&](GeneralFitRun::End end) {
         check.stop();
         restore(undo, regInfo, *calculator);
-        if (end == GeneralFitRun::End::Aborted)
+        // An abort inside a program run has had the calculator's beep: one
+        // Escape, one beep.
+        if (end == GeneralFitRun::End::Aborted && GetBeepCount() == beepsBefore)
             MPBeep();
         else if (end == GeneralFitRun::End::TooManyPasses)
             ShowErrorMessage(ErrorStrings::Err180);

@@ -121,10 +121,7 @@ struct Reference {
     }
     long double slopeSE() const { return std::sqrt(mse / sxx); }
     long double interceptSE() const { return std::sqrt(mse * (1.0L / n + meanX * meanX / sxx)); }
-    long double bandSE(long double x) const
-    {
-        return std::sqrt(mse * (1.0L / n + (x - meanX) * (x - meanX) / sxx));
-    }
+    long double bandSE(long double x) const { return std::sqrt(mse * (1.0L / n + (x - meanX) * (x - meanX) / sxx)); }
 };
 
 // Student's upper quantile for 2 degrees of freedom: F(t) = 1/2 + t / (2 sqrt(2 + t^2)).
@@ -185,9 +182,9 @@ private slots:
             const double digits = lre(value, certified);
             report << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(digits, 0, 'f', 1);
             QVERIFY2(digits >= 9, qPrintable(QStringLiteral("%1 %2: %3 against %4")
-                                                 .arg(file, QLatin1String(name))
-                                                 .arg(value, 0, 'g', 17)
-                                                 .arg(certified, 0, 'g', 17)));
+                                                  .arg(file, QLatin1String(name))
+                                                  .arg(value, 0, 'g', 17)
+                                                  .arg(certified, 0, 'g', 17)));
         };
         compare("slope SD", s.slopeStdError, nistField(text, "B1", 1));
         compare("residual SD", s.stdErrorOfEstimate, nistField(text, "Residual Standard Deviation", 0));
@@ -259,17 +256,14 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<bool>("forceZero");
         QTest::addColumn<double>("digits");
-        // Dates as seconds (x near 3e9): Σx² - (Σx)²/n cancels there, about
-        // eight digits of Sxx a day apart and five a minute apart, so the
-        // standard errors show whether the sums are taken about the means.
-        QTest::newRow("daily dates") << "dailydates.txt"
-                                     << "dates" << false << 6.0;
-        QTest::newRow("readings a minute apart") << "minutes.txt"
-                                                 << "minutes" << false << 6.0;
-        QTest::newRow("a line") << "line.txt"
-                                << "line" << false << 9.0;
-        QTest::newRow("through the origin") << "line.txt"
-                                            << "origin" << true << 9.0;
+        // Dates as seconds (x near 3e9): Σx² - (Σx)²/n cancels there and
+        // keeps about eight digits of Sxx a day apart, three a minute apart,
+        // so the standard errors show whether the sums are taken about the
+        // means.
+        QTest::newRow("daily dates") << "dailydates.txt" << "dates" << false << 6.0;
+        QTest::newRow("readings a minute apart") << "minutes.txt" << "minutes" << false << 6.0;
+        QTest::newRow("a line") << "line.txt" << "line" << false << 9.0;
+        QTest::newRow("through the origin") << "line.txt" << "origin" << true << 9.0;
     }
 
     void linearSummaryAgainstR()
@@ -339,8 +333,7 @@ private slots:
         const QVector<DataPair> pairs = referencePairs(file);
         QVERIFY(pairs.size() >= 10);
         const auto key = [&](int i, const char *what) {
-            return ReferenceValues::value(
-                QStringLiteral("%1.%2.%3").arg(prefix).arg(i + 1).arg(QLatin1String(what)));
+            return ReferenceValues::value(QStringLiteral("%1.%2.%3").arg(prefix).arg(i + 1).arg(QLatin1String(what)));
         };
         QVector<double> xs;
         while (!std::isnan(key(xs.size(), "x")))
@@ -358,13 +351,12 @@ private slots:
             const double lower = relativeError(s.confPoints.at(i).lower, key(i, "lwr"));
             const double upper = relativeError(s.confPoints.at(i).upper, key(i, "upr"));
             worst = std::max({worst, lower, upper});
-            QVERIFY2(lower < 1e-9 && upper < 1e-9,
-                     qPrintable(QStringLiteral("x %1: %2 .. %3 against %4 .. %5")
-                                    .arg(xs.at(i), 0, 'g', 17)
-                                    .arg(s.confPoints.at(i).lower, 0, 'g', 17)
-                                    .arg(s.confPoints.at(i).upper, 0, 'g', 17)
-                                    .arg(key(i, "lwr"), 0, 'g', 17)
-                                    .arg(key(i, "upr"), 0, 'g', 17)));
+            QVERIFY2(lower < 1e-9 && upper < 1e-9, qPrintable(QStringLiteral("x %1: %2 .. %3 against %4 .. %5")
+                                                                  .arg(xs.at(i), 0, 'g', 17)
+                                                                  .arg(s.confPoints.at(i).lower, 0, 'g', 17)
+                                                                  .arg(s.confPoints.at(i).upper, 0, 'g', 17)
+                                                                  .arg(key(i, "lwr"), 0, 'g', 17)
+                                                                  .arg(key(i, "upr"), 0, 'g', 17)));
         }
         qInfo("band against R %s: largest relative error %.3g", qPrintable(prefix), worst);
     }
@@ -378,8 +370,7 @@ private slots:
             << pairsOf({{0, 1}, {1, 3}, {2, 5}}) << false << short(1);
         QTest::newRow("two points") << pairsOf({{0, 1}, {1, 3}}) << false << short(1);
         QTest::newRow("through zero, all x 0") << pairsOf({{0, 1}, {0, 3}, {0, 5}}) << true << short(1);
-        QTest::newRow("through zero, a perfect line")
-            << pairsOf({{1, 2}, {2, 4}, {3, 6}}) << true << short(0);
+        QTest::newRow("through zero, a perfect line") << pairsOf({{1, 2}, {2, 4}, {3, 6}}) << true << short(0);
     }
 
     void failures()
@@ -398,8 +389,7 @@ private slots:
         QTest::addColumn<bool>("forceZero");
         QTest::addColumn<bool>("rSquared");
         QTest::addColumn<QString>("expected");
-        const QString head =
-            QStringLiteral("Y = M0 + M1*X\tValue\tStd. Error\tt Value\tP Value\tLower 95%\tUpper 95%\n");
+        const QString head = QStringLiteral("Y = M0 + M1*X\tValue\tStd. Error\tt Value\tP Value\tLower 95%\tUpper 95%\n");
         const QString slope = QStringLiteral("M1\t2\t0.5\t4\t0.01\t1\t3\nGoodness of Fit\n");
         QTest::newRow("with intercept, R")
             << false << false
@@ -436,8 +426,7 @@ private slots:
         s.stdErrorOfEstimate = 0.75;
         s.fValue = 16;
         s.fProbability = 0.001;
-        QCOMPARE(ExtLinearFitToText(s, rSquared, generalFormat(4), QStringLiteral("Y = M0 + M1*X")),
-                 expected);
+        QCOMPARE(ExtLinearFitToText(s, rSquared, generalFormat(4), QStringLiteral("Y = M0 + M1*X")), expected);
     }
 
     void copyToCalculator_data()
@@ -519,11 +508,11 @@ private slots:
         QTest::addColumn<int>("scale"); // probability scale: 0 linear, 1 normal
         QTest::addColumn<QVector<DataPair>>("points");
         // y 3, 1, 2, 7: ranked 1, 2, 3, 7 at (k - 0.5) / 4.
-        QTest::newRow("normal probability")
-            << int(PlotTypes::Probability) << 1
-            << pairsOf({{norm(0.125), 1}, {norm(0.375), 2}, {norm(0.625), 3}, {norm(0.875), 7}});
-        QTest::newRow("linear probability")
-            << int(PlotTypes::Probability) << 0 << pairsOf({{12.5, 1}, {37.5, 2}, {62.5, 3}, {87.5, 7}});
+        QTest::newRow("normal probability") << int(PlotTypes::Probability) << 1
+                                            << pairsOf({{norm(0.125), 1}, {norm(0.375), 2}, {norm(0.625), 3},
+                                                        {norm(0.875), 7}});
+        QTest::newRow("linear probability") << int(PlotTypes::Probability) << 0
+                                            << pairsOf({{12.5, 1}, {37.5, 2}, {62.5, 3}, {87.5, 7}});
     }
 
     // The statistics of the gathered points equal those of the points the

@@ -1,12 +1,16 @@
 #include "app/MessageCatcher.h"
 #include "core/AbortCheck.h"
+#include "core/Accessors.h"
+#include "curvefit/FitCurves.h"
 #include "curvefit/GeneralFit.h"
 #include "curvefit/GeneralFitCompiler.h"
+#include "curvefit/GeneralFitTable.h"
 #include "curvefit/LevMar.h"
 #include "data/columns/RegInfo.h"
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"
 #include "plot/canvas/DataSheet.h"
+#include "plot/settings/LabelFormat.h"
 #include "support/MPTestMain.h"
 
 #include "ReferenceValues.h"
@@ -79,8 +83,8 @@ double wobble(int i)
 bool fitOn(Sheet &sheet, RegInfo &reg, GeneralFit &fit, const Data &d, int points = 100, int scale = 0,
            bool rSquared = false)
 {
-    return runGeneralFit(sheet.window, reg, fit, d.pairs, d.sumWeightedY2, points, d.xMin, d.xMax, scale,
-                         rSquared, true);
+    return runGeneralFit(sheet.window, reg, fit, d.pairs, d.sumWeightedY2, points, d.xMin, d.xMax, scale, rSquared,
+                         true);
 }
 
 // Weighted linear least squares by Householder QR on the rows scaled by
@@ -328,8 +332,7 @@ void TestLevMar::weightedFitMatchesLeastSquares()
         QVERIFY2(std::fabs(reg.coefficients.at(k) - beta.at(k)) <= 1e-6 * std::fabs(beta.at(k)),
                  qPrintable(QString::number(k)));
         // Weights are taken as exact: the errors are not scaled by the residuals.
-        QVERIFY2(std::fabs(reg.errors.at(k) - sigma.at(k)) <= 1e-6 * sigma.at(k),
-                 qPrintable(QString::number(k)));
+        QVERIFY2(std::fabs(reg.errors.at(k) - sigma.at(k)) <= 1e-6 * sigma.at(k), qPrintable(QString::number(k)));
     }
 }
 
@@ -390,8 +393,7 @@ void TestLevMar::weightedFitsAgainstR()
     double worstValue = 0, worstError = 0;
     for (int k = 0; k < reg.order; ++k) {
         const double value = ReferenceValues::value(prefix + QString::number(k + 1));
-        const double error =
-            ReferenceValues::value(prefix + QString::number(k + 1) + QStringLiteral(".se.exact"));
+        const double error = ReferenceValues::value(prefix + QString::number(k + 1) + QStringLiteral(".se.exact"));
         const double valueOff = std::fabs(reg.coefficients.at(k) - value) / std::fabs(value);
         const double errorOff = std::fabs(reg.errors.at(k) - error) / error;
         worstValue = std::max(worstValue, valueOff);
@@ -424,11 +426,10 @@ void TestLevMar::nineParametersKeepTheirCurve()
     Data d;
     for (int i = 0; i < 40; ++i)
         d.add(i * 0.25, model(truth, i * 0.25) + wobble(i));
-    GeneralFit fit =
-        fitOf(QStringLiteral("m1 + m2*M0 + m3*sin(M0) + m4*cos(M0) + m5*sin(2*M0) + m6*cos(2*M0) + "
-                             "m7*M0^2/10 + m8*sin(3*M0) + m9*cos(3*M0); m1=0; m2=0; m3=0; m4=0; m5=0; "
-                             "m6=0; m7=0; m8=0; m9=0;"),
-              1e-6);
+    GeneralFit fit = fitOf(QStringLiteral("m1 + m2*M0 + m3*sin(M0) + m4*cos(M0) + m5*sin(2*M0) + m6*cos(2*M0) + "
+                                          "m7*M0^2/10 + m8*sin(3*M0) + m9*cos(3*M0); m1=0; m2=0; m3=0; m4=0; m5=0; "
+                                          "m6=0; m7=0; m8=0; m9=0;"),
+                           1e-6);
     const bool degrees = calc().isDegreeMode();
     calc().setDegRadMode(false);
     RegInfo reg(13);
@@ -440,8 +441,7 @@ void TestLevMar::nineParametersKeepTheirCurve()
     for (int k = 0; k < 9; ++k)
         b[k] = reg.coefficients.at(k);
     for (int m = 0; m < 50; ++m)
-        QVERIFY2(std::fabs(reg.yPoints.at(m) - model(b, reg.xPoints.at(m))) < 1e-9,
-                 qPrintable(QString::number(m)));
+        QVERIFY2(std::fabs(reg.yPoints.at(m) - model(b, reg.xPoints.at(m))) < 1e-9, qPrintable(QString::number(m)));
     // The packed triangle: each row starts with that parameter's error.
     int memory = 30;
     for (int i = 0; i < 9; ++i) {
@@ -464,14 +464,13 @@ void TestLevMar::undefinedResults_data()
 
     // m1 and m2 cannot be told apart: only the damping keeps the steps
     // solvable, and the covariance does not exist.
-    QTest::newRow("singular matrix") << "m1 + m2 + m3*M0; m1=1; m2=1; m3=1;"
-                                     << QVector<double>{1, 3, 5.2, 6.9} << false << true << 1
-                                     << QStringList{"1", "1", "M0"};
+    QTest::newRow("singular matrix") << "m1 + m2 + m3*M0; m1=1; m2=1; m3=1;" << QVector<double>{1, 3, 5.2, 6.9}
+                                     << false << true << 1 << QStringList{"1", "1", "M0"};
     QTest::newRow("all y equal: no spread for R") << "m1 + m2*M0; m1=1; m2=1;" << QVector<double>{4, 4, 4, 4}
                                                   << true << false << 0 << QStringList{"1", "M0"};
     QTest::newRow("as many pairs as parameters")
-        << "m1 + m2*M0 + m3*M0^2 + m4*M0^3; m1=1; m2=0; m3=0; m4=0;" << QVector<double>{1, 3, 2, 7} << false
-        << true << 0 << QStringList();
+        << "m1 + m2*M0 + m3*M0^2 + m4*M0^3; m1=1; m2=0; m3=0; m4=0;" << QVector<double>{1, 3, 2, 7} << false << true
+        << 0 << QStringList();
 }
 
 void TestLevMar::undefinedResults()
@@ -504,6 +503,13 @@ void TestLevMar::undefinedResults()
     QCOMPARE(reg.coefficients.at(10) == Marker, !rDefined);
     for (double y : qAsConst(reg.yPoints))
         QVERIFY(std::isfinite(y));
+    // The plot's table shows no error column without errors, and an
+    // undefined R as "NA" rather than as a perfect fit.
+    GeneralFitTable library;
+    library.appendFit(fit, reg.getGenFitId());
+    const QString table = coeff_to_text(reg, library, LabelFormat(), QString(), false, false);
+    QCOMPARE(table.contains(QStringLiteral("\tError\n")), errorsDefined);
+    QVERIFY2(table.endsWith(QStringLiteral("R\tNA\n")) == !rDefined, qPrintable(table));
 }
 
 void TestLevMar::failuresLeaveNothing_data()
@@ -512,8 +518,7 @@ void TestLevMar::failuresLeaveNothing_data()
     QTest::addColumn<int>("pairs");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("fewer pairs than parameters")
-        << "m1 + m2*M0 + m3*M0^2; m1=1;" << 2 << "Singular coefficient matrix!";
+    QTest::newRow("fewer pairs than parameters") << "m1 + m2*M0 + m3*M0^2; m1=1;" << 2 << "Singular coefficient matrix!";
     QTest::newRow("a column the window lacks") << "m1 * c7; m1=1;" << 5 << "";
     QTest::newRow("syntax error") << "m1 * ; m1=1;" << 5 << "Syntax error";
     QTest::newRow("chi-square never finite") << "m1 * 1e300 * 1e300 * M0; m1=1;" << 5 << "did not converge";
@@ -585,9 +590,11 @@ void TestLevMar::abortRestores()
     calc().setMemory(2, -3);
     // Escape while the fit runs, as the application turns it into a request.
     QTimer::singleShot(0, [] { MPApplication::instance()->setAbortState(); });
+    const int beeps = GetBeepCount();
     QVERIFY(fitOn(sheet, reg, fit, d));
     QVERIFY(reg == before);
     QCOMPARE(calc().getMemory(2), -3.0);
+    QCOMPARE(GetBeepCount(), beeps + 1);
 }
 
 void TestLevMar::fitInsideARunningProgram()
