@@ -279,6 +279,7 @@ private slots:
         QStringList report;
         const auto compare = [&](const char *name, double value) {
             const double expected = ReferenceValues::value(prefix + QLatin1Char('.') + QLatin1String(name));
+            QVERIFY2(std::isfinite(expected), name);
             const double reached = lre(value, expected);
             report << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(reached, 0, 'f', 1);
             QVERIFY2(reached >= digits, qPrintable(QStringLiteral("%1: %2 against %3")
