@@ -1134,7 +1134,7 @@ public slots:
     void receiveAttribFillPattern(int value);
     void receiveAttribLineStyle(int value);
     void receiveAttribLineWidth(int value);
-    // The plot's own settings: no undo step, the window marked changed.
+    // The plot's own settings: each change one undo step and a rebuild.
     void receivePlotInteriorColor(int value);
     void receivePlotBackgroundColor(int value);
     void receiveShowInteriorChanged(bool value);
@@ -1154,7 +1154,7 @@ public:
     // The arrow style of the first selected line, the tool's with nothing
     // selected, -1 when no line is selected.
     int getSelectionLineType() const;
-    // The plot settings changed outside the undo: master style, changed
+    // What follows a change of the plot settings: master style, changed
     // mark, rebuild.
     void settingsChangedByTool(bool selectionChanged);
 

@@ -222,14 +222,14 @@ LAttributes Plot::getSelectionTextAttributes() const
     const QVector<int> selected = getSelectedItemList(1);
     if (selected.isEmpty())
         return current;
-    for (int entry : selected)
-        if (const PlotLabel *label = getOrderListLabel(entry)) {
-            LAttributes attributes = label->getLabelAttributes();
-            // Several items are no one kind of label: no colour lock applies.
-            if (selected.size() > 1)
-                attributes.kind = 0;
-            return attributes;
-        }
+    // A label selected, or the first one inside a selected group.
+    if (const PlotLabel *label = getOrderListLabel(findSelectedObject(1, 0, -1))) {
+        LAttributes attributes = label->getLabelAttributes();
+        // Several items are no one kind of label: no colour lock applies.
+        if (selected.size() > 1)
+            attributes.kind = 0;
+        return attributes;
+    }
     // Items without text: the menus check nothing.
     LAttributes none = current;
     none.style = LAttributes::NoText;
@@ -630,76 +630,110 @@ void Plot::settingsChangedByTool(bool notifySelection)
     emit rebuildThePlot(0, false, false, false, 0);
 }
 
+// The tools' changes of the plot's own settings are undo steps of their
+// own; a value the settings hold already changes nothing.
 void Plot::receivePlotInteriorColor(int value)
 {
-    m_plotSettings.generalOptions.interiorColor = short(value);
-    settingsChangedByTool(false);
+    if (m_plotSettings.generalOptions.interiorColor == value)
+        return;
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.generalOptions.interiorColor = short(value);
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receivePlotBackgroundColor(int value)
 {
-    m_plotSettings.generalOptions.backgroundColor = short(value);
-    settingsChangedByTool(false);
+    if (m_plotSettings.generalOptions.backgroundColor == value)
+        return;
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.generalOptions.backgroundColor = short(value);
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveShowInteriorChanged(bool value)
 {
-    if (value)
-        return;
-    m_plotSettings.generalOptions.interiorColor = -1;
-    settingsChangedByTool(false);
+    if (!value)
+        receivePlotInteriorColor(-1);
 }
 
 void Plot::receiveShowBackgroundChanged(bool value)
 {
-    if (value)
-        return;
-    m_plotSettings.generalOptions.backgroundColor = -1;
-    settingsChangedByTool(false);
+    if (!value)
+        receivePlotBackgroundColor(-1);
 }
 
 void Plot::receiveShowFrameChanged(bool value)
 {
-    if (m_plotSettings.plotType != PieType)
+    if (m_plotSettings.plotType != PieType || m_plotSettings.generalOptions.drawPieFrame == value)
         return;
-    m_plotSettings.generalOptions.drawPieFrame = value;
-    settingsChangedByTool(false);
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.generalOptions.drawPieFrame = value;
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveAxisColorChanged(int axis, int colour)
 {
-    Axis *a = m_plotSettings.axisFromCode(axis);
+    const Axis *a = m_plotSettings.axisFromCode(axis);
     if (!a || a->axisColor == colour)
         return;
-    a->axisColor = short(colour);
-    settingsChangedByTool(true);
+    pushSettingsStep(
+        [this, axis, colour] {
+            m_plotSettings.axisFromCode(axis)->axisColor = short(colour);
+            settingsChangedByTool(true);
+        },
+        true);
 }
 
 void Plot::receiveGridColorChanged(int axis, int colour)
 {
-    Axis *a = m_plotSettings.axisFromCode(axis);
+    const Axis *a = m_plotSettings.axisFromCode(axis);
     if (!a || a->majorGridColor == colour)
         return;
-    a->majorGridColor = short(colour);
-    if (a->linkGridColors)
-        a->minorGridColor = short(colour);
-    settingsChangedByTool(false);
+    pushSettingsStep(
+        [this, axis, colour] {
+            Axis *changed = m_plotSettings.axisFromCode(axis);
+            changed->majorGridColor = short(colour);
+            if (changed->linkGridColors)
+                changed->minorGridColor = short(colour);
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveSwapXYChanged(bool value)
 {
-    m_plotSettings.axisOptions.swapAxes = value;
-    settingsChangedByTool(false);
+    if (m_plotSettings.axisOptions.swapAxes == value)
+        return;
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.axisOptions.swapAxes = value;
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveNoAxisChanged(bool value, int axis)
 {
-    Axis *a = m_plotSettings.axisFromCode(axis);
-    if (!a)
+    const Axis *a = m_plotSettings.axisFromCode(axis);
+    if (!a || a->noAxis() == value)
         return;
-    if (value)
-        a->setFlagsBit(Axis::NoAxisFlag);
-    else
-        a->clearFlagsBit(Axis::NoAxisFlag);
-    settingsChangedByTool(true);
+    pushSettingsStep(
+        [this, axis, value] {
+            Axis *changed = m_plotSettings.axisFromCode(axis);
+            if (value)
+                changed->setFlagsBit(Axis::NoAxisFlag);
+            else
+                changed->clearFlagsBit(Axis::NoAxisFlag);
+            settingsChangedByTool(true);
+        },
+        true);
 }

@@ -202,6 +202,7 @@ private slots:
     void selectionAttributeReads();
     void pieSliceColourIsItsVariables();
     void recalculatedLegendStays();
+    void legendEntryColourIsItsVariables();
     void legendFillReachesBothLegends_data();
     void legendFillReachesBothLegends();
     void linkedTextColour_data();
@@ -322,6 +323,24 @@ void tst_PlotEditing::undoRoundTrip_data()
         selectOnly(w, {w.box, w.line});
         w.plot->GroupSelection();
     }) << Step([](EditWindow &w) { w.plot->receiveAttribForeColor(11); });
+    QTest::newRow("interior colour") << nothing << Step([](EditWindow &w) {
+        w.plot->receivePlotInteriorColor(w.plot->getPlotSettings().generalOptions.interiorColor == 3 ? 4 : 3);
+    });
+    QTest::newRow("no background") << Step([](EditWindow &w) {
+        w.plot->getPlotSettings().generalOptions.backgroundColor = 2;
+    }) << Step([](EditWindow &w) { w.plot->receiveShowBackgroundChanged(false); });
+    QTest::newRow("axis colour") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveAxisColorChanged(1, w.plot->getPlotSettings().axisOptions.y.axisColor == 3 ? 4 : 3);
+    });
+    QTest::newRow("grid colour") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveGridColorChanged(0, w.plot->getPlotSettings().axisOptions.x.majorGridColor == 3 ? 4 : 3);
+    });
+    QTest::newRow("swap axes") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveSwapXYChanged(!w.plot->getPlotSettings().axisOptions.swapAxes);
+    });
+    QTest::newRow("no axis") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveNoAxisChanged(!w.plot->getPlotSettings().axisOptions.x.noAxis(), 0);
+    });
     QTest::newRow("edit label") << labelOnly << Step([](EditWindow &w) {
         LabelText answer(QStringLiteral("edited"));
         w.plot->editObject(w.label, QPointF(0, 0));
@@ -482,6 +501,34 @@ void tst_PlotEditing::pieSliceColourIsItsVariables()
     QCOMPARE(w.plot->getPlotSettings().variables[1].main.lineColor, before);
 }
 
+// A colour given to a picked legend entry is its variable's, inside the one
+// undo step that gives the settings back; the legend's items keep theirs.
+void tst_PlotEditing::legendEntryColourIsItsVariables()
+{
+    EditWindow w;
+    w.window->setNoUndo(true);
+    const int legend = addLegend(w, GroupObject::LegendGroup, 3);
+    w.window->setNoUndo(false);
+    const QVector<int> entries = labelsOf(*w.plot, legend);
+    selectOnly(w, {legend});
+    w.plot->getOrderList()[legend].setSelLevel1(true);
+    w.plot->getGroupObject(legend)->selectedEntry = short(entries.at(2));
+    const int variable = w.plot->getOrderListLabel(entries.at(2))->symbolVariable();
+    QCOMPARE(variable, 2);
+    const EditModel before(*w.plot);
+    const short old = w.plot->getPlotSettings().variables[variable].main.lineColor;
+    const short chosen = old == 12 ? 13 : 12;
+    w.plot->receiveAttribForeColor(chosen);
+    QCOMPARE(w.plot->getPlotSettings().variables[variable].main.lineColor, chosen);
+    QCOMPARE(w.plot->getSelectionAttribute(3), int(chosen));
+    EditModel after(*w.plot);
+    after.settings = before.settings;
+    QVERIFY2(after == before, qPrintable(after.differences(before)));
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
+}
+
 void tst_PlotEditing::legendFillReachesBothLegends_data()
 {
     QTest::addColumn<int>("selectedClass");
@@ -531,6 +578,13 @@ void tst_PlotEditing::legendFillReachesBothLegends()
     QCOMPARE(w.plot->getOrderListObject(w.box)->getAttributeValue(1), boxFill);
     QCOMPARE(w.plot->getSelectionAttribute(1), int(fill));
     QCOMPARE(w.window->undoStack()->count(), 1);
+    if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+        ImageSettings settings;
+        settings.sameAsPlotWindow = true;
+        QImage image;
+        QCOMPARE(w.plot->exportPlotImage(settings, image), 0);
+        image.save(qEnvironmentVariable("MP_PICTURE_DIR") + QStringLiteral("/legend fill %1.png").arg(QTest::currentDataTag()));
+    }
     const EditModel after(*w.plot);
     w.window->undoStack()->undo();
     QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
@@ -643,6 +697,11 @@ void tst_PlotEditing::textAttributesOfTheSelection()
     QCOMPARE(int(mixed.kind), 0);
     mixed.kind = own.kind;
     QCOMPARE(mixed, w.plot->getOrderListLabel(w.label)->getLabelAttributes());
+    // A selected group shows the text of the label inside it, which a text
+    // attribute would change.
+    w.plot->GroupSelection();
+    QCOMPARE(w.plot->getSelectedItemList(1).size(), 1);
+    QCOMPARE(w.plot->getSelectionTextAttributes(), w.plot->getOrderListLabel(w.label)->getLabelAttributes());
 }
 
 void tst_PlotEditing::oneItemDoesNotGroup()
