@@ -184,11 +184,14 @@ int Plot::getSelectionAttribute(int index) const
         return -1;
     const bool inner = item.flags & PListObject::Level1Flag;
     if (object->getType() == GroupObjectType) {
+        // A legend's picked entry is its selected label, as the mouse marks it.
         const auto *group = static_cast<const GroupObject *>(object);
-        if (inner && group->isLegendClass()) {
+        if (group->isLegendClass() && getOrderListLabel(group->selectedEntry)) {
             const int variable = getSelectedVariable();
             return variable >= 0 ? m_plotSettings.variables.at(variable).main.getAttribute(index) : -1;
         }
+        if (inner && !group->isLegendClass())
+            return -1;
         return getGroupAttribute(group->firstMember, index);
     }
     if (object->getType() == PlotDataObjectType && m_plotSettings.plotType == PieType) {
@@ -339,11 +342,13 @@ void Plot::collectSelectionAttribute(int group, int index, short value, Selectio
                 static_cast<const PlotDataObject *>(m_objects.at(item.index).getObject())->nextId;
             if (picked && segment >= 0 && variableCode(index) > 0)
                 edits.variables.append({segment % VariableLimit, variableCode(index), value});
-        } else if (inner && picked) {
-            const PlotLabel *label = inner->isLegendClass() ? getOrderListLabel(inner->selectedEntry) : nullptr;
-            const int variable = label ? label->symbolVariable() : -1;
+        } else if (inner && inner->isLegendClass() && getOrderListLabel(inner->selectedEntry)) {
+            // The picked entry stands for its variable, as the mouse marks it.
+            const int variable = getOrderListLabel(inner->selectedEntry)->symbolVariable();
             if (variable >= 0 && variableCode(index) > 0)
                 edits.variables.append({variable, variableCode(index), value});
+        } else if (inner && picked && !inner->isLegendClass()) {
+            // An element picked inside another group has no attributes of its own.
         } else if (inner && inner->isLegendClass()) {
             // Both legends look alike: the other one takes the change too.
             const int other = edits.legendGroups[inner->groupClass == GroupObject::LegendGroup ? 1 : 0];

@@ -238,6 +238,8 @@ private slots:
     void contextMenuEntriesReachTheirSlots_data();
     void contextMenuEntriesReachTheirSlots();
     void noMenuBehindTheFrontWindow();
+    void undoRecordNeedsItsOwnPlaces_data();
+    void undoRecordNeedsItsOwnPlaces();
     void pictureFrames_data();
     void pictureFrames();
     void selectionPictureBounds_data();
@@ -1366,6 +1368,51 @@ void tst_PlotEditing::noMenuBehindTheFrontWindow()
     front.plot->doContextMenu(front.plot->MapPtLowToScreen(QPointF(500, 500)).toPoint());
     Plot::setContextMenuHook(nullptr);
     QCOMPARE(menus, 1);
+}
+
+void tst_PlotEditing::undoRecordNeedsItsOwnPlaces_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("its entry and slot free: restored") << QString() << true;
+    QTest::newRow("its places taken: nothing restored") << QStringLiteral("taken") << false;
+    QTest::newRow("cut short: nothing restored") << QStringLiteral("cut") << false;
+    QTest::newRow("a huge count: nothing restored") << QStringLiteral("count") << false;
+}
+
+// A deleted item's undo record puts it back into the entry and slot it had.
+// When they are taken, or the record is damaged, nothing is restored, the
+// list stays sound and the reader never runs past the record.
+void tst_PlotEditing::undoRecordNeedsItsOwnPlaces()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, restored);
+    EditWindow w;
+    const int group = w.plot->nextOrderListItem();
+    w.plot->doGroupIndexList(1, group, {w.box, w.line}, false, false);
+    QByteArray record = w.plot->writeUndoObjectToStream(group);
+    QVERIFY(!record.isEmpty());
+    const EditModel whole(*w.plot);
+    w.plot->DeleteOrderListItem(group);
+    if (damage == QLatin1String("taken")) {
+        w.window->setNoUndo(true);
+        for (int i = 0; i < 3; ++i)
+            w.window->buildAddObject(editBox(QRectF(100 * i, 0, 50, 50)), 1, -1, false, false);
+        w.window->setNoUndo(false);
+    } else if (damage == QLatin1String("cut")) {
+        record.chop(record.size() / 3);
+    } else if (damage == QLatin1String("count")) {
+        QDataStream out(&record, QIODevice::ReadWrite);
+        out.device()->seek(4);
+        out << qint32(0x7fffffff);
+    }
+    const EditModel before(*w.plot);
+    QCOMPARE(w.plot->readUndoObjectFromStream(record, 1, w.label), restored);
+    QVERIFY(w.plot->checkOrderList().isEmpty());
+    if (restored)
+        QVERIFY2(EditModel(*w.plot) == whole, qPrintable(EditModel(*w.plot).differences(whole)));
+    else
+        QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
 }
 
 void tst_PlotEditing::pictureFrames_data()
