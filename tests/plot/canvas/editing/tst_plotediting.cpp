@@ -1114,6 +1114,15 @@ void tst_PlotEditing::contextMenus_data()
         return centreOf(w, tick);
     }) << edits + QStringList{QStringLiteral("--"), QStringLiteral("Edit Label..."), QStringLiteral("Text Options..."),
                               QStringLiteral("Label Format...")};
+    QTest::newRow("one variable's value labels") << Aim([=](EditWindow &w) {
+        const int values = w.plot->AddGroup(1, -1, GroupObject::ValueLabelGroup, -1);
+        const int variable = w.plot->AddGroup(values, -1, 50, -1);
+        const int value = w.plot->doAddLabel(editTextLabel(QStringLiteral("4.5"), QPointF(2000, 5000)), variable, -1, -1);
+        w.plot->recalcAllGroups(1);
+        selectOnly(w, {variable});
+        return centreOf(w, value);
+    }) << edits + QStringList{QStringLiteral("--"), QStringLiteral("Edit Label..."), QStringLiteral("Text Options..."),
+                              QStringLiteral("Label Format...")};
     QTest::newRow("legend, no entry under the mouse") << Aim([=](EditWindow &w) {
         const int legend = addLegend(w, GroupObject::LegendGroup, 2);
         selectOnly(w, {legend});
