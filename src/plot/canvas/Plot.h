@@ -1106,7 +1106,8 @@ public:
     int getSelectedVariable() const;
     // With a variable selected, its attribute by variable code; otherwise a
     // drawing attribute by index: the tool's value with nothing selected,
-    // the selected objects' common value, -1 where they differ.
+    // -1 for several items or a label, else the one item's own (a group's
+    // through its first members).
     int getSelectionAttribute(int index) const;
     // A group's drawing attribute is its first member's, followed down
     // through member groups; -1 for a label, an empty group or no entry.
@@ -1114,8 +1115,9 @@ public:
     // The selected label's text attributes, else the plot's default text.
     LAttributes getSelectionTextAttributes() const;
     // Attribute code of the text-attribute menu (1 rotation .. 7 erase
-    // background) onto the selected labels as one undo step; with none
-    // selected the record becomes the default text attributes.
+    // background) onto the selected labels, tables and groups as one undo
+    // step; with nothing selected the record becomes the default text
+    // attributes.
     void applyTextAttributesToSelection(int attribute, const LAttributes &attributes);
     // A variable attribute (codes of VSettings::getAttribute) onto the
     // selected variable as one undo step; nothing without a selection.
@@ -1132,7 +1134,7 @@ public slots:
     void receiveAttribFillPattern(int value);
     void receiveAttribLineStyle(int value);
     void receiveAttribLineWidth(int value);
-    // The plot's own settings: no undo step, the window marked changed.
+    // The plot's own settings: each change one undo step and a rebuild.
     void receivePlotInteriorColor(int value);
     void receivePlotBackgroundColor(int value);
     void receiveShowInteriorChanged(bool value);
@@ -1152,14 +1154,33 @@ public:
     // The arrow style of the first selected line, the tool's with nothing
     // selected, -1 when no line is selected.
     int getSelectionLineType() const;
-    // The plot settings changed outside the undo: master style, changed
+    // What follows a change of the plot settings: master style, changed
     // mark, rebuild.
     void settingsChangedByTool(bool selectionChanged);
+
+    // A drag or nudge of the selected axis of the plot frame at entry, as
+    // one undo step.
+    void moveSelectedAxis(int entry, const QPointF &offset);
 
 private:
     void setSelectionLineType(int group, int style);
     void setGroupLineType(int group, int style);
     void setLineType(int entry, int style);
+    // The edits that an attribute makes, gathered before any is applied so
+    // that a change that changes nothing leaves no undo step.
+    struct SelectionEdits;
+    void collectSelectionAttribute(int group, int index, short value, SelectionEdits &edits) const;
+    void collectGroupAttribute(int first, int index, short value, SelectionEdits &edits) const;
+    void collectObjectAttribute(int entry, int index, short value, SelectionEdits &edits) const;
+    void collectSelectionText(int group, int attribute, const LAttributes &values, bool linkedColor,
+                              SelectionEdits &edits) const;
+    void collectGroupText(int first, int attribute, const LAttributes &values, SelectionEdits &edits) const;
+    void collectItemText(int entry, int attribute, const LAttributes &values, SelectionEdits &edits) const;
+    void applySelectionEdits(const SelectionEdits &edits);
+    // A change of the settings as one undo step: apply runs on the first
+    // redo; undo and the later redos put the settings back or forward and
+    // rebuild the plot when rebuild is true.
+    void pushSettingsStep(std::function<void()> apply, bool rebuild);
 
 public:
     // --- end of the tool panel's reads and changes ---

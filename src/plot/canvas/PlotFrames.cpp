@@ -257,8 +257,11 @@ void Plot::recalcAllGroups(int group)
         if (!inner)
             return true;
         recalcAllGroups(member);
+        // A legend is laid out again where its members are: its own outline
+        // is larger than they are, and a layout in it would grow the legend
+        // at every recalculation.
         if (inner->isLegendClass())
-            setLegend(getListItemFrame(member, 0, false), member);
+            setLegend(getListFrame(inner->firstMember, 4), member);
         else
             calcGroupFrame(member);
         return true;

@@ -52,7 +52,7 @@ void Plot::NudgeSelection(int dx, int dy, bool large)
         updateLowRect(getListItemFrame(first, 2, false));
     }
     if (IsPlotAxisSelected(first))
-        static_cast<PlotDataObject *>(getOrderListObject(first))->nudgeAxis(this, offset);
+        moveSelectedAxis(first, offset);
     else
         MoveSelectedItems(offset, false);
     if (m_windowLink)

@@ -587,9 +587,7 @@ void Plot::releaseWithArrow(const QPointF &pos, const Modifiers &modifiers)
     case AxisMove: {
         deleteRubberBand();
         const QPointF d = calcMoveDelta(pos);
-        if ((d.x() != 0 || d.y() != 0) && getOrderListObjectType(m_clickedItem) == PlotDataObjectType)
-            static_cast<PlotDataObject *>(getOrderListObject(m_clickedItem))
-                ->nudgeAxis(this, MapPtScreenToLow(d) - MapPtScreenToLow(QPointF()));
+        moveSelectedAxis(m_clickedItem, MapPtScreenToLow(d) - MapPtScreenToLow(QPointF()));
         notifyWindowChanged();
         return;
     }

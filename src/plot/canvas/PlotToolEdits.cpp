@@ -5,13 +5,18 @@
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LineObject.h"
 #include "plot/objects/PlotDataObject.h"
+#include "plot/objects/TableObject.h"
 
+#include <QUndoCommand>
+
+#include <array>
 #include <functional>
+#include <utility>
 
 namespace
 {
 
-enum { PieType = 6, PolarType = 8 };
+enum { PieType = 6, PolarType = 8, VariableLimit = 99 };
 
 // Axis code of the selected frame (0 X, 1 Y, 2 Y2, 3 X2) as a state bit.
 int axisBit(int axis)
@@ -38,7 +43,79 @@ void editSelection(Plot &plot, const std::function<void(PlotWindowLink *steps)> 
     link->endUndoMacro();
 }
 
+// A change of the plot's settings: the first redo makes it, undo and the
+// later redos put the settings back or forward.
+class SettingsStep : public QUndoCommand
+{
+public:
+    SettingsStep(Plot &plot, std::function<void()> apply, bool rebuild)
+        : plot(plot), apply(std::move(apply)), before(plot.getPlotSettings()), rebuild(rebuild)
+    {
+    }
+    void redo() override
+    {
+        if (apply) {
+            apply();
+            apply = nullptr;
+            after = plot.getPlotSettings();
+            settled(false);
+        } else {
+            plot.getPlotSettings() = after;
+            settled(rebuild);
+        }
+    }
+    void undo() override
+    {
+        plot.getPlotSettings() = before;
+        settled(rebuild);
+    }
+
+private:
+    void settled(bool rebuildNow)
+    {
+        plot.updateMasterPlotSettings();
+        if (PlotWindowLink *link = plot.getWindowLink())
+            link->refreshToolValues();
+        if (rebuildNow)
+            emit plot.rebuildThePlot(0, false, false, false, 0);
+        plot.update();
+    }
+
+    Plot &plot;
+    std::function<void()> apply;
+    PlotSettings before;
+    PlotSettings after;
+    bool rebuild;
+};
+
 } // namespace
+
+void Plot::pushSettingsStep(std::function<void()> apply, bool rebuild)
+{
+    auto *step = new SettingsStep(*this, std::move(apply), rebuild);
+    if (m_windowLink) {
+        m_windowLink->pushCanvasStep(step);
+    } else {
+        step->redo();
+        delete step;
+        markPlotChanged(true);
+    }
+}
+
+void Plot::moveSelectedAxis(int entry, const QPointF &offset)
+{
+    if (!IsPlotAxisSelected(entry) || (offset.x() == 0 && offset.y() == 0))
+        return;
+    auto *frame = static_cast<PlotDataObject *>(getOrderListObject(entry));
+    const PlotSettings before = m_plotSettings;
+    frame->nudgeAxis(this, offset);
+    if (m_plotSettings == before)
+        return;
+    // The move is made again as the step's first redo, from the old settings.
+    const PlotSettings after = m_plotSettings;
+    m_plotSettings = before;
+    pushSettingsStep([this, after] { m_plotSettings = after; }, true);
+}
 
 int Plot::getPlotToolState() const
 {
@@ -92,30 +169,36 @@ int Plot::getSelectedVariable() const
 
 int Plot::getSelectionAttribute(int index) const
 {
-    if (!isSelectionAvailable(1))
+    const QVector<int> selected = getSelectedItemList(1);
+    if (selected.isEmpty())
         return m_toolAttributes.getAttributeValue(index);
-    const int variable = getSelectedVariable();
-    if (variable >= 0 && (getPlotToolState() & 4))
-        return m_plotSettings.variables.at(variable).main.getAttribute(index);
-    int value = m_toolAttributes.getAttributeValue(index);
-    bool first = true;
-    for (int entry : getSelectedItemList(1)) {
-        const PListObject &item = m_orderList.at(entry);
-        if (item.kind != PListObject::ObjectKind || item.index < 0 || item.index >= m_objects.size())
-            continue;
-        const AbstractPObject *object = m_objects.at(item.index).getObject();
-        if (!object)
-            continue;
-        const int v = object->getType() == GroupObjectType ? getGroupAttribute(getGroupIndex(entry), index)
-                                                           : object->getAttributeValue(index);
-        if (first) {
-            value = v;
-            first = false;
-        } else if (v != value) {
-            return -1;
+    // Several items have no one value to show.
+    if (selected.size() > 1)
+        return -1;
+    const int entry = selected.first();
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind != PListObject::ObjectKind || item.index < 0 || item.index >= m_objects.size())
+        return -1;
+    const AbstractPObject *object = m_objects.at(item.index).getObject();
+    if (!object)
+        return -1;
+    const bool inner = item.flags & PListObject::Level1Flag;
+    if (object->getType() == GroupObjectType) {
+        // A legend's picked entry is its selected label, as the mouse marks it.
+        const auto *group = static_cast<const GroupObject *>(object);
+        if (group->isLegendClass() && getOrderListLabel(group->selectedEntry)) {
+            const int variable = getSelectedVariable();
+            return variable >= 0 ? m_plotSettings.variables.at(variable).main.getAttribute(index) : -1;
         }
+        if (inner && !group->isLegendClass())
+            return -1;
+        return getGroupAttribute(group->firstMember, index);
     }
-    return value;
+    if (object->getType() == PlotDataObjectType && m_plotSettings.plotType == PieType) {
+        const int variable = inner ? getSelectedVariable() : -1;
+        return variable >= 0 ? m_plotSettings.variables.at(variable).main.getAttribute(index) : -1;
+    }
+    return object->getAttributeValue(index);
 }
 
 int Plot::getGroupAttribute(int first, int index) const
@@ -142,14 +225,14 @@ LAttributes Plot::getSelectionTextAttributes() const
     const QVector<int> selected = getSelectedItemList(1);
     if (selected.isEmpty())
         return current;
-    for (int entry : selected)
-        if (const PlotLabel *label = getOrderListLabel(entry)) {
-            LAttributes attributes = label->getLabelAttributes();
-            // Several items are no one kind of label: no colour lock applies.
-            if (selected.size() > 1)
-                attributes.kind = 0;
-            return attributes;
-        }
+    // A label selected, or the first one inside a selected group.
+    if (const PlotLabel *label = getOrderListLabel(findSelectedObject(1, 0, -1))) {
+        LAttributes attributes = label->getLabelAttributes();
+        // Several items are no one kind of label: no colour lock applies.
+        if (selected.size() > 1)
+            attributes.kind = 0;
+        return attributes;
+    }
     // Items without text: the menus check nothing.
     LAttributes none = current;
     none.style = LAttributes::NoText;
@@ -162,12 +245,256 @@ LAttributes Plot::getSelectionTextAttributes() const
     return none;
 }
 
+// What one attribute change does to the items, gathered first.
+struct Plot::SelectionEdits {
+    QVector<int> objectEntries;
+    QVector<PlotObject> objects;
+    QVector<int> labelEntries;
+    QVector<PlotLabel> labels;
+    // Legends laid out again in the frame their members had before.
+    QVector<int> legends;
+    QVector<QRectF> legendFrames;
+    bool relayoutLegends = false;
+    // Variable attributes: variable, code and value.
+    QVector<std::array<int, 3>> variables;
+    // The first legend and second legend groups, found before the walk.
+    int legendGroups[2] = {-1, -1};
+    // The drawing attribute given to new legend boxes.
+    int legendIndex = 0;
+    short legendValue = 0;
+
+    bool isEmpty() const
+    {
+        return objectEntries.isEmpty() && labelEntries.isEmpty() && variables.isEmpty() && legendIndex == 0;
+    }
+    bool hasObject(int entry) const { return objectEntries.contains(entry); }
+};
+
+namespace
+{
+
+// Visits every entry of the chain from first and, at any depth, of its
+// member groups; a group after its members.
+template <typename Visit> void walkSubtree(const Plot &plot, int first, QVector<int> &walking, const Visit &visit)
+{
+    OrderListWalk::walkChain(plot.getOrderList(), first, [&](int member) {
+        if (const GroupObject *inner = plot.getGroupObject(member)) {
+            OrderListWalk::GroupGuard guard(walking, member);
+            if (guard.entered())
+                walkSubtree(plot, inner->firstMember, walking, visit);
+        }
+        visit(member);
+        return true;
+    });
+}
+
+// A picked pie slice or legend entry stands for its variable: its drawing
+// attribute is the variable's of the same meaning (fill pattern, line and
+// fill colour, line width and style; a pen pattern has none).
+int variableCode(int index)
+{
+    static const int codes[] = {-1, 1, -1, 3, 4, 2, 6};
+    return index >= 1 && index <= 6 ? codes[index] : -1;
+}
+
+} // namespace
+
+void Plot::collectObjectAttribute(int entry, int index, short value, SelectionEdits &edits) const
+{
+    const PListObject &item = m_orderList.at(entry);
+    if (item.kind != PListObject::ObjectKind || item.index < 0 || item.index >= m_objects.size() ||
+        edits.hasObject(entry))
+        return;
+    const AbstractPObject *object = m_objects.at(item.index).getObject();
+    if (!object || object->getAttributeValue(index) == value)
+        return;
+    PlotObject after = m_objects.at(item.index);
+    after.getObject()->setAttributeValue(index, value);
+    edits.objectEntries.append(entry);
+    edits.objects.append(after);
+}
+
+void Plot::collectGroupAttribute(int first, int index, short value, SelectionEdits &edits) const
+{
+    if (first < 0)
+        return;
+    // Member groups keep the attribute too, for what is added to them later.
+    walkSubtree(*this, first, m_groupWalk, [&](int member) { collectObjectAttribute(member, index, value, edits); });
+    collectObjectAttribute(findBaseGroup(first), index, value, edits);
+}
+
+void Plot::collectSelectionAttribute(int group, int index, short value, SelectionEdits &edits) const
+{
+    OrderListWalk::walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
+        const PListObject &item = m_orderList.at(member);
+        if (item.kind != PListObject::ObjectKind)
+            return true;
+        const GroupObject *inner = getGroupObject(member);
+        if (!item.isSelected()) {
+            if (inner)
+                collectSelectionAttribute(member, index, value, edits);
+            return true;
+        }
+        const bool picked = item.flags & PListObject::Level1Flag;
+        const int type = getOrderListObjectType(member);
+        if (type == PlotDataObjectType && m_plotSettings.plotType == PieType) {
+            const int segment =
+                static_cast<const PlotDataObject *>(m_objects.at(item.index).getObject())->nextId;
+            if (picked && segment >= 0 && variableCode(index) > 0)
+                edits.variables.append({segment % VariableLimit, variableCode(index), value});
+        } else if (inner && inner->isLegendClass() && getOrderListLabel(inner->selectedEntry)) {
+            // The picked entry stands for its variable, as the mouse marks it.
+            const int variable = getOrderListLabel(inner->selectedEntry)->symbolVariable();
+            if (variable >= 0 && variableCode(index) > 0)
+                edits.variables.append({variable, variableCode(index), value});
+        } else if (inner && picked && !inner->isLegendClass()) {
+            // An element picked inside another group has no attributes of its own.
+        } else if (inner && inner->isLegendClass()) {
+            // Both legends look alike: the other one takes the change too.
+            const int other = edits.legendGroups[inner->groupClass == GroupObject::LegendGroup ? 1 : 0];
+            for (int legend : {member, other}) {
+                if (legend < 0 || edits.legends.contains(legend) || isGroupEmpty(legend))
+                    continue;
+                edits.legends.append(legend);
+                edits.legendFrames.append(getListFrame(getGroupIndex(legend), 4));
+                collectGroupAttribute(getGroupIndex(legend), index, value, edits);
+            }
+            edits.legendIndex = index;
+            edits.legendValue = value;
+        } else if (inner) {
+            collectGroupAttribute(inner->firstMember, index, value, edits);
+        } else {
+            collectObjectAttribute(member, index, value, edits);
+        }
+        return true;
+    });
+}
+
+void Plot::collectItemText(int entry, int attribute, const LAttributes &values, SelectionEdits &edits) const
+{
+    if (const PlotLabel *label = getOrderListLabel(entry)) {
+        if (edits.labelEntries.contains(entry))
+            return;
+        PlotLabel after = *label;
+        after.setAttributeValue(attribute, values);
+        if (after == *label)
+            return;
+        edits.labelEntries.append(entry);
+        edits.labels.append(after);
+        return;
+    }
+    if (getOrderListObjectType(entry) != TableObjectType || edits.hasObject(entry))
+        return;
+    PlotObject after = m_objects.at(m_orderList.at(entry).index);
+    auto *table = static_cast<TableObject *>(after.getObject());
+    table->setTableAttribute(attribute, values);
+    table->calcTableFrame(TableLabelOptions(m_plotSettings.labelOptions), m_resolution, m_resolution / 72.0);
+    edits.objectEntries.append(entry);
+    edits.objects.append(after);
+}
+
+void Plot::collectGroupText(int first, int attribute, const LAttributes &values, SelectionEdits &edits) const
+{
+    walkSubtree(*this, first, m_groupWalk, [&](int member) { collectItemText(member, attribute, values, edits); });
+}
+
+void Plot::collectSelectionText(int group, int attribute, const LAttributes &values, bool linkedColor,
+                                SelectionEdits &edits) const
+{
+    // With text linked to the variables' colours, the labels that stand for
+    // variables keep theirs.
+    const auto keepsColour = [linkedColor](const GroupObject *g) {
+        return linkedColor && (g->isLegendClass() || g->groupClass == GroupObject::FitEquationGroup ||
+                               g->groupClass == GroupObject::ValueLabelGroup);
+    };
+    const auto relayout = [&](int legend) {
+        if (edits.legends.contains(legend))
+            return;
+        edits.legends.append(legend);
+        edits.legendFrames.append(getListFrame(getGroupIndex(legend), 4));
+        edits.relayoutLegends = true;
+    };
+    OrderListWalk::walkMembers(m_orderList, getGroupObject(group), group, m_groupWalk, [&](int member) {
+        const bool selected = m_orderList.at(member).isSelected();
+        const GroupObject *inner = getGroupObject(member);
+        if (!inner) {
+            if (selected)
+                collectItemText(member, attribute, values, edits);
+            return true;
+        }
+        if (keepsColour(inner))
+            return true;
+        if (inner->isLegendClass()) {
+            const int before = edits.labelEntries.size();
+            if (selected)
+                collectGroupText(inner->firstMember, attribute, values, edits);
+            else
+                collectSelectionText(member, attribute, values, linkedColor, edits);
+            if (edits.labelEntries.size() > before)
+                relayout(member);
+        } else if (selected) {
+            collectGroupText(inner->firstMember, attribute, values, edits);
+        } else {
+            collectSelectionText(member, attribute, values, linkedColor, edits);
+        }
+        return true;
+    });
+}
+
+void Plot::applySelectionEdits(const SelectionEdits &edits)
+{
+    editSelection(*this, [&](PlotWindowLink *steps) {
+        if (steps) {
+            steps->buildUndoRecalcGroupFrames(1);
+            for (int i = 0; i < edits.legends.size(); ++i)
+                steps->buildUndoSetLegend(edits.legendFrames.at(i), edits.legends.at(i));
+        }
+        for (int i = 0; i < edits.objectEntries.size(); ++i) {
+            const int entry = edits.objectEntries.at(i);
+            InvalOrderListItem(entry);
+            if (steps)
+                steps->buildEditObject(entry, m_objects.at(m_orderList.at(entry).index), edits.objects.at(i));
+            else
+                doSetPlotObject(entry, edits.objects.at(i));
+        }
+        for (int i = 0; i < edits.labelEntries.size(); ++i) {
+            const int entry = edits.labelEntries.at(i);
+            InvalOrderListItem(entry);
+            if (steps)
+                steps->buildEditLabel(entry, m_labels.at(m_orderList.at(entry).index), edits.labels.at(i));
+            else
+                doSetPlotLabel(entry, edits.labels.at(i));
+        }
+        if (!edits.variables.isEmpty() || edits.legendIndex > 0) {
+            const bool rebuild = !edits.variables.isEmpty();
+            pushSettingsStep(
+                [this, variables = edits.variables, index = edits.legendIndex, value = edits.legendValue, rebuild] {
+                    for (const std::array<int, 3> &v : variables)
+                        m_plotSettings.variables[v[0]].main.setAttribute(v[1], short(v[2]));
+                    if (index > 0)
+                        m_plotSettings.frameAttributes.setAttributeValue(index, value);
+                    if (rebuild)
+                        emit rebuildThePlot(0, false, false, false, 0);
+                },
+                rebuild);
+        }
+        if (edits.relayoutLegends)
+            for (int i = 0; i < edits.legends.size(); ++i) {
+                if (steps)
+                    steps->buildSetLegend(edits.legendFrames.at(i), edits.legends.at(i));
+                else
+                    setLegend(edits.legendFrames.at(i), edits.legends.at(i));
+            }
+        if (steps)
+            steps->buildDoRecalcGroupFrames(1);
+        else
+            recalcAllGroups(1);
+    });
+    update();
+}
+
 void Plot::applyTextAttributesToSelection(int attribute, const LAttributes &attributes)
 {
-    QVector<int> labels;
-    for (int entry : getSelectedItemList(1))
-        if (getOrderListLabel(entry))
-            labels.append(entry);
     if (!isSelectionAvailable(1)) {
         if (m_plotSettings.labelAttributes.isEmpty())
             m_plotSettings.labelAttributes.append(attributes);
@@ -175,22 +502,15 @@ void Plot::applyTextAttributesToSelection(int attribute, const LAttributes &attr
             m_plotSettings.labelAttributes.first() = attributes;
         return;
     }
-    if (labels.isEmpty() || attribute < 1 || attribute > 7)
+    if (attribute < 1 || attribute > 7)
         return;
-    editSelection(*this, [&](PlotWindowLink *steps) {
-        for (int entry : labels) {
-            const PlotLabel before = *getOrderListLabel(entry);
-            PlotLabel after = before;
-            after.setAttributeValue(attribute, attributes);
-            if (steps)
-                steps->buildEditLabel(entry, before, after);
-            else
-                doSetPlotLabel(entry, after);
-        }
-    });
-    recalcAllGroups(1);
+    SelectionEdits edits;
+    collectSelectionText(1, attribute, attributes,
+                         attribute == 6 && m_plotSettings.labelOptions.linkTextToVariableColor, edits);
+    if (edits.isEmpty())
+        return;
+    applySelectionEdits(edits);
     emit selectionChanged();
-    update();
 }
 
 void Plot::applyVarAttribute(int code, int value)
@@ -200,15 +520,9 @@ void Plot::applyVarAttribute(int code, int value)
     const int variable = getSelectedVariable();
     if (variable < 0 || m_plotSettings.variables.at(variable).main.getAttribute(code) == value)
         return;
-    pushStyleStateStep([this, variable, code, value] {
-        m_plotSettings.variables[variable].main.setAttribute(code, short(value));
-        updateMasterPlotSettings();
-        if (m_windowLink)
-            m_windowLink->refreshToolValues();
-        emit rebuildThePlot(0, false, false, false, 0);
-    });
-    if (!m_windowLink || !m_windowLink->hasUndoSteps())
-        markPlotChanged(true);
+    SelectionEdits edits;
+    edits.variables.append({variable, code, value});
+    applySelectionEdits(edits);
 }
 
 void Plot::applyDrawingAttribute(int index, int value)
@@ -218,38 +532,20 @@ void Plot::applyDrawingAttribute(int index, int value)
         updateDefaultPlotToolAttributes();
         return;
     }
-    // A picked pie slice or legend entry stands for its variable: its
-    // drawing attribute is the variable's of the same meaning (fill pattern,
-    // line and fill colour, line width and style; a pen pattern has none).
-    if ((getPlotToolState() & 4) && getSelectedVariable() >= 0) {
-        static const int variableCodes[] = {-1, 1, -1, 3, 4, 2, 6};
-        if (index >= 1 && index <= 6 && variableCodes[index] > 0)
-            applyVarAttribute(variableCodes[index], value);
-        return;
+    SelectionEdits edits;
+    edits.legendGroups[0] = findNthObjectOfType(1, GroupObjectType, GroupObject::LegendGroup, 1);
+    edits.legendGroups[1] = findNthObjectOfType(1, GroupObjectType, GroupObject::SecondLegendGroup, 1);
+    collectSelectionAttribute(1, index, short(value), edits);
+    for (int i = edits.variables.size() - 1; i >= 0; --i) {
+        const std::array<int, 3> &v = edits.variables.at(i);
+        if (m_plotSettings.variables.at(v[0]).main.getAttribute(v[1]) == v[2])
+            edits.variables.remove(i);
     }
-    QVector<int> objects;
-    for (int entry : getSelectedItemList(1)) {
-        const PListObject &item = m_orderList.at(entry);
-        if (item.kind != PListObject::ObjectKind || item.index < 0 || item.index >= m_objects.size())
-            continue;
-        const AbstractPObject *object = m_objects.at(item.index).getObject();
-        if (object && object->getAttributeValue(index) != value)
-            objects.append(entry);
-    }
-    if (objects.isEmpty())
+    if (edits.legendIndex > 0 && m_plotSettings.frameAttributes.getAttributeValue(edits.legendIndex) == value)
+        edits.legendIndex = 0;
+    if (edits.isEmpty())
         return;
-    editSelection(*this, [&](PlotWindowLink *steps) {
-        for (int entry : objects) {
-            const PlotObject before = m_objects.at(m_orderList.at(entry).index);
-            PlotObject after = before;
-            after.getObject()->setAttributeValue(index, short(value));
-            if (steps)
-                steps->buildEditObject(entry, before, after);
-            else
-                doSetPlotObject(entry, after);
-        }
-    });
-    update();
+    applySelectionEdits(edits);
 }
 
 void Plot::applyLineTypeToSelection(int style)
@@ -339,76 +635,110 @@ void Plot::settingsChangedByTool(bool notifySelection)
     emit rebuildThePlot(0, false, false, false, 0);
 }
 
+// The tools' changes of the plot's own settings are undo steps of their
+// own; a value the settings hold already changes nothing.
 void Plot::receivePlotInteriorColor(int value)
 {
-    m_plotSettings.generalOptions.interiorColor = short(value);
-    settingsChangedByTool(false);
+    if (m_plotSettings.generalOptions.interiorColor == value)
+        return;
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.generalOptions.interiorColor = short(value);
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receivePlotBackgroundColor(int value)
 {
-    m_plotSettings.generalOptions.backgroundColor = short(value);
-    settingsChangedByTool(false);
+    if (m_plotSettings.generalOptions.backgroundColor == value)
+        return;
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.generalOptions.backgroundColor = short(value);
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveShowInteriorChanged(bool value)
 {
-    if (value)
-        return;
-    m_plotSettings.generalOptions.interiorColor = -1;
-    settingsChangedByTool(false);
+    if (!value)
+        receivePlotInteriorColor(-1);
 }
 
 void Plot::receiveShowBackgroundChanged(bool value)
 {
-    if (value)
-        return;
-    m_plotSettings.generalOptions.backgroundColor = -1;
-    settingsChangedByTool(false);
+    if (!value)
+        receivePlotBackgroundColor(-1);
 }
 
 void Plot::receiveShowFrameChanged(bool value)
 {
-    if (m_plotSettings.plotType != PieType)
+    if (m_plotSettings.plotType != PieType || m_plotSettings.generalOptions.drawPieFrame == value)
         return;
-    m_plotSettings.generalOptions.drawPieFrame = value;
-    settingsChangedByTool(false);
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.generalOptions.drawPieFrame = value;
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveAxisColorChanged(int axis, int colour)
 {
-    Axis *a = m_plotSettings.axisFromCode(axis);
+    const Axis *a = m_plotSettings.axisFromCode(axis);
     if (!a || a->axisColor == colour)
         return;
-    a->axisColor = short(colour);
-    settingsChangedByTool(true);
+    pushSettingsStep(
+        [this, axis, colour] {
+            m_plotSettings.axisFromCode(axis)->axisColor = short(colour);
+            settingsChangedByTool(true);
+        },
+        true);
 }
 
 void Plot::receiveGridColorChanged(int axis, int colour)
 {
-    Axis *a = m_plotSettings.axisFromCode(axis);
+    const Axis *a = m_plotSettings.axisFromCode(axis);
     if (!a || a->majorGridColor == colour)
         return;
-    a->majorGridColor = short(colour);
-    if (a->linkGridColors)
-        a->minorGridColor = short(colour);
-    settingsChangedByTool(false);
+    pushSettingsStep(
+        [this, axis, colour] {
+            Axis *changed = m_plotSettings.axisFromCode(axis);
+            changed->majorGridColor = short(colour);
+            if (changed->linkGridColors)
+                changed->minorGridColor = short(colour);
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveSwapXYChanged(bool value)
 {
-    m_plotSettings.axisOptions.swapAxes = value;
-    settingsChangedByTool(false);
+    if (m_plotSettings.axisOptions.swapAxes == value)
+        return;
+    pushSettingsStep(
+        [this, value] {
+            m_plotSettings.axisOptions.swapAxes = value;
+            settingsChangedByTool(false);
+        },
+        true);
 }
 
 void Plot::receiveNoAxisChanged(bool value, int axis)
 {
-    Axis *a = m_plotSettings.axisFromCode(axis);
-    if (!a)
+    const Axis *a = m_plotSettings.axisFromCode(axis);
+    if (!a || a->noAxis() == value)
         return;
-    if (value)
-        a->setFlagsBit(Axis::NoAxisFlag);
-    else
-        a->clearFlagsBit(Axis::NoAxisFlag);
-    settingsChangedByTool(true);
+    pushSettingsStep(
+        [this, axis, value] {
+            Axis *changed = m_plotSettings.axisFromCode(axis);
+            if (value)
+                changed->setFlagsBit(Axis::NoAxisFlag);
+            else
+                changed->clearFlagsBit(Axis::NoAxisFlag);
+            settingsChangedByTool(true);
+        },
+        true);
 }

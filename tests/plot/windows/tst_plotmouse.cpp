@@ -1004,18 +1004,22 @@ void tst_PlotMouse::axisMove_data()
     QTest::addColumn<int>("axis"); // 0 X, 1 Y
     QTest::addColumn<QPoint>("by");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("X dragged down") << 0 << QPoint(0, 30) << true;
-    QTest::newRow("X dragged along itself") << 0 << QPoint(40, 0) << false;
-    QTest::newRow("Y dragged left") << 1 << QPoint(-30, 0) << true;
+    QTest::addColumn<int>("key"); // an arrow key in place of the drag, 0 none
+    QTest::newRow("X dragged down") << 0 << QPoint(0, 30) << true << 0;
+    QTest::newRow("X dragged along itself") << 0 << QPoint(40, 0) << false << 0;
+    QTest::newRow("Y dragged left") << 1 << QPoint(-30, 0) << true << 0;
+    QTest::newRow("Y nudged left by the arrow key") << 1 << QPoint() << true << int(Qt::Key_Left);
 }
 
 // A selected axis dragged across its direction leaves the frame; along it,
-// the drag is held to the axis's one direction and moves nothing.
+// the drag is held to the axis's one direction and moves nothing. A move is
+// one undo step, and undo puts the axis back.
 void tst_PlotMouse::axisMove()
 {
     QFETCH(int, axis);
     QFETCH(QPoint, by);
     QFETCH(bool, moves);
+    QFETCH(int, key);
     RealRebuild rebuild;
     Sheet sheet(DataMouse::tenRows());
     DataMouse::Window w(PlotTypes::Line);
@@ -1033,12 +1037,17 @@ void tst_PlotMouse::axisMove()
     // A quarter along the axis, away from the frame's middle handles.
     const QPoint press = (band.topLeft() + (band.bottomRight() - band.topLeft()) / 4).toPoint();
     QSignalSpy rebuilds(w.plot, &Plot::rebuildThePlot);
-    QTest::mousePress(w.plot, Qt::LeftButton, Qt::NoModifier, press);
-    move(w.plot, press + by / 2, Qt::LeftButton, Qt::NoModifier);
-    QCOMPARE(w.plot->getActionState(), 120);
-    move(w.plot, press + by, Qt::LeftButton, Qt::NoModifier);
-    QTest::mouseRelease(w.plot, Qt::LeftButton, Qt::NoModifier, press + by);
-    QCOMPARE(w.plot->getActionState(), 0);
+    const int steps = w.steps();
+    if (key) {
+        QTest::keyClick(w.plot, Qt::Key(key));
+    } else {
+        QTest::mousePress(w.plot, Qt::LeftButton, Qt::NoModifier, press);
+        move(w.plot, press + by / 2, Qt::LeftButton, Qt::NoModifier);
+        QCOMPARE(w.plot->getActionState(), 120);
+        move(w.plot, press + by, Qt::LeftButton, Qt::NoModifier);
+        QTest::mouseRelease(w.plot, Qt::LeftButton, Qt::NoModifier, press + by);
+        QCOMPARE(w.plot->getActionState(), 0);
+    }
     const AxisPosition after = w.settings().axisFromCode(axis)->position;
     QCOMPARE(after == before, !moves);
     QCOMPARE(rebuilds.isEmpty(), !moves);
@@ -1046,6 +1055,13 @@ void tst_PlotMouse::axisMove()
         QCOMPARE(int(after.mode), int(AxisPosition::ByPercent));
     // The release marks the window changed whether or not the axis moved.
     QVERIFY(w.window->isWindowChanged());
+    QCOMPARE(w.steps(), steps + (moves ? 1 : 0));
+    if (!moves)
+        return;
+    w.window->undoStack()->undo();
+    QVERIFY(w.settings().axisFromCode(axis)->position == before);
+    w.window->undoStack()->redo();
+    QVERIFY(w.settings().axisFromCode(axis)->position == after);
 }
 
 void tst_PlotMouse::focusLoss_data()

@@ -367,7 +367,10 @@ void tst_PlotToolPanel::checkingNoInteriorMarksTheWindow()
     QTest::mouseClick(w.panel->interiorTool(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 12));
     QCOMPARE(int(w.plot->getPlotSettings().generalOptions.interiorColor), -1);
     QVERIFY(w.window->isWindowChanged());
-    QCOMPARE(w.steps(), before);
+    // One undo step, which gives the interior back.
+    QCOMPARE(w.steps(), before + 1);
+    w.window->undoStack()->undo();
+    QCOMPARE(int(w.plot->getPlotSettings().generalOptions.interiorColor), 4);
 }
 
 void tst_PlotToolPanel::axisScaleThroughTheToolAsksToSaveOnClose()

@@ -100,8 +100,11 @@ void Plot::doContextMenu(const QPoint &position)
             const GroupObject *group = getGroupObject(item);
             const int c = group ? group->groupClass : 0;
             const GroupObject *holder = getGroupObject(findBaseGroup(item));
+            // The hit test above marks the legend entry under the mouse as
+            // the legend's selected entry, -1 when there is none.
             if (group && group->isLegendClass())
-                menu.reset(group->hitEntry > 0 ? buildCurveFitContextMenu(group->hitEntry) : buildLegendContextMenu());
+                menu.reset(group->selectedEntry > 0 ? buildCurveFitContextMenu(group->selectedEntry)
+                                                    : buildLegendContextMenu());
             else if (group && (group->isAxisLabelClass() || c == GroupObject::FitEquationGroup ||
                                c == GroupObject::ValueLabelGroup))
                 menu.reset(buildLabelGroupContextMenu());

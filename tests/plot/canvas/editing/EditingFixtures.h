@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QStringList>
 #include <QUndoStack>
 
 #include <functional>
@@ -48,6 +49,23 @@ struct EditModel {
         return list == o.list && objects == o.objects && labels == o.labels && settings == o.settings;
     }
     bool operator!=(const EditModel &o) const { return !(*this == o); }
+    // Where two states part, for a failing comparison's message.
+    QString differences(const EditModel &o) const
+    {
+        QStringList found;
+        for (int i = 0; i < qMax(list.size(), o.list.size()); ++i)
+            if (list.value(i) != o.list.value(i))
+                found << QStringLiteral("entry %1").arg(i);
+        for (int i = 0; i < qMax(objects.size(), o.objects.size()); ++i)
+            if (objects.value(i) != o.objects.value(i))
+                found << QStringLiteral("object %1").arg(i);
+        for (int i = 0; i < qMax(labels.size(), o.labels.size()); ++i)
+            if (!(labels.value(i) == o.labels.value(i)))
+                found << QStringLiteral("label %1").arg(i);
+        if (settings != o.settings)
+            found << QStringLiteral("settings");
+        return found.join(QStringLiteral(", "));
+    }
 };
 
 inline PlotLabel editTextLabel(const QString &text, const QPointF &position = QPointF(500, 600))

@@ -40,6 +40,8 @@ private slots:
     void plotViewClamps();
     void lineWithoutArrowHeadOpensNothing();
     void removeFitWithoutVariableDoesNothing();
+    void styleKeepsTheFunction();
+    void rulersShownAgainSayNothing();
 };
 
 void tst_PlotDialogCalls::editIsOneUndoStep_data()
@@ -254,6 +256,43 @@ void tst_PlotDialogCalls::removeFitWithoutVariableDoesNothing()
     w.plot->doRemoveCurveFit();
     QCOMPARE(rebuilds.count(), 0);
     QVERIFY(EditModel(*w.plot) == before);
+}
+
+// The application's style goes onto a function plot without its function,
+// as one undo step that gives the old settings back.
+void tst_PlotDialogCalls::styleKeepsTheFunction()
+{
+    enum { FunctionPlot = 21 };
+    EditWindow w(FunctionPlot);
+    FunctionPlotOptions &function = w.plot->getPlotSettings().generalOptions.function;
+    function.function = QStringLiteral("sin(x)/x");
+    function.xMin = -7;
+    function.xMax = 9;
+    function.points = 333;
+    const FunctionPlotOptions kept = function;
+    const PlotSettings before = w.plot->getPlotSettings();
+    PlotSettings &master = MPApplication::instance()->getMasterPlotSettings();
+    const PlotSettings savedMaster = master;
+    master.generalOptions.function = FunctionPlotOptions();
+    w.plot->applyStyleUpdate();
+    master = savedMaster;
+    QVERIFY(w.plot->getPlotSettings().generalOptions.function == kept);
+    QCOMPARE(w.plot->getPlotSettings().plotType, qint32(FunctionPlot));
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    QVERIFY(w.plot->getPlotSettings() == before);
+}
+
+void tst_PlotDialogCalls::rulersShownAgainSayNothing()
+{
+    EditWindow w;
+    QSignalSpy changes(w.plot, &Plot::showRulersChanged);
+    const bool shown = w.plot->getShowRulers();
+    w.plot->setShowRulers(shown);
+    QCOMPARE(changes.count(), 0);
+    w.plot->setShowRulers(!shown);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().first().toBool(), !shown);
 }
 
 MP_TEST_MAIN(tst_PlotDialogCalls)

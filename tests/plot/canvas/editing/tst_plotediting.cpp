@@ -5,14 +5,17 @@
 #include "core/DataStreams.h"
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
+#include "plot/canvas/datamouse/DataMouseFixtures.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/BezierObject.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/objects/ImageObject.h"
 #include "plot/objects/LayoutObject.h"
+#include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/PlotDataObject.h"
 #include "plot/objects/PolygonObject.h"
 #include "plot/objects/TableObject.h"
+#include "plot/windows/LayoutWindow.h"
 #include "richtext/LabelEditor.h"
 #include "richtext/MPTableForms.h"
 #include "richtext/TableEditor.h"
@@ -21,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -30,6 +34,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -94,6 +100,46 @@ int addTable(EditWindow &w)
                                     false, false);
 }
 
+// A plot frame in the root, added outside the undo.
+int addPlotFrame(EditWindow &w)
+{
+    w.window->setNoUndo(true);
+    const int frame = w.window->buildAddObject(PlotObject(new PlotDataObject(Attributes())), 1, -1, false, false);
+    w.window->setNoUndo(false);
+    w.window->undoStack()->clear();
+    return frame;
+}
+
+// A legend group of a class in the root: its box, then one entry per
+// variable, laid out as the legend layout places them.
+int addLegend(EditWindow &w, int groupClass, int variables, const QPointF &at = QPointF(3000, 3000),
+              int parent = 1)
+{
+    const int legend = w.plot->AddGroup(parent, -1, groupClass, -1);
+    w.plot->doAddObject(PlotObject(new LegendBoxObject(Attributes())), legend, -1, -1, false);
+    for (int v = 0; v < variables; ++v) {
+        PlotLabel label = editTextLabel(QStringLiteral("variable %1").arg(v), at + QPointF(0, 300 * v));
+        label.kind = PlotLabel::LegendKind;
+        label.labelId = short(v);
+        w.plot->doAddLabel(label, legend, -1, -1, false);
+    }
+    w.plot->recalcAllGroups(1);
+    return legend;
+}
+
+// The labels of a group in chain order.
+QVector<int> labelsOf(const Plot &plot, int group)
+{
+    QVector<int> labels;
+    const GroupObject *g = plot.getGroupObject(group);
+    for (int e = g ? g->firstMember : -1, n = 0; e > 0 && n < plot.getOrderList().size(); ++n) {
+        if (plot.getOrderListLabel(e))
+            labels.append(e);
+        e = plot.getOrderList().at(e).next;
+    }
+    return labels;
+}
+
 QString pictureMime()
 {
     return MPApplication::instance()->dataStreams().pictureMime;
@@ -104,9 +150,44 @@ QString itemsMime()
     return MPApplication::instance()->dataStreams().plotObjectsKind;
 }
 
+using Aim = std::function<QPointF(EditWindow &)>;
+using Reached = std::function<bool(EditWindow &, const QVector<PlotOptionDialogs::Kind> &)>;
+
+// Each entry of a menu: its text, " [off]" when disabled, " [on]" when
+// ticked, " >" for a submenu; a separator is "--".
+QStringList menuLines(const QMenu &menu)
+{
+    QStringList lines;
+    for (const QAction *action : menu.actions()) {
+        if (action->isSeparator()) {
+            lines.append(QStringLiteral("--"));
+            continue;
+        }
+        QString line = action->text();
+        if (action->menu())
+            line += QStringLiteral(" >");
+        if (!action->isEnabled())
+            line += QStringLiteral(" [off]");
+        if (action->isChecked())
+            line += QStringLiteral(" [on]");
+        lines.append(line);
+    }
+    return lines;
+}
+
+// A right click as the window system delivers it: a context-menu event.
+void rightClick(Plot *plot, const QPointF &low)
+{
+    const QPoint at = plot->MapPtLowToScreen(low).toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, plot->mapToGlobal(at));
+    QApplication::sendEvent(plot, &event);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(Aim)
+Q_DECLARE_METATYPE(Reached)
 
 class tst_PlotEditing : public QObject
 {
@@ -120,11 +201,24 @@ private slots:
     void selectionAttributeReads_data();
     void selectionAttributeReads();
     void pieSliceColourIsItsVariables();
+    void recalculatedLegendStays();
+    void legendEntryColourIsItsVariables();
+    void legendFillReachesBothLegends_data();
+    void legendFillReachesBothLegends();
+    void linkedTextColour_data();
+    void linkedTextColour();
     void groupReadsItsFirstMember_data();
     void groupReadsItsFirstMember();
     void textAttributesOfTheSelection();
     void oneItemDoesNotGroup();
+    void plotGroupItemsAreNotGrouped_data();
+    void plotGroupItemsAreNotGrouped();
     void groupKeepsPlaceAndOrder();
+    void alignToThePlotFrame();
+    void deletePlotFrameOnlyUnselects_data();
+    void deletePlotFrameOnlyUnselects();
+    void plotFrameEditorOpensItsAxis_data();
+    void plotFrameEditorOpensItsAxis();
     void moveUpAtFrontStays();
     void deleteTitleHides();
     void bezierBeingEditedIsNotDeleted();
@@ -137,9 +231,20 @@ private slots:
     void polygonDoubleClicks();
     void contextMenus_data();
     void contextMenus();
+    void layoutPageMenu_data();
+    void layoutPageMenu();
+    void legendEntryMenu_data();
+    void legendEntryMenu();
+    void contextMenuEntriesReachTheirSlots_data();
+    void contextMenuEntriesReachTheirSlots();
     void noMenuBehindTheFrontWindow();
+    void undoRecordNeedsItsOwnPlaces_data();
+    void undoRecordNeedsItsOwnPlaces();
     void pictureFrames_data();
     void pictureFrames();
+    void selectionPictureBounds_data();
+    void selectionPictureBounds();
+    void tablesMeasureAgainAfterExport();
     void oversizedExportReportsMemory();
     void clipboardRecords_data();
     void clipboardRecords();
@@ -205,6 +310,39 @@ void tst_PlotEditing::undoRoundTrip_data()
         a.size = 31;
         w.plot->applyTextAttributesToSelection(4, a);
     });
+    QTest::newRow("text attribute of a group") << Step([](EditWindow &w) {
+        selectOnly(w, {w.label, w.box});
+        w.plot->GroupSelection();
+    }) << Step([](EditWindow &w) {
+        LAttributes values = w.plot->getOrderListLabel(w.label)->getLabelAttributes();
+        values.size = short(values.size + 6);
+        w.plot->applyTextAttributesToSelection(4, values);
+    });
+    QTest::newRow("fill of a legend") << Step([](EditWindow &w) {
+        selectOnly(w, {addLegend(w, GroupObject::LegendGroup, 2)});
+    }) << Step([](EditWindow &w) { w.plot->receiveAttribFillPattern(w.plot->getPlotSettings().frameAttributes.fillPattern + 1); });
+    QTest::newRow("colour of a group") << Step([](EditWindow &w) {
+        selectOnly(w, {w.box, w.line});
+        w.plot->GroupSelection();
+    }) << Step([](EditWindow &w) { w.plot->receiveAttribForeColor(11); });
+    QTest::newRow("interior colour") << nothing << Step([](EditWindow &w) {
+        w.plot->receivePlotInteriorColor(w.plot->getPlotSettings().generalOptions.interiorColor == 3 ? 4 : 3);
+    });
+    QTest::newRow("no background") << Step([](EditWindow &w) {
+        w.plot->getPlotSettings().generalOptions.backgroundColor = 2;
+    }) << Step([](EditWindow &w) { w.plot->receiveShowBackgroundChanged(false); });
+    QTest::newRow("axis colour") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveAxisColorChanged(1, w.plot->getPlotSettings().axisOptions.y.axisColor == 3 ? 4 : 3);
+    });
+    QTest::newRow("grid colour") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveGridColorChanged(0, w.plot->getPlotSettings().axisOptions.x.majorGridColor == 3 ? 4 : 3);
+    });
+    QTest::newRow("swap axes") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveSwapXYChanged(!w.plot->getPlotSettings().axisOptions.swapAxes);
+    });
+    QTest::newRow("no axis") << nothing << Step([](EditWindow &w) {
+        w.plot->receiveNoAxisChanged(!w.plot->getPlotSettings().axisOptions.x.noAxis(), 0);
+    });
     QTest::newRow("edit label") << labelOnly << Step([](EditWindow &w) {
         LabelText answer(QStringLiteral("edited"));
         w.plot->editObject(w.label, QPointF(0, 0));
@@ -268,7 +406,7 @@ void tst_PlotEditing::undoRoundTrip()
     QVERIFY(after != before);
     QCOMPARE(w.window->undoStack()->count(), 1);
     w.window->undoStack()->undo();
-    QVERIFY(EditModel(*w.plot) == before);
+    QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
     w.window->undoStack()->redo();
     QVERIFY(EditModel(*w.plot) == after);
 }
@@ -310,14 +448,19 @@ void tst_PlotEditing::colourWithoutSelectionSetsTool()
 void tst_PlotEditing::selectionAttributeReads_data()
 {
     QTest::addColumn<int>("secondColour");
+    QTest::addColumn<QString>("selection");
     QTest::addColumn<int>("read");
-    QTest::newRow("two boxes alike") << 5 << 5;
-    QTest::newRow("two boxes differ") << 6 << -1;
+    // Several items show no one value, even when they agree.
+    QTest::newRow("two boxes alike") << 5 << QStringLiteral("both") << -1;
+    QTest::newRow("two boxes differ") << 6 << QStringLiteral("both") << -1;
+    QTest::newRow("one box") << 6 << QStringLiteral("second") << 6;
+    QTest::newRow("one label") << 6 << QStringLiteral("label") << -1;
 }
 
 void tst_PlotEditing::selectionAttributeReads()
 {
     QFETCH(int, secondColour);
+    QFETCH(QString, selection);
     QFETCH(int, read);
     EditWindow w;
     w.window->setNoUndo(true);
@@ -328,7 +471,12 @@ void tst_PlotEditing::selectionAttributeReads()
     w.plot->receiveAttribForeColor(5);
     selectOnly(w, {other});
     w.plot->receiveAttribForeColor(secondColour);
-    selectOnly(w, {w.box, other});
+    if (selection == QLatin1String("both"))
+        selectOnly(w, {w.box, other});
+    else if (selection == QLatin1String("second"))
+        selectOnly(w, {other});
+    else
+        selectOnly(w, {w.label});
     QCOMPARE(w.plot->getSelectionAttribute(3), read);
 }
 
@@ -337,10 +485,7 @@ void tst_PlotEditing::selectionAttributeReads()
 void tst_PlotEditing::pieSliceColourIsItsVariables()
 {
     EditWindow w(PlotTypes::Pie);
-    w.window->setNoUndo(true);
-    auto *pie = new PlotDataObject(Attributes());
-    const int frame = w.window->buildAddObject(PlotObject(pie), 1, -1, false, false);
-    w.window->setNoUndo(false);
+    const int frame = addPlotFrame(w);
     selectOnly(w, {frame});
     w.plot->getOrderList()[frame].setSelLevel1(true);
     static_cast<PlotDataObject *>(w.plot->getOrderListObject(frame))->nextId = 1;
@@ -356,6 +501,141 @@ void tst_PlotEditing::pieSliceColourIsItsVariables()
     QCOMPARE(w.window->undoStack()->count(), 1);
     w.window->undoStack()->undo();
     QCOMPARE(w.plot->getPlotSettings().variables[1].main.lineColor, before);
+}
+
+// A colour given to a picked legend entry is its variable's, inside the one
+// undo step that gives the settings back; the legend's items keep theirs.
+void tst_PlotEditing::legendEntryColourIsItsVariables()
+{
+    EditWindow w;
+    w.window->setNoUndo(true);
+    const int legend = addLegend(w, GroupObject::LegendGroup, 3);
+    w.window->setNoUndo(false);
+    const QVector<int> entries = labelsOf(*w.plot, legend);
+    selectOnly(w, {legend});
+    w.plot->getOrderList()[legend].setSelLevel1(true);
+    w.plot->getGroupObject(legend)->selectedEntry = short(entries.at(2));
+    const int variable = w.plot->getOrderListLabel(entries.at(2))->symbolVariable();
+    QCOMPARE(variable, 2);
+    const EditModel before(*w.plot);
+    const short old = w.plot->getPlotSettings().variables[variable].main.lineColor;
+    const short chosen = old == 12 ? 13 : 12;
+    w.plot->receiveAttribForeColor(chosen);
+    QCOMPARE(w.plot->getPlotSettings().variables[variable].main.lineColor, chosen);
+    QCOMPARE(w.plot->getSelectionAttribute(3), int(chosen));
+    EditModel after(*w.plot);
+    after.settings = before.settings;
+    QVERIFY2(after == before, qPrintable(after.differences(before)));
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
+}
+
+void tst_PlotEditing::legendFillReachesBothLegends_data()
+{
+    QTest::addColumn<int>("selectedClass");
+    QTest::newRow("the first legend selected") << int(GroupObject::LegendGroup);
+    QTest::newRow("the second legend selected") << int(GroupObject::SecondLegendGroup);
+}
+
+// A fill given to a selected legend goes to both legends' boxes and groups
+// and to the attributes of new legend boxes, as one undo step; other items
+// keep theirs.
+// Every attribute edit recalculates the group frames on undo and redo: a
+// legend is laid out again where it stands, and stays there.
+void tst_PlotEditing::recalculatedLegendStays()
+{
+    EditWindow w;
+    const int legend = addLegend(w, GroupObject::LegendGroup, 2);
+    const QRectF where = w.plot->getListItemFrame(legend, 4, false);
+    QVERIFY(where.contains(w.plot->MapPtRefToLow(QPointF(3000, 3000))));
+    const EditModel laidOut(*w.plot);
+    for (int i = 0; i < 3; ++i)
+        w.plot->recalcAllGroups(1);
+    QVERIFY2(EditModel(*w.plot) == laidOut, qPrintable(EditModel(*w.plot).differences(laidOut)));
+    QCOMPARE(w.plot->getListItemFrame(legend, 4, false), where);
+}
+
+void tst_PlotEditing::legendFillReachesBothLegends()
+{
+    QFETCH(int, selectedClass);
+    EditWindow w;
+    w.window->setNoUndo(true);
+    const int first = addLegend(w, GroupObject::LegendGroup, 2);
+    const int second = addLegend(w, GroupObject::SecondLegendGroup, 1, QPointF(6000, 3000));
+    w.window->setNoUndo(false);
+    w.window->undoStack()->clear();
+    selectOnly(w, {selectedClass == GroupObject::LegendGroup ? first : second});
+    const EditModel before(*w.plot);
+    const short fill = w.plot->getPlotSettings().frameAttributes.fillPattern == 5 ? 6 : 5;
+    const int boxFill = w.plot->getOrderListObject(w.box)->getAttributeValue(1);
+    w.plot->receiveAttribFillPattern(fill);
+    for (int legend : {first, second}) {
+        const int box = w.plot->findNthObjectOfType(legend, LegendBoxObjectType, -1, 1);
+        QVERIFY(box > 0);
+        QCOMPARE(w.plot->getOrderListObject(box)->getAttributeValue(1), int(fill));
+        QCOMPARE(w.plot->getOrderListObject(legend)->getAttributeValue(1), int(fill));
+    }
+    QCOMPARE(w.plot->getPlotSettings().frameAttributes.fillPattern, fill);
+    QCOMPARE(w.plot->getOrderListObject(w.box)->getAttributeValue(1), boxFill);
+    QCOMPARE(w.plot->getSelectionAttribute(1), int(fill));
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+        ImageSettings settings;
+        settings.sameAsPlotWindow = true;
+        QImage image;
+        QCOMPARE(w.plot->exportPlotImage(settings, image), 0);
+        image.save(qEnvironmentVariable("MP_PICTURE_DIR") + QStringLiteral("/legend fill %1.png").arg(QTest::currentDataTag()));
+    }
+    const EditModel after(*w.plot);
+    w.window->undoStack()->undo();
+    QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
+    w.window->undoStack()->redo();
+    QVERIFY(EditModel(*w.plot) == after);
+    // The same fill again changes nothing and leaves no step.
+    w.plot->receiveAttribFillPattern(fill);
+    QCOMPARE(w.window->undoStack()->count(), 1);
+}
+
+void tst_PlotEditing::linkedTextColour_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<bool>("legendChanges");
+    QTest::newRow("not linked: the legend takes the colour") << false << 6 << true;
+    QTest::newRow("linked: the legend keeps its colours") << true << 6 << false;
+    QTest::newRow("linked, a size: the legend takes it") << true << 4 << true;
+}
+
+// With text linked to the variables' colours, a text colour given to a
+// selection leaves the legend's entries alone; the other labels and other
+// attributes still change, and one undo gives everything back.
+void tst_PlotEditing::linkedTextColour()
+{
+    QFETCH(bool, linked);
+    QFETCH(int, attribute);
+    QFETCH(bool, legendChanges);
+    EditWindow w;
+    w.plot->getPlotSettings().labelOptions.linkTextToVariableColor = linked;
+    w.window->setNoUndo(true);
+    const int legend = addLegend(w, GroupObject::LegendGroup, 2);
+    w.window->setNoUndo(false);
+    w.window->undoStack()->clear();
+    selectOnly(w, {legend, w.label});
+    const EditModel before(*w.plot);
+    LAttributes values = w.plot->getOrderListLabel(w.label)->getLabelAttributes();
+    values.color = short(values.color == 3 ? 4 : 3);
+    values.size = short(values.size == 18 ? 20 : 18);
+    const auto value = [attribute](const LAttributes &a) { return attribute == 6 ? int(a.color) : int(a.size); };
+    w.plot->applyTextAttributesToSelection(attribute, values);
+    QCOMPARE(value(w.plot->getOrderListLabel(w.label)->getLabelAttributes()), value(values));
+    const QVector<int> entries = labelsOf(*w.plot, legend);
+    QCOMPARE(entries.size(), 2);
+    for (int e : entries)
+        QCOMPARE(value(w.plot->getOrderListLabel(e)->getLabelAttributes()) == value(values), legendChanges);
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
 }
 
 void tst_PlotEditing::groupReadsItsFirstMember_data()
@@ -419,6 +699,11 @@ void tst_PlotEditing::textAttributesOfTheSelection()
     QCOMPARE(int(mixed.kind), 0);
     mixed.kind = own.kind;
     QCOMPARE(mixed, w.plot->getOrderListLabel(w.label)->getLabelAttributes());
+    // A selected group shows the text of the label inside it, which a text
+    // attribute would change.
+    w.plot->GroupSelection();
+    QCOMPARE(w.plot->getSelectedItemList(1).size(), 1);
+    QCOMPARE(w.plot->getSelectionTextAttributes(), w.plot->getOrderListLabel(w.label)->getLabelAttributes());
 }
 
 void tst_PlotEditing::oneItemDoesNotGroup()
@@ -429,6 +714,37 @@ void tst_PlotEditing::oneItemDoesNotGroup()
     w.plot->GroupSelection();
     QVERIFY(EditModel(*w.plot) == before);
     QCOMPARE(w.window->undoStack()->count(), 0);
+}
+
+void tst_PlotEditing::plotGroupItemsAreNotGrouped_data()
+{
+    QTest::addColumn<bool>("withOutside"); // the box and the line selected too
+    QTest::newRow("only generated labels: nothing grouped") << false;
+    QTest::newRow("with two of the user's: those grouped") << true;
+}
+
+// What the plot generated is never grouped with the user's items: it is
+// unselected, and the rest is grouped as usual.
+void tst_PlotEditing::plotGroupItemsAreNotGrouped()
+{
+    QFETCH(bool, withOutside);
+    EditWindow w;
+    w.window->setNoUndo(true);
+    const int plotGroup = w.plot->AddGroup(1, -1, GroupObject::PlotGroup, -1);
+    const int first = w.plot->doAddLabel(editTextLabel(QStringLiteral("1"), QPointF(2000, 5000)), plotGroup, -1, -1);
+    const int second = w.plot->doAddLabel(editTextLabel(QStringLiteral("2"), QPointF(2500, 5000)), plotGroup, -1, -1);
+    w.plot->recalcAllGroups(1);
+    w.window->setNoUndo(false);
+    w.window->undoStack()->clear();
+    selectOnly(w, withOutside ? QVector<int>{first, second, w.box, w.line} : QVector<int>{first, second});
+    w.plot->GroupSelection();
+    QVERIFY(!w.plot->getOrderList().at(first).isSelected());
+    QVERIFY(!w.plot->getOrderList().at(second).isSelected());
+    QCOMPARE(w.plot->findBaseGroup(first), plotGroup);
+    QCOMPARE(w.plot->findBaseGroup(second), plotGroup);
+    QCOMPARE(w.window->undoStack()->count(), withOutside ? 1 : 0);
+    const GroupObject *holder = w.plot->getGroupObject(w.plot->findBaseGroup(w.box));
+    QCOMPARE(holder->groupClass, short(withOutside ? GroupObject::UserGroup : GroupObject::RootGroup));
 }
 
 void tst_PlotEditing::groupKeepsPlaceAndOrder()
@@ -518,6 +834,53 @@ void tst_PlotEditing::duplicateOffsetsCopies()
     const QPointF shift = moved.topLeft() - frame.topLeft();
     QVERIFY2(std::fabs(shift.x() - 20) < 1e-6 && std::fabs(shift.y() - 20) < 1e-6,
              qPrintable(QStringLiteral("%1 %2").arg(shift.x()).arg(shift.y())));
+}
+
+// Aligned with the plot frame selected, the others go to the frame's edge
+// and the frame stays where it is, in one undo step.
+void tst_PlotEditing::alignToThePlotFrame()
+{
+    EditWindow w;
+    const int frame = addPlotFrame(w);
+    const QRectF frameBefore = w.plot->getListItemFrame(frame, 4, false);
+    QVERIFY(frameBefore.width() > 0);
+    QVERIFY(!qFuzzyCompare(w.plot->getListItemFrame(w.box, 4, false).left(), frameBefore.left()));
+    selectOnly(w, {w.box, frame, w.label});
+    const EditModel before(*w.plot);
+    w.plot->AlignSelection(0);
+    QCOMPARE(w.plot->getListItemFrame(frame, 4, false), frameBefore);
+    QCOMPARE(w.plot->getListItemFrame(w.box, 4, false).left(), frameBefore.left());
+    QCOMPARE(w.plot->getListItemFrame(w.label, 4, false).left(), frameBefore.left());
+    QCOMPARE(w.window->undoStack()->count(), 1);
+    w.window->undoStack()->undo();
+    QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
+}
+
+// Delete never removes the plot frame: it is only unselected, with or
+// without an axis picked in it.
+void tst_PlotEditing::deletePlotFrameOnlyUnselects_data()
+{
+    QTest::addColumn<bool>("axisPicked");
+    QTest::newRow("the frame") << false;
+    QTest::newRow("the frame with an axis picked") << true;
+}
+
+void tst_PlotEditing::deletePlotFrameOnlyUnselects()
+{
+    QFETCH(bool, axisPicked);
+    EditWindow w;
+    const int frame = addPlotFrame(w);
+    selectOnly(w, {frame});
+    if (axisPicked) {
+        w.plot->getOrderList()[frame].setSelLevel1(true);
+        static_cast<PlotDataObject *>(w.plot->getOrderListObject(frame))->axisId = 1;
+    }
+    const int size = rootChain(*w.plot).size();
+    w.plot->DeleteSelection();
+    QCOMPARE(rootChain(*w.plot).size(), size);
+    QCOMPARE(w.plot->getOrderListObjectType(frame), short(PlotDataObjectType));
+    QVERIFY(!w.plot->getOrderList().at(frame).isSelected());
+    QVERIFY(!w.plot->isSelectionAvailable(1));
 }
 
 void tst_PlotEditing::alignOffsets_data()
@@ -610,6 +973,35 @@ void tst_PlotEditing::legendEditors()
         QVERIFY(w.plot->getOrderListLabel(e)->getLabelAttributes().family != QStringLiteral("Courier"));
 }
 
+void tst_PlotEditing::plotFrameEditorOpensItsAxis_data()
+{
+    QTest::addColumn<int>("axis"); // picked in the frame, -1 none
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Y axis picked: on Y") << 1 << 1;
+    QTest::newRow("X axis picked: on X") << 0 << 0;
+    QTest::newRow("no axis picked: on X") << -1 << 0;
+}
+
+// The plot frame's editor is the axis dialog, on the axis picked in it.
+void tst_PlotEditing::plotFrameEditorOpensItsAxis()
+{
+    QFETCH(int, axis);
+    QFETCH(int, tab);
+    EditWindow w(PlotTypes::Line);
+    const int frame = addPlotFrame(w);
+    selectOnly(w, {frame});
+    w.plot->getOrderList()[frame].setSelLevel1(axis >= 0);
+    static_cast<PlotDataObject *>(w.plot->getOrderListObject(frame))->axisId = short(axis);
+    QVector<int> tabs;
+    DialogAnswers answers([&tabs](PlotOptionDialogs::Request &r) {
+        tabs.append(r.code);
+        return false;
+    });
+    w.plot->doEditSelectedObject();
+    QCOMPARE(answers.kinds, QVector<PlotOptionDialogs::Kind>{PlotOptionDialogs::Kind::AxisOptions});
+    QCOMPARE(tabs, QVector<int>{tab});
+}
+
 void tst_PlotEditing::cancelledTextAddsNothing()
 {
     EditWindow w;
@@ -655,70 +1047,318 @@ void tst_PlotEditing::polygonDoubleClicks()
 
 void tst_PlotEditing::contextMenus_data()
 {
-    QTest::addColumn<Step>("select");
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<bool>("groupEnabled");
-    QTest::newRow("label") << Step([](EditWindow &w) { selectOnly(w, {w.label}); }) << QStringLiteral("label")
-                           << QStringList{QStringLiteral("Edit Label..."), QStringLiteral("Text Options...")} << false;
-    QTest::newRow("line") << Step([](EditWindow &w) { selectOnly(w, {w.line}); }) << QStringLiteral("line")
-                          << QStringList{QStringLiteral("Edit Object...")} << false;
-    QTest::newRow("box and label") << Step([](EditWindow &w) { selectOnly(w, {w.box, w.label}); })
-                                   << QStringLiteral("box") << QStringList{QStringLiteral("Send To Back")} << true;
-    QTest::newRow("empty page") << Step([](EditWindow &w) { w.plot->doClearSelection(1, false); })
-                                << QStringLiteral("empty")
-                                << QStringList{QStringLiteral("Copy Graph..."), QStringLiteral("Set Plot View...")}
-                                << false;
-    QTest::newRow("unselected box") << Step([](EditWindow &w) { selectOnly(w, {w.label}); })
-                                    << QStringLiteral("box")
-                                    << QStringList{QStringLiteral("Copy Selection"), QStringLiteral("Axis Options...")}
-                                    << false;
-    QTest::newRow("table") << Step([](EditWindow &w) { selectOnly(w, {addTable(w)}); }) << QStringLiteral("table")
-                           << QStringList{QStringLiteral("Edit Object..."), QStringLiteral("Send To Back")} << false;
-    QTest::newRow("user group") << Step([](EditWindow &w) {
+    QTest::addColumn<Aim>("aim");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList edits{QStringLiteral("Cut"), QStringLiteral("Copy Selection"), QStringLiteral("Paste"),
+                            QStringLiteral("Clear")};
+    const QStringList arrange{QStringLiteral("UnGroup"), QStringLiteral("Send To Back"),
+                              QStringLiteral("Bring To Front"), QStringLiteral("Down"), QStringLiteral("Up")};
+    const QStringList objects = edits + QStringList{QStringLiteral("Duplicate"), QStringLiteral("--"),
+                                                    QStringLiteral("Group [off]")} + arrange;
+    const QStringList objectsGrouping = edits + QStringList{QStringLiteral("Duplicate"), QStringLiteral("--"),
+                                                            QStringLiteral("Group")} + arrange;
+    const QStringList basicTail{QStringLiteral("Paste"),
+                                QStringLiteral("--"),
+                                QStringLiteral("Axis Options..."),
+                                QStringLiteral("Plot Options..."),
+                                QStringLiteral("Variable Settings..."),
+                                QStringLiteral("--"),
+                                QStringLiteral("Display Legend [on]"),
+                                QStringLiteral("Display Equation [on]"),
+                                QStringLiteral("Error Bars... [off]"),
+                                QStringLiteral("Add Values [off]"),
+                                QStringLiteral("Overlay Markers [off]"),
+                                QStringLiteral("--"),
+                                QStringLiteral("Set Plot Size..."),
+                                QStringLiteral("Set Plot View..."),
+                                QStringLiteral("Rulers && Grids...")};
+    const QStringList layout{QStringLiteral("Copy Selection"),
+                             QStringLiteral("Paste"),
+                             QStringLiteral("--"),
+                             QStringLiteral("New Position"),
+                             QStringLiteral("Select Plot >"),
+                             QStringLiteral("Arrange Layout..."),
+                             QStringLiteral("Set Background..."),
+                             QStringLiteral("--"),
+                             QStringLiteral("Set Plot View..."),
+                             QStringLiteral("Rulers && Grids...")};
+    const auto centreOf = [](EditWindow &w, int entry) { return w.plot->getListItemFrame(entry, 4, false).center(); };
+
+    QTest::newRow("label") << Aim([=](EditWindow &w) {
+        selectOnly(w, {w.label});
+        return centreOf(w, w.label);
+    }) << objects + QStringList{QStringLiteral("--"), QStringLiteral("Edit Label..."), QStringLiteral("Text Options...")};
+    QTest::newRow("line") << Aim([](EditWindow &w) {
+        selectOnly(w, {w.line});
+        return w.plot->MapPtRefToLow(QPointF(500, 400));
+    }) << objects + QStringList{QStringLiteral("--"), QStringLiteral("Edit Object...")};
+    QTest::newRow("box and label: Group enabled") << Aim([=](EditWindow &w) {
+        selectOnly(w, {w.box, w.label});
+        return centreOf(w, w.box);
+    }) << objectsGrouping;
+    QTest::newRow("table") << Aim([=](EditWindow &w) {
+        const int table = addTable(w);
+        selectOnly(w, {table});
+        return centreOf(w, table);
+    }) << objects + QStringList{QStringLiteral("--"), QStringLiteral("Edit Object...")};
+    QTest::newRow("user group") << Aim([=](EditWindow &w) {
         selectOnly(w, {w.box, w.line});
         w.plot->GroupSelection();
-    }) << QStringLiteral("box") << QStringList{QStringLiteral("UnGroup"), QStringLiteral("Send To Back")} << false;
+        return centreOf(w, w.box);
+    }) << objects;
+    QTest::newRow("axis-label group") << Aim([=](EditWindow &w) {
+        const int group = w.plot->AddGroup(1, -1, GroupObject::XTickLabelGroup, -1);
+        const int tick = w.plot->doAddLabel(editTextLabel(QStringLiteral("10"), QPointF(2000, 5000)), group, -1, -1);
+        w.plot->recalcAllGroups(1);
+        selectOnly(w, {group});
+        return centreOf(w, tick);
+    }) << edits + QStringList{QStringLiteral("--"), QStringLiteral("Edit Label..."), QStringLiteral("Text Options..."),
+                              QStringLiteral("Label Format...")};
+    QTest::newRow("one variable's value labels") << Aim([=](EditWindow &w) {
+        const int values = w.plot->AddGroup(1, -1, GroupObject::ValueLabelGroup, -1);
+        const int variable = w.plot->AddGroup(values, -1, 50, -1);
+        const int value = w.plot->doAddLabel(editTextLabel(QStringLiteral("4.5"), QPointF(2000, 5000)), variable, -1, -1);
+        w.plot->recalcAllGroups(1);
+        selectOnly(w, {variable});
+        return centreOf(w, value);
+    }) << edits + QStringList{QStringLiteral("--"), QStringLiteral("Edit Label..."), QStringLiteral("Text Options..."),
+                              QStringLiteral("Label Format...")};
+    QTest::newRow("legend, no entry under the mouse") << Aim([=](EditWindow &w) {
+        const int legend = addLegend(w, GroupObject::LegendGroup, 2);
+        selectOnly(w, {legend});
+        return centreOf(w, labelsOf(*w.plot, legend).first());
+    }) << QStringList{QStringLiteral("Edit Label..."), QStringLiteral("Variable Settings..."), QStringLiteral("--"),
+                      QStringLiteral("Display Legend [on]")};
+    QTest::newRow("layout object") << Aim([=](EditWindow &w) {
+        const int placed = w.window->buildAddObject(
+            PlotObject(new LayoutObject(QRectF(4000, 4000, 2000, 2000), 0, LayoutObjSizeRecord(), Attributes())), 1,
+            -1, false, false);
+        selectOnly(w, {placed});
+        return centreOf(w, placed);
+    }) << layout;
+    QTest::newRow("empty page") << Aim([](EditWindow &w) {
+        w.plot->doClearSelection(1, false);
+        return QPointF(500, 500);
+    }) << QStringList{QStringLiteral("Copy Graph...")} + basicTail;
+    QTest::newRow("unselected box") << Aim([=](EditWindow &w) {
+        selectOnly(w, {w.label});
+        return centreOf(w, w.box);
+    }) << QStringList{QStringLiteral("Copy Selection")} + basicTail;
 }
 
-// The menu chosen for what lies under the mouse, with its texts and states.
+// The menu that a right click opens for what lies under the mouse: its
+// entries in order with their enabled and ticked states.
 void tst_PlotEditing::contextMenus()
 {
-    QFETCH(Step, select);
-    QFETCH(QString, entry);
-    QFETCH(QStringList, texts);
-    QFETCH(bool, groupEnabled);
+    QFETCH(Aim, aim);
+    QFETCH(QStringList, lines);
     EditWindow w;
     w.window->show();
-    w.window->activateWindow();
-    select(w);
+    MPApplication::instance()->receiveWindowActivation(w.window);
+    w.window->setNoUndo(true);
+    const QPointF low = aim(w);
+    w.window->setNoUndo(false);
     QStringList seen;
-    bool group = false;
     int menus = 0;
     Plot::setContextMenuHook([&](QMenu &menu) {
         ++menus;
-        for (QAction *action : menu.actions()) {
-            seen.append(action->text());
-            if (action->text() == QStringLiteral("Group"))
-                group = action->isEnabled();
-        }
+        seen = menuLines(menu);
+        // For a look at the menus: MP_PICTURE_DIR names a folder to keep them.
+        if (qEnvironmentVariableIsSet("MP_PICTURE_DIR"))
+            menu.grab().save(qEnvironmentVariable("MP_PICTURE_DIR") +
+                             QStringLiteral("/menu %1.png").arg(QTest::currentDataTag()));
     });
-    QPointF low;
-    if (entry == QLatin1String("label"))
-        low = w.plot->getListItemFrame(w.label, 4, false).center();
-    else if (entry == QLatin1String("line"))
-        low = w.plot->MapPtRefToLow(QPointF(500, 400));
-    else if (entry == QLatin1String("box"))
-        low = w.plot->getListItemFrame(w.box, 4, false).center();
-    else if (entry == QLatin1String("table"))
-        low = w.plot->getListItemFrame(w.plot->getSelectedItemList(1).value(0, -1), 4, false).center();
-    else
-        low = QPointF(500, 500);
-    w.plot->doContextMenu(w.plot->MapPtLowToScreen(low).toPoint());
+    rightClick(w.plot, low);
     QCOMPARE(menus, 1);
-    for (const QString &text : texts)
-        QVERIFY2(seen.contains(text), qPrintable(seen.join(QLatin1Char('|'))));
-    QCOMPARE(group, groupEnabled);
+    QCOMPARE(seen, lines);
+}
+
+void tst_PlotEditing::layoutPageMenu_data()
+{
+    QTest::addColumn<bool>("plotWindow");
+    QTest::addColumn<QString>("selectPlot");
+    QTest::newRow("no plot window: Select Plot disabled") << false << QStringLiteral("Select Plot [off]");
+    QTest::newRow("a plot window: Select Plot lists the plots") << true << QStringLiteral("Select Plot >");
+}
+
+// The layout page's own menu; its Select Plot lists the plot windows, and
+// without one it is a disabled entry.
+void tst_PlotEditing::layoutPageMenu()
+{
+    QFETCH(bool, plotWindow);
+    QFETCH(QString, selectPlot);
+    std::unique_ptr<EditWindow> plot(plotWindow ? new EditWindow : nullptr);
+    QCOMPARE(MPApplication::instance()->getPlotWindowListCount() > 0, plotWindow);
+    if (!MPApplication::instance()->getLayoutWindow())
+        QVERIFY(MPApplication::instance()->createNewLayoutWin(false));
+    LayoutWindow *layout = MPApplication::instance()->getLayoutWindow();
+    QVERIFY(layout);
+    layout->show();
+    MPApplication::instance()->receiveWindowActivation(layout);
+    Plot *page = layout->getPlot();
+    page->doClearSelection(1, false);
+    QStringList seen;
+    QStringList plots;
+    Plot::setContextMenuHook([&](QMenu &menu) {
+        seen = menuLines(menu);
+        for (QAction *action : menu.actions())
+            if (action->menu())
+                for (QAction *choice : action->menu()->actions())
+                    plots.append(choice->text());
+    });
+    rightClick(page, QPointF(300, 300));
+    layout->hide();
+    QCOMPARE(seen, (QStringList{QStringLiteral("Copy Layout..."), QStringLiteral("Paste"), QStringLiteral("--"),
+                                QStringLiteral("New Position"), selectPlot, QStringLiteral("Arrange Layout..."),
+                                QStringLiteral("Set Background..."), QStringLiteral("--"),
+                                QStringLiteral("Set Plot View..."), QStringLiteral("Rulers && Grids...")}));
+    QCOMPARE(plots.size(), plotWindow ? 1 : 0);
+    if (plotWindow)
+        QCOMPARE(plots.first(), plot->window->getWindowName());
+}
+
+void tst_PlotEditing::legendEntryMenu_data()
+{
+    QTest::addColumn<bool>("onMarker");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("an entry's marker: that variable's menu, no fit to remove")
+        << true
+        << QStringList{QStringLiteral("Variable Settings..."), QStringLiteral("--"),
+                       QStringLiteral("Display Equation [on]"), QStringLiteral("Remove Fit [off]"),
+                       QStringLiteral("Curve Fit Options...")};
+    QTest::newRow("the legend away from the markers: the legend's menu")
+        << false
+        << QStringList{QStringLiteral("Edit Label..."), QStringLiteral("Variable Settings..."), QStringLiteral("--"),
+                       QStringLiteral("Display Legend [on]")};
+}
+
+// On a built plot a right click on a selected legend finds the entry whose
+// marker lies under the mouse; its Variable Settings open that variable's.
+void tst_PlotEditing::legendEntryMenu()
+{
+    QFETCH(bool, onMarker);
+    QFETCH(QStringList, lines);
+    installPlotRebuild();
+    Sheet sheet(DataMouse::tenRows());
+    DataMouse::Window w(PlotTypes::Line);
+    addGroup(w.plot->getPlotSelection(), sheet, {0, 1, 2});
+    const bool failed = w.build();
+    Plot::setBuildHook(nullptr);
+    QVERIFY(!failed);
+    w.window->show();
+    MPApplication::instance()->receiveWindowActivation(w.window);
+    const int legend = w.plot->findNthObjectOfType(1, GroupObjectType, GroupObject::LegendGroup, 1);
+    QVERIFY(legend > 0);
+    w.plot->doClearSelection(1, false);
+    w.plot->selectListItem(legend, false);
+    // The second entry's marker, or a point of the legend on no marker.
+    const QVector<int> entries = labelsOf(*w.plot, legend);
+    QVERIFY(entries.size() >= 2);
+    const QRectF area = w.plot->getListItemFrame(onMarker ? entries.at(1) : legend, 4, false);
+    QPointF aim(-1, -1);
+    for (double y = area.top() + 1; y < area.bottom() && aim.x() < 0; y += 1)
+        for (double x = area.left() + 1; x < area.right() && aim.x() < 0; x += 1) {
+            bool marker = false;
+            for (int e : entries)
+                marker = marker || w.plot->getOrderListLabel(e)->ptInMarker(w.plot, QPointF(x, y));
+            if (marker == onMarker)
+                aim = QPointF(x, y);
+        }
+    QVERIFY(aim.x() >= 0);
+    QStringList seen;
+    QVector<int> variables;
+    const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner([&](PlotOptionDialogs::Request &r) {
+        if (r.kind == PlotOptionDialogs::Kind::VariableSettings)
+            variables.append(r.code);
+        return false;
+    });
+    Plot::setContextMenuHook([&](QMenu &menu) {
+        seen = menuLines(menu);
+        if (onMarker)
+            for (QAction *action : menu.actions())
+                if (action->text() == QStringLiteral("Variable Settings..."))
+                    action->trigger();
+    });
+    rightClick(w.plot, aim);
+    PlotOptionDialogs::setRunner(saved);
+    QCOMPARE(seen, lines);
+    if (onMarker)
+        QCOMPARE(variables, QVector<int>{w.plot->getOrderListLabel(entries.at(1))->symbolVariable()});
+}
+
+// Each entry reaches its command: what the command does, or the dialog it
+// opens, is seen after the entry is triggered.
+void tst_PlotEditing::contextMenuEntriesReachTheirSlots_data()
+{
+    using Kind = PlotOptionDialogs::Kind;
+    QTest::addColumn<Aim>("aim");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<Reached>("reached");
+    const Aim emptyPage = [](EditWindow &w) {
+        w.plot->doClearSelection(1, false);
+        return QPointF(500, 500);
+    };
+    const auto opened = [](Kind kind) {
+        return Reached([kind](EditWindow &, const QVector<Kind> &kinds) { return kinds == QVector<Kind>{kind}; });
+    };
+    QTest::newRow("Rulers && Grids") << emptyPage << QStringLiteral("Rulers && Grids...") << opened(Kind::RulerGrid);
+    QTest::newRow("Set Plot View") << emptyPage << QStringLiteral("Set Plot View...") << opened(Kind::PlotView);
+    QTest::newRow("Set Plot Size") << emptyPage << QStringLiteral("Set Plot Size...") << opened(Kind::PlotSize);
+    QTest::newRow("Axis Options") << emptyPage << QStringLiteral("Axis Options...") << opened(Kind::AxisOptions);
+    QTest::newRow("Text Options of a label") << Aim([](EditWindow &w) {
+        selectOnly(w, {w.label});
+        return w.plot->getListItemFrame(w.label, 4, false).center();
+    }) << QStringLiteral("Text Options...") << opened(Kind::TextOptions);
+    QTest::newRow("Label Format of tick labels") << Aim([](EditWindow &w) {
+        const int group = w.plot->AddGroup(1, -1, GroupObject::YTickLabelGroup, -1);
+        const int tick = w.plot->doAddLabel(editTextLabel(QStringLiteral("5"), QPointF(2000, 5000)), group, -1, -1);
+        w.plot->recalcAllGroups(1);
+        selectOnly(w, {group});
+        return w.plot->getListItemFrame(tick, 4, false).center();
+    }) << QStringLiteral("Label Format...") << opened(Kind::AxisOptions);
+    QTest::newRow("Group") << Aim([](EditWindow &w) {
+        selectOnly(w, {w.box, w.label});
+        return w.plot->getListItemFrame(w.box, 4, false).center();
+    }) << QStringLiteral("Group") << Reached([](EditWindow &w, const QVector<Kind> &) {
+        const GroupObject *group = w.plot->getGroupObject(w.plot->findBaseGroup(w.box));
+        return group && group->groupClass == GroupObject::UserGroup &&
+               w.plot->findBaseGroup(w.label) == w.plot->findBaseGroup(w.box);
+    });
+    QTest::newRow("Display Legend of a legend") << Aim([](EditWindow &w) {
+        const int plotGroup = w.plot->AddGroup(1, -1, GroupObject::PlotGroup, -1);
+        const int legend = addLegend(w, GroupObject::LegendGroup, 2, QPointF(3000, 3000), plotGroup);
+        selectOnly(w, {legend});
+        return w.plot->getListItemFrame(labelsOf(*w.plot, legend).first(), 4, false).center();
+    }) << QStringLiteral("Display Legend") << Reached([](EditWindow &w, const QVector<Kind> &) {
+        const int legend = w.plot->findNthObjectOfType(1, GroupObjectType, GroupObject::LegendGroup, 1);
+        return w.plot->getPlotSettings().displayLegend && !w.plot->getOrderList().at(legend).isVisible() &&
+               w.window->undoStack()->count() == 1;
+    });
+}
+
+void tst_PlotEditing::contextMenuEntriesReachTheirSlots()
+{
+    QFETCH(Aim, aim);
+    QFETCH(QString, entry);
+    QFETCH(Reached, reached);
+    EditWindow w;
+    w.window->show();
+    MPApplication::instance()->receiveWindowActivation(w.window);
+    w.window->setNoUndo(true);
+    const QPointF low = aim(w);
+    w.window->setNoUndo(false);
+    DialogAnswers answers([](PlotOptionDialogs::Request &) { return false; });
+    int triggered = 0;
+    Plot::setContextMenuHook([&](QMenu &menu) {
+        for (QAction *action : menu.actions())
+            if (action->text() == entry) {
+                action->trigger();
+                ++triggered;
+            }
+    });
+    rightClick(w.plot, low);
+    QCOMPARE(triggered, 1);
+    QVERIFY(reached(w, answers.kinds));
 }
 
 // A plot whose window is not in front opens no menu.
@@ -737,6 +1377,51 @@ void tst_PlotEditing::noMenuBehindTheFrontWindow()
     front.plot->doContextMenu(front.plot->MapPtLowToScreen(QPointF(500, 500)).toPoint());
     Plot::setContextMenuHook(nullptr);
     QCOMPARE(menus, 1);
+}
+
+void tst_PlotEditing::undoRecordNeedsItsOwnPlaces_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("its entry and slot free: restored") << QString() << true;
+    QTest::newRow("its places taken: nothing restored") << QStringLiteral("taken") << false;
+    QTest::newRow("cut short: nothing restored") << QStringLiteral("cut") << false;
+    QTest::newRow("a huge count: nothing restored") << QStringLiteral("count") << false;
+}
+
+// A deleted item's undo record puts it back into the entry and slot it had.
+// When they are taken, or the record is damaged, nothing is restored, the
+// list stays sound and the reader never runs past the record.
+void tst_PlotEditing::undoRecordNeedsItsOwnPlaces()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, restored);
+    EditWindow w;
+    const int group = w.plot->nextOrderListItem();
+    w.plot->doGroupIndexList(1, group, {w.box, w.line}, false, false);
+    QByteArray record = w.plot->writeUndoObjectToStream(group);
+    QVERIFY(!record.isEmpty());
+    const EditModel whole(*w.plot);
+    w.plot->DeleteOrderListItem(group);
+    if (damage == QLatin1String("taken")) {
+        w.window->setNoUndo(true);
+        for (int i = 0; i < 3; ++i)
+            w.window->buildAddObject(editBox(QRectF(100 * i, 0, 50, 50)), 1, -1, false, false);
+        w.window->setNoUndo(false);
+    } else if (damage == QLatin1String("cut")) {
+        record.chop(record.size() / 3);
+    } else if (damage == QLatin1String("count")) {
+        QDataStream out(&record, QIODevice::ReadWrite);
+        out.device()->seek(4);
+        out << qint32(0x7fffffff);
+    }
+    const EditModel before(*w.plot);
+    QCOMPARE(w.plot->readUndoObjectFromStream(record, 1, w.label), restored);
+    QVERIFY(w.plot->checkOrderList().isEmpty());
+    if (restored)
+        QVERIFY2(EditModel(*w.plot) == whole, qPrintable(EditModel(*w.plot).differences(whole)));
+    else
+        QVERIFY2(EditModel(*w.plot) == before, qPrintable(EditModel(*w.plot).differences(before)));
 }
 
 void tst_PlotEditing::pictureFrames_data()
@@ -796,6 +1481,49 @@ void tst_PlotEditing::pictureFrames()
     QVERIFY(ink > 0);
     QVERIFY(!writePictureAsPDF(picture, percent * 72 / 100.0).isEmpty());
     QVERIFY(writePictureAsSVG(picture, percent * 72 / 100.0).contains("<svg"));
+}
+
+void tst_PlotEditing::selectionPictureBounds_data()
+{
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("fitted to the selection: its frame plus 4") << true;
+    QTest::newRow("not fitted: the page") << false;
+}
+
+// A copied selection is a picture bounded by the selection's frame plus 4,
+// or by the whole page.
+void tst_PlotEditing::selectionPictureBounds()
+{
+    QFETCH(bool, fit);
+    EditWindow w;
+    selectOnly(w, {w.box, w.label});
+    QRectF selection;
+    w.plot->getSelectionFrame(1, selection, 7);
+    QVERIFY(selection.width() > 0);
+    const QPicture picture = w.plot->drawSelectionToPicture(72, fit);
+    const QRectF port = w.plot->getPlotSettings().dimensions.portRect;
+    QCOMPARE(picture.boundingRect(), Plot::roundPictureBounds(fit ? selection.adjusted(-4, -4, 4, 4) : port));
+}
+
+// Tables are measured at the resolution of an export while it draws, and at
+// the screen's again afterwards.
+void tst_PlotEditing::tablesMeasureAgainAfterExport()
+{
+    EditWindow w;
+    const int table = addTable(w);
+    w.plot->layoutAllTables(1, 72);
+    const QRectF screen = w.plot->getListItemFrame(table, 4, false);
+    w.plot->layoutAllTables(1, 288);
+    QVERIFY(w.plot->getListItemFrame(table, 4, false) != screen);
+    w.plot->layoutAllTables(1, 72);
+    ImageSettings settings;
+    settings.scalePercent = 400;
+    settings.sameAsPlotWindow = true;
+    w.plot->drawPlotToPicture(settings);
+    QCOMPARE(w.plot->getListItemFrame(table, 4, false), screen);
+    QImage image;
+    QCOMPARE(w.plot->exportPlotImage(settings, image), 0);
+    QCOMPARE(w.plot->getListItemFrame(table, 4, false), screen);
 }
 
 void tst_PlotEditing::oversizedExportReportsMemory()
