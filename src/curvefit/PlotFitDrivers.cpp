@@ -4,6 +4,7 @@
 
 #include "plot/canvas/Plot.h"
 
+#include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "curvefit/FitCurves.h"
 #include "curvefit/LeastSquares.h"
@@ -433,6 +434,10 @@ bool Plot::call_LowessFit(const PlotSettings &settings, const PlotSelection &sel
         spinner->start();
     }
     const int type = settings.plotType;
+    // The smoothing lets events run while it polls for Escape: the windows it
+    // reads are kept from data commands, and each fit is found again after.
+    AbortCheck check(AbortCheck::RunInterval);
+    check.start();
     RunMessages messages;
     bool failed = false;
     int variable = 0;
@@ -483,12 +488,23 @@ bool Plot::call_LowessFit(const PlotSettings &settings, const PlotSelection &sel
             QVector<double> smoothed(n);
             residuals.resize(n);
             const WeightInfo params = rows.window->getCurveFitList(yColumn).at(index).weightInfo;
-            if (lowess(xs.constData(), ys.constData(), n, smoothed.data(), residuals.data(), params)) {
+            check.protect(rows.window);
+            const bool cancelled = lowess(xs.constData(), ys.constData(), n, smoothed.data(), residuals.data(), params);
+            DataWindow *window = MPApplication::instance()->getDataWindowFromId(selection.m_dataWindowId[g]);
+            const int again = window && yColumn < window->getColumnCount()
+                                  ? window->findCurveFitOfType(yColumn, RegInfo::Weighted, false)
+                                  : -1;
+            if (cancelled) {
                 // Cancelled or failed: the fit goes and the run stops.
-                rows.window->deleteColumnCurveFit(yColumn, index, true);
+                if (again >= 0)
+                    window->deleteColumnCurveFit(yColumn, again, true);
                 MPBeep();
                 return true;
             }
+            if (window != rows.window)
+                return true;
+            if (again < 0)
+                continue;
             // One curve point for each distinct x, in place.
             double *cx = xs.data();
             double *cy = smoothed.data();
@@ -502,7 +518,7 @@ bool Plot::call_LowessFit(const PlotSettings &settings, const PlotSelection &sel
             }
             xs.resize(m);
             smoothed.resize(m);
-            RegInfo &fit = rows.window->getCurveFitList(yColumn)[index];
+            RegInfo &fit = window->getCurveFitList(yColumn)[again];
             fit.coefficients = QVector<double>(RListInfo::CoefficientCount, 0.0);
             fit.xPoints.swap(xs);
             fit.yPoints.swap(smoothed);

@@ -2,6 +2,7 @@
 
 #include "PlotFitFixtures.h"
 
+#include "core/AbortCheck.h"
 #include "curvefit/LeastSquares.h"
 #include "curvefit/Lowess.h"
 #include "support/MPTestMain.h"
@@ -31,6 +32,20 @@ QVector<QVector<double>> columnsOf(const QVector<double> &x, const QVector<doubl
 {
     return {x, y};
 }
+
+// The abort check's clock, which at its second look queues a change and lets
+// the events run, as a user's command would arrive mid-run.
+struct ChangeMidRun {
+    static inline std::function<void()> change;
+    static inline int looks = 0;
+    static qint64 clock(const QElapsedTimer &)
+    {
+        if (++looks != 2)
+            return 0;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), change, Qt::QueuedConnection);
+        return qint64(1) << 40;
+    }
+};
 
 } // namespace
 
@@ -246,6 +261,58 @@ private slots:
         QCOMPARE(made->pointCount, k);
         QCOMPARE(made->xPoints.size(), k);
         QCOMPARE(made->yPoints.size(), k);
+    }
+
+    void fitListChangedDuringLowess_data()
+    {
+        QTest::addColumn<bool>("removeIt");
+        QTest::newRow("its fit removed") << true;
+        QTest::newRow("a fit put before it") << false;
+    }
+
+    void fitListChangedDuringLowess()
+    {
+        QFETCH(bool, removeIt);
+        QVector<double> x, y;
+        for (int i = 0; i < 2000; ++i) {
+            x << i;
+            y << std::sin(i * 0.01) + 0.3 * std::sin(i * 7.3);
+        }
+        Sheet sheet(columnsOf(x, y));
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1});
+        addFit(sheet, 1, RegInfo::Weighted);
+        addFit(sheet, 1, RegInfo::Linear);
+        const RegInfo linear = *fitOf(sheet, 1, RegInfo::Linear);
+        bool inUse = false;
+        ChangeMidRun::looks = 0;
+        ChangeMidRun::change = [&] {
+            inUse = AbortCheck::isInUse(sheet.window);
+            QVector<RegInfo> &list = sheet.window->getCurveFitList(1);
+            if (removeIt)
+                list.removeFirst();
+            else
+                list.prepend(RegInfo(RegInfo::Exponential));
+        };
+        AbortCheck::setElapsedSource(ChangeMidRun::clock);
+        const bool failed = fp.plot().call_LowessFit(fp.plot().getPlotSettings(), fp.window->getPlotSelection());
+        AbortCheck::setElapsedSource(nullptr);
+        QVERIFY(!failed);
+        QVERIFY(ChangeMidRun::looks > 2);
+        // Data commands are refused on the window while the smoothing reads it.
+        QVERIFY(inUse);
+        QVERIFY(!AbortCheck::isInUse(sheet.window));
+        // The curve goes to its own fit, wherever that now stands, or nowhere.
+        QCOMPARE(*fitOf(sheet, 1, RegInfo::Linear), linear);
+        const RegInfo *smooth = fitOf(sheet, 1, RegInfo::Weighted);
+        if (removeIt) {
+            QVERIFY(!smooth);
+            QCOMPARE(sheet.window->getCurveFitList(1).size(), 1);
+        } else {
+            QVERIFY(smooth);
+            QCOMPARE(smooth->pointCount, 2000);
+            QCOMPARE(fitOf(sheet, 1, RegInfo::Exponential)->pointCount, 0);
+            QVERIFY(fitOf(sheet, 1, RegInfo::Exponential)->xPoints.isEmpty());
+        }
     }
 
     void curvePointCountRecomputesSomeKinds()
