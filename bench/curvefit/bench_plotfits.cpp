@@ -3,6 +3,9 @@
 // same sums and 100 curve points: linear, polynomial of order 9 and
 // exponential fits on 1,000,000 rows, a recalculation of 99 linear fits of
 // 10,000 rows, and LOWESS through the plot against the reference routine.
+// LowessEscapeLatency measures how long a 1,000,000-point LOWESS goes on
+// after an Escape key arrives from another thread (no reference: the bound
+// is one second).
 
 #include "support/MPBenchMain.h"
 
@@ -13,9 +16,13 @@
 #include "plot/canvas/Plot.h"
 #include "plot/windows/PlotWindow.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -219,6 +226,44 @@ void PlotLowessReference(benchmark::State &state)
     }
 }
 
+// Arguments: the delay before the Escape in milliseconds, and 1 for a fit of
+// every point over the whole range (which would run for hours) in place of
+// the command's defaults.
+void LowessEscapeLatency(benchmark::State &state)
+{
+    const PlotOf &p = millionRows();
+    Plot &plot = *p.plot->getPlot();
+    const auto delay = std::chrono::milliseconds(state.range(0));
+    const WeightInfo params = state.range(1) ? WeightInfo(1.0, 0.0, 2) : WeightInfo(0.666, 0.01, 2);
+    double worst = 0;
+    for (auto _ : state) {
+        p.window->deleteColumnCurveFits(1, true);
+        RegInfo fit(RegInfo::Weighted);
+        fit.weightInfo = params;
+        p.window->getCurveFitList(1).append(fit);
+        std::chrono::steady_clock::time_point pressed;
+        std::thread user([&] {
+            std::this_thread::sleep_for(delay);
+            pressed = std::chrono::steady_clock::now();
+            QCoreApplication::postEvent(p.plot, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        const bool failed = plot.call_LowessFit(plot.getPlotSettings(), p.plot->getPlotSelection());
+        const auto ended = std::chrono::steady_clock::now();
+        user.join();
+        // A fit that ended before the key has nothing to measure.
+        if (!failed) {
+            state.SkipWithError("the fit ended before the Escape");
+            break;
+        }
+        if (p.window->findCurveFitOfType(1, RegInfo::Weighted, false) >= 0)
+            state.SkipWithError("the cancelled fit stayed");
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(ended - pressed).count());
+        // The key posted after the fit ended would abort the next run.
+        QCoreApplication::processEvents();
+    }
+    state.counters["latency_ms"] = worst;
+}
+
 } // namespace
 
 BENCHMARK(PlotLinear)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -231,5 +276,13 @@ BENCHMARK(RecalculateLinear99)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(RecalculateLinear99Reference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PlotLowess)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PlotLowessReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(LowessEscapeLatency)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({100, 0})
+    ->Args({400, 0})
+    ->Args({800, 0})
+    ->Args({300, 1})
+    ->Args({2000, 1});
 
 MP_BENCH_MAIN()

@@ -13,10 +13,15 @@ double definedOrMarker(double v)
 namespace
 {
 
+bool pairDefined(const DataPair &p)
+{
+    return isDefinedNumber(p.x) && isDefinedNumber(p.y);
+}
+
 bool pairsDefined(const QVector<DataPair> &pairs)
 {
     for (const DataPair &p : pairs)
-        if (!isDefinedNumber(p.x) || !isDefinedNumber(p.y))
+        if (!pairDefined(p))
             return false;
     return true;
 }
@@ -38,7 +43,7 @@ CentredSums centredSums(const QVector<DataPair> &pairs)
     double sumX = 0;
     double sumY = 0;
     for (const DataPair &p : pairs) {
-        s.defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
+        s.defined &= pairDefined(p);
         sumX += p.x;
         sumY += p.y;
     }
@@ -122,7 +127,7 @@ bool polyFit(const QVector<DataPair> &pairs, QVector<double> &coefficients, int 
     double sumY = 0;
     bool defined = true;
     for (const DataPair &p : pairs) {
-        defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
+        defined &= pairDefined(p);
         xMin = std::min(xMin, p.x);
         xMax = std::max(xMax, p.x);
         sumY += p.y;
@@ -226,7 +231,7 @@ CorrelationSums correlationSums(QVector<DataPair> &pairs, Restore restore, Predi
             restore(p);
             data[i] = p;
         }
-        s.defined &= isDefinedNumber(p.x) & isDefinedNumber(p.y);
+        s.defined &= pairDefined(p);
         const double prediction = predict(p.x);
         s.finite &= std::isfinite(prediction);
         if constexpr (Keep)

@@ -7,57 +7,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace
 {
 
-enum { MostIterations = 10, AbortInterval = 500 };
+enum { MostIterations = 10 };
 
 double cube(double v)
 {
     return v * v * v;
 }
 
-bool pairsUsable(const QVector<DataPair> &pairs, int n)
+// The two layouts the routine reads: pairs, or an x and a y array.
+struct PairPoints {
+    const DataPair *p;
+    double x(int i) const { return p[i].x; }
+    double y(int i) const { return p[i].y; }
+};
+
+struct ArrayPoints {
+    const double *xs;
+    const double *ys;
+    double x(int i) const { return xs[i]; }
+    double y(int i) const { return ys[i]; }
+};
+
+template <typename Points>
+bool pointsUsable(const Points &p, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const DataPair &p = pairs.at(i);
-        if (!isDefinedNumber(p.x) || !isDefinedNumber(p.y))
+        if (!isDefinedNumber(p.x(i)) || !isDefinedNumber(p.y(i)))
             return false;
-        if (i > 0 && p.x < pairs.at(i - 1).x)
+        if (i > 0 && p.x(i) < p.x(i - 1))
             return false;
     }
     return true;
 }
 
 // Six times the median absolute residual, by selection of the middle values.
-double sixMedians(QVector<double> &work, const QVector<double> &residuals, int n)
+double sixMedians(double *work, const double *residuals, int n)
 {
     for (int i = 0; i < n; ++i)
-        work[i] = std::fabs(residuals.at(i));
+        work[i] = std::fabs(residuals[i]);
     const int m1 = n / 2;
     const int m2 = n - m1 - 1;
-    std::nth_element(work.begin(), work.begin() + m1, work.begin() + n);
-    const double upper = work.at(m1);
-    std::nth_element(work.begin(), work.begin() + m2, work.begin() + m1);
-    const double lower = m2 == m1 ? upper : work.at(m2);
+    std::nth_element(work, work + m1, work + n);
+    const double upper = work[m1];
+    std::nth_element(work, work + m2, work + m1);
+    const double lower = m2 == m1 ? upper : work[m2];
     return 3 * (upper + lower);
 }
 
-} // namespace
-
-bool lowest(const QVector<DataPair> &pairs, int n, double xs, double *ys, int nleft, int nright,
-            QVector<double> &weights, bool useRobustness, const QVector<double> &robustnessWeights, bool &ok,
-            AbortCheck &abortCheck)
+template <typename Points>
+bool localFit(const Points &p, int n, double xs, double *ys, int nleft, int nright, double *w, const double *rw,
+              bool &ok, AbortCheck &abortCheck)
 {
     ok = false;
-    if (ys == nullptr || n < 1 || n > pairs.size() || weights.size() < n || nleft < 0 || nright < nleft ||
-        nright >= n || (useRobustness && robustnessWeights.size() < n))
-        return false;
-    const DataPair *p = pairs.constData();
-    double *w = weights.data();
-    const double range = p[n - 1].x - p[0].x;
-    const double h = std::max(xs - p[nleft].x, p[nright].x - xs);
+    if (abortCheck.checkForAbort(false))
+        return true;
+    const double range = p.x(n - 1) - p.x(0);
+    const double h = std::max(xs - p.x(nleft), p.x(nright) - xs);
     const double h9 = 0.999 * h;
     const double h1 = 0.001 * h;
 
@@ -65,19 +75,17 @@ bool lowest(const QVector<DataPair> &pairs, int n, double xs, double *ys, int nl
     int j = nleft;
     for (; j < n; ++j) {
         w[j] = 0;
-        const double r = std::fabs(p[j].x - xs);
+        const double r = std::fabs(p.x(j) - xs);
         if (r <= h9) {
             w[j] = r <= h1 ? 1.0 : cube(1 - cube(r / h));
-            if (useRobustness)
-                w[j] *= robustnessWeights.at(j);
+            if (rw != nullptr)
+                w[j] *= rw[j];
             a += w[j];
-        } else if (p[j].x > xs) {
+        } else if (p.x(j) > xs) {
             break;
         }
     }
     const int nrt = j - 1;
-    if (abortCheck.checkForAbort(false))
-        return true;
     if (!(a > 0))
         return false;
 
@@ -87,74 +95,71 @@ bool lowest(const QVector<DataPair> &pairs, int n, double xs, double *ys, int nl
     if (h > 0) {
         double mean = 0;
         for (j = nleft; j <= nrt; ++j)
-            mean += w[j] * p[j].x;
+            mean += w[j] * p.x(j);
         double b = xs - mean;
         double c = 0;
         for (j = nleft; j <= nrt; ++j)
-            c += w[j] * (p[j].x - mean) * (p[j].x - mean);
-        if (abortCheck.checkForAbort(false))
-            return true;
+            c += w[j] * (p.x(j) - mean) * (p.x(j) - mean);
         // A local line where the neighbourhood spreads enough, else a local mean.
         if (std::sqrt(c) > 0.001 * range) {
             b /= c;
             for (j = nleft; j <= nrt; ++j)
-                w[j] *= b * (p[j].x - mean) + 1;
+                w[j] *= b * (p.x(j) - mean) + 1;
         }
     }
     double sum = 0;
     for (j = nleft; j <= nrt; ++j)
-        sum += w[j] * p[j].y;
+        sum += w[j] * p.y(j);
     *ys = sum;
-    return abortCheck.checkForAbort(false);
+    return false;
 }
 
-bool lowess(const QVector<DataPair> &pairs, int n, QVector<double> &ys, QVector<double> &residuals,
-            const WeightInfo &params)
+template <typename Points>
+bool smooth(const Points &p, int n, double *fitted, double *residuals, const WeightInfo &params)
 {
-    if (n < 2 || n > pairs.size() || ys.size() < n || residuals.size() < n || !pairsUsable(pairs, n))
+    if (n < 2 || !pointsUsable(p, n))
         return true;
-    const DataPair *p = pairs.constData();
-
     const double fraction = std::isnan(params.smoothFraction) ? 1.0 : std::min(params.smoothFraction, 1.0);
     const int ns = static_cast<int>(std::max(std::min(double(n), fraction * n), 2.0));
     const double share = std::isnan(params.smoothDelta) ? 0.0 : std::clamp(params.smoothDelta, 0.0, 1.0);
-    const double delta = share * definedOrMarker(p[n - 1].x - p[0].x);
+    const double delta = share * definedOrMarker(p.x(n - 1) - p.x(0));
     const int iterations = std::clamp<int>(params.smoothIterations, 0, MostIterations);
 
-    AbortCheck abortCheck(AbortInterval);
+    // The run interval: Escape ends even a fit of a million points at once.
+    AbortCheck abortCheck(AbortCheck::RunInterval);
     abortCheck.start();
-    QVector<double> robustness(n, 1.0);
-    double *fitted = ys.data();
+    // The first pass weighs every point alike and needs no robustness weights.
+    std::unique_ptr<double[]> robustness(iterations > 0 ? new double[n] : nullptr);
     for (int pass = 0; pass <= iterations; ++pass) {
+        const double *rw = pass > 0 ? robustness.get() : nullptr;
         // Every pass starts at the left end with the first neighbourhood.
         int nleft = 0;
         int nright = ns - 1;
         int last = -1;
         int i = 0;
         for (;;) {
-            while (nright < n - 1 && p[i].x - p[nleft].x > p[nright + 1].x - p[i].x) {
+            while (nright < n - 1 && p.x(i) - p.x(nleft) > p.x(nright + 1) - p.x(i)) {
                 ++nleft;
                 ++nright;
             }
             bool ok = false;
-            if (lowest(pairs, n, p[i].x, fitted + i, nleft, nright, residuals, pass > 0, robustness, ok,
-                       abortCheck))
+            if (localFit(p, n, p.x(i), fitted + i, nleft, nright, residuals, rw, ok, abortCheck))
                 return true;
             if (!ok)
-                fitted[i] = p[i].y;
+                fitted[i] = p.y(i);
             if (last < i - 1) {
-                const double span = p[i].x - p[last].x;
+                const double span = p.x(i) - p.x(last);
                 for (int j = last + 1; j < i; ++j) {
-                    const double alpha = (p[j].x - p[last].x) / span;
+                    const double alpha = (p.x(j) - p.x(last)) / span;
                     fitted[j] = alpha * fitted[i] + (1 - alpha) * fitted[last];
                 }
             }
             last = i;
-            const double cut = p[last].x + delta;
+            const double cut = p.x(last) + delta;
             for (i = last + 1; i < n; ++i) {
-                if (p[i].x > cut)
+                if (p.x(i) > cut)
                     break;
-                if (p[i].x == p[last].x) {
+                if (p.x(i) == p.x(last)) {
                     fitted[i] = fitted[last];
                     last = i;
                 }
@@ -164,28 +169,56 @@ bool lowess(const QVector<DataPair> &pairs, int n, QVector<double> &ys, QVector<
                 break;
         }
         for (int k = 0; k < n; ++k)
-            residuals[k] = p[k].y - fitted[k];
+            residuals[k] = p.y(k) - fitted[k];
         if (pass == iterations)
             break;
 
         // Robustness weights from the residuals, bisquare in six medians. No
         // early stop when they vanish: points then weigh 1 or 0.
-        const double cmad = sixMedians(robustness, residuals, n);
+        double *weights = robustness.get();
+        const double cmad = sixMedians(weights, residuals, n);
         const double c9 = 0.999 * cmad;
         const double c1 = 0.001 * cmad;
         for (int k = 0; k < n; ++k) {
-            const double r = std::fabs(residuals.at(k));
+            const double r = std::fabs(residuals[k]);
             if (r <= c1)
-                robustness[k] = 1;
+                weights[k] = 1;
             else if (r > c9)
-                robustness[k] = 0;
+                weights[k] = 0;
             else
-                robustness[k] = (1 - (r / cmad) * (r / cmad)) * (1 - (r / cmad) * (r / cmad));
+                weights[k] = (1 - (r / cmad) * (r / cmad)) * (1 - (r / cmad) * (r / cmad));
         }
     }
     for (int k = 0; k < n; ++k) {
         fitted[k] = definedOrMarker(fitted[k]);
-        residuals[k] = definedOrMarker(residuals.at(k));
+        residuals[k] = definedOrMarker(residuals[k]);
     }
     return false;
+}
+
+} // namespace
+
+bool lowest(const double *x, const double *y, int n, double xs, double *ys, int nleft, int nright, double *weights,
+            const double *robustnessWeights, bool &ok, AbortCheck &abortCheck)
+{
+    ok = false;
+    if (x == nullptr || y == nullptr || ys == nullptr || weights == nullptr || n < 1 || nleft < 0 ||
+        nright < nleft || nright >= n)
+        return false;
+    return localFit(ArrayPoints{x, y}, n, xs, ys, nleft, nright, weights, robustnessWeights, ok, abortCheck);
+}
+
+bool lowess(const QVector<DataPair> &pairs, int n, QVector<double> &ys, QVector<double> &residuals,
+            const WeightInfo &params)
+{
+    if (n < 2 || n > pairs.size() || ys.size() < n || residuals.size() < n)
+        return true;
+    return smooth(PairPoints{pairs.constData()}, n, ys.data(), residuals.data(), params);
+}
+
+bool lowess(const double *x, const double *y, int n, double *ys, double *residuals, const WeightInfo &params)
+{
+    if (x == nullptr || y == nullptr || ys == nullptr || residuals == nullptr)
+        return true;
+    return smooth(ArrayPoints{x, y}, n, ys, residuals, params);
 }

@@ -17,9 +17,14 @@ class WeightInfo;
 bool lowess(const QVector<DataPair> &pairs, int n, QVector<double> &ys, QVector<double> &residuals,
             const WeightInfo &params);
 
+// The same over separate x and y arrays of n values, each of ys and residuals
+// holding n: the plot gathers its columns this way, and the local fits read
+// only the x values in most of their passes.
+bool lowess(const double *x, const double *y, int n, double *ys, double *residuals, const WeightInfo &params);
+
 // One local fit at xs over the neighbourhood nleft .. nright (and ties to its
-// right), the weights vector serving as work space. ok is false when no point
-// carries weight. True when cancelled.
-bool lowest(const QVector<DataPair> &pairs, int n, double xs, double *ys, int nleft, int nright,
-            QVector<double> &weights, bool useRobustness, const QVector<double> &robustnessWeights, bool &ok,
-            AbortCheck &abortCheck);
+// right), the n weights serving as work space; robustnessWeights is null for
+// the first pass. ok is false when no point carries weight. True when
+// cancelled.
+bool lowest(const double *x, const double *y, int n, double xs, double *ys, int nleft, int nright, double *weights,
+            const double *robustnessWeights, bool &ok, AbortCheck &abortCheck);

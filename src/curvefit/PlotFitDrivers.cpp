@@ -4,6 +4,7 @@
 
 #include "plot/canvas/Plot.h"
 
+#include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "curvefit/FitCurves.h"
 #include "curvefit/LeastSquares.h"
@@ -220,23 +221,17 @@ GroupRows groupRows(const PlotSettings &s, const PlotSelection &sel, int g, bool
     return rows;
 }
 
-// The (x, y) pairs of one variable: category values, probability ranks or
-// rows where both values are usable. Non-finite cells count as empty.
-// XY probability plots on a normal scale fit against the normal deviate.
-template <typename Category>
-void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
-                 double &xMin, double &xMax)
+// The (x, y) pairs of one variable, in row order, to keep(x, y): category
+// values, probability ranks or rows where both values are usable. Non-finite
+// cells count as empty. XY probability plots on a normal scale fit against
+// the normal deviate. reserve(count) hears how many pairs there can be.
+template <typename Category, typename Reserve, typename Keep>
+void walkPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, Reserve reserve,
+               Keep keep)
 {
-    pairs.clear();
-    xMin = 1.79e308;
-    xMax = -1.79e308;
     const int type = s.plotType;
-    const auto keep = [&](double x, double y) {
-        pairs.append(DataPair(x, y));
-        xMin = std::min(xMin, x);
-        xMax = std::max(xMax, x);
-    };
     if (isCategoryType(type)) {
+        reserve(std::max(0, rows.count));
         for (int j = 0; j < rows.count; ++j) {
             double x = 0, y = 0;
             if (!category(j, x, y) && isUsableNumber(y))
@@ -246,7 +241,7 @@ void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Cate
     }
     const DataColumnRowReader ys(*rows.window->getColumn(yColumn));
     const int end = std::min(rows.first + rows.count, ys.getColumnSize());
-    pairs.reserve(std::max(0, end - rows.first));
+    reserve(std::max(0, end - rows.first));
     if (type == PlotTypes::Probability) {
         for (int r = rows.first; r < end; ++r)
             if (ys.isFilledNotMasked(r) && isUsableNumber(ys.getDataValue(r)))
@@ -272,6 +267,23 @@ void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Cate
         }
         keep(x, y);
     }
+}
+
+// The pairs of one variable (walkPairs) with the range of their x.
+template <typename Category>
+void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
+                 double &xMin, double &xMax)
+{
+    pairs.clear();
+    xMin = 1.79e308;
+    xMax = -1.79e308;
+    walkPairs(
+        s, rows, yColumn, category, [&](int count) { pairs.reserve(count); },
+        [&](double x, double y) {
+            pairs.append(DataPair(x, y));
+            xMin = std::min(xMin, x);
+            xMax = std::max(xMax, x);
+        });
 }
 
 // The y column of selection column j, or -1 when the window has none there.
@@ -422,11 +434,14 @@ bool Plot::call_LowessFit(const PlotSettings &settings, const PlotSelection &sel
         spinner->start();
     }
     const int type = settings.plotType;
+    // The smoothing lets events run while it polls for Escape: the windows it
+    // reads are kept from data commands, and each fit is found again after.
+    AbortCheck check(AbortCheck::RunInterval);
+    check.start();
     RunMessages messages;
     bool failed = false;
     int variable = 0;
-    QVector<DataPair> pairs;
-    QVector<double> smoothed, residuals;
+    QVector<double> xs, ys, residuals;
     for (int g = 0; g < selection.groupCount() && variable < MaxFitVariables; ++g) {
         const int columns = selection.columnCount(g);
         if (columns < 2)
@@ -446,45 +461,68 @@ bool Plot::call_LowessFit(const PlotSettings &settings, const PlotSelection &sel
             const int index = rows.window->findCurveFitOfType(yColumn, RegInfo::Weighted, false);
             if (index < 0 || rows.window->getCurveFitList(yColumn).at(index).pointCount != 0)
                 continue;
-            double xMin = 0, xMax = 0;
             PlotSettings raw = settings;
             raw.plotType = isCategoryType(type) ? type : PlotTypes::Line;
-            gatherPairs(raw, rows, yColumn, [&](int j2, double &x, double &y) { return getGValue(v, j2, x, y); },
-                        pairs, xMin, xMax);
-            bool sorted = true;
-            for (int k = 1; k < pairs.size() && sorted; ++k)
-                sorted = pairs.at(k).x >= pairs.at(k - 1).x;
-            if (!sorted) {
+            // Separate x and y arrays: the x values become the curve's own.
+            xs.clear();
+            ys.clear();
+            walkPairs(
+                raw, rows, yColumn, [&](int j2, double &x, double &y) { return getGValue(v, j2, x, y); },
+                [&](int count) {
+                    xs.reserve(count);
+                    ys.reserve(count);
+                },
+                [&](double x, double y) {
+                    xs.append(x);
+                    ys.append(y);
+                });
+            if (!std::is_sorted(xs.cbegin(), xs.cend())) {
                 messages.show(ErrorStrings::Err138);
                 rows.window->deleteColumnCurveFit(yColumn, index, true);
                 failed = true;
                 continue;
             }
-            if (pairs.size() < 2)
+            const int n = xs.size();
+            if (n < 2)
                 continue;
-            const int n = pairs.size();
-            smoothed.resize(n);
+            QVector<double> smoothed(n);
             residuals.resize(n);
             const WeightInfo params = rows.window->getCurveFitList(yColumn).at(index).weightInfo;
-            if (lowess(pairs, n, smoothed, residuals, params)) {
+            check.protect(rows.window);
+            const bool cancelled = lowess(xs.constData(), ys.constData(), n, smoothed.data(), residuals.data(), params);
+            DataWindow *window = MPApplication::instance()->getDataWindowFromId(selection.m_dataWindowId[g]);
+            const int again = window && yColumn < window->getColumnCount()
+                                  ? window->findCurveFitOfType(yColumn, RegInfo::Weighted, false)
+                                  : -1;
+            if (cancelled) {
                 // Cancelled or failed: the fit goes and the run stops.
-                rows.window->deleteColumnCurveFit(yColumn, index, true);
+                if (again >= 0)
+                    window->deleteColumnCurveFit(yColumn, again, true);
                 MPBeep();
                 return true;
             }
-            RegInfo &fit = rows.window->getCurveFitList(yColumn)[index];
-            fit.coefficients = QVector<double>(RListInfo::CoefficientCount, 0.0);
-            fit.xPoints.clear();
-            fit.yPoints.clear();
-            fit.xPoints.reserve(n);
-            fit.yPoints.reserve(n);
+            if (window != rows.window)
+                return true;
+            if (again < 0)
+                continue;
+            // One curve point for each distinct x, in place.
+            double *cx = xs.data();
+            double *cy = smoothed.data();
+            int m = 0;
             for (int k = 0; k < n; ++k) {
-                if (k > 0 && pairs.at(k).x == fit.xPoints.last())
+                if (m > 0 && cx[k] == cx[m - 1])
                     continue;
-                fit.xPoints.append(pairs.at(k).x);
-                fit.yPoints.append(definedOrMarker(smoothed.at(k)));
+                cx[m] = cx[k];
+                cy[m] = definedOrMarker(cy[k]);
+                ++m;
             }
-            fit.pointCount = fit.xPoints.size();
+            xs.resize(m);
+            smoothed.resize(m);
+            RegInfo &fit = window->getCurveFitList(yColumn)[again];
+            fit.coefficients = QVector<double>(RListInfo::CoefficientCount, 0.0);
+            fit.xPoints.swap(xs);
+            fit.yPoints.swap(smoothed);
+            fit.pointCount = m;
         }
     }
     return failed;

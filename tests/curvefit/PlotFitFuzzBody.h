@@ -18,6 +18,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/windows/PlotWindow.h"
 
+#include <QCoreApplication>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -189,6 +190,10 @@ inline void runOne(const uint8_t *data, size_t size)
                 fail();
     plotWindow->closeWindow(MP::DiscardChanges);
     window->closeWindow(MP::DiscardChanges);
+    // Closed windows go at the next turn of the event loop, which a run of
+    // many inputs never reaches: without this each input leaves its windows
+    // to every later one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace PlotFitFuzz

@@ -3,6 +3,8 @@
 
 #include "PlotFitFixtures.h"
 
+#include "core/AbortCheck.h"
+#include "core/Accessors.h"
 #include "curvefit/LeastSquares.h"
 #include "support/MPTestMain.h"
 
@@ -25,6 +27,25 @@ void renderPlot(Plot &plot, const QString &name)
     plot.resize(plot.sizeHint().expandedTo(QSize(640, 480)));
     plot.grab().save(QDir::temp().filePath(name));
 }
+
+// The abort check's clock, which asks for the abort at a chosen moment of a
+// run: at its abortAtPoll-th look at the clock, or at the first look once the
+// sheet's first smoothed column holds its fit.
+struct AbortMoment {
+    static inline int abortAtPoll = 0;
+    static inline bool afterFirstFit = false;
+    static inline const Sheet *sheet = nullptr;
+    static inline int polls = 0;
+    static qint64 clock(const QElapsedTimer &)
+    {
+        ++polls;
+        const RegInfo *first = fitOf(*sheet, 1, RegInfo::Weighted);
+        const bool now = afterFirstFit ? first && first->pointCount > 0 : polls == abortAtPoll;
+        if (now)
+            MPApplication::instance()->setAbortState();
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -168,6 +189,73 @@ private slots:
         QVERIFY(qAbs(spline->yPoints.last() - b.last()) < 1e-12);
         QCOMPARE(fp.window->undoStack()->count(), 2);
         renderPlot(fp.plot(), QStringLiteral("mp_fit_scattered.png"));
+    }
+
+    void escapeDuringLowessRemovesItsFit_data()
+    {
+        QTest::addColumn<int>("abortAtPoll");
+        QTest::addColumn<bool>("afterFirstFit");
+        QTest::addColumn<bool>("firstKept");
+        // The uncancelled run of both variables looks at the clock 56 times,
+        // the first variable's first pass about 9 times.
+        QTest::newRow("in the first pass") << 3 << false << false;
+        QTest::newRow("in a robustness pass") << 20 << false << false;
+        QTest::newRow("in the second variable") << 0 << true << true;
+    }
+
+    void escapeDuringLowessRemovesItsFit()
+    {
+        QFETCH(int, abortAtPoll);
+        QFETCH(bool, afterFirstFit);
+        QFETCH(bool, firstKept);
+        enum { Rows = 3000 };
+        QVector<double> x, a, b, c;
+        for (int i = 0; i < Rows; ++i) {
+            x << i;
+            a << std::sin(i * 0.01) + 0.3 * std::sin(i * 7.3);
+            b << std::cos(i * 0.01) + 0.2 * std::sin(i * 5.1);
+            c << 0.5 * i + std::sin(i * 3.7);
+        }
+        Sheet sheet({x, a, b, c});
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 2, 3});
+        {
+            DialogAnswers answers;
+            answers.tick({2});
+            fp.plot().selectCurveFit(RegInfo::Linear);
+        }
+        const RegInfo linear = *fitOf(sheet, 3, RegInfo::Linear);
+        const QPointF labelAt = fp.plot().getLabels().at(linear.displayId).position;
+        QCOMPARE(fp.window->undoStack()->count(), 1);
+
+        AbortMoment::abortAtPoll = abortAtPoll;
+        AbortMoment::afterFirstFit = afterFirstFit;
+        AbortMoment::sheet = &sheet;
+        AbortMoment::polls = 0;
+        AbortCheck::setElapsedSource(AbortMoment::clock);
+        const int beeps = GetBeepCount();
+        {
+            DialogAnswers answers;
+            answers.percent = 30;
+            answers.tick({0, 1});
+            fp.plot().selectCurveFit(RegInfo::Weighted);
+        }
+        AbortCheck::setElapsedSource(nullptr);
+        // The abort came while the smoothing ran, not before it started.
+        QVERIFY2(AbortMoment::polls >= std::max(abortAtPoll, 2), qPrintable(QString::number(AbortMoment::polls)));
+        QCOMPARE(GetBeepCount(), beeps + 1);
+        QVERIFY(!CheckAbortState());
+        const RegInfo *first = fitOf(sheet, 1, RegInfo::Weighted);
+        QCOMPARE(first != nullptr, firstKept);
+        if (first)
+            QCOMPARE(first->pointCount, int(Rows));
+        QVERIFY(!fitOf(sheet, 2, RegInfo::Weighted));
+        QCOMPARE(*fitOf(sheet, 3, RegInfo::Linear), linear);
+        QCOMPARE(fp.plot().getLabels().at(linear.displayId).position, labelAt);
+        QCOMPARE(equationLabels(fp.plot()).size(), 1);
+        // One step holds what the command left: the smoothing the user entered
+        // and any fit finished before the abort.
+        QCOMPARE(fp.window->undoStack()->count(), 2);
+        QCOMPARE(fp.plot().getPlotSettings().fitOptions.smoothing, 300);
     }
 
     void cancelChangesNothing()

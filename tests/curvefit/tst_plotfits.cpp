@@ -2,8 +2,12 @@
 
 #include "PlotFitFixtures.h"
 
+#include "core/AbortCheck.h"
 #include "curvefit/LeastSquares.h"
+#include "curvefit/Lowess.h"
 #include "support/MPTestMain.h"
+
+#include <cstring>
 
 using namespace PlotFitFixture;
 
@@ -28,6 +32,20 @@ QVector<QVector<double>> columnsOf(const QVector<double> &x, const QVector<doubl
 {
     return {x, y};
 }
+
+// The abort check's clock, which at its second look queues a change and lets
+// the events run, as a user's command would arrive mid-run.
+struct ChangeMidRun {
+    static inline std::function<void()> change;
+    static inline int looks = 0;
+    static qint64 clock(const QElapsedTimer &)
+    {
+        if (++looks != 2)
+            return 0;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), change, Qt::QueuedConnection);
+        return qint64(1) << 40;
+    }
+};
 
 } // namespace
 
@@ -186,6 +204,114 @@ private slots:
             // y = 1 .. 4 against 12.5, 37.5, 62.5, 87.5.
             QCOMPARE(fit->coefficients.at(1), 0.04);
             QCOMPARE(fit->coefficients.at(0), 0.5);
+        }
+    }
+
+    void lowessThroughThePlotEqualsTheRoutine_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<int>("iterations");
+        QTest::newRow("the command's defaults") << 0.666 << 0.01 << 2;
+        QTest::newRow("every point fitted") << 0.3 << 0.0 << 1;
+        QTest::newRow("no robustness pass") << 0.05 << 0.001 << 0;
+        QTest::newRow("wide skips") << 1.0 << 0.1 << 3;
+    }
+
+    void lowessThroughThePlotEqualsTheRoutine()
+    {
+        QFETCH(double, fraction);
+        QFETCH(double, delta);
+        QFETCH(int, iterations);
+        // Repeated x, empty cells in either column and an outlier.
+        QVector<double> x, y;
+        QVector<DataPair> usable;
+        for (int i = 0; i < 600; ++i) {
+            x << (i % 7 == 3 ? Empty : std::floor(i / 3.0) * 0.25);
+            y << (i % 11 == 5 ? Empty : std::sin(i * 0.02) + 0.4 * std::sin(i * 9.1) + (i == 200 ? 40 : 0));
+            if (!std::isnan(x.last()) && !std::isnan(y.last()))
+                usable << DataPair(x.last(), y.last());
+        }
+        Sheet sheet(columnsOf(x, y));
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1});
+        RegInfo fit(RegInfo::Weighted);
+        fit.weightInfo = WeightInfo(fraction, delta, iterations);
+        sheet.window->getCurveFitList(1).append(fit);
+        QVERIFY(!fp.plot().call_LowessFit(fp.plot().getPlotSettings(), fp.window->getPlotSelection()));
+        const RegInfo *made = fitOf(sheet, 1, RegInfo::Weighted);
+        QVERIFY(made);
+
+        const int n = usable.size();
+        QVector<double> ys(n), residuals(n);
+        QVERIFY(!lowess(usable, n, ys, residuals, fit.weightInfo));
+        // One curve point for each distinct x, bit for bit the routine's value.
+        int k = 0;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && usable.at(i).x == usable.at(i - 1).x) {
+                QCOMPARE(ys.at(i), ys.at(i - 1));
+                continue;
+            }
+            QVERIFY(k < made->pointCount);
+            QCOMPARE(made->xPoints.at(k), usable.at(i).x);
+            QVERIFY2(std::memcmp(&made->yPoints.at(k), &ys.at(i), sizeof(double)) == 0,
+                     qPrintable(QString("%1: %2 against %3").arg(k).arg(made->yPoints.at(k), 0, 'g', 17)
+                                    .arg(ys.at(i), 0, 'g', 17)));
+            ++k;
+        }
+        QCOMPARE(made->pointCount, k);
+        QCOMPARE(made->xPoints.size(), k);
+        QCOMPARE(made->yPoints.size(), k);
+    }
+
+    void fitListChangedDuringLowess_data()
+    {
+        QTest::addColumn<bool>("removeIt");
+        QTest::newRow("its fit removed") << true;
+        QTest::newRow("a fit put before it") << false;
+    }
+
+    void fitListChangedDuringLowess()
+    {
+        QFETCH(bool, removeIt);
+        QVector<double> x, y;
+        for (int i = 0; i < 2000; ++i) {
+            x << i;
+            y << std::sin(i * 0.01) + 0.3 * std::sin(i * 7.3);
+        }
+        Sheet sheet(columnsOf(x, y));
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1});
+        addFit(sheet, 1, RegInfo::Weighted);
+        addFit(sheet, 1, RegInfo::Linear);
+        const RegInfo linear = *fitOf(sheet, 1, RegInfo::Linear);
+        bool inUse = false;
+        ChangeMidRun::looks = 0;
+        ChangeMidRun::change = [&] {
+            inUse = AbortCheck::isInUse(sheet.window);
+            QVector<RegInfo> &list = sheet.window->getCurveFitList(1);
+            if (removeIt)
+                list.removeFirst();
+            else
+                list.prepend(RegInfo(RegInfo::Exponential));
+        };
+        AbortCheck::setElapsedSource(ChangeMidRun::clock);
+        const bool failed = fp.plot().call_LowessFit(fp.plot().getPlotSettings(), fp.window->getPlotSelection());
+        AbortCheck::setElapsedSource(nullptr);
+        QVERIFY(!failed);
+        QVERIFY(ChangeMidRun::looks > 2);
+        // Data commands are refused on the window while the smoothing reads it.
+        QVERIFY(inUse);
+        QVERIFY(!AbortCheck::isInUse(sheet.window));
+        // The curve goes to its own fit, wherever that now stands, or nowhere.
+        QCOMPARE(*fitOf(sheet, 1, RegInfo::Linear), linear);
+        const RegInfo *smooth = fitOf(sheet, 1, RegInfo::Weighted);
+        if (removeIt) {
+            QVERIFY(!smooth);
+            QCOMPARE(sheet.window->getCurveFitList(1).size(), 1);
+        } else {
+            QVERIFY(smooth);
+            QCOMPARE(smooth->pointCount, 2000);
+            QCOMPARE(fitOf(sheet, 1, RegInfo::Exponential)->pointCount, 0);
+            QVERIFY(fitOf(sheet, 1, RegInfo::Exponential)->xPoints.isEmpty());
         }
     }
 
