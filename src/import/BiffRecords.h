@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/ExcelCells.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
@@ -50,13 +52,58 @@ struct Record {
     }
 };
 
+// The cell of a NUMBER (0x0203) or RK (0x027E) record, BIFF3 on: the
+// records of most cells, taken before any other.
+struct NumberCell {
+    quint16 row = 0;
+    quint16 column = 0;
+    quint16 xf = 0;
+    double value = 0;
+};
+inline bool isNumberCell(quint16 type)
+{
+    return type == 0x0203 || type == 0x027E;
+}
+// False when the record is too short to hold its cell.
+inline bool numberCell(const Record &r, NumberCell &cell)
+{
+    const bool rk = r.type == 0x027E;
+    if (r.length < (rk ? 10 : 14))
+        return false;
+    const auto *p = reinterpret_cast<const uchar *>(r.data);
+    cell.row = qFromLittleEndian<quint16>(p);
+    cell.column = qFromLittleEndian<quint16>(p + 2);
+    cell.xf = qFromLittleEndian<quint16>(p + 4);
+    if (rk) {
+        DecodeRK(qFromLittleEndian<qint32>(p + 6), cell.value);
+    } else {
+        const quint64 bits = qFromLittleEndian<quint64>(p + 6);
+        std::memcpy(&cell.value, &bits, sizeof cell.value);
+    }
+    return true;
+}
+
 class Reader
 {
 public:
     enum Step { Got, End, Failed };
     Reader(const QByteArray &bytes, int maxLength) : bytes(bytes), maxLength(maxLength) {}
-    // The next record; End when fewer than 4 bytes are left.
-    Step next(Record &record);
+    // The next record; End when fewer than 4 bytes are left. Inline: it is
+    // taken once a cell.
+    Step next(Record &record)
+    {
+        const qint64 size = bytes.size();
+        if (size - pos < 4)
+            return End;
+        const char *p = bytes.constData() + pos;
+        record.type = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p));
+        record.length = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p + 2));
+        if (record.length > maxLength || size - pos - 4 < record.length)
+            return Failed;
+        record.data = p + 4;
+        pos += 4 + record.length;
+        return Got;
+    }
     // The type of the next record without taking it; 0 at the end.
     quint16 peekType() const;
     qint64 position() const { return pos; }
