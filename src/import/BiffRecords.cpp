@@ -10,13 +10,6 @@
 namespace Biff
 {
 
-quint16 Reader::peekType() const
-{
-    if (bytes.size() - pos < 4)
-        return 0;
-    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(bytes.constData() + pos));
-}
-
 QString decode8(const char *data, int length, QTextCodec *codec)
 {
     if (codec)

@@ -105,7 +105,43 @@ public:
         return Got;
     }
     // The type of the next record without taking it; 0 at the end.
-    quint16 peekType() const;
+    quint16 peekType() const
+    {
+        if (bytes.size() - pos < 4)
+            return 0;
+        return qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(bytes.constData() + pos));
+    }
+    // Takes the well-formed NUMBER and RK records from here on, at most
+    // limit of them, giving each to store(const NumberCell &), which returns
+    // true when it fails. Stops before any other record, and before one that
+    // is cut short, which next() then gives. The count taken, or -1 when a
+    // store failed.
+    template <typename Store> int takeNumberCells(int limit, Store store)
+    {
+        const char *const begin = bytes.constData();
+        const char *const end = begin + bytes.size();
+        const char *p = begin + pos;
+        int taken = 0;
+        Record r;
+        while (taken < limit && end - p >= 4) {
+            r.type = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p));
+            r.length = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p + 2));
+            if (!isNumberCell(r.type) || r.length > maxLength || end - p - 4 < r.length)
+                break;
+            r.data = p + 4;
+            NumberCell cell;
+            if (!numberCell(r, cell))
+                break;
+            if (store(cell)) {
+                pos = p - begin;
+                return -1;
+            }
+            p += 4 + r.length;
+            ++taken;
+        }
+        pos = p - begin;
+        return taken;
+    }
     qint64 position() const { return pos; }
     void setPosition(qint64 p) { pos = p; }
     qint64 remaining() const { return bytes.size() - pos; }

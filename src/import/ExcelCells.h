@@ -136,9 +136,9 @@ public:
     {
         if (Entry *e = direct(row, column)) {
             // Cells come row by row and columns lie apart, so the lines of
-            // later rows are asked for ahead; past the end they do nothing.
-            __builtin_prefetch(e->fill + row + PrefetchRows, 1);
-            __builtin_prefetch(e->values + row + PrefetchRows, 1);
+            // later rows are asked for ahead.
+            prefetch(e->fill + row, PrefetchRows * sizeof(short));
+            prefetch(e->values + row, PrefetchRows * sizeof(double));
             e->fill[row] = short((e->fill[row] & ~AbstractDataColumn::FillAndMaskBits) | AbstractDataColumn::FillBit);
             e->values[row] = DoubleColumnTraits::fromDouble(value);
             return 0;
@@ -165,6 +165,12 @@ public:
 
 private:
     enum { PrefetchRows = 64 };
+    // An address bytes beyond p, as an integer: one past an array's end asks
+    // for nothing that any access uses, and a prefetch never faults.
+    static void prefetch(const void *p, size_t bytes)
+    {
+        __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<quintptr>(p) + bytes), 1);
+    }
     // A column's arrays from row begin on; no rows until settled.
     struct Entry {
         short *fill = nullptr;
