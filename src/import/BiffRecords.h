@@ -152,6 +152,32 @@ private:
     qint64 pos = 0;
 };
 
+// The NUMBER and RK records from the reader's position on, at most limit of
+// them, stored at their rows and columns plus the shifts in the formats that
+// formatOfXf gives their XF indexes; what a cell needs is kept at hand, as
+// runs of them hold nearly every cell. lastRow and lastColumn follow the
+// cells. As Reader::takeNumberCells, the count taken or -1.
+template <typename FormatOfXf>
+int storeNumberRun(Reader &records, int limit, ExcelCellStore &cells, int rowShift, int columnShift, bool is1904,
+                   FormatOfXf formatOfXf, int &lastRow, int &lastColumn)
+{
+    int row = lastRow, column = lastColumn;
+    int xf = -1;
+    EFormat format;
+    const int taken = records.takeNumberCells(limit, [&](const NumberCell &cell) {
+        row = rowShift + int(cell.row);
+        column = columnShift + int(cell.column);
+        if (cell.xf != xf) {
+            format = formatOfXf(cell.xf);
+            xf = cell.xf;
+        }
+        return cells.serial(row, column, cell.value, format, is1904) != 0;
+    });
+    lastRow = row;
+    lastColumn = column;
+    return taken;
+}
+
 // 8-bit text in the file's code page (Latin-1 when none was named).
 QString decode8(const char *data, int length, QTextCodec *codec);
 // A BIFF8 text of count characters at offset (flags byte first); false when

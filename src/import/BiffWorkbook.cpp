@@ -188,28 +188,11 @@ private:
         const auto found = formats.constFind(xfFormats.at(xf));
         return found == formats.constEnd() ? general() : found.value();
     }
-    // The NUMBER and RK records from here on, at most limit of them: the
-    // records of nearly every cell, with what they need kept at hand.
     int numberRun(int limit)
     {
-        const int rowShift = -int(originRow);
-        const int columnShift = -firstColumn;
-        const bool is1904 = date1904;
-        int row = lastRow, column = lastColumn;
-        int xf = -1;
-        EFormat format;
-        const int taken = records.takeNumberCells(limit, [&](const Biff::NumberCell &cell) {
-            row = rowShift + int(cell.row);
-            column = columnShift + int(cell.column);
-            if (cell.xf != xf) {
-                format = formatOfXf(cell.xf);
-                xf = cell.xf;
-            }
-            return cells.serial(row, column, cell.value, format, is1904) != 0;
-        });
-        lastRow = row;
-        lastColumn = column;
-        return taken;
+        return Biff::storeNumberRun(records, limit, cells, -int(originRow), -firstColumn, date1904,
+                                    [this](int xf) -> const EFormat & { return formatOfXf(quint16(xf)); }, lastRow,
+                                    lastColumn);
     }
     bool cellPosition(const Record &r, int &row, int &column, quint16 &xf)
     {

@@ -78,28 +78,10 @@ private:
         lastColumn = startColumn + int(cell.column) - firstColumn;
         return cells.serial(lastRow, lastColumn, cell.value, formatOfXf(cell.xf), date1904) != 0;
     }
-    // The NUMBER and RK records from here on, at most limit of them: the
-    // records of nearly every cell, with what they need kept at hand.
     int numberRun(Reader &records, int limit)
     {
-        const int rowShift = startRow - originRow;
-        const int columnShift = startColumn - firstColumn;
-        const bool is1904 = date1904;
-        int row = lastRow, column = lastColumn;
-        int xf = -1;
-        EFormat format;
-        const int taken = records.takeNumberCells(limit, [&](const Biff::NumberCell &cell) {
-            row = rowShift + int(cell.row);
-            column = columnShift + int(cell.column);
-            if (cell.xf != xf) {
-                format = formatOfXf(cell.xf);
-                xf = cell.xf;
-            }
-            return cells.serial(row, column, cell.value, format, is1904) != 0;
-        });
-        lastRow = row;
-        lastColumn = column;
-        return taken;
+        return Biff::storeNumberRun(records, limit, cells, startRow - originRow, startColumn - firstColumn, date1904,
+                                    [this](int xf) -> const EFormat & { return formatOfXf(xf); }, lastRow, lastColumn);
     }
     bool text8(const Record &r, int lengthOffset, bool wideLength, QString &out)
     {
