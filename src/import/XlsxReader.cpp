@@ -50,6 +50,8 @@ public:
     virtual void start(const char *name, const char **atts) = 0;
     virtual void end(const char *name) = 0;
     virtual void text(const char *, int) {}
+    // After the abort check, which lets other events run.
+    virtual void polled() {}
     bool failed = false;
     bool stopped = false;
 };
@@ -105,6 +107,8 @@ bool parse(const PartSource &source, Handler &handler)
             ok = false;
             return false;
         }
+        if (source.aborted)
+            handler.polled();
         if (XML_Parse(parser, data, length, XML_FALSE) != XML_STATUS_OK) {
             ok = handler.stopped && !handler.failed && !state.refused;
             return false;
@@ -697,6 +701,8 @@ public:
             if (columnStyles.at(c) < 0)
                 columnStyles[c] = toInt(s, -1);
     }
+    // Events run meanwhile may have changed the window.
+    void polled() override { cells.forget(); }
     const EFormat &formatOfCell() const
     {
         int index = style;
