@@ -27,6 +27,8 @@
 #include <expat.h>
 #include <unzip.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -122,6 +124,15 @@ bool resetPeak()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
+// Pages first touched so far by the process: each costs a trap into the
+// kernel, which on a virtual machine is most of what a fresh array costs.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double columnBytes(const QVector<DataWindow *> &windows)
 {
     double bytes = 0;
@@ -193,17 +204,21 @@ BENCHMARK(BM_XlsxInflateAndParse)->Unit(benchmark::kMillisecond)->Iterations(1)-
 void BM_Biff8Import(benchmark::State &state)
 {
     QByteArray file = compoundFile();
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         QBuffer buffer(&file);
         BenchSink sink;
         if (ExcelImport::readCompoundWorkbook(buffer, sink) != ExcelImport::Succeeded)
             state.SkipWithError("import failed");
         state.PauseTiming();
+        faults += minorFaults() - before;
         sink.discardAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["file_MB"] = double(file.size()) / 1024.0 / 1024.0;
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Biff8Import)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
@@ -235,7 +250,9 @@ double walkRecords(const QByteArray &stream)
 void BM_Biff8StreamWalk(benchmark::State &state)
 {
     QByteArray file = compoundFile();
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         QBuffer buffer(&file);
         MPIStorage storage(buffer);
         StgOpenStorage(&storage, QIODevice::ReadOnly);
@@ -245,7 +262,9 @@ void BM_Biff8StreamWalk(benchmark::State &state)
         QByteArray bytes;
         stream->readAll(bytes);
         benchmark::DoNotOptimize(walkRecords(bytes));
+        faults += minorFaults() - before;
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Biff8StreamWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
@@ -253,34 +272,42 @@ BENCHMARK(BM_Biff8StreamWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->Rep
 // made, filled with nothing and closed, for the share of memory in them.
 void BM_BiffWindowOnly(benchmark::State &state)
 {
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         BenchSink sink;
         DataWindow *w = sink.newWindow();
         ExcelWindowGrowth growth(w);
         growth.reserve(BiffRows, BiffColumns);
         benchmark::DoNotOptimize(w->getRowCount());
         state.PauseTiming();
+        faults += minorFaults() - before;
         sink.discardAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BiffWindowOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void BM_Biff4Import(benchmark::State &state)
 {
     const QByteArray &file = biff4File();
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DataWindow *w = MPApplication::instance()->createNewDataWindow(2, 100, false, false);
+        const long before = minorFaults();
         state.ResumeTiming();
         if (ExcelImport::readWorksheet(file, w, 0, 0) != ExcelImport::Succeeded)
             state.SkipWithError("import failed");
         state.PauseTiming();
+        faults += minorFaults() - before;
         ExcelImport::discardWindow(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Biff4Import)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 

@@ -10,27 +10,6 @@
 namespace Biff
 {
 
-Reader::Step Reader::next(Record &record)
-{
-    if (bytes.size() - pos < 4)
-        return End;
-    const char *p = bytes.constData() + pos;
-    record.type = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p));
-    record.length = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p + 2));
-    if (record.length > maxLength || bytes.size() - pos - 4 < record.length)
-        return Failed;
-    record.data = p + 4;
-    pos += 4 + record.length;
-    return Got;
-}
-
-quint16 Reader::peekType() const
-{
-    if (bytes.size() - pos < 4)
-        return 0;
-    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(bytes.constData() + pos));
-}
-
 QString decode8(const char *data, int length, QTextCodec *codec)
 {
     if (codec)

@@ -155,7 +155,7 @@ private:
     Result fail(Result r)
     {
         window = nullptr;
-        numbers.setWindow(nullptr);
+        cells.setWindow(nullptr);
         return r;
     }
     bool poll()
@@ -163,6 +163,7 @@ private:
         if (++sincePoll < PollEvery)
             return false;
         sincePoll = 0;
+        cells.forget();
         return sink.wasAborted();
     }
     Result skipSubstream();
@@ -171,23 +172,27 @@ private:
     int scanWorksheet(bool &empty);
     Result readWorksheet();
     Result cellRecord(const Record &r);
-    // Each XF is resolved once per change of the format table, not per cell.
+    static const EFormat &general()
+    {
+        static const EFormat format = makeEFormat(3, 2, 255, 0);
+        return format;
+    }
     const EFormat &formatOfXf(quint16 xf)
     {
-        static const EFormat general = makeEFormat(3, 2, 255, 0);
         if (xfFormats.isEmpty())
-            return general;
-        const int i = xf < xfFormats.size() ? xf : 0;
-        while (resolvedXfs.size() < xfFormats.size()) {
-            resolvedXfs.append(general);
-            resolvedAt.append(-1);
-        }
-        if (resolvedAt.at(i) != formatGeneration) {
-            const auto found = formats.constFind(xfFormats.at(i));
-            resolvedXfs[i] = found == formats.constEnd() ? general : found.value();
-            resolvedAt[i] = formatGeneration;
-        }
-        return resolvedXfs.at(i);
+            return general();
+        return xfCache.get(xf < xfFormats.size() ? xf : 0);
+    }
+    EFormat resolveXf(int xf) const
+    {
+        const auto found = formats.constFind(xfFormats.at(xf));
+        return found == formats.constEnd() ? general() : found.value();
+    }
+    int numberRun(int limit)
+    {
+        return Biff::storeNumberRun(records, limit, cells, -int(originRow), -firstColumn, date1904,
+                                    [this](int xf) -> const EFormat & { return formatOfXf(quint16(xf)); }, lastRow,
+                                    lastColumn);
     }
     bool cellPosition(const Record &r, int &row, int &column, quint16 &xf)
     {
@@ -200,26 +205,6 @@ private:
         lastColumn = column;
         return true;
     }
-    short storeNumber(int row, int column, double value, const EFormat &format)
-    {
-        if (format.dataType == MP::DateTimeType)
-            value = excelDateValue(value, format, date1904);
-        if (!growth.fit(row, column) || numbers.store(row, column, value, firstCells.data()))
-            return 0;
-        return SetExcelCell(window, row, column, value, nullptr, 0, firstCells.data(), &format);
-    }
-    short storeText(int row, int column, const QString &text)
-    {
-        if (!growth.fit(row, column))
-            return 0;
-        return SetExcelCell(window, row, column, 0.0, &text, 0, firstCells.data(), nullptr);
-    }
-    void storeEmpty(int row, int column)
-    {
-        if (growth.fit(row, column))
-            ExcelSetEmptyCell(window, row, column);
-    }
-
     const QByteArray &stream;
     Reader records;
     ExcelImport::Sink &sink;
@@ -230,16 +215,12 @@ private:
     QTextCodec *codec = nullptr;
     QHash<int, EFormat> formats;
     QVector<quint16> xfFormats;
-    QVector<EFormat> resolvedXfs;
-    QVector<int> resolvedAt;
-    int formatGeneration = 0;
+    ExcelXfCache xfCache{[this](int xf) { return resolveXf(xf); }};
     QVector<QString> sst;
     QStringList sheetNames;
     int sheetCounter = -1;
     DataWindow *window = nullptr;
-    ExcelWindowGrowth growth;
-    ExcelNumberCells numbers;
-    ExcelFirstCells firstCells;
+    ExcelCellStore cells;
     int titleFlag = 0;
     qint64 originRow = 0;
     int firstColumn = 0;
@@ -351,7 +332,7 @@ Result WorkbookReader::globalRecord(const Record &r)
                 return ExcelImport::ReadFailed;
         }
         formats.insert(index, classifiedFormat(text));
-        ++formatGeneration;
+        xfCache.changed();
         break;
     }
     case BOUNDSHEET: {
@@ -498,14 +479,14 @@ Result WorkbookReader::cellRecord(const Record &r)
         firstColumn = c0;
         // A size the rest of the stream cannot fill is not allocated ahead.
         const qint64 bound = std::max<qint64>(1000, records.remaining() / 4);
-        growth.reserve(std::min<qint64>(qint64(last) - originRow, bound),
+        cells.reserve(std::min<qint64>(qint64(last) - originRow, bound),
                        std::min<qint64>(qint64(c1) - c0, std::max<qint64>(16, records.remaining() / 4)));
         break;
     }
     case BLANK:
         if (!cellPosition(r, row, column, xf))
             return ExcelImport::ReadFailed;
-        storeEmpty(row, column);
+        cells.empty(row, column);
         break;
     case MULBLANK: {
         quint16 excelRow = 0, excelColumn = 0;
@@ -513,25 +494,7 @@ Result WorkbookReader::cellRecord(const Record &r)
             return ExcelImport::ReadFailed;
         const int entries = (r.length - 6) / 2;
         for (int i = 0; i < entries; ++i)
-            storeEmpty(int(excelRow) - int(originRow), int(excelColumn) + i - firstColumn);
-        break;
-    }
-    case NUMBER: {
-        double value = 0;
-        if (!cellPosition(r, row, column, xf) || !r.f64(6, value))
-            return ExcelImport::ReadFailed;
-        if (storeNumber(row, column, value, formatOfXf(xf)))
-            return ExcelImport::ReadFailed;
-        break;
-    }
-    case RK: {
-        quint32 rk = 0;
-        if (!cellPosition(r, row, column, xf) || !r.u32(6, rk))
-            return ExcelImport::ReadFailed;
-        double value = 0;
-        DecodeRK(qint32(rk), value);
-        if (storeNumber(row, column, value, formatOfXf(xf)))
-            return ExcelImport::ReadFailed;
+            cells.empty(int(excelRow) - int(originRow), int(excelColumn) + i - firstColumn);
         break;
     }
     case MULRK: {
@@ -550,7 +513,7 @@ Result WorkbookReader::cellRecord(const Record &r)
             const int c = int(excelColumn) + i - firstColumn;
             lastRow = int(excelRow) - int(originRow);
             lastColumn = c;
-            failed = storeNumber(lastRow, c, value, formatOfXf(entryXf)) || failed;
+            failed = cells.serial(lastRow, c, value, formatOfXf(entryXf), date1904) || failed;
         }
         if (failed)
             return ExcelImport::ReadFailed;
@@ -568,7 +531,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         } else if (!Biff::unicodeText(r, 8, length, text)) {
             return ExcelImport::ReadFailed;
         }
-        if (storeText(row, column, text))
+        if (cells.text(row, column, text))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -576,7 +539,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         quint16 length = 0;
         if (!cellPosition(r, row, column, xf) || !r.u16(6, length) || !r.has(8, length))
             return ExcelImport::ReadFailed;
-        if (storeText(row, column, Biff::decode8(r.data + 8, length, biff5 ? codec : nullptr)))
+        if (cells.text(row, column, Biff::decode8(r.data + 8, length, biff5 ? codec : nullptr)))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -584,7 +547,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         quint32 index = 0;
         if (!cellPosition(r, row, column, xf) || !r.u32(6, index))
             return ExcelImport::ReadFailed;
-        if (index < quint32(sst.size()) && storeText(row, column, sst.at(int(index))))
+        if (index < quint32(sst.size()) && cells.text(row, column, sst.at(int(index))))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -593,8 +556,8 @@ Result WorkbookReader::cellRecord(const Record &r)
         if (!cellPosition(r, row, column, xf) || !r.u8(6, value) || !r.u8(7, error))
             return ExcelImport::ReadFailed;
         if (error)
-            storeEmpty(row, column);
-        else if (storeNumber(row, column, value, formatOfXf(xf)))
+            cells.empty(row, column);
+        else if (cells.serial(row, column, value, formatOfXf(xf), date1904))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -605,12 +568,12 @@ Result WorkbookReader::cellRecord(const Record &r)
         if (result[6] != 0xFF || result[7] != 0xFF) {
             double value = 0;
             r.f64(6, value);
-            if (storeNumber(row, column, value, formatOfXf(xf)))
+            if (cells.serial(row, column, value, formatOfXf(xf), date1904))
                 return ExcelImport::ReadFailed;
         } else if (result[0] == 0 || result[0] == 2) {
-            storeEmpty(row, column);
+            cells.empty(row, column);
         } else if (result[0] == 1) {
-            if (storeNumber(row, column, result[2], formatOfXf(xf)))
+            if (cells.serial(row, column, result[2], formatOfXf(xf), date1904))
                 return ExcelImport::ReadFailed;
         }
         break;
@@ -627,7 +590,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         } else if (!Biff::unicodeText(r, 2, length, text)) {
             return ExcelImport::ReadFailed;
         }
-        if (storeText(lastRow, lastColumn, text))
+        if (cells.text(lastRow, lastColumn, text))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -649,9 +612,7 @@ Result WorkbookReader::readWorksheet()
     if (!window)
         return ExcelImport::NoWindow;
     window->setNoUndo(true);
-    firstCells.reset();
-    growth.setWindow(window);
-    numbers.setWindow(window);
+    cells.setWindow(window);
     originRow = 0;
     firstColumn = 0;
     lastRow = lastColumn = 0;
@@ -660,6 +621,14 @@ Result WorkbookReader::readWorksheet()
     window->setWindowChanged(true);
     Record r;
     while (true) {
+        if (Biff::isNumberCell(records.peekType())) {
+            const int taken = numberRun(PollEvery - 1 - sincePoll);
+            if (taken < 0)
+                return fail(ExcelImport::ReadFailed);
+            sincePoll += taken;
+            if (taken > 0)
+                continue;
+        }
         switch (records.next(r)) {
         case Reader::End:
         case Reader::Failed:
@@ -669,6 +638,16 @@ Result WorkbookReader::readWorksheet()
         }
         if (poll())
             return fail(ExcelImport::Cancelled);
+        if (Biff::isNumberCell(r.type)) {
+            Biff::NumberCell cell;
+            if (!Biff::numberCell(r, cell))
+                return fail(ExcelImport::ReadFailed);
+            lastRow = int(cell.row) - int(originRow);
+            lastColumn = int(cell.column) - firstColumn;
+            if (cells.serial(lastRow, lastColumn, cell.value, formatOfXf(cell.xf), date1904))
+                return fail(ExcelImport::ReadFailed);
+            continue;
+        }
         if (r.type == EOF_)
             break;
         if (r.type == BOF || r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409) {
@@ -686,7 +665,7 @@ Result WorkbookReader::readWorksheet()
     emit window->DWinColumnHeaderModified(0, window->getColumnCount() - 1);
     emit window->DWinDataModified(0, 0, window->getRowCount() - 1, window->getColumnCount() - 1);
     window = nullptr;
-    numbers.setWindow(nullptr);
+    cells.setWindow(nullptr);
     return ExcelImport::Succeeded;
 }
 

@@ -35,7 +35,7 @@ class WorksheetReader
 public:
     WorksheetReader(const QByteArray &file, DataWindow *window, int startRow, int startColumn,
                     const std::function<bool()> &aborted)
-        : file(file), window(window), growth(window), startRow(startRow), startColumn(startColumn), aborted(aborted)
+        : file(file), window(window), startRow(startRow), startColumn(startColumn), aborted(aborted)
     {
     }
     // -1 failed, 0 done; the title flag is set when the first row holds text.
@@ -45,46 +45,43 @@ public:
 private:
     const EFormat &formatOf(const Record &r)
     {
-        static const EFormat fallback = makeEFormat(MP::FloatType, 0, 5, 0);
-        int xf = 0;
-        if (isBiff2Cell(r.type)) {
-            quint8 attribute = 0;
-            r.u8(4, attribute);
-            // Index 63 names the XF of the IXFE record before the cell.
-            xf = (attribute & 0x3F) == 63 ? ixfe : (attribute & 0x3F);
-            ixfe = 0;
-        } else {
+        if (!isBiff2Cell(r.type)) {
             quint16 index = 0;
             r.u16(4, index);
-            xf = index;
+            return formatOfXf(index);
         }
-        if (xf >= xfRows.size())
-            xf = 0;
-        if (xfRows.isEmpty())
-            return formats.isEmpty() ? fallback : formats.at(0);
-        int row = xfRows.at(xf);
-        if (row >= formats.size())
-            row = 0;
-        return formats.isEmpty() ? fallback : formats.at(row);
+        quint8 attribute = 0;
+        r.u8(4, attribute);
+        // Index 63 names the XF of the IXFE record before the cell.
+        const int xf = (attribute & 0x3F) == 63 ? ixfe : (attribute & 0x3F);
+        ixfe = 0;
+        return formatOfXf(xf);
     }
-    short storeNumber(int row, int column, double value, const EFormat &format)
+    const EFormat &formatOfXf(int xf)
     {
-        if (format.dataType == MP::DateTimeType)
-            value = excelDateValue(value, format, date1904);
-        if (!growth.fit(row, column, firstDataRow - 1) || numbers.store(row, column, value, firstCells.data()))
-            return 0;
-        return SetExcelCell(window, row, column, value, nullptr, firstDataRow, firstCells.data(), &format);
+        return xfCache.get(xf < xfRows.size() ? xf : 0);
     }
-    short storeText(int row, int column, const QString &text)
+    EFormat resolveXf(int xf) const
     {
-        if (!growth.fit(row, column, firstDataRow - 1))
-            return 0;
-        return SetExcelCell(window, row, column, 0.0, &text, firstDataRow, firstCells.data(), nullptr);
+        if (formats.isEmpty())
+            return makeEFormat(MP::FloatType, 0, 5, 0);
+        const int row = xf < xfRows.size() ? xfRows.at(xf) : 0;
+        return formats.at(row < formats.size() ? row : 0);
     }
-    void storeEmpty(int row, int column)
+    // True when it fails.
+    bool numberRecord(const Record &r)
     {
-        if (growth.fit(row, column, firstDataRow - 1))
-            ExcelSetEmptyCell(window, row, column);
+        Biff::NumberCell cell;
+        if (!Biff::numberCell(r, cell))
+            return true;
+        lastRow = startRow + int(cell.row) - originRow;
+        lastColumn = startColumn + int(cell.column) - firstColumn;
+        return cells.serial(lastRow, lastColumn, cell.value, formatOfXf(cell.xf), date1904) != 0;
+    }
+    int numberRun(Reader &records, int limit)
+    {
+        return Biff::storeNumberRun(records, limit, cells, startRow - originRow, startColumn - firstColumn, date1904,
+                                    [this](int xf) -> const EFormat & { return formatOfXf(xf); }, lastRow, lastColumn);
     }
     bool text8(const Record &r, int lengthOffset, bool wideLength, QString &out)
     {
@@ -118,15 +115,14 @@ private:
 
     const QByteArray &file;
     DataWindow *window;
-    ExcelWindowGrowth growth;
-    ExcelNumberCells numbers;
+    ExcelCellStore cells;
     int startRow;
     int startColumn;
     const std::function<bool()> &aborted;
     bool title = false;
     QVector<EFormat> formats;
     QVector<int> xfRows;
-    ExcelFirstCells firstCells;
+    ExcelXfCache xfCache{[this](int xf) { return resolveXf(xf); }};
     int ixfe = 0;
     bool date1904 = false;
     QTextCodec *codec = nullptr;
@@ -223,42 +219,31 @@ Result WorksheetReader::record(const Record &r, bool &done)
             end += 0x10000;
         // Sized ahead only as far as the rest of the file can hold cells, so
         // that a small file cannot ask for a large window.
-        const qint64 cells = (file.size() - (r.data + r.length - file.constData())) / MinCellRecord;
-        const qint64 columns = std::min<qint64>(qint64(c1) - c0, cells);
-        const qint64 rows = std::min(end - originRow, cells / std::max<qint64>(1, columns));
-        growth.reserve(qint64(startRow) + rows, qint64(startColumn) + columns);
+        const qint64 room = (file.size() - (r.data + r.length - file.constData())) / MinCellRecord;
+        const qint64 columns = std::min<qint64>(qint64(c1) - c0, room);
+        const qint64 rows = std::min(end - originRow, room / std::max<qint64>(1, columns));
+        cells.reserve(qint64(startRow) + rows, qint64(startColumn) + columns);
         break;
     }
     case 0x0001:
     case 0x0201:
         if (!position(row, column))
             return ExcelImport::ReadFailed;
-        storeEmpty(row, column);
+        cells.empty(row, column);
         break;
     case 0x0002: {
         quint16 value = 0;
         if (!position(row, column) || !r.u16(7, value))
             return ExcelImport::ReadFailed;
-        if (storeNumber(row, column, value, formatOf(r)))
+        if (cells.serial(row, column, value, formatOf(r), date1904))
             return ExcelImport::ReadFailed;
         break;
     }
-    case 0x0003:
-    case 0x0203: {
+    case 0x0003: {
         double value = 0;
         if (!position(row, column) || !r.f64(dataOffset(r.type), value))
             return ExcelImport::ReadFailed;
-        if (storeNumber(row, column, value, formatOf(r)))
-            return ExcelImport::ReadFailed;
-        break;
-    }
-    case 0x027E: {
-        quint32 rk = 0;
-        if (!position(row, column) || !r.u32(6, rk))
-            return ExcelImport::ReadFailed;
-        double value = 0;
-        DecodeRK(qint32(rk), value);
-        if (storeNumber(row, column, value, formatOf(r)))
+        if (cells.serial(row, column, value, formatOf(r), date1904))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -269,7 +254,7 @@ Result WorksheetReader::record(const Record &r, bool &done)
             return ExcelImport::ReadFailed;
         if (r.type == 0x0004)
             ixfe = 0;
-        if (storeText(row, column, text))
+        if (cells.text(row, column, text))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -281,8 +266,8 @@ Result WorksheetReader::record(const Record &r, bool &done)
             return ExcelImport::ReadFailed;
         const EFormat &format = formatOf(r);
         if (error)
-            storeEmpty(row, column);
-        else if (storeNumber(row, column, value, format))
+            cells.empty(row, column);
+        else if (cells.serial(row, column, value, format, date1904))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -297,12 +282,12 @@ Result WorksheetReader::record(const Record &r, bool &done)
         if (result[6] != 0xFF || result[7] != 0xFF) {
             double value = 0;
             r.f64(at, value);
-            if (storeNumber(row, column, value, format))
+            if (cells.serial(row, column, value, format, date1904))
                 return ExcelImport::ReadFailed;
         } else if (result[0] == 0 || result[0] == 2) {
-            storeEmpty(row, column);
+            cells.empty(row, column);
         } else if (result[0] == 1) {
-            if (storeNumber(row, column, result[2], format))
+            if (cells.serial(row, column, result[2], format, date1904))
                 return ExcelImport::ReadFailed;
         }
         break;
@@ -312,7 +297,7 @@ Result WorksheetReader::record(const Record &r, bool &done)
         QString text;
         if (!text8(r, 0, r.type == 0x0207, text))
             return ExcelImport::ReadFailed;
-        if (storeText(lastRow, lastColumn, text))
+        if (cells.text(lastRow, lastColumn, text))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -323,6 +308,7 @@ Result WorksheetReader::record(const Record &r, bool &done)
             return ExcelImport::ReadFailed;
         if (formats.size() < 0x10000)
             formats.append(classifiedFormat(text));
+        xfCache.changed();
         break;
     }
     case 0x0022: {
@@ -347,6 +333,7 @@ Result WorksheetReader::record(const Record &r, bool &done)
             return ExcelImport::ReadFailed;
         if (xfRows.size() < 0x10000)
             xfRows.append(v & 0x3F);
+        xfCache.changed();
         break;
     }
     case 0x0243:
@@ -356,6 +343,7 @@ Result WorksheetReader::record(const Record &r, bool &done)
             return ExcelImport::ReadFailed;
         if (xfRows.size() < 0x10000)
             xfRows.append(v);
+        xfCache.changed();
         break;
     }
     case 0x0044: {
@@ -385,16 +373,30 @@ Result WorksheetReader::read()
     Reader records(file, MaxRecord);
     Record r;
     firstDataRow = startRow;
-    numbers.setWindow(window, firstDataRow - 1);
+    cells.setWindow(window, firstDataRow);
     int sincePoll = 0;
     bool done = false;
     while (!done) {
+        if (Biff::isNumberCell(records.peekType())) {
+            const int taken = numberRun(records, PollEvery - sincePoll);
+            if (taken < 0)
+                return ExcelImport::ReadFailed;
+            sincePoll += taken;
+            if (taken > 0 && sincePoll < PollEvery)
+                continue;
+        }
         if (records.next(r) != Reader::Got)
             return ExcelImport::ReadFailed;
         if (++sincePoll >= PollEvery) {
             sincePoll = 0;
             if (aborted && aborted())
                 return ExcelImport::Cancelled;
+            cells.forget();
+        }
+        if (Biff::isNumberCell(r.type)) {
+            if (numberRecord(r))
+                return ExcelImport::ReadFailed;
+            continue;
         }
         const Result result = record(r, done);
         if (result != ExcelImport::Succeeded)

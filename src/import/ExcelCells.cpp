@@ -196,20 +196,6 @@ double excelDateValue(double serial, const EFormat &format, bool is1904)
     return serial;
 }
 
-short DecodeRK(qint32 rk, double &value)
-{
-    const bool integer = rk & 0x2;
-    if (integer) {
-        value = double(rk >> 2);
-    } else {
-        const quint64 bits = quint64(quint32(rk) & 0xFFFFFFFCu) << 32;
-        std::memcpy(&value, &bits, sizeof value);
-    }
-    if (rk & 0x1)
-        value /= 100.0;
-    return integer ? 1 : 0;
-}
-
 QString cutExcelText(QString text)
 {
     if (text.size() > ExcelTextLimit) {
@@ -330,29 +316,83 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
     return 0;
 }
 
-bool ExcelNumberCells::settle(int column, const short *firstCells)
+const EFormat &ExcelXfCache::lookUp(int xf)
 {
-    if (!window || column < 0 || column >= window->getColumnCount())
-        return false;
-    if (column >= entries.size())
-        entries.resize(window->getColumnCount());
-    Entry &e = entries[column];
-    e = Entry();
-    // Until the first cell has set the column's type and format, SetExcelCell takes them.
-    if (firstCells && column < 1000 && firstCells[column])
-        return false;
-    AbstractDataColumn &cells = columnOf(window, column);
-    e.of = &cells;
-    e.windowRows = window->getRowCount();
-    if (cells.getDataType() != MP::DoubleType)
-        return true;
-    auto &doubles = static_cast<DoubleDataColumn &>(cells);
-    // Writable pointers detach both arrays once, here rather than per cell.
-    e.fill = doubles.getFillPtr();
-    e.values = static_cast<double *>(doubles.getDataPtr());
-    e.rows = std::min(doubles.getColumnSize(), e.windowRows);
-    e.direct = true;
-    return true;
+    if (xf >= resolvedAt.size()) {
+        resolvedAt.resize(xf + 1);
+        resolved.resize(xf + 1);
+    }
+    if (resolvedAt.at(xf) != generation) {
+        resolved[xf] = resolve(xf);
+        resolvedAt[xf] = generation;
+    }
+    last = resolved.at(xf);
+    lastXf = xf;
+    return last;
+}
+
+void ExcelCellStore::setWindow(DataWindow *w, int firstDataRow)
+{
+    target = w;
+    first = firstDataRow;
+    begin = std::max(firstDataRow, 0);
+    sizes.setWindow(w);
+    firstCells.reset();
+    forget();
+}
+
+short ExcelCellStore::numberThrough(int row, int column, double value, const EFormat &format)
+{
+    if (!sizes.fit(row, column, first - 1))
+        return 0;
+    const short status = SetExcelCell(target, row, column, value, nullptr, first, firstCells.data(), &format);
+    settle(column);
+    return status;
+}
+
+short ExcelCellStore::text(int row, int column, const QString &text, const EFormat *format)
+{
+    if (!sizes.fit(row, column, first - 1))
+        return 0;
+    const short status = SetExcelCell(target, row, column, 0.0, &text, first, firstCells.data(), format);
+    settle(column);
+    return status;
+}
+
+void ExcelCellStore::emptyThrough(int row, int column)
+{
+    if (!sizes.fit(row, column, first - 1))
+        return;
+    ExcelSetEmptyCell(target, row, column);
+    settle(column);
+}
+
+void ExcelCellStore::settle(int column)
+{
+    if (!target)
+        return;
+    const int rows = target->getRowCount();
+    const int columns = target->getColumnCount();
+    if (rows != settledRows || columns != settledColumns || entries.size() != size_t(columns)) {
+        // Grown columns have new arrays.
+        entries.assign(size_t(columns), Entry());
+        entryData = entries.data();
+        entryCount = columns;
+        settledRows = rows;
+        settledColumns = columns;
+    }
+    if (column < 0 || column >= columns || (column < 1000 && firstCells.data()[column]))
+        return;
+    AbstractDataColumn &cells = columnOf(target, column);
+    const MP::DataTypes type = cells.getDataType();
+    if (type != MP::DoubleType && type != MP::DateTimeType)
+        return;
+    // Both hold doubles, stored alike. Writable pointers detach the arrays
+    // once, here rather than per cell.
+    Entry &e = entries[size_t(column)];
+    e.fill = cells.getFillPtr();
+    e.values = static_cast<double *>(cells.getDataPtr());
+    e.rows = std::max(0, std::min(cells.getColumnSize(), rows) - begin);
 }
 
 bool ExcelWindowGrowth::fitGrowing(int row, int column, int titleRow)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVector>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 // The program's reading of one Excel number format.
 struct EFormat {
     quint32 dataType = MP::FloatType;
@@ -35,8 +39,20 @@ EFormat classifiedFormat(const QString &text);
 void ConvertExcelTime(double &value, short is1904);
 // A number of a date column: relative times are never shifted by the epoch.
 double excelDateValue(double serial, const EFormat &format, bool is1904);
-// 1 when the RK number holds an integer.
-short DecodeRK(qint32 rk, double &value);
+// 1 when the RK number holds an integer. Inline: it is taken once a cell.
+inline short DecodeRK(qint32 rk, double &value)
+{
+    const bool integer = rk & 0x2;
+    if (integer) {
+        value = double(rk >> 2);
+    } else {
+        const quint64 bits = quint64(quint32(rk) & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    if (rk & 0x1)
+        value /= 100.0;
+    return integer ? 1 : 0;
+}
 
 // One flag per window column: set until the first cell fixes its type.
 class ExcelFirstCells
@@ -57,51 +73,6 @@ short SetExcelCell(DataWindow *window, int row, int column, double value, const 
 void ExcelSetEmptyCell(DataWindow *window, int row, int column);
 short ExcelChangeColumnDataType(DataWindow *window, int column, const EFormat *format, bool ignoreFormat);
 QString excelConvertDoubleToString(double value, const EFormat *format);
-
-// Numbers of Double columns whose type the first cell has settled, written
-// straight into the column's arrays as SetExcelCell would write them. A column
-// is looked up again whenever it or the window's row count changed. store()
-// is false for anything else, which then goes through SetExcelCell.
-class ExcelNumberCells
-{
-public:
-    void setWindow(DataWindow *w, int titleRow = -1)
-    {
-        window = w;
-        title = titleRow;
-        entries.clear();
-    }
-    bool store(int row, int column, double value, const short *firstCells)
-    {
-        if (!window || row == title || column < 0 || column >= window->getColumnCount())
-            return false;
-        if (column >= entries.size() || entries.at(column).of != &window->columnRef(column) ||
-            entries.at(column).windowRows != window->getRowCount()) {
-            if (!settle(column, firstCells))
-                return false;
-        }
-        Entry &e = entries[column];
-        if (!e.direct || unsigned(row) >= unsigned(e.rows))
-            return false;
-        e.fill[row] = short((e.fill[row] & ~AbstractDataColumn::FillAndMaskBits) | AbstractDataColumn::FillBit);
-        e.values[row] = DoubleColumnTraits::fromDouble(value);
-        return true;
-    }
-
-private:
-    struct Entry {
-        const AbstractDataColumn *of = nullptr;
-        int windowRows = -1;
-        bool direct = false;
-        int rows = 0;
-        short *fill = nullptr;
-        double *values = nullptr;
-    };
-    bool settle(int column, const short *firstCells);
-    DataWindow *window = nullptr;
-    int title = -1;
-    QVector<Entry> entries;
-};
 
 // Grows a window as cells arrive, up to its limits; each limit's message is
 // shown once, after which cells beyond it are dropped.
@@ -134,6 +105,129 @@ private:
     // A cell past a limit was dropped and its message shown.
     bool rowsPast = false;
     bool columnsPast = false;
+};
+
+// The cells of one window as a reader stores them, the title row being
+// firstDataRow - 1. Numbers and empty cells of columns whose first cell has
+// made them Double or date columns go straight into the columns' arrays, as
+// SetExcelCell and ExcelSetEmptyCell would write them; every other cell, and
+// any cell outside the window, goes through those functions and the window's
+// growth. Each function returns what SetExcelCell returns.
+class ExcelCellStore
+{
+public:
+    void setWindow(DataWindow *w, int firstDataRow = 0);
+    DataWindow *window() const { return target; }
+    // Asks once for a size announced by the file.
+    void reserve(qint64 rows, qint64 columns)
+    {
+        sizes.reserve(rows, columns);
+        forget();
+    }
+    // For when anything else may have changed the window's columns.
+    void forget()
+    {
+        entries.clear();
+        entryData = nullptr;
+        entryCount = 0;
+    }
+
+    short number(int row, int column, double value, const EFormat &format)
+    {
+        if (Entry *e = direct(row, column)) {
+            // Cells come row by row and columns lie apart, so the lines of
+            // later rows are asked for ahead.
+            prefetch(e->fill + row, PrefetchRows * sizeof(short));
+            prefetch(e->values + row, PrefetchRows * sizeof(double));
+            e->fill[row] = short((e->fill[row] & ~AbstractDataColumn::FillAndMaskBits) | AbstractDataColumn::FillBit);
+            e->values[row] = DoubleColumnTraits::fromDouble(value);
+            return 0;
+        }
+        return numberThrough(row, column, value, format);
+    }
+    // A number of the file, which a date or time format makes program time.
+    short serial(int row, int column, double value, const EFormat &format, bool is1904)
+    {
+        if (format.dataType == MP::DateTimeType)
+            value = excelDateValue(value, format, is1904);
+        return number(row, column, value, format);
+    }
+    short text(int row, int column, const QString &text, const EFormat *format = nullptr);
+    void empty(int row, int column)
+    {
+        if (Entry *e = direct(row, column)) {
+            e->fill[row] = short(e->fill[row] & ~AbstractDataColumn::FillAndMaskBits);
+            e->values[row] = 0.0;
+            return;
+        }
+        emptyThrough(row, column);
+    }
+
+private:
+    enum { PrefetchRows = 64 };
+    // An address bytes beyond p, as an integer: one past an array's end asks
+    // for nothing that any access uses, and a prefetch never faults.
+    static void prefetch(const void *p, size_t bytes)
+    {
+        __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<quintptr>(p) + bytes), 1);
+    }
+    // A column's arrays from row begin on; no rows until settled.
+    struct Entry {
+        short *fill = nullptr;
+        double *values = nullptr;
+        int rows = 0;
+    };
+    Entry *direct(int row, int column)
+    {
+        if (unsigned(column) >= unsigned(entryCount))
+            return nullptr;
+        Entry &e = entryData[column];
+        return unsigned(row - begin) < unsigned(e.rows) ? &e : nullptr;
+    }
+    short numberThrough(int row, int column, double value, const EFormat &format);
+    void emptyThrough(int row, int column);
+    // Takes the column's arrays after a cell went through, when its type
+    // is settled; a window that changed its size drops every array taken.
+    void settle(int column);
+
+    DataWindow *target = nullptr;
+    int first = 0;
+    // The first row a column's arrays are taken from: never the title row.
+    int begin = 0;
+    ExcelWindowGrowth sizes;
+    ExcelFirstCells firstCells;
+    std::vector<Entry> entries;
+    // The vector's own, read once a cell.
+    Entry *entryData = nullptr;
+    int entryCount = 0;
+    int settledRows = -1;
+    int settledColumns = -1;
+};
+
+// The formats of a reader's XF indexes, each resolved once per change of
+// its tables rather than once a cell; changed() marks every one out of date.
+class ExcelXfCache
+{
+public:
+    // resolve(xf) gives the format of an index below 0x10000.
+    explicit ExcelXfCache(std::function<EFormat(int)> resolve) : resolve(std::move(resolve)) {}
+    void changed()
+    {
+        ++generation;
+        lastXf = -1;
+    }
+    // Cells of one format mostly come in runs: the last answer is kept aside.
+    const EFormat &get(int xf) { return xf == lastXf ? last : lookUp(xf); }
+
+private:
+    const EFormat &lookUp(int xf);
+    std::function<EFormat(int)> resolve;
+    QVector<EFormat> resolved;
+    QVector<int> resolvedAt;
+    // Never 0, which new entries hold.
+    int generation = 1;
+    int lastXf = -1;
+    EFormat last;
 };
 
 // Imported texts and titles are cut to this many characters.

@@ -50,6 +50,8 @@ public:
     virtual void start(const char *name, const char **atts) = 0;
     virtual void end(const char *name) = 0;
     virtual void text(const char *, int) {}
+    // After the abort check, which lets other events run.
+    virtual void polled() {}
     bool failed = false;
     bool stopped = false;
 };
@@ -105,6 +107,8 @@ bool parse(const PartSource &source, Handler &handler)
             ok = false;
             return false;
         }
+        if (source.aborted)
+            handler.polled();
         if (XML_Parse(parser, data, length, XML_FALSE) != XML_STATUS_OK) {
             ok = handler.stopped && !handler.failed && !state.refused;
             return false;
@@ -675,9 +679,9 @@ class ParseHandler : public SheetHandler
 {
 public:
     ParseHandler(const Tables &tables, DataWindow *window, int originRow, int originColumn, bool title)
-        : tables(tables), window(window), growth(window), originRow(originRow), originColumn(originColumn),
-          title(title)
+        : tables(tables), originRow(originRow), originColumn(originColumn), title(title)
     {
+        cells.setWindow(window);
         styleFormats.reserve(tables.cellXfs.size());
         for (int i = 0; i < tables.cellXfs.size(); ++i)
             styleFormats.append(tables.formatOfStyle(i));
@@ -697,6 +701,8 @@ public:
             if (columnStyles.at(c) < 0)
                 columnStyles[c] = toInt(s, -1);
     }
+    // Events run meanwhile may have changed the window.
+    void polled() override { cells.forget(); }
     const EFormat &formatOfCell() const
     {
         int index = style;
@@ -711,67 +717,54 @@ public:
         const int r = cellRow - originRow - (title ? 1 : 0);
         if (c < 0 || (r < 0 && !(title && r == -1)))
             return;
-        if (!growth.fit(r, c))
-            return;
         const EFormat &format = formatOfCell();
-        QString text;
         short status = 0;
         switch (type) {
         case Shared: {
             bool ok = false;
             const int index = value.raw().trimmed().toInt(&ok);
-            text = ok && index >= 0 && index < tables.sharedStrings.size() ? tables.sharedStrings.at(index) : QString();
-            status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+            status = cells.text(r, c, ok && index >= 0 && index < tables.sharedStrings.size()
+                                          ? tables.sharedStrings.at(index)
+                                          : QString(),
+                                &format);
             break;
         }
         case InlineString:
         case String:
-            text = value.text();
-            status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+            status = cells.text(r, c, value.text(), &format);
             break;
         case Error:
-            if (r == -1) {
-                text = value.text();
-                status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
-            } else {
-                ExcelSetEmptyCell(window, r, c);
-            }
+            if (r == -1)
+                status = cells.text(r, c, value.text(), &format);
+            else
+                cells.empty(r, c);
             break;
         case Date: {
-            text = value.text();
+            const QString text = value.text();
             double seconds = 0;
             if (r == -1) {
-                status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+                status = cells.text(r, c, text, &format);
             } else if (isoDateTime(text, seconds)) {
                 static const EFormat dateTime = makeEFormat(MP::DateTimeType, 11, 255, 0);
-                const EFormat &use = format.dataType == MP::DateTimeType ? format : dateTime;
-                status = SetExcelCell(window, r, c, seconds, nullptr, 0, firstCells.data(), &use);
+                status = cells.number(r, c, seconds, format.dataType == MP::DateTimeType ? format : dateTime);
             } else {
-                ExcelSetEmptyCell(window, r, c);
+                cells.empty(r, c);
             }
             break;
         }
         case Boolean:
             if (r == -1) {
-                text = value.text();
-                status = SetExcelCell(window, r, c, 0.0, &text, 0, firstCells.data(), &format);
+                status = cells.text(r, c, value.text(), &format);
                 break;
             }
             Q_FALLTHROUGH();
         default: {
-            if (value.raw().isEmpty()) {
-                ExcelSetEmptyCell(window, r, c);
-                break;
-            }
             bool ok = false;
-            double number = value.raw().toDouble(&ok);
-            if (!ok) {
-                ExcelSetEmptyCell(window, r, c);
-                break;
-            }
-            if (format.dataType == MP::DateTimeType)
-                number = excelDateValue(number, format, tables.uses1904());
-            status = SetExcelCell(window, r, c, number, nullptr, 0, firstCells.data(), &format);
+            const double number = value.raw().isEmpty() ? 0.0 : value.raw().toDouble(&ok);
+            if (ok)
+                status = cells.serial(r, c, number, format, tables.uses1904());
+            else
+                cells.empty(r, c);
             break;
         }
         }
@@ -780,15 +773,13 @@ public:
     }
 
     const Tables &tables;
-    DataWindow *window;
-    ExcelWindowGrowth growth;
+    ExcelCellStore cells;
     int originRow;
     int originColumn;
     bool title;
     QVector<EFormat> styleFormats;
     EFormat general;
     QVector<int> columnStyles;
-    ExcelFirstCells firstCells;
 };
 } // namespace
 

@@ -98,6 +98,18 @@ QString snapshot(const DataWindow *w)
     return s;
 }
 
+// One column of 65,536 rows, NUMBER and RK by turns: every row the format
+// holds, read past many polls of the abort check.
+QByteArray fullColumn()
+{
+    QByteArray cells;
+    for (int r = 0; r < 65536; ++r)
+        cells += (r % 2) ? B::rk(r, 0, 0, rkOf(r)) : B::number(r, 0, 0, r + 0.5);
+    return cells;
+}
+const QStringList FullColumnChecks = {"0:num:0:0=0.5", "0:num:4095:0=4095", "0:num:4096:0=4096.5",
+                                      "0:num:65534:0=65534.5", "0:num:65535:0=65535"};
+
 QByteArray biff4Sheet()
 {
     return B4::bof() + B4::dimensions(0, 3, 0, 2) + B4::label(0, 0, QStringLiteral("x")) +
@@ -212,6 +224,29 @@ private slots:
         QTest::newRow("a date column takes a later General number as it stands")
             << B::workbook({"S"}, B::xf(0) + B::xf(14), {B::number(0, 0, 1, 1.5) + B::number(1, 0, 0, 36526)})
             << 1 << QStringList{"0:type:0=2", "0:num:0:0=-126187199", "0:num:1:0=36526"};
+        QTest::newRow("numbers, a text, then numbers of one column")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::number(0, 0, 0, 1) + B::number(1, 0, 0, 2) + B::label(2, 0, QStringLiteral("7.5")) +
+                            B::number(3, 0, 0, 4) + B::rk(4, 0, 0, rkOf(5))})
+            << 1 << QStringList{"0:type:0=3", "0:num:1:0=2", "0:num:2:0=7.5", "0:num:3:0=4", "0:num:4:0=5"};
+        QTest::newRow("a blank over a number of a filled column")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::number(0, 0, 0, 1) + B::number(1, 0, 0, 2) + B::blank(1, 0) + B::number(2, 0, 0, 3)})
+            << 1 << QStringList{"0:num:0:0=1", "0:empty:1:0", "0:num:2:0=3"};
+        QTest::newRow("a date and a number column, row by row")
+            << B::workbook({"S"}, B::xf(0) + B::xf(14),
+                           {B::number(0, 0, 1, 36526) + B::number(0, 1, 0, 0.5) + B::number(1, 0, 1, 36527) +
+                            B::rk(1, 1, 0, rkOf(3)) + B::number(2, 0, 1, 36528) + B::number(2, 1, 0, 4.5)})
+            << 1
+            << QStringList{"0:type:0=2", "0:type:1=3", "0:num:0:0=3029529600", "0:num:1:0=3029616000",
+                           "0:num:2:0=3029702400", "0:num:1:1=3", "0:num:2:1=4.5"};
+        QTest::newRow("not a number and an infinity after numbers")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::number(0, 0, 0, 1) + B::number(1, 0, 0, qQNaN()) + B::number(2, 0, 0, qInf())})
+            << 1 << QStringList{"0:num:0:0=1", "0:num:1:0=1.79e308", "0:num:2:0=1.79e308"};
+        QTest::newRow("65,536 rows, NUMBER and RK by turns")
+            << B::workbook({"S"}, QByteArray(), {B::dimensions(0, 65536, 0, 1) + fullColumn()}) << 1
+            << FullColumnChecks;
         QTest::newRow("chart and macro substreams are passed over")
             << B::bof(0x0600, 0x0005) + B::boundSheet("Chart", 2) + B::boundSheet("S") + B::eof() +
                    B::bof(0x0600, 0x0020) + B::number(0, 0, 0, 1) + B::eof() + B::bof(0x0600, 0x0010) +
@@ -393,6 +428,12 @@ private slots:
         QTest::newRow("cells beyond DIMENSIONS")
             << B4::bof() + B4::dimensions(0, 1, 0, 1) + B4::number(0, 0, 0, 1) + B4::number(120, 2, 0, 4) + B::eof()
             << QStringList{"0:num:120:2=4"};
+        QTest::newRow("numbers, a text, then numbers of one column")
+            << B4::bof() + B4::number(0, 0, 0, 1) + B4::number(1, 0, 0, 2) + B4::label(2, 0, QStringLiteral("7.5")) +
+                   B4::number(3, 0, 0, 4) + B::rk(4, 0, 0, rkOf(5)) + B::eof()
+            << QStringList{"0:type:0=3", "0:num:1:0=2", "0:num:2:0=7.5", "0:num:3:0=4", "0:num:4:0=5"};
+        QTest::newRow("65,536 rows, NUMBER and RK by turns")
+            << B4::bof() + B4::dimensions(0, 65536, 0, 1) + fullColumn() + B::eof() << FullColumnChecks;
         QTest::newRow("numbers of a column before and after the window grows")
             << B4::bof() + B4::dimensions(0, 2, 0, 1) + B4::number(0, 0, 0, 1) + B4::number(1, 0, 0, 2) +
                    B4::number(250, 0, 0, 3) + B4::number(2, 0, 0, 4) + B::eof()
