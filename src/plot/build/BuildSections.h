@@ -99,9 +99,7 @@ public:
             // The held point, the last recorded one and this one beyond one
             // side: the held one adds nothing.
             if (lastSides & heldSides & q) {
-                heldX = x;
-                heldY = y;
-                heldSides = q;
+                hold(x, y, q);
                 return;
             }
             pic.PicClipL_off(heldX, heldY);
@@ -109,10 +107,7 @@ public:
             pending = false;
         }
         if (lastSides & q) {
-            pending = true;
-            heldX = x;
-            heldY = y;
-            heldSides = q;
+            hold(x, y, q);
             return;
         }
         pic.PicClipL_off(x, y);
@@ -127,6 +122,13 @@ public:
     }
 
 private:
+    void hold(double x, double y, int q)
+    {
+        pending = true;
+        heldX = x;
+        heldY = y;
+        heldSides = q;
+    }
     int sides(double x, double y) const
     {
         return (x < left ? 1 : 0) | (x > right ? 2 : 0) | (y < top ? 4 : 0) | (y > bottom ? 8 : 0);
