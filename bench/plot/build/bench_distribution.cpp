@@ -3,7 +3,8 @@
 // binning loop for the histogram, std::sort for box and percentile plots,
 // std::sort and a point loop for the dot plot, std::sort and norm() for the
 // probability plot, and a loop that reads the same cells and maps them for
-// high/low, bubble, polar and fill plots.
+// high/low, bubble, polar and fill plots (for polar plots also with the
+// turn of each angle into x and y).
 
 #include "app/MPApplication.h"
 #include "data/window/DataWindow.h"
@@ -24,8 +25,9 @@ const int Rows = 1000000;
 
 // Columns: 0 x, 1 to 3 three Y values, 4 a size 0 .. 100, 5 a near-normal
 // sample, 6 the sample rounded to tenths (duplicates), 7 a crowded sample
-// (half of it on one value), 8 angles.
-enum { X, Y1, Y2, Y3, Size, Normal, Rounded, Crowded, Angle, Columns };
+// (half of it on one value), 8 angles in tenths of a degree (3,600 of them,
+// repeating), 9 angles that never repeat.
+enum { X, Y1, Y2, Y3, Size, Normal, Rounded, Crowded, Angle, Spread, Columns };
 
 double sampleAt(int r)
 {
@@ -50,7 +52,8 @@ DataWindow *window()
                 case Normal: v = sampleAt(r); break;
                 case Rounded: v = std::round(sampleAt(r) * 10) / 10; break;
                 case Crowded: v = r % 2 ? 5.0 : sampleAt(r); break;
-                default: v = (r % 3600) * 0.1; break;
+                case Angle: v = (r % 3600) * 0.1; break;
+                default: v = r * (360.0 / Rows); break;
                 }
                 col->setDataValue(r, v);
                 col->setFillBit(r);
@@ -244,6 +247,14 @@ void BM_XYPlot(benchmark::State &state)
     }
     rebuild(state, *plot);
 }
+
+// A polar plot whose angles never repeat.
+void BM_PolarSpreadAngles(benchmark::State &state)
+{
+    auto plot = builtPlot(PlotTypes::Polar, {Spread, Y1});
+    rebuild(state, *plot);
+}
+BENCHMARK(BM_PolarSpreadAngles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XYPlot)
     ->Arg(PlotTypes::HighLow)
     ->Arg(PlotTypes::Bubble)
@@ -275,6 +286,31 @@ void BM_PlainCellLoop(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Rows * yColumns);
 }
 BENCHMARK(BM_PlainCellLoop)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The polar plot's cells (angles from the column given, radii from Y1)
+// mapped as a polar plot maps them: the radius scaled, the angle turned into
+// x and y by its cosine and sine.
+void BM_PlainPolarLoop(benchmark::State &state)
+{
+    const AbstractDataColumn &angles = column(int(state.range(0)));
+    const AbstractDataColumn &radii = column(Y1);
+    QVector<QPointF> points;
+    points.reserve(Rows);
+    for (auto _ : state) {
+        points.resize(0);
+        for (int r = 0; r < Rows; ++r) {
+            if (!angles.isFilledNotMasked(r) || !radii.isFilledNotMasked(r))
+                continue;
+            const double t = angles.getDataValue(r) * (M_PI / 180);
+            const double radius = (radii.getDataValue(r) - 1) * 1000;
+            points.append(QPointF(std::floor(3000 + std::cos(t) * radius + 0.5),
+                                  std::floor(3000 - std::sin(t) * radius + 0.5)));
+        }
+        benchmark::DoNotOptimize(points.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_PlainPolarLoop)->Arg(Angle)->Arg(Spread)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

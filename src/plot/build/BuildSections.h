@@ -5,6 +5,7 @@
 // axes.
 
 #include "plot/canvas/PlotCells.h"
+#include "plot/picture/PlotPic.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QRectF>
@@ -66,6 +67,77 @@ private:
     double left, right, top, bottom;
     bool empty, circle;
     double radius, cx, cy;
+};
+
+// Records a polyline clipped to a rectangle (M_off, then ClipL_off) without
+// the inner points of stretches that lie wholly beyond one side of it: the
+// replay draws nothing there and starts no dash there, so the picture looks
+// the same from far fewer commands. A zoomed plot of many points keeps only
+// what it shows. "Beyond" is more than half the rectangle's size past its
+// edge, which stays outside once the replay rounds to device pixels for any
+// rectangle drawn at least two pixels wide and high.
+class ClippedPolyline
+{
+public:
+    ClippedPolyline(PlotPic &pic, const QRectF &clip)
+        : pic(pic), left(std::min(clip.left(), clip.right()) - std::fabs(clip.width()) / 2),
+          right(std::max(clip.left(), clip.right()) + std::fabs(clip.width()) / 2),
+          top(std::min(clip.top(), clip.bottom()) - std::fabs(clip.height()) / 2),
+          bottom(std::max(clip.top(), clip.bottom()) + std::fabs(clip.height()) / 2)
+    {
+    }
+    void moveTo(double x, double y)
+    {
+        finish();
+        pic.PicM_off(x, y);
+        lastSides = sides(x, y);
+    }
+    void lineTo(double x, double y)
+    {
+        const int q = sides(x, y);
+        if (pending) {
+            // The held point, the last recorded one and this one beyond one
+            // side: the held one adds nothing.
+            if (lastSides & heldSides & q) {
+                hold(x, y, q);
+                return;
+            }
+            pic.PicClipL_off(heldX, heldY);
+            lastSides = heldSides;
+            pending = false;
+        }
+        if (lastSides & q) {
+            hold(x, y, q);
+            return;
+        }
+        pic.PicClipL_off(x, y);
+        lastSides = q;
+    }
+    // Records the point held back, so that the pen ends where it should.
+    void finish()
+    {
+        if (pending)
+            pic.PicClipL_off(heldX, heldY);
+        pending = false;
+    }
+
+private:
+    void hold(double x, double y, int q)
+    {
+        pending = true;
+        heldX = x;
+        heldY = y;
+        heldSides = q;
+    }
+    int sides(double x, double y) const
+    {
+        return (x < left ? 1 : 0) | (x > right ? 2 : 0) | (y < top ? 4 : 0) | (y > bottom ? 8 : 0);
+    }
+    PlotPic &pic;
+    double left, right, top, bottom;
+    int lastSides = 0, heldSides = 0;
+    bool pending = false;
+    double heldX = 0, heldY = 0;
 };
 
 // The span of an axis side in scale units: the logarithm of max / min for

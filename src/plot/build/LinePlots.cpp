@@ -218,9 +218,8 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
             const ALimits &yl = onY2 ? lim.y2 : lim.y;
             const double xBase = xl.min, xFac = onX2 ? x2Factor : xFactor;
             const double yBase = yl.min, yFac = onY2 ? y2Factor : yFactor;
-            const auto plotted = [&](int row) {
-                return xColumn->isFilledNotMasked(row) && yColumn->isFilledNotMasked(row);
-            };
+            const DataColumnRowReader xCells(*xColumn), yCells(*yColumn);
+            const auto plotted = [&](int row) { return xCells.isFilledNotMasked(row) && yCells.isFilledNotMasked(row); };
             const auto place = [&](double xv, double yv, double &px, double &py) {
                 return lin_xy(s, px, py, xv, yv, xBase, xFac, yBase, yFac, selector);
             };
@@ -234,13 +233,13 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                 for (int row = first; row < end; ++row)
                     if (plotted(row)) {
                         if (xMoments)
-                            xm.add(xColumn->getDataValue(row));
+                            xm.add(xCells.getDataValue(row));
                         if (yMoments)
-                            ym.add(yColumn->getDataValue(row));
+                            ym.add(yCells.getDataValue(row));
                     }
 
             pic.PicLineClip(frame);
-            const QRectF markerRect = frame.adjusted(-1, -1, 1, 1);
+            const BuildSections::MarkerArea markerArea(frame.adjusted(-1, -1, 1, 1));
             double px = 0, py = 0, qx = 0, qy = 0;
 
             if (bar.xOn || bar.yOn) {
@@ -271,8 +270,8 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                     e.yBase = yBase;
                     e.xFactor = xFac;
                     e.yFactor = yFac;
-                    e.dataX = xColumn->getDataValue(row);
-                    e.dataY = yColumn->getDataValue(row);
+                    e.dataX = xCells.getDataValue(row);
+                    e.dataY = yCells.getDataValue(row);
                     e.selector = short(selector);
                     place(e.dataX, e.dataY, e.x, e.y);
                     if (draw_err(window, pic, s, bar, v, row, e, xm.error(), xm.deviation(), xm.mean(), ym.error(),
@@ -297,7 +296,7 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                 for (int row = first; row < end; ++row) {
                     if (!plotted(row))
                         continue;
-                    const double xv = xColumn->getDataValue(row), yv = yColumn->getDataValue(row);
+                    const double xv = xCells.getDataValue(row), yv = yCells.getDataValue(row);
                     place(xv, yv, px, py);
                     pic.PicM_off(px, py);
                     if (vertical)
@@ -334,19 +333,20 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                 }
                 bool runStart = true;
                 int prevX = 0, prevY = 0;
+                BuildSections::ClippedPolyline polyline(pic, frame);
                 for (int row = first; row < end; ++row) {
                     if (!plotted(row)) {
                         if (go.missingDataBreaks)
                             runStart = true;
                         continue;
                     }
-                    place(xColumn->getDataValue(row), yColumn->getDataValue(row), px, py);
+                    place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
                     if (line) {
                         if (runStart) {
-                            pic.PicM_off(px, py);
+                            polyline.moveTo(px, py);
                             pic.PicLinePat(m.lineStyle);
                         } else {
-                            pic.PicClipL_off(px, py);
+                            polyline.lineTo(px, py);
                         }
                     } else if (step) {
                         if (runStart) {
@@ -380,12 +380,13 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                         prevY = int(py);
                     }
                     runStart = false;
-                    if (show != 0 && !failed && markerRect.contains(px, py)) {
+                    if (show != 0 && !failed && markerArea.contains(px, py)) {
                         if (show == 2 || (show == 4 && j % n == 0))
                             addMarker(px, py);
                         ++j;
                     }
                 }
+                polyline.finish();
                 if (grouped) {
                     pic.PicSetSolidLineEndCap(0);
                     pic.PicEndGroup();
@@ -406,8 +407,8 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                 for (int row = first; row < end; ++row) {
                     if (!plotted(row))
                         continue;
-                    place(xColumn->getDataValue(row), yColumn->getDataValue(row), px, py);
-                    if (!markerRect.contains(px, py))
+                    place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
+                    if (!markerArea.contains(px, py))
                         continue;
                     if (p >= t) {
                         addMarker(px, py);

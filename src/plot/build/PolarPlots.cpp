@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -27,6 +29,62 @@ double logOf(double v, int scale)
 namespace
 {
 
+// The cosine and sine of each angle seen, for data whose angles repeat
+// (fixed directions, several radius columns over one angle column): a
+// repeated angle costs a lookup in place of its trigonometry, with the very
+// same results. Angles that do not repeat soon switch it off.
+class AngleMemo
+{
+public:
+    AngleMemo() : table(Size) {}
+    // p_to_r(angle, radius).
+    void turn(double &angle, double &radius)
+    {
+        if (!active) {
+            p_to_r(angle, radius);
+            return;
+        }
+        quint64 key;
+        std::memcpy(&key, &angle, sizeof key);
+        Slot *slot = find(key);
+        if (slot->key != key) {
+            // p_to_r of a unit radius gives the factors p_to_r multiplies by.
+            Slot made{key, angle, 1.0};
+            p_to_r(made.cosine, made.sine);
+            if (stored < Size / 2) {
+                *slot = made;
+                ++stored;
+            } else {
+                slot = &made;
+            }
+            ++misses;
+        }
+        if (++looked == Trial)
+            active = misses <= Trial / 2;
+        angle = slot->cosine * radius;
+        radius = slot->sine * radius;
+    }
+
+private:
+    static constexpr int Bits = 13, Size = 1 << Bits, Trial = 8192;
+    // No angle arrives with these bits: they are those of no computed number.
+    static constexpr quint64 Unused = ~quint64(0);
+    struct Slot {
+        quint64 key = Unused;
+        double cosine = 0, sine = 0;
+    };
+    Slot *find(quint64 key)
+    {
+        unsigned i = unsigned((key * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+        while (table[i].key != key && table[i].key != Unused)
+            i = (i + 1) & (Size - 1);
+        return &table[i];
+    }
+    std::vector<Slot> table;
+    int stored = 0, looked = 0, misses = 0;
+    bool active = true;
+};
+
 // scale_polar with the settings read once: one point costs its arithmetic.
 class PolarScale
 {
@@ -39,7 +97,7 @@ public:
                                                : s.generalOptions.polarReferenceAngle)
     {
     }
-    void apply(double &angle, double &radius) const
+    void apply(double &angle, double &radius, AngleMemo *memo = nullptr) const
     {
         if (fromXY)
             r_to_p(angle, radius);
@@ -57,7 +115,10 @@ public:
         }
         if (turn != 0)
             angle += turn;
-        p_to_r(angle, r);
+        if (memo)
+            memo->turn(angle, r);
+        else
+            p_to_r(angle, r);
         radius = r;
     }
 
@@ -103,8 +164,9 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
     const bool clockwise = go.polarClockwise != 0;
     const bool circle = go.polarCircleGrid != 0;
     const PolarScale polar(s, lim, factor);
+    AngleMemo memo;
     const auto place = [&](double angle, double radius, double &x, double &y, bool clamp) {
-        polar.apply(angle, radius);
+        polar.apply(angle, radius, &memo);
         x = cx + angle;
         y = clockwise ? cy + radius : cy - radius;
         if (clamp && !(std::fabs(x) < SurelyInside && std::fabs(y) < SurelyInside))

@@ -24,12 +24,13 @@ inline bool usable(const AbstractDataColumn &column, int row)
 }
 
 // Reads the cells that plots draw (as usable() tells them) with one read of
-// each value.
+// each value and no virtual call. Valid while the column is neither resized
+// nor written.
 class CellReader
 {
 public:
     explicit CellReader(const AbstractDataColumn &column)
-        : column(column),
+        : cells(column),
           sentinel(column.getDataType() == MP::FloatType ? double(AbstractDataColumn::FloatSentinel)
                                                          : AbstractDataColumn::DoubleSentinel)
     {
@@ -37,14 +38,14 @@ public:
     // False for an empty, masked or non-finite cell.
     bool read(int row, double &value) const
     {
-        if (!column.isFilledNotMasked(row))
+        if (!cells.isFilledNotMasked(row))
             return false;
-        value = column.getDataValue(row);
+        value = cells.getDataValue(row);
         return std::isfinite(value) && std::fabs(value) < sentinel;
     }
 
 private:
-    const AbstractDataColumn &column;
+    DataColumnRowReader cells;
     double sentinel;
 };
 

@@ -46,6 +46,24 @@ double roundHalfUp(double v)
     return std::floor(v + 0.5);
 }
 
+// QRectF::contains, inline: it runs twice for every clipped line.
+inline bool rectContains(const QRectF &r, const QPointF &p)
+{
+    double left = r.x(), right = r.x();
+    if (r.width() < 0)
+        left += r.width();
+    else
+        right += r.width();
+    if (left == right || p.x() < left || p.x() > right)
+        return false;
+    double top = r.y(), bottom = r.y();
+    if (r.height() < 0)
+        top += r.height();
+    else
+        bottom += r.height();
+    return top != bottom && !(p.y() < top || p.y() > bottom);
+}
+
 bool finite(const QPointF &p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -489,7 +507,7 @@ void PicReplay::clippedLineTo(const QPointF &p)
 {
     const QRectF l = pic.lineClipRect;
     const QPointF s = pic.penPos;
-    if (l.contains(s) && l.contains(p)) {
+    if (rectContains(l, s) && rectContains(l, p)) {
         dashLineTo(p);
         return;
     }

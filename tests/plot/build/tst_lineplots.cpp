@@ -4,8 +4,14 @@
 #include "PicLister.h"
 #include "RebuildFixtures.h"
 
+#include "core/DefaultColors.h"
 #include "data/columns/RegInfo.h"
+#include "plot/build/BuildSections.h"
 #include "support/MPTestMain.h"
+
+#include <QPainter>
+
+#include <cmath>
 
 using namespace AxisFixture;
 
@@ -283,6 +289,92 @@ private slots:
         QCOMPARE(drawn, lines);
         if (!logY && kind == RegInfo::Linear)
             QCOMPARE(r.path.at(begin + 2), L(5, 5));
+    }
+
+    // A zoomed curve that wanders far past every side of its clip, with
+    // gaps: recorded without its unseen stretches it draws the very same
+    // pixels, solid and dashed, thin and thick, down to a frame four pixels
+    // wide, from a fraction of the commands.
+    void clippedPolylineDrawsTheSame_data()
+    {
+        QTest::addColumn<short>("pattern");
+        QTest::addColumn<short>("width");
+        QTest::addColumn<int>("pixels"); // the image's width; the frame is half of it
+        QTest::addColumn<bool>("jumps"); // points far apart, round the corners too
+        QTest::newRow("solid, thin") << short(0) << short(1) << 400 << false;
+        QTest::newRow("dashed, thin") << short(2) << short(1) << 400 << false;
+        QTest::newRow("dotted, thick") << short(-1) << short(4) << 400 << false;
+        QTest::newRow("solid, small image") << short(0) << short(1) << 40 << false;
+        QTest::newRow("dashed, frame of four pixels") << short(3) << short(2) << 8 << false;
+        QTest::newRow("jumps, solid") << short(0) << short(1) << 400 << true;
+        QTest::newRow("jumps, dashed") << short(2) << short(1) << 400 << true;
+    }
+
+    void clippedPolylineDrawsTheSame()
+    {
+        QFETCH(short, pattern);
+        QFETCH(short, width);
+        QFETCH(int, pixels);
+        QFETCH(bool, jumps);
+        const QRectF port(0, 0, 4000, 3200), frame(1000, 800, 2000, 1600);
+        QVector<QPointF> points;
+        quint32 seed = 12345;
+        const auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % quint32(range));
+        };
+        for (int i = 0; i < 6000; ++i)
+            if (jumps)
+                points << QPointF(next(8000) - 2000, next(6400) - 1600);
+            else
+                points << QPointF(
+                    Plot::roundPlotCoordinate(2000 + 2600 * std::sin(i * 0.0031) + 40 * std::sin(i * 0.9)),
+                    Plot::roundPlotCoordinate(1600 + 2100 * std::cos(i * 0.0047) + 40 * std::cos(i * 1.3)));
+        const auto record = [&](PlotPic &pic, bool skipping) {
+            pic.initPlotPic(port);
+            pic.PicPenSet(100, width);
+            pic.PicLineClip(frame);
+            BuildSections::ClippedPolyline polyline(pic, frame);
+            for (int i = 0; i < points.size(); ++i) {
+                const QPointF &p = points.at(i);
+                // A gap every 1,000 points starts a new run.
+                if (i % 1000 == 0) {
+                    if (skipping)
+                        polyline.moveTo(p.x(), p.y());
+                    else
+                        pic.PicM_off(p.x(), p.y());
+                    pic.PicLinePat(pattern);
+                } else if (skipping) {
+                    polyline.lineTo(p.x(), p.y());
+                } else {
+                    pic.PicClipL_off(p.x(), p.y());
+                }
+            }
+            polyline.finish();
+            pic.closePlotPic();
+        };
+        PlotSettings settings;
+        QVector<QColor> palette;
+        SetDefaultColorValues(palette);
+        const auto drawn = [&](PlotPic &pic) {
+            QImage image(pixels, pixels * 4 / 5, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            pic.drawPPic(&painter, settings, palette, QRectF(QPointF(0, 0), image.size()), 72);
+            painter.end();
+            return image;
+        };
+        PlotPic every, skipped;
+        record(every, false);
+        record(skipped, true);
+        const QImage expected = drawn(every);
+        QVERIFY(expected != QImage(expected.size(), expected.format()));
+        QCOMPARE(drawn(skipped), expected);
+        // Points far apart seldom share a side: the wandering curve mostly does.
+        if (jumps)
+            QVERIFY(skipped.bytes().size() <= every.bytes().size());
+        else
+            QVERIFY(skipped.bytes().size() < every.bytes().size() / 2);
     }
 };
 

@@ -53,6 +53,33 @@ std::unique_ptr<Plot> plainPlot(int type, const SettingsSetup &setup = {})
     });
 }
 
+std::unique_ptr<Plot> polarPlot(int clockwise, int reference, bool logRadius, int format, int circleGrid)
+{
+    return plainPlot(PlotTypes::Polar, [&](PlotSettings &s) {
+        GeneralPlotOptions &go = s.generalOptions;
+        go.polarClockwise = short(clockwise);
+        go.polarReferenceAngle = short(reference);
+        go.polarThetaR = short(format);
+        go.polarCircleGrid = short(circleGrid);
+        if (logRadius)
+            logarithmic(s.axisOptions.y, 1, 100);
+    });
+}
+
+// The polar builder run on the columns of the sheet: the variables it
+// walked, or -1 when it recorded nothing.
+int buildPolar(Plot &plot, const Sheet &sheet, const QVector<int> &columns)
+{
+    PlotSettings &s = plot.getPlotSettings();
+    addGroup(plot.getPlotSelection(), sheet, columns);
+    QVector<QVector<int>> rows = Plot::makeRowCounts(plot.getPlotSelection());
+    Limits lim = s.axisOptions.getAxisLimits();
+    int variables = -1;
+    PlotPic pic;
+    pic.initPlotPic(s.dimensions.getHiResPort());
+    return plot.buildPolarPlot(pic, s, plot.getPlotSelection(), rows, lim, variables) ? -1 : variables;
+}
+
 QVector<QPointF> markerPoints(const Plot &plot)
 {
     QVector<QPointF> out;
@@ -298,24 +325,8 @@ private slots:
         QFETCH(bool, logRadius);
         QFETCH(int, format);
         Sheet sheet(QVector<QVector<double>>{{angle}, {radius}});
-        auto plot = plainPlot(PlotTypes::Polar, [&](PlotSettings &s) {
-            GeneralPlotOptions &go = s.generalOptions;
-            go.polarClockwise = short(clockwise);
-            go.polarReferenceAngle = short(reference);
-            go.polarThetaR = short(format);
-            go.polarCircleGrid = 1;
-            if (logRadius)
-                logarithmic(s.axisOptions.y, 1, 100);
-        });
-        PlotSettings &s = plot->getPlotSettings();
-        addGroup(plot->getPlotSelection(), sheet, {0, 1});
-        QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
-        Limits lim = s.axisOptions.getAxisLimits();
-        int variables = -1;
-        PlotPic pic;
-        pic.initPlotPic(s.dimensions.getHiResPort());
-        QVERIFY(!plot->buildPolarPlot(pic, s, plot->getPlotSelection(), rows, lim, variables));
-        QCOMPARE(variables, 1);
+        auto plot = polarPlot(clockwise, reference, logRadius, format, 1);
+        QCOMPARE(buildPolar(*plot, sheet, {0, 1}), 1);
         QTEST(markerPoints(*plot), "markers");
     }
 
@@ -361,6 +372,60 @@ private slots:
         QCOMPARE(variables, 99);
         QCOMPARE(plot->getMarkerPts().size(), 99);
         QCOMPARE(plot->getMarkerPts().last().varIndex, qint16(98));
+    }
+
+    // Many rows land where the single-point mapping puts each of them, for
+    // angles that repeat (three radius columns over one angle column) and
+    // angles that do not, in both formats and directions, turned, and with
+    // negative logarithmic radii.
+    void polarRowsMatchSinglePoints_data()
+    {
+        QTest::addColumn<bool>("repeating");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("clockwise");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<bool>("logRadius");
+        QTest::newRow("repeating angles") << true << 1 << 0 << 0 << false;
+        QTest::newRow("repeating angles clockwise, turned") << true << 1 << 1 << 30 << false;
+        QTest::newRow("angles that never repeat") << false << 1 << 0 << 0 << false;
+        QTest::newRow("X-Y pairs") << true << 0 << 0 << 0 << false;
+        QTest::newRow("log radii of both signs") << true << 1 << 0 << 45 << true;
+    }
+
+    void polarRowsMatchSinglePoints()
+    {
+        QFETCH(bool, repeating);
+        QFETCH(int, format);
+        QFETCH(int, clockwise);
+        QFETCH(int, reference);
+        QFETCH(bool, logRadius);
+        const int rows = 20000;
+        QVector<QVector<double>> columns(4);
+        for (int i = 0; i < rows; ++i) {
+            const double angle = repeating ? (i % 360) * 7.5 - 900 : i * (360.0 / rows) + 1e-7 * i;
+            columns[0] << (format == 0 ? 4 * std::cos(angle) : angle);
+            for (int k = 1; k <= 3; ++k) {
+                const double r = 0.5 + std::fmod(i * 0.37 * k, 9.0);
+                columns[k] << (logRadius ? (i % 3 ? 1 + 9 * r : -1 - 9 * r) : format == 0 ? r - 4.5 : r);
+            }
+        }
+        Sheet sheet(columns);
+        auto plot = polarPlot(clockwise, reference, logRadius, format, 0);
+        QCOMPARE(buildPolar(*plot, sheet, {0, 1, 2, 3}), 3);
+        const PlotSettings &s = plot->getPlotSettings();
+        const Limits lim = s.axisOptions.getAxisLimits();
+        // The circle spans the Y length 4000 around (3200, 3200); every
+        // radius lies inside it.
+        const double factor = logRadius ? 2000 / std::log10(100.0) : 200;
+        QVector<QPointF> expected;
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 0; i < rows; ++i) {
+                double a = columns[0][i], r = columns[k][i];
+                Plot::scale_polar(s, a, r, lim, factor);
+                expected << QPointF(Plot::roundPlotCoordinate(3200 + a),
+                                    Plot::roundPlotCoordinate(clockwise ? 3200 + r : 3200 - r));
+            }
+        QCOMPARE(markerPoints(*plot), expected);
     }
 
     // Areas: stacking, a missing first-curve point, sorting, text X and
