@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 const DataStreams &streams()
@@ -36,8 +37,9 @@ bool pictureCountFits(const QByteArray &buffer, qint64 pos)
     return count <= quint64(left - 4);
 }
 
-QByteArray encodeImage(const QImage &image, const QByteArray &format, QImageIOHandler::ImageOption option,
-                       int optionValue)
+// Without an option the writer keeps its defaults; -1 is no value of the enum.
+QByteArray encodeImage(const QImage &image, const QByteArray &format,
+                       std::optional<QImageIOHandler::ImageOption> option, int optionValue)
 {
     QByteArray bytes;
     if (image.isNull())
@@ -49,10 +51,10 @@ QByteArray encodeImage(const QImage &image, const QByteArray &format, QImageIOHa
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (writer.supportsOption(option)) {
-        if (option == QImageIOHandler::CompressionRatio)
+    if (option && writer.supportsOption(*option)) {
+        if (*option == QImageIOHandler::CompressionRatio)
             writer.setCompression(optionValue);
-        else if (option == QImageIOHandler::Quality)
+        else if (*option == QImageIOHandler::Quality)
             writer.setQuality(optionValue);
     }
     const bool written = writer.write(image);
@@ -162,7 +164,7 @@ QByteArray writeQImageToTiff(const QImage &image, bool compress)
 
 QByteArray writeQImageToWMB(const QImage &image)
 {
-    return encodeImage(image, "bmp", QImageIOHandler::ImageOption(-1), 0);
+    return encodeImage(image, "bmp", std::nullopt, 0);
 }
 
 QByteArray writeQImageToJPEG(const QImage &image, int quality)
@@ -172,7 +174,7 @@ QByteArray writeQImageToJPEG(const QImage &image, int quality)
 
 QByteArray writeQImageToPNG(const QImage &image)
 {
-    return encodeImage(image, "png", QImageIOHandler::ImageOption(-1), 0);
+    return encodeImage(image, "png", std::nullopt, 0);
 }
 
 QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int background)

@@ -176,6 +176,28 @@ QVector<DesktopWindow> XDesktop::windows() const
     return result;
 }
 
+QVector<unsigned long> XDesktop::popups() const
+{
+    QVector<unsigned long> result;
+    if (!display)
+        return result;
+    XSync(display, False);
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return result;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            result.append(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return result;
+}
+
 DesktopWindow XDesktop::find(unsigned long id) const
 {
     for (const DesktopWindow &window : windows())
@@ -259,6 +281,24 @@ bool XDesktop::activeWindowIs(unsigned long id) const
     if (data != nullptr)
         XFree(data);
     return value == id;
+}
+
+bool XDesktop::closeByManager(const DesktopWindow &window) const
+{
+    if (!display || window.id == 0)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    // From a pager: the manager acts without checking the user's last input time.
+    event.xclient.data.l[1] = 2;
+    const bool sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    XFlush(display);
+    return sent;
 }
 
 bool XDesktop::keys(const QStringList &keys) const

@@ -34,6 +34,8 @@ public:
 
     // The mapped, managed top-level windows of the server.
     QVector<DesktopWindow> windows() const;
+    // The mapped windows that bypass the manager (menus, combo lists, tips).
+    QVector<unsigned long> popups() const;
     // Waits until a window whose whole name matches is mapped and framed; an
     // empty id after the timeout.
     DesktopWindow waitForWindow(const QRegularExpression &name, int timeoutMs) const;
@@ -45,6 +47,8 @@ public:
     bool activate(const DesktopWindow &window) const;
     bool keys(const QStringList &keys) const;
     bool activeWindowIs(unsigned long id) const;
+    // Asks the window manager to close the window, as its close button does.
+    bool closeByManager(const DesktopWindow &window) const;
 
     // The clipboard's text, empty when no owner answered within the time.
     QString clipboardText(int timeoutMs) const;

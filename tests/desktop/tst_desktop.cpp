@@ -1,6 +1,7 @@
 // The built program on a real X server with a window manager, driven by keys:
 // where its windows land, what the note does to a window, Escape during a
-// long macro and Select All. Run by run_desktop.sh, which provides the server.
+// long macro, Select All, the plot-script window's close and Control-A, and
+// the layout window's first place. Run by run_desktop.sh, which provides the server.
 
 #include "XDesktop.h"
 #include "formula/CalcEqnList.h"
@@ -80,6 +81,7 @@ public:
     }
 
     QString output() { return QString::fromLocal8Bit(process.readAll()); }
+    bool isRunning() const { return process.state() == QProcess::Running; }
 
 private:
     QTemporaryDir home;
@@ -100,18 +102,30 @@ bool writeMacroFile(const QString &path)
     return written;
 }
 
-// Opens a menu of the bar by its place (File is 0) from the keyboard and
-// picks the entry that many steps up from its end.
-QStringList menuKeys(int menu, int fromEnd)
+// Opens a menu of the bar from the keyboard, steps times the given arrow
+// from File, and picks the entry that many steps up from its end.
+QStringList menuKeysBy(const QString &arrow, int steps, int fromEnd)
 {
     QStringList keys{QStringLiteral("alt")};
-    for (int i = 0; i < menu; ++i)
-        keys << QStringLiteral("Right");
+    for (int i = 0; i < steps; ++i)
+        keys << arrow;
     keys << QStringLiteral("Down");
     for (int i = 0; i < fromEnd; ++i)
         keys << QStringLiteral("Up");
     keys << QStringLiteral("Return");
     return keys;
+}
+
+// A menu by its place: File is 0.
+QStringList menuKeys(int menu, int fromEnd)
+{
+    return menuKeysBy(QStringLiteral("Right"), menu, fromEnd);
+}
+
+// A menu by its place from the end: the bar wraps round, so Help is 1.
+QStringList menuKeysFromRight(int menu, int fromEnd)
+{
+    return menuKeysBy(QStringLiteral("Left"), menu, fromEnd);
 }
 
 enum { DataMenu = 4, MacrosMenu = 6 };
@@ -121,6 +135,16 @@ const QStringList NoteToggleKeys = menuKeys(DataMenu, 2);
 const QStringList ColumnFormatKeys = menuKeys(DataMenu, 3);
 // The only macro is the last entry of the Macros menu.
 const QStringList RunMacroKeys = menuKeys(MacrosMenu, 1);
+// Show/Hide Plot Script stands seventh from the end of the Windows menu, the
+// one before Help (disabled entries count too).
+const QStringList PlotScriptKeys = menuKeysFromRight(2, 7);
+
+// The plot-script and layout windows are named after the start-up files they
+// would be saved to.
+QRegularExpression startupFileName(MiscStrings::MiscStringId name)
+{
+    return QRegularExpression(QRegularExpression::escape(MPApplication::instance()->getMiscString(name)));
+}
 
 } // namespace
 
@@ -347,7 +371,103 @@ private slots:
             QVERIFY2(windowsBefore.contains(shown.id), qPrintable(QStringLiteral("a new window: ") + desktop.describe()));
     }
 
+    // The window manager's close only hides the plot-script window: no
+    // question, and the same window comes back from the menu.
+    void plotScriptWindowHidesOnTheManagersClose()
+    {
+        Program program;
+        DesktopWindow data, script;
+        QVERIFY2(startWithPlotScript(program, data, script), qPrintable(failure));
+        const QSet<unsigned long> before = windowIds();
+        QVERIFY(desktop.closeByManager(script));
+        QVERIFY2(waitUntil([&] { return desktop.find(script.id).id == 0; }, ReactionTimeout),
+                 qPrintable(QStringLiteral("still shown: ") + desktop.describe()));
+        // A question would be a new window; wait a moment for one to come
+        // (the splash may go meanwhile).
+        QThread::msleep(500);
+        QVERIFY2((windowIds() - before).isEmpty(), qPrintable(QStringLiteral("a new window: ") + desktop.describe()));
+        QVERIFY(program.isRunning());
+        DesktopWindow again;
+        QVERIFY2(showPlotScript(data, again), qPrintable(desktop.describe()));
+        QCOMPARE(again.id, script.id);
+    }
+
+    // Control-A in the plot-script window is its own Add Group, not the
+    // menus' Select All: a fresh script has no template plot yet, so it opens
+    // the template list first.
+    void controlAInThePlotScriptWindowAsksForTheTemplate()
+    {
+        Program program;
+        DesktopWindow data, script;
+        QVERIFY2(startWithPlotScript(program, data, script), qPrintable(failure));
+        const QSet<unsigned long> windowsBefore = windowIds();
+        const QVector<unsigned long> popupsBefore = desktop.popups();
+        QVERIFY(desktop.activate(script));
+        QVERIFY(desktop.keys({QStringLiteral("ctrl+a")}));
+        const auto listShown = [&] {
+            for (unsigned long popup : desktop.popups())
+                if (!popupsBefore.contains(popup))
+                    return true;
+            return false;
+        };
+        QVERIFY2(waitUntil(listShown, ReactionTimeout),
+                 qPrintable(QStringLiteral("no template list: ") + desktop.describe()));
+        // Escape closes the list and leaves the script window where it was.
+        QVERIFY(desktop.keys({QStringLiteral("Escape")}));
+        QVERIFY2(waitUntil([&] { return !listShown(); }, ReactionTimeout), qPrintable(desktop.describe()));
+        QVERIFY2((windowIds() - windowsBefore).isEmpty(), qPrintable(QStringLiteral("a new window: ") + desktop.describe()));
+        QCOMPARE(desktop.find(script.id).frame, script.frame);
+    }
+
+    // A fresh layout window comes up whole on the screen, its frame at the
+    // screen's corner plus the padding.
+    void layoutWindowFirstShowLiesOnTheScreen()
+    {
+        Program program;
+        DesktopWindow data;
+        QVERIFY2(startWithFirstWindow(program, data), qPrintable(failure));
+        QVERIFY(desktop.activate(data));
+        QVERIFY(desktop.keys({QStringLiteral("ctrl+l")}));
+        DesktopWindow layout = desktop.waitForWindow(startupFileName(MiscStrings::Misc18), ReactionTimeout);
+        QVERIFY2(layout.id != 0, qPrintable(desktop.describe()));
+        const QRect screen = desktop.screen();
+        const auto placed = [&] {
+            layout = desktop.find(layout.id);
+            return layout.frame.topLeft() - screen.topLeft() == QPoint(20, 20);
+        };
+        QVERIFY2(waitUntil(placed, ReactionTimeout), qPrintable(desktop.describe()));
+        QVERIFY2(screen.contains(layout.frame), qPrintable(desktop.describe()));
+    }
+
 private:
+    QSet<unsigned long> windowIds() const
+    {
+        QSet<unsigned long> ids;
+        for (const DesktopWindow &window : desktop.windows())
+            ids.insert(window.id);
+        return ids;
+    }
+
+    // Shows the plot-script window from the data window's menu.
+    bool showPlotScript(const DesktopWindow &data, DesktopWindow &script)
+    {
+        if (!desktop.activate(data) || !desktop.keys(PlotScriptKeys))
+            return false;
+        script = desktop.waitForWindow(startupFileName(MiscStrings::Misc17), ReactionTimeout);
+        return script.id != 0;
+    }
+
+    // Starts the program and shows the plot-script window from its first data window.
+    bool startWithPlotScript(Program &program, DesktopWindow &data, DesktopWindow &script)
+    {
+        if (!startWithFirstWindow(program, data))
+            return false;
+        if (showPlotScript(data, script))
+            return true;
+        failure = QStringLiteral("no plot-script window: ") + desktop.describe();
+        return false;
+    }
+
     // Starts the program and waits for its first data window; false with the reason in failure.
     bool startWithFirstWindow(Program &program, DesktopWindow &window)
     {

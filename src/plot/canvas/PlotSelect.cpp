@@ -13,7 +13,9 @@ using OrderListWalk::walkMembers;
 
 void Plot::updateLowRect(const QRectF &low)
 {
-    const QRectF s = MapRectLowToScreen(low);
+    // Only the part on the canvas is repainted: an item far off it has
+    // screen coordinates that no int holds.
+    const QRectF s = MapRectLowToScreen(low).intersected(QRectF(rect()));
     if (!(s.width() > 0 && s.height() > 0) || !std::isfinite(s.width()) || !std::isfinite(s.height()))
         return;
     const int left = qRound(s.x());

@@ -121,26 +121,26 @@ public:
     int buildAddObject(const PlotObject &object, int group, int position, bool select, bool report) override;
     int buildAddGroup(int parent, int position, int groupClass) override;
     void buildDeleteOrderListItem(int group, int entry, bool report) override;
-    void buildEditLabel(int entry, const PlotLabel &before, const PlotLabel &after);
+    void buildEditLabel(int entry, const PlotLabel &before, const PlotLabel &after) override;
     void buildEditObject(int entry, const PlotObject &before, const PlotObject &after) override;
     void buildMoveOrderListItem(int entry, const QPointF &offset, bool repaint, bool recalcGroups) override;
-    void buildMovePieSegment(int entry, int segment, const QPointF &offset, bool recalc);
-    void buildRebuildThePlot(int mode);
+    void buildMovePieSegment(int entry, int segment, const QPointF &offset, bool recalc) override;
+    void buildRebuildThePlot(int mode) override;
     void buildRecalcGroupFrame(int group);
     void buildResizeObject(int entry, const QRectF &oldFrame, const QRectF &newFrame, bool repaintAll,
                            bool recalcGroups) override;
-    void buildSetDisplayLegend(bool on);
-    void buildSetDisplayTitle(bool on);
-    void buildSetDisplayFitEqn(bool on);
-    void buildShiftListOrderItem(int group, int entry, bool up, bool toEnd);
-    void buildTriggerUndoToolRefresh();
-    void buildTriggerRedoToolRefresh();
+    void buildSetDisplayLegend(bool on) override;
+    void buildSetDisplayTitle(bool on) override;
+    void buildSetDisplayFitEqn(bool on) override;
+    void buildShiftListOrderItem(int group, int entry, bool up, bool toEnd) override;
+    void buildTriggerUndoToolRefresh() override;
+    void buildTriggerRedoToolRefresh() override;
     void buildUndoRecalcGroupFrames(int group) override;
     void buildDoRecalcGroupFrames(int group) override;
     void buildUndoRecalcGroupList(int group) override;
     void buildDoRecalcGroupList(int group) override;
-    void buildUndoSetLegend(const QRectF &frame, int group);
-    void buildSetLegend(const QRectF &frame, int group);
+    void buildUndoSetLegend(const QRectF &frame, int group) override;
+    void buildSetLegend(const QRectF &frame, int group) override;
     void buildSavePlotState();
     // A selection step inside an edit's macro: undo puts the selection back.
     // Selecting is no edit, so the window is not marked changed.
@@ -148,9 +148,9 @@ public:
     // The line is already changed; nothing while undo is off.
     void buildSetLinePosition(int entry, const QLineF &before, const QLineF &after) override;
     // items become a user group at the reserved entry; undo dissolves it.
-    void buildGroupPlotItems(int parent, int entry, const QVector<int> &items, bool unselect, bool select);
+    void buildGroupPlotItems(int parent, int entry, const QVector<int> &items, bool unselect, bool select) override;
     // The group's members go to the holding group; undo groups them again.
-    void buildUngroupPlotItem(int holder, int group, bool unselect, bool select);
+    void buildUngroupPlotItem(int holder, int group, bool unselect, bool select) override;
 
     // The zoom in percent, 100 at 72 dots per inch.
     double getPlotZoom() const;

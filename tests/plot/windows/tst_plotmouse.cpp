@@ -710,8 +710,12 @@ void tst_PlotMouse::toolChosenTwice()
     x.limits.setFixBoth();
     QApplication::setDoubleClickInterval(interval);
     f.plot->receiveCurrentToolChanged(tool);
-    if (!doubleClick)
+    if (!doubleClick) {
         QTest::qWait(interval + 20);
+        // On a loaded machine the wait can end in its sleep, past the timer
+        // without having run it.
+        QCoreApplication::processEvents();
+    }
     f.plot->receiveCurrentToolChanged(tool);
     if (tool == 0)
         QCOMPARE(f.selected().size(), doubleClick ? 2 : 0);

@@ -1,4 +1,5 @@
 #include "EditingFixtures.h"
+#include "PlotItemsFuzzing.h"
 
 #include "app/MessageCatcher.h"
 
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -249,6 +252,8 @@ private slots:
     void clipboardRecords_data();
     void clipboardRecords();
     void damagedRecordStops();
+    void keptFuzzInputs_data();
+    void keptFuzzInputs();
     void layoutObjectIsDroppedInPlotWindow();
     void crlfTextBecomesRows();
     void pastedPictureTakesItsFrame_data();
@@ -1593,6 +1598,30 @@ void tst_PlotEditing::damagedRecordStops()
         QCOMPARE(messages.texts.size(), 1);
         messages.texts.clear();
     }
+}
+
+void tst_PlotEditing::keptFuzzInputs_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/plotitems/fail"));
+    const QStringList names = dir.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable(name)) << file.readAll();
+    }
+}
+
+// The inputs that once broke the plot-items and undo-record readers (items
+// selected far off the page overflowed the repaint's coordinates) read to a
+// sound order list; the sanitizer builds catch what went wrong inside.
+void tst_PlotEditing::keptFuzzInputs()
+{
+    QFETCH(QByteArray, input);
+    // A damaged record is reported: the message is answered here.
+    MessageCatcher messages;
+    QVERIFY(PlotItemsFuzzing::run(input));
 }
 
 // A plot placed on the layout page means nothing inside a plot window.
