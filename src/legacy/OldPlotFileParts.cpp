@@ -53,7 +53,7 @@ void readMarkerLists(QDataStream &stream, QVector<MarkerPt> &markers, int count)
         return;
     const int first = markers.size();
     markers.reserve(first + count);
-    if (count >= 65536 && qEnvironmentVariableIsEmpty("NOPREFAULT"))
+    if (count >= 65536)
         prefaultForWriting(markers.constData() + first, size_t(count) * sizeof(MarkerPt));
     QIODevice *device = stream.device();
     const qint64 base = device ? device->pos() : 0;

@@ -31,6 +31,7 @@ private slots:
     void refusals();
     void pastedPicture_data();
     void pastedPicture();
+    void copiedPictureObjectPastesAsItself();
 };
 
 namespace
@@ -210,6 +211,29 @@ void tst_PictOpen::pastedPicture()
     window->undoStack()->undo();
     QVERIFY(onlyPicture(*plot) == nullptr);
     QVERIFY(onlyImage(*plot) == nullptr);
+    QApplication::clipboard()->clear();
+}
+
+// Copying a picture object puts the plot's items on the clipboard, which
+// paste back as a picture object holding the same bytes.
+void tst_PictOpen::copiedPictureObjectPastesAsItself()
+{
+    auto window = newPlotWindow();
+    Plot *plot = window->getPlot();
+    const QByteArray pict = readPictFile(QFINDTESTDATA("fixtures/pict/palette.pict"));
+    QVERIFY(!addPictToPlot(window.get(), pict));
+    QVERIFY(!plot->doCopy());
+    window->undoStack()->clear();
+    QVERIFY(plot->doPaste());
+    QCOMPARE(window->undoStack()->count(), 1);
+    int pictures = 0;
+    for (const PlotObject &object : plot->getObjects())
+        if (const auto *p = dynamic_cast<const MacPictObject *>(object.getObject())) {
+            ++pictures;
+            QCOMPARE(p->getPictData(), pict);
+            QCOMPARE(plot->MapRectRefToLow(p->getBox()).size(), QSizeF(40, 24));
+        }
+    QCOMPARE(pictures, 2);
     QApplication::clipboard()->clear();
 }
 
