@@ -23,6 +23,8 @@ public:
     // Puts the written file in place when written is true and nothing failed
     // on the way; otherwise drops it. True when the target now holds it.
     bool commit(bool written);
+    // What went wrong with the file, as the system says it.
+    QString errorString() const { return file.errorString(); }
 
     // Tests put a device of their own between the writer and the file.
     using DeviceHook = std::function<QIODevice *(QIODevice *file)>;

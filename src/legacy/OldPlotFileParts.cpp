@@ -10,11 +10,18 @@
 #include "legacy/OldGenFitRecords.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
+#include "plot/picture/MarkerPt.h"
 
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace OldPlotFile {
 
@@ -22,7 +29,65 @@ namespace {
 
 enum { TitleBytes = 256, NameBytes = 63 };
 
+// A list of a million points is mostly fresh pages, which the first writes
+// would fault in one 4 KB page at a time; one call maps them all.
+void prefaultForWriting(const void *begin, size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr quintptr Page = 4096;
+    const quintptr first = (quintptr(begin) + Page - 1) & ~(Page - 1);
+    const quintptr last = (quintptr(begin) + bytes) & ~(Page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), size_t(last - first), MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(bytes);
+#endif
+}
+
 } // namespace
+
+void readMarkerLists(QDataStream &stream, QVector<MarkerPt> &markers, int count)
+{
+    if (count <= 0)
+        return;
+    const int first = markers.size();
+    markers.reserve(first + count);
+    if (count >= 65536)
+        prefaultForWriting(markers.constData() + first, size_t(count) * sizeof(MarkerPt));
+    QIODevice *device = stream.device();
+    const qint64 base = device ? device->pos() : 0;
+    // A device that can seek serves the three lists side by side in chunks,
+    // so that each point is made once from its three values. Otherwise the
+    // x and y lists are held whole until the variable list arrives.
+    const bool sideBySide = device && !device->isSequential();
+    const int chunk = sideBySide ? std::min(count, 16384) : count;
+    std::vector<short> x(static_cast<size_t>(chunk)), y(static_cast<size_t>(chunk));
+    std::vector<short> index(static_cast<size_t>(std::min(count, 16384)));
+    for (int done = 0; done < count;) {
+        const int n = std::min(int(index.size()), count - done);
+        if (sideBySide) {
+            device->seek(base + 2 * qint64(done));
+            readInt16Array(stream, x.data(), n);
+            device->seek(base + 2 * (qint64(count) + done));
+            readInt16Array(stream, y.data(), n);
+            device->seek(base + 2 * (2 * qint64(count) + done));
+        } else if (done == 0) {
+            readInt16Array(stream, x.data(), count);
+            readInt16Array(stream, y.data(), count);
+        }
+        readInt16Array(stream, index.data(), n);
+        if (stream.status() != QDataStream::Ok)
+            break;
+        const short *xs = x.data() + (sideBySide ? 0 : done);
+        const short *ys = y.data() + (sideBySide ? 0 : done);
+        for (int i = 0; i < n; ++i)
+            markers.append(MarkerPt(double(xs[i]), double(ys[i]), index[size_t(i)]));
+        done += n;
+    }
+    if (sideBySide && stream.status() == QDataStream::Ok)
+        device->seek(base + 6 * qint64(count));
+}
 
 qint64 bytesLeft(const QDataStream &stream)
 {

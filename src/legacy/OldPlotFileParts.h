@@ -10,6 +10,7 @@
 
 class DataWindow;
 class GeneralFitTable;
+class MarkerPt;
 class Plot;
 class QDataStream;
 
@@ -24,6 +25,9 @@ bool countFits(QDataStream &stream, qint64 count, qint64 itemBytes, qint64 limit
 // Length bytes of raw data; a length past the bytes left fails the stream.
 QByteArray readRawBlock(QDataStream &stream, qint64 length);
 void skipBytes(QDataStream &stream, qint64 count);
+// The three stored marker lists (x, y, variable; count values each) appended
+// to markers, each point written once. The count is checked by the caller.
+void readMarkerLists(QDataStream &stream, QVector<MarkerPt> &markers, int count);
 
 // One embedded data-window entry of the old layouts, read.
 struct EmbeddedEntry {

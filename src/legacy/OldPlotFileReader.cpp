@@ -513,32 +513,7 @@ bool readVersionGTE12(QDataStream &stream, Plot &plot, int version)
     if (h.markers > 0) {
         if (!countFits(stream, h.markers, 6, std::numeric_limits<int>::max()))
             return true;
-        // The three lists (x, y, variable) pass through one small buffer
-        // straight into the points: no list of the whole size is made and
-        // touched beside them.
-        QVector<MarkerPt> &markers = plot.getMarkerPts();
-        const int first = markers.size();
-        markers.resize(first + h.markers);
-        std::vector<short> chunk(size_t(std::min(h.markers, 65536)));
-        MarkerPt *points = markers.data() + first;
-        for (int list = 0; list < 3; ++list) {
-            for (int done = 0; done < h.markers;) {
-                const int n = std::min(int(chunk.size()), h.markers - done);
-                readInt16Array(stream, chunk.data(), n);
-                if (stream.status() != QDataStream::Ok)
-                    std::fill(chunk.begin(), chunk.begin() + n, short(0));
-                MarkerPt *to = points + done;
-                for (int i = 0; i < n; ++i) {
-                    if (list == 0)
-                        to[i].pt.setX(double(chunk[size_t(i)]));
-                    else if (list == 1)
-                        to[i].pt.setY(double(chunk[size_t(i)]));
-                    else
-                        to[i].varIndex = chunk[size_t(i)];
-                }
-                done += n;
-            }
-        }
+        readMarkerLists(stream, plot.getMarkerPts(), h.markers);
     }
     Carbon_MPv42PieInfo pie;
     if (version <= 18)

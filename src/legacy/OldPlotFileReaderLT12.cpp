@@ -693,12 +693,7 @@ bool readVersionLT12(QDataStream &stream, Plot &plot, int version)
     if (w.markerCount != 0) {
         if (!countFits(stream, w.markerCount, 6, std::numeric_limits<short>::max()))
             return true;
-        QVector<short> x(w.markerCount), y(w.markerCount), index(w.markerCount);
-        readInt16Array(stream, x.data(), w.markerCount);
-        readInt16Array(stream, y.data(), w.markerCount);
-        readInt16Array(stream, index.data(), w.markerCount);
-        for (int i = 0; i < w.markerCount; ++i)
-            plot.getMarkerPts().append(MarkerPt(double(x[i]), double(y[i]), short(index[i])));
+        readMarkerLists(stream, plot.getMarkerPts(), w.markerCount);
     }
     if (version == 7) {
         for (int i = 0; i < 10 && i < s.variables.size(); ++i) {

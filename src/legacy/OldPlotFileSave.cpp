@@ -1,12 +1,12 @@
 #include "legacy/OldPlotFile.h"
 
 #include "app/MPApplication.h"
+#include "docfiles/AtomicSave.h"
 #include "docfiles/PlotFile.h"
 #include "plot/windows/PlotWindow.h"
 #include "plot/canvas/Plot.h"
 
 #include <QDataStream>
-#include <QSaveFile>
 
 namespace OldPlotFile {
 
@@ -24,10 +24,10 @@ int saveAsOldPlotVersion(const QString &path, const Plot &plot, int version, boo
                                                    "windows.")
                                         .arg(int(MaxWrittenWindows)));
     // Written beside the old file and put in its place only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(13, file.errorString());
-    QDataStream stream(&file);
+    AtomicSave file(path);
+    if (!file.open())
+        return fail(14, file.errorString());
+    QDataStream stream(file.device());
     int result = 13;
     try {
         result = writeVersion42(stream, plot, version, withData, false);
@@ -36,12 +36,8 @@ int saveAsOldPlotVersion(const QString &path, const Plot &plot, int version, boo
     }
     if (result == 0 && stream.status() != QDataStream::Ok)
         result = 13;
-    if (result != 0) {
-        file.cancelWriting();
+    if (!file.commit(result == 0))
         return fail(result == TooManyWindows ? TooManyWindows : 13, file.errorString());
-    }
-    if (!file.commit())
-        return fail(13, file.errorString());
     return 0;
 }
 

@@ -8,7 +8,9 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -27,6 +29,98 @@ quint16 unpackNibbles(quint8 byte)
 qint16 roundedEdge(double value)
 {
     return roundToOldCoordinate(value);
+}
+
+// The cells of a table block held in memory, read in place: a table of
+// 10 x 10 cells would otherwise go through the device a thousand times.
+class BlockCursor
+{
+public:
+    BlockCursor(const char *begin, const char *end) : at(begin), end(end) {}
+    BlockCursor &operator>>(quint8 &v) { return v = take(1) ? quint8(at[-1]) : 0, *this; }
+    BlockCursor &operator>>(qint8 &v) { return v = take(1) ? qint8(at[-1]) : 0, *this; }
+    BlockCursor &operator>>(quint16 &v)
+    {
+        v = take(2) ? quint16((quint8(at[-2]) << 8) | quint8(at[-1])) : 0;
+        return *this;
+    }
+    BlockCursor &operator>>(qint16 &v)
+    {
+        quint16 u = 0;
+        *this >> u;
+        v = qint16(u);
+        return *this;
+    }
+    void readBytes(char *to, int n)
+    {
+        if (take(n))
+            std::memcpy(to, at - n, size_t(n));
+    }
+    void skip(int n) { take(n); }
+    bool ok() const { return !failed; }
+
+private:
+    bool take(int n)
+    {
+        if (failed || end - at < n) {
+            failed = true;
+            return false;
+        }
+        at += n;
+        return true;
+    }
+    const char *at;
+    const char *end;
+    bool failed = false;
+};
+
+void readBytes(QDataStream &stream, char *to, int n) { readByteArray(stream, to, n); }
+void skip(QDataStream &stream, int n) { stream.skipRawData(n); }
+bool ok(const QDataStream &stream) { return stream.status() == QDataStream::Ok; }
+void readBytes(BlockCursor &in, char *to, int n) { in.readBytes(to, n); }
+void skip(BlockCursor &in, int n) { in.skip(n); }
+bool ok(const BlockCursor &in) { return in.ok(); }
+
+// A Pascal text padded to an even length.
+template <typename In> void readCellText(In &in, QByteArray &text)
+{
+    quint8 n = 0;
+    in >> n;
+    text = QByteArray(n, '\0');
+    readBytes(in, text.data(), n);
+    if (n & 1)
+        skip(in, 1);
+    if (!ok(in))
+        text.clear();
+}
+
+template <typename In> void readTextStyle(In &in, Carbon_ETbTextStyle &t)
+{
+    in >> t.fontId >> t.textSize >> t.textStyle >> t.textColor >> t.textAlign;
+    t.textSize = atLeastOne(t.textSize);
+}
+
+template <typename In> void readNewerCell(In &in, Carbon_ETbCell &cell)
+{
+    readTextStyle(in, cell.textStyle);
+    in >> cell.hLine >> cell.vLine >> cell.fill >> cell.dimension1 >> cell.dimension2 >> cell.spare;
+    readCellText(in, cell.text);
+}
+
+template <typename In> void readOlderCell(In &in, Carbon_ETbCell &cell)
+{
+    Carbon_ETbTextStyle &t = cell.textStyle;
+    quint8 colourCode = 0;
+    in >> t.fontId >> t.textSize >> t.textStyle >> colourCode >> t.textAlign;
+    t.textSize = atLeastOne(t.textSize);
+    t.textColor = qint8(Carbon_ETbMColorConvert(qint8(colourCode)));
+    quint8 h = 0, v = 0, f = 0, skipped = 0;
+    in >> h >> v >> f >> skipped >> cell.dimension1 >> cell.dimension2 >> cell.spare;
+    cell.hLine = unpackNibbles(h);
+    cell.vLine = unpackNibbles(v);
+    cell.fill = unpackNibbles(f);
+    cell.spare = 0;
+    readCellText(in, cell.text);
 }
 
 } // namespace
@@ -50,8 +144,7 @@ QDataStream &Carbon_ETbTextStyle::writeToStream(QDataStream &stream) const
 
 QDataStream &Carbon_ETbTextStyle::readFromStream(QDataStream &stream)
 {
-    stream >> fontId >> textSize >> textStyle >> textColor >> textAlign;
-    textSize = atLeastOne(textSize);
+    readTextStyle(stream, *this);
     return stream;
 }
 
@@ -105,37 +198,20 @@ QDataStream &Carbon_ETbCell::writeToStream(QDataStream &stream) const
 
 QDataStream &Carbon_ETbCell::readText(QDataStream &stream)
 {
-    quint8 n = 0;
-    stream >> n;
-    text = QByteArray(n, '\0');
-    readByteArray(stream, text.data(), n);
-    if (n & 1)
-        stream.skipRawData(1);
-    if (stream.status() != QDataStream::Ok)
-        text.clear();
+    readCellText(stream, text);
     return stream;
 }
 
 QDataStream &Carbon_ETbCell::readFromStream(QDataStream &stream)
 {
-    textStyle.readFromStream(stream);
-    stream >> hLine >> vLine >> fill >> dimension1 >> dimension2 >> spare;
-    return readText(stream);
+    readNewerCell(stream, *this);
+    return stream;
 }
 
 QDataStream &Carbon_ETbCell::readOldETbCellFromStream(QDataStream &stream)
 {
-    quint8 colourCode = 0;
-    stream >> textStyle.fontId >> textStyle.textSize >> textStyle.textStyle >> colourCode >> textStyle.textAlign;
-    textStyle.textSize = atLeastOne(textStyle.textSize);
-    textStyle.textColor = qint8(Carbon_ETbMColorConvert(qint8(colourCode)));
-    quint8 h = 0, v = 0, f = 0, skipped = 0;
-    stream >> h >> v >> f >> skipped >> dimension1 >> dimension2 >> spare;
-    hLine = unpackNibbles(h);
-    vLine = unpackNibbles(v);
-    fill = unpackNibbles(f);
-    spare = 0;
-    return readText(stream);
+    readOlderCell(stream, *this);
+    return stream;
 }
 
 Carbon_ETbFrame::Carbon_ETbFrame(const MPTableFrameStyle &style)
@@ -167,13 +243,17 @@ Carbon_MPTable::Carbon_MPTable(const QByteArray &block, bool olderLayout)
     // The count comes from the file: it must fit in the bytes before anything is sized by it.
     if (in.status() == QDataStream::Ok && rows >= 0 && columns >= 0 && room >= count * cellSize) {
         in.skipRawData(int(2 * (count + 1)));
+        const qint64 at = in.device()->pos();
+        BlockCursor cursor(block.constData() + std::min<qint64>(at, block.size()), block.constData() + block.size());
         cells.resize(int(count));
         for (Carbon_ETbCell &cell : cells) {
             if (olderLayout)
-                cell.readOldETbCellFromStream(in);
+                readOlderCell(cursor, cell);
             else
-                cell.readFromStream(in);
+                readNewerCell(cursor, cell);
         }
+        if (!cursor.ok())
+            in.setStatus(QDataStream::ReadPastEnd);
     }
     if (in.status() != QDataStream::Ok || cells.size() != count) {
         rows = 0;

@@ -20,6 +20,8 @@
 #include <QPicture>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 Q_DECLARE_METATYPE(QVector<PListObject>)
 
 namespace {
@@ -58,6 +60,28 @@ bool readOld(const QByteArray &bytes, PlotWindow *&window, int version = -1, boo
         window = newPlotWindow();
     return OldPlotFile::readOldPlotStream(stream, *window->getPlot(), version);
 }
+
+// A device that cannot go back, like a pipe.
+class PipeBytes : public QIODevice
+{
+public:
+    explicit PipeBytes(const QByteArray &bytes) : data(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *to, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, data.size() - at);
+        std::memcpy(to, data.constData() + at, size_t(n));
+        at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray data;
+    qint64 at = 0;
+};
 
 int openDataWindows() { return app()->getDataWindowList().size(); }
 int openPlotWindows() { return app()->getPlotWindowList().size(); }
@@ -933,6 +957,47 @@ private slots:
         PlotWindow *back = nullptr;
         QVERIFY(!readOld(f.bytes(), back, 11));
         QTEST(int(back->getPlot()->getPlotSettings().axisOptions.axisThickness), "expected");
+    }
+
+    // The three marker lists are read side by side where the device can
+    // seek, and whole where it cannot; either way every point and what
+    // follows the lists come back.
+    void markerListsThroughEitherDevice_data()
+    {
+        QTest::addColumn<bool>("sequential");
+        QTest::addColumn<int>("count");
+        QTest::newRow("buffer, 3") << false << 3;
+        QTest::newRow("buffer, three chunks") << false << 40000;
+        QTest::newRow("sequential, 3") << true << 3;
+        QTest::newRow("sequential, three chunks") << true << 40000;
+    }
+    void markerListsThroughEitherDevice()
+    {
+        QFETCH(bool, sequential);
+        QFETCH(int, count);
+        PlotWindow *w = newPlotWindow();
+        Plot &plot = *w->getPlot();
+        auto expected = [](int i) { return MarkerPt(double(i % 7001 - 3500), double(-(i % 5003)), short(i % 97 - 1)); };
+        for (int i = 0; i < count; ++i)
+            plot.getMarkerPts().append(expected(i));
+        plot.getPlotSettings().fitOptions.polynomialOrder = 6;
+        QByteArray bytes = writeOld(plot, 19);
+        QBuffer buffer(&bytes);
+        PipeBytes pipe(bytes);
+        QIODevice *device = sequential ? static_cast<QIODevice *>(&pipe) : &buffer;
+        if (!sequential)
+            buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(device);
+        qint16 version = 0;
+        stream >> version;
+        PlotWindow *back = newPlotWindow();
+        QVERIFY(!OldPlotFile::readOldPlotStream(stream, *back->getPlot(), version));
+        const QVector<MarkerPt> &markers = back->getPlot()->getMarkerPts();
+        QCOMPARE(markers.size(), count);
+        for (int i = 0; i < count; ++i)
+            if (!(markers[i] == expected(i)))
+                QFAIL(qPrintable(QStringLiteral("marker %1").arg(i)));
+        QCOMPARE(back->getPlot()->getPlotSettings().fitOptions.polynomialOrder, 6);
     }
 
     void markersOutsideTheFrame_data()

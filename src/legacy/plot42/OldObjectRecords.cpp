@@ -352,9 +352,14 @@ QDataStream &Carbon_PolygonObject::readBody(QDataStream &stream)
     get(stream, byteLength);
     if (!countFits(stream, byteLength, 1))
         return stream;
-    QVector<Carbon_Point> list(byteLength / 4);
-    for (Carbon_Point &point : list)
-        get(stream, point);
+    // The points (v, h) as one array of words: a field at a time through
+    // the device costs more than the rest of the record.
+    QVector<short> words(2 * (byteLength / 4));
+    readInt16Array(stream, words.data(), words.size());
+    QVector<Carbon_Point> list;
+    list.reserve(words.size() / 2);
+    for (int i = 0; i + 1 < words.size(); i += 2)
+        list.append(Carbon_Point(int(words[i + 1]), int(words[i])));
     skip(stream, byteLength % 4);
     if (good(stream))
         points = list;

@@ -30,9 +30,11 @@ void MacPictObject::setPicture(const QByteArray &bytes, const QRectF &source)
     sourceFrame = source;
 }
 
-double MacPictObject::getTextScale(int outputKind, double resolution)
+double MacPictObject::getTextScale(int outputKind, double resolution, int deviceDpi)
 {
-    return outputKind == 2 && resolution > 0 ? 72.0 / resolution : 1.0;
+    if (outputKind == 2 && resolution > 0)
+        return 72.0 / resolution;
+    return deviceDpi > 0 ? 72.0 / deviceDpi : 1.0;
 }
 
 QRectF MacPictObject::getBoundingRect(const PlotHost *plot, int kind) const
@@ -48,7 +50,9 @@ void MacPictObject::draw(QPainter *painter, PlotHost *plot, double resolution, d
     drawBoxedContent(painter, plot, resolution, frame, selectionLevel, onScreen, Qt::TransparentMode,
                      [&](const QRectF &r) {
                          Carbon_MacPicture renderer(pictData);
-                         renderer.drawPicture(painter, r, getTextScale(outputKind, resolution));
+                         const QPaintDevice *device = painter->device();
+                         renderer.drawPicture(painter, r,
+                                              getTextScale(outputKind, resolution, device ? device->logicalDpiY() : 0));
                      });
 }
 

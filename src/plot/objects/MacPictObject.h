@@ -27,9 +27,10 @@ public:
     const QByteArray &getPictData() const { return pictData; }
     const QRectF &getSourceFrame() const { return sourceFrame; }
 
-    // The factor of the picture's text sizes: printers get 72 over the
-    // resolution, every other output 1.
-    static double getTextScale(int outputKind, double resolution);
+    // The factor of the picture's text sizes, whose points are units of the
+    // picture: printers get 72 over the resolution, every other output 72
+    // over the logical resolution of the device drawn on (1 when unknown).
+    static double getTextScale(int outputKind, double resolution, int deviceDpi = 0);
 
 private:
     QRectF sourceFrame;

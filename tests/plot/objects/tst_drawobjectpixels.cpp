@@ -107,6 +107,8 @@ private slots:
     void pictTextScale_data();
     void pictTextScale();
     void pictDrawsItsPicture();
+    void pictTextKeepsItsSize_data();
+    void pictTextKeepsItsSize();
     void tableAtItsPosition();
     void selectionMarksOnScreenOnly_data();
     void selectionMarksOnScreenOnly();
@@ -433,6 +435,52 @@ void tst_DrawObjectPixels::pictTextScale_data()
     QTest::newRow("printer at 72 dpi") << 2 << 72.0 << 1.0;
     QTest::newRow("screen at 300 dpi") << 0 << 300.0 << 1.0;
     QTest::newRow("image at 300 dpi") << 1 << 300.0 << 1.0;
+}
+
+void tst_DrawObjectPixels::pictTextKeepsItsSize_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("outputKind");
+    QTest::addColumn<bool>("onScreen");
+    QTest::newRow("screen of 96 dpi") << 96 << 0 << true;
+    QTest::newRow("screen of 72 dpi") << 72 << 0 << true;
+    QTest::newRow("image of 96 dpi") << 96 << 1 << false;
+    QTest::newRow("image of 144 dpi") << 144 << 1 << false;
+}
+
+// The points of a picture's text are units of the picture, whatever the
+// resolution of the device it is drawn on: a 40-point H in a picture drawn
+// 1:1 is as tall as a 40-pixel H.
+void tst_DrawObjectPixels::pictTextKeepsItsSize()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, outputKind);
+    QFETCH(bool, onScreen);
+    const auto plot = squarePlot(200);
+    pictwriter::PictWriter writer(pictwriter::PictWriter::V2, 0, 0, 100, 100);
+    writer.op(0x0D).word(40).longText(70, 10, "H");
+    MacPictObject pict(ref(*plot, QRectF(50, 50, 100, 100)), writer.finish(), QRectF(0, 0, 100, 100),
+                       attrs(0, 1, 7, 0, 1, 8));
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    pict.draw(&p, plot.get(), 72, 1, QRectF(0, 0, 200, 200), 0, onScreen, outputKind, false);
+    p.end();
+    int top = 200, bottom = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY(bottom >= top);
+    // The baseline stays where the picture puts it.
+    QVERIFY2(std::abs(bottom - 119) <= 1, qPrintable(QString::number(bottom)));
+    // A capital is about seven tenths of the size in any family.
+    const int height = bottom - top + 1;
+    QVERIFY2(height >= 24 && height <= 32, qPrintable(QString::number(height)));
 }
 
 void tst_DrawObjectPixels::pictTextScale()

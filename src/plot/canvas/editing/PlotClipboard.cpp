@@ -244,6 +244,15 @@ bool Plot::doPaste()
         });
         return true;
     }
+    // A PICT picture becomes a picture object drawn from its own bytes; one
+    // that holds no picture leaves the other forms to be tried.
+    if (data->hasFormat(QLatin1String(PlotClipboardRecords::PictMime))) {
+        const QByteArray pict = data->data(QLatin1String(PlotClipboardRecords::PictMime));
+        if (PlotClipboardRecords::isPlaceablePict(pict)) {
+            inMacro(MiscStrings::Misc508, [&] { PlotClipboardRecords::addPictObject(*this, pict, RootEntry, true); });
+            return true;
+        }
+    }
     if (data->hasFormat(streams.pictureMime)) {
         const QPicture picture = readQPictureFromBuffer(data->data(streams.pictureMime));
         inMacro(MiscStrings::Misc508, [&] {

@@ -26,6 +26,14 @@ QByteArray copySelectedObjects(Plot &plot, int group);
 int addObjectsFromBuffer(Plot &plot, const QByteArray &bytes, int position, bool select);
 // A table laid out at 72 dpi, centred on the page; the entry or -1.
 int addTableObject(Plot &plot, const MPTable &table, int position, bool select);
+// A PICT picture (without a file header) as a picture object the size of
+// its frame, centred on the page and scaled down to it, keeping its shape,
+// when larger; the entry, or -1 when the bytes hold no picture with an area.
+int addPictObject(Plot &plot, const QByteArray &pict, int position, bool select);
+bool isPlaceablePict(const QByteArray &pict);
+
+// The clipboard form of a PICT picture, as other programs put it there.
+extern const char *const PictMime;
 
 // The export settings asked before the whole page is copied. Without a
 // hook the settings are taken as they are.

@@ -6,6 +6,8 @@
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/ImageObject.h"
+#include "plot/objects/MacPictObject.h"
+#include "plot/objects/MacPicture.h"
 #include "plot/objects/TableObject.h"
 #include "richtext/MPTableForms.h"
 #include "richtext/TableStyles.h"
@@ -152,6 +154,36 @@ int addTableObject(Plot &plot, const MPTable &source, int position, bool select)
     const QRectF frame = table.calcTableFrame(options, 72, 1, nullptr);
     const QRectF placed = plot.RescaleFrameToFit(QRectF(QPointF(0, 0), frame.size()), true);
     const PlotObject holder(new TableObject(plot.MapPtLowToRef(placed.topLeft()), table, Attributes()));
+    const int entry = addHolder(plot, holder, 1, position == 1 ? -1 : position, select);
+    plot.checkAndReportErrors();
+    return entry;
+}
+
+const char *const PictMime = "image/x-pict";
+
+bool isPlaceablePict(const QByteArray &pict)
+{
+    const Carbon_MacPicture picture(pict);
+    const QRectF frame = picture.getPictFrame();
+    return picture.isPictureValid() && frame.width() > 0 && frame.height() > 0;
+}
+
+int addPictObject(Plot &plot, const QByteArray &pict, int position, bool select)
+{
+    if (!isPlaceablePict(pict))
+        return -1;
+    const QRectF frame = Carbon_MacPicture(pict).getPictFrame();
+    // New pictures show no frame line until the user chooses one.
+    Attributes attributes;
+    attributes.fillPattern = 0;
+    attributes.penPattern = 1;
+    attributes.foreColor = 7;
+    attributes.backColor = 0;
+    attributes.lineThickness = 1;
+    attributes.lineStyle = 8;
+    // The frame is in points, as the plot's low-resolution coordinates are.
+    const QRectF box = plot.MapRectLowToRef(plot.RescaleFrameToFit(QRectF(QPointF(0, 0), frame.size()), true));
+    const PlotObject holder(new MacPictObject(box, pict, frame, attributes));
     const int entry = addHolder(plot, holder, 1, position == 1 ? -1 : position, select);
     plot.checkAndReportErrors();
     return entry;
