@@ -423,8 +423,9 @@ const Plot::HiResRects &Plot::hiResRects() const
     static std::atomic<quint64> lastStamp{0};
     const PlotDimensions &d = m_plotSettings.dimensions;
     HiResRects &c = m_hiResRects;
-    if (c.stamp == 0 || !RectFrameMemo::sameBits(c.port, d.portRect) || !RectFrameMemo::sameBits(c.plot, d.plotRect) ||
-        !RectFrameMemo::sameBits(c.ref, d.refRect) || !RectFrameMemo::sameBits(c.origin, m_origin) ||
+    if (c.stamp == 0 || !RectFrameMemo::sameBits(c.port, d.portRect) ||
+        !RectFrameMemo::sameBits(c.plot, d.plotRect) || !RectFrameMemo::sameBits(c.ref, d.refRect) ||
+        !RectFrameMemo::sameBits(c.origin, m_origin) ||
         !RectFrameMemo::sameBits(c.resolution, m_resolution)) {
         c.ref = d.refRect;
         c.port = d.portRect;

@@ -12,8 +12,7 @@ class RectFrameMemo
 {
 public:
     // stamp: the plot's mapping stamp; detail: any further small input.
-    template <typename Compute>
-    QRectF get(quint64 stamp, const QRectF &source, int detail, Compute compute)
+    template <typename Compute> QRectF get(quint64 stamp, const QRectF &source, int detail, Compute compute)
     {
         if (stamp == 0 || stamp != m_stamp || detail != m_detail || !sameBits(source, m_source)) {
             m_frame = compute();
@@ -25,8 +24,14 @@ public:
     }
 
     // Equal bits; unlike ==, no fuzzy compare, and a NaN edge equals itself.
-    static bool sameBits(const QRectF &a, const QRectF &b) { return std::memcmp(&a, &b, sizeof(QRectF)) == 0; }
-    static bool sameBits(const QPointF &a, const QPointF &b) { return std::memcmp(&a, &b, sizeof(QPointF)) == 0; }
+    static bool sameBits(const QRectF &a, const QRectF &b)
+    {
+        return std::memcmp(&a, &b, sizeof(QRectF)) == 0;
+    }
+    static bool sameBits(const QPointF &a, const QPointF &b)
+    {
+        return std::memcmp(&a, &b, sizeof(QPointF)) == 0;
+    }
     static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
 private:

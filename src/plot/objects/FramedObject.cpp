@@ -46,8 +46,8 @@ QRectF FramedObject::getBoundingRect(const PlotHost *plot, int kind) const
     if (!hasArea())
         return QRectF(0, 0, 0, 0);
     const auto compute = [&] {
-        return widenedRect(plot->MapRectRefToLow(box), kind, getScaledLineThickness(attributes.lineThickness, 72),
-                           plot->getResolution());
+        return widenedRect(plot->MapRectRefToLow(box), kind,
+                           getScaledLineThickness(attributes.lineThickness, 72), plot->getResolution());
     };
     if (kind != 0)
         return compute();

@@ -426,7 +426,8 @@ QRectF PlotLabel::lowFrame(const PlotHost *plot, int frameKind) const
 {
     const auto compute = [&] {
         const double res = plot->getResolution();
-        return plot->MapRectScreenToLow(getBoundingRect(plot, res, res / 72.0, plot->getScreenPort(), frameKind));
+        return plot->MapRectScreenToLow(
+            getBoundingRect(plot, res, res / 72.0, plot->getScreenPort(), frameKind));
     };
     if (frameKind != 0 || labelHasSymbol())
         return compute();
@@ -436,10 +437,12 @@ QRectF PlotLabel::lowFrame(const PlotHost *plot, int frameKind) const
     const LabelOptions &o = plot->getPlotSettings().labelOptions;
     LowFrameMemo &m = lowFrameMemo;
     const auto sameText = [](const QString &a, const QString &b) { return a.isSharedWith(b) || a == b; };
-    if (stamp != 0 && m.stamp == stamp && RectFrameMemo::sameBits(m.position, position) && m.rotation == rotation &&
-        m.justification == justification && RectFrameMemo::sameBits(m.superOffset, o.superscriptOffset) &&
-        RectFrameMemo::sameBits(m.subOffset, o.subscriptOffset) && RectFrameMemo::sameBits(m.scaling, o.subSuperSize) &&
-        sameText(m.text, label.text) && m.runs == label.styleRuns && sameText(m.altFamily, o.alternateFont))
+    if (stamp != 0 && m.stamp == stamp && RectFrameMemo::sameBits(m.position, position) &&
+        m.rotation == rotation && m.justification == justification &&
+        RectFrameMemo::sameBits(m.superOffset, o.superscriptOffset) &&
+        RectFrameMemo::sameBits(m.subOffset, o.subscriptOffset) &&
+        RectFrameMemo::sameBits(m.scaling, o.subSuperSize) && sameText(m.text, label.text) &&
+        m.runs == label.styleRuns && sameText(m.altFamily, o.alternateFont))
         return m.frame;
     m.frame = compute();
     m.stamp = stamp;

@@ -212,57 +212,72 @@ void tst_PlotHitTest::edgeCases()
 void tst_PlotHitTest::framesFollowEdits_data()
 {
     QTest::addColumn<Steps>("steps");
-    const Step moveBox = [](PlotWindow &w, int box, int) { w.buildMoveOrderListItem(box, QPointF(150, 120), true, true); };
+    const Step moveBox = [](PlotWindow &w, int box, int) {
+        w.buildMoveOrderListItem(box, QPointF(150, 120), true, true);
+    };
     QTest::newRow("a box moved, the move undone and redone") << Steps{moveBox, undo, redo};
-    QTest::newRow("a box resized and the resize undone") << Steps{[](PlotWindow &w, int box, int) {
-        w.buildResizeObject(box, boxOf(*w.getPlot(), box), QRectF(100, 100, 200, 150), true, true);
-    }, undo};
-    QTest::newRow("a box's line widened and the edit undone") << Steps{[](PlotWindow &w, int box, int) {
-        const PlotObject before = w.getPlot()->getObjects().at(w.getPlot()->getOrderList().at(box).index);
-        PlotObject after = before;
-        Attributes wide = after.getObject()->getAttributes();
-        wide.lineThickness = 9;
-        after.getObject()->setAttributes(wide);
-        w.buildEditObject(box, before, after);
-    }, undo};
-    QTest::newRow("a box moved in place and the saved state restored") << Steps{[](PlotWindow &w, int box, int) {
-        w.buildSavePlotState();
-        w.getPlot()->moveListItem(box, QPointF(-60, 200), true, false, true);
-    }, undo};
-    QTest::newRow("a label's text lengthened and the edit undone") << Steps{[](PlotWindow &w, int, int text) {
-        Plot &plot = *w.getPlot();
-        w.buildEditLabel(text, *plot.getOrderListLabel(text), editedLabel(plot, text, [](PlotLabel &l) {
-            l.setText(QStringLiteral("a much longer text than before"));
-        }));
-    }, undo};
+    QTest::newRow("a box resized and the resize undone") << Steps{
+        [](PlotWindow &w, int box, int) {
+            w.buildResizeObject(box, boxOf(*w.getPlot(), box), QRectF(100, 100, 200, 150), true, true);
+        },
+        undo};
+    QTest::newRow("a box's line widened and the edit undone")
+        << Steps{[](PlotWindow &w, int box, int) {
+                     const PlotObject before =
+                         w.getPlot()->getObjects().at(w.getPlot()->getOrderList().at(box).index);
+                     PlotObject after = before;
+                     Attributes wide = after.getObject()->getAttributes();
+                     wide.lineThickness = 9;
+                     after.getObject()->setAttributes(wide);
+                     w.buildEditObject(box, before, after);
+                 },
+                 undo};
+    QTest::newRow("a box moved in place and the saved state restored")
+        << Steps{[](PlotWindow &w, int box, int) {
+                     w.buildSavePlotState();
+                     w.getPlot()->moveListItem(box, QPointF(-60, 200), true, false, true);
+                 },
+                 undo};
+    QTest::newRow("a label's text lengthened and the edit undone") << Steps{
+        [](PlotWindow &w, int, int text) {
+            Plot &plot = *w.getPlot();
+            w.buildEditLabel(text, *plot.getOrderListLabel(text), editedLabel(plot, text, [](PlotLabel &l) {
+                                 l.setText(QStringLiteral("a much longer text than before"));
+                             }));
+        },
+        undo};
     // The second edit merges into the first: one undo takes back both.
-    QTest::newRow("a label's size and turn edited") << Steps{[](PlotWindow &w, int, int text) {
-        Plot &plot = *w.getPlot();
-        w.buildEditLabel(text, *plot.getOrderListLabel(text), editedLabel(plot, text, [](PlotLabel &l) {
-            l.setFontSize(30);
-        }));
-    }, [](PlotWindow &w, int, int text) {
-        Plot &plot = *w.getPlot();
-        w.buildEditLabel(text, *plot.getOrderListLabel(text), editedLabel(plot, text, [](PlotLabel &l) {
-            l.rotation = 1;
-        }));
-    }, undo};
+    QTest::newRow("a label's size and turn edited")
+        << Steps{[](PlotWindow &w, int, int text) {
+                     Plot &plot = *w.getPlot();
+                     w.buildEditLabel(text, *plot.getOrderListLabel(text),
+                                      editedLabel(plot, text, [](PlotLabel &l) { l.setFontSize(30); }));
+                 },
+                 [](PlotWindow &w, int, int text) {
+                     Plot &plot = *w.getPlot();
+                     w.buildEditLabel(text, *plot.getOrderListLabel(text),
+                                      editedLabel(plot, text, [](PlotLabel &l) { l.rotation = 1; }));
+                 },
+                 undo};
     QTest::newRow("a label's text changed in place") << Steps{[](PlotWindow &w, int, int text) {
         Plot &plot = *w.getPlot();
         plot.getLabels()[plot.getOrderList().at(text).index].label.text += QStringLiteral(" and more");
     }};
-    QTest::newRow("a label moved and the move undone") << Steps{[](PlotWindow &w, int, int text) {
-        w.buildMoveOrderListItem(text, QPointF(-200, 40), true, true);
-    }, undo};
-    QTest::newRow("the resolution changed and changed back") << Steps{
-        [](PlotWindow &w, int, int) { w.getPlot()->ChangePlotResolution(144); },
-        [](PlotWindow &w, int, int) { w.getPlot()->ChangePlotResolution(72); }};
-    QTest::newRow("the page resized and the resize undone") << Steps{[](PlotWindow &w, int, int) {
-        const PlotDimensions before = w.getPlot()->getPlotSettings().dimensions;
-        PlotDimensions after = before;
-        after.plotRect = QRectF(0, 0, 1.5 * before.plotRect.width(), 1.5 * before.plotRect.height());
-        w.buildResizePlot(before, after);
-    }, undo};
+    QTest::newRow("a label moved and the move undone") << Steps{
+        [](PlotWindow &w, int, int text) { w.buildMoveOrderListItem(text, QPointF(-200, 40), true, true); },
+        undo};
+    QTest::newRow("the resolution changed and changed back")
+        << Steps{[](PlotWindow &w, int, int) { w.getPlot()->ChangePlotResolution(144); },
+                 [](PlotWindow &w, int, int) { w.getPlot()->ChangePlotResolution(72); }};
+    QTest::newRow("the page resized and the resize undone")
+        << Steps{[](PlotWindow &w, int, int) {
+                     const PlotDimensions before = w.getPlot()->getPlotSettings().dimensions;
+                     PlotDimensions after = before;
+                     after.plotRect =
+                         QRectF(0, 0, 1.5 * before.plotRect.width(), 1.5 * before.plotRect.height());
+                     w.buildResizePlot(before, after);
+                 },
+                 undo};
 }
 
 void tst_PlotHitTest::framesFollowEdits()
@@ -270,11 +285,13 @@ void tst_PlotHitTest::framesFollowEdits()
     QFETCH(Steps, steps);
     MasterStyleGuard style;
     MPApplication *app = MPApplication::instance();
-    PlotWindow *window = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false, false);
+    PlotWindow *window =
+        app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false, false);
     QVERIFY(window);
     Plot &plot = *window->getPlot();
     const int box = window->buildAddObject(
-        PlotObject(new BoxObject(plot.MapRectLowToRef(QRectF(100, 100, 60, 40)), Attributes())), 1, -1, false, false);
+        PlotObject(new BoxObject(plot.MapRectLowToRef(QRectF(100, 100, 60, 40)), Attributes())), 1, -1, false,
+        false);
     PlotLabel label;
     label.init();
     label.setText(QStringLiteral("text"));
