@@ -6,6 +6,7 @@
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotWindowLink.h"
+#include "plot/objects/FrameMemo.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/picture/PlotSymbols.h"
 #include "plot/settings/DefaultPlotSettings.h"
@@ -13,8 +14,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -415,21 +416,32 @@ PlotDefaults Plot::getCurrentPlotDefaults() const
 }
 
 // Beside the maps, so that they inline it: every frame query maps through
-// these rectangles. Equal bits give equal rectangles; a NaN edge simply
-// recomputes them.
+// these rectangles. Equal bits give equal rectangles and equal maps. The
+// stamps count over all plots, so that no two page geometries share one.
 const Plot::HiResRects &Plot::hiResRects() const
 {
+    static std::atomic<quint64> lastStamp{0};
     const PlotDimensions &d = m_plotSettings.dimensions;
     HiResRects &c = m_hiResRects;
-    if (!c.valid || std::memcmp(&c.port, &d.portRect, sizeof(QRectF)) != 0 ||
-        std::memcmp(&c.plot, &d.plotRect, sizeof(QRectF)) != 0) {
+    if (c.stamp == 0 || !RectFrameMemo::sameBits(c.port, d.portRect) ||
+        !RectFrameMemo::sameBits(c.plot, d.plotRect) || !RectFrameMemo::sameBits(c.ref, d.refRect) ||
+        !RectFrameMemo::sameBits(c.origin, m_origin) ||
+        !RectFrameMemo::sameBits(c.resolution, m_resolution)) {
+        c.ref = d.refRect;
         c.port = d.portRect;
         c.plot = d.plotRect;
+        c.origin = m_origin;
+        c.resolution = m_resolution;
         c.hiPort = d.getHiResPort();
         c.hiPlot = d.getHiResPlot();
-        c.valid = true;
+        c.stamp = ++lastStamp;
     }
     return c;
+}
+
+quint64 Plot::getMappingStamp() const
+{
+    return m_walkMappingStamp != 0 ? m_walkMappingStamp : hiResRects().stamp;
 }
 
 QPointF Plot::MapPtRefToHi(const QPointF &p) const

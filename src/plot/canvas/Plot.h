@@ -23,6 +23,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class DataWindow;
 class GeneralFit;
@@ -370,6 +372,7 @@ public:
 
     // The port in screen pixels.
     QRectF getScreenPort() const override;
+    quint64 getMappingStamp() const override;
     // The rectangle at an export resolution; unchanged at 72.
     static QRectF scaleRectForExport(const QRectF &rect, double resolution);
     // The screen port or the window frame, whichever is larger, plus 200.
@@ -798,16 +801,45 @@ public:
 
 private:
     // The high-resolution port and plot rectangle of the page geometry,
-    // kept until the port or the plot rectangle changes: every frame query
-    // maps through them.
+    // kept until the page geometry changes: every frame query maps through
+    // them. The stamp is new whenever any input of the maps changed.
     struct HiResRects {
-        QRectF port, plot, hiPort, hiPlot;
-        bool valid = false;
+        QRectF ref, port, plot;
+        QPointF origin;
+        double resolution = 0;
+        QRectF hiPort, hiPlot;
+        quint64 stamp = 0;
     };
     const HiResRects &hiResRects() const;
     QRectF hiResPort() const { return hiResRects().hiPort; }
     QRectF hiResPlot() const { return hiResRects().hiPlot; }
     mutable HiResRects m_hiResRects;
+    // Set by a point hit test for its walk, which changes no page geometry:
+    // the items then read the stamp without checking the geometry again.
+    quint64 m_walkMappingStamp = 0;
+
+    // The last member of the group chains hit tests walked, found in the
+    // order list as it is copied here; any change to the list drops them.
+    struct ChainEnds {
+        std::vector<PListObject> list;
+        std::vector<std::pair<int, int>> firstToLast;
+    };
+    int hitWalkStart(int first);
+    ChainEnds m_chainEnds;
+
+    // The item an entry names whose index a member walk has checked.
+    const PlotLabel *walkedLabel(const PListObject &item) const
+    {
+        return item.kind == PListObject::LabelKind && item.index >= 0 && item.index < m_labels.size()
+                   ? &m_labels.at(item.index)
+                   : nullptr;
+    }
+    AbstractPObject *walkedObject(const PListObject &item)
+    {
+        return item.kind == PListObject::ObjectKind && item.index >= 0 && item.index < m_objects.size()
+                   ? m_objects[item.index].getObject()
+                   : nullptr;
+    }
 
 public:
     // --- end of selection, frames, hit testing, marks, grouping and keys ---

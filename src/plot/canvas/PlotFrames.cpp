@@ -144,8 +144,7 @@ QRectF Plot::getLabelFrame(int slot, int kind) const
 {
     if (slot < 0 || slot >= m_labels.size() || m_labels.at(slot).isFree())
         return QRectF();
-    return MapRectScreenToLow(
-        m_labels.at(slot).getBoundingRect(this, m_resolution, m_resolution / 72.0, getScreenPort(), kind));
+    return m_labels.at(slot).lowFrame(this, kind);
 }
 
 QRectF Plot::getObjectFrame(int slot, int kind) const

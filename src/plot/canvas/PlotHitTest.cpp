@@ -3,6 +3,8 @@
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/PlotDataObject.h"
 
+#include <algorithm>
+
 using OrderListWalk::walkMembers;
 
 namespace
@@ -12,12 +14,38 @@ enum { PiePlotType = 6 };
 
 } // namespace
 
+// Equal entries give the same chain walk; a changed list is copied anew.
+// Comparing the entries in a row costs far less than following the links.
+int Plot::hitWalkStart(int first)
+{
+    ChainEnds &c = m_chainEnds;
+    if (c.list.size() != size_t(m_orderList.size()) ||
+        !std::equal(c.list.cbegin(), c.list.cend(), m_orderList.constBegin())) {
+        c.list.assign(m_orderList.constBegin(), m_orderList.constEnd());
+        c.firstToLast.clear();
+    }
+    for (const std::pair<int, int> &known : c.firstToLast)
+        if (known.first == first)
+            return known.second;
+    const int last = findOrderListEnd(first);
+    c.firstToLast.emplace_back(first, last);
+    return last;
+}
+
 int Plot::ptInOrderList(int group, const QPointF &point, int &part, bool descend, int typeFilter)
 {
     part = -1;
     const GroupObject *g = getGroupObject(group);
     if (!g || g->firstMember < 0)
         return -1;
+    // Nothing in the walk changes the page geometry, so its stamp is taken
+    // once; the outer walk's comes back afterwards.
+    struct StampScope {
+        quint64 &slot;
+        const quint64 saved;
+        ~StampScope() { slot = saved; }
+    } stampScope{m_walkMappingStamp, m_walkMappingStamp};
+    m_walkMappingStamp = hiResRects().stamp;
     const bool pie = m_plotSettings.plotType == PiePlotType;
     int found = -1;
     // Back to front: what is drawn on top is met first.
@@ -25,11 +53,10 @@ int Plot::ptInOrderList(int group, const QPointF &point, int &part, bool descend
         const PListObject &item = m_orderList.at(entry);
         if (!item.isVisible())
             return true;
-        const int level = item.getSelectionLevel();
         if (item.kind == PListObject::LabelKind) {
             if (typeFilter != -1 && typeFilter != 0)
                 return true;
-            const PlotLabel *label = getOrderListLabel(entry);
+            const PlotLabel *label = walkedLabel(item);
             if (!label || label->isFree())
                 return true;
             if (item.isSelected()) {
@@ -46,13 +73,14 @@ int Plot::ptInOrderList(int group, const QPointF &point, int &part, bool descend
             }
             return true;
         }
-        AbstractPObject *object = getOrderListObject(entry);
+        AbstractPObject *object = walkedObject(item);
         if (!object)
             return true;
         const int type = object->getType();
         if (typeFilter != -1 && type != GroupObjectType && type != typeFilter)
             return true;
         if ((type == typeFilter || typeFilter == -1) && item.isSelected()) {
+            const int level = item.getSelectionLevel();
             const int handle = object->ptInCorner(this, point, level);
             if (handle >= 0) {
                 part = handle;
@@ -114,7 +142,7 @@ int Plot::ptInOrderList(int group, const QPointF &point, int &part, bool descend
         }
         found = entry;
         return false;
-    }, findOrderListEnd(g->firstMember));
+    }, hitWalkStart(g->firstMember));
     return found;
 }
 

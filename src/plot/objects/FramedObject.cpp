@@ -45,8 +45,13 @@ QRectF FramedObject::getBoundingRect(const PlotHost *plot, int kind) const
 {
     if (!hasArea())
         return QRectF(0, 0, 0, 0);
-    return widenedRect(plot->MapRectRefToLow(box), kind, getScaledLineThickness(attributes.lineThickness, 72),
-                       plot->getResolution());
+    const auto compute = [&] {
+        return widenedRect(plot->MapRectRefToLow(box), kind,
+                           getScaledLineThickness(attributes.lineThickness, 72), plot->getResolution());
+    };
+    if (kind != 0)
+        return compute();
+    return boundsMemo.get(plot->getMappingStamp(), box, attributes.lineThickness, compute);
 }
 
 bool FramedObject::ptInObject(const PlotHost *plot, const QPointF &point) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/objects/FrameMemo.h"
 #include "plot/objects/PlotObject.h"
 
 #include <functional>
@@ -43,4 +44,8 @@ protected:
                           const std::function<void(const QRectF &)> &content);
 
     QRectF box;
+
+private:
+    // The kind-0 bounding rectangle that hit tests ask for again and again.
+    mutable RectFrameMemo boundsMemo;
 };

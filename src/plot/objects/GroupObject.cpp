@@ -155,7 +155,8 @@ QRectF GroupObject::getBoundingRect(const PlotHost *plot, int kind) const
 {
     if (frame.width() <= 0 || frame.height() <= 0)
         return QRectF(0, 0, 0, 0);
-    const QRectF r = plot->MapRectRefToLow(frame);
+    const QRectF r =
+        lowFrameMemo.get(plot->getMappingStamp(), frame, 0, [&] { return plot->MapRectRefToLow(frame); });
     switch (kind) {
     case 1: return r.adjusted(-1, -1, 1, 1);
     case 2: return r.adjusted(-20, -20, 20, 20);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/objects/FrameMemo.h"
 #include "plot/objects/PlotObject.h"
 
 // The node of the order list that holds a chain of member entries. The root
@@ -53,4 +54,8 @@ public:
     short groupClass = NoGroupClass;
     short selectedEntry = -1;
     short hitEntry = -1;
+
+private:
+    // The frame mapped to low resolution, asked for on every hit test.
+    mutable RectFrameMemo lowFrameMemo;
 };

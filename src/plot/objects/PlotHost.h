@@ -46,6 +46,10 @@ public:
     virtual QVector<QPointF> MapVectorLowToRef(const QVector<QPointF> &v) const = 0;
     virtual QVector<QPointF> MapVectorRefToLocal(const QVector<QPointF> &v, const QRectF &frame) const = 0;
     virtual QRectF getScreenPort() const = 0;
+    // Changes whenever any of the maps above may give another result, and
+    // never takes the same value twice, across plots too: a frame kept with
+    // the stamp it was mapped under holds while the stamp stays the same.
+    virtual quint64 getMappingStamp() const = 0;
 
     // The recorded picture and the symbols over it.
     virtual bool drawPlotPic(QPainter *painter, const QRectF &target, double resolution) = 0;

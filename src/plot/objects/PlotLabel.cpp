@@ -6,6 +6,7 @@
 #include "core/Geometry.h"
 #include "core/GeometryInline.h"
 #include "core/StreamHelpers.h"
+#include "plot/objects/FrameMemo.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/SelectionMarks.h"
 #include "plot/settings/PlotSettings.h"
@@ -423,8 +424,38 @@ void PlotLabel::resize(PlotHost *plot, const QRectF &oldFrame, const QRectF &new
 
 QRectF PlotLabel::lowFrame(const PlotHost *plot, int frameKind) const
 {
-    const double res = plot->getResolution();
-    return plot->MapRectScreenToLow(getBoundingRect(plot, res, res / 72.0, plot->getScreenPort(), frameKind));
+    const auto compute = [&] {
+        const double res = plot->getResolution();
+        return plot->MapRectScreenToLow(
+            getBoundingRect(plot, res, res / 72.0, plot->getScreenPort(), frameKind));
+    };
+    if (frameKind != 0 || labelHasSymbol())
+        return compute();
+    // What the measure and the maps read: a text still shared with the memo
+    // is equal without comparing it.
+    const quint64 stamp = plot->getMappingStamp();
+    const LabelOptions &o = plot->getPlotSettings().labelOptions;
+    LowFrameMemo &m = lowFrameMemo;
+    const auto sameText = [](const QString &a, const QString &b) { return a.isSharedWith(b) || a == b; };
+    if (stamp != 0 && m.stamp == stamp && RectFrameMemo::sameBits(m.position, position) &&
+        m.rotation == rotation && m.justification == justification &&
+        RectFrameMemo::sameBits(m.superOffset, o.superscriptOffset) &&
+        RectFrameMemo::sameBits(m.subOffset, o.subscriptOffset) &&
+        RectFrameMemo::sameBits(m.scaling, o.subSuperSize) && sameText(m.text, label.text) &&
+        m.runs == label.styleRuns && sameText(m.altFamily, o.alternateFont))
+        return m.frame;
+    m.frame = compute();
+    m.stamp = stamp;
+    m.position = position;
+    m.rotation = rotation;
+    m.justification = justification;
+    m.text = label.text;
+    m.runs = label.styleRuns;
+    m.superOffset = o.superscriptOffset;
+    m.subOffset = o.subscriptOffset;
+    m.scaling = o.subSuperSize;
+    m.altFamily = o.alternateFont;
+    return m.frame;
 }
 
 bool PlotLabel::ptInLabel(const PlotHost *plot, const QPointF &point) const

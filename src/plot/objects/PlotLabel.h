@@ -85,6 +85,8 @@ public:
     bool ptInMarker(const PlotHost *plot, const QPointF &point) const;
     QRectF getLocalFrame(QPainter *painter, const PlotHost *plot, double resolution, double scale, const QRectF &frame,
                          int frameKind) const;
+    // The frame in low-resolution coordinates at the plot's resolution.
+    QRectF lowFrame(const PlotHost *plot, int frameKind) const;
 
     // The text scale that gives a label's text scale × its point size in
     // device units whatever the device's dots per inch.
@@ -110,5 +112,20 @@ private:
     void drawSymbol(QPainter *painter, const PlotHost *plot, double resolution, double scale, const QPointF &anchor);
     void drawSwatch(QPainter *painter, const PlotHost *plot, const VariableSettings &variable, double resolution,
                     const QRectF &swatch) const;
-    QRectF lowFrame(const PlotHost *plot, int frameKind) const;
+
+    // The kind-0 low-resolution frame of a label without a symbol, kept with
+    // everything it was made of; hit tests ask for it over and over. A
+    // symbol's frame follows the plot's variables and is not kept.
+    struct LowFrameMemo {
+        quint64 stamp = 0;
+        QPointF position;
+        short rotation = 0;
+        short justification = 0;
+        QString text;
+        QList<MPStyleRun> runs;
+        double superOffset = 0, subOffset = 0, scaling = 0;
+        QString altFamily;
+        QRectF frame;
+    };
+    mutable LowFrameMemo lowFrameMemo;
 };
