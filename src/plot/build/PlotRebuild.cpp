@@ -159,6 +159,7 @@ void Plot::clearPlot(int mode, int scriptFlags)
     s.pieInfo.segmentCount = 0;
     m_plotNotBuilt = false;
     m_markerPts.clear();
+    ++m_markerEdits;
     m_bubblePts.clear();
     m_oldPlotPicture.clear();
     m_oldFPicture.clear();
@@ -179,6 +180,7 @@ void Plot::clearThisPlot()
     s.noIdentifyLabels = false;
     s.pieInfo.segmentCount = 0;
     m_markerPts.clear();
+    ++m_markerEdits;
     m_bubblePts.clear();
     m_oldPlotPicture.clear();
     m_oldFPicture.clear();

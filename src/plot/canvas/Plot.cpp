@@ -358,7 +358,10 @@ bool Plot::drawPlotPic(QPainter *painter, const QRectF &target, double resolutio
 
 void Plot::drawPlotSymbols(QPainter *painter, const QRectF &target, double resolution) const
 {
-    ::drawPlotSymbols(painter, m_plotSettings, m_colorTable, m_markerPts, target, resolution);
+    // A build records the picture as it makes the markers. Both counts only
+    // grow, so their sum changes with either and never comes back.
+    const quint64 key = m_plotPic.modificationCount() + m_markerEdits;
+    ::drawPlotSymbols(painter, m_plotSettings, m_colorTable, m_markerPts, target, resolution, &m_markerRuns, key);
 }
 
 void Plot::drawBubbleSymbols(QPainter *painter, const QRectF &target, double resolution) const

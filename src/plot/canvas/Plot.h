@@ -8,6 +8,7 @@
 #include "plot/objects/PlotLabel.h"
 #include "plot/objects/PlotObject.h"
 #include "plot/picture/MarkerPt.h"
+#include "plot/picture/PlotSymbols.h"
 #include "plot/picture/PlotPic.h"
 #include "plot/settings/CatInfo.h"
 #include "plot/settings/PlotDefaults.h"
@@ -397,7 +398,12 @@ public:
     // The recorded drawing and the points whose symbols are drawn over it.
     PlotPic &getPlotPic() { return m_plotPic; }
     const PlotPic &getPlotPic() const { return m_plotPic; }
-    QVector<MarkerPt> &getMarkerPts() { return m_markerPts; }
+    // Whoever takes the list to change it changes what the marker runs were made for.
+    QVector<MarkerPt> &getMarkerPts()
+    {
+        ++m_markerEdits;
+        return m_markerPts;
+    }
     const QVector<MarkerPt> &getMarkerPts() const { return m_markerPts; }
     BubblePts &getBubblePts() { return m_bubblePts; }
     const BubblePts &getBubblePts() const { return m_bubblePts; }
@@ -1434,6 +1440,9 @@ private:
     bool m_showRulers = false;
     PlotPic m_plotPic;
     QVector<MarkerPt> m_markerPts;
+    // Bumped where the list is changed outside a recording of the picture.
+    quint64 m_markerEdits = 0;
+    mutable MarkerRuns m_markerRuns;
     BubblePts m_bubblePts;
     QVector<int> m_archiveDataList;
     bool m_hasArchivedData = false;

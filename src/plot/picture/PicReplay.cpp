@@ -211,6 +211,7 @@ private:
                box.bottom() + reach < area.top() || box.top() - reach > area.bottom();
     }
     void leaveOutUnseenLines(double penWidth);
+    bool skipChunk(const PlotPic::LineChunk &c);
     bool vectorRuns(const QPen &pen) const;
     void drawRuns();
     void clipToAxis(QRectF &r) const;
@@ -353,6 +354,34 @@ void PicReplay::leaveOutUnseenLines(double penWidth)
             lines[kept++] = l;
     }
     pendingLines.resize(kept);
+}
+
+// A run whose lines all miss the repainted part leaves only its last point
+// and its batch behind, as its replay would.
+bool PicReplay::skipChunk(const PlotPic::LineChunk &c)
+{
+    const int pattern = pic.linePat.pattern;
+    // A dash pattern carries its phase from line to line.
+    if (c.styled && pattern != 0 && pattern != 8)
+        return false;
+    const bool solid = c.lines || (c.styled && pattern == 0);
+    const double l = mapX(c.left);
+    const double r = mapX(c.right);
+    const double t = mapY(c.top);
+    const double b = mapY(c.bottom);
+    QRectF box(QPointF(std::min({l, r, pic.penPos.x()}), std::min({t, b, pic.penPos.y()})),
+               QPointF(std::max({l, r, pic.penPos.x()}), std::max({t, b, pic.penPos.y()})));
+    if (!finite(box) || (solid && !missesArea(box, painter->pen().widthF())))
+        return false;
+    QPointF last;
+    if (!mapStoredPoint(pic.picBytes.constData() + c.lastPoint + 1, last))
+        return false;
+    if (solid && batch != SolidBatch) {
+        flushLines();
+        batch = SolidBatch;
+    }
+    pic.penPos = last;
+    return true;
 }
 
 void PicReplay::drawPending()
@@ -770,7 +799,16 @@ bool PicReplay::run()
     bool stopped = false;
     // The polygon buffer of the replay keeps its room from one replay to the next.
     QVector<QPointF> &points = pic.replayPoints;
+    const QVector<PlotPic::LineChunk> *chunks = area.isNull() ? nullptr : &pic.lineChunks();
+    int nextChunk = 0;
     for (qint64 pos = 0; pos < length;) {
+        if (chunks && nextChunk < chunks->size() && chunks->at(nextChunk).start <= pos) {
+            const PlotPic::LineChunk &c = chunks->at(nextChunk++);
+            if (c.start == pos && skipChunk(c)) {
+                pos = c.end;
+                continue;
+            }
+        }
         const unsigned char opcode = (unsigned char)bytes[pos];
         if (opcode > PlotPic::LastOpcode) {
             stopped = true;
@@ -982,6 +1020,65 @@ bool PicReplay::run()
     flushLines();
     painter->setBackgroundMode(mode);
     return stopped;
+}
+
+const QVector<PlotPic::LineChunk> &PlotPic::lineChunks()
+{
+    if (chunksBuilt && chunksFor == modifications)
+        return chunks;
+    chunks.clear();
+    const char *bytes = picBytes.constData();
+    const qint64 length = recordedLength();
+    LineChunk c;
+    int commands = 0;
+    bool open = false;
+    bool usable = true;
+    const auto close = [&](qint64 end) {
+        if (open && usable && commands > 1) {
+            c.end = qint32(end);
+            chunks.append(c);
+        }
+        open = false;
+    };
+    for (qint64 pos = 0; pos < length;) {
+        const unsigned char opcode = (unsigned char)bytes[pos];
+        const qint64 n = opcode > LastOpcode ? -1 : commandLength(bytes, length, pos);
+        if (n < 0)
+            break;
+        const bool pen = opcode == MoveTo || opcode == LineTo || opcode == M_off || opcode == L_off;
+        if (!pen || commands == LineChunkCommands)
+            close(pos);
+        if (pen) {
+            double x = 0;
+            double y = 0;
+            ReadXY(bytes + pos + 1, &x, &y);
+            if (!open) {
+                c = LineChunk();
+                c.start = qint32(pos);
+                c.left = c.right = x;
+                c.top = c.bottom = y;
+                commands = 0;
+                usable = true;
+                open = true;
+            }
+            // A point that is not finite is left out of the replay; its run
+            // is replayed whole.
+            usable = usable && std::isfinite(x) && std::isfinite(y);
+            c.left = std::min(c.left, x);
+            c.right = std::max(c.right, x);
+            c.top = std::min(c.top, y);
+            c.bottom = std::max(c.bottom, y);
+            c.lastPoint = qint32(pos);
+            c.lines = c.lines || opcode == LineTo;
+            c.styled = c.styled || opcode == L_off;
+            ++commands;
+        }
+        pos += n;
+    }
+    close(length);
+    chunksFor = modifications;
+    chunksBuilt = true;
+    return chunks;
 }
 
 bool PlotPic::drawPPic(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &plotPalette,

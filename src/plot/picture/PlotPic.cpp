@@ -78,6 +78,7 @@ PlotPic::~PlotPic() = default;
 
 void PlotPic::initPlotPic(const QRectF &frame)
 {
+    ++modifications;
     // A picture recorded again writes into the room it already has, so a
     // rebuild of a large plot neither copies nor touches new memory. Room
     // shared with a copy is left to the copy.
@@ -97,6 +98,7 @@ void PlotPic::initPlotPic(const QRectF &frame)
 
 bool PlotPic::closePlotPic()
 {
+    ++modifications;
     if (writePos > 0) {
         picBytes.truncate(writePos);
         // Room kept for the next recording, unless most of it would lie idle.
@@ -115,6 +117,7 @@ void PlotPic::setByteLimit(qint64 limit)
 
 void PlotPic::clearPlotPic()
 {
+    ++modifications;
     picBytes.clear();
     writePos = 0;
     polyCount = 0;
@@ -131,6 +134,7 @@ void PlotPic::growPlotPic(int n)
 
 void PlotPic::setPicBytes(const QByteArray &bytes)
 {
+    ++modifications;
     picBytes = bytes;
     writePos = 0;
     polyCount = 0;
@@ -1101,6 +1105,7 @@ bool PlotPic::convertFromOldMPPict(const QByteArray &bytes)
         closePlotPic();
     else if (writePos == 0)
         picBytes.clear();
+    ++modifications;
     return !failed;
 }
 

@@ -64,6 +64,9 @@ public:
     void setPicBytes(const QByteArray &bytes);
     // The bytes that hold commands: up to the write position while recording.
     int recordedLength() const;
+    // Changes with every change of the recorded bytes: a key for what is
+    // derived from them.
+    quint64 modificationCount() const { return modifications; }
 
     // Recording; each appends one command. Nothing is written before a
     // recording is started or after it failed.
@@ -179,6 +182,7 @@ private:
     // when the recording is not started or has failed.
     char *room(qint64 length)
     {
+        ++modifications;
         if (writePos < 0 || qint64(writePos) + length >= picBytes.size()) {
             if (!makeRoom(length))
                 return nullptr;
@@ -212,6 +216,23 @@ private:
     void recordRectShorts(unsigned char opcode, const QRectF &r, int count, short a, short b);
     const QBitmap &patternBitmap(bool horizontal);
 
+    // A run of pen moves and lines with the box of its stored points, so that
+    // a replay for a small part of the target can jump over runs that cannot
+    // reach it. Nothing in a run changes the pen, the colours or the clip.
+    struct LineChunk {
+        qint32 start = 0;
+        qint32 end = 0;
+        qint32 lastPoint = 0;
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+        bool lines = false;  // LineTo: solid lines in the painter's pen
+        bool styled = false; // L_off: lines in the current line pattern
+    };
+    enum { LineChunkCommands = 256 };
+    const QVector<LineChunk> &lineChunks();
+
     friend class PicReplay;
 
     QByteArray picBytes;
@@ -235,4 +256,8 @@ private:
     QVector<QLineF> replayLines;
     bool recordingFailed = false;
     qint64 byteLimit;
+    quint64 modifications = 0;
+    QVector<LineChunk> chunks;
+    quint64 chunksFor = 0;
+    bool chunksBuilt = false;
 };

@@ -62,6 +62,43 @@ bool outside(const QRectF &area, const QPointF &q, double reach)
            q.y() - reach > area.bottom();
 }
 
+bool outsideBox(const QRectF &area, const QRectF &box, double reach)
+{
+    return box.right() + reach < area.left() || box.left() - reach > area.right() ||
+           box.bottom() + reach < area.top() || box.top() - reach > area.bottom();
+}
+
+enum { MarkerRunLength = 256 };
+
+// Runs of markers with the box of their finite positions; a run with a
+// position that is not finite is left out and so always drawn.
+void makeMarkerRuns(MarkerRuns &runs, const QVector<MarkerPt> &markers, quint64 key)
+{
+    runs.runs.clear();
+    const MarkerPt *m = markers.constData();
+    const int n = markers.size();
+    for (int begin = 0; begin < n; begin += MarkerRunLength) {
+        const int end = std::min(n, begin + MarkerRunLength);
+        double l = m[begin].pt.x();
+        double r = l;
+        double t = m[begin].pt.y();
+        double b = t;
+        bool usable = true;
+        for (int i = begin; i < end; ++i) {
+            const QPointF &p = m[i].pt;
+            usable = usable && std::isfinite(p.x()) && std::isfinite(p.y());
+            l = std::min(l, p.x());
+            r = std::max(r, p.x());
+            t = std::min(t, p.y());
+            b = std::max(b, p.y());
+        }
+        if (usable)
+            runs.runs.append({begin, end, l, t, r, b});
+    }
+    runs.key = key;
+    runs.built = true;
+}
+
 } // namespace
 
 QRectF paintedArea(const QPainter *painter)
@@ -114,7 +151,8 @@ QColor getBackColor(const PlotSettings &settings, const QVector<QColor> &palette
 }
 
 void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
-                     const QVector<MarkerPt> &markers, const QRectF &target, double resolution)
+                     const QVector<MarkerPt> &markers, const QRectF &target, double resolution,
+                     MarkerRuns *runs, quint64 key)
 {
     if (painter == nullptr || markers.isEmpty())
         return;
@@ -127,7 +165,33 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
     MarkerStamps stamps(painter);
     QPointF previous;
     int previousIndex = -1;
+    // The widest reach of any marker, for runs that hold several variables.
+    double widest = markerReach(firstSize, scale, penWidth);
+    for (const VariableSettings &variable : settings.variables)
+        widest = std::max(widest, markerReach(variable.main.markerSize, scale, penWidth));
+    if (runs && !area.isNull() && (!runs->built || runs->key != key))
+        makeMarkerRuns(*runs, markers, key);
+    const bool jump = runs && !area.isNull();
+    int nextRun = 0;
     for (int i = 0; i < markers.size(); ++i) {
+        if (jump && nextRun < runs->runs.size() && runs->runs.at(nextRun).begin <= i) {
+            const MarkerRuns::Run &run = runs->runs.at(nextRun++);
+            if (run.begin == i && run.end > i + 1) {
+                // The box's corners mapped bound the mapped points: the map
+                // moves each axis alone and in one direction.
+                const QRectF box = QRectF(MapPoint(QPointF(run.left, run.top), pass.port, target),
+                                          MapPoint(QPointF(run.right, run.bottom), pass.port, target))
+                                       .normalized();
+                if (outsideBox(area, box, widest)) {
+                    // What the last marker of the run leaves for the next.
+                    const MarkerPt &last = markers.at(run.end - 1);
+                    previous = MapPoint(last.pt, pass.port, target);
+                    previousIndex = quint16(last.varIndex);
+                    i = run.end - 1;
+                    continue;
+                }
+            }
+        }
         const MarkerPt &m = markers.at(i);
         const QPointF q = MapPoint(m.pt, pass.port, target);
         const int v = quint16(m.varIndex);

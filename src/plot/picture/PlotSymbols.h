@@ -9,12 +9,30 @@
 class PlotSettings;
 class QPainter;
 
+// The markers in runs, each with the box of its stored positions, so that a
+// repaint of a small part jumps over runs that cannot reach it. `key` is what
+// the runs were made for; the owner changes it with every change of the list.
+struct MarkerRuns {
+    struct Run {
+        int begin = 0;
+        int end = 0;
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+    };
+    QVector<Run> runs;
+    quint64 key = 0;
+    bool built = false;
+};
+
 // The marker and bubble symbols of a built plot, drawn after its picture:
 // each point is mapped from the plot's high-resolution port onto the target
 // and drawn with its variable's marker at a size scaled to the target.
 // Colour indexes go through the clamped palette lookup.
 void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
-                     const QVector<MarkerPt> &markers, const QRectF &target, double resolution);
+                     const QVector<MarkerPt> &markers, const QRectF &target, double resolution,
+                     MarkerRuns *runs = nullptr, quint64 key = 0);
 void drawBubbleSymbols(QPainter *painter, const PlotSettings &settings, const QVector<QColor> &palette,
                        const QVector<BubblePt> &bubbles, const QRectF &target, double resolution);
 

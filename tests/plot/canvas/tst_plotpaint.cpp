@@ -132,7 +132,7 @@ int addLabel(Plot &plot, const QString &text, const QPointF &low, int group = 1,
 }
 
 // A line picture with a wide and a dashed curve, and markers over it.
-void recordPicture(Plot &plot, int points)
+void recordPicture(Plot &plot, int points, int markerCount = 24, double phase = 0)
 {
     PlotSettings &settings = plot.getPlotSettings();
     const QRectF axis = settings.getHiResAxis();
@@ -144,7 +144,8 @@ void recordPicture(Plot &plot, int points)
     pic.PicMoveTo(axis.left(), axis.center().y());
     for (int i = 0; i <= points; ++i) {
         const double t = double(i) / points;
-        pic.PicLineTo(axis.left() + t * axis.width(), axis.center().y() - 0.4 * axis.height() * std::sin(12.0 * t));
+        pic.PicLineTo(axis.left() + t * axis.width(),
+                      axis.center().y() - 0.4 * axis.height() * std::sin(12.0 * t + phase));
     }
     pic.PicPenNormal();
     pic.PicAColor(2);
@@ -167,10 +168,10 @@ void recordPicture(Plot &plot, int points)
     v.main.markerShow = 2;
     QVector<MarkerPt> &markers = plot.getMarkerPts();
     markers.clear();
-    for (int i = 0; i <= 24; ++i) {
-        const double t = i / 24.0;
-        markers.append(MarkerPt(axis.left() + t * axis.width(), axis.center().y() - 0.4 * axis.height() * std::sin(12.0 * t),
-                                short(0)));
+    for (int i = 0; i <= markerCount; ++i) {
+        const double t = double(i) / markerCount;
+        markers.append(MarkerPt(axis.left() + t * axis.width(),
+                                axis.center().y() - 0.4 * axis.height() * std::sin(12.0 * t + phase), short(0)));
     }
 }
 
@@ -287,6 +288,8 @@ private slots:
     void paintingNeverRebuilds();
     void partialRepaintMatchesFullPaint_data();
     void partialRepaintMatchesFullPaint();
+    void repaintAfterChangeMatchesFullPaint_data();
+    void repaintAfterChangeMatchesFullPaint();
     void selectedItemsAlone();
     void printedPageReadBack();
     void printedThinLinesReadBack();
@@ -546,6 +549,68 @@ void tst_PlotPaint::partialRepaintMatchesFullPaint()
     QCOMPARE(differing, 0);
     // Only the region was painted.
     QCOMPARE(part.pixel(scaled.right() + 1, scaled.top()), qRgb(1, 2, 3));
+}
+
+// A long picture and marker list, so that a small repaint jumps over most of
+// both; a change between two small repaints must show in the second.
+enum PictureChange { NoChange, SameLengthPicture, MarkersMovedInPlace, NewResolution };
+
+void tst_PlotPaint::repaintAfterChangeMatchesFullPaint_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QPointF>("where"); // in the axis rectangle, 0..1
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("inside the frame") << int(NoChange) << QPointF(0.5, 0.5) << QSize(50, 20);
+    QTest::newRow("across the frame's edge") << int(NoChange) << QPointF(0, 0.3) << QSize(50, 20);
+    QTest::newRow("over markers") << int(NoChange) << QPointF(0.25, 0.44) << QSize(50, 20);
+    QTest::newRow("over the dashed line") << int(NoChange) << QPointF(0.6, 0.7) << QSize(50, 20);
+    QTest::newRow("picture of the same length") << int(SameLengthPicture) << QPointF(0.5, 0.5) << QSize(50, 20);
+    QTest::newRow("markers moved in place") << int(MarkersMovedInPlace) << QPointF(0.25, 0.745) << QSize(50, 20);
+    QTest::newRow("resolution changed") << int(NewResolution) << QPointF(0.5, 0.5) << QSize(50, 20);
+}
+
+void tst_PlotPaint::repaintAfterChangeMatchesFullPaint()
+{
+    QFETCH(int, change);
+    QFETCH(QPointF, where);
+    QFETCH(QSize, size);
+    std::unique_ptr<Plot> plot = pagePlot(72);
+    plot->initPlotGroup();
+    recordPicture(*plot, 20000, 20000);
+    plot->resize(plot->getPlotWidgetSize());
+    const auto regionAt = [&]() {
+        const QRectF axis = plot->MapRectHiToLocal(plot->getPlotSettings().getHiResAxis(), plot->getScreenPort());
+        const QPointF c(axis.left() + where.x() * axis.width(), axis.top() + where.y() * axis.height());
+        return QRect(c.toPoint() - QPoint(size.width() / 2, size.height() / 2), size);
+    };
+    const QImage before = render(*plot, QRegion(regionAt()));
+    const int length = plot->getPlotPic().recordedLength();
+    if (change == SameLengthPicture) {
+        recordPicture(*plot, 20000, 20000, 1.0);
+        QCOMPARE(plot->getPlotPic().recordedLength(), length);
+    } else if (change == MarkersMovedInPlace) {
+        const double shift = 0.3 * plot->getPlotSettings().getHiResAxis().height();
+        for (MarkerPt &m : plot->getMarkerPts())
+            m.pt.ry() += shift;
+    } else if (change == NewResolution) {
+        plot->ChangePlotResolution(144);
+        plot->resize(plot->getPlotWidgetSize());
+    }
+    const QRect region = regionAt();
+    const QImage full = render(*plot);
+    const QImage part = render(*plot, QRegion(region));
+    int differing = 0;
+    int changed = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            differing += full.pixel(x, y) != part.pixel(x, y);
+            changed += before.valid(x, y) && before.pixel(x, y) != part.pixel(x, y);
+        }
+    }
+    QCOMPARE(differing, 0);
+    // The change shows in the region: a stale picture would not pass.
+    if (change != NoChange)
+        QVERIFY(changed > 0);
 }
 
 void tst_PlotPaint::selectedItemsAlone()
