@@ -715,7 +715,9 @@ private:
         qreal pixelRatio = 1;
         double resolution = 0;
         QPointF origin;
-        int pictureLength = -1;
+        // The picture's and markers' change counts, never their lengths: a
+        // rebuild can record a new picture of the same length.
+        quint64 pictureEdits = ~quint64(0);
         int markers = -1;
         int entries = -1;
     };

@@ -116,7 +116,8 @@ bool Plot::paintDragBackdrop(QPainter &painter, const QRect &exposed)
     }
     const qreal ratio = devicePixelRatioF();
     if (b.image.isNull() || b.item != item || b.size != size() || b.pixelRatio != ratio ||
-        b.resolution != m_resolution || b.origin != m_origin || b.pictureLength != m_plotPic.recordedLength() ||
+        b.resolution != m_resolution || b.origin != m_origin ||
+        b.pictureEdits != m_plotPic.modificationCount() + m_markerEdits ||
         b.markers != m_markerPts.size() || b.entries != m_orderList.size()) {
         b = DragBackdrop();
         b.image = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -128,7 +129,7 @@ bool Plot::paintDragBackdrop(QPainter &painter, const QRect &exposed)
         b.pixelRatio = ratio;
         b.resolution = m_resolution;
         b.origin = m_origin;
-        b.pictureLength = m_plotPic.recordedLength();
+        b.pictureEdits = m_plotPic.modificationCount() + m_markerEdits;
         b.markers = m_markerPts.size();
         b.entries = m_orderList.size();
         QPainter backdrop(&b.image);

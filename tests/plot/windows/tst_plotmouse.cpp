@@ -347,9 +347,25 @@ void tst_PlotMouse::dragsAreOneUndoStep()
 void tst_PlotMouse::liveDragPaintsAsAFullPaint_data()
 {
     QTest::addColumn<bool>("drawnLast");
+    QTest::addColumn<bool>("newPicture");
     // The item drawn last is repainted over an image of the rest of the page.
-    QTest::newRow("box drawn last") << true;
-    QTest::newRow("box under another") << false;
+    QTest::newRow("box drawn last") << true << false;
+    QTest::newRow("box under another") << false << false;
+    // A rebuild in the middle of the drag that records a picture of the
+    // same length in another colour.
+    QTest::newRow("new picture of the same length") << true << true;
+}
+
+// Records a filled rectangle over the plot's axis frame in the given colour.
+static void recordFilledAxis(Plot *plot, short color)
+{
+    PlotSettings &settings = plot->getPlotSettings();
+    PlotPic &pic = plot->getPlotPic();
+    pic.initPlotPic(settings.dimensions.getHiResPort());
+    pic.PicPenNormal();
+    pic.PicAColor(color);
+    pic.PicPaintRect(settings.getHiResAxis());
+    pic.closePlotPic();
 }
 
 // What the canvas paints during a live drag is what a full paint of the
@@ -357,20 +373,37 @@ void tst_PlotMouse::liveDragPaintsAsAFullPaint_data()
 void tst_PlotMouse::liveDragPaintsAsAFullPaint()
 {
     QFETCH(bool, drawnLast);
+    QFETCH(bool, newPicture);
     Fixture f;
     f.choose(0);
     // Box A overlaps box B, so that the one on top hides part of the other.
-    const int item = drawnLast ? f.b : f.a;
+    int item = drawnLast ? f.b : f.a;
+    if (newPicture) {
+        // A plot frame drawing the picture, under a box added last.
+        f.plot->initPlotGroup();
+        recordFilledAxis(f.plot, 4);
+        f.window->setNoUndo(true);
+        item = f.window->buildAddObject(f.box(QRectF(150, 120, 60, 40)), 1, -1, false, false);
+        f.window->setNoUndo(false);
+    }
     f.plot->doSelectItems({item}, false);
     const QPoint start = f.plot->getListItemFrame(item, 0, true).center().toPoint();
-    const QPoint step = drawnLast ? QPoint(-40, -45) : QPoint(45, 48);
+    const QPoint step = newPicture ? QPoint(10, 12) : drawnLast ? QPoint(-40, -45) : QPoint(45, 48);
     QTest::mousePress(f.plot, Qt::LeftButton, Qt::NoModifier, start);
     for (int i = 1; i <= 4; ++i) {
         move(f.plot, start + step * i, Qt::LeftButton, Qt::NoModifier);
         QApplication::processEvents();
     }
     QCOMPARE(f.plot->getActionState(), 50);
-    QVERIFY(f.frame(f.a).intersects(f.frame(f.b)));
+    QVERIFY(newPicture || f.frame(f.a).intersects(f.frame(f.b)));
+    if (newPicture) {
+        const int length = f.plot->getPlotPic().recordedLength();
+        const QImage before = f.plot->grab().toImage();
+        recordFilledAxis(f.plot, 2);
+        QCOMPARE(f.plot->getPlotPic().recordedLength(), length);
+        f.plot->update();
+        QVERIFY(f.plot->grab().toImage() != before);
+    }
     const QImage live = f.plot->grab().toImage();
     QTest::mouseRelease(f.plot, Qt::LeftButton, Qt::NoModifier, start + step * 4);
     QCOMPARE(f.plot->getActionState(), 0);
