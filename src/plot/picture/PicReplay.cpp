@@ -413,7 +413,8 @@ void PicReplay::drawPending()
 // makes recording, saving and playing it crawl; it gets the lines of a batch
 // as one path instead. Played back on a raster device a path of separate
 // lines, unlike a polyline, gives the pixels of the lines one by one. Played
-// back antialiased, one stroke would blend its overlaps differently.
+// back antialiased, one stroke would blend its overlaps differently, and
+// thin flat-capped lines in one path leave out pixels where they meet.
 bool PicReplay::vectorRuns(const QPen &pen) const
 {
     const QPaintEngine *engine = painter->paintEngine();
@@ -422,7 +423,8 @@ bool PicReplay::vectorRuns(const QPen &pen) const
     const QPaintEngine::Type type = engine->type();
     const bool vector = type == QPaintEngine::Pdf || type == QPaintEngine::PostScript ||
                         type == QPaintEngine::Windows || type == QPaintEngine::CoreGraphics ||
-                        (type == QPaintEngine::Picture && !painter->testRenderHint(QPainter::Antialiasing));
+                        (type == QPaintEngine::Picture && !painter->testRenderHint(QPainter::Antialiasing) &&
+                         pen.capStyle() != Qt::FlatCap);
     return vector && pen.style() == Qt::SolidLine && pen.widthF() <= 1 &&
            painter->transform().type() <= QTransform::TxTranslate;
 }

@@ -1518,6 +1518,7 @@ void tst_PlotEditing::copiedCurveDrawsAsThePlot_data()
 {
     QTest::addColumn<QVector<QPointF>>("points");
     QTest::addColumn<short>("pattern");
+    QTest::addColumn<short>("endCap");
     QVector<QPointF> dense, zigzag, leaving, repeated;
     for (int i = 0; i < 20000; ++i)
         dense.append(QPointF(40 + 420.0 * i / 20000, 200 + 150 * std::sin(i * 0.002)));
@@ -1527,18 +1528,21 @@ void tst_PlotEditing::copiedCurveDrawsAsThePlot_data()
         leaving.append(QPointF(40 + 3 * i, 200 + 400 * std::sin(i * 0.05)));
     for (int i = 0; i < 300; ++i)
         repeated.append(QPointF(100 + (i / 3) * 2.5, 100 + (i / 3 % 7) * 30));
-    QTest::newRow("dense curve") << dense << short(0);
-    QTest::newRow("sharp turns") << zigzag << short(0);
-    QTest::newRow("leaving the axis") << leaving << short(0);
-    QTest::newRow("repeated points") << repeated << short(0);
-    QTest::newRow("dashed sharp turns") << zigzag << short(2);
-    QTest::newRow("dotted curve") << leaving << short(-1);
+    QTest::newRow("dense curve") << dense << short(0) << short(0);
+    QTest::newRow("sharp turns") << zigzag << short(0) << short(0);
+    QTest::newRow("leaving the axis") << leaving << short(0) << short(0);
+    QTest::newRow("repeated points") << repeated << short(0) << short(0);
+    QTest::newRow("flat ends") << repeated << short(0) << short(2);
+    QTest::newRow("round ends") << dense << short(0) << short(1);
+    QTest::newRow("dashed sharp turns") << zigzag << short(2) << short(0);
+    QTest::newRow("dotted curve") << leaving << short(-1) << short(0);
 }
 
 void tst_PlotEditing::copiedCurveDrawsAsThePlot()
 {
     QFETCH(QVector<QPointF>, points);
     QFETCH(short, pattern);
+    QFETCH(short, endCap);
     const QRectF page(0, 0, 500, 400);
     Plot plot(MPApplication::instance()->getMasterPlotSettings(), 2, nullptr);
     PlotSettings &settings = plot.getPlotSettings();
@@ -1553,6 +1557,8 @@ void tst_PlotEditing::copiedCurveDrawsAsThePlot()
     pic.PicPenNormal();
     if (pattern != 0)
         pic.PicLinePat(pattern);
+    if (endCap != 0)
+        pic.PicSetSolidLineEndCap(endCap);
     // The points are given on the page; the picture is recorded at its resolution.
     auto hi = [&](const QPointF &p) {
         return QPointF(port.x() + (p.x() - low.x()) * port.width() / low.width(),
