@@ -438,7 +438,13 @@ void PicReplay::drawRuns()
             path.moveTo(l.p1());
             path.lineTo(l.p2());
         }
+        // Lines fill nothing, whatever brush a filled shape left behind.
+        const QBrush brush = painter->brush();
+        if (brush.style() != Qt::NoBrush)
+            painter->setBrush(Qt::NoBrush);
         painter->drawPath(path);
+        if (brush.style() != Qt::NoBrush)
+            painter->setBrush(brush);
         return;
     }
     QVector<QPointF> &run = pic.replayPoints;
