@@ -438,6 +438,12 @@ void PicReplay::drawPending()
 // A printer or PDF file rasterises the lines itself. With a pen no wider
 // than a device dot a join and two caps cover the same dot, so connected
 // lines may go as one polyline: a much smaller file, written much faster.
+// A recorded picture keeps one command for every line it is given, which
+// makes recording, saving and playing it crawl; it gets the lines of a batch
+// as one path instead. Played back on a raster device a path of separate
+// lines, unlike a polyline, gives the pixels of the lines one by one. Played
+// back antialiased, one stroke would blend its overlaps differently, and
+// thin flat-capped lines in one path leave out pixels where they meet.
 bool PicReplay::vectorRuns(const QPen &pen) const
 {
     const QPaintEngine *engine = painter->paintEngine();
@@ -445,13 +451,31 @@ bool PicReplay::vectorRuns(const QPen &pen) const
         return false;
     const QPaintEngine::Type type = engine->type();
     const bool vector = type == QPaintEngine::Pdf || type == QPaintEngine::PostScript ||
-                        type == QPaintEngine::Windows || type == QPaintEngine::CoreGraphics;
+                        type == QPaintEngine::Windows || type == QPaintEngine::CoreGraphics ||
+                        (type == QPaintEngine::Picture && !painter->testRenderHint(QPainter::Antialiasing) &&
+                         pen.capStyle() != Qt::FlatCap);
     return vector && pen.style() == Qt::SolidLine && pen.widthF() <= 1 &&
            painter->transform().type() <= QTransform::TxTranslate;
 }
 
 void PicReplay::drawRuns()
 {
+    if (painter->paintEngine()->type() == QPaintEngine::Picture) {
+        QPainterPath path;
+        path.reserve(2 * pendingLines.size());
+        for (const QLineF &l : qAsConst(pendingLines)) {
+            path.moveTo(l.p1());
+            path.lineTo(l.p2());
+        }
+        // Lines fill nothing, whatever brush a filled shape left behind.
+        const QBrush brush = painter->brush();
+        if (brush.style() != Qt::NoBrush)
+            painter->setBrush(Qt::NoBrush);
+        painter->drawPath(path);
+        if (brush.style() != Qt::NoBrush)
+            painter->setBrush(brush);
+        return;
+    }
     QVector<QPointF> &run = pic.replayPoints;
     const QLineF *lines = pendingLines.constData();
     const int n = pendingLines.size();

@@ -247,6 +247,8 @@ private slots:
     void pictureFrames();
     void selectionPictureBounds_data();
     void selectionPictureBounds();
+    void copiedCurveDrawsAsThePlot_data();
+    void copiedCurveDrawsAsThePlot();
     void tablesMeasureAgainAfterExport();
     void oversizedExportReportsMemory();
     void clipboardRecords_data();
@@ -1508,6 +1510,90 @@ void tst_PlotEditing::selectionPictureBounds()
     const QPicture picture = w.plot->drawSelectionToPicture(72, fit);
     const QRectF port = w.plot->getPlotSettings().dimensions.portRect;
     QCOMPARE(picture.boundingRect(), Plot::roundPictureBounds(fit ? selection.adjusted(-4, -4, 4, 4) : port));
+}
+
+// The copy records a curve's connected lines as polylines; played back it
+// must give the pixels the plot paints itself.
+void tst_PlotEditing::copiedCurveDrawsAsThePlot_data()
+{
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<short>("pattern");
+    QTest::addColumn<short>("endCap");
+    QVector<QPointF> dense, zigzag, leaving, repeated;
+    for (int i = 0; i < 20000; ++i)
+        dense.append(QPointF(40 + 420.0 * i / 20000, 200 + 150 * std::sin(i * 0.002)));
+    for (int i = 0; i < 60; ++i)
+        zigzag.append(QPointF(40 + 7 * i, i % 2 ? 60 : 340 - 3 * i));
+    for (int i = 0; i < 200; ++i)
+        leaving.append(QPointF(40 + 3 * i, 200 + 400 * std::sin(i * 0.05)));
+    for (int i = 0; i < 300; ++i)
+        repeated.append(QPointF(100 + (i / 3) * 2.5, 100 + (i / 3 % 7) * 30));
+    QTest::newRow("dense curve") << dense << short(0) << short(0);
+    QTest::newRow("sharp turns") << zigzag << short(0) << short(0);
+    QTest::newRow("leaving the axis") << leaving << short(0) << short(0);
+    QTest::newRow("repeated points") << repeated << short(0) << short(0);
+    QTest::newRow("flat ends") << repeated << short(0) << short(2);
+    QTest::newRow("round ends") << dense << short(0) << short(1);
+    QTest::newRow("dashed sharp turns") << zigzag << short(2) << short(0);
+    QTest::newRow("dotted curve") << leaving << short(-1) << short(0);
+}
+
+void tst_PlotEditing::copiedCurveDrawsAsThePlot()
+{
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(short, pattern);
+    QFETCH(short, endCap);
+    const QRectF page(0, 0, 500, 400);
+    Plot plot(MPApplication::instance()->getMasterPlotSettings(), 2, nullptr);
+    PlotSettings &settings = plot.getPlotSettings();
+    settings.initDimensions(page);
+    if (GroupObject *root = plot.getGroupObject(1))
+        root->frame = plot.MapRectLowToRef(page);
+    const int plotGroup = plot.initPlotGroup();
+    const QRectF port = settings.dimensions.getHiResPort();
+    const QRectF low = settings.dimensions.portRect;
+    PlotPic &pic = plot.getPlotPic();
+    pic.initPlotPic(port);
+    pic.PicPenNormal();
+    if (pattern != 0)
+        pic.PicLinePat(pattern);
+    if (endCap != 0)
+        pic.PicSetSolidLineEndCap(endCap);
+    // The points are given on the page; the picture is recorded at its resolution.
+    auto hi = [&](const QPointF &p) {
+        return QPointF(port.x() + (p.x() - low.x()) * port.width() / low.width(),
+                       port.y() + (p.y() - low.y()) * port.height() / low.height());
+    };
+    pic.PicMoveTo(hi(points.first()).x(), hi(points.first()).y());
+    for (const QPointF &p : qAsConst(points))
+        pic.PicLineTo(hi(p).x(), hi(p).y());
+    pic.closePlotPic();
+    const int frame = plot.findNthObjectOfType(plotGroup, PlotDataObjectType, -1, 1);
+    QVERIFY(frame > 0);
+    plot.selectListItem(frame, false);
+
+    const QPicture picture = plot.drawSelectionToPicture(72, true);
+    const QImage copied = writePictureToQImage(picture, 72, WhiteBackground).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!copied.isNull());
+    const QRect bounds = picture.boundingRect();
+    QImage own(copied.size(), QImage::Format_RGB32);
+    own.fill(Qt::white);
+    QPainter painter(&own);
+    painter.translate(-bounds.topLeft());
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    plot.drawSelectedItems(&painter, low, true, 72, 1, 1, 1);
+    painter.end();
+    int inked = 0;
+    int differing = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            inked += own.pixel(x, y) != qRgb(255, 255, 255);
+            differing += own.pixel(x, y) != copied.pixel(x, y);
+        }
+    QVERIFY(inked > 100);
+    QCOMPARE(differing, 0);
 }
 
 // Tables are measured at the resolution of an export while it draws, and at
