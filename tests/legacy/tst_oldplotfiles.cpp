@@ -14,6 +14,7 @@
 #include "plot/objects/ImageObject.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
+#include "support/SequentialBytes.h"
 
 #include <QBuffer>
 #include <QMessageBox>
@@ -60,28 +61,6 @@ bool readOld(const QByteArray &bytes, PlotWindow *&window, int version = -1, boo
         window = newPlotWindow();
     return OldPlotFile::readOldPlotStream(stream, *window->getPlot(), version);
 }
-
-// A device that cannot go back, like a pipe.
-class PipeBytes : public QIODevice
-{
-public:
-    explicit PipeBytes(const QByteArray &bytes) : data(bytes) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *to, qint64 max) override
-    {
-        const qint64 n = std::min<qint64>(max, data.size() - at);
-        std::memcpy(to, data.constData() + at, size_t(n));
-        at += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray data;
-    qint64 at = 0;
-};
 
 int openDataWindows() { return app()->getDataWindowList().size(); }
 int openPlotWindows() { return app()->getPlotWindowList().size(); }
@@ -983,7 +962,7 @@ private slots:
         plot.getPlotSettings().fitOptions.polynomialOrder = 6;
         QByteArray bytes = writeOld(plot, 19);
         QBuffer buffer(&bytes);
-        PipeBytes pipe(bytes);
+        SequentialBytes pipe(bytes);
         QIODevice *device = sequential ? static_cast<QIODevice *>(&pipe) : &buffer;
         if (!sequential)
             buffer.open(QIODevice::ReadOnly);

@@ -1,5 +1,6 @@
 #include "plot/settings/RecordBytes.h"
 #include "support/MPTestMain.h"
+#include "support/SequentialBytes.h"
 
 #include "core/MPException.h"
 #include "plot/canvas/Plot.h"
@@ -232,35 +233,6 @@ QByteArray operandByOperand(const PlotPic &pic, QDataStream::ByteOrder order)
     }
     return body;
 }
-
-// A device that cannot tell its end nor go back, like a pipe.
-class SequentialBytes : public QIODevice
-{
-public:
-    explicit SequentialBytes(const QByteArray &bytes) : data(bytes) { open(QIODevice::ReadOnly); }
-    SequentialBytes() { open(QIODevice::WriteOnly); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return data.size() - at + QIODevice::bytesAvailable(); }
-    const QByteArray &written() const { return data; }
-
-protected:
-    qint64 readData(char *to, qint64 max) override
-    {
-        const qint64 n = std::min<qint64>(max, data.size() - at);
-        std::memcpy(to, data.constData() + at, size_t(n));
-        at += n;
-        return n;
-    }
-    qint64 writeData(const char *from, qint64 n) override
-    {
-        data.append(from, int(n));
-        return n;
-    }
-
-private:
-    QByteArray data;
-    qint64 at = 0;
-};
 
 // An older picture: big-endian int16 values after each opcode.
 QByteArray older(std::initializer_list<int> bytes)
