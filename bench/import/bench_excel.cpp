@@ -11,6 +11,9 @@
 // - BIFF4: the same table as a worksheet file, beside the same walk.
 // - The window of that table alone, made and closed: the part of both BIFF
 //   imports that is memory rather than reading.
+// - Both BIFF imports followed by their windows' grids, which an import's
+//   window makes when it is first shown: the BIFF8 one against the figures
+//   of before, when the window made its grid at once.
 #include "support/MPBenchMain.h"
 
 #include "ExcelWriters.h"
@@ -201,7 +204,9 @@ void BM_XlsxInflateAndParse(benchmark::State &state)
 }
 BENCHMARK(BM_XlsxInflateAndParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-void BM_Biff8Import(benchmark::State &state)
+// With thenGrid the windows' grids are made after the import, as their
+// first show makes them: the import's windows make their grids only then.
+void biff8Import(benchmark::State &state, bool thenGrid)
 {
     QByteArray file = compoundFile();
     long faults = 0;
@@ -211,6 +216,9 @@ void BM_Biff8Import(benchmark::State &state)
         BenchSink sink;
         if (ExcelImport::readCompoundWorkbook(buffer, sink) != ExcelImport::Succeeded)
             state.SkipWithError("import failed");
+        if (thenGrid)
+            for (DataWindow *w : qAsConst(sink.made))
+                benchmark::DoNotOptimize(w->getDataTable());
         state.PauseTiming();
         faults += minorFaults() - before;
         sink.discardAll();
@@ -220,7 +228,18 @@ void BM_Biff8Import(benchmark::State &state)
     state.counters["file_MB"] = double(file.size()) / 1024.0 / 1024.0;
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
+
+void BM_Biff8Import(benchmark::State &state)
+{
+    biff8Import(state, false);
+}
 BENCHMARK(BM_Biff8Import)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+void BM_Biff8ImportThenGrid(benchmark::State &state)
+{
+    biff8Import(state, true);
+}
+BENCHMARK(BM_Biff8ImportThenGrid)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // The records' NUMBER and RK values summed, a plain walk of the same bytes.
 double walkRecords(const QByteArray &stream)
@@ -290,7 +309,7 @@ void BM_BiffWindowOnly(benchmark::State &state)
 }
 BENCHMARK(BM_BiffWindowOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
-void BM_Biff4Import(benchmark::State &state)
+void biff4Import(benchmark::State &state, bool thenGrid)
 {
     const QByteArray &file = biff4File();
     long faults = 0;
@@ -301,6 +320,8 @@ void BM_Biff4Import(benchmark::State &state)
         state.ResumeTiming();
         if (ExcelImport::readWorksheet(file, w, 0, 0) != ExcelImport::Succeeded)
             state.SkipWithError("import failed");
+        if (thenGrid)
+            benchmark::DoNotOptimize(w->getDataTable());
         state.PauseTiming();
         faults += minorFaults() - before;
         ExcelImport::discardWindow(w);
@@ -309,7 +330,18 @@ void BM_Biff4Import(benchmark::State &state)
     }
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
+
+void BM_Biff4Import(benchmark::State &state)
+{
+    biff4Import(state, false);
+}
 BENCHMARK(BM_Biff4Import)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+void BM_Biff4ImportThenGrid(benchmark::State &state)
+{
+    biff4Import(state, true);
+}
+BENCHMARK(BM_Biff4ImportThenGrid)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void BM_Biff4RecordWalk(benchmark::State &state)
 {

@@ -385,7 +385,9 @@ DataWindow *MPApplication::createNewDataWindow(int columns, int rows, bool show,
             showErrorMessage(ErrorStrings::Err2);
         return nullptr;
     }
-    auto *window = new DataWindow(columns, rows, nullptr);
+    // A hidden window, as an import's, makes its grid when it is first
+    // shown or asked about, at the size it has by then.
+    auto *window = new DataWindow(columns, rows, nullptr, !show);
     addNewWindow(window, show);
     return window;
 }

@@ -177,7 +177,7 @@ bool insertExcelWorksheet(const QString &path, DataWindow *window)
         }
         if (kind == Kind::Worksheet) {
             // Read aside first, so that a damaged file never touches the window.
-            DataWindow staging(2, 100, nullptr);
+            DataWindow staging(2, 100, nullptr, true);
             staging.setNoUndo(true);
             result = readWorksheet(bytes, &staging, 0, 0, &ImportScope::aborted);
             if (result == Succeeded) {

@@ -32,7 +32,7 @@ int DataWindow::m_nextRefNum = 0;
 QPoint DataWindow::m_lastWindowPosition;
 bool DataWindow::m_initWindowPosition = true;
 
-DataWindow::DataWindow(int columns, int rows, QWidget *parent)
+DataWindow::DataWindow(int columns, int rows, QWidget *parent, bool deferGrid)
     : WindowBase(parent, DataWindowType), windowId(++m_nextRefNum)
 {
     setUpWindow();
@@ -43,9 +43,20 @@ DataWindow::DataWindow(int columns, int rows, QWidget *parent)
         if (columns > MaxColumns)
             showError(ErrorStrings::Err0);
     }
-    setUpGrid();
-    dataTable->clearCurrentCell();
-    dataTable->setCurrentCell(DataTableCell(0, 0), true, false);
+    // Only a window with a first cell waits: an empty grid starts without a
+    // current cell and keeps none as rows come, which a later grid would not.
+    if (deferGrid && rowCount > 0 && columnCount > 0) {
+        gridDeferred = true;
+        firstCellPending = true;
+        deferredPlotRefresh = connect(this, &DataWindow::DWinDataModified, this, [this] {
+            if (rowCount > 0 && columnCount > 0)
+                if (MPApplication *app = MPApplication::instance())
+                    app->setPlotNeedsRefresh(true);
+        });
+    } else {
+        setUpGrid();
+        startAtFirstCell();
+    }
     if (MPApplication *app = MPApplication::instance())
         app->undoGroup()->addStack(stack);
     setWindowChanged(false);
@@ -117,14 +128,25 @@ void DataWindow::setUpCopiedGrid()
     copiedGrid = CopiedGridState();
 }
 
+void DataWindow::startAtFirstCell()
+{
+    dataTable->clearCurrentCell();
+    dataTable->setCurrentCell(DataTableCell(0, 0), true, false);
+}
+
 void DataWindow::makeDeferredGrid()
 {
     gridDeferred = false;
+    disconnect(deferredPlotRefresh);
     // Making the grid is no edit of the window.
     const bool changed = isWindowChanged();
     const bool undoOff = noUndo;
     noUndo = true;
     setUpGrid();
+    if (firstCellPending) {
+        firstCellPending = false;
+        startAtFirstCell();
+    }
     setUpCopiedGrid();
     setPostedNoteState();
     noUndo = undoOff;
@@ -332,6 +354,7 @@ void DataWindow::SetMaxColumns(int n)
     }
     const int keep = std::max(c, int(MinColumns));
     if (columnCount > keep) {
+        ensureGridBeforeMove();
         emit DWinBeginDeleteColumns(keep, columnCount - 1);
         columns.resize(keep);
         columnCount = keep;
@@ -346,6 +369,9 @@ void DataWindow::setMaxRows(int n)
     // A count that clamps to the current one changes nothing.
     if (target == old)
         return;
+    // Before any column is cut, so that a grid made now reads whole columns.
+    if (target < old)
+        ensureGridBeforeMove();
     setWindowChanged(true);
     // Every column ends at one row count: a failure part-way puts the
     // columns already resized back to the old count.
@@ -592,6 +618,8 @@ void DataWindow::putBackColumns(int first, const ColumnSnapshot &saved)
     if (saved.isEmpty() || first < 0 || first > columnCount)
         return;
     setWindowChanged(true);
+    if (first < columnCount)
+        ensureGridBeforeMove();
     emit DWinBeginInsertColumns(first, first + saved.size() - 1);
     // One block move of the pointers, however many columns go in.
     columns.insert(first, saved.size(), DataColumnPtr());
@@ -628,6 +656,7 @@ void DataWindow::DeleteColumnRangeCmd(int first, int last)
     if (!checkColumnIndex(first) || !checkColumnIndex(last) || columnCount <= MinColumns || last < first)
         return;
     setWindowChanged(true);
+    ensureGridBeforeMove();
     emit DWinBeginDeleteColumns(first, last);
     columns.remove(first, last - first + 1);
     columnCount = columns.size();

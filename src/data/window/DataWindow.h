@@ -51,7 +51,11 @@ class DataWindow : public WindowBase
 public:
     enum { MaxRows = 1000000, MaxColumns = 1000, MinColumns = 2, RowBlock = 100 };
 
-    DataWindow(int columns, int rows, QWidget *parent);
+    // A window of rows and columns made with deferGrid (one made hidden, as
+    // an import's) makes its grid only when it is first shown or asked
+    // about, at the size it has then: a grid made at once would take every
+    // row the import adds into its headers one block at a time.
+    DataWindow(int columns, int rows, QWidget *parent, bool deferGrid = false);
     // A copy of a data window, with an id of its own.
     // A copy made with deferGrid (an archived copy nobody sees) makes its
     // grid only when it is first shown or asked about: the row header of a
@@ -519,7 +523,13 @@ private:
             const_cast<DataWindow *>(this)->makeDeferredGrid();
     }
     void makeDeferredGrid();
+    // Rows or columns taken out, or put in before the last, would move a
+    // grid's current cell and selection: the grid is made first, so that
+    // they move as they would have.
+    void ensureGridBeforeMove() { ensureGrid(); }
     void setUpCopiedGrid();
+    // A new window's grid starts at its first cell, selected.
+    void startAtFirstCell();
     DataTable *grid() const
     {
         ensureGrid();
@@ -596,6 +606,11 @@ private:
     };
     CopiedGridState copiedGrid;
     bool gridDeferred = false;
+    // A deferred new window's grid is to start at its first cell.
+    bool firstCellPending = false;
+    // While a new window's grid is deferred, its changes of cells still
+    // mark the plots for a refresh, as the grid's model would.
+    QMetaObject::Connection deferredPlotRefresh;
     bool noUndo = true;
     int openMacros = 0; // macros of the stack opened through this window and not yet closed
     QVector<DataColumnPtr> columns;
