@@ -135,30 +135,47 @@ void assignReadoutValue(QString &text, double value, const Axis &axis, const Axi
 }
 
 // What decides a column's part in the readout: its type and the number
-// format of a time column.
-struct ColumnKey {
-    int type = -1; // no column
-    bool relative = false;
-    short dateFormat = 0;
-    short timeFormat = 0;
-    bool operator==(const ColumnKey &o) const
-    {
-        return type == o.type && relative == o.relative && dateFormat == o.dateFormat && timeFormat == o.timeFormat;
-    }
-};
+// format of a time column, in one word (no column: all ones).
+using ColumnKey = quint64;
+constexpr ColumnKey NoColumn = ~ColumnKey(0);
 
 ColumnKey columnKey(const DataWindow &window, int column)
 {
-    ColumnKey k;
     if (!window.checkColumnIndex(column))
-        return k;
+        return NoColumn;
     const AbstractDataColumn &c = window.columnRef(column);
     const NumberFormat &f = c.getColumnInfo();
-    k.type = c.getDataType();
-    k.relative = f.isRelativeTime();
-    k.dateFormat = f.getDateFormat();
-    k.timeFormat = f.getTimeFormat();
+    return quint64(quint32(c.getDataType())) << 33 | quint64(f.isRelativeTime()) << 32 |
+           quint64(quint16(f.getDateFormat())) << 16 | quint16(f.getTimeFormat());
+}
+
+// The axis frame in page units, which the inside test reads, and all it is
+// made from.
+struct FrameKey {
+    QRectF portRect, plotRect, refRect;
+    int plotType = 0;
+    int y2Link = 0;
+    bool swapAxes = false;
+};
+
+FrameKey frameKey(const PlotSettings &s)
+{
+    FrameKey k;
+    k.portRect = s.dimensions.portRect;
+    k.plotRect = s.dimensions.plotRect;
+    k.refRect = s.dimensions.refRect;
+    k.plotType = s.plotType;
+    k.y2Link = s.axisOptions.y2Link.type;
+    k.swapAxes = s.axisOptions.swapAxes;
     return k;
+}
+
+// Bit for bit, so that a rectangle that moves by any amount counts.
+bool sameFrameKey(const FrameKey &a, const FrameKey &b)
+{
+    const auto same = [](const QRectF &x, const QRectF &y) { return std::memcmp(&x, &y, sizeof(QRectF)) == 0; };
+    return same(a.portRect, b.portRect) && same(a.plotRect, b.plotRect) && same(a.refRect, b.refRect) &&
+           a.plotType == b.plotType && a.y2Link == b.y2Link && a.swapAxes == b.swapAxes;
 }
 
 } // namespace
@@ -177,8 +194,8 @@ struct IdentifyMemo {
         QPointer<DataWindow> window;
         int windowColumns = 0;
         // The column of each slot, and the first slot's kept within the window.
-        ColumnKey slotKeys[PlotSelection::MaxColumns];
-        ColumnKey first;
+        ColumnKey slotKeys[PlotSelection::MaxColumns] = {};
+        ColumnKey first = NoColumn;
     };
 
     bool made = false;
@@ -198,7 +215,22 @@ struct IdentifyMemo {
     QString none;
     QStringList texts;
 
+    FrameKey frame;
+    QRectF loResAxis;
+    bool frameMade = false;
+
     bool matches(const Plot &plot) const;
+    // The settings' low-resolution axis frame.
+    const QRectF &axisFrame(const PlotSettings &s)
+    {
+        const FrameKey key = frameKey(s);
+        if (!frameMade || !sameFrameKey(key, frame)) {
+            frame = key;
+            loResAxis = s.getLoResAxis();
+            frameMade = true;
+        }
+        return loResAxis;
+    }
     void make(const Plot &plot);
 
 private:
@@ -218,10 +250,10 @@ void IdentifyMemo::readGroup(const PlotSelection &sel, int g, Group &group)
     group.window = window;
     group.windowColumns = window ? window->getColumnCount() : 0;
     for (int k = 0; k < n; ++k)
-        group.slotKeys[k] = window ? columnKey(*window, group.columns[k]) : ColumnKey();
+        group.slotKeys[k] = window ? columnKey(*window, group.columns[k]) : NoColumn;
     group.first = window && group.windowColumns > 0
                       ? columnKey(*window, std::clamp(int(group.columns[0]), 0, group.windowColumns - 1))
-                      : ColumnKey();
+                      : NoColumn;
 }
 
 bool IdentifyMemo::sameGroup(const PlotSelection &sel, int g, const Group &group)
@@ -238,7 +270,7 @@ bool IdentifyMemo::sameGroup(const PlotSelection &sel, int g, const Group &group
     if (window->getColumnCount() != group.windowColumns)
         return false;
     for (int k = 0; k < n; ++k)
-        if (!(columnKey(*window, group.columns[k]) == group.slotKeys[k]))
+        if (columnKey(*window, group.columns[k]) != group.slotKeys[k])
             return false;
     return group.windowColumns <= 0 ||
            columnKey(*window, std::clamp(int(group.columns[0]), 0, group.windowColumns - 1)) == group.first;
@@ -481,10 +513,10 @@ void Plot::getPointValues(const QPointF &point, const Modifiers &modifiers, bool
 {
     PlotSettings &s = m_plotSettings;
     const int t = s.plotType;
-    const bool inside = s.getLoResAxis().contains(point);
     if (!m_identMemo)
         m_identMemo = std::make_shared<IdentifyMemo>();
     IdentifyMemo &memo = *m_identMemo;
+    const bool inside = memo.axisFrame(s).contains(point);
     // A press makes the memo anew, so that what no key holds (the words of
     // the readout) is read once a drag.
     if (pressed || !memo.matches(*this))
