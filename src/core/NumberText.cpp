@@ -33,8 +33,103 @@ inline int floorDiv3(int n)
     return n >= 0 ? n / 3 : -((-n + 2) / 3);
 }
 
-template <class Sink>
-void formatNumber(Sink &out, double value, int digits, int notation, const NumberSettings &ns)
+// The digits of a mantissa m in 0..10 as the general path reads them: each
+// the whole part of m, m then becomes (m - digit) * 10 in doubles.
+struct DoubleDigits {
+    double m = 0;
+    static constexpr bool lost = false;
+    void start(double mantissa) { m = mantissa; }
+    int next()
+    {
+        int d = static_cast<int>(m);
+        // Rounding in the scaling can leave m a hair outside 0..10.
+        if (d > 9)
+            d = 9;
+        else if (d < 0)
+            d = 0;
+        m = (m - d) * 10;
+        return d;
+    }
+};
+
+// The same digits from the mantissa's bits: m is F / 2^s exactly, m - digit
+// is exact, and (m - digit) * 10 is 10F / 2^s rounded to 53 significant bits
+// as the double product is, so the integer steps repeat the double ones
+// bit for bit with a shift and a mask in place of two conversions.
+struct IntegerDigits {
+    quint64 f = 0;
+    quint64 mask = 0;
+    int s = 0;
+    // A product 10F / 2^s is a multiple of 2^i at the i-th step and below
+    // 2^(s + 4), so it can need more than 53 bits only in the first s - 50
+    // steps (none for m from 4 up, two for m below 2).
+    int roundingSteps = 0;
+    bool zero = false;
+    bool first = true;
+    // Set where a digit came out above 9, which the double steps clamp and
+    // these do not follow.
+    bool lost = false;
+    void start(double mantissa)
+    {
+        // Below 1 only for a zero value, whose c digits stay below 1 as
+        // 5 x 10^-c is multiplied up: all zeros.
+        zero = !(mantissa >= 1);
+        if (zero)
+            return;
+        quint64 bits = 0;
+        std::memcpy(&bits, &mantissa, sizeof bits);
+        const int exponent = int((bits >> 52) & 0x7ff) - 1023; // 0..3 for 1 <= m < 10
+        s = 52 - exponent;
+        mask = (quint64(1) << s) - 1;
+        f = (bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52);
+        roundingSteps = s - 50;
+        first = true;
+    }
+    int next()
+    {
+        if (zero)
+            return 0;
+        if (!first) {
+            quint64 p = f * 10; // below 10 x 2^s < 2^56
+            const int length = roundingSteps-- > 0 ? 64 - __builtin_clzll(p | 1) : 0;
+            if (length > 53) {
+                const int cut = length - 53;
+                const quint64 half = quint64(1) << (cut - 1);
+                const quint64 rest = p & ((half << 1) - 1);
+                p -= rest;
+                if (rest > half || (rest == half && (p & (half << 1))))
+                    p += half << 1;
+            }
+            f = p;
+        }
+        first = false;
+        const quint64 d = f >> s;
+        lost |= d > 9;
+        f &= mask;
+        return int(d);
+    }
+};
+
+// The characters of one number text, written straight into a string's
+// storage, which holds room for the longest.
+struct DirectText {
+    enum { Capacity = 64 };
+    QChar *text = nullptr;
+    int size = 0;
+    void append(QChar c) { text[size++] = c; }
+};
+
+// The fast path takes digit counts up to this and magnitudes in
+// [FastSmallest, FastLargest), where the scaling takes a few steps and no
+// text outgrows a DirectText.
+constexpr int FastMaxDigits = 20;
+constexpr double FastSmallest = 1e-12;
+constexpr double FastLargest = 1e15;
+
+// Returns false where the digit source lost its way (never for the double
+// steps).
+template <class Sink, class Digits = DoubleDigits>
+bool formatNumber(Sink &out, double value, int digits, int notation, const NumberSettings &ns)
 {
     if (!std::isfinite(value))
         value = NonFiniteStandIn;
@@ -119,16 +214,11 @@ void formatNumber(Sink &out, double value, int digits, int notation, const Numbe
     }
 
     const ushort zero = ns.zeroDigit.unicode();
+    Digits source;
+    source.start(m);
     for (int i = 0; i < c; ++i) {
         if (i < ComputedDigits) {
-            int d = static_cast<int>(m);
-            // Rounding in the scaling can leave m a hair outside 0..10.
-            if (d > 9)
-                d = 9;
-            else if (d < 0)
-                d = 0;
-            out.append(QChar(static_cast<ushort>(zero + d)));
-            m = (m - d) * 10;
+            out.append(QChar(static_cast<ushort>(zero + source.next())));
         } else {
             out.append(ns.zeroDigit);
         }
@@ -145,6 +235,7 @@ void formatNumber(Sink &out, double value, int digits, int notation, const Numbe
         out.append(QChar(static_cast<ushort>(zero + (a / 10) % 10)));
         out.append(QChar(static_cast<ushort>(zero + a % 10)));
     }
+    return !source.lost;
 }
 
 const QLocale &parsingLocale()
@@ -247,6 +338,29 @@ void AppendFtoa(QString &out, double value, int digits, int notation, const Numb
 
 void AppendFtoa(NumberTextBuffer &out, double value, int digits, int notation, const NumberSettings &settings)
 {
+    formatNumber(out, value, digits, notation, settings);
+}
+
+bool FastFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings)
+{
+    const double magnitude = std::fabs(value);
+    if (digits < 0 || digits > FastMaxDigits || !(magnitude < FastLargest) ||
+        (magnitude != 0 && !(magnitude >= FastSmallest)))
+        return false;
+    // Written over the string's own storage when it is not shared.
+    out.reserve(DirectText::Capacity);
+    DirectText text;
+    text.text = out.data();
+    const bool made = formatNumber<DirectText, IntegerDigits>(text, value, digits, notation, settings);
+    out.resize(text.size);
+    return made;
+}
+
+void AssignFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings)
+{
+    if (FastFtoa(out, value, digits, notation, settings))
+        return;
+    out.resize(0); // keeps the storage
     formatNumber(out, value, digits, notation, settings);
 }
 

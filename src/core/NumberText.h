@@ -50,6 +50,14 @@ using NumberTextBuffer = QVarLengthArray<QChar, 64>;
 void AppendFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings);
 void AppendFtoa(NumberTextBuffer &out, double value, int digits, int notation,
                 const NumberSettings &settings);
+// myFtoa's text with the given settings written over out, reusing its
+// storage where it is not shared: the same text as AppendFtoa onto an empty
+// string.
+void AssignFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings);
+// AssignFtoa's fast path: digit counts 0 to 20 and magnitudes from 1e-12 up
+// to, not including, 1e15 (and zeros), with the digits read from the
+// mantissa's bits; false for any other value, out then to be written anew.
+bool FastFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings);
 // The characters [start, end) of text that RemoveTrailingZeros removes.
 void TrailingZeroRange(QStringView text, const NumberSettings &settings, int &start, int &end);
 // mpui2a's digits appended to out.

@@ -11,6 +11,7 @@
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
+#include "plot/settings/AxisLabelText.h"
 #include "support/MPBenchMain.h"
 
 #include <QImage>
@@ -276,6 +277,29 @@ void BM_PlainInverseMappingWithText(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlainInverseMappingWithText)->Unit(benchmark::kMillisecond);
+
+// The plain mappings with each value written as the readout writes it (the
+// axis's label format, 7 digits) into a string kept from the last one, to
+// show the share of the formatting on the readout's own path.
+void BM_PlainInverseMappingWithReadoutText(benchmark::State &state)
+{
+    auto plot = makePlot(1);
+    const PlotSettings &s = plot->getPlotSettings();
+    const std::vector<QPointF> path = movePath(s);
+    const QRectF f = s.getLoResAxis();
+    QString xText, yText;
+    for (auto _ : state) {
+        for (const QPointF &p : path) {
+            const double x = (p.x() - f.left()) * 10 / f.width();
+            const double y = (f.bottom() - p.y()) * 100 / f.height();
+            AssignReadoutNumber(xText, x, s.axisOptions.x.labelFormat, 7);
+            AssignReadoutNumber(yText, y, s.axisOptions.y.labelFormat, 7);
+            benchmark::DoNotOptimize(xText.constData());
+            benchmark::DoNotOptimize(yText.constData());
+        }
+    }
+}
+BENCHMARK(BM_PlainInverseMappingWithReadoutText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

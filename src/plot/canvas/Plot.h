@@ -24,10 +24,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class DataWindow;
+struct IdentifyMemo;
 class GeneralFit;
 class LayoutObject;
 class PlotArrangment;
@@ -1354,8 +1356,9 @@ public:
     };
     int doPointTransform(PlotSettings &s, const QPointF &point, double &x, double &y, bool useX2, bool useY2,
                          bool clampLog, bool linkX, bool linkY);
-    int transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, Axis &xAxis, bool xBroken,
-                                     const QRectF &x1, const QRectF &x2, Axis &yAxis, bool yBroken,
+    // whole is the settings' high-resolution axis frame.
+    int transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, const QRectF &whole, Axis &xAxis,
+                                     bool xBroken, const QRectF &x1, const QRectF &x2, Axis &yAxis, bool yBroken,
                                      const QRectF &y1, const QRectF &y2);
     int doTransform(PlotSettings &s, const QPointF &offsets, double &x, double &y, bool useX2, bool useY2,
                     bool clampLog, bool linkX, bool linkY);
@@ -1434,6 +1437,8 @@ private:
     PlotWindowLink *m_windowLink = nullptr;
     PlotSelection m_plotSelection;
     PlotSettings m_plotSettings;
+    // What identify moves keep between moves, and what it was made from.
+    std::shared_ptr<IdentifyMemo> m_identMemo;
     QVector<QColor> m_colorTable;
     PlotDefaults m_plotDefaults;
     QPointF m_origin;

@@ -105,6 +105,13 @@ void ParseLbl2(QString &text, const LabelFormat &format)
         ExchangeCommaPeriod(text);
 }
 
+void AssignReadoutNumber(QString &text, double value, const LabelFormat &format, int digits)
+{
+    // mpf2a exchanges point and comma and ParseLbl2 exchanges them back, and
+    // with the trailing zeros shown nothing comes between: myFtoa's text.
+    AssignFtoa(text, value, digits, format.notation, GetConstNumberSettings());
+}
+
 void AddLblOptions(QString &text, const LabelFormat &format, bool withAffixes)
 {
     if (!format.showTrailingZeros())

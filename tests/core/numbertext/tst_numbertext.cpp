@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 class tst_NumberText : public QObject
 {
@@ -13,6 +15,11 @@ class tst_NumberText : public QObject
 private slots:
     void formats_data();
     void formats();
+    void fastPathMatchesFullPath_data();
+    void fastPathMatchesFullPath();
+    void fastPathRange_data();
+    void fastPathRange();
+    void assignReusesStorage();
     void intlFtoa_data();
     void intlFtoa();
     void groupSeparator_data();
@@ -104,6 +111,178 @@ void tst_NumberText::formats()
     QFETCH(int, notation);
     QFETCH(QString, text);
     QCOMPARE(myFtoa(value, digits, notation), text);
+}
+
+namespace
+{
+
+// Settings other than the defaults in every character the formatter writes.
+NumberSettings unusualSettings()
+{
+    NumberSettings ns;
+    SetDefaultNumberSettings(ns);
+    ns.zeroDigit = QChar(0x0660);
+    ns.oneDigit = QChar(0x0661);
+    ns.nineDigit = QChar(0x0669);
+    ns.decimalPoint = QChar(0x066B);
+    ns.minusSign = QChar(0x2212);
+    ns.plusSign = QChar(0x207A);
+    ns.exponentChar = QLatin1Char('E');
+    return ns;
+}
+
+QString fullText(double value, int digits, int notation, const NumberSettings &ns)
+{
+    QString text;
+    AppendFtoa(text, value, digits, notation, ns);
+    return text;
+}
+
+// Values the fast path takes, and the hard ones for rounding: ties and near
+// ties at the last digit written, carries into a new digit, powers of ten,
+// both ends of the range and their neighbours, zeros of both signs.
+std::vector<double> fastValues(int digits)
+{
+    std::vector<double> v;
+    const auto both = [&](double x) {
+        if (x != 0 && !(x >= 1e-12 && x < 1e15))
+            return; // refused: fastPathRange's
+        v.push_back(x);
+        v.push_back(-x);
+    };
+    const auto around = [&](double x) {
+        both(x);
+        both(std::nextafter(x, 0.0));
+        both(std::nextafter(x, HUGE_VAL));
+    };
+    both(0.0);
+    around(1e-12);
+    both(std::nextafter(1e15, 0.0));
+    both(std::nextafter(std::nextafter(1e15, 0.0), 0.0));
+    for (int e = -12; e <= 14; ++e) {
+        const double ten = std::pow(10.0, e);
+        around(ten);
+        around(9.5 * ten);
+        // Halfway and just short of a carry at the digits written.
+        for (int c = 1; c <= 17; ++c) {
+            around((1 + 5 * std::pow(10.0, -c)) * ten);
+            around((10 - 5 * std::pow(10.0, -c)) * ten);
+            around((2.5 + 5 * std::pow(10.0, -c)) * ten);
+        }
+    }
+    std::mt19937_64 random(20261217u + unsigned(digits));
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 14);
+    std::uniform_int_distribution<long long> whole(0, 99999999);
+    for (int i = 0; i < 4000; ++i) {
+        const double ten = std::pow(10.0, exponent(random));
+        both(mantissa(random) * ten);
+        // A tie at a random digit position, as near as a double comes.
+        const int at = 1 + int(whole(random) % 16);
+        both((double(whole(random)) + 0.5) * std::pow(10.0, -at));
+        // Uniform in the mantissa's bits, below 4 where the double steps round.
+        both(1.0 + std::ldexp(double(whole(random) * 100000000 + whole(random)), -52));
+        both(2.0 + std::ldexp(double(whole(random) * 100000000 + whole(random)), -51));
+    }
+    return v;
+}
+
+} // namespace
+
+void tst_NumberText::fastPathMatchesFullPath_data()
+{
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<bool>("unusual");
+    // Notation 9 stands for any code outside the four, taken as General.
+    for (const int notation : {0, 1, 2, 3, 9})
+        for (const int digits : {0, 1, 2, 3, 6, 7, 8, 12, 15, 16, 17, 20})
+            for (const bool unusual : {false, true})
+                QTest::addRow("notation %d, %d digits%s", notation, digits, unusual ? ", unusual settings" : "")
+                    << notation << digits << unusual;
+}
+
+void tst_NumberText::fastPathMatchesFullPath()
+{
+    QFETCH(int, notation);
+    QFETCH(int, digits);
+    QFETCH(bool, unusual);
+    NumberSettings defaults;
+    SetDefaultNumberSettings(defaults);
+    const NumberSettings ns = unusual ? unusualSettings() : defaults;
+    QString fast;
+    for (const double value : fastValues(digits)) {
+        const QString full = fullText(value, digits, notation, ns);
+        QVERIFY2(FastFtoa(fast, value, digits, notation, ns), qPrintable(QString::number(value, 'g', 17)));
+        if (fast != full)
+            QFAIL(qPrintable(QStringLiteral("%1: fast %2, full %3").arg(QString::number(value, 'g', 17), fast, full)));
+        QString assigned = QStringLiteral("left over from before");
+        AssignFtoa(assigned, value, digits, notation, ns);
+        QCOMPARE(assigned, full);
+    }
+}
+
+void tst_NumberText::fastPathRange_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<bool>("taken");
+    const double smallest = 1e-12, largest = std::nextafter(1e15, 0.0);
+    QTest::newRow("smallest taken") << smallest << 7 << true;
+    QTest::newRow("below the smallest") << std::nextafter(smallest, 0.0) << 7 << false;
+    QTest::newRow("negative below the smallest") << -std::nextafter(smallest, 0.0) << 7 << false;
+    QTest::newRow("largest taken") << largest << 7 << true;
+    QTest::newRow("negative largest taken") << -largest << 7 << true;
+    QTest::newRow("1e15 refused") << 1e15 << 7 << false;
+    QTest::newRow("-1e15 refused") << -1e15 << 7 << false;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << 7 << false;
+    QTest::newRow("zero") << 0.0 << 7 << true;
+    QTest::newRow("negative zero") << -0.0 << 7 << true;
+    QTest::newRow("infinity") << Inf << 7 << false;
+    QTest::newRow("negative infinity") << -Inf << 7 << false;
+    QTest::newRow("not a number") << NaN << 7 << false;
+    QTest::newRow("20 digits taken") << 1.5 << 20 << true;
+    QTest::newRow("21 digits refused") << 1.5 << 21 << false;
+    QTest::newRow("negative digits refused") << 1.5 << -1 << false;
+}
+
+// Whatever the fast path takes or refuses, AssignFtoa writes the full
+// path's text.
+void tst_NumberText::fastPathRange()
+{
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(bool, taken);
+    NumberSettings ns;
+    SetDefaultNumberSettings(ns);
+    for (const int notation : {0, 1, 2, 3}) {
+        QString fast;
+        QCOMPARE(FastFtoa(fast, value, digits, notation, ns), taken);
+        const QString full = fullText(value, digits, notation, ns);
+        if (taken)
+            QCOMPARE(fast, full);
+        QString assigned = QStringLiteral("x");
+        AssignFtoa(assigned, value, digits, notation, ns);
+        QCOMPARE(assigned, full);
+    }
+}
+
+// A string of its own is written over in place; one shared with another
+// leaves the other as it was.
+void tst_NumberText::assignReusesStorage()
+{
+    NumberSettings ns;
+    SetDefaultNumberSettings(ns);
+    QString text;
+    AssignFtoa(text, 1.25, 7, 2, ns);
+    const QChar *storage = text.constData();
+    AssignFtoa(text, 98.765432, 7, 2, ns);
+    QCOMPARE(text, QStringLiteral("98.76543"));
+    QCOMPARE(text.constData(), storage);
+    const QString held = text;
+    AssignFtoa(text, -3.5, 3, 1, ns);
+    QCOMPARE(text, QStringLiteral("-3.500"));
+    QCOMPARE(held, QStringLiteral("98.76543"));
 }
 
 void tst_NumberText::intlFtoa_data()

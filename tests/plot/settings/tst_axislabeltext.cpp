@@ -4,6 +4,8 @@
 #include "support/MPTestMain.h"
 #include "support/SettingsGuard.h"
 
+#include <limits>
+
 namespace
 {
 LabelFormat makeFormat(int notation, int digits, int flags = 0, int options = 0,
@@ -59,6 +61,8 @@ private slots:
     void trailingZerosAndCommaOnly();
     void coefficientOptions_data();
     void coefficientOptions();
+    void readoutNumber_data();
+    void readoutNumber();
 };
 
 void tst_AxisLabelText::notation_data()
@@ -314,6 +318,47 @@ void tst_AxisLabelText::coefficientOptions()
     QFETCH(QString, label);
     AddLblOptions(text, format, withAffixes);
     QCOMPARE(text, label);
+}
+
+void tst_AxisLabelText::readoutNumber_data()
+{
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("comma");
+    for (const int notation : {0, 1, 2, 3})
+        for (const int digits : {0, 3, 7, 12})
+            for (const int flags : {0, int(LabelFormat::Thousands)})
+                for (const bool comma : {false, true})
+                    QTest::addRow("notation %d, %d digits, flags %d%s", notation, digits, flags,
+                                  comma ? ", decimal comma" : "")
+                        << notation << digits << flags << comma;
+}
+
+// The readout's number is what mpf2a and ParseLbl2 make of it with the
+// trailing zeros shown, inside the fast range and outside it.
+void tst_AxisLabelText::readoutNumber()
+{
+    QFETCH(int, notation);
+    QFETCH(int, digits);
+    QFETCH(int, flags);
+    QFETCH(bool, comma);
+    SettingsGuard guard;
+    SettingsGuard::setDecimalComma(comma);
+    const LabelFormat format = makeFormat(notation, 4, flags, LabelFormat::ShowPrefix, QStringLiteral("$"));
+    const double values[] = {0.0,     -0.0,    1234.5678, -0.00012345, 9.9999999, 99999.995, 0.5,
+                             1e-7,    3e-13,   2.5e14,    1e15,        -7.25e21,  1e300,     1.5e-300,
+                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    QString text = QStringLiteral("kept from before");
+    for (const double value : values) {
+        LabelFormat full = format;
+        full.digits = short(digits);
+        full.setShowTrailingZeros(true);
+        QString expected = mpf2a(value, full, MP::DoubleType, true, false, true);
+        ParseLbl2(expected, full);
+        AssignReadoutNumber(text, value, format, digits);
+        QCOMPARE(text, expected);
+    }
 }
 
 MP_TEST_MAIN(tst_AxisLabelText)

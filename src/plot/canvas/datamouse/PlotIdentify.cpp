@@ -13,8 +13,11 @@
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -76,17 +79,33 @@ bool polarAngleRadius(const PlotSettings &s)
 
 } // namespace
 
+namespace
+{
+
+// Whether a value is read on a time axis, and whether in durations.
+struct AxisTime {
+    bool time = false;
+    bool relative = false;
+};
+
+AxisTime axisTime(const Plot &plot, int timeAxis)
+{
+    AxisTime t;
+    int dateFormat = 0;
+    if (timeAxis >= 0)
+        t.time = plot.isAxisDataTimeType(timeAxis, dateFormat, t.relative);
+    return t;
+}
+
 // A value in an axis's label format with the given digits.
-static QString formatValue(const Plot &plot, double value, const Axis &axis, int timeAxis, int digits, bool labelForm)
+QString formatValue(double value, const Axis &axis, const AxisTime &time, int digits, bool labelForm)
 {
     LabelFormat format = axis.labelFormat;
     format.digits = short(digits);
-    int dateFormat = 0;
-    bool relative = false;
     int dataType = 3;
-    if (timeAxis >= 0 && plot.isAxisDataTimeType(timeAxis, dateFormat, relative)) {
+    if (time.time) {
         dataType = 2;
-        format.setIsRelativeTime(relative);
+        format.setIsRelativeTime(time.relative);
     }
     format.setShowTrailingZeros(true);
     QString text = mpf2a(value, format, dataType, true, false, true);
@@ -95,6 +114,218 @@ static QString formatValue(const Plot &plot, double value, const Axis &axis, int
     else
         ParseLbl2(text, format);
     return text;
+}
+
+QString formatValue(const Plot &plot, double value, const Axis &axis, int timeAxis, int digits, bool labelForm)
+{
+    return formatValue(value, axis, axisTime(plot, timeAxis), digits, labelForm);
+}
+
+// The readout's digits.
+constexpr int ReadoutDigits = 7;
+
+// formatValue's readout text written over text, its storage reused: numbers
+// of the fast formats take no allocation.
+void assignReadoutValue(QString &text, double value, const Axis &axis, const AxisTime &time)
+{
+    if (time.time)
+        text = formatValue(value, axis, time, ReadoutDigits, false);
+    else
+        AssignReadoutNumber(text, value, axis.labelFormat, ReadoutDigits);
+}
+
+// What decides a column's part in the readout: its type and the number
+// format of a time column, in one word (no column: all ones).
+using ColumnKey = quint64;
+constexpr ColumnKey NoColumn = ~ColumnKey(0);
+
+ColumnKey columnKey(const DataWindow &window, int column)
+{
+    if (!window.checkColumnIndex(column))
+        return NoColumn;
+    const AbstractDataColumn &c = window.columnRef(column);
+    const NumberFormat &f = c.getColumnInfo();
+    return quint64(quint32(c.getDataType())) << 33 | quint64(f.isRelativeTime()) << 32 |
+           quint64(quint16(f.getDateFormat())) << 16 | quint16(f.getTimeFormat());
+}
+
+// The axis frame in page units, which the inside test reads, and all it is
+// made from.
+struct FrameKey {
+    QRectF portRect, plotRect, refRect;
+    int plotType = 0;
+    int y2Link = 0;
+    bool swapAxes = false;
+};
+
+FrameKey frameKey(const PlotSettings &s)
+{
+    FrameKey k;
+    k.portRect = s.dimensions.portRect;
+    k.plotRect = s.dimensions.plotRect;
+    k.refRect = s.dimensions.refRect;
+    k.plotType = s.plotType;
+    k.y2Link = s.axisOptions.y2Link.type;
+    k.swapAxes = s.axisOptions.swapAxes;
+    return k;
+}
+
+// Bit for bit, so that a rectangle that moves by any amount counts.
+bool sameFrameKey(const FrameKey &a, const FrameKey &b)
+{
+    const auto same = [](const QRectF &x, const QRectF &y) { return std::memcmp(&x, &y, sizeof(QRectF)) == 0; };
+    return same(a.portRect, b.portRect) && same(a.plotRect, b.plotRect) && same(a.refRect, b.refRect) &&
+           a.plotType == b.plotType && a.y2Link == b.y2Link && a.swapAxes == b.swapAxes;
+}
+
+} // namespace
+
+// The readout's rows, text-axis and time-axis facts and texts, kept between
+// moves. They are made again whenever anything they are made from differs:
+// the plot settings read below, the selection's groups and the types and
+// number formats of the columns they name.
+struct IdentifyMemo {
+    struct Group {
+        qint32 windowId = 0;
+        qint16 columnCount = 0;
+        qint32 flags = 0;
+        qint16 columns[PlotSelection::MaxColumns] = {};
+        qint16 roles[PlotSelection::MaxColumns] = {};
+        QPointer<DataWindow> window;
+        int windowColumns = 0;
+        // The column of each slot, and the first slot's kept within the window.
+        ColumnKey slotKeys[PlotSelection::MaxColumns] = {};
+        ColumnKey first = NoColumn;
+    };
+
+    bool made = false;
+    int plotType = 0;
+    int x2Link = 0;
+    int y2Link = 0;
+    bool pieValues = false;
+    int thetaR = 0;
+    int summaryStatistic = 0;
+    std::vector<Group> groups;
+
+    Shown shown;
+    QVector<bool> rows;
+    bool xText = false;
+    bool x2Text = false;
+    AxisTime time[4];
+    QString none;
+    QStringList texts;
+
+    FrameKey frame;
+    QRectF loResAxis;
+    bool frameMade = false;
+
+    bool matches(const Plot &plot) const;
+    // The settings' low-resolution axis frame.
+    const QRectF &axisFrame(const PlotSettings &s)
+    {
+        const FrameKey key = frameKey(s);
+        if (!frameMade || !sameFrameKey(key, frame)) {
+            frame = key;
+            loResAxis = s.getLoResAxis();
+            frameMade = true;
+        }
+        return loResAxis;
+    }
+    void make(const Plot &plot);
+
+private:
+    static void readGroup(const PlotSelection &sel, int g, Group &group);
+    static bool sameGroup(const PlotSelection &sel, int g, const Group &group);
+};
+
+void IdentifyMemo::readGroup(const PlotSelection &sel, int g, Group &group)
+{
+    const int n = sel.columnCount(g);
+    group.windowId = sel.m_dataWindowId[g];
+    group.columnCount = sel.m_numColumns[g];
+    group.flags = sel.m_groupFlags[g];
+    std::memcpy(group.columns, sel.m_columns[g], sizeof(qint16) * size_t(n));
+    std::memcpy(group.roles, sel.m_roleFlags[g], sizeof(qint16) * size_t(n));
+    DataWindow *window = MPApplication::instance()->getDataWindowFromId(group.windowId);
+    group.window = window;
+    group.windowColumns = window ? window->getColumnCount() : 0;
+    for (int k = 0; k < n; ++k)
+        group.slotKeys[k] = window ? columnKey(*window, group.columns[k]) : NoColumn;
+    group.first = window && group.windowColumns > 0
+                      ? columnKey(*window, std::clamp(int(group.columns[0]), 0, group.windowColumns - 1))
+                      : NoColumn;
+}
+
+bool IdentifyMemo::sameGroup(const PlotSelection &sel, int g, const Group &group)
+{
+    const int n = sel.columnCount(g);
+    if (group.windowId != sel.m_dataWindowId[g] || group.columnCount != sel.m_numColumns[g] ||
+        group.flags != sel.m_groupFlags[g] ||
+        std::memcmp(group.columns, sel.m_columns[g], sizeof(qint16) * size_t(n)) != 0 ||
+        std::memcmp(group.roles, sel.m_roleFlags[g], sizeof(qint16) * size_t(n)) != 0)
+        return false;
+    const DataWindow *window = group.window.data();
+    if (!window) // closed since, or never found: found now?
+        return !MPApplication::instance()->getDataWindowFromId(group.windowId) && group.windowColumns == 0;
+    if (window->getColumnCount() != group.windowColumns)
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (columnKey(*window, group.columns[k]) != group.slotKeys[k])
+            return false;
+    return group.windowColumns <= 0 ||
+           columnKey(*window, std::clamp(int(group.columns[0]), 0, group.windowColumns - 1)) == group.first;
+}
+
+bool IdentifyMemo::matches(const Plot &plot) const
+{
+    const PlotSettings &s = plot.getPlotSettings();
+    const PlotSelection &sel = plot.getPlotSelection();
+    if (!made || plotType != s.plotType || x2Link != s.axisOptions.x2Link.type ||
+        y2Link != s.axisOptions.y2Link.type || pieValues != s.generalOptions.showPieValues ||
+        thetaR != s.generalOptions.polarThetaR || summaryStatistic != s.generalOptions.summaryStatistic ||
+        int(groups.size()) != sel.groupCount())
+        return false;
+    for (int g = 0; g < sel.groupCount(); ++g)
+        if (!sameGroup(sel, g, groups[size_t(g)]))
+            return false;
+    return true;
+}
+
+void IdentifyMemo::make(const Plot &plot)
+{
+    const PlotSettings &s = plot.getPlotSettings();
+    const PlotSelection &sel = plot.getPlotSelection();
+    plotType = s.plotType;
+    x2Link = s.axisOptions.x2Link.type;
+    y2Link = s.axisOptions.y2Link.type;
+    pieValues = s.generalOptions.showPieValues;
+    thetaR = s.generalOptions.polarThetaR;
+    summaryStatistic = s.generalOptions.summaryStatistic;
+    groups.resize(size_t(sel.groupCount()));
+    for (int g = 0; g < sel.groupCount(); ++g)
+        readGroup(sel, g, groups[size_t(g)]);
+
+    const int t = plotType;
+    shown = shownValues(s);
+    rows.fill(false, 8);
+    if (t == PieType) {
+        rows[pieValues ? 7 : 6] = true;
+    } else if (polarAngleRadius(s)) {
+        rows[4] = rows[5] = true;
+    } else {
+        rows[0] = shown.x;
+        rows[1] = shown.y;
+        rows[2] = shown.x2;
+        rows[3] = shown.y2;
+    }
+    xText = sel.isXText(0);
+    x2Text = directX2(t) && sel.isXText(1);
+    for (int axis = 0; axis < 4; ++axis)
+        time[axis] = axisTime(plot, axis);
+    none = miscText(MiscStrings::Misc34);
+    while (texts.size() < 8)
+        texts.append(QString());
+    made = true;
 }
 
 void Plot::getIdentText(double position, QString &text, int side) const
@@ -123,6 +354,7 @@ void Plot::getIdentText(double position, QString &text, int side) const
 void Plot::doIdentifyPt(PlotSettings &s, const QPointF &point, bool xText, bool x2Text, bool x2Linked, bool y2Linked,
                         bool showX, bool showX2, bool showY, bool showY2, bool inside)
 {
+    IdentifyMemo &memo = *m_identMemo;
     const int t = s.plotType;
     const AxisOptions &a = s.axisOptions;
     double x = 0, y = 0, x2 = 0, y2 = 0, unused = 0;
@@ -136,46 +368,56 @@ void Plot::doIdentifyPt(PlotSettings &s, const QPointF &point, bool xText, bool 
         x2Result = doPointTransform(s, point, x2, unused, true, t == PlotTypes::DoubleXY, true, false, false);
     else if (x2Linked)
         x2Result = doPointTransform(s, point, x2, unused, false, false, true, true, false);
-    const QString none = miscText(MiscStrings::Misc34);
     const bool valid = result != -1 && inside;
-    QString yText = none, xText_ = none, x2Text_ = none, y2Text = none;
-    if (showY && valid)
-        yText = t == PieType ? formatValue(*this, y, a.x, -1, 7, false) : formatValue(*this, y, a.y, 1, 7, false);
+    const bool pie = t == PieType;
+    const bool ar = polarAngleRadius(s);
+    // Rows: X, Y, X2, Y2, R, theta, percent, pie value. Each text is written
+    // over the one the last move left, so that a move of the same kind
+    // allocates nothing while no one else holds the texts.
+    QStringList &texts = memo.texts;
+    const int yRow = pie && s.generalOptions.showPieValues ? 7 : pie ? 6 : ar ? 4 : 1;
+    const int xRow = ar ? 5 : 0;
+    const auto setNone = [&](int row) {
+        if (!texts.at(row).isSharedWith(memo.none))
+            texts[row] = memo.none;
+    };
+    for (int row = 0; row < 8; ++row)
+        if (row != yRow && row != xRow && row != 2 && row != 3 && !texts.at(row).isNull())
+            texts[row] = QString();
+    if (showY && valid) {
+        if (pie)
+            assignReadoutValue(texts[yRow], y, a.x, AxisTime());
+        else
+            assignReadoutValue(texts[yRow], y, a.y, memo.time[1]);
+    } else {
+        setNone(yRow);
+    }
     if (showX && valid && (result == 0)) {
         if (xText) {
-            xText_.clear();
-            getIdentText(x, xText_, 0);
+            QString text;
+            getIdentText(x, text, 0);
+            texts[xRow] = text;
         } else {
-            xText_ = formatValue(*this, x, a.x, 0, 7, false);
+            assignReadoutValue(texts[xRow], x, a.x, memo.time[0]);
         }
+    } else {
+        setNone(xRow);
     }
     if (showX2 && x2Result != -1 && inside) {
         if (directX2(t) && x2Text) {
-            x2Text_.clear();
-            getIdentText(x2, x2Text_, 1);
+            QString text;
+            getIdentText(x2, text, 1);
+            texts[2] = text;
         } else {
-            x2Text_ = formatValue(*this, x2, directX2(t) ? a.x2 : a.x, directX2(t) ? 3 : 0, 7, false);
+            assignReadoutValue(texts[2], x2, directX2(t) ? a.x2 : a.x, memo.time[directX2(t) ? 3 : 0]);
         }
+    } else {
+        setNone(2);
     }
     if (showY2 && y2Result != -1 && inside)
-        y2Text = formatValue(*this, y2, directY2(t) ? a.y2 : a.y, directY2(t) ? 2 : 1, 7, false);
-    QStringList texts;
-    for (int row = 0; row < 8; ++row)
-        texts << QString();
-    const bool pie = t == PieType;
-    const bool ar = polarAngleRadius(s);
-    // Rows: X, Y, X2, Y2, R, theta, percent, pie value.
-    if (pie && s.generalOptions.showPieValues)
-        texts[7] = yText;
-    else if (pie)
-        texts[6] = yText;
-    else if (ar)
-        texts[4] = yText;
+        assignReadoutValue(texts[3], y2, directY2(t) ? a.y2 : a.y, memo.time[directY2(t) ? 2 : 1]);
     else
-        texts[1] = yText;
-    texts[ar ? 5 : 0] = xText_;
-    texts[3] = y2Text;
-    texts[2] = x2Text_;
+        setNone(3);
     emit identValuesChanged(texts);
 }
 
@@ -271,26 +513,22 @@ void Plot::getPointValues(const QPointF &point, const Modifiers &modifiers, bool
 {
     PlotSettings &s = m_plotSettings;
     const int t = s.plotType;
-    const bool inside = s.getLoResAxis().contains(point);
-    const Shown shown = shownValues(s);
+    if (!m_identMemo)
+        m_identMemo = std::make_shared<IdentifyMemo>();
+    IdentifyMemo &memo = *m_identMemo;
+    const bool inside = memo.axisFrame(s).contains(point);
+    // A press makes the memo anew, so that what no key holds (the words of
+    // the readout) is read once a drag.
+    if (pressed || !memo.matches(*this))
+        memo.make(*this);
+    const Shown shown = memo.shown;
     const bool x2Linked = s.axisOptions.x2Link.type == LinkedType;
     const bool y2Linked = s.axisOptions.y2Link.type == LinkedType;
-    const bool xText = m_plotSelection.isXText(0);
-    const bool x2Text = directX2(t) && m_plotSelection.isXText(1);
+    const bool xText = memo.xText;
+    const bool x2Text = memo.x2Text;
     if (pressed) {
         emit identReadoutVisible(false);
-        QVector<bool> rows(8, false);
-        if (t == PieType) {
-            rows[s.generalOptions.showPieValues ? 7 : 6] = true;
-        } else if (polarAngleRadius(s)) {
-            rows[4] = rows[5] = true;
-        } else {
-            rows[0] = shown.x;
-            rows[1] = shown.y;
-            rows[2] = shown.x2;
-            rows[3] = shown.y2;
-        }
-        emit identRowsChanged(rows);
+        emit identRowsChanged(memo.rows);
     }
     doIdentifyPt(s, point, xText, x2Text, x2Linked, y2Linked, shown.x, shown.x2, shown.y, shown.y2, inside);
     if (!released || t == TextType || m_plotNotBuilt || !inside)

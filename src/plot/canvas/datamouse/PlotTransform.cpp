@@ -111,7 +111,7 @@ int Plot::doPointTransform(PlotSettings &s, const QPointF &point, double &x, dou
         Axis &ySide = useY2 ? a.y2 : a.y;
         const bool xb = useX2 ? x2Broken : xBroken;
         const bool yb = useY2 ? y2Broken : yBroken;
-        return transformCheckBrokenSections(s, info, xSide, xb, useX2 ? xx1 : x1, useX2 ? xx2 : x2r, ySide, yb,
+        return transformCheckBrokenSections(s, info, frame, xSide, xb, useX2 ? xx1 : x1, useX2 ? xx2 : x2r, ySide, yb,
                                             useY2 ? yy1 : y1, useY2 ? yy2 : y2r);
     }
     case 3:
@@ -129,13 +129,23 @@ int Plot::doPointTransform(PlotSettings &s, const QPointF &point, double &x, dou
     }
 }
 
-int Plot::transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, Axis &xAxis, bool xBroken,
-                                       const QRectF &x1, const QRectF &x2, Axis &yAxis, bool yBroken,
+int Plot::transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, const QRectF &whole, Axis &xAxis,
+                                       bool xBroken, const QRectF &x1, const QRectF &x2, Axis &yAxis, bool yBroken,
                                        const QRectF &y1, const QRectF &y2)
 {
+    const auto readIn = [&](const QRectF &frame) {
+        s.SetAxisLengthAndOffset(frame);
+        double px = info.point.x(), py = info.point.y();
+        mapFrom(s, px, py, info.useX2, info.useY2);
+        return doTransform(s, QPointF(px, py), info.x, info.y, info.useX2, info.useY2, info.clampLog, info.linkX,
+                           info.linkY);
+    };
+    // Unbroken: the whole frame and the axes as they are, so nothing to keep
+    // and put back, and the lengths and offsets are left the whole frame's.
+    if (!xBroken && !yBroken)
+        return readIn(whole);
     const Axis xSaved = xAxis;
     const Axis ySaved = yAxis;
-    const QRectF whole = s.getHiResAxis();
     // A section is hit within one unit of its edges.
     const auto hits = [&](const QRectF &r) { return r.adjusted(0, 0, 1, 1).contains(info.point); };
     int xSection = 0, ySection = 0;
@@ -154,7 +164,7 @@ int Plot::transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, Ax
                     ySection = j + 1;
                 }
             }
-    } else if (xBroken || yBroken) {
+    } else {
         const QRectF &one = xBroken ? x1 : y1;
         const QRectF &two = xBroken ? x2 : y2;
         int section = 0;
@@ -167,9 +177,6 @@ int Plot::transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, Ax
         }
         found = section != 0;
         (xBroken ? xSection : ySection) = section;
-    } else {
-        found = true;
-        chosen = whole;
     }
     int result = -1;
     if (found) {
@@ -184,11 +191,7 @@ int Plot::transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, Ax
         };
         useSection(xAxis, xSection);
         useSection(yAxis, ySection);
-        s.SetAxisLengthAndOffset(chosen);
-        double px = info.point.x(), py = info.point.y();
-        mapFrom(s, px, py, info.useX2, info.useY2);
-        result = doTransform(s, QPointF(px, py), info.x, info.y, info.useX2, info.useY2, info.clampLog, info.linkX,
-                             info.linkY);
+        result = readIn(chosen);
     }
     xAxis = xSaved;
     yAxis = ySaved;

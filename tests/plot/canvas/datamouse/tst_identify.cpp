@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -123,6 +124,8 @@ private slots:
     void pieLabelIsAPercentage();
     void pressMoveAndReleaseWithTheMouse_data();
     void pressMoveAndReleaseWithTheMouse();
+    void movesFollowChanges_data();
+    void movesFollowChanges();
 };
 
 void tst_Identify::readoutRows_data()
@@ -366,6 +369,73 @@ void tst_Identify::pressMoveAndReleaseWithTheMouse()
     QCOMPARE(w.steps() == steps + 1, labels);
     if (!copies)
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+void tst_Identify::movesFollowChanges_data()
+{
+    QTest::addColumn<Prep>("prep");
+    QTest::addColumn<Prep>("change");
+    QTest::addColumn<int>("row"); // in the signal's order: X, Y, X2, Y2, ...
+    QTest::addColumn<QString>("text"); // empty: only unlike the text before
+    const Prep nothing = [](Window &, Sheet &) {};
+    QTest::newRow("Y axis made scientific")
+        << nothing << Prep([](Window &w, Sheet &) { w.settings().axisOptions.y.labelFormat.notation = 0; })
+        << 1 << "5.0000000e+01";
+    QTest::newRow("X axis made fixed")
+        << nothing << Prep([](Window &w, Sheet &) { w.settings().axisOptions.x.labelFormat.notation = 1; })
+        << 0 << "4.5000000";
+    QTest::newRow("X column made text") << nothing << Prep([](Window &, Sheet &sheet) { sheet.makeText(0, 10); })
+                                        << 0 << "c4";
+    QTest::newRow("X column made dates")
+        << nothing << Prep([](Window &, Sheet &sheet) { sheet.window->changeDataType(0, MP::DateTimeType, false); })
+        << 0 << "";
+    QTest::newRow("dates made durations")
+        << Prep([](Window &, Sheet &sheet) { sheet.window->changeDataType(0, MP::DateTimeType, false); })
+        << Prep([](Window &, Sheet &sheet) {
+               NumberFormat format = sheet.window->getColumnNumberFormat(0);
+               format.setFlagBit(NumberFormat::RelativeTime);
+               sheet.window->getColumnInfo(0).setNumberFormat(format);
+           })
+        << 0 << "";
+    QTest::newRow("selection's X made a text column")
+        << Prep([](Window &, Sheet &sheet) { sheet.makeText(2, 10); })
+        << Prep([](Window &w, Sheet &) { w.plot->getPlotSelection().m_columns[0][0] = 2; }) << 0 << "c4";
+    QTest::newRow("Y2 linked and built")
+        << nothing << Prep([](Window &w, Sheet &) {
+               w.settings().axisOptions.y2Link.type = ALink::Custom;
+               QVERIFY(!w.build());
+           })
+        << 3 << "";
+}
+
+// Moves keep what they read from the settings, the selection and the data
+// between moves: a change between two moves shows at the second as it does
+// after a press, which reads everything anew.
+void tst_Identify::movesFollowChanges()
+{
+    QFETCH(Prep, prep);
+    QFETCH(Prep, change);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    Sheet sheet(tenRows());
+    Window w(1);
+    line()(w, sheet);
+    prep(w, sheet);
+    QVERIFY(!w.build());
+    QSignalSpy spy(w.plot, &Plot::identValuesChanged);
+    const QPointF point = w.page(0.45, 0.5);
+    const auto move = [&](bool pressed) {
+        w.plot->getPointValues(point, Modifiers(), pressed, false);
+        return spy.last().at(0).toStringList();
+    };
+    move(true);
+    const QStringList before = move(false);
+    change(w, sheet);
+    const QStringList after = move(false);
+    QCOMPARE(after, move(true));
+    QVERIFY2(after.at(row) != before.at(row), qPrintable(before.at(row)));
+    if (!text.isEmpty())
+        QCOMPARE(after.at(row), text);
 }
 
 MP_TEST_MAIN(tst_Identify)
