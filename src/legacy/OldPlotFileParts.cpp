@@ -14,6 +14,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <limits>
@@ -29,20 +30,54 @@ namespace {
 
 enum { TitleBytes = 256, NameBytes = 63 };
 
-// A list of a million points is mostly fresh pages, which the first writes
-// would fault in one 4 KB page at a time; one call maps them all.
+// A list of a million points is mostly fresh pages. Faulted in one 4 KB page
+// at a time they cost far more than the writes; where the kernel allows
+// transparent huge pages on request, the whole 2 MB pages inside the block
+// are asked for first, and one call maps the lot. Both calls are advice: a
+// kernel that refuses them leaves the block as it was.
 void prefaultForWriting(const void *begin, size_t bytes)
 {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+#if defined(Q_OS_LINUX)
+    const quintptr from = quintptr(begin);
+    const quintptr to = from + bytes;
+#if defined(MADV_HUGEPAGE)
+    constexpr quintptr HugePage = 2 * 1024 * 1024;
+    const quintptr hugeFirst = (from + HugePage - 1) & ~(HugePage - 1);
+    const quintptr hugeLast = to & ~(HugePage - 1);
+    if (hugeLast > hugeFirst)
+        madvise(reinterpret_cast<void *>(hugeFirst), size_t(hugeLast - hugeFirst), MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
     constexpr quintptr Page = 4096;
-    const quintptr first = (quintptr(begin) + Page - 1) & ~(Page - 1);
-    const quintptr last = (quintptr(begin) + bytes) & ~(Page - 1);
+    const quintptr first = (from + Page - 1) & ~(Page - 1);
+    const quintptr last = to & ~(Page - 1);
     if (last > first)
         madvise(reinterpret_cast<void *>(first), size_t(last - first), MADV_POPULATE_WRITE);
+#endif
 #else
     Q_UNUSED(begin);
     Q_UNUSED(bytes);
 #endif
+}
+
+// The stored words are kept raw and decoded as each point is written.
+template <bool BigEndian> short storedShort(quint16 word)
+{
+    return short(qint16(BigEndian ? qFromBigEndian(word) : qFromLittleEndian(word)));
+}
+
+template <bool BigEndian>
+void writePoints(MarkerPt *out, const quint16 *xs, const quint16 *ys, const quint16 *indexes, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        out[i].pt = QPointF(double(storedShort<BigEndian>(xs[i])), double(storedShort<BigEndian>(ys[i])));
+        out[i].varIndex = storedShort<BigEndian>(indexes[i]);
+    }
+}
+
+void readWords(QDataStream &stream, quint16 *words, int n)
+{
+    stream.readRawData(reinterpret_cast<char *>(words), 2 * n);
 }
 
 } // namespace
@@ -52,39 +87,51 @@ void readMarkerLists(QDataStream &stream, QVector<MarkerPt> &markers, int count)
     if (count <= 0)
         return;
     const int first = markers.size();
+    // Reserved at its size, so that the resize below never rounds the block
+    // up; the points are then written in place: an append a point (a
+    // capacity check and a size store each) took twice as long.
     markers.reserve(first + count);
     if (count >= 65536)
         prefaultForWriting(markers.constData() + first, size_t(count) * sizeof(MarkerPt));
+    markers.resize(first + count);
+    MarkerPt *out = markers.data() + first;
     QIODevice *device = stream.device();
     const qint64 base = device ? device->pos() : 0;
     // A device that can seek serves the three lists side by side in chunks,
     // so that each point is made once from its three values. Otherwise the
     // x and y lists are held whole until the variable list arrives.
     const bool sideBySide = device && !device->isSequential();
+    const bool bigEndian = stream.byteOrder() == QDataStream::BigEndian;
     const int chunk = sideBySide ? std::min(count, 16384) : count;
-    std::vector<short> x(static_cast<size_t>(chunk)), y(static_cast<size_t>(chunk));
-    std::vector<short> index(static_cast<size_t>(std::min(count, 16384)));
-    for (int done = 0; done < count;) {
+    std::vector<quint16> x(static_cast<size_t>(chunk)), y(static_cast<size_t>(chunk));
+    std::vector<quint16> index(static_cast<size_t>(std::min(count, 16384)));
+    int done = 0;
+    while (done < count) {
         const int n = std::min(int(index.size()), count - done);
         if (sideBySide) {
             device->seek(base + 2 * qint64(done));
-            readInt16Array(stream, x.data(), n);
+            readWords(stream, x.data(), n);
             device->seek(base + 2 * (qint64(count) + done));
-            readInt16Array(stream, y.data(), n);
+            readWords(stream, y.data(), n);
             device->seek(base + 2 * (2 * qint64(count) + done));
         } else if (done == 0) {
-            readInt16Array(stream, x.data(), count);
-            readInt16Array(stream, y.data(), count);
+            readWords(stream, x.data(), count);
+            readWords(stream, y.data(), count);
         }
-        readInt16Array(stream, index.data(), n);
+        readWords(stream, index.data(), n);
         if (stream.status() != QDataStream::Ok)
             break;
-        const short *xs = x.data() + (sideBySide ? 0 : done);
-        const short *ys = y.data() + (sideBySide ? 0 : done);
-        for (int i = 0; i < n; ++i)
-            markers.append(MarkerPt(double(xs[i]), double(ys[i]), index[size_t(i)]));
+        const quint16 *xs = x.data() + (sideBySide ? 0 : done);
+        const quint16 *ys = y.data() + (sideBySide ? 0 : done);
+        if (bigEndian)
+            writePoints<true>(out + done, xs, ys, index.data(), n);
+        else
+            writePoints<false>(out + done, xs, ys, index.data(), n);
         done += n;
     }
+    // A short stream keeps the points of the whole chunks read before it ended.
+    if (done < count)
+        markers.resize(first + done);
     if (sideBySide && stream.status() == QDataStream::Ok)
         device->seek(base + 6 * qint64(count));
 }

@@ -26,7 +26,8 @@ bool countFits(QDataStream &stream, qint64 count, qint64 itemBytes, qint64 limit
 QByteArray readRawBlock(QDataStream &stream, qint64 length);
 void skipBytes(QDataStream &stream, qint64 count);
 // The three stored marker lists (x, y, variable; count values each) appended
-// to markers, each point written once. The count is checked by the caller.
+// to markers, each point made once from its three values. The count is
+// checked by the caller.
 void readMarkerLists(QDataStream &stream, QVector<MarkerPt> &markers, int count);
 
 // One embedded data-window entry of the old layouts, read.

@@ -949,6 +949,8 @@ private slots:
         QTest::newRow("buffer, three chunks") << false << 40000;
         QTest::newRow("sequential, 3") << true << 3;
         QTest::newRow("sequential, three chunks") << true << 40000;
+        QTest::newRow("buffer, mapped ahead in huge pages") << false << 200000;
+        QTest::newRow("sequential, mapped ahead in huge pages") << true << 200000;
     }
     void markerListsThroughEitherDevice()
     {
