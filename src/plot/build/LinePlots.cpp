@@ -3,6 +3,7 @@
 #include "data/window/DataWindow.h"
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/build/BuildSections.h"
+#include "plot/canvas/LinearPlacement.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
 
@@ -220,8 +221,10 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
             const double yBase = yl.min, yFac = onY2 ? y2Factor : yFactor;
             const DataColumnRowReader xCells(*xColumn), yCells(*yColumn);
             const auto plotted = [&](int row) { return xCells.isFilledNotMasked(row) && yCells.isFilledNotMasked(row); };
+            const LinearPlacement::Mapper linear(s, xBase, xFac, yBase, yFac, selector);
             const auto place = [&](double xv, double yv, double &px, double &py) {
-                return lin_xy(s, px, py, xv, yv, xBase, xFac, yBase, yFac, selector);
+                return linear.usable() ? linear.place(xv, yv, px, py)
+                                       : lin_xy(s, px, py, xv, yv, xBase, xFac, yBase, yFac, selector);
             };
 
             Moments xm, ym;
@@ -340,7 +343,11 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                             runStart = true;
                         continue;
                     }
-                    place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
+                    // Linear axes inline: this loop maps every point.
+                    if (linear.usable())
+                        linear.place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
+                    else
+                        place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
                     if (line) {
                         if (runStart) {
                             polyline.moveTo(px, py);
