@@ -839,7 +839,7 @@ bool PicReplay::run()
             break;
         }
         // The commands of a plotted curve, taken without the general decoding.
-        if (opcode == PlotPic::L_off || opcode == PlotPic::LineTo) {
+        if (opcode == PlotPic::L_off || opcode == PlotPic::LineTo || opcode == PlotPic::ClipL_off) {
             if (length - pos < 17) {
                 stopped = true;
                 break;
@@ -847,7 +847,9 @@ bool PicReplay::run()
             QPointF point;
             const bool drawn = mapStoredPoint(bytes + pos + 1, point);
             pos += 17;
-            if (drawn && opcode == PlotPic::L_off) {
+            if (drawn && opcode == PlotPic::ClipL_off) {
+                clippedLineTo(point);
+            } else if (drawn && opcode == PlotPic::L_off) {
                 dashLineTo(point);
             } else if (drawn) {
                 solidLine(pic.penPos, point);
