@@ -566,6 +566,15 @@ void PicReplay::clippedLineTo(const QPointF &p)
     }
     // The recorded rectangle itself: the stored one is a unit larger.
     const QRectF edges(l.x(), l.y(), l.width() - 1, l.height() - 1);
+    // Both ends beyond one side: the clip below would keep nothing (its
+    // parameter on that side rounds to at least 1, or to at most 0, so no
+    // part is left with t1 > t0), at a fraction of the cost. A zoomed curve
+    // has many such lines just outside its frame.
+    if ((s.x() < edges.left() && p.x() < edges.left()) || (s.x() > edges.right() && p.x() > edges.right()) ||
+        (s.y() < edges.top() && p.y() < edges.top()) || (s.y() > edges.bottom() && p.y() > edges.bottom())) {
+        pic.penPos = p;
+        return;
+    }
     double t0 = 0;
     double t1 = 1;
     if (edges.width() >= 0 && edges.height() >= 0 && clipSegmentToRect(s, p, edges, t0, t1) && t1 > t0) {
