@@ -67,6 +67,100 @@ void narrowToPart(Axis &axis, ALimits &limits, Part part)
     }
 }
 
+// What the loop over every point of a variable draws and where.
+struct PointWalk {
+    PlotPic &pic;
+    const QRectF &frame;
+    const BuildSections::MarkerArea &markerArea;
+    QVector<MarkerPt> &markers;
+    QVector<QPointF> &bars;
+    bool barMarker;
+    short variable;
+    bool line, step, missingDataBreaks;
+    int stepStyle;
+    short lineStyle;
+    bool markersShown;
+    int show, n, j;
+
+    void addMarker(double x, double y)
+    {
+        if (barMarker)
+            bars.append(QPointF(x, y));
+        else
+            markers.append(MarkerPt(x, y, variable));
+    }
+};
+
+// The line, steps and markers of one variable: the loop that visits every
+// row, apart from the rest of the builder so that its state stays in
+// registers. j counts the markers inside the frame, as the spacing of
+// markers needs it.
+template <class Place>
+void walkPoints(PointWalk &w, const DataColumnRowReader &xCells, const DataColumnRowReader &yCells, int first, int end,
+                const Place &place)
+{
+    PlotPic &pic = w.pic;
+    bool runStart = true;
+    int prevX = 0, prevY = 0;
+    int j = w.j;
+    double px = 0, py = 0;
+    BuildSections::ClippedPolyline polyline(pic, w.frame);
+    for (int row = first; row < end; ++row) {
+        if (!xCells.isFilledNotMasked(row) || !yCells.isFilledNotMasked(row)) {
+            if (w.missingDataBreaks)
+                runStart = true;
+            continue;
+        }
+        place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
+        if (w.line) {
+            if (runStart) {
+                polyline.moveTo(px, py);
+                pic.PicLinePat(w.lineStyle);
+            } else {
+                polyline.lineTo(px, py);
+            }
+        } else if (w.step) {
+            if (runStart) {
+                pic.PicM_off(px, py);
+                pic.PicLinePat(w.lineStyle);
+            } else {
+                const int dx = int(px - prevX), dy = int(py - prevY);
+                switch (w.stepStyle) {
+                case 0:
+                    pic.PicClipL_off(prevX + dx, prevY);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                case 1:
+                    pic.PicClipL_off(prevX, prevY + dy);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                case 2:
+                    pic.PicClipL_off(prevX, prevY + dy / 2);
+                    pic.PicClipL_off(prevX + dx, prevY + dy / 2);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                case 3:
+                    pic.PicClipL_off(prevX + dx / 2, prevY);
+                    pic.PicClipL_off(prevX + dx / 2, prevY + dy);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                default: break;
+                }
+            }
+            prevX = int(px);
+            prevY = int(py);
+        }
+        runStart = false;
+        if (w.markersShown && w.markerArea.contains(px, py)) {
+            if (w.show == 2 || (w.show == 4 && j % w.n == 0))
+                w.addMarker(px, py);
+            ++j;
+        }
+    }
+    polyline.finish();
+    w.j = j;
+}
+
 } // namespace
 
 bool Plot::buildLinePlot(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVector<QVector<int>> &counts,
@@ -322,78 +416,23 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
             pic.PicPenSet(thickness, m.lineWidth);
             pic.PicPenPat(-2);
             const bool step = type == Step;
-            const auto addMarker = [&](double x, double y) {
-                if (m.marker == 21)
-                    bars.append(QPointF(x, y));
-                else
-                    m_markerPts.append(MarkerPt(x, y, short(v)));
-            };
+            PointWalk walk{pic,          frame,       markerArea,          m_markerPts, bars, m.marker == 21,
+                           short(v),     line,        step,                go.missingDataBreaks,
+                           go.stepStyle, m.lineStyle, show != 0 && !failed, show,       n,    j};
             if (line || step || show != 0) {
                 const bool grouped = line || step;
                 if (grouped) {
                     pic.PicBeginGroup();
                     pic.PicSetSolidLineEndCap(1);
                 }
-                bool runStart = true;
-                int prevX = 0, prevY = 0;
-                BuildSections::ClippedPolyline polyline(pic, frame);
-                for (int row = first; row < end; ++row) {
-                    if (!plotted(row)) {
-                        if (go.missingDataBreaks)
-                            runStart = true;
-                        continue;
-                    }
-                    // Linear axes inline: this loop maps every point.
-                    if (linear.usable())
-                        linear.place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
-                    else
-                        place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
-                    if (line) {
-                        if (runStart) {
-                            polyline.moveTo(px, py);
-                            pic.PicLinePat(m.lineStyle);
-                        } else {
-                            polyline.lineTo(px, py);
-                        }
-                    } else if (step) {
-                        if (runStart) {
-                            pic.PicM_off(px, py);
-                            pic.PicLinePat(m.lineStyle);
-                        } else {
-                            const int dx = int(px - prevX), dy = int(py - prevY);
-                            switch (go.stepStyle) {
-                            case 0:
-                                pic.PicClipL_off(prevX + dx, prevY);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            case 1:
-                                pic.PicClipL_off(prevX, prevY + dy);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            case 2:
-                                pic.PicClipL_off(prevX, prevY + dy / 2);
-                                pic.PicClipL_off(prevX + dx, prevY + dy / 2);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            case 3:
-                                pic.PicClipL_off(prevX + dx / 2, prevY);
-                                pic.PicClipL_off(prevX + dx / 2, prevY + dy);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            default: break;
-                            }
-                        }
-                        prevX = int(px);
-                        prevY = int(py);
-                    }
-                    runStart = false;
-                    if (show != 0 && !failed && markerArea.contains(px, py)) {
-                        if (show == 2 || (show == 4 && j % n == 0))
-                            addMarker(px, py);
-                        ++j;
-                    }
-                }
-                polyline.finish();
+                // Linear axes inline: this loop maps every point.
+                if (linear.usable())
+                    walkPoints(walk, xCells, yCells, first, end, [&linear](double xv, double yv, double &x, double &y) {
+                        linear.place(xv, yv, x, y);
+                    });
+                else
+                    walkPoints(walk, xCells, yCells, first, end, place);
+                j = walk.j;
                 if (grouped) {
                     pic.PicSetSolidLineEndCap(0);
                     pic.PicEndGroup();
@@ -418,7 +457,7 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                     if (!markerArea.contains(px, py))
                         continue;
                     if (p >= t) {
-                        addMarker(px, py);
+                        walk.addMarker(px, py);
                         t += spacing;
                     }
                     p += 100;
