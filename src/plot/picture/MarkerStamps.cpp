@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -236,6 +235,10 @@ void MarkerStamps::drawLook(int handle, const QPointF &centre)
     }
     // The centre as the symbol drawing rounds it.
     const QPointF p(roundHalfUp(centre.x()), roundHalfUp(centre.y()));
+    // The look just copied to the same centre again: the same copy at the
+    // same place, which changes no pixel. Dense curves repeat it many times.
+    if (m_lastStamp && handle == m_lastHandle && p.x() == m_lastCentre.x() && p.y() == m_lastCentre.y())
+        return;
     const double dx = m_device.m11() * p.x() + m_device.dx();
     const double dy = m_device.m22() * p.y() + m_device.dy();
     if (!isWhole(dx) || !isWhole(dy)) {
@@ -266,6 +269,8 @@ void MarkerStamps::drawLook(int handle, const QPointF &centre)
     blit(*stamp, at);
     m_lastStamp = stamp;
     m_lastAt = at;
+    m_lastHandle = handle;
+    m_lastCentre = p;
 }
 
 void MarkerStamps::blit(const Stamp &stamp, const QPoint &at)
@@ -288,6 +293,8 @@ void MarkerStamps::blit(const Stamp &stamp, const QPoint &at)
     for (const Run &run : stamp.runs) {
         const QRgb *from = reinterpret_cast<const QRgb *>(source + run.y * sourceStride) + run.x;
         QRgb *to = reinterpret_cast<QRgb *>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
-        std::memcpy(to, from, sizeof(QRgb) * size_t(run.length));
+        // Runs are a marker's width: a call per run would cost more than the copy.
+        for (int i = 0; i < run.length; ++i)
+            to[i] = from[i];
     }
 }

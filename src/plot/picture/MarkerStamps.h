@@ -104,4 +104,6 @@ private:
     // changes no pixel, and dense curves repeat it many times.
     const Stamp *m_lastStamp = nullptr;
     QPoint m_lastAt;
+    int m_lastHandle = -1;
+    QPointF m_lastCentre; // rounded, as the copy was placed
 };
