@@ -96,9 +96,18 @@ struct PointWalk {
 // registers. j counts the markers inside the frame, as the spacing of
 // markers needs it.
 template <class Place>
-void walkPoints(PointWalk &w, const DataColumnRowReader &xCells, const DataColumnRowReader &yCells, int first, int end,
-                const Place &place)
+void walkPoints(PointWalk &w, const DataColumnRowReader &xColumn, const DataColumnRowReader &yColumn, int first,
+                int end, const Place &placeIn)
 {
+    // Local copies: every recorded command writes bytes that, for all the
+    // compiler knows, might be any of these, so it would read them again
+    // for every point.
+    const DataColumnRowReader xCells = xColumn, yCells = yColumn;
+    const Place place = placeIn;
+    const BuildSections::MarkerArea markerArea = w.markerArea;
+    const bool line = w.line, step = w.step, breaks = w.missingDataBreaks, markersShown = w.markersShown;
+    const int show = w.show, n = w.n, stepStyle = w.stepStyle;
+    const short lineStyle = w.lineStyle;
     PlotPic &pic = w.pic;
     bool runStart = true;
     int prevX = 0, prevY = 0;
@@ -107,25 +116,25 @@ void walkPoints(PointWalk &w, const DataColumnRowReader &xCells, const DataColum
     BuildSections::ClippedPolyline polyline(pic, w.frame);
     for (int row = first; row < end; ++row) {
         if (!xCells.isFilledNotMasked(row) || !yCells.isFilledNotMasked(row)) {
-            if (w.missingDataBreaks)
+            if (breaks)
                 runStart = true;
             continue;
         }
         place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
-        if (w.line) {
+        if (line) {
             if (runStart) {
                 polyline.moveTo(px, py);
-                pic.PicLinePat(w.lineStyle);
+                pic.PicLinePat(lineStyle);
             } else {
                 polyline.lineTo(px, py);
             }
-        } else if (w.step) {
+        } else if (step) {
             if (runStart) {
                 pic.PicM_off(px, py);
-                pic.PicLinePat(w.lineStyle);
+                pic.PicLinePat(lineStyle);
             } else {
                 const int dx = int(px - prevX), dy = int(py - prevY);
-                switch (w.stepStyle) {
+                switch (stepStyle) {
                 case 0:
                     pic.PicClipL_off(prevX + dx, prevY);
                     pic.PicClipL_off(prevX + dx, prevY + dy);
@@ -151,8 +160,8 @@ void walkPoints(PointWalk &w, const DataColumnRowReader &xCells, const DataColum
             prevY = int(py);
         }
         runStart = false;
-        if (w.markersShown && w.markerArea.contains(px, py)) {
-            if (w.show == 2 || (w.show == 4 && j % w.n == 0))
+        if (markersShown && markerArea.contains(px, py)) {
+            if (show == 2 || (show == 4 && j % n == 0))
                 w.addMarker(px, py);
             ++j;
         }
@@ -427,7 +436,7 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                 }
                 // Linear axes inline: this loop maps every point.
                 if (linear.usable())
-                    walkPoints(walk, xCells, yCells, first, end, [&linear](double xv, double yv, double &x, double &y) {
+                    walkPoints(walk, xCells, yCells, first, end, [linear](double xv, double yv, double &x, double &y) {
                         linear.place(xv, yv, x, y);
                     });
                 else
