@@ -58,6 +58,8 @@ private slots:
     void mappedPointsRoundHalfUp();
     void looks();
     void segmentsBeyondOneSideClipToNothing();
+    void repeatedPointsClipAsLines_data();
+    void repeatedPointsClipAsLines();
 
 private:
     QVector<QColor> palette;
@@ -951,6 +953,78 @@ void tst_PlotPicReplay::segmentsBeyondOneSideClipToNothing()
                                                .arg(b.x(), 0, 'g', 17).arg(b.y(), 0, 'g', 17)
                                                .arg(t0, 0, 'g', 17).arg(t1, 0, 'g', 17)));
             }
+}
+
+// A dense curve inside its clip whose points fall many to a device pixel:
+// as clipped lines, which pass over a line back onto the pen's own pixel
+// where it draws nothing, it gives the pixels of the same curve as plain
+// lines, in every pen, cap, pattern and mode.
+void tst_PlotPicReplay::repeatedPointsClipAsLines_data()
+{
+    QTest::addColumn<short>("pattern");
+    QTest::addColumn<short>("thickness");
+    QTest::addColumn<short>("cap");
+    QTest::addColumn<bool>("antialiased");
+    QTest::newRow("solid, thin") << short(0) << short(0) << short(1) << false;
+    QTest::newRow("solid, thin, square ends") << short(0) << short(0) << short(0) << false;
+    QTest::newRow("solid, thin, flat ends") << short(0) << short(0) << short(2) << false;
+    QTest::newRow("solid, wide") << short(0) << short(3) << short(1) << false;
+    // A line of no length is a square dot here, beyond the turned end of a
+    // slanted line: it must still be drawn.
+    QTest::newRow("solid, wide, square ends") << short(0) << short(9) << short(0) << false;
+    QTest::newRow("solid, wide, flat ends") << short(0) << short(9) << short(2) << false;
+    QTest::newRow("solid, wide, antialiased") << short(0) << short(9) << short(0) << true;
+    QTest::newRow("solid, antialiased") << short(0) << short(0) << short(1) << true;
+    QTest::newRow("dashed") << short(2) << short(0) << short(1) << false;
+    QTest::newRow("dotted, wide") << short(-1) << short(2) << short(1) << false;
+    QTest::newRow("no line") << short(8) << short(0) << short(1) << false;
+}
+
+void tst_PlotPicReplay::repeatedPointsClipAsLines()
+{
+    QFETCH(short, pattern);
+    QFETCH(short, thickness);
+    QFETCH(short, cap);
+    QFETCH(bool, antialiased);
+    const QRectF port(0, 0, 6000, 4800), clip(300, 240, 5400, 4320);
+    const auto record = [&](PlotPic &pic, bool clipped) {
+        pic.initPlotPic(port);
+        pic.PicPenSet(100, thickness);
+        pic.PicSetSolidLineEndCap(cap);
+        pic.PicLineClip(clip);
+        for (int run = 0; run < 3; ++run) {
+            pic.PicM_off(400 + 1500 * run, 2400);
+            pic.PicLinePat(pattern);
+            for (int i = 1; i < 3000; ++i) {
+                const double x = std::floor(400 + 1500 * run + i * 0.4 + 0.5);
+                const double y = std::floor(2400 + 1800 * std::sin(i * 0.004 + run) + (i % 5) * 7 + 0.5);
+                if (clipped)
+                    pic.PicClipL_off(x, y);
+                else
+                    pic.PicL_off(x, y);
+            }
+            pic.PicLinePat(0);
+        }
+        pic.closePlotPic();
+    };
+    const auto drawn = [&](PlotPic &pic) {
+        QImage image(150, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        pic.drawPPic(&painter, settings, palette, QRectF(0, 0, 150, 120), 72);
+        painter.end();
+        return image;
+    };
+    PlotPic lines, clippedLines;
+    record(lines, false);
+    record(clippedLines, true);
+    const QImage expected = drawn(lines);
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::white);
+    QCOMPARE(expected != blank, pattern != 8);
+    const QImage image = drawn(clippedLines);
+    QVERIFY2(image == expected, qPrintable(firstDifference(image, expected)));
 }
 
 MP_TEST_MAIN(tst_PlotPicReplay)
