@@ -190,12 +190,6 @@ private:
 
     void flushLines();
     bool directLines(const QPen &pen) const;
-    // How drawPending draws a batch in this pen.
-    enum LineMode { RunsMode, EachAloneMode, DirectMode, PlainMode };
-    LineMode lineMode(const QPen &pen) const;
-    // Whether the solid batch being gathered is drawn in DirectMode, which
-    // leaves out lines of no length. The pen holds within a batch.
-    bool solidBatchDropsDots();
     void drawPending();
     void solidLine(const QPointF &from, const QPointF &to);
     void dashLineTo(const QPointF &p);
@@ -256,7 +250,6 @@ private:
     // buffers belong to the picture and keep their room between replays.
     enum Batch { NoBatch, SolidBatch, DashBatch };
     Batch batch = NoBatch;
-    int solidDropsDots = -1; // not yet known for this batch
     QVector<QLineF> &pendingLines;
     QRectF dashBounds;
     bool dashBoundsSet = false;
@@ -410,13 +403,13 @@ void PicReplay::drawPending()
     // would blend them differently. So are thin flat-capped ones: within one
     // call Qt leaves out a pixel where one piece starts on the last one's end.
     const QPen &pen = painter->pen();
-    const LineMode mode = lineMode(pen);
-    if (mode == RunsMode) {
+    if (vectorRuns(pen)) {
         drawRuns();
-    } else if (mode == EachAloneMode) {
+    } else if (painter->testRenderHint(QPainter::Antialiasing) ||
+               (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1)) {
         for (const QLineF &l : qAsConst(pendingLines))
             painter->drawLines(&l, 1);
-    } else if (mode == DirectMode) {
+    } else if (directLines(pen)) {
         QLineF *lines = pendingLines.data();
         const int n = pendingLines.size();
         int kept = 0;
@@ -500,27 +493,10 @@ void PicReplay::drawRuns()
     }
 }
 
-PicReplay::LineMode PicReplay::lineMode(const QPen &pen) const
-{
-    if (vectorRuns(pen))
-        return RunsMode;
-    if (painter->testRenderHint(QPainter::Antialiasing) || (pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1))
-        return EachAloneMode;
-    return directLines(pen) ? DirectMode : PlainMode;
-}
-
-bool PicReplay::solidBatchDropsDots()
-{
-    if (solidDropsDots < 0)
-        solidDropsDots = lineMode(painter->pen()) == DirectMode ? 1 : 0;
-    return solidDropsDots == 1;
-}
-
 void PicReplay::flushLines()
 {
     drawPending();
     batch = NoBatch;
-    solidDropsDots = -1;
 }
 
 void PicReplay::solidLine(const QPointF &from, const QPointF &to)
@@ -881,14 +857,6 @@ bool PicReplay::run()
             const bool drawn = mapStoredPoint(bytes + pos + 1, point);
             pos += 17;
             if (drawn && opcode == PlotPic::ClipL_off) {
-                // A clipped line back onto the pen's own point draws nothing:
-                // clipped away, or a line of no length in a batch that leaves
-                // those out (or in no line at all). Dense curves repeat their
-                // device point many times.
-                const int pattern = pic.linePat.pattern;
-                if (point.x() == pic.penPos.x() && point.y() == pic.penPos.y() &&
-                    (pattern == 8 || (pattern == 0 && batch == SolidBatch && solidBatchDropsDots())))
-                    continue;
                 clippedLineTo(point);
             } else if (drawn && opcode == PlotPic::L_off) {
                 dashLineTo(point);
