@@ -956,9 +956,8 @@ void tst_PlotPicReplay::segmentsBeyondOneSideClipToNothing()
 }
 
 // A dense curve inside its clip whose points fall many to a device pixel:
-// as clipped lines, which pass over a line back onto the pen's own pixel
-// where it draws nothing, it gives the pixels of the same curve as plain
-// lines, in every pen, cap, pattern and mode.
+// as clipped lines it gives the pixels of the same curve as plain lines, in
+// every pen, cap, pattern and mode, the lines of no length included.
 void tst_PlotPicReplay::repeatedPointsClipAsLines_data()
 {
     QTest::addColumn<short>("pattern");
