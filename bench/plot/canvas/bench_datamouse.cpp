@@ -94,7 +94,9 @@ QRectF zoomBand(const PlotSettings &s)
                   QPointF(f.left() + 0.6 * f.width(), f.bottom() - 0.05 * f.height()));
 }
 
-void BM_ZoomLinePlot(benchmark::State &state)
+// The zoom from the same unzoomed settings each time, with the rebuild it
+// asks for, and with or without one paint.
+void zoomLinePlot(benchmark::State &state, bool paint)
 {
     auto plot = makePlot(1);
     const PlotSettings unzoomed = plot->getPlotSettings();
@@ -105,14 +107,41 @@ void BM_ZoomLinePlot(benchmark::State &state)
         plot->getPlotSettings() = unzoomed;
         state.ResumeTiming();
         plot->zoomPlot(band, none);
+        if (!paint)
+            continue;
         canvas().fill(Qt::white);
         QPainter painter(&canvas());
         plot->drawOrderList(&painter, Page, 72, 1, 1, true, 0);
     }
 }
+
+void BM_ZoomLinePlot(benchmark::State &state)
+{
+    zoomLinePlot(state, true);
+}
 BENCHMARK(BM_ZoomLinePlot)->Unit(benchmark::kMillisecond);
 
-// Where the zoom's time lies: the same rebuild and paint without the zoom.
+// Where the zoom's time lies: the zoom and its rebuild alone, and the paint
+// of the zoomed plot alone.
+void BM_ZoomLinePlotWithoutPaint(benchmark::State &state)
+{
+    zoomLinePlot(state, false);
+}
+BENCHMARK(BM_ZoomLinePlotWithoutPaint)->Unit(benchmark::kMillisecond);
+
+void BM_PaintZoomedLinePlot(benchmark::State &state)
+{
+    auto plot = makePlot(1);
+    plot->zoomPlot(zoomBand(plot->getPlotSettings()), Modifiers());
+    for (auto _ : state) {
+        canvas().fill(Qt::white);
+        QPainter painter(&canvas());
+        plot->drawOrderList(&painter, Page, 72, 1, 1, true, 0);
+    }
+}
+BENCHMARK(BM_PaintZoomedLinePlot)->Unit(benchmark::kMillisecond);
+
+// The same rebuild and paint without the zoom.
 void BM_RebuildAndPaintLinePlot(benchmark::State &state)
 {
     auto plot = makePlot(1);

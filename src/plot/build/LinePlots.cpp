@@ -3,6 +3,7 @@
 #include "data/window/DataWindow.h"
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/build/BuildSections.h"
+#include "plot/canvas/LinearPlacement.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
 
@@ -64,6 +65,109 @@ void narrowToPart(Axis &axis, ALimits &limits, Part part)
         axis.limits.min = limits.min = axis.breakInfo.omitTo;
         axis.scale = axis.breakInfo.postScaleCode;
     }
+}
+
+// What the loop over every point of a variable draws and where.
+struct PointWalk {
+    PlotPic &pic;
+    const QRectF &frame;
+    const BuildSections::MarkerArea &markerArea;
+    QVector<MarkerPt> &markers;
+    QVector<QPointF> &bars;
+    bool barMarker;
+    short variable;
+    bool line, step, missingDataBreaks;
+    int stepStyle;
+    short lineStyle;
+    bool markersShown;
+    int show, n, j;
+
+    void addMarker(double x, double y)
+    {
+        if (barMarker)
+            bars.append(QPointF(x, y));
+        else
+            markers.append(MarkerPt(x, y, variable));
+    }
+};
+
+// The line, steps and markers of one variable: the loop that visits every
+// row, apart from the rest of the builder so that its state stays in
+// registers. j counts the markers inside the frame, as the spacing of
+// markers needs it.
+template <class Place>
+void walkPoints(PointWalk &w, const DataColumnRowReader &xColumn, const DataColumnRowReader &yColumn, int first,
+                int end, const Place &placeIn)
+{
+    // Local copies: every recorded command writes bytes that, for all the
+    // compiler knows, might be any of these, so it would read them again
+    // for every point.
+    const DataColumnRowReader xCells = xColumn, yCells = yColumn;
+    const Place place = placeIn;
+    const BuildSections::MarkerArea markerArea = w.markerArea;
+    const bool line = w.line, step = w.step, breaks = w.missingDataBreaks, markersShown = w.markersShown;
+    const int show = w.show, n = w.n, stepStyle = w.stepStyle;
+    const short lineStyle = w.lineStyle;
+    PlotPic &pic = w.pic;
+    bool runStart = true;
+    int prevX = 0, prevY = 0;
+    int j = w.j;
+    double px = 0, py = 0;
+    BuildSections::ClippedPolyline polyline(pic, w.frame);
+    for (int row = first; row < end; ++row) {
+        if (!xCells.isFilledNotMasked(row) || !yCells.isFilledNotMasked(row)) {
+            if (breaks)
+                runStart = true;
+            continue;
+        }
+        place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
+        if (line) {
+            if (runStart) {
+                polyline.moveTo(px, py);
+                pic.PicLinePat(lineStyle);
+            } else {
+                polyline.lineTo(px, py);
+            }
+        } else if (step) {
+            if (runStart) {
+                pic.PicM_off(px, py);
+                pic.PicLinePat(lineStyle);
+            } else {
+                const int dx = int(px - prevX), dy = int(py - prevY);
+                switch (stepStyle) {
+                case 0:
+                    pic.PicClipL_off(prevX + dx, prevY);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                case 1:
+                    pic.PicClipL_off(prevX, prevY + dy);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                case 2:
+                    pic.PicClipL_off(prevX, prevY + dy / 2);
+                    pic.PicClipL_off(prevX + dx, prevY + dy / 2);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                case 3:
+                    pic.PicClipL_off(prevX + dx / 2, prevY);
+                    pic.PicClipL_off(prevX + dx / 2, prevY + dy);
+                    pic.PicClipL_off(prevX + dx, prevY + dy);
+                    break;
+                default: break;
+                }
+            }
+            prevX = int(px);
+            prevY = int(py);
+        }
+        runStart = false;
+        if (markersShown && markerArea.contains(px, py)) {
+            if (show == 2 || (show == 4 && j % n == 0))
+                w.addMarker(px, py);
+            ++j;
+        }
+    }
+    polyline.finish();
+    w.j = j;
 }
 
 } // namespace
@@ -220,8 +324,10 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
             const double yBase = yl.min, yFac = onY2 ? y2Factor : yFactor;
             const DataColumnRowReader xCells(*xColumn), yCells(*yColumn);
             const auto plotted = [&](int row) { return xCells.isFilledNotMasked(row) && yCells.isFilledNotMasked(row); };
+            const LinearPlacement::Mapper linear(s, xBase, xFac, yBase, yFac, selector);
             const auto place = [&](double xv, double yv, double &px, double &py) {
-                return lin_xy(s, px, py, xv, yv, xBase, xFac, yBase, yFac, selector);
+                return linear.usable() ? linear.place(xv, yv, px, py)
+                                       : lin_xy(s, px, py, xv, yv, xBase, xFac, yBase, yFac, selector);
             };
 
             Moments xm, ym;
@@ -319,74 +425,23 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
             pic.PicPenSet(thickness, m.lineWidth);
             pic.PicPenPat(-2);
             const bool step = type == Step;
-            const auto addMarker = [&](double x, double y) {
-                if (m.marker == 21)
-                    bars.append(QPointF(x, y));
-                else
-                    m_markerPts.append(MarkerPt(x, y, short(v)));
-            };
+            PointWalk walk{pic,          frame,       markerArea,          m_markerPts, bars, m.marker == 21,
+                           short(v),     line,        step,                go.missingDataBreaks,
+                           go.stepStyle, m.lineStyle, show != 0 && !failed, show,       n,    j};
             if (line || step || show != 0) {
                 const bool grouped = line || step;
                 if (grouped) {
                     pic.PicBeginGroup();
                     pic.PicSetSolidLineEndCap(1);
                 }
-                bool runStart = true;
-                int prevX = 0, prevY = 0;
-                BuildSections::ClippedPolyline polyline(pic, frame);
-                for (int row = first; row < end; ++row) {
-                    if (!plotted(row)) {
-                        if (go.missingDataBreaks)
-                            runStart = true;
-                        continue;
-                    }
-                    place(xCells.getDataValue(row), yCells.getDataValue(row), px, py);
-                    if (line) {
-                        if (runStart) {
-                            polyline.moveTo(px, py);
-                            pic.PicLinePat(m.lineStyle);
-                        } else {
-                            polyline.lineTo(px, py);
-                        }
-                    } else if (step) {
-                        if (runStart) {
-                            pic.PicM_off(px, py);
-                            pic.PicLinePat(m.lineStyle);
-                        } else {
-                            const int dx = int(px - prevX), dy = int(py - prevY);
-                            switch (go.stepStyle) {
-                            case 0:
-                                pic.PicClipL_off(prevX + dx, prevY);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            case 1:
-                                pic.PicClipL_off(prevX, prevY + dy);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            case 2:
-                                pic.PicClipL_off(prevX, prevY + dy / 2);
-                                pic.PicClipL_off(prevX + dx, prevY + dy / 2);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            case 3:
-                                pic.PicClipL_off(prevX + dx / 2, prevY);
-                                pic.PicClipL_off(prevX + dx / 2, prevY + dy);
-                                pic.PicClipL_off(prevX + dx, prevY + dy);
-                                break;
-                            default: break;
-                            }
-                        }
-                        prevX = int(px);
-                        prevY = int(py);
-                    }
-                    runStart = false;
-                    if (show != 0 && !failed && markerArea.contains(px, py)) {
-                        if (show == 2 || (show == 4 && j % n == 0))
-                            addMarker(px, py);
-                        ++j;
-                    }
-                }
-                polyline.finish();
+                // Linear axes inline: this loop maps every point.
+                if (linear.usable())
+                    walkPoints(walk, xCells, yCells, first, end, [linear](double xv, double yv, double &x, double &y) {
+                        linear.place(xv, yv, x, y);
+                    });
+                else
+                    walkPoints(walk, xCells, yCells, first, end, place);
+                j = walk.j;
                 if (grouped) {
                     pic.PicSetSolidLineEndCap(0);
                     pic.PicEndGroup();
@@ -411,7 +466,7 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                     if (!markerArea.contains(px, py))
                         continue;
                     if (p >= t) {
-                        addMarker(px, py);
+                        walk.addMarker(px, py);
                         t += spacing;
                     }
                     p += 100;

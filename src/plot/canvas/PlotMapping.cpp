@@ -1,5 +1,7 @@
 #include "plot/canvas/Plot.h"
 
+#include "plot/canvas/LinearPlacement.h"
+
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/settings/PlotTypes.h"
 
@@ -7,8 +9,6 @@
 
 namespace
 {
-
-constexpr double CoordinateLimit = 1e7;
 
 // Two scale units below the axis minimum stand in for values a logarithmic
 // scale cannot show.
@@ -22,26 +22,11 @@ double scaleTransform(double v, double base, int scale)
     }
 }
 
-bool keepsAxesInPlace(int plotType)
-{
-    return plotType == PlotTypes::DoubleY || plotType == PlotTypes::DoubleX || plotType == PlotTypes::DoubleXY;
-}
-
-// A non-finite offset (a log scale over a minimum of zero or less, an inf
-// or NaN cell) has no place on the plot; it goes to the far negative end.
-bool clampOffset(double &v)
-{
-    if (!std::isfinite(v)) {
-        v = -CoordinateLimit;
-        return true;
-    }
-    if (v > -CoordinateLimit && v < CoordinateLimit)
-        return false;
-    v = v < 0 ? -CoordinateLimit : CoordinateLimit;
-    return true;
-}
-
 } // namespace
+
+using LinearPlacement::clampOffset;
+using LinearPlacement::keepsAxesInPlace;
+using LinearPlacement::CoordinateLimit;
 
 bool Plot::lin_xy(const PlotSettings &s, double &x, double &y, double xValue, double yValue, double xBase,
                   double xFactor, double yBase, double yFactor, int axisSelector)

@@ -19,9 +19,21 @@ constexpr double MaxPenPixels = 2;
 // Device pixels beyond which a position is not trusted to stay exact.
 constexpr double MaxCoordinate = 1 << 24;
 
+// Within the range a whole number is one its truncation keeps; neither a
+// NaN nor an infinity passes the range test.
 bool isWhole(double v)
 {
-    return std::isfinite(v) && std::abs(v) < MaxCoordinate && v == std::floor(v);
+    return v > -MaxCoordinate && v < MaxCoordinate && double(qint64(v)) == v;
+}
+
+// std::floor(v + 0.5) without the library call where the sum fits 32 bits.
+double roundHalfUp(double v)
+{
+    const double h = v + 0.5;
+    if (!(h > -2147483648.0 && h < 2147483648.0))
+        return std::floor(h);
+    const double t = double(qint64(h));
+    return t > h ? t - 1 : t;
 }
 
 bool opaque(const QColor &c)
@@ -100,6 +112,10 @@ MarkerStamps::MarkerStamps(QPainter *painter) : m_painter(painter)
     if (m_penWidth * std::max(std::abs(m_device.m11()), std::abs(m_device.m22())) > MaxPenPixels)
         return;
     m_copying = true;
+    // Every copy lies wholly inside the open pixels, and its opaque pixels
+    // replace what is there while the others leave it: written straight
+    // into the image, the same pixels come without the painter's round trip.
+    m_image = static_cast<QImage *>(const_cast<QPaintDevice *>(pd));
 }
 
 MarkerStamps::~MarkerStamps()
@@ -108,15 +124,15 @@ MarkerStamps::~MarkerStamps()
         m_painter->setWorldTransform(m_world);
 }
 
-void MarkerStamps::drawDirect(int id, int size, const QPointF &centre, int scalePercent, const QColor &line,
-                              const QColor &fill, const QColor &contrast)
+void MarkerStamps::drawDirect(const Look &look, const QPointF &centre)
 {
     if (m_blitting) {
         m_painter->setWorldTransform(m_world);
         m_blitting = false;
     }
     m_lastStamp = nullptr;
-    drawPlotMarker(m_painter, id, size, centre, scalePercent, line, fill, contrast, false);
+    drawPlotMarker(m_painter, look.key.id, look.key.size, centre, look.key.scale, look.line, look.fill, look.contrast,
+                   false);
 }
 
 const MarkerStamps::Stamp *MarkerStamps::stampFor(const Key &key, const QPointF &centre, const QColor &line,
@@ -173,49 +189,112 @@ const MarkerStamps::Stamp *MarkerStamps::stampFor(const Key &key, const QPointF 
     }
     stamp.image = image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
     stamp.centre = QPoint(r - left, r - top);
+    for (int y = 0; y < stamp.image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(stamp.image.constScanLine(y));
+        for (int x = 0; x < stamp.image.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < stamp.image.width() && qAlpha(row[end]) != 0)
+                ++end;
+            stamp.runs.append({x, y, end - x});
+            x = end;
+        }
+    }
     stamp.usable = true;
     return &stamp;
 }
 
-void MarkerStamps::draw(int id, int size, const QPointF &centre, int scalePercent, const QColor &line,
-                        const QColor &fill, const QColor &contrast)
+int MarkerStamps::look(int id, int size, int scalePercent, const QColor &line, const QColor &fill,
+                       const QColor &contrast)
 {
-    if (!m_copying || !opaque(line) || !opaque(fill) || !opaque(contrast) || !std::isfinite(centre.x()) ||
-        !std::isfinite(centre.y())) {
-        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+    for (int i = m_looks.size() - 1; i >= 0; --i) {
+        const Look &l = m_looks.at(i);
+        if (l.key.id == id && l.key.size == size && l.key.scale == scalePercent && l.line == line &&
+            l.fill == fill && l.contrast == contrast)
+            return i;
+    }
+    Look l;
+    l.key = Key{id, size, scalePercent, line.rgba(), fill.rgba(), contrast.rgba()};
+    l.line = line;
+    l.fill = fill;
+    l.contrast = contrast;
+    l.direct = !m_copying || !opaque(line) || !opaque(fill) || !opaque(contrast);
+    m_looks.append(l);
+    return m_looks.size() - 1;
+}
+
+void MarkerStamps::drawLook(int handle, const QPointF &centre)
+{
+    Look &look = m_looks[handle];
+    if (look.direct || !std::isfinite(centre.x()) || !std::isfinite(centre.y())) {
+        drawDirect(look, centre);
         return;
     }
     // The centre as the symbol drawing rounds it.
-    const QPointF p(std::floor(centre.x() + 0.5), std::floor(centre.y() + 0.5));
+    const QPointF p(roundHalfUp(centre.x()), roundHalfUp(centre.y()));
+    // The look just copied to the same centre again: the same copy at the
+    // same place, which changes no pixel. Dense curves repeat it many times.
+    if (m_lastStamp && handle == m_lastHandle && p.x() == m_lastCentre.x() && p.y() == m_lastCentre.y())
+        return;
     const double dx = m_device.m11() * p.x() + m_device.dx();
     const double dy = m_device.m22() * p.y() + m_device.dy();
     if (!isWhole(dx) || !isWhole(dy)) {
-        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+        drawDirect(look, centre);
         return;
     }
-    const Key key{id, size, scalePercent, line.rgba(), fill.rgba(), contrast.rgba()};
-    const Stamp *stamp = stampFor(key, p, line, fill, contrast);
+    if (!look.looked) {
+        look.stamp = stampFor(look.key, p, look.line, look.fill, look.contrast);
+        look.looked = true;
+    }
+    const Stamp *stamp = look.stamp;
     if (!stamp || !stamp->usable) {
-        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+        drawDirect(look, centre);
         return;
     }
     // Near a clip edge the rasterizer clips wide lines and points before it
     // fills them, which can move their edges: those are drawn.
     const QRect around(int(dx) - stamp->reach, int(dy) - stamp->reach, 2 * stamp->reach + 1, 2 * stamp->reach + 1);
     if (!m_open.contains(around)) {
-        drawDirect(id, size, centre, scalePercent, line, fill, contrast);
+        drawDirect(look, centre);
         return;
     }
     if (stamp->image.isNull())
         return;
     const QPoint at(int(dx) - stamp->centre.x(), int(dy) - stamp->centre.y());
-    if (m_blitting && stamp == m_lastStamp && at == m_lastAt)
+    if (stamp == m_lastStamp && at == m_lastAt)
         return;
-    if (!m_blitting) {
-        m_painter->setWorldTransform(m_toPixel);
-        m_blitting = true;
-    }
-    m_painter->drawImage(at, stamp->image);
+    blit(*stamp, at);
     m_lastStamp = stamp;
     m_lastAt = at;
+    m_lastHandle = handle;
+    m_lastCentre = p;
+}
+
+void MarkerStamps::blit(const Stamp &stamp, const QPoint &at)
+{
+    if (!m_image) {
+        if (!m_blitting) {
+            m_painter->setWorldTransform(m_toPixel);
+            m_blitting = true;
+        }
+        m_painter->drawImage(at, stamp.image);
+        return;
+    }
+    // The painter draws into these same bytes; no copy of the image is made.
+    uchar *bits = const_cast<uchar *>(m_image->constBits());
+    const qptrdiff stride = m_image->bytesPerLine();
+    const uchar *source = stamp.image.constBits();
+    const qptrdiff sourceStride = stamp.image.bytesPerLine();
+    // A run holds only opaque pixels, which SourceOver puts in place as they
+    // are; the untouched ones between runs would leave what is there.
+    for (const Run &run : stamp.runs) {
+        const QRgb *from = reinterpret_cast<const QRgb *>(source + run.y * sourceStride) + run.x;
+        QRgb *to = reinterpret_cast<QRgb *>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
+        // Runs are a marker's width: a call per run would cost more than the copy.
+        for (int i = 0; i < run.length; ++i)
+            to[i] = from[i];
+    }
 }

@@ -566,6 +566,15 @@ void PicReplay::clippedLineTo(const QPointF &p)
     }
     // The recorded rectangle itself: the stored one is a unit larger.
     const QRectF edges(l.x(), l.y(), l.width() - 1, l.height() - 1);
+    // Both ends beyond one side: the clip below would keep nothing (its
+    // parameter on that side rounds to at least 1, or to at most 0, so no
+    // part is left with t1 > t0), at a fraction of the cost. A zoomed curve
+    // has many such lines just outside its frame.
+    if ((s.x() < edges.left() && p.x() < edges.left()) || (s.x() > edges.right() && p.x() > edges.right()) ||
+        (s.y() < edges.top() && p.y() < edges.top()) || (s.y() > edges.bottom() && p.y() > edges.bottom())) {
+        pic.penPos = p;
+        return;
+    }
     double t0 = 0;
     double t1 = 1;
     if (edges.width() >= 0 && edges.height() >= 0 && clipSegmentToRect(s, p, edges, t0, t1) && t1 > t0) {
@@ -839,7 +848,7 @@ bool PicReplay::run()
             break;
         }
         // The commands of a plotted curve, taken without the general decoding.
-        if (opcode == PlotPic::L_off || opcode == PlotPic::LineTo) {
+        if (opcode == PlotPic::L_off || opcode == PlotPic::LineTo || opcode == PlotPic::ClipL_off) {
             if (length - pos < 17) {
                 stopped = true;
                 break;
@@ -847,7 +856,9 @@ bool PicReplay::run()
             QPointF point;
             const bool drawn = mapStoredPoint(bytes + pos + 1, point);
             pos += 17;
-            if (drawn && opcode == PlotPic::L_off) {
+            if (drawn && opcode == PlotPic::ClipL_off) {
+                clippedLineTo(point);
+            } else if (drawn && opcode == PlotPic::L_off) {
                 dashLineTo(point);
             } else if (drawn) {
                 solidLine(pic.penPos, point);

@@ -6,6 +6,7 @@
 #include "core/ColorIndexes.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
+#include "core/GeometryInline.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QPaintEngine>
@@ -172,6 +173,9 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
     if (runs && !area.isNull() && (!runs->built || runs->key != key))
         makeMarkerRuns(*runs, markers, key);
     const bool jump = runs && !area.isNull();
+    // Each variable's look is found once a pass, not once a marker.
+    QVector<int> looks(std::min(int(settings.variables.size()), LastVariable + 1), -1);
+    int outlierLook = -1;
     int nextRun = 0;
     for (int i = 0; i < markers.size(); ++i) {
         if (jump && nextRun < runs->runs.size() && runs->runs.at(nextRun).begin <= i) {
@@ -193,7 +197,7 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
             }
         }
         const MarkerPt &m = markers.at(i);
-        const QPointF q = MapPoint(m.pt, pass.port, target);
+        const QPointF q = GeometryInline::mapPoint(m.pt, pass.port, target);
         const int v = quint16(m.varIndex);
         if (i > 0 && v == previousIndex && q == previous)
             continue;
@@ -203,12 +207,17 @@ void drawPlotSymbols(QPainter *painter, const PlotSettings &settings, const QVec
             const VSettings &look = settings.variables.at(v).main;
             if (!area.isNull() && outside(area, q, markerReach(look.markerSize, scale, penWidth)))
                 continue;
-            stamps.draw(look.marker, look.markerSize, q, scale, getColor(palette, look.lineColor, MP::BlackColor),
-                        getColor(palette, look.fillColor, MP::BlackColor), Qt::white);
+            int &handle = looks[v];
+            if (handle < 0)
+                handle = stamps.look(look.marker, look.markerSize, scale, getColor(palette, look.lineColor, MP::BlackColor),
+                                     getColor(palette, look.fillColor, MP::BlackColor), Qt::white);
+            stamps.drawLook(handle, q);
         } else if (v == OutlierIndex) {
             if (!area.isNull() && outside(area, q, markerReach(firstSize, scale, penWidth)))
                 continue;
-            stamps.draw(16, firstSize, q, scale, outlierColour, outlierColour, Qt::white);
+            if (outlierLook < 0)
+                outlierLook = stamps.look(16, firstSize, scale, outlierColour, outlierColour, Qt::white);
+            stamps.drawLook(outlierLook, q);
         }
     }
 }

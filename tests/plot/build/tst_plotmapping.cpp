@@ -1,12 +1,14 @@
 // Data values to plot points: scale transforms, rounding, clamping, and the
 // placement into the axis frame with reversed and exchanged axes.
 
+#include "plot/canvas/LinearPlacement.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -110,6 +112,82 @@ private slots:
         QCOMPARE(Plot::lin_xy(s, x, y, xValue, yValue, xBase, xFactor, 0, 1, 0), clamped);
         QCOMPARE(x, expectedX);
         QCOMPARE(y, expectedY);
+    }
+
+    // The builders' inline mapping for linear axes lands every point, odd
+    // offsets, halves, clamped and undefined values included, on exactly
+    // the coordinates lin_xy gives, in every orientation and on second axes.
+    void inlineMapperMatchesLinXy_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("swap");
+        QTest::addColumn<bool>("xReversed");
+        QTest::addColumn<bool>("yReversed");
+        QTest::addColumn<int>("selector");
+        const int line = PlotTypes::Line;
+        QTest::newRow("line") << line << false << false << false << 0;
+        QTest::newRow("line, X reversed") << line << false << true << false << 0;
+        QTest::newRow("line, Y reversed") << line << false << false << true << 0;
+        QTest::newRow("line, exchanged") << line << true << false << false << 0;
+        QTest::newRow("line, exchanged, both reversed") << line << true << true << true << 0;
+        QTest::newRow("line, exchanged, X reversed") << line << true << true << false << 0;
+        QTest::newRow("scatter, exchanged, Y reversed") << int(PlotTypes::Scatter) << true << false << true << 0;
+        // A second axis' own reversal counts; exchanging does not apply.
+        QTest::newRow("double XY on X2 and Y2") << int(PlotTypes::DoubleXY) << true << false << true << 0x101;
+        QTest::newRow("double Y on Y2") << int(PlotTypes::DoubleY) << false << true << false << 0x1;
+        QTest::newRow("double X on X") << int(PlotTypes::DoubleX) << true << true << true << 0;
+    }
+
+    void inlineMapperMatchesLinXy()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, swap);
+        QFETCH(bool, xReversed);
+        QFETCH(bool, yReversed);
+        QFETCH(int, selector);
+        PlotSettings s = frameSettings(type, swap, xReversed, yReversed);
+        // The second axes reversed the other way, so that taking the wrong
+        // axis shows.
+        s.axisOptions.x2.reversed = !xReversed;
+        s.axisOptions.y2.reversed = !yReversed;
+        s.dimensions.axisOffsetX = 100.25;
+        s.dimensions.xAxisLength = 1000.5;
+        s.dimensions.yAxisLength = 0.1 + 799.7;
+        const double xBase = -3.3, xFactor = 123.456, yBase = 0.7, yFactor = 0.1 + 0.2;
+        const LinearPlacement::Mapper mapper(s, xBase, xFactor, yBase, yFactor, selector);
+        QVERIFY(mapper.usable());
+        const QVector<double> values = {0, -3.3, 1e-300, 2.5 / 123.456 - 3.3, -2.5 / 123.456 - 3.3, 7.123456789,
+                                        -81004.2, 81004.2, 1e5, -1e5, 1e300, -1e300, Inf, -Inf, NaN};
+        int clamped = 0;
+        for (double xv : values)
+            for (double yv : values) {
+                double ex = 0, ey = 0, x = 1, y = 1;
+                const bool expected = Plot::lin_xy(s, ex, ey, xv, yv, xBase, xFactor, yBase, yFactor, selector);
+                QCOMPARE(mapper.place(xv, yv, x, y), expected);
+                clamped += expected ? 1 : 0;
+                // Bit for bit: the same double, not one that compares near it.
+                QVERIFY2(std::memcmp(&x, &ex, sizeof x) == 0 && std::memcmp(&y, &ey, sizeof y) == 0,
+                         qPrintable(QStringLiteral("%1, %2: %3, %4 against %5, %6")
+                                        .arg(xv).arg(yv).arg(x, 0, 'g', 17).arg(y, 0, 'g', 17)
+                                        .arg(ex, 0, 'g', 17).arg(ey, 0, 'g', 17)));
+            }
+        QVERIFY(clamped > 0 && clamped < values.size() * values.size());
+    }
+
+    // Where only lin_xy knows the way: logarithmic scales and the
+    // probability plot's X.
+    void inlineMapperLeavesOtherScalesToLinXy()
+    {
+        PlotSettings s = frameSettings(PlotTypes::Line);
+        QVERIFY(LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
+        s.axisOptions.x.scale = Axis::Log10;
+        QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
+        s = frameSettings(PlotTypes::DoubleY);
+        s.axisOptions.y2.scale = Axis::NaturalLog;
+        QVERIFY(LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
+        QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0x1).usable());
+        s = frameSettings(PlotTypes::XYProbability);
+        QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
     }
 
     void normalProbabilityScaleTakesPercentages()

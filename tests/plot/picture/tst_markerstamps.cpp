@@ -193,6 +193,40 @@ private slots:
         QVERIFY(inside);
     }
 
+    // Copies, written straight into the image, and markers the painter
+    // draws (see-through ones) take turns over the same pixels: each lands
+    // in its turn, and looks that differ only in a colour stay apart.
+    void copiesAndDrawingsKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<double>("penWidth");
+        QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << 1.0;
+        QTest::newRow("opaque format, two-pixel pen") << int(QImage::Format_RGB32) << 2.0;
+    }
+
+    void copiesAndDrawingsKeepTheirOrder()
+    {
+        QFETCH(int, format);
+        QFETCH(double, penWidth);
+        const QColor fills[] = {QColor(200, 30, 40), QColor(200, 30, 40, 120), QColor(30, 160, 40),
+                                QColor(200, 30, 41)};
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> x(20, 100), y(15, 75);
+        QVector<Mark> list;
+        for (int k = 0; k < 400; ++k) {
+            const QPointF centre(x(random), y(random));
+            // Some markers again at the place of the one before, in another look.
+            for (int again = 0; again < 1 + k % 3; ++again)
+                list.append({(k * 7 + again) % 60, 4 + (k + again) % 9, centre, QColor(20, 20, 160),
+                             fills[(k + again) % 4]});
+        }
+        const Setup none = [](QPainter &) {};
+        bool used = false;
+        const QImage copied = render(list, none, penWidth, 100, true, QImage::Format(format), &used);
+        QVERIFY(used);
+        QCOMPARE(copied, render(list, none, penWidth, 100, false, QImage::Format(format)));
+    }
+
     // The painter is handed back with its own transform.
     void thePainterKeepsItsTransform()
     {

@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 using Recorder = std::function<void(PlotPic &)>;
 Q_DECLARE_METATYPE(Recorder)
@@ -55,6 +57,9 @@ private slots:
     void mappedPointsRoundHalfUp_data();
     void mappedPointsRoundHalfUp();
     void looks();
+    void segmentsBeyondOneSideClipToNothing();
+    void repeatedPointsClipAsLines_data();
+    void repeatedPointsClipAsLines();
 
 private:
     QVector<QColor> palette;
@@ -307,6 +312,17 @@ void tst_PlotPicReplay::pixels_data()
            })
         << QVector<PixelCheck>{{20, 15, Black}, {30, 15, Black}, {32, 15, White}, {20, 9, White}, {20, 10, Black},
                                {20, 25, Black}};
+    QTest::newRow("line clip: along the left edge draws its part")
+        << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 20, 20)); p.PicM_off(10, 0); p.PicClipL_off(10, 59); })
+        << QVector<PixelCheck>{{10, 10, Black}, {10, 30, Black}, {10, 5, White}, {10, 35, White}, {9, 20, White}};
+    QTest::newRow("line clip: a line beyond one side, then one from its end into the rectangle")
+        << Recorder([](PlotPic &p) {
+               p.PicLineClip(QRectF(10, 10, 20, 20));
+               p.PicM_off(0, 0);
+               p.PicClipL_off(5, 59);
+               p.PicClipL_off(20, 20);
+           })
+        << QVector<PixelCheck>{{20, 20, Black}, {18, 25, Black}, {5, 50, White}, {3, 20, White}, {14, 35, White}};
     QTest::newRow("line clip: parallel outside draws nothing")
         << Recorder([](PlotPic &p) { p.PicLineClip(QRectF(10, 10, 20, 20)); p.PicM_off(0, 5); p.PicClipL_off(59, 5); })
         << QVector<PixelCheck>{{0, 5, White}, {20, 5, White}, {59, 5, White}};
@@ -886,6 +902,128 @@ void tst_PlotPicReplay::looks()
         qInfo("looks kept in %s", qPrintable(dir.path()));
     QVERIFY2(firstDash[1] >= 4 * firstDash[0] - 4 && firstDash[1] <= 4 * firstDash[0] + 8,
              qPrintable(QStringLiteral("%1 %2").arg(firstDash[0]).arg(firstDash[1])));
+}
+
+// A clipped line whose two ends lie beyond one side of the clip is left out
+// of a replay without the clip: that the clip itself keeps no part of it
+// (no answer with t1 > t0), down to ends one rounding step past the edge,
+// on fractional, huge and tiny rectangles, in every direction.
+void tst_PlotPicReplay::segmentsBeyondOneSideClipToNothing()
+{
+    std::mt19937_64 random(17);
+    const QRectF rects[] = {QRectF(10, 10, 40, 40), QRectF(0.1, 0.3, 0.7, 1e-9), QRectF(-3e8, 2e7, 7.3e9, 1e-3),
+                            QRectF(1e-300, -1e-300, 3e-300, 5e-301), QRectF(0, 0, 0, 0)};
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto past = [&](double edge, double direction) {
+        // One step, a few steps, or far past the edge.
+        switch (random() % 3) {
+        case 0: return std::nextafter(edge, direction * std::numeric_limits<double>::infinity());
+        case 1: return edge + direction * (std::fabs(edge) * 1e-15 + 1e-300) * double(1 + random() % 8);
+        default: return edge + direction * std::ldexp(unit(random) + 0.01, int(random() % 200) - 100);
+        }
+    };
+    for (const QRectF &r : rects)
+        for (int side = 0; side < 4; ++side)
+            for (int k = 0; k < 4000; ++k) {
+                const auto along = [&](bool horizontal) {
+                    const double lo = horizontal ? r.left() : r.top(), extent = horizontal ? r.width() : r.height();
+                    return lo + extent * (unit(random) * 3 - 1) + (random() % 2 ? 0 : std::ldexp(unit(random), 60));
+                };
+                QPointF a, b;
+                if (side < 2) {
+                    const double edge = side == 0 ? r.left() : r.right(), dir = side == 0 ? -1 : 1;
+                    a = QPointF(past(edge, dir), along(false));
+                    b = QPointF(past(edge, dir), along(false));
+                } else {
+                    const double edge = side == 2 ? r.top() : r.bottom(), dir = side == 2 ? -1 : 1;
+                    a = QPointF(along(true), past(edge, dir));
+                    b = QPointF(along(true), past(edge, dir));
+                }
+                // A step too small for a far coordinate can land on the edge.
+                const bool beyond = side == 0   ? a.x() < r.left() && b.x() < r.left()
+                                    : side == 1 ? a.x() > r.right() && b.x() > r.right()
+                                    : side == 2 ? a.y() < r.top() && b.y() < r.top()
+                                                : a.y() > r.bottom() && b.y() > r.bottom();
+                if (!beyond)
+                    continue;
+                double t0 = 0, t1 = 1;
+                const bool kept = clipSegmentToRect(a, b, r, t0, t1) && t1 > t0;
+                QVERIFY2(!kept, qPrintable(QStringLiteral("%1, %2 to %3, %4: %5 .. %6")
+                                               .arg(a.x(), 0, 'g', 17).arg(a.y(), 0, 'g', 17)
+                                               .arg(b.x(), 0, 'g', 17).arg(b.y(), 0, 'g', 17)
+                                               .arg(t0, 0, 'g', 17).arg(t1, 0, 'g', 17)));
+            }
+}
+
+// A dense curve inside its clip whose points fall many to a device pixel:
+// as clipped lines it gives the pixels of the same curve as plain lines, in
+// every pen, cap, pattern and mode, the lines of no length included.
+void tst_PlotPicReplay::repeatedPointsClipAsLines_data()
+{
+    QTest::addColumn<short>("pattern");
+    QTest::addColumn<short>("thickness");
+    QTest::addColumn<short>("cap");
+    QTest::addColumn<bool>("antialiased");
+    QTest::newRow("solid, thin") << short(0) << short(0) << short(1) << false;
+    QTest::newRow("solid, thin, square ends") << short(0) << short(0) << short(0) << false;
+    QTest::newRow("solid, thin, flat ends") << short(0) << short(0) << short(2) << false;
+    QTest::newRow("solid, wide") << short(0) << short(3) << short(1) << false;
+    // A line of no length is a square dot here, beyond the turned end of a
+    // slanted line: it must still be drawn.
+    QTest::newRow("solid, wide, square ends") << short(0) << short(9) << short(0) << false;
+    QTest::newRow("solid, wide, flat ends") << short(0) << short(9) << short(2) << false;
+    QTest::newRow("solid, wide, antialiased") << short(0) << short(9) << short(0) << true;
+    QTest::newRow("solid, antialiased") << short(0) << short(0) << short(1) << true;
+    QTest::newRow("dashed") << short(2) << short(0) << short(1) << false;
+    QTest::newRow("dotted, wide") << short(-1) << short(2) << short(1) << false;
+    QTest::newRow("no line") << short(8) << short(0) << short(1) << false;
+}
+
+void tst_PlotPicReplay::repeatedPointsClipAsLines()
+{
+    QFETCH(short, pattern);
+    QFETCH(short, thickness);
+    QFETCH(short, cap);
+    QFETCH(bool, antialiased);
+    const QRectF port(0, 0, 6000, 4800), clip(300, 240, 5400, 4320);
+    const auto record = [&](PlotPic &pic, bool clipped) {
+        pic.initPlotPic(port);
+        pic.PicPenSet(100, thickness);
+        pic.PicSetSolidLineEndCap(cap);
+        pic.PicLineClip(clip);
+        for (int run = 0; run < 3; ++run) {
+            pic.PicM_off(400 + 1500 * run, 2400);
+            pic.PicLinePat(pattern);
+            for (int i = 1; i < 3000; ++i) {
+                const double x = std::floor(400 + 1500 * run + i * 0.4 + 0.5);
+                const double y = std::floor(2400 + 1800 * std::sin(i * 0.004 + run) + (i % 5) * 7 + 0.5);
+                if (clipped)
+                    pic.PicClipL_off(x, y);
+                else
+                    pic.PicL_off(x, y);
+            }
+            pic.PicLinePat(0);
+        }
+        pic.closePlotPic();
+    };
+    const auto drawn = [&](PlotPic &pic) {
+        QImage image(150, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        pic.drawPPic(&painter, settings, palette, QRectF(0, 0, 150, 120), 72);
+        painter.end();
+        return image;
+    };
+    PlotPic lines, clippedLines;
+    record(lines, false);
+    record(clippedLines, true);
+    const QImage expected = drawn(lines);
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::white);
+    QCOMPARE(expected != blank, pattern != 8);
+    const QImage image = drawn(clippedLines);
+    QVERIFY2(image == expected, qPrintable(firstDifference(image, expected)));
 }
 
 MP_TEST_MAIN(tst_PlotPicReplay)
