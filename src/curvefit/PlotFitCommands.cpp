@@ -130,13 +130,7 @@ void Plot::pushFitStep(const std::function<void()> &change)
     if (changed.isEmpty() && before.options == after.options && before.labels == after.labels)
         return;
     markWindowsChanged(changed);
-    auto *step = new FitStep(*this, std::move(before), std::move(after));
-    if (m_windowLink) {
-        m_windowLink->pushCanvasStep(step);
-    } else {
-        step->redo();
-        delete step;
-    }
+    pushCanvasStep(new FitStep(*this, std::move(before), std::move(after)));
     markPlotChanged(true);
 }
 

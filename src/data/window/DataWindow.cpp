@@ -354,7 +354,7 @@ void DataWindow::SetMaxColumns(int n)
     }
     const int keep = std::max(c, int(MinColumns));
     if (columnCount > keep) {
-        ensureGridBeforeMove();
+        ensureGrid();
         emit DWinBeginDeleteColumns(keep, columnCount - 1);
         columns.resize(keep);
         columnCount = keep;
@@ -371,7 +371,7 @@ void DataWindow::setMaxRows(int n)
         return;
     // Before any column is cut, so that a grid made now reads whole columns.
     if (target < old)
-        ensureGridBeforeMove();
+        ensureGrid();
     setWindowChanged(true);
     // Every column ends at one row count: a failure part-way puts the
     // columns already resized back to the old count.
@@ -619,7 +619,7 @@ void DataWindow::putBackColumns(int first, const ColumnSnapshot &saved)
         return;
     setWindowChanged(true);
     if (first < columnCount)
-        ensureGridBeforeMove();
+        ensureGrid();
     emit DWinBeginInsertColumns(first, first + saved.size() - 1);
     // One block move of the pointers, however many columns go in.
     columns.insert(first, saved.size(), DataColumnPtr());
@@ -656,7 +656,7 @@ void DataWindow::DeleteColumnRangeCmd(int first, int last)
     if (!checkColumnIndex(first) || !checkColumnIndex(last) || columnCount <= MinColumns || last < first)
         return;
     setWindowChanged(true);
-    ensureGridBeforeMove();
+    ensureGrid();
     emit DWinBeginDeleteColumns(first, last);
     columns.remove(first, last - first + 1);
     columnCount = columns.size();

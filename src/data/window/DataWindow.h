@@ -515,18 +515,16 @@ public:
 
 private:
     void setUpWindow();
-    // The grid of a deferred copy, made with the sizes, cells and selection
-    // taken from its source.
+    // The grid of a deferred window, made with the sizes, cells and selection
+    // taken from its source. Rows or columns taken out, or put in before the
+    // last, make it first, so that its current cell and selection move as
+    // they would have.
     void ensureGrid() const
     {
         if (gridDeferred)
             const_cast<DataWindow *>(this)->makeDeferredGrid();
     }
     void makeDeferredGrid();
-    // Rows or columns taken out, or put in before the last, would move a
-    // grid's current cell and selection: the grid is made first, so that
-    // they move as they would have.
-    void ensureGridBeforeMove() { ensureGrid(); }
     void setUpCopiedGrid();
     // A new window's grid starts at its first cell, selected.
     void startAtFirstCell();

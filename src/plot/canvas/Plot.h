@@ -36,7 +36,7 @@ class PlotArrangment;
 class RegInfo;
 class GroupObject;
 class PlotWindowLink;
-class DataWindow;
+class QUndoCommand;
 class QDataStream;
 class QPrinter;
 class QRubberBand;
@@ -1223,6 +1223,9 @@ private:
     // redo; undo and the later redos put the settings back or forward and
     // rebuild the plot when rebuild is true.
     void pushSettingsStep(std::function<void()> apply, bool rebuild);
+    // A step of the canvas into its window's undo; without a window it runs
+    // at once and is gone.
+    void pushCanvasStep(QUndoCommand *step);
 
 public:
     // --- end of the tool panel's reads and changes ---

@@ -104,11 +104,5 @@ void Plot::applyStyleUpdate()
 
 void Plot::pushStyleStateStep(std::function<void()> apply)
 {
-    auto *step = new ApplyStyleStep(*this, std::move(apply));
-    if (m_windowLink) {
-        m_windowLink->pushCanvasStep(step);
-    } else {
-        step->redo();
-        delete step;
-    }
+    pushCanvasStep(new ApplyStyleStep(*this, std::move(apply)));
 }

@@ -92,13 +92,20 @@ private:
 
 void Plot::pushSettingsStep(std::function<void()> apply, bool rebuild)
 {
-    auto *step = new SettingsStep(*this, std::move(apply), rebuild);
+    const bool window = m_windowLink != nullptr;
+    pushCanvasStep(new SettingsStep(*this, std::move(apply), rebuild));
+    // A window's step marks the window changed.
+    if (!window)
+        markPlotChanged(true);
+}
+
+void Plot::pushCanvasStep(QUndoCommand *step)
+{
     if (m_windowLink) {
         m_windowLink->pushCanvasStep(step);
     } else {
         step->redo();
         delete step;
-        markPlotChanged(true);
     }
 }
 

@@ -210,19 +210,29 @@ const MarkerStamps::Stamp *MarkerStamps::stampFor(const Key &key, const QPointF 
 int MarkerStamps::look(int id, int size, int scalePercent, const QColor &line, const QColor &fill,
                        const QColor &contrast)
 {
-    for (int i = m_looks.size() - 1; i >= 0; --i) {
-        const Look &l = m_looks.at(i);
-        if (l.key.id == id && l.key.size == size && l.key.scale == scalePercent && l.line == line &&
-            l.fill == fill && l.contrast == contrast)
-            return i;
-    }
+    const Key key{id, size, scalePercent, line.rgba(), fill.rgba(), contrast.rgba()};
+    const auto same = [&](const Look &l) {
+        return l.key == key && l.line == line && l.fill == fill && l.contrast == contrast;
+    };
+    // Bubbles ask once a marker, among as many looks as they have sizes:
+    // found by key, not by a walk over every look.
+    const auto found = m_lookIndex.constFind(key);
+    if (found != m_lookIndex.constEnd() && same(m_looks.at(*found)))
+        return *found;
+    // Colours of one value given in another spec share the key.
+    if (found != m_lookIndex.constEnd())
+        for (int i = m_looks.size() - 1; i >= 0; --i)
+            if (same(m_looks.at(i)))
+                return i;
     Look l;
-    l.key = Key{id, size, scalePercent, line.rgba(), fill.rgba(), contrast.rgba()};
+    l.key = key;
     l.line = line;
     l.fill = fill;
     l.contrast = contrast;
     l.direct = !m_copying || !opaque(line) || !opaque(fill) || !opaque(contrast);
     m_looks.append(l);
+    if (found == m_lookIndex.constEnd())
+        m_lookIndex.insert(key, m_looks.size() - 1);
     return m_looks.size() - 1;
 }
 

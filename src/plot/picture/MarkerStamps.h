@@ -100,6 +100,7 @@ private:
     double m_penWidth = 0;
     QHash<Key, Stamp> m_stamps;
     QVector<Look> m_looks;
+    QHash<Key, int> m_lookIndex; // the first look of each key
     // The copy made last: the same opaque copy at the same place again
     // changes no pixel, and dense curves repeat it many times.
     const Stamp *m_lastStamp = nullptr;
