@@ -1,7 +1,7 @@
 // The built program on a real X server with a window manager, driven by keys:
 // where its windows land, what the note does to a window, Escape during a
-// long macro, Select All, the plot-script window's close and Control-A, and
-// the layout window's first place. Run by run_desktop.sh, which provides the server.
+// long macro, Select All, an opened workbook's rows, the plot-script
+// window's close and Control-A, and the layout window's first place. Run by run_desktop.sh, which provides the server.
 
 #include "XDesktop.h"
 #include "formula/CalcEqnList.h"
@@ -61,7 +61,7 @@ public:
                app->addFileExtension(app->getMiscString(MiscStrings::Misc15), FileTypes::MacroFile);
     }
 
-    bool start()
+    bool start(const QStringList &documents = QStringList())
     {
         if (!home.isValid() || programPath().isEmpty())
             return false;
@@ -76,7 +76,7 @@ public:
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(programPath(), QStringList());
+        process.start(programPath(), documents);
         return process.waitForStarted(StartTimeout);
     }
 
@@ -349,16 +349,9 @@ private slots:
         // Two cells of the first column; the cursor then stands on the empty third row.
         QVERIFY(desktop.keys({QStringLiteral("7"), QStringLiteral("Return"), QStringLiteral("8"),
                               QStringLiteral("Return"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
-        QStringList rows;
-        QVERIFY2(waitUntil(
-                     [&] {
-                         rows = desktop.clipboardText(2000).split(QRegularExpression(QStringLiteral("\r?\n")),
-                                                                  Qt::SkipEmptyParts);
-                         return rows.size() >= 2;
-                     },
-                     ReactionTimeout),
-                 qPrintable(QStringLiteral("copied after Select All: \"%1\"; %2")
-                                .arg(rows.join(QLatin1Char('|')).left(200), desktop.describe())));
+        const QStringList rows = copiedRows(2);
+        QVERIFY2(rows.size() >= 2, qPrintable(QStringLiteral("copied after Select All: \"%1\"; %2")
+                                                  .arg(rows.join(QLatin1Char('|')).left(200), desktop.describe())));
         // The copy of a whole window ends at its last filled row and spans all ten columns.
         QCOMPARE(rows.size(), 2);
         for (int row = 0; row < 2; ++row) {
@@ -369,6 +362,29 @@ private slots:
         // No message box came up (the splash may have gone meanwhile).
         for (const DesktopWindow &shown : desktop.windows())
             QVERIFY2(windowsBefore.contains(shown.id), qPrintable(QStringLiteral("a new window: ") + desktop.describe()));
+    }
+
+    // An opened workbook's window makes its grid only when it is first
+    // shown: on the screen it holds every row of the sheet, and Select All
+    // copies them all.
+    void openedWorkbookShowsEveryRow()
+    {
+        Program program;
+        QVERIFY(program.start({QStringLiteral(MP_REAL_FIXTURES_DIR "/calc8-strings.xls")}));
+        const DesktopWindow sheet = desktop.waitForWindow(QRegularExpression(QStringLiteral("Strings\\*?")), StartTimeout);
+        QVERIFY2(sheet.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        QVERIFY(desktop.activate(sheet));
+        QVERIFY(desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+        const QStringList rows = copiedRows(300);
+        QVERIFY2(rows.size() >= 300,
+                 qPrintable(QStringLiteral("%1 rows copied; %2").arg(rows.size()).arg(desktop.describe())));
+        // The sheet's 300 rows below its title row, first and last as the
+        // spreadsheet program's own export has them.
+        QCOMPARE(rows.size(), 300);
+        QVERIFY2(rows.first().startsWith(QLatin1String("Line 001: word7 ")), qPrintable(rows.first().left(80)));
+        QVERIFY2(rows.last().startsWith(QLatin1String("Line 300: word80 ")), qPrintable(rows.last().left(80)));
+        QCOMPARE(rows.first().split(QLatin1Char('\t')).last().toDouble(), -397.01);
+        QCOMPARE(rows.last().split(QLatin1Char('\t')).last().toDouble(), 500.0);
     }
 
     // The window manager's close only hides the plot-script window: no
@@ -440,6 +456,21 @@ private slots:
     }
 
 private:
+    // The clipboard's text rows once it holds at least count of them, or
+    // what it holds when the wait ends.
+    QStringList copiedRows(int count) const
+    {
+        QStringList rows;
+        waitUntil(
+            [&] {
+                rows = desktop.clipboardText(2000).split(QRegularExpression(QStringLiteral("\r?\n")),
+                                                         Qt::SkipEmptyParts);
+                return rows.size() >= count;
+            },
+            ReactionTimeout);
+        return rows;
+    }
+
     QSet<unsigned long> windowIds() const
     {
         QSet<unsigned long> ids;
