@@ -47,9 +47,12 @@ public:
         quint64 key;
         std::memcpy(&key, &angle, sizeof key);
         Slot *slot = find(key);
+        // Outside the branch: with the table half full the slot is this one,
+        // read below.
+        Slot made;
         if (slot->key != key) {
             // p_to_r of a unit radius gives the factors p_to_r multiplies by.
-            Slot made{key, angle, 1.0};
+            made = Slot{key, angle, 1.0};
             p_to_r(made.cosine, made.sine);
             if (stored < Size / 2) {
                 *slot = made;
