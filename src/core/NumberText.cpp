@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -50,6 +51,19 @@ struct DoubleDigits {
         m = (m - d) * 10;
         return d;
     }
+    void write(ushort *out, int count, ushort zero)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = static_cast<ushort>(zero + next());
+    }
+};
+
+// The tens and units of 0..99.
+constexpr unsigned char DigitPairs[200] = {
+#define MP_PAIRS(t) t, 0, t, 1, t, 2, t, 3, t, 4, t, 5, t, 6, t, 7, t, 8, t, 9
+    MP_PAIRS(0), MP_PAIRS(1), MP_PAIRS(2), MP_PAIRS(3), MP_PAIRS(4),
+    MP_PAIRS(5), MP_PAIRS(6), MP_PAIRS(7), MP_PAIRS(8), MP_PAIRS(9)
+#undef MP_PAIRS
 };
 
 // The same digits from the mantissa's bits: m is F / 2^s exactly, m - digit
@@ -108,6 +122,32 @@ struct IntegerDigits {
         f &= mask;
         return int(d);
     }
+    // Past the rounding steps every product is exact, so the digits that
+    // follow are those of the remaining fraction F / 2^s, read two at a time
+    // as the whole parts of a 64-bit fraction times 100.
+    void write(ushort *out, int count, ushort zeroDigit)
+    {
+        int i = 0;
+        while (i < count && (first || roundingSteps > 0))
+            out[i++] = static_cast<ushort>(zeroDigit + next());
+        if (i == count)
+            return;
+        if (zero) {
+            std::fill(out + i, out + count, zeroDigit);
+            return;
+        }
+        quint64 fraction = f << (64 - s); // f is below 2^s
+        for (; count - i >= 2; i += 2) {
+            const unsigned __int128 product = static_cast<unsigned __int128>(fraction) * 100;
+            const unsigned pair = static_cast<unsigned>(product >> 64);
+            fraction = static_cast<quint64>(product);
+            out[i] = static_cast<ushort>(zeroDigit + DigitPairs[2 * pair]);
+            out[i + 1] = static_cast<ushort>(zeroDigit + DigitPairs[2 * pair + 1]);
+        }
+        if (i < count)
+            out[i] = static_cast<ushort>(zeroDigit + static_cast<unsigned>(
+                                                         (static_cast<unsigned __int128>(fraction) * 10) >> 64));
+    }
 };
 
 // The characters of one number text, written straight into a string's
@@ -117,7 +157,24 @@ struct DirectText {
     QChar *text = nullptr;
     int size = 0;
     void append(QChar c) { text[size++] = c; }
+    void appendRun(const ushort *run, int count)
+    {
+        std::memcpy(static_cast<void *>(text + size), run, sizeof(ushort) * size_t(count));
+        size += count;
+    }
 };
+
+template <class Sink>
+void appendRun(Sink &out, const ushort *run, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out.append(QChar(run[i]));
+}
+
+void appendRun(DirectText &out, const ushort *run, int count)
+{
+    out.appendRun(run, count);
+}
 
 // The fast path takes digit counts up to this and magnitudes in
 // [FastSmallest, FastLargest), where the scaling takes a few steps and no
@@ -216,14 +273,20 @@ bool formatNumber(Sink &out, double value, int digits, int notation, const Numbe
     const ushort zero = ns.zeroDigit.unicode();
     Digits source;
     source.start(m);
-    for (int i = 0; i < c; ++i) {
-        if (i < ComputedDigits) {
-            out.append(QChar(static_cast<ushort>(zero + source.next())));
-        } else {
-            out.append(ns.zeroDigit);
-        }
-        if (i + 1 < c && p > 0 && --p == 0)
-            out.append(ns.decimalPoint);
+    // c digits, the first ComputedDigits computed and zeros after them, with
+    // the point after the first p when p falls inside them.
+    ushort computed[MaxFormatDigits + 2];
+    const int made = c < ComputedDigits ? c : ComputedDigits;
+    if (made > 0)
+        source.write(computed, made, zero);
+    if (c > made)
+        std::fill(computed + made, computed + c, zero);
+    if (p > 0 && p < c) {
+        appendRun(out, computed, p);
+        out.append(ns.decimalPoint);
+        appendRun(out, computed + p, c - p);
+    } else if (c > 0) {
+        appendRun(out, computed, c);
     }
 
     if (withExponent) {

@@ -1359,6 +1359,18 @@ public:
     };
     int doPointTransform(PlotSettings &s, const QPointF &point, double &x, double &y, bool useX2, bool useY2,
                          bool clampLog, bool linkX, bool linkY);
+    // The frames the transform reads, made from the settings' port, plot
+    // and reference rectangles, plot type, Y2 link and axis exchange only:
+    // a caller that maps many points between changes of those makes them
+    // once.
+    struct TransformFrames {
+        explicit TransformFrames(const PlotSettings &s);
+        QRectF port;   // low resolution
+        QRectF hiPort; // high resolution
+        QRectF axis;   // the high-resolution axis frame
+    };
+    int doPointTransform(PlotSettings &s, const TransformFrames &frames, const QPointF &point, double &x, double &y,
+                         bool useX2, bool useY2, bool clampLog, bool linkX, bool linkY);
     // whole is the settings' high-resolution axis frame.
     int transformCheckBrokenSections(PlotSettings &s, TransPointInfo &info, const QRectF &whole, Axis &xAxis,
                                      bool xBroken, const QRectF &x1, const QRectF &x2, Axis &yAxis, bool yBroken,

@@ -107,9 +107,12 @@ void ParseLbl2(QString &text, const LabelFormat &format)
 
 void AssignReadoutNumber(QString &text, double value, const LabelFormat &format, int digits)
 {
-    // mpf2a exchanges point and comma and ParseLbl2 exchanges them back, and
-    // with the trailing zeros shown nothing comes between: myFtoa's text.
-    AssignFtoa(text, value, digits, format.notation, GetConstNumberSettings());
+    // With the trailing zeros shown, ParseLbl2 adds only the decimal comma
+    // to myFtoa's text.
+    const NumberSettings &ns = GetConstNumberSettings();
+    AssignFtoa(text, value, digits, format.notation, ns);
+    if (ns.decimalComma)
+        ExchangeCommaPeriod(text);
 }
 
 void AddLblOptions(QString &text, const LabelFormat &format, bool withAffixes)

@@ -23,7 +23,7 @@ void ParseLbl(QString &text, const LabelFormat &format, int dataType, bool dropU
 void ParseNotation(QString &text, const LabelFormat &format, bool dropUnitMantissa);
 // Trailing zeros and decimal comma only.
 void ParseLbl2(QString &text, const LabelFormat &format);
-// The text of mpf2a(value, f, dataType, true, false, true) finished by
+// The text of mpf2a(value, f, dataType, true, false, false) finished by
 // ParseLbl2(text, f) for a number type (neither integer nor date and time),
 // where f is format with the given digits and its trailing zeros shown:
 // written over text, whose storage is reused where it is not shared.

@@ -335,8 +335,9 @@ void tst_AxisLabelText::readoutNumber_data()
                         << notation << digits << flags << comma;
 }
 
-// The readout's number is what mpf2a and ParseLbl2 make of it with the
-// trailing zeros shown, inside the fast range and outside it.
+// The readout's number is what mpf2a (without its own exchange) and
+// ParseLbl2 make of it with the trailing zeros shown, inside the fast range
+// and outside it.
 void tst_AxisLabelText::readoutNumber()
 {
     QFETCH(int, notation);
@@ -354,10 +355,12 @@ void tst_AxisLabelText::readoutNumber()
         LabelFormat full = format;
         full.digits = short(digits);
         full.setShowTrailingZeros(true);
-        QString expected = mpf2a(value, full, MP::DoubleType, true, false, true);
+        QString expected = mpf2a(value, full, MP::DoubleType, true, false, false);
         ParseLbl2(expected, full);
         AssignReadoutNumber(text, value, format, digits);
         QCOMPARE(text, expected);
+        // With the decimal comma on, no period is left.
+        QVERIFY2(!comma || !text.contains(QLatin1Char('.')), qPrintable(text));
     }
 }
 

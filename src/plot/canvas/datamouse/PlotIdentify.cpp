@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -108,7 +109,9 @@ QString formatValue(double value, const Axis &axis, const AxisTime &time, int di
         format.setIsRelativeTime(time.relative);
     }
     format.setShowTrailingZeros(true);
-    QString text = mpf2a(value, format, dataType, true, false, true);
+    // The finishing below puts in the decimal comma; mpf2a must not too, or
+    // the two exchanges cancel.
+    QString text = mpf2a(value, format, dataType, true, false, false);
     if (labelForm)
         ParseLbl(text, format, dataType, false);
     else
@@ -217,20 +220,22 @@ struct IdentifyMemo {
 
     FrameKey frame;
     QRectF loResAxis;
-    bool frameMade = false;
+    std::optional<Plot::TransformFrames> transformFrames;
 
     bool matches(const Plot &plot) const;
-    // The settings' low-resolution axis frame.
-    const QRectF &axisFrame(const PlotSettings &s)
+    // Renews the frames below when what they are made from has changed.
+    void checkFrames(const PlotSettings &s)
     {
         const FrameKey key = frameKey(s);
-        if (!frameMade || !sameFrameKey(key, frame)) {
+        if (!transformFrames || !sameFrameKey(key, frame)) {
             frame = key;
             loResAxis = s.getLoResAxis();
-            frameMade = true;
+            transformFrames.emplace(s);
         }
-        return loResAxis;
     }
+    // The settings' low-resolution axis frame, and the transform's frames.
+    const QRectF &axisFrame() const { return loResAxis; }
+    const Plot::TransformFrames &frames() const { return *transformFrames; }
     void make(const Plot &plot);
 
 private:
@@ -357,17 +362,18 @@ void Plot::doIdentifyPt(PlotSettings &s, const QPointF &point, bool xText, bool 
     IdentifyMemo &memo = *m_identMemo;
     const int t = s.plotType;
     const AxisOptions &a = s.axisOptions;
+    const TransformFrames &frames = memo.frames();
     double x = 0, y = 0, x2 = 0, y2 = 0, unused = 0;
-    const int result = doPointTransform(s, point, x, y, false, false, true, false, false);
+    const int result = doPointTransform(s, frames, point, x, y, false, false, true, false, false);
     int y2Result = -1, x2Result = -1;
     if (directY2(t))
-        y2Result = doPointTransform(s, point, unused, y2, t == PlotTypes::DoubleXY, true, true, false, false);
+        y2Result = doPointTransform(s, frames, point, unused, y2, t == PlotTypes::DoubleXY, true, true, false, false);
     else if (y2Linked)
-        y2Result = doPointTransform(s, point, unused, y2, false, false, true, false, true);
+        y2Result = doPointTransform(s, frames, point, unused, y2, false, false, true, false, true);
     if (directX2(t))
-        x2Result = doPointTransform(s, point, x2, unused, true, t == PlotTypes::DoubleXY, true, false, false);
+        x2Result = doPointTransform(s, frames, point, x2, unused, true, t == PlotTypes::DoubleXY, true, false, false);
     else if (x2Linked)
-        x2Result = doPointTransform(s, point, x2, unused, false, false, true, true, false);
+        x2Result = doPointTransform(s, frames, point, x2, unused, false, false, true, true, false);
     const bool valid = result != -1 && inside;
     const bool pie = t == PieType;
     const bool ar = polarAngleRadius(s);
@@ -480,7 +486,7 @@ QString Plot::newPointText(PlotSettings &s, const QPointF &point, bool labelForm
         LabelFormat format = a.x.labelFormat;
         format.digits = short(format.digits + 1);
         format.setShowTrailingZeros(true);
-        text = mpf2a(y, format, 3, true, false, true);
+        text = mpf2a(y, format, 3, true, false, false);
         if (labelForm)
             ParseLbl(text, format, 3, false);
         else
@@ -516,7 +522,8 @@ void Plot::getPointValues(const QPointF &point, const Modifiers &modifiers, bool
     if (!m_identMemo)
         m_identMemo = std::make_shared<IdentifyMemo>();
     IdentifyMemo &memo = *m_identMemo;
-    const bool inside = memo.axisFrame(s).contains(point);
+    memo.checkFrames(s);
+    const bool inside = memo.axisFrame().contains(point);
     // A press makes the memo anew, so that what no key holds (the words of
     // the readout) is read once a drag.
     if (pressed || !memo.matches(*this))

@@ -72,18 +72,31 @@ Plot::TransPointInfo::TransPointInfo(const QPointF &point, double &x, double &y,
 {
 }
 
+Plot::TransformFrames::TransformFrames(const PlotSettings &s)
+    : port(s.dimensions.portRect), hiPort(s.dimensions.getHiResPort()), axis(s.getHiResAxis())
+{
+}
+
 int Plot::doPointTransform(PlotSettings &s, const QPointF &point, double &x, double &y, bool useX2, bool useY2,
                            bool clampLog, bool linkX, bool linkY)
+{
+    if (s.plotType == PlotTypes::Text || m_plotNotBuilt)
+        return -1;
+    return doPointTransform(s, TransformFrames(s), point, x, y, useX2, useY2, clampLog, linkX, linkY);
+}
+
+int Plot::doPointTransform(PlotSettings &s, const TransformFrames &frames, const QPointF &point, double &x,
+                           double &y, bool useX2, bool useY2, bool clampLog, bool linkX, bool linkY)
 {
     const int type = s.plotType;
     if (type == PlotTypes::Text || m_plotNotBuilt)
         return -1;
-    const QRectF port = s.dimensions.portRect;
+    const QRectF &port = frames.port;
     if (!(port.width() > 0 && port.height() > 0))
         return -1;
-    const QPointF hi = MapPoint(point, port, s.dimensions.getHiResPort());
+    const QPointF hi = MapPoint(point, port, frames.hiPort);
     TransPointInfo info(hi, x, y, useX2, useY2, clampLog, linkX, linkY);
-    const QRectF frame = s.getHiResAxis();
+    const QRectF &frame = frames.axis;
     AxisOptions &a = s.axisOptions;
     switch (type) {
     case 1: case 2: case 5: case 7: case 9: case 10: case 13: case 14: case 15: case 17: case 18: case 19: case 20:

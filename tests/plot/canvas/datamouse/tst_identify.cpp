@@ -3,6 +3,7 @@
 #include "core/Accessors.h"
 #include "plot/objects/LineObject.h"
 #include "support/MPTestMain.h"
+#include "support/SettingsGuard.h"
 #include "widgets/tools/Readouts.h"
 
 #include <QClipboard>
@@ -126,6 +127,8 @@ private slots:
     void pressMoveAndReleaseWithTheMouse();
     void movesFollowChanges_data();
     void movesFollowChanges();
+    void decimalCommaInEveryText_data();
+    void decimalCommaInEveryText();
 };
 
 void tst_Identify::readoutRows_data()
@@ -436,6 +439,41 @@ void tst_Identify::movesFollowChanges()
     QVERIFY2(after.at(row) != before.at(row), qPrintable(before.at(row)));
     if (!text.isEmpty())
         QCOMPARE(after.at(row), text);
+}
+
+void tst_Identify::decimalCommaInEveryText_data()
+{
+    QTest::addColumn<bool>("comma");
+    QTest::newRow("decimal point") << false;
+    QTest::newRow("decimal comma") << true;
+}
+
+// The readout, the clipboard table and the Option label all write the
+// number settings' decimal mark.
+void tst_Identify::decimalCommaInEveryText()
+{
+    QFETCH(bool, comma);
+    SettingsGuard guard;
+    SettingsGuard::setDecimalComma(comma);
+    Sheet sheet(tenRows());
+    Window w(1);
+    line()(w, sheet);
+    QVERIFY(!w.build());
+    const QChar mark = comma ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar other = comma ? QLatin1Char('.') : QLatin1Char(',');
+    const QPointF point = w.page(0.5, 0.5);
+    w.plot->getPointValues(point, Modifiers(), true, false);
+    const QString readout = w.window->getIdentReadout()->valueLabel(0)->text();
+    QVERIFY2(readout.contains(mark) && !readout.contains(other), qPrintable(readout));
+    w.plot->getPointValues(point, withShift(), false, true);
+    const QString row = clipboardLines().value(1);
+    QVERIFY2(row.contains(mark) && !row.contains(other), qPrintable(row));
+    const QString label =
+        w.plot->newPointText(w.settings(), point, true, false, false, false, false, false, false);
+    // The label's separator is the group separator and a blank.
+    const QString numbers = label.split(QLatin1String(", ")).join(QString());
+    QVERIFY2(label.contains(mark) && (comma || !numbers.contains(other)), qPrintable(label));
+    QVERIFY2(comma ? !numbers.contains(QLatin1Char('.')) : true, qPrintable(label));
 }
 
 MP_TEST_MAIN(tst_Identify)
