@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -51,10 +52,11 @@ struct DoubleDigits {
         m = (m - d) * 10;
         return d;
     }
-    void write(ushort *out, int count, ushort zero)
+    template <class Put>
+    void write(const Put &put, int count, ushort zero)
     {
         for (int i = 0; i < count; ++i)
-            out[i] = static_cast<ushort>(zero + next());
+            put(i, static_cast<ushort>(zero + next()));
     }
 };
 
@@ -125,15 +127,17 @@ struct IntegerDigits {
     // Past the rounding steps every product is exact, so the digits that
     // follow are those of the remaining fraction F / 2^s, read two at a time
     // as the whole parts of a 64-bit fraction times 100.
-    void write(ushort *out, int count, ushort zeroDigit)
+    template <class Put>
+    void write(const Put &put, int count, ushort zeroDigit)
     {
         int i = 0;
-        while (i < count && (first || roundingSteps > 0))
-            out[i++] = static_cast<ushort>(zeroDigit + next());
+        for (; i < count && (first || roundingSteps > 0); ++i)
+            put(i, static_cast<ushort>(zeroDigit + next()));
         if (i == count)
             return;
         if (zero) {
-            std::fill(out + i, out + count, zeroDigit);
+            for (; i < count; ++i)
+                put(i, zeroDigit);
             return;
         }
         quint64 fraction = f << (64 - s); // f is below 2^s
@@ -141,12 +145,12 @@ struct IntegerDigits {
             const unsigned __int128 product = static_cast<unsigned __int128>(fraction) * 100;
             const unsigned pair = static_cast<unsigned>(product >> 64);
             fraction = static_cast<quint64>(product);
-            out[i] = static_cast<ushort>(zeroDigit + DigitPairs[2 * pair]);
-            out[i + 1] = static_cast<ushort>(zeroDigit + DigitPairs[2 * pair + 1]);
+            put(i, static_cast<ushort>(zeroDigit + DigitPairs[2 * pair]));
+            put(i + 1, static_cast<ushort>(zeroDigit + DigitPairs[2 * pair + 1]));
         }
         if (i < count)
-            out[i] = static_cast<ushort>(zeroDigit + static_cast<unsigned>(
-                                                         (static_cast<unsigned __int128>(fraction) * 10) >> 64));
+            put(i, static_cast<ushort>(zeroDigit + static_cast<unsigned>(
+                                                      (static_cast<unsigned __int128>(fraction) * 10) >> 64)));
     }
 };
 
@@ -157,24 +161,8 @@ struct DirectText {
     QChar *text = nullptr;
     int size = 0;
     void append(QChar c) { text[size++] = c; }
-    void appendRun(const ushort *run, int count)
-    {
-        std::memcpy(static_cast<void *>(text + size), run, sizeof(ushort) * size_t(count));
-        size += count;
-    }
 };
 
-template <class Sink>
-void appendRun(Sink &out, const ushort *run, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out.append(QChar(run[i]));
-}
-
-void appendRun(DirectText &out, const ushort *run, int count)
-{
-    out.appendRun(run, count);
-}
 
 // The fast path takes digit counts up to this and magnitudes in
 // [FastSmallest, FastLargest), where the scaling takes a few steps and no
@@ -275,18 +263,30 @@ bool formatNumber(Sink &out, double value, int digits, int notation, const Numbe
     source.start(m);
     // c digits, the first ComputedDigits computed and zeros after them, with
     // the point after the first p when p falls inside them.
-    ushort computed[MaxFormatDigits + 2];
     const int made = c < ComputedDigits ? c : ComputedDigits;
-    if (made > 0)
-        source.write(computed, made, zero);
-    if (c > made)
-        std::fill(computed + made, computed + c, zero);
-    if (p > 0 && p < c) {
-        appendRun(out, computed, p);
-        out.append(ns.decimalPoint);
-        appendRun(out, computed + p, c - p);
-    } else if (c > 0) {
-        appendRun(out, computed, c);
+    const int pointAt = p > 0 && p < c ? p : c;
+    if constexpr (std::is_same_v<Sink, DirectText>) {
+        // Each digit straight to its place: no run is copied, so no wide
+        // read waits on the narrow writes before it.
+        QChar *d = out.text + out.size;
+        const auto put = [d, pointAt](int i, ushort digit) { d[i + (i >= pointAt)] = QChar(digit); };
+        if (made > 0)
+            source.write(put, made, zero);
+        for (int i = made; i < c; ++i)
+            put(i, zero);
+        if (pointAt < c)
+            d[pointAt] = ns.decimalPoint;
+        if (c > 0)
+            out.size += c + (pointAt < c);
+    } else {
+        ushort computed[ComputedDigits];
+        if (made > 0)
+            source.write([&computed](int i, ushort digit) { computed[i] = digit; }, made, zero);
+        for (int i = 0; i < c; ++i) {
+            out.append(i < made ? QChar(computed[i]) : ns.zeroDigit);
+            if (i + 1 == pointAt && pointAt < c)
+                out.append(ns.decimalPoint);
+        }
     }
 
     if (withExponent) {
@@ -415,7 +415,9 @@ bool FastFtoa(QString &out, double value, int digits, int notation, const Number
     DirectText text;
     text.text = out.data();
     const bool made = formatNumber<DirectText, IntegerDigits>(text, value, digits, notation, settings);
-    out.resize(text.size);
+    // A text of the old length leaves the old terminator where it was.
+    if (text.size != out.size())
+        out.resize(text.size);
     return made;
 }
 

@@ -283,6 +283,13 @@ void tst_NumberText::assignReusesStorage()
     AssignFtoa(text, -3.5, 3, 1, ns);
     QCOMPARE(text, QStringLiteral("-3.500"));
     QCOMPARE(held, QStringLiteral("98.76543"));
+    // Shorter, longer and of the same length: the text stays terminated
+    // where its length says, as callers of utf16() expect.
+    for (const double value : {7.0, 123456.5, 654321.5, 0.25}) {
+        AssignFtoa(text, value, 7, 2, ns);
+        QCOMPARE(text, myFtoa(value, 7, 2));
+        QCOMPARE(text.utf16()[text.size()], ushort(0));
+    }
 }
 
 void tst_NumberText::intlFtoa_data()
