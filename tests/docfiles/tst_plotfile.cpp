@@ -14,6 +14,7 @@
 #include "docfiles/OpenDocuments.h"
 #include "support/FailingDevice.h"
 #include "support/MPTestMain.h"
+#include "widgets/tools/PlotToolGroup.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -757,6 +758,11 @@ private slots:
         QVERIFY(!opened->isWindowChanged());
         QCOMPARE(opened->getFilePath(), path);
         QVERIFY(opened->getSaveToFilePath());
+        // The tools that work on its data can be chosen at once.
+        const PlotToolGroup *tools = opened->findChild<PlotToolGroup *>();
+        QVERIFY(tools);
+        for (int tool : {6, 8, 9})
+            QVERIFY2(tools->isToolEnabled(tool), qPrintable(QString::number(tool)));
         const QVector<DataWindow *> copies = archivedWindows(opened);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(dataWindowCount(), 1);

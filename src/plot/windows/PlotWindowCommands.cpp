@@ -74,6 +74,8 @@ void AddItem::redo()
     }
     if (entry < 0)
         setObsolete(true);
+    // An item added unselected changes no selection, which would repaint.
+    plot.update();
 }
 
 void AddItem::undo()

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace DataMouse;
@@ -93,6 +94,29 @@ void releaseAt(Window &w, double across, double up, const Modifiers &modifiers)
     w.plot->getPointValues(w.page(across, up), modifiers, true, false);
     w.plot->getPointValues(w.page(across, up), modifiers, false, true);
 }
+
+// Counts the paints a widget is given, to see that a change shows without
+// waiting for some later repaint.
+struct PaintCounter : QObject {
+    int paints = 0;
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    // Whether a paint arrives once the pending events are handled.
+    bool paintsAfter(const std::function<void()> &change)
+    {
+        QCoreApplication::processEvents();
+        paints = 0;
+        change();
+        for (int i = 0; i < 20 && paints == 0; ++i)
+            QTest::qWait(10);
+        return paints > 0;
+    }
+};
 
 Modifiers withShift(bool command = false)
 {
@@ -291,7 +315,10 @@ void tst_Identify::optionLabelAndArrowAreOneUndoStep()
     Modifiers option;
     option.alt = true;
     const QPointF point = w.page(0.5, 0.5);
-    w.plot->getPointValues(point, option, false, true);
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window));
+    PaintCounter canvas(w.plot);
+    QVERIFY(canvas.paintsAfter([&] { w.plot->getPointValues(point, option, false, true); }));
     QCOMPARE(w.steps(), steps + 1);
     QCOMPARE(w.window->undoStack()->text(steps), QStringLiteral("Add Identify Point"));
     const PlotLabel *added = nullptr;
@@ -310,10 +337,15 @@ void tst_Identify::optionLabelAndArrowAreOneUndoStep()
     const QPointF to = w.plot->MapPtRefToLow(arrow->getLine().p2());
     QVERIFY(qAbs(from.x() - point.x()) < 1e-6 && qAbs(from.y() - point.y()) < 1e-6);
     QVERIFY(qAbs(to.x() - from.x() - 20) < 1e-6 && qAbs(to.y() - from.y()) < 1e-6);
-    w.window->undoStack()->undo();
+    QVERIFY(canvas.paintsAfter([&] { w.window->undoStack()->undo(); }));
     QVERIFY(w.plot->getLabels().size() <= labelsBefore.size() || w.plot->getLabels().last().isFree());
     for (int e = 1; e < w.plot->getOrderList().size(); ++e)
         QVERIFY(w.plot->getOrderListObjectType(e) != LineObjectType);
+    QVERIFY(canvas.paintsAfter([&] { w.window->undoStack()->redo(); }));
+    const auto used = [](const QVector<PlotLabel> &labels) {
+        return std::count_if(labels.begin(), labels.end(), [](const PlotLabel &l) { return !l.isFree(); });
+    };
+    QCOMPARE(used(w.plot->getLabels()), used(labelsBefore) + 1);
 }
 
 void tst_Identify::pieLabelIsAPercentage()
