@@ -163,7 +163,6 @@ struct DirectText {
     void append(QChar c) { text[size++] = c; }
 };
 
-
 // The fast path takes digit counts up to this and magnitudes in
 // [FastSmallest, FastLargest), where the scaling takes a few steps and no
 // text outgrows a DirectText.

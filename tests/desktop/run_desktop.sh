@@ -44,7 +44,8 @@ mkdir -p "$work/home"
 HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 
-# The driver's own application stays offscreen; only the program it starts uses the X server.
+# A driver's own application stays offscreen unless it asks for the X server
+# itself; the program a driver starts uses the server.
 unset QT_QPA_PLATFORM
 MP_DESKTOP_PROGRAM="$program" MP_DESKTOP_WORK="$work" "$driver" "$@"
 status=$?

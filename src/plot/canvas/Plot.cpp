@@ -222,6 +222,7 @@ bool Plot::buildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate, i
             failed = result;
     }
     m_buildingPlot = false;
+    emit plotBuilt();
     checkAndReportErrors();
     return failed;
 }

@@ -1362,12 +1362,20 @@ public:
     // The frames the transform reads, made from the settings' port, plot
     // and reference rectangles, plot type, Y2 link and axis exchange only:
     // a caller that maps many points between changes of those makes them
-    // once.
+    // once, and asks madeFrom whether they still hold.
     struct TransformFrames {
         explicit TransformFrames(const PlotSettings &s);
+        // Bit for bit: a rectangle moved by any amount makes new frames.
+        bool madeFrom(const PlotSettings &s) const;
         QRectF port;   // low resolution
         QRectF hiPort; // high resolution
         QRectF axis;   // the high-resolution axis frame
+        QRectF loResAxis; // the same in page units
+    private:
+        QRectF plotRect, refRect;
+        int plotType;
+        int y2Link;
+        bool swapAxes;
     };
     int doPointTransform(PlotSettings &s, const TransformFrames &frames, const QPointF &point, double &x, double &y,
                          bool useX2, bool useY2, bool clampLog, bool linkX, bool linkY);
@@ -1386,8 +1394,6 @@ public:
 
     // Identify: press, moves and release of the identify tool.
     void getPointValues(const QPointF &point, const Modifiers &modifiers, bool pressed, bool released);
-    void doIdentifyPt(PlotSettings &s, const QPointF &point, bool xText, bool x2Text, bool x2Linked, bool y2Linked,
-                      bool showX, bool showX2, bool showY, bool showY2, bool inside);
     QString newPointText(PlotSettings &s, const QPointF &point, bool labelForm, bool xText, bool x2Text, bool,
                          bool showX2, bool, bool showY2);
     void getIdentText(double position, QString &text, int side) const;
@@ -1414,6 +1420,10 @@ signals:
 private:
     bool applyZoomSettings(PlotSettings after, bool pan);
     void takeDataSelectionPolygon(const Modifiers &modifiers);
+    // The readout of one move, a step of getPointValues, which makes the
+    // identify memo and its frames first.
+    void doIdentifyPt(PlotSettings &s, const QPointF &point, bool xText, bool x2Text, bool x2Linked, bool y2Linked,
+                      bool showX, bool showX2, bool showY, bool showY2, bool inside);
 
 public:
     // --- end of data mouse ---
@@ -1437,6 +1447,9 @@ signals:
     // Asks the canvas to build the plot anew; it runs before the emission returns.
     void rebuildThePlot(int mode = 0, bool recalcFits = false, bool noTitle = false, bool isTemplate = false,
                         int scriptFlags = 0);
+    // A build ended: what the plot draws, and so which tools can work on
+    // its data, may differ.
+    void plotBuilt();
     // The page geometry or the resolution changed.
     void plotRulersChanged();
     void showRulersChanged(bool value);

@@ -92,10 +92,9 @@ private:
 
 void Plot::pushSettingsStep(std::function<void()> apply, bool rebuild)
 {
-    const bool window = m_windowLink != nullptr;
     pushCanvasStep(new SettingsStep(*this, std::move(apply), rebuild));
     // A window's step marks the window changed.
-    if (!window)
+    if (!m_windowLink)
         markPlotChanged(true);
 }
 

@@ -217,8 +217,8 @@ void PlotWindow::moveEvent(QMoveEvent *event)
 void PlotWindow::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    // A plot built or read while hidden announced no selection change, which
-    // is what keeps the data tools' states.
+    // A plot read from a file while hidden was not built, which is what
+    // keeps the data tools' states.
     updateToolEnableStates();
     if (!notYetShown || !testAttribute(Qt::WA_WState_Created))
         return;

@@ -64,6 +64,7 @@ void PlotWindow::setUpTools()
 
     connect(this, &PlotWindow::toolPanelRefresh, toolPanel, &PlotToolWidget::updateToolValues);
     connect(plot, &Plot::selectionChanged, this, &PlotWindow::updateToolEnableStates);
+    connect(plot, &Plot::plotBuilt, this, &PlotWindow::updateToolEnableStates);
     updateToolEnableStates();
 }
 

@@ -152,35 +152,6 @@ ColumnKey columnKey(const DataWindow &window, int column)
            quint64(quint16(f.getDateFormat())) << 16 | quint16(f.getTimeFormat());
 }
 
-// The axis frame in page units, which the inside test reads, and all it is
-// made from.
-struct FrameKey {
-    QRectF portRect, plotRect, refRect;
-    int plotType = 0;
-    int y2Link = 0;
-    bool swapAxes = false;
-};
-
-FrameKey frameKey(const PlotSettings &s)
-{
-    FrameKey k;
-    k.portRect = s.dimensions.portRect;
-    k.plotRect = s.dimensions.plotRect;
-    k.refRect = s.dimensions.refRect;
-    k.plotType = s.plotType;
-    k.y2Link = s.axisOptions.y2Link.type;
-    k.swapAxes = s.axisOptions.swapAxes;
-    return k;
-}
-
-// Bit for bit, so that a rectangle that moves by any amount counts.
-bool sameFrameKey(const FrameKey &a, const FrameKey &b)
-{
-    const auto same = [](const QRectF &x, const QRectF &y) { return std::memcmp(&x, &y, sizeof(QRectF)) == 0; };
-    return same(a.portRect, b.portRect) && same(a.plotRect, b.plotRect) && same(a.refRect, b.refRect) &&
-           a.plotType == b.plotType && a.y2Link == b.y2Link && a.swapAxes == b.swapAxes;
-}
-
 } // namespace
 
 // The readout's rows, text-axis and time-axis facts and texts, kept between
@@ -218,23 +189,17 @@ struct IdentifyMemo {
     QString none;
     QStringList texts;
 
-    FrameKey frame;
-    QRectF loResAxis;
     std::optional<Plot::TransformFrames> transformFrames;
 
     bool matches(const Plot &plot) const;
-    // Renews the frames below when what they are made from has changed.
-    void checkFrames(const PlotSettings &s)
+    // The transform's frames, made again when what they are made from has
+    // changed.
+    const Plot::TransformFrames &checkFrames(const PlotSettings &s)
     {
-        const FrameKey key = frameKey(s);
-        if (!transformFrames || !sameFrameKey(key, frame)) {
-            frame = key;
-            loResAxis = s.getLoResAxis();
+        if (!transformFrames || !transformFrames->madeFrom(s))
             transformFrames.emplace(s);
-        }
+        return *transformFrames;
     }
-    // The settings' low-resolution axis frame, and the transform's frames.
-    const QRectF &axisFrame() const { return loResAxis; }
     const Plot::TransformFrames &frames() const { return *transformFrames; }
     void make(const Plot &plot);
 
@@ -522,8 +487,7 @@ void Plot::getPointValues(const QPointF &point, const Modifiers &modifiers, bool
     if (!m_identMemo)
         m_identMemo = std::make_shared<IdentifyMemo>();
     IdentifyMemo &memo = *m_identMemo;
-    memo.checkFrames(s);
-    const bool inside = memo.axisFrame().contains(point);
+    const bool inside = memo.checkFrames(s).loResAxis.contains(point);
     // A press makes the memo anew, so that what no key holds (the words of
     // the readout) is read once a drag.
     if (pressed || !memo.matches(*this))

@@ -5,6 +5,7 @@
 #include "plot/settings/PlotTypes.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -73,8 +74,18 @@ Plot::TransPointInfo::TransPointInfo(const QPointF &point, double &x, double &y,
 }
 
 Plot::TransformFrames::TransformFrames(const PlotSettings &s)
-    : port(s.dimensions.portRect), hiPort(s.dimensions.getHiResPort()), axis(s.getHiResAxis())
+    : port(s.dimensions.portRect), hiPort(s.dimensions.getHiResPort()), axis(s.getHiResAxis()),
+      loResAxis(MapRect(axis, hiPort, port)), plotRect(s.dimensions.plotRect), refRect(s.dimensions.refRect),
+      plotType(s.plotType), y2Link(s.axisOptions.y2Link.type), swapAxes(s.axisOptions.swapAxes)
 {
+}
+
+bool Plot::TransformFrames::madeFrom(const PlotSettings &s) const
+{
+    const auto same = [](const QRectF &a, const QRectF &b) { return std::memcmp(&a, &b, sizeof(QRectF)) == 0; };
+    return same(port, s.dimensions.portRect) && same(plotRect, s.dimensions.plotRect) &&
+           same(refRect, s.dimensions.refRect) && plotType == s.plotType && y2Link == s.axisOptions.y2Link.type &&
+           swapAxes == s.axisOptions.swapAxes;
 }
 
 int Plot::doPointTransform(PlotSettings &s, const QPointF &point, double &x, double &y, bool useX2, bool useY2,
