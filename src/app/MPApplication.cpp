@@ -11,6 +11,7 @@
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "curvefit/GeneralFit.h"
+#include "docfiles/ImageExport.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/OpenDocuments.h"
 #include "docfiles/PlotFile.h"
@@ -71,6 +72,8 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     // --- Plot files (docfiles/) ---
     installPlotFiles();
     // --- end of plot files ---
+    // A plot or layout window saved under a picture's name is exported.
+    installImageExport();
     // --- Plot-script files and commands (plotscript/) ---
     installPlotScriptFiles();
     installPlotScriptCommands();

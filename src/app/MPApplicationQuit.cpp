@@ -27,18 +27,16 @@ namespace {
 constexpr int DeferredQuitPollMs = 50;
 
 
-// A window's own save; true when it failed or the user cancelled it. A data
-// window's save answers true on failure, so its remaining changes tell.
+// A window's own save; true when it failed or the user cancelled it. Every
+// window's doSave answers true when nothing was saved; a save that wrote a
+// picture or an older version leaves changes behind, and those are not kept
+// either.
 bool saveFailed(WindowBase *window)
 {
     if (!window)
         return false;
-    // The layout window's save answers true when nothing was saved, too.
-    if (window->getWindowType() == DataWindowType || window->getWindowType() == LayoutWindowType) {
-        window->doSave();
-        return window->isWindowChanged();
-    }
-    return !window->doSave();
+    const bool failed = window->doSave();
+    return failed || window->isWindowChanged();
 }
 
 // The script's own save question under the quit's option, with its second

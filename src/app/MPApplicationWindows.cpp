@@ -428,8 +428,9 @@ bool MPApplication::disposeOldestPlot(int excludeId)
         case 2:
             break;
         default:
-            // A save that failed or was cancelled keeps the plot.
-            if (!plot->doSave())
+            // A save that failed or was cancelled keeps the plot: doSave
+            // answers true when nothing was saved.
+            if (plot->doSave() || plot->isWindowChanged())
                 plot = nullptr;
             break;
         }

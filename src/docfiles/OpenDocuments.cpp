@@ -28,15 +28,6 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-// A kind of document whose reader is not built: the user is told, and the
-// open fails without a second message.
-bool notAvailable(const QString &what, bool &report)
-{
-    app()->showErrorMessage(QObject::tr("%1 cannot be opened yet: this version has no reader for them.").arg(what));
-    report = false;
-    return true;
-}
-
 DataWindow *frontDataWindow()
 {
     return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
@@ -263,11 +254,18 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
             const bool plotInFront =
                 front && (front->getWindowType() == PlotWindowType || front->getWindowType() == LayoutWindowType);
             // The layout window is a plot window too: its page takes the picture.
-            if (plotInFront && (type == FileTypes::Pict || type == FileTypes::Pct)) {
-                failed = addPictToPlot(static_cast<PlotWindow *>(const_cast<WindowBase *>(front)), readPictFile(path));
-            } else if (plotInFront) {
-                failed = notAvailable(QObject::tr("Pictures"), report);
-            } else {
+            auto *target = plotInFront ? static_cast<PlotWindow *>(const_cast<WindowBase *>(front)) : nullptr;
+            if (target && (type == FileTypes::Pict || type == FileTypes::Pct)) {
+                failed = addPictToPlot(target, readPictFile(path));
+            } else if (target && type == FileTypes::Svg) {
+                failed = addSvgFileToPlot(target, path);
+            } else if (target) {
+                failed = addImageFileToPlot(target, path);
+            }
+            // A plot shown on the layout page is drawn there again.
+            if (target && !failed && front->getWindowType() == PlotWindowType)
+                app()->setLayoutNeedsUpdate(true);
+            if (!target) {
                 app()->showErrorMessage(ErrorStrings::Err27);
                 report = false;
             }

@@ -4,12 +4,47 @@
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/windows/PlotWindow.h"
 
+#include "plot/objects/ImageObject.h"
+
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPicture>
+#include <QSvgRenderer>
+#include <QUndoStack>
+
+#include <functional>
+
+#include <cmath>
 
 namespace
 {
 
 enum { FileHeaderSize = 512 };
+
+// A picture placed from a file is one step: the cleared selection and the
+// new object undo together.
+bool placeAsOneStep(PlotWindow *window, const std::function<int(Plot &)> &add)
+{
+    Plot &plot = *window->getPlot();
+    QUndoStack *stack = window->undoStack();
+    const int before = stack->index();
+    window->beginUndoMacro(MiscStrings::Misc508);
+    plot.doClearSelection(1, true);
+    const int entry = add(plot);
+    window->endUndoMacro();
+    if (entry <= 0) {
+        // Nothing was placed (the plot's store is full): the selection
+        // cleared on the way comes back.
+        if (stack->index() > before)
+            stack->undo();
+        return true;
+    }
+    emit plot.selectionChanged();
+    plot.update();
+    return false;
+}
 
 } // namespace
 
@@ -25,4 +60,52 @@ QByteArray readPictFile(const QString &path)
 bool addPictToPlot(PlotWindow *window, const QByteArray &pict)
 {
     return window == nullptr || PlotClipboardRecords::addPictObject(*window->getPlot(), pict, 1, true) < 0;
+}
+
+bool addImageFileToPlot(PlotWindow *window, const QString &path)
+{
+    if (!window)
+        return true;
+    QImageReader reader(path);
+    // The content decides: a PNG named .jpg is still read as the PNG it is.
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    // An image larger than a plot record can hold is refused before it is
+    // decoded, so that a saved plot always reads back.
+    if (size.isValid() && (size.width() > ImageObject::MaxImageSide || size.height() > ImageObject::MaxImageSide))
+        return true;
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() > ImageObject::MaxImageSide || image.height() > ImageObject::MaxImageSide)
+        return true;
+    return placeAsOneStep(window, [&image](Plot &plot) { return plot.addImageObject(image, 1, true); });
+}
+
+QPicture svgFileAsPicture(const QString &path)
+{
+    QSvgRenderer renderer;
+    if (!renderer.load(path) || !renderer.isValid())
+        return QPicture();
+    const QRectF box = renderer.viewBoxF();
+    // A drawing without an area, or one beyond any page, is no picture.
+    const double limit = 1e6;
+    if (!(box.width() > 0) || !(box.height() > 0) || !(box.width() < limit) || !(box.height() < limit) ||
+        !(std::fabs(box.x()) < limit) || !(std::fabs(box.y()) < limit))
+        return QPicture();
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setClipRect(box);
+    renderer.render(&painter, box);
+    painter.end();
+    picture.setBoundingRect(box.toAlignedRect());
+    return picture;
+}
+
+bool addSvgFileToPlot(PlotWindow *window, const QString &path)
+{
+    if (!window)
+        return true;
+    const QPicture picture = svgFileAsPicture(path);
+    if (picture.isNull())
+        return true;
+    return placeAsOneStep(window, [&picture](Plot &plot) { return plot.addPictureObject(picture, 1, true); });
 }

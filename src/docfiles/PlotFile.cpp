@@ -404,5 +404,8 @@ void installPlotFiles()
     documentWriters().plot = [](PlotWindow *window, const QString &path, int version, bool withData) {
         return saveAsBinaryPlot(window, path, version, withData, true) != 0;
     };
+    // File > Save and Save As of a plot window, and the saves of closing,
+    // quitting and the plot-window limit, which all go through its doSave.
+    PlotWindow::setSaveHooks({SavePlot, SavePlotAs});
     Plot::setEmbeddedDataStreams({writeEmbeddedData, readEmbededDataFile});
 }

@@ -19,6 +19,7 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/FailingDevice.h"
+#include "support/InkBounds.h"
 #include "support/MPTestMain.h"
 
 #include <QCheckBox>
@@ -154,33 +155,6 @@ QString saveWarning(const QString &path)
 {
     QString text = app()->getErrorString(ErrorStrings::Err19);
     return text.replace(QLatin1String("%1"), QFileInfo(path).fileName());
-}
-
-// The rectangle of dark pixels, in pixels of the image.
-QRect inkBounds(const QImage &image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
-    QRect ink;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            if (qAlpha(line[x]) > 128 && qGray(line[x]) < 96)
-                ink |= QRect(x, y, 1, 1);
-    }
-    return ink;
-}
-
-// The same rectangle as fractions of the image's size.
-QRectF relative(const QRect &r, const QSize &size)
-{
-    return QRectF(double(r.x()) / size.width(), double(r.y()) / size.height(), double(r.width()) / size.width(),
-                  double(r.height()) / size.height());
-}
-
-bool near(const QRectF &a, const QRectF &b, double by)
-{
-    return std::fabs(a.x() - b.x()) <= by && std::fabs(a.y() - b.y()) <= by &&
-           std::fabs(a.width() - b.width()) <= by && std::fabs(a.height() - b.height()) <= by;
 }
 
 QString tool(const char *name)

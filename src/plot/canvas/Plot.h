@@ -238,6 +238,10 @@ public:
     // Placing (PlotPlacing.cpp): an image fitted into the page, a table
     // made of text lines (tab separated cells); the entry added or -1.
     int addImageObject(const QImage &image, int position, bool select);
+    // A recorded picture as a picture object: its bounding rectangle, in
+    // points, kept where it lies on the page and moved or scaled into it
+    // when it does not fit; the entry added or -1 for an empty picture.
+    int addPictureObject(const QPicture &picture, int position, bool select);
     int addTableFromText(const QString &text, int position, bool select);
     // --- end of editing items ---
 

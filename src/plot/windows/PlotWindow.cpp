@@ -123,6 +123,36 @@ bool PlotWindow::closeWindow(MP::SaveOptions save)
     return false;
 }
 
+namespace
+{
+PlotWindow::SaveHooks &plotSaveHooks()
+{
+    static PlotWindow::SaveHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void PlotWindow::setSaveHooks(SaveHooks hooks)
+{
+    plotSaveHooks() = std::move(hooks);
+}
+
+bool PlotWindow::doSave()
+{
+    if (plotSaveHooks().save)
+        return plotSaveHooks().save(this);
+    notYetAction();
+    return true;
+}
+
+bool PlotWindow::doSaveAs()
+{
+    if (plotSaveHooks().saveAs)
+        return plotSaveHooks().saveAs(this);
+    notYetAction();
+    return true;
+}
+
 bool PlotWindow::doClose(bool modifier)
 {
     restoreNormalState();

@@ -76,6 +76,15 @@ public:
 
     bool closeWindow(MP::SaveOptions save = MP::AskSave) override;
 
+    // Save and Save As come from the document files, which sit above the
+    // windows and install them at start-up; without them saving says it
+    // cannot be done and answers that nothing was saved.
+    struct SaveHooks {
+        std::function<bool(PlotWindow *)> save;
+        std::function<bool(PlotWindow *)> saveAs;
+    };
+    static void setSaveHooks(SaveHooks hooks);
+
     // What an activated plot hands to the application: its settings become
     // the master settings, its gallery command takes the gallery shortcut.
     void doUpdateMasterPlotSettings();
@@ -313,6 +322,10 @@ signals:
 public slots:
     // File > Close; the modifier closes without saving.
     bool doClose(bool modifier = false) override;
+    // File > Save and Save As: true when nothing was saved (cancelled,
+    // refused or failed), false when saved or unchanged.
+    bool doSave() override;
+    bool doSaveAs() override;
 
 protected:
     struct LayoutMode {};

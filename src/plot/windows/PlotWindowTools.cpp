@@ -120,9 +120,9 @@ bool PlotWindow::AcceptCloseEvent()
             break;
         }
     }
-    // A save that failed or was cancelled leaves the window changed.
-    doSave();
-    if (isWindowChanged())
+    // A save that failed or was cancelled keeps the window, and so does one
+    // that left changes behind (an image or an older version written).
+    if (doSave() || isWindowChanged())
         return false;
     restoreNormalState();
     return true;

@@ -52,7 +52,8 @@ public:
         const bool saved = answers.isEmpty() || answers.takeFirst();
         if (saved)
             setWindowChanged(false);
-        return saved;
+        // As every window's save: true when nothing was saved.
+        return !saved;
     }
 };
 

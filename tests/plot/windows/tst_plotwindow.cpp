@@ -11,6 +11,9 @@
 #include "data/grid/DataTableCell.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/AtomicSave.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/PlotFile.h"
 #include "plot/build/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
@@ -21,6 +24,7 @@
 #include "plot/windows/PlotToolPanel.h"
 #include "plot/windows/PlotWindow.h"
 #include "plot/windows/PlotWindowRouting.h"
+#include "support/FailingDevice.h"
 #include "support/MPTestMain.h"
 #include "widgets/tools/PlotWindowBars.h"
 #include "widgets/tools/Readouts.h"
@@ -119,6 +123,16 @@ int addBox(PlotWindow &window, bool select)
 {
     return window.buildAddObject(PlotObject(new BoxObject(QRectF(10, 10, 300, 200), Attributes())), 1, -1, select,
                                  false);
+}
+
+// The frames of the boxes on a plot.
+QVector<QRectF> boxesOn(const Plot &plot)
+{
+    QVector<QRectF> boxes;
+    for (const PlotObject &holder : plot.getObjects())
+        if (const auto *box = dynamic_cast<const BoxObject *>(holder.getObject()))
+            boxes << box->getBox();
+    return boxes;
 }
 
 QSize windowFrameSize(const PlotWindow &window)
@@ -226,6 +240,7 @@ private slots:
     void initTestCase()
     {
         installPlotRebuild();
+        installPlotFiles();
         // The layout window is made at start-up, before any plot window.
         QVERIFY(app()->createNewLayoutWin(false));
     }
@@ -456,15 +471,23 @@ void tst_PlotWindow::close_data()
     QTest::addColumn<bool>("shiftHeld");
     QTest::addColumn<int>("option");
     QTest::addColumn<int>("answer");
+    // How the save goes: "file" the save dialog names a plot file, "cancel"
+    // the dialog is cancelled, "write error" the file takes no byte.
+    QTest::addColumn<QString>("save");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("shift held") << true << 0 << int(QMessageBox::Cancel) << false << true;
-    QTest::newRow("save option 2") << false << 2 << int(QMessageBox::Cancel) << false << true;
-    // Plot files are not written yet, so every save fails.
-    QTest::newRow("save option 1, the save fails") << false << 1 << int(QMessageBox::Cancel) << false << false;
-    QTest::newRow("ask, cancel") << false << 0 << int(QMessageBox::Cancel) << true << false;
-    QTest::newRow("ask, discard") << false << 0 << int(QMessageBox::Discard) << true << true;
-    QTest::newRow("ask, save fails") << false << 0 << int(QMessageBox::Save) << true << false;
+    QTest::newRow("shift held") << true << 0 << int(QMessageBox::Cancel) << "file" << false << true;
+    QTest::newRow("save option 2") << false << 2 << int(QMessageBox::Cancel) << "file" << false << true;
+    QTest::newRow("save option 1, saved") << false << 1 << int(QMessageBox::Cancel) << "file" << false << true;
+    QTest::newRow("save option 1, the save dialog cancelled")
+        << false << 1 << int(QMessageBox::Cancel) << "cancel" << false << false;
+    QTest::newRow("save option 1, the write fails")
+        << false << 1 << int(QMessageBox::Cancel) << "write error" << false << false;
+    QTest::newRow("ask, cancel") << false << 0 << int(QMessageBox::Cancel) << "file" << true << false;
+    QTest::newRow("ask, discard") << false << 0 << int(QMessageBox::Discard) << "file" << true << true;
+    QTest::newRow("ask, save") << false << 0 << int(QMessageBox::Save) << "file" << true << true;
+    QTest::newRow("ask, save, the write fails")
+        << false << 0 << int(QMessageBox::Save) << "write error" << true << false;
 }
 
 void tst_PlotWindow::close()
@@ -472,6 +495,7 @@ void tst_PlotWindow::close()
     QFETCH(bool, shiftHeld);
     QFETCH(int, option);
     QFETCH(int, answer);
+    QFETCH(QString, save);
     QFETCH(bool, asked);
     QFETCH(bool, closed);
     PlotWindow *window = newPlot();
@@ -479,12 +503,22 @@ void tst_PlotWindow::close()
     QVERIFY(window->isWindowChanged());
     QPointer<PlotWindow> alive(window);
     const int count = PlotWindow::m_plotWinCount;
+    const QString name = window->getWindowName();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("closed.qpc"));
+    setSaveFileDialogHook([&](const QString &, const QString &, QString &) {
+        return save == QLatin1String("cancel") ? QString() : path;
+    });
+    if (save == QLatin1String("write error"))
+        AtomicSave::setDeviceHook([](QIODevice *file) { return new FailingDevice(file, 600); });
     QStringList questions;
+    QStringList told;
     MPApplication::setMessageBoxHook([&](QMessageBox &box) {
         if (box.standardButtons() & QMessageBox::Discard) {
             questions << box.text();
             return answer;
         }
+        told << box.text();
         return int(QMessageBox::Ok);
     });
     bool result = false;
@@ -493,16 +527,38 @@ void tst_PlotWindow::close()
         result = window->closeWindow(MP::SaveOptions(option));
     }
     MPApplication::setMessageBoxHook(nullptr);
+    setSaveFileDialogHook(nullptr);
+    AtomicSave::setDeviceHook(nullptr);
     QCOMPARE(result, closed);
     QCOMPARE(!questions.isEmpty(), asked);
     if (asked)
-        QVERIFY(questions.first().contains(window->getWindowName()));
+        QVERIFY(questions.first().contains(name));
+    // A plot closed after Save is in its file, whole; a failed write is told
+    // and leaves no file behind.
+    const bool saved = closed && !shiftHeld && option != 2 && answer != int(QMessageBox::Discard);
+    QCOMPARE(QFileInfo::exists(path), saved);
+    if (save == QLatin1String("write error")) {
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QStringLiteral("closed.qpc")));
+    } else {
+        QVERIFY(told.isEmpty());
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(alive.isNull(), closed);
     QCOMPARE(PlotWindow::m_plotWinCount, closed ? count - 1 : count);
     if (!closed) {
         QCOMPARE(window->getCloseSaveOption(), MP::AskSave);
         QVERIFY(window->isWindowChanged());
+    }
+    if (saved) {
+        bool report = true;
+        int error = -1;
+        QVERIFY(!OpenPlotFile(path, report, error, false));
+        auto *reopened = qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, false, false));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->getFilePath(), path);
+        QCOMPARE(boxesOn(*reopened->getPlot()), QVector<QRectF>{QRectF(10, 10, 300, 200)});
+        reopened->doClose(true);
     }
 }
 

@@ -27,7 +27,7 @@
 namespace
 {
 
-enum { FormatVersion = 3, PictureResolution = 72, RootEntry = 1 };
+enum { FormatVersion = 3, PictureResolution = 72, PlotGroupResolution = 1200, RootEntry = 1 };
 
 bool hasSteps(const PlotWindowLink *link)
 {
@@ -88,27 +88,20 @@ void writeItem(const Plot &plot, QDataStream &out, int entry, int depth)
     }
 }
 
-// The plot group as one drawing object at its place on the page. There is
-// no picture object yet, so the plot group travels as an image, drawn
-// straight onto it at 72 dpi as its picture would be.
+// The plot group as one picture object at its place on the page. Its
+// drawing is recorded at a printer's resolution, so that line widths and
+// text keep the sizes the plot gives them at any resolution the object is
+// later drawn, printed or exported at; the frame on the page is the
+// recording's bounds brought back to points.
 PlotObject plotGroupAsObject(Plot &plot, int plotGroup)
 {
-    const QRectF port = plot.getPlotSettings().dimensions.portRect;
-    const QRectF frame = plot.calcListItemFrame(plotGroup, 7, false).adjusted(-1, -1, 1, 1);
-    const QRect bounds = Plot::roundPictureBounds(frame);
-    QImage image(bounds.size() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw std::bad_alloc();
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.translate(-bounds.topLeft());
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    plot.drawListItem(&painter, port, PictureResolution, 1, plotGroup, false, 1);
-    painter.end();
-    return PlotObject(new ImageObject(plot.MapRectLowToRef(QRectF(bounds.topLeft(), image.size())), image,
-                                      Attributes()));
+    const QPicture picture = plot.drawItemAsPicture(plotGroup, PlotGroupResolution);
+    const QRectF source(picture.boundingRect());
+    const double toPoints = double(PictureResolution) / PlotGroupResolution;
+    const QRectF low(source.x() * toPoints, source.y() * toPoints, source.width() * toPoints,
+                     source.height() * toPoints);
+    return PlotObject(new PictureObject(plot.MapRectLowToRef(low), picture, source,
+                                        PlotClipboardRecords::placedPictureAttributes()));
 }
 
 // The picture forms of a copy beside the items, on this platform the
@@ -256,12 +249,8 @@ bool Plot::doPaste()
     if (data->hasFormat(streams.pictureMime)) {
         const QPicture picture = readQPictureFromBuffer(data->data(streams.pictureMime));
         inMacro(MiscStrings::Misc508, [&] {
-            if (picture.isNull())
-                return;
-            // Without a picture object the picture is placed as its image.
-            const QImage image = writePictureToQImage(picture, PictureResolution, TransparentBackground);
-            if (!image.isNull())
-                addImageObject(image, RootEntry, true);
+            if (!picture.isNull())
+                addPictureObject(picture, RootEntry, true);
         });
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class Attributes;
 class ImageSettings;
 class MPTable;
 class Plot;
@@ -31,6 +32,9 @@ int addTableObject(Plot &plot, const MPTable &table, int position, bool select);
 // when larger; the entry, or -1 when the bytes hold no picture with an area.
 int addPictObject(Plot &plot, const QByteArray &pict, int position, bool select);
 bool isPlaceablePict(const QByteArray &pict);
+// The drawing attributes of a placed picture, image or PICT: no fill and no
+// frame line until the user chooses them.
+Attributes placedPictureAttributes();
 
 // The clipboard form of a PICT picture, as other programs put it there.
 extern const char *const PictMime;

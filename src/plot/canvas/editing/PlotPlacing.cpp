@@ -14,6 +14,7 @@
 
 #include <QDataStream>
 #include <QImage>
+#include <QPicture>
 
 #include <utility>
 
@@ -161,6 +162,19 @@ int addTableObject(Plot &plot, const MPTable &source, int position, bool select)
 
 const char *const PictMime = "image/x-pict";
 
+Attributes placedPictureAttributes()
+{
+    // New pictures show no frame line until the user chooses one.
+    Attributes attributes;
+    attributes.fillPattern = 0;
+    attributes.penPattern = 1;
+    attributes.foreColor = 7;
+    attributes.backColor = 0;
+    attributes.lineThickness = 1;
+    attributes.lineStyle = 8;
+    return attributes;
+}
+
 bool isPlaceablePict(const QByteArray &pict)
 {
     const Carbon_MacPicture picture(pict);
@@ -173,17 +187,9 @@ int addPictObject(Plot &plot, const QByteArray &pict, int position, bool select)
     if (!isPlaceablePict(pict))
         return -1;
     const QRectF frame = Carbon_MacPicture(pict).getPictFrame();
-    // New pictures show no frame line until the user chooses one.
-    Attributes attributes;
-    attributes.fillPattern = 0;
-    attributes.penPattern = 1;
-    attributes.foreColor = 7;
-    attributes.backColor = 0;
-    attributes.lineThickness = 1;
-    attributes.lineStyle = 8;
     // The frame is in points, as the plot's low-resolution coordinates are.
     const QRectF box = plot.MapRectLowToRef(plot.RescaleFrameToFit(QRectF(QPointF(0, 0), frame.size()), true));
-    const PlotObject holder(new MacPictObject(box, pict, frame, attributes));
+    const PlotObject holder(new MacPictObject(box, pict, frame, placedPictureAttributes()));
     const int entry = addHolder(plot, holder, 1, position == 1 ? -1 : position, select);
     plot.checkAndReportErrors();
     return entry;
@@ -208,7 +214,21 @@ int Plot::addImageObject(const QImage &image, int position, bool select)
     if (image.isNull())
         return -1;
     const QRectF frame = RescaleFrameToFit(QRectF(0, 0, image.width(), image.height()), true);
-    const PlotObject holder(new ImageObject(MapRectLowToRef(frame), image, Attributes()));
+    const PlotObject holder(
+        new ImageObject(MapRectLowToRef(frame), image, PlotClipboardRecords::placedPictureAttributes()));
+    const int entry = addHolder(*this, holder, 1, position == 1 ? -1 : position, select);
+    checkAndReportErrors();
+    return entry;
+}
+
+int Plot::addPictureObject(const QPicture &picture, int position, bool select)
+{
+    const QRectF source(picture.boundingRect());
+    if (picture.isNull() || !(source.width() > 0) || !(source.height() > 0))
+        return -1;
+    const QRectF frame = RescaleFrameToFit(source, false);
+    const PlotObject holder(new PictureObject(MapRectLowToRef(frame), picture, source,
+                                              PlotClipboardRecords::placedPictureAttributes()));
     const int entry = addHolder(*this, holder, 1, position == 1 ? -1 : position, select);
     checkAndReportErrors();
     return entry;

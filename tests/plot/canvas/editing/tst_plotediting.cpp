@@ -1748,16 +1748,25 @@ void tst_PlotEditing::pastedPictureTakesItsFrame_data()
 {
     QTest::addColumn<QRect>("drawn");
     QTest::addColumn<QSizeF>("placed");
-    QTest::newRow("a small picture keeps its size") << QRect(10, 10, 120, 80) << QSizeF(120, 80);
-    QTest::newRow("a large one is scaled to the page") << QRect(0, 0, 2000, 1000) << QSizeF(540, 270);
+    QTest::addColumn<QPointF>("centre");
+    QTest::newRow("a small picture keeps its size and place")
+        << QRect(10, 10, 120, 80) << QSizeF(120, 80) << QPointF(70, 50);
+    QTest::newRow("one starting left of the page moves onto it")
+        << QRect(-10, -10, 120, 80) << QSizeF(120, 80) << QPointF(110, 65);
+    QTest::newRow("one beside the page is centred") << QRect(900, 10, 120, 80) << QSizeF(120, 80)
+                                                    << QPointF(270, 360);
+    QTest::newRow("a large one is scaled to the page") << QRect(0, 0, 2000, 1000) << QSizeF(540, 270)
+                                                       << QPointF(270, 360);
 }
 
-// A pasted picture takes the size of its frame at 72 dpi, centred on the
-// page, and a larger one is scaled down to the page keeping its shape.
+// A pasted picture takes the size of its frame at 72 dpi where it lies on
+// the page; one that lies off the page is moved onto it, and a larger one is
+// scaled down to the page keeping its shape.
 void tst_PlotEditing::pastedPictureTakesItsFrame()
 {
     QFETCH(QRect, drawn);
     QFETCH(QSizeF, placed);
+    QFETCH(QPointF, centre);
     EditWindow w;
     w.plot->getPlotSettings().dimensions.portRect = QRectF(0, 0, 540, 720);
     QPicture picture;
@@ -1774,7 +1783,10 @@ void tst_PlotEditing::pastedPictureTakesItsFrame()
     const QRectF frame = w.plot->getListItemFrame(entry, 4, false);
     QVERIFY(std::abs(frame.width() - placed.width()) < 1.01);
     QVERIFY(std::abs(frame.height() - placed.height()) < 1.01);
-    QCOMPARE(frame.center(), QPointF(270, 360));
+    QVERIFY2(std::abs(frame.center().x() - centre.x()) < 1.01 && std::abs(frame.center().y() - centre.y()) < 1.01,
+             qPrintable(QStringLiteral("%1, %2").arg(frame.center().x()).arg(frame.center().y())));
+    // A picture, not a bitmap of it.
+    QCOMPARE(w.plot->getOrderListObjectType(entry), int(PictureObjectType));
 }
 
 void tst_PlotEditing::placedImageFitsPage()
