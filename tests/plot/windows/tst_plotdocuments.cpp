@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -265,6 +266,23 @@ QString tool(const char *name)
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
+// The plot printed to a PDF file at 300 dpi, read back at 300 dpi.
+QImage printedAt300(PlotWindow *window, const QString &pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(300);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    if (!window->printPlotWindow(&printer))
+        return QImage();
+    QProcess run;
+    run.start(tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                  QStringLiteral("-singlefile"), pdf, pdf + QStringLiteral(".page")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return QImage();
+    return QImage(pdf + QStringLiteral(".page.png")).convertToFormat(QImage::Format_RGB32);
+}
+
 // A file read back by the standard tool of its kind, as an image.
 QImage readBack(const QString &path, const QString &suffix)
 {
@@ -335,6 +353,7 @@ private slots:
     void damagedPictureLeavesThePlot();
     void copiedPlotGroupIsAPicture();
     void pastedPictureIsAPicture();
+    void pictureObjectPrintsSharp_data();
     void pictureObjectPrintsSharp();
     void plotLimitSavesTheOldest_data();
     void plotLimitSavesTheOldest();
@@ -650,11 +669,21 @@ void tst_PlotDocuments::pastedPictureIsAPicture()
     QVERIFY(!isInk(page.pixel(320, 140)));
 }
 
+void tst_PlotDocuments::pictureObjectPrintsSharp_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("exported at 300 dpi") << false;
+    QTest::newRow("printed at 300 dpi") << true;
+}
+
 // The plot group copied from a plot, pasted into an empty plot and both
-// exported at 300 dpi: the picture object draws the same pixels as the
-// plot, where a 72-dpi image would show blocks four pixels wide.
+// exported or printed at 300 dpi: the picture object draws the same pixels
+// as the plot, where a 72-dpi image would show blocks four pixels wide.
 void tst_PlotDocuments::pictureObjectPrintsSharp()
 {
+    QFETCH(bool, printed);
+    if (printed && tool("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
     DataWindow *data = newData();
     // Without the dotted grid, whose dashes a recorded picture does not keep
     // yet.
@@ -679,10 +708,14 @@ void tst_PlotDocuments::pictureObjectPrintsSharp()
         if (e != plotGroup)
             window->buildDeleteOrderListItem(1, e, false);
     plot->doClearSelection(1, false);
-    const QImage original = rendered(window, 417);
-    const QImage pictured = rendered(copy, 417);
-    original.save(picturesFolder() + QStringLiteral("/sharp-plot-300dpi.png"));
-    pictured.save(picturesFolder() + QStringLiteral("/sharp-picture-300dpi.png"));
+    const QImage original = printed ? printedAt300(window, dir.filePath(QStringLiteral("plot.pdf")))
+                                    : rendered(window, 417);
+    const QImage pictured = printed ? printedAt300(copy, dir.filePath(QStringLiteral("picture.pdf")))
+                                    : rendered(copy, 417);
+    QVERIFY(!original.isNull());
+    const QString how = printed ? QStringLiteral("printed") : QStringLiteral("exported");
+    original.save(picturesFolder() + QStringLiteral("/sharp-plot-%1-300dpi.png").arg(how));
+    pictured.save(picturesFolder() + QStringLiteral("/sharp-picture-%1-300dpi.png").arg(how));
     QCOMPARE(pictured.size(), original.size());
     // Ink of one that the other has within a pixel, both ways.
     auto unmatched = [](const QImage &a, const QImage &b) {
@@ -702,7 +735,8 @@ void tst_PlotDocuments::pictureObjectPrintsSharp()
     };
     const double lost = unmatched(original, pictured);
     const double added = unmatched(pictured, original);
-    qInfo("300 dpi: %.4f of the plot's ink is missing from the picture, %.4f of the picture's is extra", lost, added);
+    qInfo("%s at 300 dpi: %.4f of the plot's ink is missing from the picture, %.4f of the picture's is extra", qPrintable(how), lost,
+          added);
     QVERIFY2(lost < 0.02, qPrintable(QString::number(lost)));
     QVERIFY2(added < 0.02, qPrintable(QString::number(added)));
     data->doClose(true);
