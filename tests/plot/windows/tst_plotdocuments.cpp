@@ -145,6 +145,16 @@ void openThroughTheMenu(const QString &path)
     setOpenFileDialogHook(nullptr);
 }
 
+// The open plot window of a file, or null.
+PlotWindow *plotWithPath(const QString &path)
+{
+    for (const QPointer<QWidget> &entry : app()->getPlotWindowList())
+        if (auto *window = qobject_cast<PlotWindow *>(entry.data()))
+            if (window->getHasFilePath() && window->getFilePath() == path)
+                return window;
+    return nullptr;
+}
+
 // The window in front, as the application's menus see it; its focus
 // makes its undo stack the one Edit > Undo works on.
 void bringToFront(PlotWindow *window)
@@ -438,7 +448,7 @@ void tst_PlotDocuments::saveAndOpenAgain()
     QVERIFY(!app()->getPlotWindowFromId(window->getWindowId()));
     openThroughTheMenu(path);
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-    auto *reopened = qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, false, false));
+    PlotWindow *reopened = plotWithPath(path);
     QVERIFY(reopened);
     QCOMPARE(reopened->getFilePath(), path);
     QCOMPARE(reopened->hasArchivedData(), withData);
@@ -667,6 +677,37 @@ void tst_PlotDocuments::pastedPictureIsAPicture()
     QVERIFY(isInk(page.pixel(200, 140)));
     QVERIFY(!isInk(page.pixel(108, 86)));
     QVERIFY(!isInk(page.pixel(320, 140)));
+
+    // Copied and pasted again it stays the picture it is.
+    trigger(MenuActionIds::Copy);
+    PlotWindow *second = newEmptyPlot();
+    QVERIFY(second);
+    trigger(MenuActionIds::Paste);
+    QCOMPARE(countType(*second->getPlot(), PictureObjectType), 1);
+    second->getPlot()->doClearSelection(1, false);
+    QCOMPARE(differingPixels(rendered(second, 417), rendered(window, 417)), 0);
+
+    // Its record keeps it in the plot file: saved, closed and opened again,
+    // it draws the same pixels.
+    const QString path = dir.filePath(QStringLiteral("pictured.qpc"));
+    bringToFront(window);
+    Messages messages;
+    {
+        SaveDialog dialog(path);
+        trigger(MenuActionIds::FileSave);
+        QCOMPARE(dialog.runs, 1);
+    }
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QVERIFY(!window->isWindowChanged());
+    QVERIFY(window->doClose(false));
+    flushDeletes();
+    openThroughTheMenu(path);
+    PlotWindow *reopened = plotWithPath(path);
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QVERIFY(reopened);
+    QCOMPARE(reopened->getFilePath(), path);
+    QCOMPARE(countType(*reopened->getPlot(), PictureObjectType), 1);
+    QCOMPARE(differingPixels(rendered(reopened, 417), rendered(second, 417)), 0);
 }
 
 void tst_PlotDocuments::pictureObjectPrintsSharp_data()
@@ -856,7 +897,7 @@ void tst_PlotDocuments::quitSavesThePlots()
         QVERIFY(window.isNull());
         // What was saved at quit opens again.
         openThroughTheMenu(path);
-        auto *reopened = qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, false, false));
+        PlotWindow *reopened = plotWithPath(path);
         QVERIFY(reopened);
         QCOMPARE(reopened->getFilePath(), path);
         QVERIFY(reopened->hasArchivedData());
