@@ -3,16 +3,21 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
+#include "docfiles/PlotFile.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
+#include "support/FailingDevice.h"
 #include "support/MPTestMain.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 namespace {
 using WindowList = QVector<QPointer<QWidget>>;
@@ -416,10 +421,13 @@ private slots:
         QTest::addColumn<QStringList>("followingTexts");
         QTest::newRow("discard") << int(QMessageBox::Discard) << true << true << QStringList();
         QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << QStringList();
-        // Plots cannot be saved yet, so the save fails: the plot stays and the limit holds.
+        // The plot is saved to the file named in its dialog, then closed.
+        QTest::newRow("save") << int(QMessageBox::Save) << true << true << QStringList();
+        // The file takes no byte: the plot stays and the limit holds.
         QTest::newRow("save fails")
             << int(QMessageBox::Save) << false << false
-            << QStringList{QStringLiteral("This command is not available yet."),
+            << QStringList{QStringLiteral("Warning, an error occurred while attempting to save the file: "
+                                          "\"limit.qpc\""),
                            QStringLiteral("Sorry, too many plot windows.")};
     }
 
@@ -435,13 +443,26 @@ private slots:
         QCOMPARE(app()->getDisposePlot(-1), third->getWindowId());
         const QString question = limitQuestion(third);
 
+        // The plot to dispose of has changes of its own to keep.
+        third->setWindowChanged(true);
+        installPlotFiles();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("limit.qpc"));
+        setSaveFileDialogHook([path](const QString &, const QString &, QString &) { return path; });
+        if (!created && answer == int(QMessageBox::Save))
+            AtomicSave::setDeviceHook([](QIODevice *file) { return new FailingDevice(file, 100); });
         ScriptedAnswers answers({QMessageBox::StandardButton(answer)});
         PlotWindow *window = newPlotReporting();
+        setSaveFileDialogHook(nullptr);
+        AtomicSave::setDeviceHook(nullptr);
         flushDeletes();
         QCOMPARE(window != nullptr, created);
         QCOMPARE(third.isNull(), disposed);
         QCOMPARE(answers.texts, QStringList{question} + followingTexts);
         QCOMPARE(PlotWindow::m_plotWinCount, 50);
+        QCOMPARE(QFileInfo::exists(path), answer == int(QMessageBox::Save) && created);
+        if (!third.isNull())
+            QVERIFY(third->isWindowChanged());
     }
 
     void automaticDisposalAsksNothing()
