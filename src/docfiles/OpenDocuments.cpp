@@ -260,7 +260,7 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
             } else if (target && type == FileTypes::Svg) {
                 failed = addSvgFileToPlot(target, path);
             } else if (target) {
-                failed = addImageFileToPlot(target, path);
+                failed = addImageFileToPlot(target, path, report);
             }
             // A plot shown on the layout page is drawn there again.
             if (target && !failed && front->getWindowType() == PlotWindowType)

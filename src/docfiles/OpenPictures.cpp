@@ -4,9 +4,11 @@
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/windows/PlotWindow.h"
 
+#include "app/MPApplication.h"
 #include "plot/objects/ImageObject.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -62,21 +64,37 @@ bool addPictToPlot(PlotWindow *window, const QByteArray &pict)
     return window == nullptr || PlotClipboardRecords::addPictObject(*window->getPlot(), pict, 1, true) < 0;
 }
 
-bool addImageFileToPlot(PlotWindow *window, const QString &path)
+bool addImageFileToPlot(PlotWindow *window, const QString &path, bool &report)
 {
     if (!window)
         return true;
     QImageReader reader(path);
     // The content decides: a PNG named .jpg is still read as the PNG it is.
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    // An image larger than a plot record can hold is refused before it is
-    // decoded, so that a saved plot always reads back.
-    if (size.isValid() && (size.width() > ImageObject::MaxImageSide || size.height() > ImageObject::MaxImageSide))
+    QSize size = reader.size();
+    const auto tooLarge = [](const QSize &s) {
+        return s.width() > ImageObject::MaxImageSide || s.height() > ImageObject::MaxImageSide;
+    };
+    QImage image;
+    // An image larger than a plot record can hold is refused, before it is
+    // decoded where its size is known, so that a saved plot always reads back.
+    if (!size.isValid() || !tooLarge(size)) {
+        image = reader.read();
+        if (image.isNull())
+            return true;
+        size = image.size();
+    }
+    if (tooLarge(size)) {
+        if (MPApplication *app = MPApplication::instance())
+            app->showErrorMessage(QObject::tr("The picture \"%1\" is %2 by %3 pixels: a plot keeps pictures of up "
+                                              "to %4 pixels a side.")
+                                      .arg(QFileInfo(path).fileName())
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(int(ImageObject::MaxImageSide)));
+        report = false;
         return true;
-    const QImage image = reader.read();
-    if (image.isNull() || image.width() > ImageObject::MaxImageSide || image.height() > ImageObject::MaxImageSide)
-        return true;
+    }
     return placeAsOneStep(window, [&image](Plot &plot) { return plot.addImageObject(image, 1, true); });
 }
 

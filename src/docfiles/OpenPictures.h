@@ -18,8 +18,9 @@ bool addPictToPlot(PlotWindow *window, const QByteArray &pict);
 // A bitmap file (bmp, jpeg, tiff, png, whatever its content is) placed on the
 // plot or layout page as an image object, one pixel a point, centred and
 // scaled down to the page when larger, as one undoable step. True when the
-// file holds no image this program can keep; the plot is then unchanged.
-bool addImageFileToPlot(PlotWindow *window, const QString &path);
+// file holds no image this program can keep; the plot is then unchanged. An
+// image larger than a plot can keep is told here, and report is cleared.
+bool addImageFileToPlot(PlotWindow *window, const QString &path, bool &report);
 // An SVG drawing placed as a picture object: the drawing recorded as a
 // vector picture of its view box, drawn sharp at any resolution. True when
 // the file is no drawing; the plot is then unchanged.

@@ -589,20 +589,33 @@ void tst_PlotDocuments::damagedPictureLeavesThePlot_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
+    // What the message says beside the file's name.
+    QTest::addColumn<QString>("told");
     const QByteArray png = pictureBytes(QStringLiteral("png"));
-    QTest::newRow("a png cut short") << "cut.png" << png.left(png.size() / 2);
-    QTest::newRow("text named jpg") << "text.jpg" << QByteArray("not a picture at all\n");
-    QTest::newRow("an empty tiff") << "empty.tiff" << QByteArray();
-    QTest::newRow("a bmp of garbage") << "garbage.bmp" << QByteArray(400, '\x7f');
-    QTest::newRow("an svg that is no xml") << "broken.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'");
+    const QString read = QStringLiteral("error occurred while attempting to read");
+    QTest::newRow("a png cut short") << "cut.png" << png.left(png.size() / 2) << read;
+    QTest::newRow("text named jpg") << "text.jpg" << QByteArray("not a picture at all\n") << read;
+    QTest::newRow("an empty tiff") << "empty.tiff" << QByteArray() << read;
+    QTest::newRow("a bmp of garbage") << "garbage.bmp" << QByteArray(400, '\x7f') << read;
+    QTest::newRow("an svg that is no xml") << "broken.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'")
+                                           << read;
     QTest::newRow("an svg without an area")
-        << "flat.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>");
+        << "flat.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>") << read;
+    QImage wide(16385, 2, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    QByteArray widePng;
+    QBuffer buffer(&widePng);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    QTest::newRow("a png wider than a plot keeps") << "wide.png" << widePng
+                                                   << QStringLiteral("is 16385 by 2 pixels");
 }
 
 void tst_PlotDocuments::damagedPictureLeavesThePlot()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
     PlotWindow *window = newEmptyPlot();
     QVERIFY(window);
     const QString path = dir.filePath(name);
@@ -614,7 +627,7 @@ void tst_PlotDocuments::damagedPictureLeavesThePlot()
     openThroughTheMenu(path);
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts.first().contains(name), qPrintable(messages.texts.first()));
-    QVERIFY(messages.texts.first().contains(QStringLiteral("read")));
+    QVERIFY2(messages.texts.first().contains(told), qPrintable(messages.texts.first()));
     QCOMPARE(objectTypes(*window->getPlot()), before);
     QCOMPARE(window->undoStack()->count(), steps);
     QVERIFY(!window->isWindowChanged());
