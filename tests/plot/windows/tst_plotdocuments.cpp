@@ -572,6 +572,7 @@ void tst_PlotDocuments::openPictures()
     // Drawn where it lies: its black block shows in an export of the page.
     plot->doClearSelection(1, false);
     const QImage page = rendered(window);
+    page.save(picturesFolder() + QStringLiteral("/open-%1-%2.png").arg(layout).arg(suffix));
     const QPoint block = (frame.topLeft() + QPointF(40, 20)).toPoint();
     QVERIFY(isInk(page.pixel(block)));
     QVERIFY(!isInk(page.pixel(block + QPoint(30, 0))));
