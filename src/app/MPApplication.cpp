@@ -21,7 +21,9 @@
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
 #include "import/TextCodecList.h"
+#include "dialogs/plot/PickerDialogs.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
+#include "docfiles/ImageExport.h"
 #include "plot/build/PlotRebuild.h"
 #include "legacy/OldPlotFile.h"
 #include "legacy/OldPlotScriptFile.h"
@@ -65,6 +67,8 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
         return;
     installPlotRebuild();
     installPlotBuildDialogs();
+    installPickerDialogs();
+    installImageExport();
     // --- Layout files ---
     installLayoutFiles();
     // --- end of layout files ---
