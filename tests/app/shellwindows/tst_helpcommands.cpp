@@ -223,10 +223,14 @@ void TestHelpCommands::shippedPagesLinkOnlyWhatShips_data()
     QTest::addColumn<QString>("page");
     QDirIterator pages(QStringLiteral(MP_BUILD_SHARE_DIR) + QStringLiteral("/help"), {QStringLiteral("*.htm")},
                        QDir::Files, QDirIterator::Subdirectories);
+    bool any = false;
     while (pages.hasNext()) {
         const QString path = pages.next();
         QTest::newRow(qPrintable(path.section(QLatin1Char('/'), -2))) << path;
+        any = true;
     }
+    // The build copies the help folder: an empty one is a broken build.
+    QVERIFY(any);
 }
 
 // Every picture and every link of a page names a file of the help folder,
