@@ -309,3 +309,62 @@ void ClipboardWindow::adjustWindowPosition(bool)
 {
     placeFloatingWindow(this, MPApplication::instance()->getDefaultWindowPositions().clipboardPosition);
 }
+
+bool ClipboardWindow::doSave()
+{
+    MPBeep();
+    return false;
+}
+
+bool ClipboardWindow::doSaveAs()
+{
+    MPBeep();
+    return false;
+}
+
+void ClipboardWindow::doPageSetup()
+{
+    MPBeep();
+}
+
+void ClipboardWindow::doPrint()
+{
+    MPBeep();
+}
+
+void ClipboardWindow::doCut(bool)
+{
+    MPBeep();
+}
+
+void ClipboardWindow::doCopy(bool)
+{
+    // A part of the text shown, selected, becomes the whole clipboard.
+    if (textView->isVisible() && textView->textCursor().hasSelection())
+        textView->copy();
+    else
+        MPBeep();
+}
+
+void ClipboardWindow::doPaste(bool)
+{
+    MPBeep();
+}
+
+void ClipboardWindow::doClear(bool)
+{
+    MPBeep();
+}
+
+void ClipboardWindow::doFind(bool)
+{
+    MPBeep();
+}
+
+void ClipboardWindow::doSelectAll()
+{
+    if (textView->isVisible())
+        textView->selectAll();
+    else
+        MPBeep();
+}

@@ -70,6 +70,19 @@ public slots:
     void setActiveUndoStack() override {}
     void doUndo() override {}
     void doRedo() override {}
+    // The clipboard is shown, not edited: the text shown can be selected and
+    // copied; every other document command reaching the window (from the
+    // menus of the History palette in front of it) is refused with a beep.
+    bool doSave() override;
+    bool doSaveAs() override;
+    void doPageSetup() override;
+    void doPrint() override;
+    void doCut(bool modifier = false) override;
+    void doCopy(bool modifier = false) override;
+    void doPaste(bool modifier = false) override;
+    void doClear(bool modifier = false) override;
+    void doFind(bool again = false) override;
+    void doSelectAll() override;
     void receiveClipboardChanged();
 
 protected:

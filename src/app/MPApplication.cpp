@@ -22,6 +22,7 @@
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
 #include "import/TextCodecList.h"
+#include "dialogs/plot/PickerDialogs.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "legacy/OldPlotFile.h"
@@ -66,6 +67,7 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
         return;
     installPlotRebuild();
     installPlotBuildDialogs();
+    installPickerDialogs();
     // --- Layout files ---
     installLayoutFiles();
     // --- end of layout files ---

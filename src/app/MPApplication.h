@@ -468,7 +468,6 @@ public slots:
     void File_OpenRecentFile(int index);
     void File_ClearRecentHistory();
     void Fit_CurveFitSelected(int fitKind);
-    void notYetAction();
     void do_showHideFormulaEntry(bool show);
     void do_showHideMacroCalc(bool show);
     void do_showHideClipboard(bool show);
@@ -483,8 +482,8 @@ public slots:
     void createNewPlotScriptWin(bool show);
     LayoutWindow *createNewLayoutWin(bool show);
 
-    // Menu commands, by menu. Those whose work belongs to a part of the
-    // program not built yet say so.
+    // Menu commands, by menu; each acts on the front window or on the
+    // application.
     void aboutDialog();
     void Help_OpenHelp();
     void Help_Tutorial();
@@ -707,10 +706,6 @@ private:
     void applyMenuRules(MPMenuId id, MPWinType type);
     // A list entry registered under a command id carries that command's key.
     void registerListEntry(MenuActionIds::IdList id, QAction *action);
-    // A checkable command whose work is not built yet: the check the user
-    // just flipped goes back, and the user is told.
-    static void notYetToggle(QAction *action);
-    void notYetToggle(MenuActionIds::IdList id);
     // The front window as the menu commands see it: visible, not floating.
     WindowBase *frontCommandWindow() const;
     void moveWindowInOrder(QPointer<QWidget> window, MPWinType type,

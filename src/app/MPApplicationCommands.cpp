@@ -1,7 +1,6 @@
 // The slots of the menu commands. A command acts on the front window (the
 // front-most visible window, floating palettes passed over) or on the
-// application. Commands whose work belongs to a part of the program that is
-// not built yet tell the user so, and a checkable one puts its check back.
+// application.
 #include "app/MPApplication.h"
 
 #include "app/AboutDialog.h"
@@ -39,18 +38,6 @@ void refreshMenu(QMenu *menu)
 WindowBase *MPApplication::frontCommandWindow() const
 {
     return findNthFrontWindowOfType(0, AnyWindowType, true, true);
-}
-
-void MPApplication::notYetToggle(QAction *action)
-{
-    if (action && action->isCheckable())
-        action->setChecked(!action->isChecked());
-    MPApplication::instance()->notYetAction();
-}
-
-void MPApplication::notYetToggle(MenuActionIds::IdList id)
-{
-    notYetToggle(getMenuItemAction(id));
 }
 
 // ---- Help
@@ -378,9 +365,19 @@ void MPApplication::Edit_ClearData()
         doDWClearData(data);
 }
 
-// Object embedding is not built yet.
-void MPApplication::Edit_CopyOLEObject() { notYetAction(); }
-void MPApplication::Edit_OLEObjSettings() { notYetAction(); }
+// Object embedding is a Windows service: elsewhere these commands have no
+// menu item, and the plot window's side of them does nothing.
+void MPApplication::Edit_CopyOLEObject()
+{
+    if (auto *plot = qobject_cast<PlotWindow *>(frontCommandWindow()); plot && plot->getWindowType() == PlotWindowType)
+        plot->doCopyOleObject();
+}
+
+void MPApplication::Edit_OLEObjSettings()
+{
+    if (auto *plot = qobject_cast<PlotWindow *>(frontCommandWindow()); plot && plot->getWindowType() == PlotWindowType)
+        plot->doEditOleImageSettings();
+}
 
 // ---- Gallery
 

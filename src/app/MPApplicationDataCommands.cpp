@@ -24,8 +24,9 @@ DataWindow *MPApplication::frontDataWindowForCommand()
 void MPApplication::runDataCommand(MenuActionIds::IdList command)
 {
     DataWindow *data = frontDataWindowForCommand();
+    // A window that does not take the command refuses it like a busy one.
     if (data && !data->doDataCommand(command))
-        notYetAction();
+        MPBeep();
 }
 
 void MPApplication::Data_OverwriteMode()

@@ -247,7 +247,7 @@ const Command Commands[] = {
 const Command PopupCommands[] = {
     {PopupSummaryStats, 245, &App::Function_SummaryStats, nullptr, NoIcon, NoData, 0},
     {PopupPostedNote, 246, &App::Data_ShowHidePostedNote, nullptr, NoIcon, NoData, 0},
-    {PopupPlotUpdate, 247, &App::notYetAction, nullptr, NoIcon, NoData, 0},
+    {PopupPlotUpdate, 247, &App::Plot_UpdatePlot, nullptr, NoIcon, NoData, 0},
 };
 
 MenuStrings::MenuStringId menuText(int id)

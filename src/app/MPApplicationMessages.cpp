@@ -104,7 +104,3 @@ void MPApplication::LogMsg(const QString &text)
     qDebug().noquote() << text;
 }
 
-void MPApplication::notYetAction()
-{
-    WindowBase::notYetAction();
-}

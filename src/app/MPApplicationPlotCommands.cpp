@@ -2,6 +2,7 @@
 
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
+#include "plot/build/PlotOptionDialogs.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plot/windows/PlotWindowMenuCommands.h"
@@ -55,6 +56,16 @@ void untoggle(MenuActionIds::IdList id)
     }
 }
 
+// The master style's own dialog, modal and without a parent; OK marks the
+// style file changed (the runner does that for a dialog without a plot).
+void editMasterStyle(PlotOptionDialogs::Kind kind)
+{
+    PlotOptionDialogs::Request request;
+    request.kind = kind;
+    request.settings = &app()->getMasterPlotSettings();
+    PlotOptionDialogs::run(request);
+}
+
 void selectFit(MenuActionIds::IdList id, int kind)
 {
     untoggle(id);
@@ -68,8 +79,17 @@ void MPApplication::Plot_PlotOptions()
     if (PlotWindow *window = frontPlotWindow())
         doPWPlotOptions(window);
     else
-        // The master style's own dialog is not built yet.
-        notYetAction();
+        editMasterStyle(PlotOptionDialogs::Kind::PlotOptions);
+}
+
+// A plot window in front edits its plot; any other window in front, the
+// layout page included, leaves the plots alone and edits the master style.
+void MPApplication::Plot_AxisOptions()
+{
+    if (PlotWindow *window = frontPlotWindow())
+        doPWAxisOptions(window);
+    else
+        editMasterStyle(PlotOptionDialogs::Kind::AxisOptions);
 }
 
 void MPApplication::Plot_VariableSettings()
@@ -77,7 +97,7 @@ void MPApplication::Plot_VariableSettings()
     if (PlotWindow *window = frontPlotWindow())
         doPWVarSettings(window);
     else
-        notYetAction();
+        editMasterStyle(PlotOptionDialogs::Kind::VariableSettings);
 }
 
 void MPApplication::Plot_UpdatePlot()
@@ -109,10 +129,8 @@ void displaySwitch(MenuActionIds::IdList id, bool checked, void (PlotWindow::*se
 {
     if (PlotWindow *window = frontPlotWindow())
         (window->*set)(checked);
-    else {
+    else
         untoggle(id);
-        WindowBase::notYetAction();
-    }
 }
 
 } // namespace

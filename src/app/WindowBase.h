@@ -80,7 +80,7 @@ public:
     bool isWindowStateLarge() const;
     bool isWindowStateSmall() const;
 
-    // The one message of every command that is not built yet.
+    // The message of the base class's commands, which the windows override.
     static QString notYetText();
     static void notYetAction();
 

@@ -69,11 +69,12 @@ QString namedOrChosenFile(const QString &text, MP::FileGroups group)
     return OpenFile(group, true);
 }
 
-// Work that needs a part of the program not built yet: the user is told,
-// and the section fails rather than claim what did not happen.
-bool notAvailable()
+// A service the program installs at start-up is missing (only a bare test
+// application runs without it): the section fails rather than claim what
+// did not happen.
+bool missingService(const char *what)
 {
-    WindowBase::notYetAction();
+    qWarning("Formula script: no %s is installed", what);
     return true;
 }
 
@@ -146,8 +147,7 @@ bool writeWindowFile(WindowBase *window, const QString &path, bool report)
         if (const auto &writer = documentWriters().plot)
             return writer(plot, path, MP::PlotFileV23, true);
     }
-    // No plot file writer yet.
-    return notAvailable();
+    return missingService("plot file writer");
 }
 
 // The picture of the front plot to the clipboard, or as TIFF into the buffer.
@@ -500,7 +500,7 @@ bool doRunPlotScript(const QString &body, bool detailed, bool report)
         return true;
     }
     const auto &run = plotScriptServices().runParsed;
-    const bool failed = run ? run(data.scriptData, report) : notAvailable();
+    const bool failed = run ? run(data.scriptData, report) : missingService("plot script runner");
     data.resetAxisVarFits();
     return failed;
 }

@@ -2,6 +2,7 @@
 // menu states of each kind of front window, the shortcuts on the actions and
 // the menus rebuilt from lists.
 #include "app/DataDialogRunner.h"
+#include "dialogs/plot/PlotBuildDialogs.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
@@ -771,25 +772,39 @@ private slots:
         QCOMPARE(DataWindow::m_dataWinCount, before + 1);
     }
 
-    void commandsNotBuiltYetSaySo_data()
+    void commandsWithoutAPlotInFront_data()
     {
         QTest::addColumn<int>("id");
-        QTest::newRow("Plot Options") << int(PlotOptions);
-        QTest::newRow("Display Legend") << int(DisplayLegend);
-        QTest::newRow("popup update") << int(PopupPlotUpdate);
+        QTest::addColumn<QString>("dialog"); // the dialog it opens, cancelled; empty for none
+        QTest::newRow("Plot Options") << int(PlotOptions) << "Plot Options";
+        QTest::newRow("Variable Settings") << int(MenuActionIds::VariableSettings) << "Variable Settings";
+        QTest::newRow("Display Legend") << int(DisplayLegend) << QString();
+        QTest::newRow("Display Title") << int(DisplayTitle) << QString();
+        QTest::newRow("popup update") << int(PopupPlotUpdate) << QString();
     }
 
-    void commandsNotBuiltYetSaySo()
+    // Without a plot window in front the Plot dialogs edit the master style
+    // and the display switches and Update Plot have nothing to act on: no
+    // message, and a switch does not pretend to be on.
+    void commandsWithoutAPlotInFront()
     {
         QFETCH(int, id);
+        QFETCH(QString, dialog);
+        installPlotBuildDialogs();
         MessageCatcher catcher;
+        QStringList dialogs;
+        DataDialogRunner::setHook([&dialogs](QDialog &shown) {
+            dialogs << shown.windowTitle();
+            shown.reject();
+        });
         QAction *action = app()->getMenuItemAction(IdList(id));
         // Whatever state earlier tests left: only the command's own answer is under test.
         action->setEnabled(true);
         const bool checked = action->isChecked();
         action->trigger();
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This command is not available yet.")});
-        // A toggle whose work is missing does not pretend to be on.
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(dialogs, dialog.isEmpty() ? QStringList() : QStringList{dialog});
         QCOMPARE(action->isChecked(), checked);
     }
 

@@ -103,8 +103,6 @@ private slots:
         app()->generalInfoMsg(QStringLiteral("Information"));
         QCOMPARE(answer.seen.text, QStringLiteral("Information"));
         QCOMPARE(answer.seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        app()->notYetAction();
-        QCOMPARE(answer.seen.text, QStringLiteral("This command is not available yet."));
     }
 
     void questionsAnsweredByKey_data()

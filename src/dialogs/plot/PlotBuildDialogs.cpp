@@ -295,10 +295,9 @@ void installPlotBuildDialogs()
             AxisFormula dialog(*r.link, r.code == 1, r.linearAxis, r.parent);
             return DataDialogRunner::exec(dialog) == QDialog::Accepted;
         }
-        default:
-            MPApplication::instance()->showErrorMessage(WindowBase::notYetText());
-            r.code = 0;
-            return false;
         }
+        // Every kind has its case above, which the compiler checks.
+        r.code = 0;
+        return false;
     });
 }

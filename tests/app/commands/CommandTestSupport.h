@@ -17,12 +17,6 @@ inline MPApplication *app()
     return MPApplication::instance();
 }
 
-// What a command whose work is not built yet tells the user.
-inline QString notYetText()
-{
-    return QStringLiteral("This command is not available yet.");
-}
-
 // The entry of an application menu that shows that text, as a user finds it.
 inline QAction *menuEntry(MPMenuId menuId, const QString &text)
 {

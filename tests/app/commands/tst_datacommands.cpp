@@ -64,12 +64,17 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
-    void commandTheWindowDoesNotCarrySaysSo()
+    // A window that does not take the command refuses it with a beep, as a
+    // busy one does: no box, nothing changed.
+    void commandTheWindowDoesNotCarryIsRefused()
     {
-        app()->addNewWindow(new BareDataWindow, true);
+        auto *bare = new BareDataWindow;
+        app()->addNewWindow(bare, true);
+        const bool tools = bare->isToolWidgetShown();
         MessageCatcher messages;
         QVERIFY(chooseCommand(DataMenuId, ShowDataTools));
-        QCOMPARE(messages.texts, QStringList{notYetText()});
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(bare->isToolWidgetShown(), tools);
     }
 
     void withoutADataWindowTheCommandIsRefused()

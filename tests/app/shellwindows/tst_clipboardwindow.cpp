@@ -27,6 +27,9 @@ private slots:
     void emptyDisplayPaintsACross();
     void tablePaintsAtItsSize();
     void menuCommandShowsOneWindowThatCloseOnlyHides();
+    void documentCommandsLeaveTheClipboard_data();
+    void documentCommandsLeaveTheClipboard();
+    void selectedTextCopiesBack();
 };
 
 namespace {
@@ -236,6 +239,61 @@ void TestClipboardWindow::menuCommandShowsOneWindowThatCloseOnlyHides()
     QVERIFY(window->isVisible());
     QVERIFY(window->doClose());
     QVERIFY(!window->isVisible());
+}
+
+using WindowCommand = std::function<void(ClipboardWindow &)>;
+Q_DECLARE_METATYPE(WindowCommand)
+
+void TestClipboardWindow::documentCommandsLeaveTheClipboard_data()
+{
+    QTest::addColumn<WindowCommand>("command");
+    QTest::newRow("Save") << WindowCommand([](ClipboardWindow &w) { QVERIFY(!w.doSave()); });
+    QTest::newRow("Save As") << WindowCommand([](ClipboardWindow &w) { QVERIFY(!w.doSaveAs()); });
+    QTest::newRow("Page Setup") << WindowCommand([](ClipboardWindow &w) { w.doPageSetup(); });
+    QTest::newRow("Print") << WindowCommand([](ClipboardWindow &w) { w.doPrint(); });
+    QTest::newRow("Cut") << WindowCommand([](ClipboardWindow &w) { w.doCut(); });
+    QTest::newRow("Paste") << WindowCommand([](ClipboardWindow &w) { w.doPaste(); });
+    QTest::newRow("Clear") << WindowCommand([](ClipboardWindow &w) { w.doClear(); });
+    QTest::newRow("Find") << WindowCommand([](ClipboardWindow &w) { w.doFind(); });
+    QTest::newRow("Copy without a selection") << WindowCommand([](ClipboardWindow &w) { w.doCopy(); });
+}
+
+// The window only shows the clipboard: a document command that reaches it
+// (from the History palette in front of it) is refused without a word and
+// leaves the clipboard and the window as they were.
+void TestClipboardWindow::documentCommandsLeaveTheClipboard()
+{
+    QFETCH(WindowCommand, command);
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept text"));
+    app()->getMenuItemAction(MenuActionIds::ShowClipboard)->trigger();
+    auto *window = qobject_cast<ClipboardWindow *>(app()->getSingleWindow(ClipboardType));
+    QVERIFY(window);
+    MessageCatcher messages;
+    command(*window);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept text"));
+    QCOMPARE(window->getTextView()->toPlainText(), QStringLiteral("kept text"));
+    QVERIFY(window->isVisible());
+}
+
+// Select All and Copy take the text shown; a part selected by hand becomes
+// the whole clipboard.
+void TestClipboardWindow::selectedTextCopiesBack()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("first second"));
+    app()->getMenuItemAction(MenuActionIds::ShowClipboard)->trigger();
+    auto *window = qobject_cast<ClipboardWindow *>(app()->getSingleWindow(ClipboardType));
+    QVERIFY(window);
+    window->doSelectAll();
+    QCOMPARE(window->getTextView()->textCursor().selectedText(), QStringLiteral("first second"));
+    QTextCursor cursor = window->getTextView()->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    window->getTextView()->setTextCursor(cursor);
+    MessageCatcher messages;
+    window->doCopy();
+    QCOMPARE(messages.texts, QStringList());
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("second"));
 }
 
 MP_TEST_MAIN(TestClipboardWindow)

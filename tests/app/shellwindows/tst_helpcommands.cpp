@@ -1,34 +1,19 @@
 #include "app/FileSettings.h"
 #include "app/MessageCatcher.h"
+#include "app/UrlCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QDesktopServices>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
 // The Help commands open only installed help pages and the manual, as file
 // addresses, and the web site only by an http(s) address. Opening is caught
 // by URL handlers, so no browser starts.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-    UrlCatcher()
-    {
-        for (const char *scheme : {"file", "http", "https", "ftp", "javascript"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const char *scheme : {"file", "http", "https", "ftp", "javascript"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
 class TestHelpCommands : public QObject
 {
     Q_OBJECT
@@ -39,6 +24,10 @@ private slots:
     void opens();
     void webSite_data();
     void webSite();
+    void shippedPages_data();
+    void shippedPages();
+    void shippedPagesLinkOnlyWhatShips_data();
+    void shippedPagesLinkOnlyWhatShips();
 
 private:
     QTemporaryDir folder;
@@ -175,6 +164,98 @@ void TestHelpCommands::webSite()
     app()->getMenuItemAction(MenuActionIds::WebSite)->trigger();
     QCOMPARE(urls.urls, QList<QUrl>{QUrl(app()->getMiscString(MiscStrings::Misc894))});
     QVERIFY(messages.texts.isEmpty());
+}
+
+// The help folder the build makes, where the program run from the build tree
+// looks for it: every Help command and help button opens a page that is there.
+void TestHelpCommands::shippedPages_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("Help") << Command(&MPApplication::Help_OpenHelp) << "help/index.htm";
+    QTest::newRow("Tutorial") << Command(&MPApplication::Help_Tutorial)
+                              << "help/tutorials/guidedtr/guided_tour_overview.htm";
+    QTest::newRow("Manual") << Command(&MPApplication::Help_Manual) << "Manuals/Marigoldplot Manual.pdf";
+    QTest::newRow("Formula Entry") << Command(&MPApplication::Help_FormulaEntry)
+                                   << "help/wkfentry/idh_formulasyntax.htm";
+    QTest::newRow("text format") << Command(&MPApplication::Help_TextSpecialFormat)
+                                 << "help/filemenu/special_format_examples.htm";
+    QTest::newRow("plot selection") << Command(&MPApplication::Help_VariableSelection)
+                                    << "help/gallery/variable_selection_dialog.htm";
+    QTest::newRow("general fit") << Command(&MPApplication::Help_GenFitHelp)
+                                 << "help/wkcfits/curve_fit_definition_dialog.htm";
+}
+
+void TestHelpCommands::shippedPages()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, page);
+    const QString share = QStringLiteral(MP_BUILD_SHARE_DIR);
+    // The program's own folder settings, as the program computes them from
+    // where it runs, name this folder.
+    QCOMPARE(QDir(QStringLiteral(MP_PROGRAM_DIR) + QStringLiteral("/../share/marigoldplot")).absolutePath(),
+             QDir(share).absolutePath());
+    FileSettings &settings = app()->fileSettings();
+    settings.helpFolder = share + QStringLiteral("/help");
+    settings.tutorialPage = settings.helpFolder + app()->getMiscString(MiscStrings::Misc892);
+    settings.manualPath = share + app()->getMiscString(MiscStrings::Misc891);
+    UrlCatcher urls;
+    MessageCatcher messages;
+    (app()->*command)();
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(urls.urls.size(), 1);
+    const QString opened = urls.urls.first().toLocalFile();
+    QCOMPARE(opened, QFileInfo(share + QLatin1Char('/') + page).canonicalFilePath());
+    QFile file(opened);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (page.endsWith(QLatin1String(".pdf"))) {
+        QVERIFY(content.startsWith("%PDF-"));
+        // The manual holds every page and its pictures: far more than an empty document.
+        QVERIFY2(content.size() > 100000, qPrintable(QString::number(content.size())));
+    } else {
+        QVERIFY(content.contains("<h1>"));
+    }
+}
+
+void TestHelpCommands::shippedPagesLinkOnlyWhatShips_data()
+{
+    QTest::addColumn<QString>("page");
+    QDirIterator pages(QStringLiteral(MP_BUILD_SHARE_DIR) + QStringLiteral("/help"), {QStringLiteral("*.htm")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    bool any = false;
+    while (pages.hasNext()) {
+        const QString path = pages.next();
+        QTest::newRow(qPrintable(path.section(QLatin1Char('/'), -2))) << path;
+        any = true;
+    }
+    // The build copies the help folder: an empty one is a broken build.
+    QVERIFY(any);
+}
+
+// Every picture and every link of a page names a file of the help folder,
+// and every picture is one a program can read.
+void TestHelpCommands::shippedPagesLinkOnlyWhatShips()
+{
+    QFETCH(QString, page);
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QDir folder = QFileInfo(page).absoluteDir();
+    const QString root = QFileInfo(QStringLiteral(MP_BUILD_SHARE_DIR) + QStringLiteral("/help")).canonicalFilePath();
+    int references = 0;
+    const QRegularExpression reference(QStringLiteral("(src|href)=\"([^\"#]+)"));
+    for (auto match = reference.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        const QString target = QFileInfo(folder.filePath(m.captured(2))).canonicalFilePath();
+        QVERIFY2(!target.isEmpty(), qPrintable(m.captured(2)));
+        QVERIFY2(target.startsWith(root + QLatin1Char('/')), qPrintable(target));
+        if (m.captured(1) == QLatin1String("src"))
+            QVERIFY2(!QImage(target).isNull(), qPrintable(target));
+        ++references;
+    }
+    // Every page links back to the index or to the style sheet.
+    QVERIFY(references > 0);
 }
 
 MP_TEST_MAIN(TestHelpCommands)

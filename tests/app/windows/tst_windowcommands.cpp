@@ -1,7 +1,7 @@
 // The Windows and Layout menus driven through their actions: the lists of
 // data and plot windows, bringing the chosen one to the front, hiding from
-// the list, the plot commands, the recent layouts and the commands whose
-// windows are not built yet.
+// the list, the plot commands, the recent layouts and the commands that
+// show and hide the tool windows.
 #include "app/DataDialogRunner.h"
 #include "app/MessageCatcher.h"
 #include "data/window/DataWindow.h"

@@ -246,14 +246,27 @@ private slots:
         QVERIFY2(widestSpan >= 10 && widestSpan <= 14, qPrintable(QString::number(widestSpan)));
     }
 
-    void previewGrabs()
+    // The dialog's preview draws the entry it opens on: five entries of
+    // five styles give five different heads, none of them the bare frame.
+    void previewShowsTheOpenedHead()
     {
         QVector<ArrowHead> list = presets();
-        for (int style = 1; style <= 5; ++style)
-            runArrows(list, style, [style](EditArrowHead &d) {
-                grabTo(d, QStringLiteral("arrowhead-style-%1").arg(style));
+        QVector<QImage> seen;
+        for (int entry = 1; entry <= 5; ++entry)
+            runArrows(list, entry, [&seen](EditArrowHead &d) {
+                d.show();
+                QCoreApplication::processEvents();
+                seen << d.arrowDisplay->grab().toImage().convertToFormat(QImage::Format_RGB32);
                 d.reject();
             });
+        QCOMPARE(seen.size(), 5);
+        const QImage frameOnly = previewOf(ArrowHead(0));
+        for (int i = 0; i < seen.size(); ++i) {
+            if (seen.at(i).size() == frameOnly.size())
+                QVERIFY(seen.at(i) != frameOnly);
+            for (int j = i + 1; j < seen.size(); ++j)
+                QVERIFY2(seen.at(i) != seen.at(j), qPrintable(QStringLiteral("entries %1 and %2").arg(i + 1).arg(j + 1)));
+        }
     }
 
     void plotListIsOneUndoStep()

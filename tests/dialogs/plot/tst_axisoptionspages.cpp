@@ -768,39 +768,65 @@ private slots:
         QCOMPARE(link.powerA, 2.0);
     }
 
-    // ---- pictures of every page
+    // ---- what each page shows
 
-    void pagePictures()
+    // Each row of the group list shows a page of its own, on an axis tab and
+    // on the All tab; the linked X2 axis and the histogram and bubble plots
+    // show their own limits. The pictures can be kept to look at
+    // (MP_KEEP_DIALOG_PICTURES).
+    void everyRowShowsItsOwnPage()
     {
+        const auto shot = [](AxisOptionsDialog &d, const QString &name) {
+            QCoreApplication::processEvents();
+            keepPicture(d, name);
+            return d.grab().toImage();
+        };
+        const auto allDifferent = [](const QVector<QImage> &pictures, const char *what) {
+            for (int i = 0; i < pictures.size(); ++i)
+                for (int j = i + 1; j < pictures.size(); ++j)
+                    QVERIFY2(pictures.at(i) != pictures.at(j),
+                             qPrintable(QStringLiteral("%1: rows %2 and %3 look alike").arg(QLatin1String(what)).arg(i).arg(j)));
+        };
+        QImage lineLimits;
         {
             Opened o(1, 0);
             AxisOptionsDialog &d = o.dialog();
             d.resize(560, 440);
             d.show();
+            QVector<QImage> axisPages;
             for (int page = 0; page < 6; ++page) {
                 d.ui.itemGroupList->setCurrentRow(page);
-                keepPicture(d, QStringLiteral("axis_line_x_page%1").arg(page));
+                QCOMPARE(d.ui.axisStack->currentIndex(), page);
+                axisPages << shot(d, QStringLiteral("axis_line_x_page%1").arg(page));
             }
+            allDifferent(axisPages, "X axis");
+            lineLimits = axisPages.first();
             d.ui.axisAllTabs->setCurrentIndex(4);
+            QVector<QImage> allPages;
             for (int page = 0; page < 3; ++page) {
                 d.ui.itemGroupList->setCurrentRow(page);
-                keepPicture(d, QStringLiteral("axis_all_page%1").arg(page));
+                QCOMPARE(d.ui.allStack->currentIndex(), page);
+                allPages << shot(d, QStringLiteral("axis_all_page%1").arg(page));
             }
+            allDifferent(allPages, "All");
             d.ui.axisAllTabs->setCurrentIndex(2);
             d.ui.itemGroupList->setCurrentRow(0);
-            keepPicture(d, "axis_linked_x2_limits");
+            const QImage linkedLimits = shot(d, "axis_linked_x2_limits");
+            QVERIFY(linkedLimits != lineLimits);
             d.ui.itemGroupList->setCurrentRow(3);
-            keepPicture(d, "axis_linked_x2_ticks");
+            QVERIFY(shot(d, "axis_linked_x2_ticks") != linkedLimits);
         }
         {
             Opened o(3, 0, [](PlotSettings &s) { bySize(s, 2); });
+            o.dialog().resize(560, 440);
             o.dialog().show();
-            keepPicture(o.dialog(), "axis_histogram_limits");
+            QVERIFY(shot(o.dialog(), "axis_histogram_limits") != lineLimits);
         }
         {
             Opened o(29, 3);
+            o.dialog().resize(560, 440);
             o.dialog().show();
-            keepPicture(o.dialog(), "axis_bubble_limits");
+            QVERIFY(shot(o.dialog(), "axis_bubble_limits") != lineLimits);
         }
     }
 };

@@ -206,15 +206,26 @@ private slots:
         QVERIFY(after.showSuffix());
     }
 
+    // Each notation shows in the closed combo as a picture of its own.
     void notationsAsRichText()
     {
-        runNumber(numberFormat(0, 3), [](NumberFormatDouble &d) {
-            for (int i = 0; i < d.notationCombo->count(); ++i) {
+        QVector<QImage> seen;
+        int count = 0;
+        runNumber(numberFormat(0, 3), [&](NumberFormatDouble &d) {
+            d.show();
+            count = d.notationCombo->count();
+            for (int i = 0; i < count; ++i) {
                 d.notationCombo->setCurrentIndex(i);
-                grabTo(*d.notationCombo, QStringLiteral("number-notation-%1").arg(i));
+                QCoreApplication::processEvents();
+                seen << d.notationCombo->grab().toImage();
             }
             d.reject();
         });
+        QVERIFY(count > 1);
+        QCOMPARE(seen.size(), count);
+        for (int i = 0; i < seen.size(); ++i)
+            for (int j = i + 1; j < seen.size(); ++j)
+                QVERIFY2(seen.at(i) != seen.at(j), qPrintable(QStringLiteral("notations %1 and %2").arg(i).arg(j)));
     }
 
     void numberCancelKeepsFormat()

@@ -185,6 +185,21 @@ private slots:
         QCOMPARE(data.axes.at(0).maximum, 0.0);
     }
 
+    // With the program's plot file writer installed, #SAVE writes the plot
+    // window it names into a plot file and the window takes that file.
+    void saveWritesAPlotFile()
+    {
+        PlotWindow *plot = newPlotWindow();
+        QVERIFY(plot);
+        QVERIFY(!runFormulaScript(QStringLiteral("#SAVE\nwintype plot file \"saved.txt\"\n#END"), 0, true, true));
+        QCOMPARE(messages, QStringList());
+        const QString path = inFolder(QStringLiteral("saved.qpc"));
+        QCOMPARE(plot->getFilePath(), path);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.size() > 100);
+    }
+
     void parsedScriptReachesTheWindow()
     {
         DataWindow *data = newDataWindow(3, 10);
