@@ -1,6 +1,7 @@
 #include "app/MPApplication.h"
 #include "core/PointMetrics.h"
 #include "core/Accessors.h"
+#include "core/DateTimeValues.h"
 #include "core/Geometry.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/AxisWalk.h"
@@ -15,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -114,6 +116,18 @@ const DataWindow *selectionWindow(const PlotSelection &selection, int group)
         return nullptr;
     const MPApplication *app = MPApplication::instance();
     return app ? app->getDataWindowFromId(selection.m_dataWindowId[group]) : nullptr;
+}
+
+// Ticks less than a day apart on an axis of dates differ in their time
+// alone: a format that would print the date only prints it with the time.
+void showTimeOfDay(LabelFormat &format, const ALimits &lim)
+{
+    const double step = std::fabs(IntervalToSeconds(lim.majorStep, lim.stepUnit));
+    if (!(step > 0) || step >= 86400)
+        return;
+    enum { WithTime = 6 };
+    format.dateFormat = short(MaxDateFormat(format.dateFormat));
+    format.digits = std::max<short>(format.digits, WithTime);
 }
 
 QString numberText(double value, const LabelFormat &format, int dataKind, bool logarithmic)
@@ -349,6 +363,8 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         if (isAxisDataTimeType(timeAxis, dateFormat, relative)) {
             dataKind = 2;
             format.setIsRelativeTime(relative);
+            if (!relative)
+                showTimeOfDay(format, lim);
         }
     }
 

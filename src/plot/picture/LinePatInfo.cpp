@@ -229,12 +229,19 @@ QRectF mpDashWalkBounds(QPainter *painter, double period, double penWidth)
     QPaintDevice *device = painter ? painter->device() : nullptr;
     if (device == nullptr)
         return QRectF(-huge, -huge, 2 * huge, 2 * huge);
+    const double margin = (std::isfinite(period) ? period : 0) + (std::isfinite(penWidth) ? penWidth : 0) + 4;
+    if (device->devType() == QInternal::Picture) {
+        // A recorded picture is as large as what it holds so far: its size
+        // bounds nothing, only its clip does.
+        if (!painter->hasClipping())
+            return QRectF(-huge, -huge, 2 * huge, 2 * huge);
+        return painter->clipBoundingRect().adjusted(-margin, -margin, margin, margin);
+    }
     bool invertible = false;
     const QTransform inverse = painter->deviceTransform().inverted(&invertible);
     if (!invertible)
         return QRectF(-huge, -huge, 2 * huge, 2 * huge);
     const QRectF bounds = inverse.mapRect(QRectF(0, 0, device->width(), device->height()));
-    const double margin = (std::isfinite(period) ? period : 0) + (std::isfinite(penWidth) ? penWidth : 0) + 4;
     return bounds.adjusted(-margin, -margin, margin, margin);
 }
 
