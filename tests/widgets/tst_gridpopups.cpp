@@ -1,4 +1,11 @@
+#include "app/MPApplication.h"
 #include "core/DefaultColors.h"
+#include "core/Geometry.h"
+#include "plot/picture/MarkerSymbols.h"
+#include "plot/picture/PlotSymbols.h"
+#include "plot/settings/PlotSettings.h"
+#include "widgets/pickers/MarkerPickers.h"
+#include "widgets/pickers/ValuePicker.h"
 #include "plot/objects/ArrowHead.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
@@ -190,6 +197,8 @@ private slots:
     void paletteEditorColourDialog();
     void paletteEditorShortList();
     void lookAtEveryPopup();
+    void markersDrawAsThePlot_data();
+    void markersDrawAsThePlot();
 };
 
 void tst_GridPopups::arrowKeys_data()
@@ -789,6 +798,101 @@ void tst_GridPopups::lookAtEveryPopup()
     QVERIFY(sheet.save(folder.filePath(QStringLiteral("sheet.png"))));
     if (!folder.autoRemove())
         qInfo("grabs in %s", qPrintable(folder.path()));
+}
+
+namespace
+{
+
+// The dark pixels of a marker as a mask cropped to their box: a picker's
+// face may be grey where the plot's page is white.
+QImage inkOf(const QImage &image, const QRect &within)
+{
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    QImage mask(box.size(), QImage::Format_Mono);
+    if (box.isNull())
+        return mask;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            mask.setPixel(x, y, qGray(image.pixel(box.left() + x, box.top() + y)) < 128 ? 1 : 0);
+    return mask;
+}
+
+// Marker id drawn by the plot itself at size 15 in a 36 x 24 cell, through
+// the drawing of a built plot's markers.
+QImage plotsMarker(int id)
+{
+    PlotSettings settings = MPApplication::instance()->getMasterPlotSettings();
+    const QRectF cell(0, 0, 36, 24);
+    settings.initDimensions(cell);
+    settings.variables[0].main.marker = short(id);
+    settings.variables[0].main.markerSize = 15;
+    settings.variables[0].main.lineColor = settings.variables[0].main.fillColor = 7;
+    settings.generalOptions.markerThickness = 100;
+    const QPointF at = MapPoint(QPointF(18, 12), settings.dimensions.portRect, settings.dimensions.getHiResPort());
+    QImage image(36, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawPlotSymbols(&painter, settings, MPApplication::instance()->getDefaultColors(), {MarkerPt(at, 0)}, cell, 72);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+void tst_GridPopups::markersDrawAsThePlot_data()
+{
+    QTest::addColumn<QString>("picker");
+    for (const char *picker : {"marker grid", "variable marker grid", "marker combo"})
+        QTest::newRow(picker) << QString::fromLatin1(picker);
+}
+
+// Every marker a picker offers looks as the plot will draw it: hollow ones
+// hollow, filled ones filled.
+void tst_GridPopups::markersDrawAsThePlot()
+{
+    QFETCH(QString, picker);
+    QStringList wrong;
+    QImage sheet;
+    std::unique_ptr<QWidget> widget;
+    if (picker == QLatin1String("marker grid"))
+        widget.reset(new VSMarkerWidget(-1, QString(), nullptr));
+    else if (picker == QLatin1String("variable marker grid"))
+        widget.reset(new PlotVarMarkerWidget(-1, 6, 1, nullptr));
+    if (widget)
+        sheet = grabOf(widget.get());
+    auto *grid = qobject_cast<GridPopupWidget *>(widget.get());
+    for (int id = 0; id < 60; ++id) {
+        if (id == 21) // the bar choice is a text
+            continue;
+        QImage shown;
+        QRect cell;
+        if (grid) {
+            const int position = getMarkerToPosition(id);
+            const int index = picker == QLatin1String("marker grid") ? getVSMarkerToPosition(position) : position;
+            cell = grid->getCellFrame(index).adjusted(4, 4, -4, -4);
+            shown = sheet;
+        } else {
+            MarkerTypeCombo combo;
+            combo.initValues(id, true);
+            shown = grabOf(&combo);
+            cell = ValuePicker::valueRect(&combo);
+        }
+        const QImage own = plotsMarker(id);
+        const QImage a = inkOf(shown, cell), b = inkOf(own, own.rect());
+        if (a != b) {
+            wrong << QString::number(id);
+            if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+                const QString dir = qEnvironmentVariable("MP_PICTURE_DIR");
+                a.scaled(a.size() * 4).save(dir + QStringLiteral("/%1-%2-picker.png").arg(picker).arg(id));
+                b.scaled(b.size() * 4).save(dir + QStringLiteral("/%1-%2-plot.png").arg(picker).arg(id));
+            }
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("markers unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
 }
 
 MP_TEST_MAIN(tst_GridPopups)
