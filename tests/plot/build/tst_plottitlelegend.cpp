@@ -331,22 +331,34 @@ private slots:
 
     // A rebuild in mode 3 renews the texts in place: a renamed column's entry
     // keeps where the user put it and how it looks; a dropped column's entry goes.
+    void modeThreeRenewsInPlace_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("id");
+        QTest::newRow("line, ids by variable") << 1 << 0;
+        QTest::newRow("column, ids from -99") << 10 << -99;
+        QTest::newRow("horizontal bar, ids from -99") << 14 << -99;
+    }
+
     void modeThreeRenewsInPlace()
     {
+        QFETCH(int, type);
+        QFETCH(int, id);
         Named data;
-        auto plot = built(1, data.sheet, {{{0, 1, 2}, {}}});
+        auto plot = built(type, data.sheet, {{{0, 1, 2}, {}}});
         QVERIFY(plot);
         plot->getPlotSettings().labelOptions.linkTextToVariableColor = false;
         const int group = legendGroup(*plot, GroupObject::LegendGroup);
         plot->moveListItem(group, QPointF(40, 30), true, false, true);
         const int first = plot->findLblById(PlotLabel::LegendKind, 0);
+        QVERIFY(first >= 0);
         plot->getLabels()[first].setFontColor(5);
         const QPointF place = plot->getLabels().at(first).position;
         data.sheet.window->getColumn(1)->getColumnInfo().setColumnName(QStringLiteral("renamed"));
         plot->getPlotSelection().m_numColumns[0] = 2;
         MessageCatcher catcher;
         QVERIFY(!plot->buildPlot(3, false, false, false, 0));
-        QCOMPARE(entries(*plot, GroupObject::LegendGroup), (QVector<Entry>{{"renamed", 0}}));
+        QCOMPARE(entries(*plot, GroupObject::LegendGroup), (QVector<Entry>{{"renamed", short(id)}}));
         const int again = plot->findLblById(PlotLabel::LegendKind, 0);
         QVERIFY(std::abs(plot->getLabels().at(again).position.x() - place.x()) < 1);
         QVERIFY(std::abs(plot->getLabels().at(again).position.y() - place.y()) < 1);
