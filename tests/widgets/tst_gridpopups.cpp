@@ -1,7 +1,9 @@
 #include "app/MPApplication.h"
 #include "core/DefaultColors.h"
 #include "core/Geometry.h"
+#include "plot/canvas/Plot.h"
 #include "plot/picture/MarkerSymbols.h"
+#include "plot/settings/PlotTypes.h"
 #include "plot/picture/PlotSymbols.h"
 #include "plot/settings/PlotSettings.h"
 #include "widgets/pickers/MarkerPickers.h"
@@ -197,8 +199,8 @@ private slots:
     void paletteEditorColourDialog();
     void paletteEditorShortList();
     void lookAtEveryPopup();
-    void markersDrawAsThePlot_data();
-    void markersDrawAsThePlot();
+    void pickersDrawAsThePlot_data();
+    void pickersDrawAsThePlot();
 };
 
 void tst_GridPopups::arrowKeys_data()
@@ -843,19 +845,41 @@ QImage plotsMarker(int id)
 
 } // namespace
 
-void tst_GridPopups::markersDrawAsThePlot_data()
+void tst_GridPopups::pickersDrawAsThePlot_data()
 {
     QTest::addColumn<QString>("picker");
-    for (const char *picker : {"marker grid", "variable marker grid", "marker combo"})
+    for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
-// Every marker a picker offers looks as the plot will draw it: hollow ones
-// hollow, filled ones filled.
-void tst_GridPopups::markersDrawAsThePlot()
+// Every marker and line a picker offers looks as the plot will draw it:
+// hollow markers hollow, filled ones filled, dashes as long as the plot's.
+void tst_GridPopups::pickersDrawAsThePlot()
 {
     QFETCH(QString, picker);
     QStringList wrong;
+    if (picker == QLatin1String("line style grid")) {
+        PlotLineStyleWidget grid(-1, QString(), nullptr);
+        const Plot plot(MPApplication::instance()->getMasterPlotSettings(), PlotTypes::Line, nullptr);
+        const QImage shown = grabOf(&grid);
+        for (int row = 0; row < 10; ++row) {
+            const QRect cell = grid.getCellFrame(row);
+            const int style = PlotLineStyleWidget::mapMenuToLineStyle(row);
+            // The plot's own line of that style: a legend sample's 65 units.
+            QImage own(shown.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+                plot.drawDashedLine(&painter, style, 72, QPointF(7, cell.y() + 8), QPointF(72, cell.y() + 8));
+            }
+            const QRect band(5, cell.y() + 6, 70, 5);
+            if (inkOf(shown, band) != inkOf(own, band))
+                wrong << QStringLiteral("style %1").arg(style);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("lines unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
     QImage sheet;
     std::unique_ptr<QWidget> widget;
     if (picker == QLatin1String("marker grid"))

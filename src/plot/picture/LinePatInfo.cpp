@@ -1,5 +1,7 @@
 #include "plot/picture/LinePatInfo.h"
 
+#include "core/DashPatterns.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRectF>
@@ -315,6 +317,20 @@ void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const Q
     mpDashLineInto(info, from, to, mpDashWalkBounds(painter, info.period(), width), lines);
     if (painter && !lines.isEmpty())
         painter->drawLines(lines.constData(), lines.size());
+}
+
+void mpDrawStyledLine(QPainter *painter, int style, double resolution, const QPointF &from, const QPointF &to)
+{
+    if (!painter)
+        return;
+    LinePatInfo info;
+    info.setValue(style, resolution);
+    info.pen = painter->pen();
+    info.calcPatUnit(1.0);
+    if (style != 0)
+        info.dashes = getLinePattern(style, resolution, 1.0);
+    QPointF start = from;
+    mpDrawDashLine(painter, info, start, to);
 }
 
 bool mpDrawDashLineSection(QPainter *painter, const QVector<double> &dashes, QPointF &pen, double startX,
