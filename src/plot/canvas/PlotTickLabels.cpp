@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -119,15 +120,22 @@ const DataWindow *selectionWindow(const PlotSelection &selection, int group)
 }
 
 // Ticks less than a day apart on an axis of dates differ in their time
-// alone: a format that would print the date only prints it with the time.
-void showTimeOfDay(LabelFormat &format, const ALimits &lim)
+// alone: the first tick of each day shows its date with the time, the
+// others the time of day, in whole minutes where the step allows. False
+// when the ticks are a day or more apart.
+bool showTimeOfDay(LabelFormat &format, LabelFormat &timeOfDay, const ALimits &lim)
 {
     const double step = std::fabs(IntervalToSeconds(lim.majorStep, lim.stepUnit));
     if (!(step > 0) || step >= 86400)
-        return;
-    enum { WithTime = 6 };
+        return false;
+    enum { WithTime = 6, HoursMinutesSeconds = 1, HoursMinutes = 8 };
     format.dateFormat = short(MaxDateFormat(format.dateFormat));
     format.digits = std::max<short>(format.digits, WithTime);
+    timeOfDay = format;
+    timeOfDay.setIsRelativeTime(true);
+    timeOfDay.timeFormat = std::fmod(step, 60) == 0 ? HoursMinutes : HoursMinutesSeconds;
+    timeOfDay.digits = 0;
+    return true;
 }
 
 QString numberText(double value, const LabelFormat &format, int dataKind, bool logarithmic)
@@ -345,6 +353,9 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
 
     // What the values stand for: text categories, dates and times or numbers.
     LabelFormat format = axis.labelFormat;
+    LabelFormat timeOfDay;
+    bool timesOfDay = false;
+    double labelledDay = std::numeric_limits<double>::quiet_NaN();
     int dataKind = 3;
     const bool doubleX = type == DoubleX || type == DoubleXY;
     const bool xText = axisCode == 0 ? selection.isXText(0)
@@ -364,7 +375,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
             dataKind = 2;
             format.setIsRelativeTime(relative);
             if (!relative)
-                showTimeOfDay(format, lim);
+                timesOfDay = showTimeOfDay(format, timeOfDay, lim);
         }
     }
 
@@ -385,8 +396,13 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     }
     // One labelled value, with its mirror image on a square polar grid.
     const auto label = [&](double p, double value, bool logarithmic, const QString *fixedText) {
-        const QString text =
-            fixedText ? *fixedText : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
+        const double day = std::floor(value / 86400);
+        const bool sameDay = timesOfDay && day == labelledDay;
+        if (timesOfDay)
+            labelledDay = day;
+        const QString text = fixedText ? *fixedText
+                             : sameDay ? numberText(value - day * 86400, timeOfDay, dataKind, false)
+                                       : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
         if (drawALabel(settings, p, offset, orientation, reversed, across, along, axisCode, group, text, ox, oy) < 0)
             return false;
         if (!mirrored || std::fabs(p) <= 1e-12)

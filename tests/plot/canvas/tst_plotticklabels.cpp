@@ -338,11 +338,15 @@ void tst_PlotTickLabels::subDayStepsShowTheTime_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("two-hour steps")
         << 2.0 << short(2) << 3 << short(0)
-        << QStringList{"Mar/1/2021 0:00:00", "Mar/1/2021 2:00:00", "Mar/1/2021 4:00:00", "Mar/1/2021 6:00:00"};
-    QTest::newRow("ten-minute steps over midnight")
-        << 10.0 << short(1) << 2 << short(3) << QStringList{"1-3-2021 0:00:00", "1-3-2021 0:10:00", "1-3-2021 0:20:00"};
+        << QStringList{"Mar/1/2021 0:00:00", "2:00", "4:00", "6:00"};
+    QTest::newRow("ten-minute steps")
+        << 10.0 << short(1) << 2 << short(3) << QStringList{"1-3-2021 0:00:00", "0:10", "0:20"};
+    QTest::newRow("half-minute steps show seconds")
+        << 30.0 << short(0) << 2 << short(0) << QStringList{"Mar/1/2021 0:00:00", "0:00:30", "0:01:00"};
     QTest::newRow("year first keeps its family")
-        << 6.0 << short(2) << 2 << short(8) << QStringList{"2021/3/1 0:00:00", "2021/3/1 6:00:00", "2021/3/1 12:00:00"};
+        << 6.0 << short(2) << 2 << short(8) << QStringList{"2021/3/1 0:00:00", "6:00", "12:00"};
+    QTest::newRow("a new day shows its date")
+        << 12.0 << short(2) << 3 << short(0) << QStringList{"Mar/1/2021 0:00:00", "12:00", "Mar/2/2021 0:00:00", "12:00"};
     QTest::newRow("day steps show the date alone") << 1.0 << short(3) << 2 << short(0)
                                                    << QStringList{"Mar/1", "Mar/2", "Mar/3"};
 }
@@ -356,7 +360,7 @@ void tst_PlotTickLabels::subDayStepsShowTheTime()
     QFETCH(short, dateFormat);
     QFETCH(QStringList, expected);
     const double start = date(2021, 3, 1);
-    const double seconds = step * (unit == 1 ? 60 : unit == 2 ? 3600 : 86400);
+    const double seconds = step * (unit == 0 ? 1 : unit == 1 ? 60 : unit == 2 ? 3600 : 86400);
     Sheet sheet({{0, 0}, {1, 2}});
     sheet.window->changeDataType(0, MP::DateTimeType, false);
     AbstractDataColumn *column = sheet.window->getColumn(0).data();
