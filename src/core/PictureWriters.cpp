@@ -224,25 +224,54 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
 
 QByteArray writePictureAsSVG(const QPicture &picture, double resolution)
 {
-    Q_UNUSED(resolution)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    writeDrawingAsSVG(picture.boundingRect(), &buffer, GetMiscString(MiscStrings::Misc865), QString(),
+    writeDrawingAsSVG(picture.boundingRect(), resolution, &buffer, GetMiscString(MiscStrings::Misc865), QString(),
                       [&picture](QPainter &painter) { drawPictureUnscaled(painter, picture); });
     buffer.close();
     return bytes;
 }
 
-bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &title, const QString &description,
-                       const PictureDrawing &draw)
+namespace
+{
+
+// The generator writes the document's size for its own resolution, which
+// stays at 72 so that text keeps its size in device units. The physical
+// size is that of the drawing at its own resolution.
+void setPhysicalSize(QByteArray &svg, const QSize &units, double resolution)
+{
+    if (!(resolution > 0) || !std::isfinite(resolution))
+        return;
+    const int start = svg.indexOf("<svg");
+    const int end = start < 0 ? -1 : svg.indexOf('>', start);
+    const int width = start < 0 ? -1 : svg.indexOf(" width=\"", start);
+    const int height = width < 0 ? -1 : svg.indexOf(" height=\"", width);
+    const int heightEnd = height < 0 ? -1 : svg.indexOf('"', height + 9);
+    if (end < 0 || width < 0 || heightEnd < 0 || heightEnd > end)
+        return;
+    const double mm = 25.4 / resolution;
+    const QByteArray size = " width=\"" + QByteArray::number(units.width() * mm, 'g', 12) + "mm\" height=\"" +
+                            QByteArray::number(units.height() * mm, 'g', 12) + "mm\"";
+    svg.replace(width, heightEnd + 1 - width, size);
+}
+
+} // namespace
+
+bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
+                       const QString &description, const PictureDrawing &draw)
 {
     if (!device)
         return false;
     const int width = bounds.width() + 1;
     const int height = bounds.height() + 1;
+    // The generator holds the whole document until it ends anyway: it is
+    // made in memory and written once its size is set.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(device);
+    generator.setOutputDevice(&buffer);
     generator.setResolution(72);
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
@@ -256,5 +285,9 @@ bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &ti
         return false;
     painter.translate(-bounds.left(), -bounds.top());
     draw(painter);
-    return painter.end();
+    if (!painter.end())
+        return false;
+    buffer.close();
+    setPhysicalSize(bytes, QSize(width, height), resolution);
+    return device->write(bytes) == bytes.size();
 }

@@ -45,7 +45,8 @@ QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int b
 // A PDF/A-1b page exactly the size of the picture recorded at resolution;
 // empty when the picture has no area or the resolution is not positive.
 QByteArray writePictureAsPDF(const QPicture &picture, double resolution);
-// An SVG document of the picture at one SVG unit per device unit.
+// An SVG document of the picture at one SVG unit per device unit, its
+// physical size that of the picture at resolution.
 QByteArray writePictureAsSVG(const QPicture &picture, double resolution);
 
 // The same page and document of any drawing onto a device: draw paints in
@@ -58,5 +59,7 @@ using PictureDrawing = std::function<void(QPainter &)>;
 // keeps its connected lines as polylines; otherwise the page is in points.
 bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
                        const PictureDrawing &draw, bool deviceUnits);
-bool writeDrawingAsSVG(const QRect &bounds, QIODevice *device, const QString &title, const QString &description,
-                       const PictureDrawing &draw);
+// The drawing is in device units at resolution dots per inch; the document
+// has the physical size of the drawing at that resolution.
+bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
+                       const QString &description, const PictureDrawing &draw);

@@ -194,7 +194,8 @@ bool writeVector(Plot &plot, const QString &path, FileTypes::FileTypeId type, Im
     {
         CheckedDevice device(save.device());
         if (type == FileTypes::Svg)
-            drawn = writeDrawingAsSVG(area, &device, title, GetMiscString(MiscStrings::Misc865), drawPlot);
+            drawn = writeDrawingAsSVG(area, settings.scalePercent * 72.0 / 100.0, &device, title,
+                                      GetMiscString(MiscStrings::Misc865), drawPlot);
         else
             drawn = writeDrawingAsPDF(area, settings.scalePercent * 72.0 / 100.0, &device, title, drawPlot, true);
         failed = device.failed;

@@ -212,7 +212,10 @@ QPicture writeTableToPicture(MPTable &table, const QVector<QColor> &colors, cons
     painter.setPen(QPen(Qt::black, 1.0));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBackgroundMode(Qt::TransparentMode);
-    table.drawTable(&painter, colors, QPointF(0, 0), labelOptions, 72.0, 1.0, true);
+    // A picture lays text out at its own logical resolution (the screen's);
+    // the table is measured and drawn at the size it has on a plot.
+    const double textScale = picture.logicalDpiY() > 0 ? 72.0 / picture.logicalDpiY() : 1.0;
+    table.drawTable(&painter, colors, QPointF(0, 0), labelOptions, 72.0, textScale, true);
     painter.end();
     // A pixel of margin all round, more where a wide frame pen reaches out.
     const int reach = std::max(1, table.frameReach(72.0));

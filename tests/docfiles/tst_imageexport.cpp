@@ -381,6 +381,89 @@ private slots:
         QVERIFY(svg.contains("<desc>A Marigoldplot Plot</desc>"));
     }
 
+    // The SVG document has the page's size in inches at every resolution;
+    // the resolution is in its detail, one unit a device dot.
+    void svgHasThePagesInches_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (int percent : {100, 200, 400, 800, 139})
+            QTest::addRow("%d %%", percent) << percent;
+    }
+
+    void svgHasThePagesInches()
+    {
+        QFETCH(int, percent);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.svg"));
+        BoxPlot plot;
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        QVERIFY(!saveImageFile(plot.window, path, FileTypes::Svg, settings));
+        QSvgRenderer renderer(path);
+        QVERIFY(renderer.isValid());
+        const QByteArray svg = readAll(path);
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("<svg[^>]* width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""))
+                                                 .match(QString::fromUtf8(svg));
+        QVERIFY(size.hasMatch());
+        const double dotsPerPoint = percent / 100.0;
+        const QSizeF points(size.captured(1).toDouble() / 25.4 * 72, size.captured(2).toDouble() / 25.4 * 72);
+        // The view box is in device dots, the page and one dot more.
+        const QSize units = renderer.viewBox().size();
+        QVERIFY(std::abs(units.width() - (plot.page().width() * dotsPerPoint + 1)) <= 1);
+        QVERIFY(std::abs(points.width() - units.width() / dotsPerPoint) < 0.01);
+        QVERIFY(std::abs(points.height() - units.height() / dotsPerPoint) < 0.01);
+        // The PDF's page, within the dot the view box holds more.
+        QVERIFY2(std::abs(points.width() - plot.page().width()) <= 1 / dotsPerPoint + 0.6,
+                 qPrintable(QStringLiteral("%1 pt wide, the page %2").arg(points.width()).arg(plot.page().width())));
+        QVERIFY(std::abs(points.height() - plot.page().height()) <= 1 / dotsPerPoint + 0.6);
+    }
+
+    // The axis frame of an SVG export lies on the pixels of the PNG export,
+    // not half a pixel off as a grey smear over two.
+    void svgFrameOnThePixelsOfThePng()
+    {
+        QTemporaryDir dir;
+        LinePlot plot;
+        ImageSettings settings;
+        settings.scalePercent = 100;
+        QVERIFY(!saveImageFile(plot.window, dir.filePath("p.png"), FileTypes::Png, settings));
+        QVERIFY(!saveImageFile(plot.window, dir.filePath("p.svg"), FileTypes::Svg, settings));
+        const QImage png = QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
+        QSvgRenderer renderer(dir.filePath("p.svg"));
+        QImage svg(renderer.viewBox().size(), QImage::Format_RGB32);
+        svg.fill(Qt::white);
+        {
+            QPainter painter(&svg);
+            renderer.render(&painter);
+        }
+        QCOMPARE(svg.size(), png.size());
+        // The row of the PNG with the longest black run: a side of the frame.
+        int row = -1, longest = 0, from = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0, run = 0; x < png.width(); ++x) {
+                run = qGray(png.pixel(x, y)) < 64 ? run + 1 : 0;
+                if (run > longest) {
+                    longest = run;
+                    row = y;
+                    from = x - run + 1;
+                }
+            }
+        QVERIFY(longest > 100);
+        if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+            const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
+            png.save(out.filePath(QStringLiteral("frame-png.png")));
+            svg.save(out.filePath(QStringLiteral("frame-svg.png")));
+        }
+        for (int dy : {-1, 0, 1}) {
+            if (row + dy < 0 || row + dy >= png.height())
+                continue;
+            int differing = 0;
+            for (int x = from + 10; x < from + longest - 10; ++x)
+                differing += std::abs(qGray(png.pixel(x, row + dy)) - qGray(svg.pixel(x, row + dy))) > 100;
+            QVERIFY2(differing == 0, qPrintable(QStringLiteral("row %1: %2 pixels unlike the PNG").arg(row + dy).arg(differing)));
+        }
+    }
+
     // The page in inches does not depend on the resolution; PDF/A-1b.
     void pdfPageSize_data()
     {

@@ -28,6 +28,8 @@ private slots:
     void pictureHoldsItsFrame_data();
     void pictureHoldsItsFrame();
     void pictureDrawsLikeTheTable();
+    void pictureHasThePlotsSize_data();
+    void pictureHasThePlotsSize();
 };
 
 using namespace TableTestSupport;
@@ -348,6 +350,30 @@ void TestTableForms::pictureHoldsItsFrame()
     QVERIFY(bounds.contains(table.getFrameRect().translated(20, 20).toRect()));
 }
 
+void TestTableForms::pictureHasThePlotsSize_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("short cells") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("long texts") << QStringList{"a long heading", "2.5", "another row", "12345.678"};
+}
+
+// A table copied as a picture has the size it has on a plot, where it is
+// laid out at 72 dots per inch.
+void TestTableForms::pictureHasThePlotsSize()
+{
+    QFETCH(QStringList, texts);
+    MPTable onPlot = TableTestSupport::table(2, 2, texts);
+    MPTable copied = onPlot;
+    QImage page = LabelTestFonts::page(400, 200, 72);
+    {
+        QPainter painter(&page);
+        onPlot.drawTable(&painter, onPlot.getColorTable(), QPointF(0, 0), labelOptions(), 72, 1, true);
+    }
+    writeTableToPicture(copied, MPApplication::instance()->getDefaultColors(), labelOptions());
+    QVERIFY(onPlot.getFrameRect().width() > 10);
+    QCOMPARE(copied.getFrameRect(), onPlot.getFrameRect());
+}
+
 void TestTableForms::pictureDrawsLikeTheTable()
 {
     QVector<QColor> colors = MPApplication::instance()->getDefaultColors();
@@ -357,7 +383,8 @@ void TestTableForms::pictureDrawsLikeTheTable()
     const QPicture picture = writeTableToPicture(table, colors, labelOptions());
     QCOMPARE(table.getColorTable(), colors);
     // Labels measure on the picture's own device; a page of its resolution
-    // lays the table out the same way.
+    // lays the table out the same way, with the text scale a plot gives
+    // such a device.
     QImage fromPicture = LabelTestFonts::page(300, 120, QPicture().logicalDpiX());
     QImage direct = fromPicture;
     {
@@ -369,7 +396,7 @@ void TestTableForms::pictureDrawsLikeTheTable()
         painter.setPen(QPen(Qt::black, 1.0));
         MPTable copy = sample();
         copy.setFrameStyle(MPTableFrameStyle(6, 2));
-        copy.drawTable(&painter, colors, QPointF(10, 10), labelOptions(), 72, 1, true);
+        copy.drawTable(&painter, colors, QPointF(10, 10), labelOptions(), 72, 72.0 / QPicture().logicalDpiY(), true);
     }
     QVERIFY(LabelTestFonts::inkBox(direct).isValid());
     QCOMPARE(fromPicture, direct);

@@ -1,4 +1,13 @@
+#include "app/MPApplication.h"
 #include "core/DefaultColors.h"
+#include "core/Geometry.h"
+#include "plot/canvas/Plot.h"
+#include "plot/picture/MarkerSymbols.h"
+#include "plot/settings/PlotTypes.h"
+#include "plot/picture/PlotSymbols.h"
+#include "plot/settings/PlotSettings.h"
+#include "widgets/pickers/MarkerPickers.h"
+#include "widgets/pickers/ValuePicker.h"
 #include "plot/objects/ArrowHead.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
@@ -190,6 +199,8 @@ private slots:
     void paletteEditorColourDialog();
     void paletteEditorShortList();
     void lookAtEveryPopup();
+    void pickersDrawAsThePlot_data();
+    void pickersDrawAsThePlot();
 };
 
 void tst_GridPopups::arrowKeys_data()
@@ -789,6 +800,123 @@ void tst_GridPopups::lookAtEveryPopup()
     QVERIFY(sheet.save(folder.filePath(QStringLiteral("sheet.png"))));
     if (!folder.autoRemove())
         qInfo("grabs in %s", qPrintable(folder.path()));
+}
+
+namespace
+{
+
+// The dark pixels of a marker as a mask cropped to their box: a picker's
+// face may be grey where the plot's page is white.
+QImage inkOf(const QImage &image, const QRect &within)
+{
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    QImage mask(box.size(), QImage::Format_Mono);
+    if (box.isNull())
+        return mask;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            mask.setPixel(x, y, qGray(image.pixel(box.left() + x, box.top() + y)) < 128 ? 1 : 0);
+    return mask;
+}
+
+// Marker id drawn by the plot itself at size 15 in a 36 x 24 cell, through
+// the drawing of a built plot's markers.
+QImage plotsMarker(int id)
+{
+    PlotSettings settings = MPApplication::instance()->getMasterPlotSettings();
+    const QRectF cell(0, 0, 36, 24);
+    settings.initDimensions(cell);
+    settings.variables[0].main.marker = short(id);
+    settings.variables[0].main.markerSize = 15;
+    settings.variables[0].main.lineColor = settings.variables[0].main.fillColor = 7;
+    settings.generalOptions.markerThickness = 100;
+    const QPointF at = MapPoint(QPointF(18, 12), settings.dimensions.portRect, settings.dimensions.getHiResPort());
+    QImage image(36, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawPlotSymbols(&painter, settings, MPApplication::instance()->getDefaultColors(), {MarkerPt(at, 0)}, cell, 72);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+void tst_GridPopups::pickersDrawAsThePlot_data()
+{
+    QTest::addColumn<QString>("picker");
+    for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid"})
+        QTest::newRow(picker) << QString::fromLatin1(picker);
+}
+
+// Every marker and line a picker offers looks as the plot will draw it:
+// hollow markers hollow, filled ones filled, dashes as long as the plot's.
+void tst_GridPopups::pickersDrawAsThePlot()
+{
+    QFETCH(QString, picker);
+    QStringList wrong;
+    if (picker == QLatin1String("line style grid")) {
+        PlotLineStyleWidget grid(-1, QString(), nullptr);
+        const Plot plot(MPApplication::instance()->getMasterPlotSettings(), PlotTypes::Line, nullptr);
+        const QImage shown = grabOf(&grid);
+        for (int row = 0; row < 10; ++row) {
+            const QRect cell = grid.getCellFrame(row);
+            const int style = PlotLineStyleWidget::mapMenuToLineStyle(row);
+            // The plot's own line of that style: a legend sample's 65 units.
+            QImage own(shown.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+                plot.drawDashedLine(&painter, style, 72, QPointF(7, cell.y() + 8), QPointF(72, cell.y() + 8));
+            }
+            const QRect band(5, cell.y() + 6, 70, 5);
+            if (inkOf(shown, band) != inkOf(own, band))
+                wrong << QStringLiteral("style %1").arg(style);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("lines unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    QImage sheet;
+    std::unique_ptr<QWidget> widget;
+    if (picker == QLatin1String("marker grid"))
+        widget.reset(new VSMarkerWidget(-1, QString(), nullptr));
+    else if (picker == QLatin1String("variable marker grid"))
+        widget.reset(new PlotVarMarkerWidget(-1, 6, 1, nullptr));
+    if (widget)
+        sheet = grabOf(widget.get());
+    auto *grid = qobject_cast<GridPopupWidget *>(widget.get());
+    for (int id = 0; id < 60; ++id) {
+        if (id == 21) // the bar choice is a text
+            continue;
+        QImage shown;
+        QRect cell;
+        if (grid) {
+            const int position = getMarkerToPosition(id);
+            const int index = picker == QLatin1String("marker grid") ? getVSMarkerToPosition(position) : position;
+            cell = grid->getCellFrame(index).adjusted(4, 4, -4, -4);
+            shown = sheet;
+        } else {
+            MarkerTypeCombo combo;
+            combo.initValues(id, true);
+            shown = grabOf(&combo);
+            cell = ValuePicker::valueRect(&combo);
+        }
+        const QImage own = plotsMarker(id);
+        const QImage a = inkOf(shown, cell), b = inkOf(own, own.rect());
+        if (a != b) {
+            wrong << QString::number(id);
+            if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+                const QString dir = qEnvironmentVariable("MP_PICTURE_DIR");
+                a.scaled(a.size() * 4).save(dir + QStringLiteral("/%1-%2-picker.png").arg(picker).arg(id));
+                b.scaled(b.size() * 4).save(dir + QStringLiteral("/%1-%2-plot.png").arg(picker).arg(id));
+            }
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("markers unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
 }
 
 MP_TEST_MAIN(tst_GridPopups)

@@ -1,5 +1,6 @@
 #include "data/window/DataWindow.h"
 #include "core/PointMetrics.h"
+#include "plot/canvas/LinearPlacement.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/settings/PlotTypes.h"
@@ -16,14 +17,9 @@ using namespace PlotTypes;
 namespace
 {
 
-bool keepsAxesInPlace(int type)
-{
-    return type == DoubleY || type == DoubleX || type == DoubleXY;
-}
-
 bool exchangesBars(const PlotSettings &s)
 {
-    return s.axisOptions.swapAxes && !keepsAxesInPlace(s.plotType);
+    return s.axisOptions.swapAxes && !LinearPlacement::keepsAxesInPlace(s.plotType);
 }
 
 bool xReversed(const PlotSettings &s, int selector)

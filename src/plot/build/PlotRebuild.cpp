@@ -303,7 +303,7 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
         buildLinePlot(m_plotPic, s, sel, counts, lim, itemCount);
         break;
     case None: case Template: case Text: m_lastBuilder = 0; break;
-    case Histogram: m_lastBuilder = type; buildHistogram(m_plotPic, sel, s, bins, secondCount, lim); break;
+    case Histogram: m_lastBuilder = type; buildHistogram(m_plotPic, sel, s, bins, itemCount, lim); break;
     case Box: m_lastBuilder = type; buildBoxPlot(m_plotPic, s, sel, counts, statistics, itemCount, lim.y, s.axisOptions.y.scale); if (s.overlayMarkers) buildDotPlot(m_plotPic, s, sel, counts, itemCount, lim.y.min, lim.y.max, s.axisOptions.y.scale, true); break;
     case Percentile: m_lastBuilder = type; buildPercentilePlot(m_plotPic, s, sel, counts, statistics, itemCount, lim.y, s.axisOptions.y.scale); if (s.overlayMarkers) buildDotPlot(m_plotPic, s, sel, counts, itemCount, lim.y.min, lim.y.max, s.axisOptions.y.scale, true); break;
     case SummaryColumn: m_lastBuilder = type; buildSummaryColumn(m_plotPic, s, statistics, itemCount, lim.y.min, lim.y.max, s.axisOptions.y.scale); if (s.overlayMarkers) buildDotPlot(m_plotPic, s, sel, counts, itemCount, lim.y.min, lim.y.max, s.axisOptions.y.scale, true); break;
@@ -312,7 +312,7 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     case HighLow: m_lastBuilder = type; buildHiLoPlot(m_plotPic, s, sel, counts, itemCount, lim); break;
     case Bubble: m_lastBuilder = type; buildBubblePlot(m_plotPic, s, sel, counts, lim, itemCount); CalcBubbleScaleValues(s.axisOptions.y2, m_bubblePts.scaleValues); break;
     case Polar: m_lastBuilder = type; buildPolarPlot(m_plotPic, s, sel, counts, lim, itemCount); break;
-    case Fill: m_lastBuilder = type; buildFillPlot(m_plotPic, s, m_fillPlotData, lim); m_fillPlotData.clear(); break;
+    case Fill: m_lastBuilder = type; itemCount = int(m_fillPlotData.pairs.size()); buildFillPlot(m_plotPic, s, m_fillPlotData, lim); m_fillPlotData.clear(); break;
     case StackColumn: case StackBar: m_lastBuilder = type; buildStackedBar(m_plotPic, s, lim, itemCount); break;
     case Column: case HorizontalBar: case DoubleYColumn: case DoubleYBar: m_lastBuilder = type; buildColumnPlot(m_plotPic, s, lim, itemCount); break;
     case FloatingColumn: case FloatingBar: m_lastBuilder = type; buildFloatingColumn(m_plotPic, s, lim, itemCount); break;

@@ -10,6 +10,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"
+#include "plot/settings/AxisLabelText.h"
 #include "plot/settings/PlotTypes.h"
 
 #include <QPainter>
@@ -69,6 +70,20 @@ QString categoryText(const AbstractDataColumn *column, int row)
     return MPDoubleToString(column->getDataValue(row), format, type);
 }
 
+// A new entry label at the end of a legend group; -1 when the label store or
+// the order list is full.
+int addEntryLabel(Plot &plot, const PlotSettings &s, const QString &text, const QPointF &at, short kind, int group)
+{
+    const int index = plot.addLbl(s, text, at, -1, kind, kind);
+    if (index < 0)
+        return -1;
+    if (plot.InsertObjectToOrderList(group, -1, index, PListObject::LabelKind, -1) < 0) {
+        plot.getLabels()[index].clearLabel();
+        return -1;
+    }
+    return index;
+}
+
 } // namespace
 
 void Plot::buildPlotTitle(const PlotSelection &sel, PlotSettings &s, int plotGroup, int mode)
@@ -104,7 +119,7 @@ void Plot::buildPlotTitle(const PlotSelection &sel, PlotSettings &s, int plotGro
         m_orderList[entry].setSelected(false);
 }
 
-void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &, int count, int mode, int plotGroup)
+void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &lim, int count, int mode, int plotGroup)
 {
     ++m_legendStepCalls;
     const int type = s.plotType;
@@ -142,13 +157,9 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &, 
         int index = findLblById(kind, short(v));
         if (renewText) {
             if (mode == 1 || index < 0) {
-                index = addLbl(s, text(), at.topLeft(), -1, kind, kind);
+                index = addEntryLabel(*this, s, text(), at.topLeft(), kind, group);
                 if (index < 0)
                     return;
-                if (InsertObjectToOrderList(group, -1, index, PListObject::LabelKind, -1) < 0) {
-                    m_labels[index].clearLabel();
-                    return;
-                }
             } else {
                 m_labels[index].setText(text());
             }
@@ -156,6 +167,9 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &, 
             m_labels[index].labelId = id;
         } else if (index < 0) {
             return;
+        } else {
+            // Touched without new text: still an entry of this build.
+            m_labels[index].flags &= ~MarkedBit;
         }
         recolour(index, v);
     };
@@ -247,7 +261,8 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &, 
         if (!stored.y2LegendMoved)
             rect2.setHeight(EntryHeight * secondaryEntries);
     }
-    Q_UNUSED(bubbleVariable)
+    if (type == Bubble && legend2 >= 0)
+        buildBubbleSizeLegend(s, lim.y2, legend2, bubbleVariable, mode, rect2);
 
     const auto showOrHide = [&](int groupClass) {
         const int group = findNthObjectOfType(plotGroup, GroupObjectType, groupClass, 1);
@@ -284,6 +299,53 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &, 
         resetLegend(legend, true);
         if (legend2 >= 0)
             resetLegend(legend2, true);
+    }
+}
+
+// The size legend of a bubble plot: one entry per bubble scale value, drawn
+// with the bubble of that size and tied to the first bubble variable.
+void Plot::buildBubbleSizeLegend(PlotSettings &s, const ALimits &sizeLimits, int group, int variable, int mode,
+                                 QRectF &rect)
+{
+    const QVector<double> &values = m_bubblePts.scaleValues;
+    if (values.isEmpty() || variable < 0)
+        return;
+    const Axis &axis = s.axisOptions.y2;
+    LabelFormat format = axis.labelFormat;
+    int dataKind = 3;
+    int dateFormat = 0;
+    bool relative = false;
+    if (isAxisDataTimeType(2, dateFormat, relative)) {
+        dataKind = 2;
+        format.setIsRelativeTime(true);
+    }
+    QVector<int> existing;
+    for (int e = mode == 1 ? -1 : getGroupIndex(group); e > 0; e = m_orderList.at(e).next)
+        if (const PlotLabel *label = getOrderListLabel(e); label && label->kind == PlotLabel::Y2LegendKind)
+            existing.append(m_orderList.at(e).index);
+    if (values.size() < existing.size())
+        rect.setHeight(EntryHeight);
+    const bool link = s.labelOptions.linkTextToVariableColor;
+    for (int k = 0; k < values.size(); ++k) {
+        const double value = values.at(axis.reversed ? values.size() - 1 - k : k);
+        QString text = mpf2a(value, format, dataKind, true, false, false);
+        ParseLbl(text, format, dataKind, axis.isScaleLogType());
+        int index = k < existing.size() ? existing.at(k) : -1;
+        if (index < 0) {
+            index = addEntryLabel(*this, s, text, rect.topLeft(), PlotLabel::Y2LegendKind, group);
+            if (index < 0)
+                return;
+        } else {
+            m_labels[index].setText(text);
+        }
+        PlotLabel &label = m_labels[index];
+        label.flags &= ~MarkedBit;
+        label.labelId = short(variable);
+        if (link && variable < s.variables.size())
+            label.setFontColor(s.variables.at(variable).main.lineColor);
+        short size = 0;
+        calcBubbleSize(s, sizeLimits, value, size);
+        label.bubbleSize = size;
     }
 }
 

@@ -29,9 +29,12 @@ inline bool clampOffset(double &v)
     return true;
 }
 
+// Plots whose axes the swap option never exchanges (their axes are drawn
+// unexchanged, so their points must be placed unexchanged too).
 inline bool keepsAxesInPlace(int plotType)
 {
-    return plotType == PlotTypes::DoubleY || plotType == PlotTypes::DoubleX || plotType == PlotTypes::DoubleXY;
+    return plotType == PlotTypes::DoubleY || plotType == PlotTypes::DoubleX || plotType == PlotTypes::DoubleXY ||
+           plotType == PlotTypes::Bubble;
 }
 
 // One axis pair's mapping from data to plot coordinates. usable() is false

@@ -1125,6 +1125,8 @@ public:
     // --- Gallery plots: titles, legends and archived data (plot/build
     // PlotTitleLegend.cpp, GalleryPlot.cpp) ---
     // Orders a legend group's entries by variable; negative ids count from -99.
+    void buildBubbleSizeLegend(PlotSettings &s, const ALimits &sizeLimits, int group, int variable, int mode,
+                               QRectF &rect);
     void sortLegendText(int group);
     // Deletes the fits of a plotted variable's column; false when it has none.
     bool varCurveFitDelete(short variable, bool removeLabels);

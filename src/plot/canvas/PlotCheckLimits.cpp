@@ -170,12 +170,10 @@ bool Plot::CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &r
     const Family family = familyOf(type);
     if (family == OtherFamily)
         return false;
-    // Fill plots scale Y to the stacked sums of their curves.
-    if (type == Fill) {
-        int curves = 0;
-        if (GetFillLimits(sel, rows, lim, m_fillPlotData, curves))
-            return true;
-    }
+    // Fill plots scale Y to the stacked sums of their curves; each curve is
+    // a fill area with its legend entry.
+    if (type == Fill && GetFillLimits(sel, rows, lim, m_fillPlotData, count))
+        return true;
 
     // An axis that received no data and has no bounds of its own cannot be
     // drawn: the selection holds nothing for it.
@@ -308,6 +306,8 @@ bool Plot::CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &r
         else
             dot_count(sel, n);
         count = n;
+        // Only the marker columns of box and percentile plots have entries.
+        groupCount = markers;
         categoryAxis(ax.x, lim.x, n);
         x2Follows();
         checkLog(ax.y, lim.y, ES::Err109);
@@ -467,7 +467,7 @@ bool Plot::CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &r
             scale(ax.x, lim.x, Facts{}, 0);
         }
         double largest = 0;
-        hcount(sel, rows, lim.x.min, lim.x.max, lim.x.majorIntervals, groupValues, 0, largest, groupCount);
+        hcount(sel, rows, lim.x.min, lim.x.max, lim.x.majorIntervals, groupValues, 0, largest, count);
         lim.y.max = largest;
         if (ax.x2Link.type == ALink::Custom) {
             x2FromLink(Facts{});
@@ -500,6 +500,12 @@ bool Plot::CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &r
             const double xHi = noData(lim.x) ? 0 : lim.x.max, xLo = noData(lim.x) ? 0 : lim.x.min;
             lim.y.max = std::sqrt(xHi * xHi + lim.y.max * lim.y.max);
             lim.y.min = std::sqrt(xLo * xLo + lim.y.min * lim.y.min);
+            // A bound of the radius axis itself (the user's, a zoom's or a
+            // pan's) stands over the radius of the data.
+            if (ax.y.limits.isFixMin())
+                lim.y.min = ax.y.limits.min;
+            if (ax.y.limits.isFixMax())
+                lim.y.max = ax.y.limits.max;
             if (lim.y.min == 0 && lim.y.max == 0) {
                 ShowErrorMessage(ES::Err117);
                 return true;

@@ -665,14 +665,7 @@ void Plot::drawMarkerSymbol(QPainter *painter, int markerId, int size, const QPo
 void Plot::drawDashedLine(QPainter *painter, int style, double resolution, const QPointF &from,
                           const QPointF &to) const
 {
-    LinePatInfo info;
-    info.setValue(style, resolution);
-    info.pen = painter->pen();
-    info.calcPatUnit(1.0);
-    if (style != 0)
-        info.dashes = getLinePattern(style, resolution, 1.0);
-    QPointF start = from;
-    mpDrawDashLine(painter, info, start, to);
+    mpDrawStyledLine(painter, style, resolution, from, to);
 }
 
 double Plot::getScaledPenSet(int percent, int thicknessCode, double resolution) const

@@ -1,6 +1,7 @@
 #include "app/MPApplication.h"
 #include "core/PointMetrics.h"
 #include "core/Accessors.h"
+#include "core/DateTimeValues.h"
 #include "core/Geometry.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/AxisWalk.h"
@@ -15,7 +16,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -114,6 +117,25 @@ const DataWindow *selectionWindow(const PlotSelection &selection, int group)
         return nullptr;
     const MPApplication *app = MPApplication::instance();
     return app ? app->getDataWindowFromId(selection.m_dataWindowId[group]) : nullptr;
+}
+
+// Ticks less than a day apart on an axis of dates differ in their time
+// alone: the first tick of each day shows its date with the time, the
+// others the time of day, in whole minutes where the step allows. False
+// when the ticks are a day or more apart.
+bool showTimeOfDay(LabelFormat &format, LabelFormat &timeOfDay, const ALimits &lim)
+{
+    const double step = std::fabs(IntervalToSeconds(lim.majorStep, lim.stepUnit));
+    if (!(step > 0) || step >= 86400)
+        return false;
+    enum { WithTime = 6, HoursMinutesSeconds = 1, HoursMinutes = 8 };
+    format.dateFormat = short(MaxDateFormat(format.dateFormat));
+    format.digits = std::max<short>(format.digits, WithTime);
+    timeOfDay = format;
+    timeOfDay.setIsRelativeTime(true);
+    timeOfDay.timeFormat = std::fmod(step, 60) == 0 ? HoursMinutes : HoursMinutesSeconds;
+    timeOfDay.digits = 0;
+    return true;
 }
 
 QString numberText(double value, const LabelFormat &format, int dataKind, bool logarithmic)
@@ -331,6 +353,9 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
 
     // What the values stand for: text categories, dates and times or numbers.
     LabelFormat format = axis.labelFormat;
+    LabelFormat timeOfDay;
+    bool timesOfDay = false;
+    double labelledDay = std::numeric_limits<double>::quiet_NaN();
     int dataKind = 3;
     const bool doubleX = type == DoubleX || type == DoubleXY;
     const bool xText = axisCode == 0 ? selection.isXText(0)
@@ -349,6 +374,8 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         if (isAxisDataTimeType(timeAxis, dateFormat, relative)) {
             dataKind = 2;
             format.setIsRelativeTime(relative);
+            if (!relative)
+                timesOfDay = showTimeOfDay(format, timeOfDay, lim);
         }
     }
 
@@ -369,8 +396,13 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     }
     // One labelled value, with its mirror image on a square polar grid.
     const auto label = [&](double p, double value, bool logarithmic, const QString *fixedText) {
-        const QString text =
-            fixedText ? *fixedText : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
+        const double day = std::floor(value / 86400);
+        const bool sameDay = timesOfDay && day == labelledDay;
+        if (timesOfDay)
+            labelledDay = day;
+        const QString text = fixedText ? *fixedText
+                             : sameDay ? numberText(value - day * 86400, timeOfDay, dataKind, false)
+                                       : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
         if (drawALabel(settings, p, offset, orientation, reversed, across, along, axisCode, group, text, ox, oy) < 0)
             return false;
         if (!mirrored || std::fabs(p) <= 1e-12)

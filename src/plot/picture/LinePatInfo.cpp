@@ -1,5 +1,7 @@
 #include "plot/picture/LinePatInfo.h"
 
+#include "core/DashPatterns.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRectF>
@@ -229,12 +231,19 @@ QRectF mpDashWalkBounds(QPainter *painter, double period, double penWidth)
     QPaintDevice *device = painter ? painter->device() : nullptr;
     if (device == nullptr)
         return QRectF(-huge, -huge, 2 * huge, 2 * huge);
+    const double margin = (std::isfinite(period) ? period : 0) + (std::isfinite(penWidth) ? penWidth : 0) + 4;
+    if (device->devType() == QInternal::Picture) {
+        // A recorded picture is as large as what it holds so far: its size
+        // bounds nothing, only its clip does.
+        if (!painter->hasClipping())
+            return QRectF(-huge, -huge, 2 * huge, 2 * huge);
+        return painter->clipBoundingRect().adjusted(-margin, -margin, margin, margin);
+    }
     bool invertible = false;
     const QTransform inverse = painter->deviceTransform().inverted(&invertible);
     if (!invertible)
         return QRectF(-huge, -huge, 2 * huge, 2 * huge);
     const QRectF bounds = inverse.mapRect(QRectF(0, 0, device->width(), device->height()));
-    const double margin = (std::isfinite(period) ? period : 0) + (std::isfinite(penWidth) ? penWidth : 0) + 4;
     return bounds.adjusted(-margin, -margin, margin, margin);
 }
 
@@ -308,6 +317,20 @@ void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const Q
     mpDashLineInto(info, from, to, mpDashWalkBounds(painter, info.period(), width), lines);
     if (painter && !lines.isEmpty())
         painter->drawLines(lines.constData(), lines.size());
+}
+
+void mpDrawStyledLine(QPainter *painter, int style, double resolution, const QPointF &from, const QPointF &to)
+{
+    if (!painter)
+        return;
+    LinePatInfo info;
+    info.setValue(style, resolution);
+    info.pen = painter->pen();
+    info.calcPatUnit(1.0);
+    if (style != 0)
+        info.dashes = getLinePattern(style, resolution, 1.0);
+    QPointF start = from;
+    mpDrawDashLine(painter, info, start, to);
 }
 
 bool mpDrawDashLineSection(QPainter *painter, const QVector<double> &dashes, QPointF &pen, double startX,

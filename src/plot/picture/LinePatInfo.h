@@ -39,6 +39,9 @@ public:
 // Only the part of the segment near the painter's device is walked; the phase
 // is advanced arithmetically over the rest.
 void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const QPointF &to);
+// One line of a line style from its first dash, with the painter's pen, as
+// legend samples and style pickers show it.
+void mpDrawStyledLine(QPainter *painter, int style, double resolution, const QPointF &from, const QPointF &to);
 
 // The same walk with the pieces appended to out instead of drawn, for a
 // caller that draws many segments in one call. bounds is where the walk may

@@ -602,13 +602,12 @@ void PlotWindow::setArrowHeadStyle(int style)
 namespace
 {
 
-Modifiers modifiersOf(const QKeyEvent *event)
+// The keys held now, as the canvas reads them for its mouse: a key event
+// carries the state of when it was queued.
+Modifiers liveModifiers()
 {
     Modifiers m;
-    m.shift = event->modifiers() & Qt::ShiftModifier;
-    m.control = event->modifiers() & Qt::ControlModifier;
-    m.meta = event->modifiers() & Qt::MetaModifier;
-    m.alt = event->modifiers() & Qt::AltModifier;
+    QueryAllKeyBoardModifiers(m);
     return m;
 }
 
@@ -621,7 +620,7 @@ bool PlotWindow::eventFilter(QObject *watched, QEvent *event)
         switch (key->key()) {
         case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
             if (plot->isSelectionAvailable(1)) {
-                plot->doKeyPress(key->key(), modifiersOf(key));
+                plot->doKeyPress(key->key(), liveModifiers());
                 return true;
             }
             break;
@@ -634,6 +633,6 @@ bool PlotWindow::eventFilter(QObject *watched, QEvent *event)
 
 void PlotWindow::keyPressEvent(QKeyEvent *event)
 {
-    plot->doKeyPress(event->key(), modifiersOf(event));
+    plot->doKeyPress(event->key(), liveModifiers());
 }
 

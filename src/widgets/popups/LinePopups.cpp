@@ -3,6 +3,7 @@
 #include "core/Accessors.h"
 #include "core/DashPatterns.h"
 #include "core/DoubleLines.h"
+#include "plot/picture/LinePatInfo.h"
 
 #include <QPainter>
 
@@ -73,12 +74,11 @@ void PlotLineStyleWidget::paintCell(QPainter &painter, int cell, const QRectF &d
         painter.drawText(drawn, Qt::AlignCenter, noneText);
         return;
     }
-    QPen pen(Qt::black, 1);
-    if (cell > 0)
-        pen.setDashPattern(getLinePattern(mapMenuToLineStyle(cell), Resolution, 1.0));
-    painter.setPen(pen);
+    // The sample is walked as the plot walks its dashed lines, so that
+    // each dash and gap has the plot's length.
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
     const double y = drawn.y() + 8;
-    painter.drawLine(QPointF(7, y), QPointF(72, y));
+    mpDrawStyledLine(&painter, mapMenuToLineStyle(cell), Resolution, QPointF(7, y), QPointF(72, y));
 }
 
 PlotLineStyleWidgetAction::PlotLineStyleWidgetAction(int lineStyle, const QString &title, QObject *parent)

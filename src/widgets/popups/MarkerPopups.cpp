@@ -30,6 +30,9 @@ GridPopupWidget::Layout markerLayout(int columns, int cells, int hitLeft, int dr
 
 void drawSymbol(QPainter &painter, int markerId, const QRectF &cell)
 {
+    // The see-through markers show what lies beneath, as on a plot: the
+    // brush of the cells' marks must not fill them.
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, getScaledMarkerThickness(100, 72.0)));
     drawPlotMarker(&painter, markerId, SymbolSize, cell.center(), 100, Qt::black, Qt::black, Qt::white, false);
 }

@@ -9,6 +9,8 @@
 #include <QSvgRenderer>
 #include <QtEndian>
 
+#include <cmath>
+
 namespace {
 const QRect PictureBounds(20, 30, 100, 50);
 const QRgb Red = qRgb(255, 0, 0);
@@ -378,6 +380,35 @@ private slots:
         // Drawn at one unit per device unit, nothing reaches the last column or row.
         QCOMPARE(qAlpha(image.pixel(100, 25)), 0);
         QCOMPARE(qAlpha(image.pixel(50, 50)), 0);
+    }
+
+    // The SVG document has the physical size of the picture at its
+    // resolution: the PDF's page, one device unit wider and higher (the
+    // view box keeps the last column and row).
+    void svgHasThePhysicalSizeOfItsResolution_data()
+    {
+        QTest::addColumn<double>("resolution");
+        for (double r : {72.0, 144.0, 216.0, 288.0, 576.0, 100.08})
+            QTest::addRow("%g dpi", r) << r;
+    }
+
+    void svgHasThePhysicalSizeOfItsResolution()
+    {
+        QFETCH(double, resolution);
+        const QByteArray svg = writePictureAsSVG(knownPicture(), resolution);
+        const QRegularExpression size(QStringLiteral("<svg width=\"([\\d.]+)mm\" height=\"([\\d.]+)mm\""));
+        const QRegularExpressionMatch m = size.match(QString::fromLatin1(svg));
+        QVERIFY2(m.hasMatch(), svg.left(300).constData());
+        const QSizeF inches(m.captured(1).toDouble() / 25.4, m.captured(2).toDouble() / 25.4);
+        QVERIFY(std::fabs(inches.width() - 101 / resolution) < 1e-9);
+        QVERIFY(std::fabs(inches.height() - 51 / resolution) < 1e-9);
+        const QVector<QRectF> pdf = mediaBoxes(writePictureAsPDF(knownPicture(), resolution));
+        QCOMPARE(pdf.size(), 1);
+        // The PDF page is in whole points.
+        QVERIFY(std::fabs(inches.width() - 1 / resolution - pdf[0].width() / 72) <= 0.5 / 72 + 1e-6);
+        QVERIFY(std::fabs(inches.height() - 1 / resolution - pdf[0].height() / 72) <= 0.5 / 72 + 1e-6);
+        QSvgRenderer renderer(svg);
+        QCOMPARE(renderer.viewBox(), QRect(0, 0, 101, 51));
     }
 };
 

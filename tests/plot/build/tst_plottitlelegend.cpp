@@ -3,7 +3,10 @@
 
 #include "RebuildFixtures.h"
 
+#include "data/window/DataWindow.h"
+#include "plot/build/GalleryPlot.h"
 #include "plot/objects/LegendBoxObject.h"
+#include "plot/settings/PlotSettings.h"
 #include "support/MPTestMain.h"
 
 #include <QPainter>
@@ -18,6 +21,7 @@ namespace
 struct GroupSpec {
     QVector<int> columns;
     QVector<int> secondRole;
+    bool x2 = false;
 };
 
 struct Entry {
@@ -93,6 +97,18 @@ QVector<QRectF> entryFrames(const Plot &plot, int group)
 
 } // namespace
 
+namespace QTest
+{
+template <>
+char *toString(const QVector<Entry> &entries)
+{
+    QStringList parts;
+    for (const Entry &e : entries)
+        parts << QStringLiteral("%1 (%2)").arg(e.text).arg(e.id);
+    return qstrdup(qPrintable(parts.join(QStringLiteral(", "))));
+}
+} // namespace QTest
+
 Q_DECLARE_METATYPE(QVector<GroupSpec>)
 Q_DECLARE_METATYPE(QVector<Entry>)
 
@@ -103,31 +119,64 @@ class tst_PlotTitleLegend : public QObject
 private slots:
     void initTestCase() { installPlotRebuild(); }
 
+    // Every plot type built through the real rebuild, its legend read back.
     void legendEntries_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QVector<GroupSpec>>("groups");
         QTest::addColumn<QVector<Entry>>("legend");
         QTest::addColumn<QVector<Entry>>("secondLegend");
-        QTest::addColumn<int>("count"); // -1: as the rebuild counts
+        using G = QVector<GroupSpec>;
+        using E = QVector<Entry>;
         QTest::newRow("line, two groups of X, Y1, Y2")
-            << 1 << QVector<GroupSpec>{{{0, 1, 2}, {}}, {{0, 3, 4}, {}}}
-            << QVector<Entry>{{"alpha", 0}, {"beta", 1}, {"gamma", 2}, {"delta", 3}} << QVector<Entry>{} << -1;
+            << 1 << G{{{0, 1, 2}, {}}, {{0, 3, 4}, {}}} << E{{"alpha", 0}, {"beta", 1}, {"gamma", 2}, {"delta", 3}} << E{};
+        QTest::newRow("scatter") << 2 << G{{{0, 1, 2}, {}}} << E{{"alpha", 0}, {"beta", 1}} << E{};
+        QTest::newRow("histogram, one entry per Y column")
+            << 3 << G{{{1, 2}, {}}} << E{{"alpha", -99}, {"beta", -98}} << E{};
+        QTest::newRow("histogram of two groups")
+            << 3 << G{{{1}, {}}, {{3}, {}}} << E{{"alpha", -99}, {"gamma", -98}} << E{};
+        QTest::newRow("box lists only its markers") << 4 << G{{{1, 2, 3}, {2}}} << E{{"gamma", 2}} << E{};
+        QTest::newRow("box with two markers")
+            << 4 << G{{{1, 2, 3, 4}, {1, 3}}} << E{{"beta", 1}, {"delta", 3}} << E{};
+        QTest::newRow("box without markers has no entries") << 4 << G{{{1, 2}, {}}} << E{} << E{};
+        QTest::newRow("probability") << 5 << G{{{1, 2}, {}}} << E{{"alpha", 0}, {"beta", 1}} << E{};
+        QTest::newRow("pie names its categories")
+            << 6 << G{{{0, 1}, {}}, }
+            << E{{"0.0000", -99}, {"1.0000", -98}, {"2.0000", -97}, {"3.0000", -96}, {"4.0000", -95},
+                 {"5.0000", -94}, {"6.0000", -93}, {"7.0000", -92}, {"8.0000", -91}, {"9.0000", -90}}
+            << E{};
+        QTest::newRow("double Y puts Y2 in its own legend") << 7 << G{{{0, 1, 2}, {2}}} << E{{"alpha", 0}} << E{{"beta", 1}};
+        QTest::newRow("polar") << 8 << G{{{0, 1, 2}, {}}} << E{{"alpha", 0}, {"beta", 1}} << E{};
+        QTest::newRow("stack column") << 9 << G{{{0, 1, 2}, {}}} << E{{"alpha", -99}, {"beta", -98}} << E{};
         QTest::newRow("column ids count from -99")
-            << 10 << QVector<GroupSpec>{{{0, 1, 2, 3}, {}}}
-            << QVector<Entry>{{"alpha", -99}, {"beta", -98}, {"gamma", -97}} << QVector<Entry>{} << 3;
-        QTest::newRow("double Y puts Y2 in its own legend")
-            << 7 << QVector<GroupSpec>{{{0, 1, 2}, {2}}} << QVector<Entry>{{"alpha", 0}} << QVector<Entry>{{"beta", 1}} << -1;
-        QTest::newRow("double Y column ids")
-            << 22 << QVector<GroupSpec>{{{0, 1, 2}, {2}}} << QVector<Entry>{{"alpha", -99}}
-            << QVector<Entry>{{"beta", -98}} << 2;
-        QTest::newRow("box lists only its markers")
-            << 4 << QVector<GroupSpec>{{{1, 2, 3}, {2}}} << QVector<Entry>{{"gamma", 2}} << QVector<Entry>{} << 1;
-        QTest::newRow("box without markers has no entries")
-            << 4 << QVector<GroupSpec>{{{1, 2}, {}}} << QVector<Entry>{} << QVector<Entry>{} << 2;
-        QTest::newRow("histogram lists every column")
-            << 3 << QVector<GroupSpec>{{{1, 2}, {}}} << QVector<Entry>{{"alpha", -99}, {"beta", -98}}
-            << QVector<Entry>{} << 2;
+            << 10 << G{{{0, 1, 2, 3}, {}}} << E{{"alpha", -99}, {"beta", -98}, {"gamma", -97}} << E{};
+        QTest::newRow("template draws nothing, lists nothing") << 11 << G{{{1, 2}, {}}} << E{} << E{};
+        QTest::newRow("percentile lists only its markers") << 12 << G{{{1, 2, 3}, {2}}} << E{{"gamma", 2}} << E{};
+        QTest::newRow("percentile without markers has no entries") << 12 << G{{{1, 2}, {}}} << E{} << E{};
+        QTest::newRow("XY probability") << 13 << G{{{1, 2, 3}, {}}} << E{{"beta", 0}, {"gamma", 1}} << E{};
+        QTest::newRow("horizontal bar") << 14 << G{{{0, 1, 2}, {}}} << E{{"alpha", -99}, {"beta", -98}} << E{};
+        QTest::newRow("stack bar") << 15 << G{{{0, 1, 2}, {}}} << E{{"alpha", -99}, {"beta", -98}} << E{};
+        QTest::newRow("text has no legend") << 16 << G{} << E{} << E{};
+        QTest::newRow("high/low, one entry per group")
+            << 17 << G{{{0, 1, 2, 3}, {}}, {{0, 4, 5}, {}}} << E{{"alpha", -99}, {"delta", -96}} << E{};
+        QTest::newRow("double X names each group's Y")
+            << 18 << G{{{0, 1}, {}}, {{0, 2}, {}, true}} << E{{"alpha", 0}, {"beta", 1}} << E{};
+        QTest::newRow("double X, two Y columns on X2")
+            << 18 << G{{{0, 1}, {}}, {{0, 3, 4}, {}, true}} << E{{"alpha", 0}, {"gamma", 1}, {"delta", 2}} << E{};
+        QTest::newRow("double XY")
+            << 19 << G{{{0, 1, 2}, {2}}, {{0, 3}, {}, true}} << E{{"alpha", 0}, {"gamma", 2}} << E{{"beta", 1}};
+        QTest::newRow("step") << 20 << G{{{0, 1}, {}}} << E{{"alpha", 0}} << E{};
+        QTest::newRow("function, from its own data") << 21 << G{} << E{{"<function>", 0}} << E{};
+        QTest::newRow("double Y column ids") << 22 << G{{{0, 1, 2}, {2}}} << E{{"alpha", -99}} << E{{"beta", -98}};
+        QTest::newRow("double Y bar ids") << 23 << G{{{0, 1, 2}, {2}}} << E{{"alpha", -99}} << E{{"beta", -98}};
+        QTest::newRow("dot") << 24 << G{{{1, 2}, {}}} << E{{"alpha", 0}, {"beta", 1}} << E{};
+        QTest::newRow("summary column") << 25 << G{{{1, 2}, {}}} << E{{"alpha", -99}, {"beta", -98}} << E{};
+        QTest::newRow("floating column") << 26 << G{{{0, 1, 2}, {}}} << E{{"alpha", -99}, {"beta", -98}} << E{};
+        QTest::newRow("floating bar") << 27 << G{{{0, 1, 2}, {}}} << E{{"alpha", -99}, {"beta", -98}} << E{};
+        QTest::newRow("fill, one entry per fill area")
+            << 28 << G{{{0, 1, 2, 3}, {}}} << E{{"alpha", 0}, {"beta", 1}, {"gamma", 2}} << E{};
+        QTest::newRow("bubble lists its Y, not its sizes")
+            << 29 << G{{{0, 1, 2}, {2}}} << E{{"alpha", -99}} << E{{"<sizes>", 0}};
     }
 
     void legendEntries()
@@ -136,25 +185,61 @@ private slots:
         QFETCH(QVector<GroupSpec>, groups);
         QFETCH(QVector<Entry>, legend);
         QFETCH(QVector<Entry>, secondLegend);
-        QFETCH(int, count);
         Named data;
-        auto plot = built(type, data.sheet, groups);
-        QVERIFY(plot);
-        if (count >= 0) {
-            // Types whose builders count their own entries: the legend step
-            // is handed that count.
-            for (int groupClass : {int(GroupObject::LegendGroup), int(GroupObject::SecondLegendGroup)})
-                if (const int old = legendGroup(*plot, groupClass); old > 0)
-                    plot->DeleteOrderListItem(old);
-            Limits lim = emptyLimits();
-            plot->buildPlotLegend(plot->getPlotSelection(), plot->getPlotSettings(), lim, count, 1,
-                                  plot->findPlotGroupIndex());
+        std::unique_ptr<Plot> plot;
+        int functionData = -1;
+        if (type == PlotTypes::Function) {
+            // The function plot makes its own hidden data window.
+            plot = axisPlot(type);
+            FunctionPlotOptions &f = plot->getPlotSettings().generalOptions.function;
+            f.function = QStringLiteral("X*X");
+            f.xMin = 0;
+            f.xMax = 4;
+            f.points = 5;
+            MessageCatcher catcher;
+            QVERIFY(!buildFunctionPlotData(f, functionData));
+            setFunctionPlotData(*plot, functionData);
+            QVERIFY2(!plot->buildPlot(1, false, false, false, 0), qPrintable(catcher.texts.join('|')));
+            const DataWindow *window = MPApplication::instance()->getDataWindowFromId(functionData);
+            QVERIFY(window);
+            legend[0].text = window->getColumnName(1);
+            QVERIFY(!legend[0].text.isEmpty());
+        } else {
+            plot = axisPlot(type);
+            for (const GroupSpec &g : groups)
+                addGroup(plot->getPlotSelection(), data.sheet, g.columns, g.secondRole, g.x2);
+            MessageCatcher catcher;
+            QVERIFY2(!plot->buildPlot(1, false, false, false, 0), qPrintable(catcher.texts.join('|')));
         }
         QCOMPARE(entries(*plot, GroupObject::LegendGroup), legend);
-        QCOMPARE(entries(*plot, GroupObject::SecondLegendGroup), secondLegend);
+        const QVector<Entry> second = entries(*plot, GroupObject::SecondLegendGroup);
+        if (!secondLegend.isEmpty() && secondLegend.first().text == "<sizes>") {
+            // The size legend holds the bubble scale values, each tied to the
+            // bubbles' variable.
+            const QVector<double> &scale = plot->getBubblePts().scaleValues;
+            QVERIFY(!scale.isEmpty());
+            QCOMPARE(second.size(), scale.size());
+            for (const Entry &e : second) {
+                QCOMPARE(e.id, short(secondLegend.first().id));
+                QVERIFY(!e.text.isEmpty());
+            }
+        } else {
+            QCOMPARE(second, secondLegend);
+        }
         if (legend.isEmpty())
             QCOMPARE(legendGroup(*plot, GroupObject::LegendGroup), -1);
         QVERIFY(plot->checkOrderList().isEmpty());
+        // A refresh and a rebuild in mode 3 keep the same entries.
+        const QVector<Entry> builtSecond = entries(*plot, GroupObject::SecondLegendGroup);
+        for (int mode : {0, 3}) {
+            MessageCatcher catcher;
+            QVERIFY(!plot->buildPlot(mode, false, false, false, 0));
+            QCOMPARE(entries(*plot, GroupObject::LegendGroup), legend);
+            QCOMPARE(entries(*plot, GroupObject::SecondLegendGroup), builtSecond);
+        }
+        if (functionData >= 0)
+            if (DataWindow *window = MPApplication::instance()->getDataWindowFromId(functionData))
+                window->closeWindow(MP::DiscardChanges);
     }
 
     void pieEntriesNameTheCategories_data()
@@ -246,22 +331,34 @@ private slots:
 
     // A rebuild in mode 3 renews the texts in place: a renamed column's entry
     // keeps where the user put it and how it looks; a dropped column's entry goes.
+    void modeThreeRenewsInPlace_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("id");
+        QTest::newRow("line, ids by variable") << 1 << 0;
+        QTest::newRow("column, ids from -99") << 10 << -99;
+        QTest::newRow("horizontal bar, ids from -99") << 14 << -99;
+    }
+
     void modeThreeRenewsInPlace()
     {
+        QFETCH(int, type);
+        QFETCH(int, id);
         Named data;
-        auto plot = built(1, data.sheet, {{{0, 1, 2}, {}}});
+        auto plot = built(type, data.sheet, {{{0, 1, 2}, {}}});
         QVERIFY(plot);
         plot->getPlotSettings().labelOptions.linkTextToVariableColor = false;
         const int group = legendGroup(*plot, GroupObject::LegendGroup);
         plot->moveListItem(group, QPointF(40, 30), true, false, true);
         const int first = plot->findLblById(PlotLabel::LegendKind, 0);
+        QVERIFY(first >= 0);
         plot->getLabels()[first].setFontColor(5);
         const QPointF place = plot->getLabels().at(first).position;
         data.sheet.window->getColumn(1)->getColumnInfo().setColumnName(QStringLiteral("renamed"));
         plot->getPlotSelection().m_numColumns[0] = 2;
         MessageCatcher catcher;
         QVERIFY(!plot->buildPlot(3, false, false, false, 0));
-        QCOMPARE(entries(*plot, GroupObject::LegendGroup), (QVector<Entry>{{"renamed", 0}}));
+        QCOMPARE(entries(*plot, GroupObject::LegendGroup), (QVector<Entry>{{"renamed", short(id)}}));
         const int again = plot->findLblById(PlotLabel::LegendKind, 0);
         QVERIFY(std::abs(plot->getLabels().at(again).position.x() - place.x()) < 1);
         QVERIFY(std::abs(plot->getLabels().at(again).position.y() - place.y()) < 1);

@@ -256,16 +256,31 @@ private slots:
         QCOMPARE(GetBeepCount() - beeps, step == 0 ? 1 : 0);
     }
 
-    // Bubbles for rows with X, Y and size; marker 21 is saved back as 0.
+    // Bubbles for rows with X, Y and size; marker 21 is saved back as 0. The
+    // axes of a bubble plot are never exchanged, so neither are its bubbles.
+    void bubblePoints_data()
+    {
+        QTest::addColumn<bool>("swap");
+        QTest::addColumn<bool>("xReversed");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("swap option set: each bubble at its data point") << true << false;
+        QTest::newRow("swap option set, X reversed") << true << true;
+    }
+
     void bubblePoints()
     {
+        QFETCH(bool, swap);
+        QFETCH(bool, xReversed);
         // X, Y, size; the third row has no size, the fourth a size above the range.
         Sheet sheet({{1, 2, 3, 4}, {1, 2, 3, 4}, {0, 50, Empty, 200}});
-        auto plot = plainPlot(PlotTypes::Bubble, [](PlotSettings &s) {
+        auto plot = plainPlot(PlotTypes::Bubble, [&](PlotSettings &s) {
             s.generalOptions.maxBubbleSize = 40;
             s.variables[0].main.marker = 21;
+            s.axisOptions.swapAxes = swap;
+            s.axisOptions.x.reversed = xReversed;
         });
         PlotSettings &s = plot->getPlotSettings();
+        QVERIFY(!s.CheckAxisSwap());
         addGroup(plot->getPlotSelection(), sheet, {0, 1, 2}, {2});
         QVector<QVector<int>> rows = Plot::makeRowCounts(plot->getPlotSelection());
         Limits lim = s.axisOptions.getAxisLimits();
@@ -277,12 +292,17 @@ private slots:
         QVERIFY(!plot->buildBubblePlot(pic, s, plot->getPlotSelection(), rows, lim, variables));
         QCOMPARE(variables, 1);
         QCOMPARE(s.variables[0].main.marker, short(0));
+        const auto at = [&](double x, double y) { return QPointF(xReversed ? X(10 - x) : X(x), Y(y)); };
         const QVector<BubblePt> &bubbles = plot->getBubblePts().bubbles;
         QCOMPARE(bubbles.size(), 2);
-        QCOMPARE(bubbles[0].pt, QPointF(X(1), Y(1)));
+        QCOMPARE(bubbles[0].pt, at(1, 1));
         QCOMPARE(bubbles[0].size, 0.0);
-        QCOMPARE(bubbles[1].pt, QPointF(X(2), Y(2)));
+        QCOMPARE(bubbles[1].pt, at(2, 2));
         QCOMPARE(bubbles[1].size, 20.0);
+        // The screen's way back finds the data point under each bubble.
+        double px = bubbles[1].pt.x(), py = bubbles[1].pt.y();
+        Plot::mapFrom(s, px, py, false, false);
+        QCOMPARE(QPointF(px, py), QPointF(800, 800));
     }
 
     // Angle and radius, direction, reference angle, logarithmic radii and

@@ -552,6 +552,9 @@ void tst_PlotLimits::categoryAxes()
     const Outcome out = build(*plot);
     QVERIFY2(!out.failed, qPrintable(out.messages.join('|')));
     QCOMPARE(out.count, n);
+    // Box and percentile legends list their marker columns.
+    if (type == PlotTypes::Box || type == PlotTypes::Percentile)
+        QCOMPARE(out.groupCount, markers);
     QCOMPARE(range(out.lim.x), QStringLiteral("0 .. %1 step 1 count %1").arg(n));
     QCOMPARE(ax.x.limits.min, 0.0);
     QCOMPARE(ax.x.limits.max, double(n));
@@ -755,8 +758,9 @@ void tst_PlotLimits::histogramCountsIntoY()
         QVERIFY(out.lim.x.min <= 0.3 && out.lim.x.max >= 9.7);
         QVERIFY(std::isfinite(go.binSize) && go.binSize > 0);
         if (c.width == 1) {
-            // Two values share the bin from 2 to 3; Y starts at 0.
-            QCOMPARE(out.groupCount, 1);
+            // Two values share the bin from 2 to 3; Y starts at 0. The
+            // variable count is the item count of the builder and the legend.
+            QCOMPARE(out.count, 1);
             QCOMPARE(out.groupValues.value(0).value(2), 2);
             QCOMPARE(out.lim.y.min, 0.0);
             QVERIFY(out.lim.y.max >= 2);

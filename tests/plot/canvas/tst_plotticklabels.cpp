@@ -113,6 +113,8 @@ private slots:
     void boxPlotLabelsAreColumnNames();
     void textXLabelsAreCellTexts();
     void dateAndRelativeTimeLabels();
+    void subDayStepsShowTheTime_data();
+    void subDayStepsShowTheTime();
     void probabilityLabels();
     void polarAngleLabelsSkipTheRadiusSector_data();
     void polarAngleLabelsSkipTheRadiusSector();
@@ -325,6 +327,60 @@ void tst_PlotTickLabels::dateAndRelativeTimeLabels()
         QVERIFY(!got.contains(text(start, format, 3)));
         QVERIFY2(samePositions(at, {0, 2000, 4000}), qPrintable(listText(at)));
     }
+}
+
+void tst_PlotTickLabels::subDayStepsShowTheTime_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<short>("unit");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<short>("dateFormat");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("two-hour steps")
+        << 2.0 << short(2) << 3 << short(0)
+        << QStringList{"Mar/1/2021 0:00:00", "2:00", "4:00", "6:00"};
+    QTest::newRow("ten-minute steps")
+        << 10.0 << short(1) << 2 << short(3) << QStringList{"1-3-2021 0:00:00", "0:10", "0:20"};
+    QTest::newRow("half-minute steps show seconds")
+        << 30.0 << short(0) << 2 << short(0) << QStringList{"Mar/1/2021 0:00:00", "0:00:30", "0:01:00"};
+    QTest::newRow("year first keeps its family")
+        << 6.0 << short(2) << 2 << short(8) << QStringList{"2021/3/1 0:00:00", "6:00", "12:00"};
+    QTest::newRow("a new day shows its date")
+        << 12.0 << short(2) << 3 << short(0) << QStringList{"Mar/1/2021 0:00:00", "12:00", "Mar/2/2021 0:00:00", "12:00"};
+    QTest::newRow("day steps show the date alone") << 1.0 << short(3) << 2 << short(0)
+                                                   << QStringList{"Mar/1", "Mar/2", "Mar/3"};
+}
+
+// An axis of dates that spans hours labels its ticks with their times.
+void tst_PlotTickLabels::subDayStepsShowTheTime()
+{
+    QFETCH(double, step);
+    QFETCH(short, unit);
+    QFETCH(int, steps);
+    QFETCH(short, dateFormat);
+    QFETCH(QStringList, expected);
+    const double start = date(2021, 3, 1);
+    const double seconds = step * (unit == 0 ? 1 : unit == 1 ? 60 : unit == 2 ? 3600 : 86400);
+    Sheet sheet({{0, 0}, {1, 2}});
+    sheet.window->changeDataType(0, MP::DateTimeType, false);
+    AbstractDataColumn *column = sheet.window->getColumn(0).data();
+    for (int r = 0; r < 2; ++r) {
+        column->setDataValue(r, start + r * seconds * steps);
+        column->setFillBit(r);
+    }
+    PlotSelection sel;
+    addGroup(sel, sheet, {0, 1});
+    Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
+        linear(s.axisOptions.x, start, start + steps * seconds, step, start);
+        s.axisOptions.x.limits.stepUnit = unit;
+        s.axisOptions.x.labelFormat.dateFormat = dateFormat;
+    }, sel);
+    QStringList got;
+    QVector<double> at;
+    readAxis(groupLabels(*b.plot, b.plotGroup, 4), true, got, at);
+    QCOMPARE(got, expected);
+    // The axis's own format is left as the user set it.
+    QCOMPARE(b.plot->getPlotSettings().axisOptions.x.labelFormat.dateFormat, dateFormat);
 }
 
 void tst_PlotTickLabels::probabilityLabels()

@@ -2,6 +2,7 @@
 
 #include "core/DefaultColors.h"
 #include "core/MPException.h"
+#include "core/PictureWriters.h"
 #include "plot/picture/LinePatInfo.h"
 #include "plot/picture/PlotPic.h"
 #include "plot/settings/PlotSettings.h"
@@ -11,6 +12,9 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
+#include <QSvgRenderer>
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +52,10 @@ private slots:
     void dashesContinueAcrossSegments();
     void dashOfNoLengthKeepsPhase();
     void dashPhaseSkipsWhatLiesOffTheDevice();
+    void dashesIntoAPictureAreAllKept_data();
+    void dashesIntoAPictureAreAllKept();
+    void svgLinesCoverTheScreensPixels_data();
+    void svgLinesCoverTheScreensPixels();
     void farCoordinatesReplayAtOnce();
     void storedPicturesDrawBoundedWork_data();
     void storedPicturesDrawBoundedWork();
@@ -597,6 +605,109 @@ void tst_PlotPicReplay::dashPhaseSkipsWhatLiesOffTheDevice()
     QCOMPARE(phase, 32.0);
     QCOMPARE(runs(walked, 5), QStringLiteral("0-14 32-46"));
     QCOMPARE(runs(skipped, 5), runs(walked, 5));
+}
+
+void tst_PlotPicReplay::dashesIntoAPictureAreAllKept_data()
+{
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<bool>("clipped");
+    QTest::newRow("long line") << QLineF(0, 5, 150, 5) << false;
+    QTest::newRow("starting far right, drawn leftwards") << QLineF(150, 5, 2, 5) << false;
+    QTest::newRow("under a clip") << QLineF(0, 5, 150, 5) << true;
+}
+
+// A picture being recorded is as large as what it holds so far; the dashes
+// beyond that are still its to keep.
+void tst_PlotPicReplay::dashesIntoAPictureAreAllKept()
+{
+    QFETCH(QLineF, line);
+    QFETCH(bool, clipped);
+    const auto draw = [&](QPainter &painter) {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
+        if (clipped)
+            painter.setClipRect(QRectF(10, 0, 120, 10));
+        LinePatInfo info;
+        info.setValue(2, 72);
+        info.dashes = {6, 4};
+        QPointF from = line.p1();
+        mpDrawDashLine(&painter, info, from, line.p2());
+    };
+    QImage direct(160, 10, QImage::Format_ARGB32);
+    direct.fill(Qt::white);
+    QImage fromPicture = direct;
+    {
+        QPainter painter(&direct);
+        draw(painter);
+    }
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        draw(recorder);
+    }
+    {
+        QPainter painter(&fromPicture);
+        picture.play(&painter);
+    }
+    QVERIFY2(runs(direct, 5).count(QLatin1Char(' ')) >= 3, qPrintable(runs(direct, 5)));
+    QCOMPARE(runs(fromPicture, 5), runs(direct, 5));
+}
+
+void tst_PlotPicReplay::svgLinesCoverTheScreensPixels_data()
+{
+    QTest::addColumn<Recorder>("record");
+    QTest::newRow("horizontal line") << Recorder([](PlotPic &p) {
+        p.PicMoveTo(5, 20);
+        p.PicLineTo(50, 20);
+    });
+    QTest::newRow("vertical line") << Recorder([](PlotPic &p) {
+        p.PicMoveTo(30, 5);
+        p.PicLineTo(30, 50);
+    });
+    QTest::newRow("frame") << Recorder([](PlotPic &p) { p.PicFrameRect(QRectF(10, 12, 30, 25)); });
+    QTest::newRow("dashed grid line") << Recorder([](PlotPic &p) {
+        p.PicLinePat(2);
+        p.PicMoveTo(2, 40);
+        p.PicLineTo(58, 40);
+    });
+}
+
+// Thin lines of an SVG document land on the pixels the screen gives them,
+// not half a pixel off, where a viewer greys the two pixels beside them.
+void tst_PlotPicReplay::svgLinesCoverTheScreensPixels()
+{
+    QFETCH(Recorder, record);
+    const QImage screen = replayed(record, settings, palette);
+    PlotPic pic;
+    pic.initPlotPic(QRectF(0, 0, 60, 60));
+    record(pic);
+    pic.closePlotPic();
+    QByteArray svg;
+    {
+        QBuffer buffer(&svg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(writeDrawingAsSVG(QRect(0, 0, 59, 59), 72, &buffer, QString(), QString(), [&](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            pic.drawPPic(&painter, settings, palette, QRectF(0, 0, 60, 60), 72);
+        }));
+    }
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QImage shown(60, 60, QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        renderer.render(&painter, QRectF(0, 0, 60, 60));
+    }
+    int inked = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const int want = qGray(screen.pixel(x, y)), got = qGray(shown.pixel(x, y));
+            inked += want < 128;
+            // A smear is a half-tone on two pixels; corners may blend a little.
+            QVERIFY2(std::abs(want - got) < 100, qPrintable(QStringLiteral("(%1, %2): %3, not %4")
+                                                                .arg(x).arg(y).arg(got).arg(want)));
+        }
+    QVERIFY(inked > 20);
 }
 
 void tst_PlotPicReplay::farCoordinatesReplayAtOnce()

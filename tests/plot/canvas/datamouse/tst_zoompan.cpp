@@ -67,6 +67,8 @@ private slots:
     void initTestCase() { installPlotRebuild(); }
     void cases_data();
     void cases();
+    void polarZoomIsKeptByTheNextRebuild_data();
+    void polarZoomIsKeptByTheNextRebuild();
     void unzoomGivesTheUsersLimitsBack();
     void eachZoomIsOneUndoStep();
     void withTheMouse_data();
@@ -207,6 +209,61 @@ void tst_ZoomPan::cases()
                                     .arg(QLatin1String(k == 0 ? "min" : k == 1 ? "max" : "flags"))
                                     .arg(got[k], 0, 'g', 12)
                                     .arg(target, 0, 'g', 12)));
+        }
+    }
+}
+
+void tst_ZoomPan::polarZoomIsKeptByTheNextRebuild_data()
+{
+    QTest::addColumn<bool>("pan");
+    QTest::addColumn<short>("thetaR");
+    QTest::addColumn<short>("circleGrid");
+    for (bool pan : {false, true})
+        for (short thetaR : {short(1), short(0)})
+            for (short circle : {short(1), short(0)})
+                QTest::addRow("%s, %s, %s grid", pan ? "pan" : "zoom", thetaR ? "angle and radius" : "X and Y",
+                              circle ? "circle" : "square")
+                    << pan << thetaR << circle;
+}
+
+// What a zoom or a pan of a polar plot shows stays through the rebuilds
+// that follow it.
+void tst_ZoomPan::polarZoomIsKeptByTheNextRebuild()
+{
+    QFETCH(bool, pan);
+    QFETCH(short, thetaR);
+    QFETCH(short, circleGrid);
+    Sheet sheet(tenRows());
+    Window w(PlotTypes::Polar);
+    addGroup(w.plot->getPlotSelection(), sheet, {0, 1});
+    w.settings().generalOptions.polarThetaR = thetaR;
+    w.settings().generalOptions.polarCircleGrid = circleGrid;
+    QVERIFY(!w.build());
+    const double before = w.settings().axisOptions.y.limits.max;
+    const Modifiers none;
+    const bool refused = pan ? w.plot->panPlot(w.page(0.5, 0.8), none)
+                             : w.plot->zoomPlot(QRectF(w.page(0.3, 0.7), w.page(0.7, 0.3)).normalized(), none);
+    QVERIFY(!refused);
+    const AxisOptions shown = w.settings().axisOptions;
+    QVERIFY(shown.y.limits.isFixBoth());
+    // The radius the band or the point reaches, in the frame's half side:
+    // a pan 0.3 of the side above the centre widens by a third of its
+    // excess over the half radius; a zoom's corner lies 0.2 of the side off
+    // the centre on each axis.
+    const double reach = pan ? 1 + 0.33 * (0.6 - 0.5) / 0.5 : thetaR ? std::sqrt(0.08) / 0.5 : 0.4;
+    QVERIFY2(std::fabs(shown.y.limits.max - reach * before) <= 1e-2 * before,
+             qPrintable(QStringLiteral("radius %1, not %2").arg(shown.y.limits.max).arg(reach * before)));
+    for (int mode : {0, 2, 3, 4}) {
+        QVERIFY(!w.plot->buildPlot(mode, false, false, false, 0));
+        const AxisOptions now = w.settings().axisOptions;
+        for (const auto &pair : {qMakePair(&shown.x, &now.x), qMakePair(&shown.y, &now.y)}) {
+            const char *name = pair.first == &shown.x ? "angle" : "radius";
+            QVERIFY2(std::fabs(pair.second->limits.min - pair.first->limits.min) < 1e-9 &&
+                         std::fabs(pair.second->limits.max - pair.first->limits.max) < 1e-9,
+                     qPrintable(QStringLiteral("%1 axis after mode %2: %3 .. %4, not %5 .. %6")
+                                    .arg(QLatin1String(name)).arg(mode)
+                                    .arg(pair.second->limits.min).arg(pair.second->limits.max)
+                                    .arg(pair.first->limits.min).arg(pair.first->limits.max)));
         }
     }
 }

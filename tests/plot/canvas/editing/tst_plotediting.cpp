@@ -249,6 +249,8 @@ private slots:
     void selectionPictureBounds();
     void copiedCurveDrawsAsThePlot_data();
     void copiedCurveDrawsAsThePlot();
+    void copyGraphDrawsAsTheExport_data();
+    void copyGraphDrawsAsTheExport();
     void tablesMeasureAgainAfterExport();
     void oversizedExportReportsMemory();
     void clipboardRecords_data();
@@ -1593,6 +1595,74 @@ void tst_PlotEditing::copiedCurveDrawsAsThePlot()
             differing += own.pixel(x, y) != copied.pixel(x, y);
         }
     QVERIFY(inked > 100);
+    QCOMPARE(differing, 0);
+}
+
+// Copy Graph goes through a recorded picture; at every resolution it offers
+// it must give the pixels of the file export, dashed curves and dotted grids
+// included.
+void tst_PlotEditing::copyGraphDrawsAsTheExport_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<short>("pattern");
+    for (int percent : {100, 200, 300, 400, 500, 600, 800}) {
+        QTest::addRow("%d %%, dashed curve", percent) << percent << short(2);
+        QTest::addRow("%d %%, dotted curve", percent) << percent << short(4);
+    }
+}
+
+void tst_PlotEditing::copyGraphDrawsAsTheExport()
+{
+    QFETCH(int, percent);
+    QFETCH(short, pattern);
+    installPlotRebuild();
+    Sheet sheet(DataMouse::tenRows());
+    DataMouse::Window w(PlotTypes::Line);
+    addGroup(w.plot->getPlotSelection(), sheet, {0, 1, 2});
+    PlotSettings &s = w.settings();
+    for (VariableSettings &v : s.variables) {
+        v.main.lineStyle = pattern;
+        v.main.markerShow = 0;
+    }
+    for (Axis *a : {&s.axisOptions.x, &s.axisOptions.y})
+        a->majorTics.gridKind = ATics::GrayGrid;
+    MessageCatcher messages;
+    QVERIFY(!w.build());
+    w.plot->doClearSelection(1, false);
+    ImageSettings settings = MPApplication::instance()->imageSettings(1);
+    settings.scalePercent = percent;
+    settings.sameAsPlotWindow = true;
+    settings.minimizeWhiteSpace = false;
+    settings.isTransparent = false;
+    MPApplication::instance()->imageSettings(1) = settings;
+    QVERIFY(!w.plot->doCopy());
+    const QImage copied =
+        qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData()).convertToFormat(QImage::Format_RGB32);
+    QImage exported;
+    QCOMPARE(w.plot->exportPlotImage(settings, exported), 0);
+    QImage flat(exported.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, exported);
+    if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+        const QString dir = qEnvironmentVariable("MP_PICTURE_DIR");
+        copied.save(dir + QStringLiteral("/copy-%1-%2.png").arg(percent).arg(pattern));
+        flat.save(dir + QStringLiteral("/export-%1-%2.png").arg(percent).arg(pattern));
+    }
+    QCOMPARE(copied.size(), flat.size());
+    // The lower right quarter of the axis frame holds grid lines and curves
+    // far from where the recording of the picture began.
+    const QRectF axis = s.getLoResAxis().translated(-s.dimensions.portRect.topLeft());
+    const double f = percent / 100.0;
+    const QRect far = QRect(int(axis.center().x() * f), int(axis.center().y() * f), int(axis.width() * f / 2),
+                            int(axis.height() * f / 2)).intersected(flat.rect());
+    int inked = 0, differing = 0;
+    for (int y = 0; y < flat.height(); ++y)
+        for (int x = 0; x < flat.width(); ++x) {
+            if (far.contains(x, y))
+                inked += flat.pixel(x, y) != qRgb(255, 255, 255);
+            differing += flat.pixel(x, y) != copied.pixel(x, y);
+        }
+    QVERIFY(inked > 20 * f);
     QCOMPARE(differing, 0);
 }
 
