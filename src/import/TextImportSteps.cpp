@@ -164,6 +164,11 @@ void TextImportSteps::storeText(int position, int row, const QString &text)
 
 void TextImportSteps::storeValue(int position, int row, const QString &text)
 {
+    const bool holdsDigit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    if (!holdsDigit) {
+        ++unreadFields;
+        return;
+    }
     AbstractDataColumn &column = *staging.at(position);
     column.setDataValue(row, MPStringToDouble(text, column.getColumnInfo(), column.getDataType()));
     column.setFillBit(row);

@@ -40,7 +40,9 @@ public:
     // Moves the staging columns into the window and sets the current cell.
     void merge();
 
-    // A cell of a staging column, as the importers store it.
+    // A cell of a staging column, as the importers store it. A text without
+    // a digit in a column of numbers or dates is no value: the cell stays
+    // unfilled and is counted in unreadFields.
     void storeText(int position, int row, const QString &text);
     void storeValue(int position, int row, const QString &text);
 
@@ -56,6 +58,9 @@ public:
     bool failed = false;
     // The window could not take the rows: nothing was merged.
     bool rowLimitHit = false;
+    // A quoted field ran to the end of the file; it was read line by line.
+    bool unclosedQuote = false;
+    qint64 unreadFields = 0;
 
 private:
     bool noteAppending = false;

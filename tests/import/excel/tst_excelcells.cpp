@@ -41,8 +41,15 @@ private slots:
         QTest::newRow("m/d/yy h:mm") << "m/d/yy h:mm" << 2 << 5 << 255 << 0;
         QTest::newRow("yyyy-mm-dd") << "yyyy-mm-dd" << 2 << 8 << 255 << 0;
         QTest::newRow("h:mm:ss") << "h:mm:ss" << 2 << 1 << 255 << 4;
-        QTest::newRow("mm:ss") << "mm:ss" << 2 << 5 << 255 << 0;
-        QTest::newRow("[h]:mm:ss") << "[h]:mm:ss" << 2 << 5 << 255 << 0;
+        // Durations are relative times, not dates.
+        QTest::newRow("mm:ss") << "mm:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("[h]:mm:ss") << "[h]:mm:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("[hh]:mm") << "[hh]:mm" << 2 << 1 << 255 << 4;
+        QTest::newRow("[mm]:ss") << "[mm]:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("[ss]") << "[ss]" << 2 << 3 << 255 << 4;
+        QTest::newRow("[h]:mm:ss in red") << "[Red][h]:mm:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("mm with a quoted s") << "mm \"s\" yy" << 2 << 1 << 255 << 0;
+        QTest::newRow("month and seconds apart") << "mm/dd hh:mm:ss" << 2 << 5 << 255 << 0;
         QTest::newRow("General") << "General" << 3 << 2 << 255 << 0;
         QTest::newRow("gENERAL with text") << "\"x\" gENERAL" << 3 << 2 << 255 << 0;
         QTest::newRow("empty") << "" << 3 << 2 << 255 << 0;
