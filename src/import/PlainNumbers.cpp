@@ -231,7 +231,8 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
             return decline();
     }
 
-    if (!steps.growWindow(dataRows, widest, nullptr)) {
+    const bool inPlace = steps.canFillInPlace();
+    if (!(inPlace ? steps.growWindowInPlace(dataRows, widest) : steps.growWindow(dataRows, widest, nullptr))) {
         decline();
         return true;
     }
@@ -250,7 +251,14 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
         if (!seen[size_t(k)])
             continue;
         DataColumnPtr &column = steps.staging[k];
-        if (DataWindow::changeDataColumnType(column, numberType)) {
+        if (inPlace && column->getDataType() != numberType) {
+            // The window's own empty column takes the type, as the merge would give it.
+            if (window->changeDataType(steps.start.column + k, numberType, false)) {
+                steps.failed = true;
+                continue;
+            }
+            column = window->getColumn(steps.start.column + k);
+        } else if (!inPlace && DataWindow::changeDataColumnType(column, numberType)) {
             steps.failed = true;
             continue;
         }
@@ -307,7 +315,10 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
         ++row;
         return true;
     });
-    steps.merge();
+    if (inPlace)
+        steps.finishInPlace();
+    else
+        steps.merge();
     device->seek(0);
     steps.stream.seek(0);
     return true;

@@ -40,6 +40,14 @@ public:
     // Moves the staging columns into the window and sets the current cell.
     void merge();
 
+    // A new, empty window without undo can take the file into its own
+    // columns, so that the values are never held twice.
+    bool canFillInPlace() const;
+    // growWindow for that case: the staging columns are the window's own.
+    bool growWindowInPlace(int dataRows, int columnCount);
+    // The end of an import in place: the window's notices and current cell.
+    void finishInPlace() { announce(); }
+
     // A cell of a staging column, as the importers store it. A text without
     // a digit in a column of numbers or dates is no value: the cell stays
     // unfilled and is counted in unreadFields.
@@ -63,6 +71,8 @@ public:
     qint64 unreadFields = 0;
 
 private:
+    bool grow(int dataRows, int columnCount);
+    void announce();
     bool noteAppending = false;
     int rowsNeeded = 0;
     int lastColumn = 0;

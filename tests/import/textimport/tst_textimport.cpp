@@ -12,6 +12,7 @@
 #include "import/TextCodecList.h"
 #include "import/TextExport.h"
 #include "import/TextInputFormatDialog.h"
+#include "import/PlainNumbers.h"
 #include "support/MPTestMain.h"
 
 #include <QDateTime>
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QUndoStack>
+
+#include <cstring>
 
 Q_DECLARE_METATYPE(MP::DataTypes)
 
@@ -678,6 +681,101 @@ private slots:
             read << int(opened->getColumnDataType(c));
         QCOMPARE(read, types);
         QVERIFY(!opened->columnRef(0).isFilled(rows.size()));
+    }
+
+    void plainNumbersReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<int>("separators");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<QByteArray>("bytes");
+        using R = TextFormatRecord;
+        QTest::newRow("hard decimals") << int(R::Comma) << int(R::One) << false
+                                       << QByteArray("2.2250738585072011e-308,0.1,9007199254740993\n"
+                                                     "1.7976931348623157e308,4.9e-324,123456789012345678901234567890\n"
+                                                     "-0,+.5,5.\n0.30000000000000004,1e23,8.589973e9\n");
+        QTest::newRow("out of range and odd shapes")
+            << int(R::Comma) << int(R::One) << false
+            << QByteArray("1,2,3\n1e400,1e-400,1.2.3\ne5,-,+-5\n.,--1,1e\n");
+        QTest::newRow("titles, empty fields and lines") << int(R::Tab) << int(R::One) << true
+                                                        << QByteArray("\"A\"\tZ\xc3\xbcrich\n1\t\t3\n\n\t5\n7\n\n\n");
+        QTest::newRow("CR LF, lone CR and a mark") << int(R::Comma) << int(R::One) << false
+                                                   << QByteArray("\xef\xbb\xbf" "1,2\r\n3,4\r5,6");
+        QTest::newRow("runs of spaces") << int(R::Space) << int(R::GeOne) << false
+                                        << QByteArray("  1   2\n3 4   \n");
+        QTest::newRow("a wide line") << int(R::Comma) << int(R::One) << false
+                                     << QByteArray("1\n") + QByteArray("1,").repeated(1100) + "2\n";
+        QTest::newRow("a word in a later line") << int(R::Comma) << int(R::One) << false
+                                                << QByteArray("1,2\n3,x\n");
+        QTest::newRow("a first field that is no number") << int(R::Comma) << int(R::One) << false
+                                                         << QByteArray("1e,2\n3,4\n");
+    }
+
+    // A file of plain numbers, which the block reader takes, gives the window
+    // that the line reader gives when one skipped line sends the same file to
+    // it: every cell's fill, type and bits, the names and the messages.
+    void plainNumbersReadAsTheLineReaderReads()
+    {
+        QFETCH(int, delimiter);
+        QFETCH(int, separators);
+        QFETCH(bool, titles);
+        QFETCH(QByteArray, bytes);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.delimiter = delimiter;
+        record.numSepChars = separators;
+        record.readTitles = titles;
+        auto read = [&](int skipped, const QByteArray &file, QStringList &messages) {
+            record.linesSkipped = skipped;
+            TestWindow window(2, 100);
+            MessageCatcher catcher;
+            if (importBytes(file, window, false) != 0)
+                return QStringList{"failed"};
+            messages = catcher.texts;
+            QStringList cells = columnNames(window, window->getColumnCount());
+            cells << QString::number(window->getRowCount());
+            for (int c = 0; c < window->getColumnCount(); ++c) {
+                const AbstractDataColumn &column = window->columnRef(c);
+                cells << QString::number(int(column.getDataType()));
+                for (int r = 0; r < window->getRowCount(); ++r) {
+                    if (!column.isFilled(r))
+                        continue;
+                    const double v = column.getDataValue(r);
+                    quint64 bits = 0;
+                    std::memcpy(&bits, &v, sizeof bits);
+                    cells << QStringLiteral("%1,%2:%3").arg(r).arg(c).arg(column.getDataType() == MP::TextType
+                                                                              ? column.getStringValue(r)
+                                                                              : QString::number(bits, 16));
+                }
+            }
+            return cells;
+        };
+        QStringList fastMessages, lineMessages;
+        const QStringList fast = read(0, bytes, fastMessages);
+        QByteArray skipping = bytes;
+        const bool mark = skipping.startsWith("\xef\xbb\xbf");
+        skipping.insert(mark ? 3 : 0, "skipped\n");
+        const QStringList lines = read(1, skipping, lineMessages);
+        QCOMPARE(fast, lines);
+        QCOMPARE(fastMessages, lineMessages);
+        QVERIFY(fast.size() > 3);
+    }
+
+    // Every plain decimal converts to the double that strtod gives.
+    void plainDecimalsAreExact()
+    {
+        const char *texts[] = {"0.1", "2.2250738585072011e-308", "4.9e-324", "1.7976931348623157e308",
+                               "9007199254740993", "0.30000000000000004", "123456789012345678901234567890",
+                               "-1.5e-5", "5.", ".5", "+7", "1E10", "2.4703282292062328e-324"};
+        for (const char *text : texts) {
+            double value = 0;
+            QVERIFY2(plainDecimalValue(text, text + std::strlen(text), value), text);
+            const double reference = std::strtod(text, nullptr);
+            QCOMPARE(std::memcmp(&value, &reference, sizeof value), 0);
+        }
+        for (const char *text : {"", "+", "-", "+-5", "1e", "1.2.3", "e5", "1e400", "0x10", "1,5"}) {
+            double value = 0;
+            QVERIFY2(!plainDecimalValue(text, text + std::strlen(text), value), text);
+        }
     }
 
     // The inputs kept from fuzzing import without a crash, and an undone
