@@ -230,6 +230,8 @@ private:
     EFormat last;
 };
 
-// Imported texts and titles are cut to this many characters.
-constexpr int ExcelTextLimit = 2000;
+// Imported texts and titles are cut to this many characters: the most a
+// worksheet cell holds, so that every text of a real workbook is kept whole.
+// (The 2000-character cut is text import's.)
+constexpr int ExcelTextLimit = 32767;
 QString cutExcelText(QString text);

@@ -207,14 +207,16 @@ Result readPackage(QIODevice &device, Sink &sink)
         } else {
             part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n + 1);
         }
-        if (!package.has(part)) {
+        if (package.has(part))
+            result = Xlsx::readSheet(package.source(part, aborted), tables, sheet.name, sink);
+        else
             result = ReadFailed;
-            break;
-        }
-        result = Xlsx::readSheet(package.source(part, aborted), tables, sheet.name, sink);
+        if (result == Succeeded)
+            sink.sheetFinished();
+        else
+            sink.failedSheet = sheet.name;
     }
-    if (result != Succeeded)
-        sink.discardAll();
+    sink.settle(result);
     return result;
 }
 

@@ -513,6 +513,7 @@ public:
                 style = s ? toInt(s, -1) : -2;
                 type = cellType(attribute(atts, "t"));
                 hasValue = false;
+                textSeen = false;
                 inCell = true;
                 value.clear();
                 return;
@@ -577,14 +578,18 @@ public:
             --skip;
             return;
         }
+        // A value element without characters, such as <v></v>, holds no
+        // value: the cell stays unfilled.
         if (is(name, "v")) {
             collecting = false;
-            hasValue = true;
+            hasValue = textSeen;
+            textSeen = false;
         } else if (is(name, "t")) {
             collecting = false;
         } else if (is(name, "is")) {
             inInline = false;
-            hasValue = true;
+            hasValue = textSeen;
+            textSeen = false;
         } else if (is(name, "c")) {
             inCell = false;
             collecting = false;
@@ -594,8 +599,10 @@ public:
     }
     void text(const char *s, int length) override
     {
-        if (collecting && skip == 0)
+        if (collecting && skip == 0 && length > 0) {
             value.add(s, length);
+            textSeen = true;
+        }
     }
 
     void dimension(const char *ref)
@@ -634,6 +641,7 @@ public:
     CellType type = Other;
     bool usable = true;
     bool hasValue = false;
+    bool textSeen = false;
     bool inCell = false;
     bool inInline = false;
     bool collecting = false;

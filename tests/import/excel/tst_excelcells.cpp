@@ -215,12 +215,16 @@ private slots:
     {
         Window w = newWindow();
         ExcelFirstCells first;
+        // A text of a worksheet cell is kept whole, longer than a text file's cut.
         QString long3000(3000, QLatin1Char('x'));
         SetExcelCell(w.get(), 0, 0, 0.0, &long3000, 0, first.data(), nullptr);
-        QCOMPARE(w->getColumn(0)->getStringValue(0).size(), ExcelTextLimit);
+        QCOMPARE(w->getColumn(0)->getStringValue(0), long3000);
+        QString tooLong(ExcelTextLimit + 10, QLatin1Char('z'));
+        SetExcelCell(w.get(), 1, 0, 0.0, &tooLong, 0, first.data(), nullptr);
+        QCOMPARE(w->getColumn(0)->getStringValue(1).size(), ExcelTextLimit);
         // A surrogate pair is never split.
-        QString pairs = QString(1999, QLatin1Char('y')) + QString::fromUcs4(U"\U0001F600\U0001F600");
-        QCOMPARE(cutExcelText(pairs).size(), 1999);
+        QString pairs = QString(ExcelTextLimit - 1, QLatin1Char('y')) + QString::fromUcs4(U"\U0001F600\U0001F600");
+        QCOMPARE(cutExcelText(pairs).size(), ExcelTextLimit - 1);
     }
 };
 
