@@ -167,13 +167,13 @@ private:
     Tables &t;
 };
 
-QString resolveTarget(QString target)
+QString resolveTarget(const QString &base, QString target)
 {
     QStringList parts;
     if (target.startsWith(QLatin1Char('/')))
         target.remove(0, 1);
     else
-        target.prepend(QLatin1String("xl/"));
+        target.prepend(base);
     for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (piece == QLatin1String(".."))
             parts.isEmpty() ? void() : parts.removeLast();
@@ -198,7 +198,11 @@ public:
             return;
         const QString kind = type ? QString::fromUtf8(type) : QString();
         const bool worksheet = kind.endsWith(QLatin1String("/worksheet"));
-        t.relations.insert(QString::fromUtf8(id), qMakePair(resolveTarget(QString::fromUtf8(target)), worksheet));
+        const QString part = resolveTarget(t.relationsBase, QString::fromUtf8(target));
+        t.relations.insert(QString::fromUtf8(id), qMakePair(part, worksheet));
+        const QString typeName = kind.mid(kind.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!typeName.isEmpty() && !t.partsByType.contains(typeName))
+            t.partsByType.insert(typeName, part);
     }
     void end(const char *) override {}
 

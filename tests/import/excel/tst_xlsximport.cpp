@@ -183,6 +183,21 @@ private slots:
             << 1
             << QStringList{"0:type:0=3", "0:empty:0:0", "0:empty:1:0", "0:num:2:0=3", "0:empty:3:0", "0:type:1=3",
                            "0:num:2:1=4", "0:empty:0:1", "0:empty:1:1"};
+        {
+            // Parts found through the relationships, none at the usual names.
+            const QByteArray dated = styles({"0", "14"});
+            Parts p{{"_rels/.rels", xmlRelations({"book/main.xml"}, {"officeDocument"})},
+                    {"book/main.xml", xmlWorkbook({"Moved"})},
+                    {"book/_rels/main.xml.rels",
+                     xmlRelations({"cells/one.xml", "/text/words.xml", "../look.xml"}, {"worksheet", "sharedStrings", "styles"})},
+                    {"book/cells/one.xml", xmlSheet("A1:B2", row(1, c("A1", "0", "s") + c("B1", "0", "s")) +
+                                                                 row(2, c("A2", "36526", {}, 1) + c("B2", "2")))},
+                    {"text/words.xml", xmlSharedStrings({"Day"})},
+                    {"look.xml", dated}};
+            QTest::newRow("parts through relationships")
+                << write(p) << 1
+                << QStringList{"0:title=Moved", "0:name:0=Day", "0:type:0=2", "0:num:0:0=3029529600", "0:num:0:1=2"};
+        }
         QTest::newRow("large dimension in a small part")
             << write(oneSheet(xmlSheet("A1:ALL1000000", row(1, c("A1", "1")) + row(500, c("B500", "2")))))
             << 1 << QStringList{"0:num:0:0=1", "0:num:499:1=2"};
