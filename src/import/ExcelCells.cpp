@@ -406,6 +406,12 @@ short ExcelCellStore::numberThrough(int row, int column, double value, const EFo
 
 short ExcelCellStore::text(int row, int column, const QString &text, const EFormat *format)
 {
+    // An empty text (a formula's "" result) holds no value: as in an xlsx
+    // sheet, the cell stays unfilled and decides nothing.
+    if (text.isEmpty() && row >= first) {
+        empty(row, column);
+        return 0;
+    }
     if (!sizes.fit(row, column, first - 1))
         return 0;
     const short status = SetExcelCell(target, row, column, 0.0, &text, first, firstCells.data(), format);
