@@ -465,7 +465,7 @@ bool ExcelWindowGrowth::fitGrowing(int row, int column, int titleRow)
         const bool columns = column >= DataWindow::MaxColumns;
         bool &past = columns ? columnsPast : rowsPast;
         if (!past && !(columns ? columnsRefused : rowsRefused))
-            MPApplication::instance()->showErrorMessage(columns ? ErrorStrings::Err0 : ErrorStrings::Err1);
+            beyondLimit(columns);
         past = true;
         return false;
     }
@@ -490,14 +490,30 @@ void ExcelWindowGrowth::reserve(qint64 rows, qint64 columns)
         return;
     if (rows % DataWindow::RowBlock == 0)
         --rows;
+    // Grown up to a limit, not past it: the window's own message would come
+    // once a sheet, the workbook's comes once.
     if (rows > window->getRowCount() && !rowsRefused) {
-        const qint64 more = std::min<qint64>(rows - window->getRowCount(), DataWindow::MaxRows);
-        if (window->AddRows(int(more)) != 0)
+        const qint64 more = std::min<qint64>(rows, DataWindow::MaxRows) - window->getRowCount();
+        if ((more > 0 && window->AddRows(int(more)) != 0) || rows > DataWindow::MaxRows) {
             rowsRefused = true;
+            if (rows > DataWindow::MaxRows)
+                beyondLimit(false);
+        }
     }
     if (columns > window->getColumnCount() && !columnsRefused) {
-        const qint64 more = std::min<qint64>(columns - window->getColumnCount(), DataWindow::MaxColumns);
-        if (window->AddColumns(int(more)) != 0)
+        const qint64 more = std::min<qint64>(columns, DataWindow::MaxColumns) - window->getColumnCount();
+        if ((more > 0 && window->AddColumns(int(more)) != 0) || columns > DataWindow::MaxColumns) {
             columnsRefused = true;
+            if (columns > DataWindow::MaxColumns)
+                beyondLimit(true);
+        }
     }
+}
+
+void ExcelWindowGrowth::beyondLimit(bool columns)
+{
+    bool &shown = *(columns ? columnsShown : rowsShown);
+    if (!shown)
+        MPApplication::instance()->showErrorMessage(columns ? ErrorStrings::Err0 : ErrorStrings::Err1);
+    shown = true;
 }

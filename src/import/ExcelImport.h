@@ -37,6 +37,10 @@ struct Sink {
     int finished = 0;
     // The sheet whose reading failed, for the message.
     QString failedSheet;
+    // A sheet met the row or the column limit and said so: the workbook's
+    // later sheets say nothing more.
+    bool rowLimitShown = false;
+    bool columnLimitShown = false;
 
     DataWindow *newWindow();
     bool wasAborted() const { return aborted && aborted(); }

@@ -784,6 +784,8 @@ public:
             failed = true;
     }
 
+    void shareNotices(bool *rows, bool *columns) { cells.shareNotices(rows, columns); }
+
     const Tables &tables;
     ExcelCellStore cells;
     int originRow;
@@ -829,10 +831,12 @@ ExcelImport::Result readSheet(const PartSource &source, const Tables &tables, co
     {
         // Sized ahead only as far as the part's bytes can hold cells.
         ExcelWindowGrowth ahead(window);
+        ahead.shareNotices(&sink.rowLimitShown, &sink.columnLimitShown);
         const qint64 bound = std::max<qint64>(100, source.statedSize / 16);
         ahead.reserve(std::min(rows, bound), std::min<qint64>(columns, std::max<qint64>(2, source.statedSize / 16)));
     }
     ParseHandler parseHandler(tables, window, originRow, originColumn, scan.title);
+    parseHandler.shareNotices(&sink.rowLimitShown, &sink.columnLimitShown);
     if (!parse(source, parseHandler))
         return source.aborted && source.aborted() ? ExcelImport::Cancelled : ExcelImport::ReadFailed;
     window->setNoUndo(false);

@@ -404,6 +404,38 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
+    void widerThanAWindowSaysSoOnce_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        // Sheets that announce 1200 columns, and sheets whose cells lie past
+        // the 1000th without saying so.
+        const QByteArray announced = B::dimensions(0, 1, 0, 1200) + B::number(0, 0, 0, 1) + B::number(0, 1100, 0, 2);
+        const QByteArray unannounced = B::number(0, 0, 0, 1) + B::number(0, 1100, 0, 2) + B::number(0, 1150, 0, 3);
+        QTest::newRow("announced") << B::workbook({"A", "B", "C"}, QByteArray(), {announced, announced, announced});
+        QTest::newRow("cells past the limit")
+            << B::workbook({"A", "B", "C"}, QByteArray(), {unannounced, unannounced, unannounced});
+    }
+    // A workbook wider than a window opens its sheets without the cells past
+    // the 1000th column and says so once, not once a sheet.
+    void widerThanAWindowSaysSoOnce()
+    {
+        QFETCH(QByteArray, stream);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "wide.xls", writeCompound({{"Workbook", stream}}).file);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        QCOMPARE(messages.texts, QStringList{MPApplication::instance()->getErrorString(ErrorStrings::Err0)});
+        QCOMPARE(openWindowCount(), windows + 3);
+        for (int i = 0; i < 3; ++i) {
+            Window opened(qobject_cast<DataWindow *>(
+                MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true)));
+            QVERIFY(opened.w);
+            QVERIFY(opened.w->getColumnCount() <= DataWindow::MaxColumns);
+            QCOMPARE(opened.w->columnRef(0).getDataValue(0), 1.0);
+        }
+    }
+
     // A cut compound file either opens the whole workbook or is refused, with
     // one message and no window.
     void everyPrefixOfACompoundFile()
