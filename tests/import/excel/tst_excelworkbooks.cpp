@@ -421,19 +421,7 @@ private slots:
     {
         QFETCH(QByteArray, stream);
         QTemporaryDir dir;
-        const QString path = writeFile(dir, "wide.xls", writeCompound({{"Workbook", stream}}).file);
-        const int windows = openWindowCount();
-        MessageCatcher messages;
-        QVERIFY(!OpenAFile(path, false, false, false));
-        QCOMPARE(messages.texts, QStringList{MPApplication::instance()->getErrorString(ErrorStrings::Err0)});
-        QCOMPARE(openWindowCount(), windows + 3);
-        for (int i = 0; i < 3; ++i) {
-            Window opened(qobject_cast<DataWindow *>(
-                MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true)));
-            QVERIFY(opened.w);
-            QVERIFY(opened.w->getColumnCount() <= DataWindow::MaxColumns);
-            QCOMPARE(opened.w->columnRef(0).getDataValue(0), 1.0);
-        }
+        openWiderThanAWindow(writeFile(dir, "wide.xls", writeCompound({{"Workbook", stream}}).file), 3);
     }
 
     // A cut compound file either opens the whole workbook or is refused, with

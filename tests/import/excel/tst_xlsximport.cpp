@@ -262,20 +262,7 @@ private slots:
     void widerThanAWindowSaysSoOnce()
     {
         const QByteArray wide = xmlSheet("A1:AMM2", row(1, c("A1", "1") + c("AMM1", "2")) + row(2, c("AMM2", "3")));
-        const QString path = write(package({"A", "B", "C"}, {wide, wide, wide}, {}, {}));
-        const int windows = openWindowCount();
-        MessageCatcher messages;
-        QVERIFY(!OpenAFile(path, false, false, false));
-        QCOMPARE(messages.texts, QStringList{MPApplication::instance()->getErrorString(ErrorStrings::Err0)});
-        QCOMPARE(openWindowCount(), windows + 3);
-        for (int i = 0; i < 3; ++i) {
-            auto *opened =
-                qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
-            QVERIFY(opened);
-            QVERIFY(opened->getColumnCount() <= DataWindow::MaxColumns);
-            QCOMPARE(opened->columnRef(0).getDataValue(0), 1.0);
-            ExcelImport::discardWindow(opened);
-        }
+        openWiderThanAWindow(write(package({"A", "B", "C"}, {wide, wide, wide}, {}, {})), 3);
     }
 
     void keepsFinishedSheets_data()
