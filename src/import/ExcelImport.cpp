@@ -6,6 +6,7 @@
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
 #include "import/CompoundFile.h"
+#include "import/ImportedWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -145,6 +146,7 @@ Result openWorksheet(const QString &path)
     window->setFilePath(path);
     window->setSaveToFilePath(false);
     window->setWindowChanged(true);
+    fitImportedColumns(window);
     window->showTheWindow();
     return Succeeded;
 }
@@ -165,8 +167,10 @@ bool openExcelFile(const QString &path)
         if (file.open(QIODevice::ReadOnly))
             result = kind == Kind::Compound ? readCompoundWorkbook(file, sink) : readPackage(file, sink);
         sink.settle(result);
-        for (DataWindow *window : qAsConst(sink.made))
+        for (DataWindow *window : qAsConst(sink.made)) {
+            fitImportedColumns(window);
             window->showTheWindow();
+        }
         if (result == ReadFailed && !sink.made.isEmpty()) {
             // The sheets before the one that failed are open.
             app()->showErrorMessage(

@@ -7,6 +7,7 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "import/FormatStrings.h"
+#include "import/ImportedWindow.h"
 #include "import/PlainNumbers.h"
 #include "import/TextCodecList.h"
 #include "import/TextImportSteps.h"
@@ -468,6 +469,8 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     }
     window->buildCallAutoRefresh();
     window->endUndoMacro();
+    if (!failed && !insert)
+        fitImportedColumns(window);
     window->setWindowChanged(true);
     if (failed && insert && steps.rowLimitHit) {
         // The window could not take the file: it is left exactly as it was.

@@ -10,11 +10,14 @@
 
 #include "app/MPApplication.h"
 #include "app/MessageCatcher.h"
+#include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/ExcelImport.h"
 #include "import/TextFormatRecord.h"
 #include "support/MPTestMain.h"
+
+#include <QUndoStack>
 
 namespace {
 const QString Data = QStringLiteral(MP_TEST_DATA_DIR "/import/");
@@ -92,6 +95,14 @@ private slots:
             rows << QStringList{cellOf(window, r, 0), cellOf(window, r, 1), cellOf(window, r, 2)}.join(QLatin1Char('|'));
         const QVector<int> types{int(window->getColumnDataType(0)), int(window->getColumnDataType(1)),
                                  int(window->getColumnDataType(2))};
+        // The columns are as wide as the window's fit-width rule makes them.
+        QVector<int> widths, fitted;
+        for (int c = 0; c < 3; ++c) {
+            bool empty = false;
+            widths << window->getDataTable()->getColumnWidth(c);
+            fitted << window->getColumnWidth(c, empty);
+        }
+        const int history = window->undoStack()->count();
         ExcelImport::discardWindow(window);
         QCOMPARE(names, (QStringList{"Text", "Value", "Result"}));
         QCOMPARE(rows.at(0), longText().left(cut) + QStringLiteral("|-2.5|2"));
@@ -101,6 +112,10 @@ private slots:
         QCOMPARE(rows.at(4), QStringLiteral("_|_|_"));
         QCOMPARE(types.at(0), int(MP::TextType));
         QVERIFY(types.at(1) != MP::TextType && types.at(2) != MP::TextType);
+        // The grid holds a column at most 2000 pixels wide.
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(widths.at(c), std::min(fitted.at(c), 2000));
+        QCOMPARE(history, 0);
     }
 };
 
