@@ -15,6 +15,7 @@
 #include "import/TextImport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -23,6 +24,8 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -35,27 +38,47 @@ QTemporaryDir &folder()
     return dir;
 }
 
+// Writes Rows lines made by line into the temporary folder.
+template <typename Line>
+QString writeRows(const char *name, Line line)
+{
+    const QString path = folder().filePath(QLatin1String(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray chunk;
+    for (int r = 0; r < Rows; ++r) {
+        chunk += line(r);
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    return path;
+}
+
 QString filePath()
 {
-    static const QString path = [] {
-        const QString name = folder().filePath(QStringLiteral("bench.csv"));
-        QFile file(name);
-        file.open(QIODevice::WriteOnly);
-        QByteArray chunk;
-        for (int r = 0; r < Rows; ++r) {
-            chunk += QByteArray::number(r) + ',' + QByteArray::number(r * 0.25, 'g', 10) + ',' +
-                     QByteArray::number(r / 7.0, 'g', 10) + ",word" + QByteArray::number(r % 100) + ',' +
-                     QByteArray("2020/") + QByteArray::number(1 + r % 12) + '/' + QByteArray::number(1 + r % 28) +
-                     ' ' + QByteArray::number(r % 24) + ':' + QByteArray::number(r % 60) + ':' +
-                     QByteArray::number((r * 7) % 60) + '\n';
-            if (chunk.size() > (1 << 20)) {
-                file.write(chunk);
-                chunk.clear();
-            }
-        }
-        file.write(chunk);
-        return name;
-    }();
+    static const QString path = writeRows("bench.csv", [](int r) {
+        return QByteArray::number(r) + ',' + QByteArray::number(r * 0.25, 'g', 10) + ',' +
+               QByteArray::number(r / 7.0, 'g', 10) + ",word" + QByteArray::number(r % 100) + ',' +
+               QByteArray("2020/") + QByteArray::number(1 + r % 12) + '/' + QByteArray::number(1 + r % 28) + ' ' +
+               QByteArray::number(r % 24) + ':' + QByteArray::number(r % 60) + ':' + QByteArray::number((r * 7) % 60) +
+               '\n';
+    });
+    return path;
+}
+
+// Five columns of numbers as a measuring program writes them: an index,
+// readings with 6 to 17 significant digits, a signed small value and an
+// exponent form.
+QString numericPath()
+{
+    static const QString path = writeRows("numeric.csv", [](int r) {
+        return QByteArray::number(r) + ',' + QByteArray::number(r * 0.001 + 0.5, 'g', 6) + ',' +
+               QByteArray::number(std::sin(r * 1e-3) * 100.0, 'g', 17) + ',' +
+               QByteArray::number(-(r % 1000) / 8.0, 'f', 3) + ',' + QByteArray::number(r * 1.5e-9, 'e', 8) + '\n';
+    });
     return path;
 }
 
@@ -96,16 +119,20 @@ qint64 columnBytes(const DataWindow &window)
     return bytes;
 }
 
-void BM_DelimitedNewWindow(benchmark::State &state)
+// Imports the file into new windows, one per iteration, and reports the
+// peak resident memory beside the finished window's column bytes.
+void importNewWindows(benchmark::State &state, const QString &path)
 {
-    filePath();
     setRecord(TextFormatRecord::Comma);
     qint64 bytes = 0;
     // The high-water mark before the first import: what the import adds is above it.
     const double before = residentMB();
     for (auto _ : state) {
         std::unique_ptr<DataWindow> window(new DataWindow(2, 100, nullptr));
-        if (!importInto(window.get(), false))
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        bool report = true;
+        if (readTextData(1, file, window.get(), report, false, false) != 0 || window->getRowCount() != Rows)
             state.SkipWithError("import failed");
         bytes = columnBytes(*window);
         state.PauseTiming();
@@ -117,6 +144,12 @@ void BM_DelimitedNewWindow(benchmark::State &state)
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["rss_before_MB"] = before;
     state.counters["column_MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
+void BM_DelimitedNewWindow(benchmark::State &state)
+{
+    importNewWindows(state, filePath());
 }
 BENCHMARK(BM_DelimitedNewWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -152,6 +185,40 @@ void BM_PlainLoop(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_NumericCsvImport(benchmark::State &state)
+{
+    importNewWindows(state, numericPath());
+}
+BENCHMARK(BM_NumericCsvImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reference: the whole file read at once, split at commas and line ends
+// and every field converted with strtod into five vectors.
+void BM_NumericCsvSplitStrtod(benchmark::State &state)
+{
+    numericPath();
+    for (auto _ : state) {
+        QFile file(numericPath());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray all = file.readAll();
+        std::vector<double> columns[5];
+        for (auto &c : columns)
+            c.reserve(Rows);
+        const char *p = all.constData();
+        const char *end = p + all.size();
+        while (p < end) {
+            for (int k = 0; k < 5 && p < end; ++k) {
+                char *after = nullptr;
+                columns[k].push_back(std::strtod(p, &after));
+                p = after;
+                if (p < end && (*p == ',' || *p == '\n'))
+                    ++p;
+            }
+        }
+        benchmark::DoNotOptimize(columns[4].data());
+    }
+}
+BENCHMARK(BM_NumericCsvSplitStrtod)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FormatStringNewWindow(benchmark::State &state)
 {

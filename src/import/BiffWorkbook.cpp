@@ -40,7 +40,9 @@ enum Records : quint16 {
     STRING = 0x0207
 };
 enum Substream : quint16 { Globals = 0x0005, Worksheet = 0x0010 };
-constexpr int MaxRecord = 10000;
+// Some producers write records longer than the format's own limits (long
+// texts in one LABEL); the stream is in memory, so any length is read.
+constexpr int MaxRecord = 0xFFFF;
 constexpr int PollEvery = 4096;
 
 // The bytes of a record continued in CONTINUE records, read as one run in
@@ -156,6 +158,9 @@ private:
     {
         window = nullptr;
         cells.setWindow(nullptr);
+        sink.failedSheet = sheetCounter < sheetNames.size() && !sheetNames.at(sheetCounter).isEmpty()
+                               ? sheetNames.at(sheetCounter)
+                               : QObject::tr("Sheet %1").arg(sheetCounter + 1);
         return r;
     }
     bool poll()
@@ -169,6 +174,7 @@ private:
     Result skipSubstream();
     Result globalRecord(const Record &r);
     Result readSst(const Record &r);
+    QString recordText(const Record &r, int offset, int count);
     int scanWorksheet(bool &empty);
     Result readWorksheet();
     Result cellRecord(const Record &r);
@@ -250,6 +256,44 @@ Result WorkbookReader::skipSubstream()
     return ExcelImport::Succeeded;
 }
 
+// A text of count characters at offset, in the version's string form (BIFF5
+// 8-bit; BIFF8 a flags byte, then 8- or 16-bit characters). When the record
+// ends first, the CONTINUE records that follow give the rest; without them
+// the text is cut at the record's end.
+QString WorkbookReader::recordText(const Record &r, int offset, int count)
+{
+    const int start = biff5 ? offset : offset + 1;
+    const int inRecord = std::max(0, int(r.length) - start);
+    quint8 flags = 0;
+    if (!biff5)
+        r.u8(offset, flags);
+    const bool wide = flags & 0x1;
+    const qint64 needed = qint64(count) * (wide ? 2 : 1);
+    QString text;
+    if (needed <= inRecord) {
+        if (biff5)
+            text = Biff::decode8(r.data + start, count, codec);
+        else
+            Biff::unicodeText(r, offset, count, text);
+        return cutExcelText(text);
+    }
+    if (biff5) {
+        QByteArray bytes(r.data + start, inRecord);
+        Record more;
+        while (bytes.size() < count && records.peekType() == CONTINUE && records.next(more) == Reader::Got)
+            bytes.append(more.data, std::min<int>(more.length, count - bytes.size()));
+        return cutExcelText(Biff::decode8(bytes.constData(), bytes.size(), codec));
+    }
+    Continued data;
+    data.add(r.data + start, inRecord);
+    Record more;
+    while (records.peekType() == CONTINUE && records.next(more) == Reader::Got)
+        data.add(more.data, more.length);
+    // A text cut short keeps the characters that are there.
+    data.chars(count, wide, text);
+    return cutExcelText(text);
+}
+
 Result WorkbookReader::readSst(const Record &r)
 {
     Continued data;
@@ -266,23 +310,27 @@ Result WorkbookReader::readSst(const Record &r)
     }
     // Every string takes at least three bytes, so the count cannot ask for more.
     sst.reserve(int(std::min<qint64>(unique, stream.size() / 3)));
+    // A count that differs from the strings held, or CONTINUE records that
+    // end early, give the strings that are there, as other readers do.
     for (quint32 i = 0; i < unique; ++i) {
         quint16 count = 0;
         quint8 flags = 0;
         quint16 runs = 0;
         quint32 extended = 0;
         if (!data.u16(count) || !data.u8(flags))
-            return ExcelImport::ReadFailed;
+            break;
         if ((flags & 0x8) && !data.u16(runs))
-            return ExcelImport::ReadFailed;
+            break;
         if ((flags & 0x4) && !data.u32(extended))
-            return ExcelImport::ReadFailed;
+            break;
         QString text;
-        if (!data.chars(count, flags & 0x1, text))
-            return ExcelImport::ReadFailed;
-        if (!data.bytes(nullptr, qint64(runs) * 4) || !data.bytes(nullptr, qint64(extended)))
-            return ExcelImport::ReadFailed;
+        if (!data.chars(count, flags & 0x1, text)) {
+            sst.append(cutExcelText(text));
+            break;
+        }
         sst.append(text);
+        if (!data.bytes(nullptr, qint64(runs) * 4) || !data.bytes(nullptr, qint64(extended)))
+            break;
         if (poll())
             return ExcelImport::Cancelled;
     }
@@ -519,27 +567,14 @@ Result WorkbookReader::cellRecord(const Record &r)
             return ExcelImport::ReadFailed;
         break;
     }
-    case LABEL: {
+    case LABEL:
+    case RSTRING: {
+        // The same string form in both; the formatting runs of a rich text
+        // follow it and are not read.
         quint16 length = 0;
-        QString text;
         if (!cellPosition(r, row, column, xf) || !r.u16(6, length))
             return ExcelImport::ReadFailed;
-        if (biff5) {
-            if (!r.has(8, length))
-                return ExcelImport::ReadFailed;
-            text = Biff::decode8(r.data + 8, length, codec);
-        } else if (!Biff::unicodeText(r, 8, length, text)) {
-            return ExcelImport::ReadFailed;
-        }
-        if (cells.text(row, column, text))
-            return ExcelImport::ReadFailed;
-        break;
-    }
-    case RSTRING: {
-        quint16 length = 0;
-        if (!cellPosition(r, row, column, xf) || !r.u16(6, length) || !r.has(8, length))
-            return ExcelImport::ReadFailed;
-        if (cells.text(row, column, Biff::decode8(r.data + 8, length, biff5 ? codec : nullptr)))
+        if (cells.text(row, column, recordText(r, 8, length)))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -580,17 +615,9 @@ Result WorkbookReader::cellRecord(const Record &r)
     }
     case STRING: {
         quint16 length = 0;
-        QString text;
         if (!r.u16(0, length))
             return ExcelImport::ReadFailed;
-        if (biff5) {
-            if (!r.has(2, length))
-                return ExcelImport::ReadFailed;
-            text = Biff::decode8(r.data + 2, length, codec);
-        } else if (!Biff::unicodeText(r, 2, length, text)) {
-            return ExcelImport::ReadFailed;
-        }
-        if (cells.text(lastRow, lastColumn, text))
+        if (cells.text(lastRow, lastColumn, recordText(r, 2, length)))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -666,6 +693,7 @@ Result WorkbookReader::readWorksheet()
     emit window->DWinDataModified(0, 0, window->getRowCount() - 1, window->getColumnCount() - 1);
     window = nullptr;
     cells.setWindow(nullptr);
+    sink.sheetFinished();
     return ExcelImport::Succeeded;
 }
 
@@ -717,8 +745,7 @@ Result readWorkbookStream(const QByteArray &stream, Sink &sink)
 {
     WorkbookReader reader(stream, sink);
     const Result result = reader.run();
-    if (result != Succeeded)
-        sink.discardAll();
+    sink.settle(result);
     return result;
 }
 

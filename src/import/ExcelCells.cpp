@@ -19,7 +19,44 @@ AbstractDataColumn &columnOf(DataWindow *window, int column)
     return const_cast<AbstractDataColumn &>(window->columnRef(column));
 }
 
-enum DateKind { NoDate = 0, DayFirst = 1, MonthFirst = 2, YearFirst = 3, HourFirst = 4, SecondFirst = 6 };
+enum DateKind {
+    NoDate = 0,
+    DayFirst = 1,
+    MonthFirst = 2,
+    YearFirst = 3,
+    HourFirst = 4,
+    MinuteFirst = 5,
+    SecondFirst = 6
+};
+
+// The position of the last character of a literal that starts at i: a
+// quoted or bracketed part, or an escaped character; i itself otherwise.
+int literalEnd(const QString &text, int i)
+{
+    const int n = text.size();
+    const ushort u = text.at(i).unicode();
+    if (u == '"' || u == '[') {
+        const QChar close = QLatin1Char(u == '"' ? '"' : ']');
+        for (++i; i < n && text.at(i) != close; ++i) {
+        }
+        return i;
+    }
+    return u == '\\' || u == '_' ? i + 1 : i;
+}
+
+// The first date or time letter after position i, skipping literals; 0 when
+// there is none before the section ends.
+QChar nextDateLetter(const QString &text, int i)
+{
+    for (; i < text.size(); i = literalEnd(text, i) + 1) {
+        const QChar c = text.at(i).toLower();
+        if (c == QLatin1Char(';'))
+            return QChar();
+        if (QStringView(u"dmyhs").contains(c))
+            return c;
+    }
+    return QChar();
+}
 } // namespace
 
 short ClassifyExcelFormat(const QString &text, short &code, short &digits, short &flags)
@@ -104,6 +141,10 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
             }
             if (hourPending) {
                 minute = true;
+            } else if (nextDateLetter(text, i + 1) == QLatin1Char('s')) {
+                // Minutes before seconds, as in mm:ss, are a duration.
+                setKind(MinuteFirst);
+                minute = true;
             } else {
                 setKind(MonthFirst);
                 if (run > 2)
@@ -119,19 +160,31 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
         case 'y':
             setKind(YearFirst);
             break;
+        case '[': {
+            // [h], [mm], [ss]: elapsed hours, minutes or seconds, a duration;
+            // anything else in brackets (colours, conditions) is skipped.
+            const int open = i;
+            i = literalEnd(text, i);
+            const QString inside = text.mid(open + 1, i - open - 1).toLower();
+            if (!inside.isEmpty() && inside.count(inside.at(0)) == inside.size()) {
+                if (inside.at(0) == QLatin1Char('h')) {
+                    setKind(HourFirst);
+                    hourPending = true;
+                } else if (inside.at(0) == QLatin1Char('m')) {
+                    setKind(MinuteFirst);
+                    minute = true;
+                    hourPending = true;
+                } else if (inside.at(0) == QLatin1Char('s')) {
+                    setKind(SecondFirst);
+                    second = true;
+                }
+            }
+            break;
+        }
         case '"':
-            ++i;
-            while (i < n && text.at(i) != QLatin1Char('"'))
-                ++i;
-            break;
-        case '[':
-            ++i;
-            while (i < n && text.at(i) != QLatin1Char(']'))
-                ++i;
-            break;
         case '\\':
         case '_':
-            ++i;
+            i = literalEnd(text, i);
             break;
         default:
             break;
@@ -160,6 +213,7 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
         code = withTime ? (monthName ? 12 : 11) : (monthName ? 9 : 8);
         return MP::DateTimeType;
     case HourFirst:
+    case MinuteFirst:
         code = 1;
         flags = EFormat::RelativeTime;
         return MP::DateTimeType;
@@ -352,6 +406,12 @@ short ExcelCellStore::numberThrough(int row, int column, double value, const EFo
 
 short ExcelCellStore::text(int row, int column, const QString &text, const EFormat *format)
 {
+    // An empty text (a formula's "" result) holds no value: as in an xlsx
+    // sheet, the cell stays unfilled and decides nothing.
+    if (text.isEmpty() && row >= first) {
+        empty(row, column);
+        return 0;
+    }
     if (!sizes.fit(row, column, first - 1))
         return 0;
     const short status = SetExcelCell(target, row, column, 0.0, &text, first, firstCells.data(), format);
@@ -405,7 +465,7 @@ bool ExcelWindowGrowth::fitGrowing(int row, int column, int titleRow)
         const bool columns = column >= DataWindow::MaxColumns;
         bool &past = columns ? columnsPast : rowsPast;
         if (!past && !(columns ? columnsRefused : rowsRefused))
-            MPApplication::instance()->showErrorMessage(columns ? ErrorStrings::Err0 : ErrorStrings::Err1);
+            beyondLimit(columns);
         past = true;
         return false;
     }
@@ -430,14 +490,30 @@ void ExcelWindowGrowth::reserve(qint64 rows, qint64 columns)
         return;
     if (rows % DataWindow::RowBlock == 0)
         --rows;
+    // Grown up to a limit, not past it: the window's own message would come
+    // once a sheet, the workbook's comes once.
     if (rows > window->getRowCount() && !rowsRefused) {
-        const qint64 more = std::min<qint64>(rows - window->getRowCount(), DataWindow::MaxRows);
-        if (window->AddRows(int(more)) != 0)
+        const qint64 more = std::min<qint64>(rows, DataWindow::MaxRows) - window->getRowCount();
+        if ((more > 0 && window->AddRows(int(more)) != 0) || rows > DataWindow::MaxRows) {
             rowsRefused = true;
+            if (rows > DataWindow::MaxRows)
+                beyondLimit(false);
+        }
     }
     if (columns > window->getColumnCount() && !columnsRefused) {
-        const qint64 more = std::min<qint64>(columns - window->getColumnCount(), DataWindow::MaxColumns);
-        if (window->AddColumns(int(more)) != 0)
+        const qint64 more = std::min<qint64>(columns, DataWindow::MaxColumns) - window->getColumnCount();
+        if ((more > 0 && window->AddColumns(int(more)) != 0) || columns > DataWindow::MaxColumns) {
             columnsRefused = true;
+            if (columns > DataWindow::MaxColumns)
+                beyondLimit(true);
+        }
     }
+}
+
+void ExcelWindowGrowth::beyondLimit(bool columns)
+{
+    bool &shown = *(columns ? columnsShown : rowsShown);
+    if (!shown)
+        MPApplication::instance()->showErrorMessage(columns ? ErrorStrings::Err0 : ErrorStrings::Err1);
+    shown = true;
 }

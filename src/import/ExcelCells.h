@@ -75,7 +75,7 @@ short ExcelChangeColumnDataType(DataWindow *window, int column, const EFormat *f
 QString excelConvertDoubleToString(double value, const EFormat *format);
 
 // Grows a window as cells arrive, up to its limits; each limit's message is
-// shown once, after which cells beyond it are dropped.
+// shown once a workbook, after which cells beyond it are dropped.
 class ExcelWindowGrowth
 {
 public:
@@ -96,6 +96,13 @@ public:
     }
     // Asks once for at least this many rows and columns, as a size announced by the file.
     void reserve(qint64 rows, qint64 columns);
+    // Where the limits' messages are remembered, when several readers of one
+    // workbook share them; the growth's own flags otherwise.
+    void shareNotices(bool *rows, bool *columns)
+    {
+        rowsShown = rows;
+        columnsShown = columns;
+    }
 
 private:
     bool fitGrowing(int row, int column, int titleRow);
@@ -105,6 +112,13 @@ private:
     // A cell past a limit was dropped and its message shown.
     bool rowsPast = false;
     bool columnsPast = false;
+    // A limit's message was shown for this workbook: its later sheets say
+    // nothing more.
+    bool ownRowsShown = false;
+    bool ownColumnsShown = false;
+    bool *rowsShown = &ownRowsShown;
+    bool *columnsShown = &ownColumnsShown;
+    void beyondLimit(bool columns);
 };
 
 // The cells of one window as a reader stores them, the title row being
@@ -124,6 +138,7 @@ public:
         sizes.reserve(rows, columns);
         forget();
     }
+    void shareNotices(bool *rows, bool *columns) { sizes.shareNotices(rows, columns); }
     // For when anything else may have changed the window's columns.
     void forget()
     {
@@ -230,6 +245,8 @@ private:
     EFormat last;
 };
 
-// Imported texts and titles are cut to this many characters.
-constexpr int ExcelTextLimit = 2000;
+// Imported texts and titles are cut to this many characters: the most a
+// worksheet cell holds, so that every text of a real workbook is kept whole.
+// (The 2000-character cut is text import's.)
+constexpr int ExcelTextLimit = 32767;
 QString cutExcelText(QString text);

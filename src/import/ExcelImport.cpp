@@ -6,6 +6,7 @@
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
 #include "import/CompoundFile.h"
+#include "import/ImportedWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,9 +54,23 @@ void discardWindow(DataWindow *window)
 
 void Sink::discardAll()
 {
-    for (DataWindow *window : qAsConst(made))
-        discardWindow(window);
-    made.clear();
+    finished = 0;
+    keepFinished();
+}
+
+void Sink::keepFinished()
+{
+    for (int i = finished; i < made.size(); ++i)
+        discardWindow(made.at(i));
+    made.resize(finished);
+}
+
+void Sink::settle(int result)
+{
+    if (result == ReadFailed)
+        keepFinished();
+    else if (result != Succeeded)
+        discardAll();
 }
 
 QString protectedText()
@@ -131,6 +146,7 @@ Result openWorksheet(const QString &path)
     window->setFilePath(path);
     window->setSaveToFilePath(false);
     window->setWindowChanged(true);
+    fitImportedColumns(window);
     window->showTheWindow();
     return Succeeded;
 }
@@ -150,11 +166,17 @@ bool openExcelFile(const QString &path)
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             result = kind == Kind::Compound ? readCompoundWorkbook(file, sink) : readPackage(file, sink);
-        if (result == Succeeded) {
-            for (DataWindow *window : qAsConst(sink.made))
-                window->showTheWindow();
-        } else {
-            sink.discardAll();
+        sink.settle(result);
+        for (DataWindow *window : qAsConst(sink.made)) {
+            fitImportedColumns(window);
+            window->showTheWindow();
+        }
+        if (result == ReadFailed && !sink.made.isEmpty()) {
+            // The sheets before the one that failed are open.
+            app()->showErrorMessage(
+                QObject::tr("The sheet \"%1\" of \"%2\" could not be read; the sheets before it are open.")
+                    .arg(sink.failedSheet, QFileInfo(path).fileName()));
+            return false;
         }
     }
     report(result, path);

@@ -33,11 +33,27 @@ struct Sink {
     std::function<bool()> aborted;
     // Every window made so far, in sheet order.
     QVector<DataWindow *> made;
+    // The windows of made whose sheets were read to their end.
+    int finished = 0;
+    // The sheet whose reading failed, for the message.
+    QString failedSheet;
+    // A sheet met the row or the column limit and said so: the workbook's
+    // later sheets say nothing more.
+    bool rowLimitShown = false;
+    bool columnLimitShown = false;
 
     DataWindow *newWindow();
     bool wasAborted() const { return aborted && aborted(); }
+    // A sheet was read whole: its window stays whatever happens later.
+    void sheetFinished() { finished = made.size(); }
     // Closes every window made, discarding it.
     void discardAll();
+    // Closes the window of an unfinished sheet; after a failed read the
+    // sheets already read stay.
+    void keepFinished();
+    // What a reader's result leaves: every window on success, the finished
+    // sheets after a read failure, none after a cancel or a refusal.
+    void settle(int result);
 };
 
 // Closes a window of an import that failed, without asking.
@@ -59,7 +75,9 @@ QString protectedText();
 
 // The commands' entry points. A new import shows one window per sheet and
 // joins nothing to the recent files itself; true on failure, after which the
-// message has been shown and no window of the import is left.
+// message has been shown and no window of the import is left. When a later
+// sheet cannot be read the sheets before it open, the message names it and
+// the answer is false.
 bool openExcelFile(const QString &path);
 // A BIFF2-4 worksheet into the window at its current cell as one undo step;
 // a failure leaves the window as it was.

@@ -9,8 +9,9 @@ namespace {
 const ushort CR = 0x0D;
 const ushort LF = 0x0A;
 
-// Whether a character of a line reaches the importer: printable characters
-// and white space; other control characters are dropped.
+// Whether a character of a line reaches the importer: every character but
+// the controls that are not white space. Cheap for ASCII, the common case;
+// surrogates are judged as pairs by the caller.
 inline bool keptInLine(QChar c)
 {
     const ushort u = c.unicode();
@@ -18,9 +19,18 @@ inline bool keptInLine(QChar c)
         return true;
     if (u < 0x80)
         return u >= 0x09 && u <= 0x0D;
-    if (u == 0x85 || u == 0xA0)
-        return true;
-    return c.isPrint() || c.isSpace();
+    if (u < 0xA0)
+        return u == 0x85;
+    return !c.isSurrogate();
+}
+
+// A surrogate at i is kept when it is one half of a pair, also a pair split
+// between two blocks; a lone half is no character and is dropped.
+inline bool keptSurrogate(const QChar *data, int i, int size, QChar before)
+{
+    if (data[i].isHighSurrogate())
+        return i + 1 >= size || data[i + 1].isLowSurrogate();
+    return i > 0 ? data[i - 1].isHighSurrogate() : before.isHighSurrogate();
 }
 
 // Scans the block from the reader's position, keeping what the line may hold.
@@ -30,6 +40,13 @@ bool scanBlock(TextLineReader &reader)
     const QChar *data = reader.block.constData();
     const int size = reader.block.size();
     int i = reader.position;
+    // A byte-order mark is dropped only as the stream's first character.
+    if (reader.atStart && i < size) {
+        reader.atStart = false;
+        if (data[i].unicode() == 0xFEFF)
+            ++i;
+    }
+    const QChar before = i > 0 ? data[i - 1] : reader.lastConsumed;
     int runStart = i;
     auto keepRun = [&](int end) {
         const int room = TextLineReader::LineLimit - reader.line.size();
@@ -51,7 +68,7 @@ bool scanBlock(TextLineReader &reader)
             reader.position = i;
             return true;
         }
-        if (!keptInLine(data[i])) {
+        if (!keptInLine(data[i]) && !(data[i].isSurrogate() && keptSurrogate(data, i, size, before))) {
             keepRun(i);
             runStart = i + 1;
         }
@@ -79,6 +96,7 @@ void TextLineReader::rewind(QTextStream &stream)
     position = 0;
     lastConsumed = QChar();
     finished = false;
+    atStart = true;
 }
 
 bool getAline(TextLineReader &reader, QTextStream &stream)

@@ -20,6 +20,8 @@ struct TextLineReader {
     QChar lastConsumed;
     // Set by nextLine once the stream gave its last line.
     bool finished = false;
+    // Nothing has been read from the stream yet.
+    bool atStart = true;
 
     // Back to the start of the stream, for a second pass.
     void rewind(QTextStream &stream);
@@ -28,7 +30,8 @@ struct TextLineReader {
 // Reads the next line into reader.line: true when a line was produced and
 // more may follow, false at the end. A false answer may still leave the
 // characters of a last line in reader.line. A stream error ends the reading
-// with an empty line. Control characters other than white space are dropped,
+// with an empty line. Control characters other than white space, broken
+// surrogate halves and a byte-order mark at the stream's start are dropped,
 // and at most LineLimit characters of a line are kept.
 bool getAline(TextLineReader &reader, QTextStream &stream);
 

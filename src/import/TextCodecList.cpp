@@ -83,11 +83,19 @@ void TextCodecList::build(const QVector<TableRow> &table, QLocale::Language lang
     if (getIndexFromCodecId(systemMib) < 0 && utf8Index >= 0)
         systemMib = items.at(utf8Index).mib;
 
+    // The 8-bit texts of the older native files stay in the encoding they
+    // were written in, the platform's of the specified program.
     if (language == QLocale::Japanese)
-        platformDefaultIndex = indexOfName(MiscStrings::Misc231);
+        defaultMPIndex = indexOfName(MiscStrings::Misc231);
     else
-        platformDefaultIndex = indexOfName(isMacOS() ? MiscStrings::Misc230 : MiscStrings::Misc209);
-    defaultMPIndex = platformDefaultIndex;
+        defaultMPIndex = indexOfName(isMacOS() ? MiscStrings::Misc230 : MiscStrings::Misc209);
+#if defined(Q_OS_LINUX)
+    // On Linux text files are written in the system's encoding (UTF-8 in
+    // practice), whatever the language.
+    platformDefaultIndex = getSystemCodec();
+#else
+    platformDefaultIndex = defaultMPIndex;
+#endif
     probeIndex = platformDefaultIndex;
 }
 

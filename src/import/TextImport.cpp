@@ -7,6 +7,8 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "import/FormatStrings.h"
+#include "import/ImportedWindow.h"
+#include "import/PlainNumbers.h"
 #include "import/TextCodecList.h"
 #include "import/TextImportSteps.h"
 #include "import/TextInputFormatDialog.h"
@@ -26,8 +28,9 @@ namespace {
 struct FieldRule {
     QChar delimiter;
     int numSepChars;
-    // Comma with One: a field that starts with a double quote runs to its
-    // closing quote, and a doubled quote inside is one quote.
+    // A field that starts with a double quote runs to its closing quote, a
+    // doubled quote inside is one quote, and delimiters and line ends inside
+    // are the field's. Off for a file whose quotes do not pair up.
     bool quotes;
 };
 
@@ -45,7 +48,7 @@ QChar delimiterOf(const TextFormatRecord &record, const NumberSettings &numbers)
     }
 }
 
-// Splits a line into its fields and hands the first wanted ones, with their
+// Splits a record into its fields and hands the first wanted ones, with their
 // text, to take; take answers false to drop the rest of the line. Without
 // countAll the split stops after the wanted fields. Answers the field count.
 template <typename Take>
@@ -63,21 +66,24 @@ int splitLine(const QString &line, const FieldRule &rule, int wanted, bool count
             text.resize(0);
         if (rule.quotes && p < end && *p == quote) {
             ++p;
+            const QChar *run = p;
             while (p < end) {
                 if (*p == quote) {
+                    if (keep)
+                        text.append(run, int(p - run));
                     if (p + 1 < end && p[1] == quote) {
-                        if (keep)
-                            text.append(quote);
                         p += 2;
+                        run = p - 1;
                         continue;
                     }
+                    run = nullptr;
                     ++p;
                     break;
                 }
-                if (keep)
-                    text.append(*p);
                 ++p;
             }
+            if (run && keep)
+                text.append(run, int(p - run));
         }
         const QChar *fieldStart = p;
         while (!checkForColumnEnd(p, end, rule.numSepChars, rule.delimiter))
@@ -91,6 +97,74 @@ int splitLine(const QString &line, const FieldRule &rule, int wanted, bool count
         skipColumnEnd(p, end, rule.numSepChars, rule.delimiter);
     }
     return k;
+}
+
+// Walks the characters from p, inside a quoted field or at a field's start,
+// and answers whether they end inside a quoted field.
+bool endsInsideQuotes(const QChar *p, const QChar *end, bool inside, const FieldRule &rule)
+{
+    const QChar quote(QLatin1Char('"'));
+    for (;;) {
+        if (!inside && p < end && *p == quote) {
+            inside = true;
+            ++p;
+        }
+        if (inside) {
+            while (p < end) {
+                if (*p == quote) {
+                    if (p + 1 < end && p[1] == quote) {
+                        p += 2;
+                        continue;
+                    }
+                    inside = false;
+                    ++p;
+                    break;
+                }
+                ++p;
+            }
+            if (inside)
+                return true;
+        }
+        while (!checkForColumnEnd(p, end, rule.numSepChars, rule.delimiter))
+            ++p;
+        if (p >= end)
+            return false;
+        skipColumnEnd(p, end, rule.numSepChars, rule.delimiter);
+    }
+}
+
+// The next record into the reader's line: one line, joined by LF with the
+// lines after it while a quoted field is open. unclosed is set when the file
+// ends inside one.
+bool nextRecord(TextImportSteps &steps, const FieldRule &rule, QString &joined)
+{
+    TextLineReader &reader = steps.reader;
+    if (!nextLine(reader, steps.stream))
+        return false;
+    if (!rule.quotes || !reader.line.contains(QLatin1Char('"')))
+        return true;
+    const QChar *start = reader.line.constData();
+    if (!endsInsideQuotes(start, start + reader.line.size(), false, rule))
+        return true;
+    joined = reader.line;
+    bool inside = true;
+    while (inside) {
+        if (!nextLine(reader, steps.stream)) {
+            steps.unclosedQuote = true;
+            break;
+        }
+        joined.append(QLatin1Char('\n'));
+        const int from = joined.size();
+        joined.append(reader.line);
+        inside = endsInsideQuotes(joined.constData() + from, joined.constData() + joined.size(), true, rule);
+    }
+    reader.line.swap(joined);
+    return true;
+}
+
+FieldRule ruleOf(const TextImportSteps &steps)
+{
+    return FieldRule{delimiterOf(steps.record, steps.numbers), steps.record.numSepChars, true};
 }
 
 // Whether the bytes are UTF-8 that holds at least one multi-byte sequence; a
@@ -202,28 +276,58 @@ int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool gues
     return found;
 }
 
+bool quotesClosed(const TextImportSteps &steps, const QString &line)
+{
+    return !endsInsideQuotes(line.constData(), line.constData() + line.size(), false, ruleOf(steps));
+}
+
+void applyTitles(TextImportSteps &steps, const QString &line)
+{
+    QString text;
+    splitLine(line, ruleOf(steps), steps.staging.size(), false, text, [&](int k, QString &field) {
+        const QString title = cellText(field.trimmed());
+        if (!title.isEmpty())
+            steps.staging[k]->getColumnInfo().setColumnName(title);
+        return true;
+    });
+}
+
 bool readUnformattedText(TextImportSteps &steps)
 {
     const TextFormatRecord &record = steps.record;
     steps.prepareWindow();
-    const FieldRule rule{delimiterOf(record, steps.numbers), record.numSepChars,
-                         record.delimiter == TextFormatRecord::Comma && record.numSepChars == TextFormatRecord::One};
+    FieldRule rule = ruleOf(steps);
+    if (readPlainNumbers(steps, rule.delimiter, steps.stream.codec()))
+        return steps.failed;
     QString text;
+    QString joined;
     auto nothing = [](int, QString &) { return true; };
 
     qint64 lines = 0;
     qint64 trailingEmpty = 0;
     int widest = 0;
-    if (steps.skipLines(true)) {
-        while (nextLine(steps.reader, steps.stream)) {
-            ++lines;
-            if (steps.reader.line.isEmpty()) {
-                ++trailingEmpty;
-                continue;
+    const QString noteBefore = steps.window->getPostedNoteText();
+    for (;;) {
+        if (steps.skipLines(true)) {
+            while (nextRecord(steps, rule, joined)) {
+                ++lines;
+                if (steps.reader.line.isEmpty()) {
+                    ++trailingEmpty;
+                    continue;
+                }
+                trailingEmpty = 0;
+                widest = std::max(widest, splitLine(steps.reader.line, rule, 0, true, text, nothing));
             }
-            trailingEmpty = 0;
-            widest = std::max(widest, splitLine(steps.reader.line, rule, 0, true, text, nothing));
         }
+        if (!steps.unclosedQuote || !rule.quotes)
+            break;
+        // A quote that never closes: the file is read line by line, its
+        // quotes as plain characters.
+        rule.quotes = false;
+        lines = trailingEmpty = 0;
+        widest = 0;
+        steps.window->getPostedNoteText() = noteBefore;
+        steps.rewind();
     }
     const qint64 rows = std::max<qint64>(0, lines - trailingEmpty - (record.readTitles ? 1 : 0));
     const int dataRows = int(std::min<qint64>(rows, qint64(DataWindow::MaxRows) + 1));
@@ -235,7 +339,7 @@ bool readUnformattedText(TextImportSteps &steps)
     const int positions = steps.staging.size();
     DataWindow *window = steps.window;
 
-    if (record.readTitles && nextLine(steps.reader, steps.stream)) {
+    if (record.readTitles && nextRecord(steps, rule, joined)) {
         splitLine(steps.reader.line, rule, positions, false, text, [&](int k, QString &field) {
             const QString title = cellText(field.trimmed());
             if (!title.isEmpty())
@@ -253,7 +357,12 @@ bool readUnformattedText(TextImportSteps &steps)
         if (!decided.at(k)) {
             int format = 0;
             bool relative = false;
-            MP::DataTypes type = AutoTypeString(field, format, relative);
+            // A number written with U+2212 for its sign is a number.
+            const QChar unicodeMinus(0x2212);
+            MP::DataTypes type =
+                field.contains(unicodeMinus)
+                    ? AutoTypeString(QString(field).replace(unicodeMinus, steps.numbers.minusSign), format, relative)
+                    : AutoTypeString(field, format, relative);
             const int target = steps.start.column + k;
             if (window->checkColumnIndex(target) && window->isColumnTextType(target))
                 type = MP::TextType;
@@ -281,7 +390,7 @@ bool readUnformattedText(TextImportSteps &steps)
         return true;
     };
     // Lines past the data rows are only trailing empty lines.
-    while (row < dataRows && nextLine(steps.reader, steps.stream)) {
+    while (row < dataRows && nextRecord(steps, rule, joined)) {
         if (!steps.reader.line.isEmpty())
             splitLine(steps.reader.line, rule, positions, false, text, store);
         ++row;
@@ -307,13 +416,12 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
         noUndo.emplace(window, true);
     }
 
+    // Only the dialog turns a csv file's delimiter into Comma; without it the
+    // record's delimiter is read, as the user set it.
     TextFormatRecord used = record;
-    if (fileType == FileTypes::CommaSeparated && record.delimiter != TextFormatRecord::Special) {
-        used.delimiter = TextFormatRecord::Comma;
-        if (showDialog)
-            record.delimiter = TextFormatRecord::Comma;
-    }
     if (showDialog) {
+        if (fileType == FileTypes::CommaSeparated && record.delimiter != TextFormatRecord::Special)
+            record.delimiter = TextFormatRecord::Comma;
         TextFileInputFormat dialog(stream, record, QApplication::activeWindow());
         if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
             return 11;
@@ -345,8 +453,24 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
         emit window->DWPostedNoteChanged(!window->getPostedNoteText().isEmpty());
     if (steps.reader.lineTooLong)
         app->showErrorMessage(ErrorStrings::Err22);
+    if (steps.unclosedQuote)
+        app->showErrorMessage(QCoreApplication::translate(
+            "TextImport", "A double quote in this file is never closed, so its lines were read one by one, "
+                          "with the quotes as plain characters."));
+    if (steps.unreadFields > 0) {
+        const QString count = QString::number(steps.unreadFields);
+        app->showErrorMessage(
+            steps.unreadFields == 1
+                ? QCoreApplication::translate("TextImport", "1 field held no number in a column of numbers and was "
+                                                            "left empty.")
+                : QCoreApplication::translate("TextImport", "%1 fields held no number in a column of numbers and "
+                                                            "were left empty.")
+                      .arg(count));
+    }
     window->buildCallAutoRefresh();
     window->endUndoMacro();
+    if (!failed && !insert)
+        fitImportedColumns(window);
     window->setWindowChanged(true);
     if (failed && insert && steps.rowLimitHit) {
         // The window could not take the file: it is left exactly as it was.

@@ -11,13 +11,18 @@ class TextImportSteps;
 // Imports a text file (file type 0 txt, 1 csv, 2 dat) into the window: a new
 // window is filled without undo; with insert the file goes in at the window's
 // current cell, rows below shifted down, as one undo step "Merge Data". The
-// format dialog is shown first when asked. A csv file is read with Comma
-// unless the record asks for format strings. 0 success, 11 cancelled in the
-// dialog, 12 failed; report is cleared when a message was already shown.
+// format dialog is shown first when asked; it sets a csv file's delimiter to
+// Comma unless the record asks for format strings, and without it the
+// record's delimiter is read. 0 success, 11 cancelled in the dialog, 12
+// failed; report is cleared when a message was already shown.
 int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report, bool showDialog, bool insert);
 
 // The delimited importer; true on failure.
 bool readUnformattedText(TextImportSteps &steps);
+// Whether every quoted field of the line closes on it, by the record's rule.
+bool quotesClosed(const TextImportSteps &steps, const QString &line);
+// The fields of a title line named onto the staging columns.
+void applyTitles(TextImportSteps &steps, const QString &line);
 
 // The separator rule of the record's numSepChars at a position of a line:
 // true where a separator starts, and at or past the line's end.

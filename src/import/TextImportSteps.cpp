@@ -59,7 +59,59 @@ void TextImportSteps::rewind()
     reader.rewind(stream);
 }
 
+bool TextImportSteps::canFillInPlace() const
+{
+    if (!window->isNoUndo() || insert || start.row != 0 || start.column != 0)
+        return false;
+    for (int c = 0; c < window->getColumnCount(); ++c)
+        if (!window->IsColumnEmpty(c))
+            return false;
+    return true;
+}
+
+bool TextImportSteps::growWindowInPlace(int dataRows, int columnCount)
+{
+    if (!grow(dataRows, columnCount))
+        return false;
+    const int positions = std::min({columnCount, int(MaxPositions), std::max(0, lastColumn - start.column + 1),
+                                    window->getColumnCount() - start.column});
+    staging.clear();
+    for (int k = 0; k < positions; ++k) {
+        staging.append(window->getColumn(start.column + k));
+        staging.last()->getColumnInfo().setColumnName(DataWindow::BuildDefaultColumnName(start.column + k));
+    }
+    return true;
+}
+
 bool TextImportSteps::growWindow(int dataRows, int columnCount, const StagingSetup &setup)
+{
+    if (!grow(dataRows, columnCount))
+        return false;
+    const int positions = std::min({std::max(columnCount, 0), int(MaxPositions),
+                                    std::max(0, lastColumn - start.column + 1)});
+    staging.clear();
+    staging.reserve(positions);
+    bool made = true;
+    for (int k = 0; k < positions; ++k) {
+        NumberFormat format;
+        const MP::DataTypes type = setup ? setup(k, format) : MP::FloatType;
+        AbstractDataColumn *column = createDataColumn(type, format, dataRows);
+        if (!column) {
+            made = false;
+            staging.append(DataColumnPtr());
+            continue;
+        }
+        column->getColumnInfo().setColumnName(DataWindow::BuildDefaultColumnName(start.column + k));
+        staging.append(DataColumnPtr(column));
+    }
+    if (!made) {
+        failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextImportSteps::grow(int dataRows, int columnCount)
 {
     if (columnCount <= 0)
         columnCount = 0;
@@ -84,26 +136,6 @@ bool TextImportSteps::growWindow(int dataRows, int columnCount, const StagingSet
     }
     if (shifting && dataRows > 0)
         window->buildShiftRowsDown(start.row, lastFilled, dataRows, start.column, lastColumn, true);
-    const int positions = std::min({columnCount, int(MaxPositions), std::max(0, lastColumn - start.column + 1)});
-    staging.clear();
-    staging.reserve(positions);
-    bool made = true;
-    for (int k = 0; k < positions; ++k) {
-        NumberFormat format;
-        const MP::DataTypes type = setup ? setup(k, format) : MP::FloatType;
-        AbstractDataColumn *column = createDataColumn(type, format, dataRows);
-        if (!column) {
-            made = false;
-            staging.append(DataColumnPtr());
-            continue;
-        }
-        column->getColumnInfo().setColumnName(DataWindow::BuildDefaultColumnName(start.column + k));
-        staging.append(DataColumnPtr(column));
-    }
-    if (!made) {
-        failed = true;
-        return false;
-    }
     return true;
 }
 
@@ -147,6 +179,12 @@ void TextImportSteps::merge()
             window->buildReplaceColumnData(column, start.row, source);
         }
     }
+    announce();
+}
+
+void TextImportSteps::announce()
+{
+    const int columns = window->getColumnCount();
     const int last = std::min(lastColumn, columns - 1);
     if (last >= start.column && rowsNeeded > 0)
         window->buildDataModified(0, start.column, rowsNeeded - 1, last);
@@ -164,6 +202,11 @@ void TextImportSteps::storeText(int position, int row, const QString &text)
 
 void TextImportSteps::storeValue(int position, int row, const QString &text)
 {
+    const bool holdsDigit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    if (!holdsDigit) {
+        ++unreadFields;
+        return;
+    }
     AbstractDataColumn &column = *staging.at(position);
     column.setDataValue(row, MPStringToDouble(text, column.getColumnInfo(), column.getDataType()));
     column.setFillBit(row);

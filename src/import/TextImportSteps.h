@@ -40,7 +40,17 @@ public:
     // Moves the staging columns into the window and sets the current cell.
     void merge();
 
-    // A cell of a staging column, as the importers store it.
+    // A new, empty window without undo can take the file into its own
+    // columns, so that the values are never held twice.
+    bool canFillInPlace() const;
+    // growWindow for that case: the staging columns are the window's own.
+    bool growWindowInPlace(int dataRows, int columnCount);
+    // The end of an import in place: the window's notices and current cell.
+    void finishInPlace() { announce(); }
+
+    // A cell of a staging column, as the importers store it. A text without
+    // a digit in a column of numbers or dates is no value: the cell stays
+    // unfilled and is counted in unreadFields.
     void storeText(int position, int row, const QString &text);
     void storeValue(int position, int row, const QString &text);
 
@@ -56,8 +66,13 @@ public:
     bool failed = false;
     // The window could not take the rows: nothing was merged.
     bool rowLimitHit = false;
+    // A quoted field ran to the end of the file; it was read line by line.
+    bool unclosedQuote = false;
+    qint64 unreadFields = 0;
 
 private:
+    bool grow(int dataRows, int columnCount);
+    void announce();
     bool noteAppending = false;
     int rowsNeeded = 0;
     int lastColumn = 0;

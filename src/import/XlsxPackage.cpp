@@ -173,24 +173,40 @@ Result readPackage(QIODevice &device, Sink &sink)
     Package package(device);
     if (!package.open())
         return ReadFailed;
-    const QString workbook = QStringLiteral("xl/workbook.xml");
-    if (!package.has(workbook))
-        return ReadFailed;
     const auto aborted = sink.aborted;
     const auto wasAborted = [&]() { return sink.wasAborted() ? Cancelled : ReadFailed; };
+    // The parts are found through the relationships: the package's own to
+    // the workbook, the workbook's to its sheets, strings and styles; the
+    // usual names stand in where a package has none.
+    QString workbook = QStringLiteral("xl/workbook.xml");
+    const QString rootRelations = QStringLiteral("_rels/.rels");
+    if (package.has(rootRelations)) {
+        Xlsx::Tables root;
+        root.relationsBase = QString();
+        if (!Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(rootRelations, aborted), root))
+            return wasAborted();
+        const QString named = root.partsByType.value(QStringLiteral("officeDocument"));
+        if (!named.isEmpty() && package.has(named))
+            workbook = named;
+    }
+    if (!package.has(workbook))
+        return ReadFailed;
+    const int slash = workbook.lastIndexOf(QLatin1Char('/'));
+    const QString folder = workbook.left(slash + 1);
     Xlsx::Tables tables;
+    tables.relationsBase = folder;
     if (!Xlsx::parseTablePart(Xlsx::PartKind::Workbook, package.source(workbook, aborted), tables))
         return wasAborted();
-    const QString relations = QStringLiteral("xl/_rels/workbook.xml.rels");
+    const QString relations = folder + QStringLiteral("_rels/") + workbook.mid(slash + 1) + QStringLiteral(".rels");
     const bool haveRelations = package.has(relations);
     if (haveRelations &&
         !Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(relations, aborted), tables))
         return wasAborted();
-    const QString strings = QStringLiteral("xl/sharedStrings.xml");
+    const QString strings = tables.partsByType.value(QStringLiteral("sharedStrings"), folder + QStringLiteral("sharedStrings.xml"));
     if (package.has(strings) &&
         !Xlsx::parseTablePart(Xlsx::PartKind::SharedStrings, package.source(strings, aborted), tables))
         return wasAborted();
-    const QString styles = QStringLiteral("xl/styles.xml");
+    const QString styles = tables.partsByType.value(QStringLiteral("styles"), folder + QStringLiteral("styles.xml"));
     if (package.has(styles) && !Xlsx::parseTablePart(Xlsx::PartKind::Styles, package.source(styles, aborted), tables))
         return wasAborted();
 
@@ -205,16 +221,18 @@ Result readPackage(QIODevice &device, Sink &sink)
                 continue;
             part = found.value().first;
         } else {
-            part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n + 1);
+            part = folder + QStringLiteral("worksheets/sheet%1.xml").arg(n + 1);
         }
-        if (!package.has(part)) {
+        if (package.has(part))
+            result = Xlsx::readSheet(package.source(part, aborted), tables, sheet.name, sink);
+        else
             result = ReadFailed;
-            break;
-        }
-        result = Xlsx::readSheet(package.source(part, aborted), tables, sheet.name, sink);
+        if (result == Succeeded)
+            sink.sheetFinished();
+        else
+            sink.failedSheet = sheet.name;
     }
-    if (result != Succeeded)
-        sink.discardAll();
+    sink.settle(result);
     return result;
 }
 

@@ -167,13 +167,13 @@ private:
     Tables &t;
 };
 
-QString resolveTarget(QString target)
+QString resolveTarget(const QString &base, QString target)
 {
     QStringList parts;
     if (target.startsWith(QLatin1Char('/')))
         target.remove(0, 1);
     else
-        target.prepend(QLatin1String("xl/"));
+        target.prepend(base);
     for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (piece == QLatin1String(".."))
             parts.isEmpty() ? void() : parts.removeLast();
@@ -198,7 +198,11 @@ public:
             return;
         const QString kind = type ? QString::fromUtf8(type) : QString();
         const bool worksheet = kind.endsWith(QLatin1String("/worksheet"));
-        t.relations.insert(QString::fromUtf8(id), qMakePair(resolveTarget(QString::fromUtf8(target)), worksheet));
+        const QString part = resolveTarget(t.relationsBase, QString::fromUtf8(target));
+        t.relations.insert(QString::fromUtf8(id), qMakePair(part, worksheet));
+        const QString typeName = kind.mid(kind.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!typeName.isEmpty() && !t.partsByType.contains(typeName))
+            t.partsByType.insert(typeName, part);
     }
     void end(const char *) override {}
 
@@ -513,6 +517,7 @@ public:
                 style = s ? toInt(s, -1) : -2;
                 type = cellType(attribute(atts, "t"));
                 hasValue = false;
+                textSeen = false;
                 inCell = true;
                 value.clear();
                 return;
@@ -577,14 +582,18 @@ public:
             --skip;
             return;
         }
+        // A value element without characters, such as <v></v>, holds no
+        // value: the cell stays unfilled.
         if (is(name, "v")) {
             collecting = false;
-            hasValue = true;
+            hasValue = textSeen;
+            textSeen = false;
         } else if (is(name, "t")) {
             collecting = false;
         } else if (is(name, "is")) {
             inInline = false;
-            hasValue = true;
+            hasValue = textSeen;
+            textSeen = false;
         } else if (is(name, "c")) {
             inCell = false;
             collecting = false;
@@ -594,8 +603,10 @@ public:
     }
     void text(const char *s, int length) override
     {
-        if (collecting && skip == 0)
+        if (collecting && skip == 0 && length > 0) {
             value.add(s, length);
+            textSeen = true;
+        }
     }
 
     void dimension(const char *ref)
@@ -634,6 +645,7 @@ public:
     CellType type = Other;
     bool usable = true;
     bool hasValue = false;
+    bool textSeen = false;
     bool inCell = false;
     bool inInline = false;
     bool collecting = false;
@@ -772,6 +784,8 @@ public:
             failed = true;
     }
 
+    void shareNotices(bool *rows, bool *columns) { cells.shareNotices(rows, columns); }
+
     const Tables &tables;
     ExcelCellStore cells;
     int originRow;
@@ -817,10 +831,12 @@ ExcelImport::Result readSheet(const PartSource &source, const Tables &tables, co
     {
         // Sized ahead only as far as the part's bytes can hold cells.
         ExcelWindowGrowth ahead(window);
+        ahead.shareNotices(&sink.rowLimitShown, &sink.columnLimitShown);
         const qint64 bound = std::max<qint64>(100, source.statedSize / 16);
         ahead.reserve(std::min(rows, bound), std::min<qint64>(columns, std::max<qint64>(2, source.statedSize / 16)));
     }
     ParseHandler parseHandler(tables, window, originRow, originColumn, scan.title);
+    parseHandler.shareNotices(&sink.rowLimitShown, &sink.columnLimitShown);
     if (!parse(source, parseHandler))
         return source.aborted && source.aborted() ? ExcelImport::Cancelled : ExcelImport::ReadFailed;
     window->setNoUndo(false);

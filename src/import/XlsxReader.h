@@ -39,6 +39,11 @@ struct Tables {
     QVector<SheetEntry> sheets;
     // Relationship id to (part name, whether it is a worksheet).
     QHash<QString, QPair<QString, bool>> relations;
+    // The folder that relative targets of the relationships being read start from.
+    QString relationsBase = QStringLiteral("xl/");
+    // The first part of each relationship type (the type's last name, such
+    // as "officeDocument", "sharedStrings" or "styles").
+    QHash<QString, QString> partsByType;
     QVector<QString> sharedStrings;
     QHash<int, EFormat> customFormats;
     QVector<CellFormatEntry> cellXfs;

@@ -9,6 +9,7 @@
 #include "docfiles/OpenDocuments.h"
 #include "import/TextCodecList.h"
 #include "import/TextExport.h"
+#include "import/TextFormatRecord.h"
 #include "SaveAnswer.h"
 #include "support/MPTestMain.h"
 
@@ -371,7 +372,14 @@ private slots:
         WindowHandle front(newWindow(2, 100));
         front->showTheWindow();
         MessageCatcher messages;
-        QCOMPARE(OpenAFile(dir.filePath(name), false, true, false), !opens);
+        // Without the dialog a csv file is read with the record's delimiter.
+        TextFormatRecord &record = MPApplication::instance()->getTextFormatRecord();
+        const int delimiter = record.delimiter;
+        if (name.endsWith(QLatin1String(".csv")))
+            record.delimiter = TextFormatRecord::Comma;
+        const bool failed = OpenAFile(dir.filePath(name), false, true, false);
+        record.delimiter = delimiter;
+        QCOMPARE(failed, !opens);
         QStringList shown;
         for (const QString &text : qAsConst(messages.texts))
             shown << plainText(text);

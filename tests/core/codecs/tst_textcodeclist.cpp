@@ -125,7 +125,7 @@ void tst_TextCodecList::listHoldsTheOfferedRowsInOrder()
     QCOMPARE(list.getName(list.utf8Index), QStringLiteral("UTF-8"));
     QCOMPARE(list.getName(list.utf16Index), QStringLiteral("UTF-16BE"));
     QCOMPARE(list.probeIndex, list.platformDefaultIndex);
-    QCOMPARE(list.getDefaultMPIndex(), list.platformDefaultIndex);
+    QCOMPARE(list.getName(list.getDefaultMPIndex()), QStringLiteral("macintosh"));
 }
 
 void tst_TextCodecList::everyEntryGivesItsCodec()
@@ -153,19 +153,25 @@ void tst_TextCodecList::missingCodecsShiftLaterIndexes()
     QCOMPARE(list.utf8Index, 1);
     QCOMPARE(list.utf16Index, -1);
     QVERIFY(!list.isInList(GetMiscString(M::Misc1)));
-    // Neither the Roman nor the Windows codec is listed.
-    QCOMPARE(list.platformDefaultIndex, -1);
+    // On Linux the default is the system's codec, here its UTF-8 fallback.
+    QCOMPARE(list.platformDefaultIndex, list.getSystemCodec());
     QCOMPARE(list.getDefaultCodec()->mibEnum(), list.getSystemMib());
 }
 
+// On Linux text files are in the system's encoding whatever the language;
+// the older native files' texts in the encoding of their platform.
 void tst_TextCodecList::platformDefaultFollowsLanguage()
 {
+    const LocaleCodec locale("UTF-8");
     const TextCodecList japanese(TextCodecList::defaultTable(), QLocale::Japanese, nullptr);
-    QCOMPARE(japanese.getName(japanese.platformDefaultIndex), QStringLiteral("SHIFT-JIS"));
+    QCOMPARE(japanese.getName(japanese.platformDefaultIndex), QStringLiteral("UTF-8"));
     QCOMPARE(japanese.probeIndex, japanese.platformDefaultIndex);
     const TextCodecList german(TextCodecList::defaultTable(), QLocale::German, nullptr);
-    QCOMPARE(german.getName(german.platformDefaultIndex), QStringLiteral("macintosh"));
+    QCOMPARE(german.getName(german.platformDefaultIndex), QStringLiteral("UTF-8"));
+    // The older native files' 8-bit texts keep their own encoding.
     QCOMPARE(german.getDefaultMPCodec()->mibEnum(), 2027);
+    QCOMPARE(japanese.getName(japanese.getIndexFromCodecId(japanese.getDefaultMPCodec()->mibEnum())),
+             QStringLiteral("SHIFT-JIS"));
 }
 
 void tst_TextCodecList::systemCodecFallsBackToUtf8()

@@ -11,8 +11,15 @@
 //   "w:date:c=8"          column c's date format code (time: "w:time:c=1", decimal: "w:dec:c=1/2")
 //   "w:rows=200"          the window's row count
 
+#include "app/MPApplication.h"
+#include "app/MessageCatcher.h"
 #include "data/columns/NumberFormat.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/OpenDocuments.h"
+#include "import/ExcelImport.h"
+
+#include <QCoreApplication>
+#include <QtTest>
 
 #include <QString>
 #include <QStringList>
@@ -91,3 +98,25 @@ inline QString checkWindows(const QVector<DataWindow *> &windows, const QStringL
 }
 
 } // namespace ExcelTest
+
+// Opens a workbook of sheets wider than a window through the open command:
+// the column limit's message comes once, every sheet opens without the cells
+// past the limit, each with 1 in its first cell. The windows are closed.
+inline void openWiderThanAWindow(const QString &path, int sheets)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int windows = DataWindow::m_dataWinCount;
+    MessageCatcher messages;
+    QVERIFY(!OpenAFile(path, false, false, false));
+    QCOMPARE(messages.texts, QStringList{MPApplication::instance()->getErrorString(ErrorStrings::Err0)});
+    QCOMPARE(DataWindow::m_dataWinCount, windows + sheets);
+    for (int i = 0; i < sheets; ++i) {
+        auto *opened = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        const bool fits = opened->getColumnCount() <= DataWindow::MaxColumns;
+        const double first = opened->columnRef(0).getDataValue(0);
+        ExcelImport::discardWindow(opened);
+        QVERIFY(fits);
+        QCOMPARE(first, 1.0);
+    }
+}

@@ -41,8 +41,15 @@ private slots:
         QTest::newRow("m/d/yy h:mm") << "m/d/yy h:mm" << 2 << 5 << 255 << 0;
         QTest::newRow("yyyy-mm-dd") << "yyyy-mm-dd" << 2 << 8 << 255 << 0;
         QTest::newRow("h:mm:ss") << "h:mm:ss" << 2 << 1 << 255 << 4;
-        QTest::newRow("mm:ss") << "mm:ss" << 2 << 5 << 255 << 0;
-        QTest::newRow("[h]:mm:ss") << "[h]:mm:ss" << 2 << 5 << 255 << 0;
+        // Durations are relative times, not dates.
+        QTest::newRow("mm:ss") << "mm:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("[h]:mm:ss") << "[h]:mm:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("[hh]:mm") << "[hh]:mm" << 2 << 1 << 255 << 4;
+        QTest::newRow("[mm]:ss") << "[mm]:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("[ss]") << "[ss]" << 2 << 3 << 255 << 4;
+        QTest::newRow("[h]:mm:ss in red") << "[Red][h]:mm:ss" << 2 << 1 << 255 << 4;
+        QTest::newRow("mm with a quoted s") << "mm \"s\" yy" << 2 << 1 << 255 << 0;
+        QTest::newRow("month and seconds apart") << "mm/dd hh:mm:ss" << 2 << 5 << 255 << 0;
         QTest::newRow("General") << "General" << 3 << 2 << 255 << 0;
         QTest::newRow("gENERAL with text") << "\"x\" gENERAL" << 3 << 2 << 255 << 0;
         QTest::newRow("empty") << "" << 3 << 2 << 255 << 0;
@@ -208,12 +215,16 @@ private slots:
     {
         Window w = newWindow();
         ExcelFirstCells first;
+        // A text of a worksheet cell is kept whole, longer than a text file's cut.
         QString long3000(3000, QLatin1Char('x'));
         SetExcelCell(w.get(), 0, 0, 0.0, &long3000, 0, first.data(), nullptr);
-        QCOMPARE(w->getColumn(0)->getStringValue(0).size(), ExcelTextLimit);
+        QCOMPARE(w->getColumn(0)->getStringValue(0), long3000);
+        QString tooLong(ExcelTextLimit + 10, QLatin1Char('z'));
+        SetExcelCell(w.get(), 1, 0, 0.0, &tooLong, 0, first.data(), nullptr);
+        QCOMPARE(w->getColumn(0)->getStringValue(1).size(), ExcelTextLimit);
         // A surrogate pair is never split.
-        QString pairs = QString(1999, QLatin1Char('y')) + QString::fromUcs4(U"\U0001F600\U0001F600");
-        QCOMPARE(cutExcelText(pairs).size(), 1999);
+        QString pairs = QString(ExcelTextLimit - 1, QLatin1Char('y')) + QString::fromUcs4(U"\U0001F600\U0001F600");
+        QCOMPARE(cutExcelText(pairs).size(), ExcelTextLimit - 1);
     }
 };
 

@@ -287,13 +287,13 @@ private slots:
         const QStringList workbook{measures + QStringLiteral("|%1-") + measures + QStringLiteral(".csv"),
                                    QStringLiteral("One|%1-One.csv")};
         // Mass 0.00, Count 0.00E+00, Share 0.0%, Day yyyy-mm-dd, Clock
-        // hh:mm:ss an elapsed time, Run [h]:mm:ss a date and time.
+        // hh:mm:ss and Run [h]:mm:ss elapsed times.
         const QStringList formats{"0:type:0=" + QString::number(MP::TextType), "0:dec:1=1/2", "0:dec:2=0/3",
                                   "0:dec:3=1/3", "0:type:4=" + QString::number(MP::DateTimeType), "0:date:4=8",
                                   "0:time:5=1", "1:num:0:0=42"};
-        // The spreadsheet program writes [h]:mm:ss as a format text, read as
-        // a date and time; gnumeric names the built-in elapsed format 46.
-        const QStringList calcRun{"0:date:6=5"}, gnumericRun{"0:time:6=1"};
+        // The spreadsheet program writes [h]:mm:ss as a format text, gnumeric
+        // names the built-in elapsed format 46: both are durations.
+        const QStringList calcRun{"0:time:6=1"}, gnumericRun{"0:time:6=1"};
         const QStringList texts{"0:type:8=" + QString::number(MP::TextType)};
         const auto sheetsOf = [&](const QString &base) {
             QStringList sheets;
@@ -320,7 +320,7 @@ private slots:
             << "calc8-strings.xls" << QStringList{"Strings|calc8-strings-Strings.csv"} << false << workbookStream
             << QVector<int>()
             << QStringList{"0:type:0=" + QString::number(MP::TextType), "0:type:1=" + QString::number(MP::DateTimeType),
-                           "0:date:1=8", "0:date:2=5", "0:rows=300"};
+                           "0:date:1=8", "0:time:2=1", "0:rows=300"};
     }
 
     // Each sheet with cells opens as a window holding what the spreadsheet
@@ -481,7 +481,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(int(ExcelImport::readWorksheet(bytes, window, 0, 0)), int(ExcelImport::Succeeded));
         const QString failure = compareWindow(window, readCsv(Real + QStringLiteral("csv/") + csv), version == 4);
-        const QString formats = checkWindows({window}, {"0:dec:1=1/2", "0:date:2=8", "0:date:3=5",
+        const QString formats = checkWindows({window}, {"0:dec:1=1/2", "0:date:2=8", "0:time:3=1",
                                                         "0:type:4=" + QString::number(MP::TextType)});
         ExcelImport::discardWindow(window);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

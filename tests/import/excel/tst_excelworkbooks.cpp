@@ -147,6 +147,49 @@ private slots:
         QTest::newRow("format 5 is General")
             << B::workbook({"S"}, B::xf(0) + B::xf(5), {B::number(0, 0, 1, 3.25)}) << 1
             << QStringList{"0:type:0=3", "0:dec:0=2/7", "0:num:0:0=3.25"};
+        // Loose records of real producers: a text longer than its record
+        // is read on in the CONTINUE records after it, or cut at the
+        // record's end; a shared-string table gives the strings it holds.
+        const QByteArray dims = B::dimensions(0, 2, 0, 2);
+        const QByteArray below = B::number(1, 0, 0, 1);
+        QTest::newRow("LABEL cut at its record's end")
+            << B::workbook({"S"}, QByteArray(), {dims + longLabel() + below}) << 1
+            << QStringList{"0:name:0=short", "0:num:0:0=1"};
+        QTest::newRow("LABEL continued")
+            << B::workbook({"S"}, QByteArray(),
+                           {dims + B::record(0x0204, Bytes().u16(0).u16(0).u16(0).u16(8).u8(0).latin1("abcd")) +
+                            B::record(0x003C, Bytes().u8(1).utf16(QString::fromUtf8("ef\xc4\xb8h"))) + below})
+            << 1 << QStringList{QString::fromUtf8("0:name:0=abcdef\xc4\xb8h"), "0:num:0:0=1"};
+        QTest::newRow("BIFF5 LABEL continued")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::dimensions(0, 2, 0, 2, true) + B::record(0x0204, Bytes().u16(0).u16(0).u16(0).u16(8).latin1("abcd")) +
+                            B::record(0x003C, Bytes().latin1("efgh")) + below},
+                           true)
+            << 1 << QStringList{"0:name:0=abcdefgh", "0:num:0:0=1"};
+        QTest::newRow("BIFF5 LABEL longer than 10000 bytes")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::dimensions(0, 2, 0, 2, true) +
+                            B::record(0x0204, Bytes().u16(0).u16(0).u16(0).u16(12000).latin1(QString(12000, QLatin1Char('w')))) +
+                            below},
+                           true)
+            << 1 << QStringList{"0:name:0=" + QString(12000, QLatin1Char('w')), "0:num:0:0=1"};
+        QTest::newRow("BIFF8 rich text")
+            << B::workbook({"S"}, QByteArray(),
+                           {dims + B::record(0x00D6, Bytes().u16(0).u16(0).u16(0).u16(4).u8(0).latin1("rich").u16(1).u16(0).u16(0)) + below})
+            << 1 << QStringList{"0:name:0=rich", "0:num:0:0=1"};
+        const QByteArray sstSheet = B::dimensions(0, 2, 0, 1) + B::labelSst(0, 0, 0) + B::number(1, 0, 0, 1);
+        QTest::newRow("SST count beyond its data")
+            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(0x7FFFFFFF).u32(0x7FFFFFFF).u16(1).u8(0).latin1("a")),
+                           {sstSheet})
+            << 1 << QStringList{"0:name:0=a", "0:num:0:0=1"};
+        QTest::newRow("SST extended data of 4 GB")
+            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(1).u32(1).u16(1).u8(4).u32(0xFFFFFFFF).latin1("a")),
+                           {sstSheet})
+            << 1 << QStringList{"0:name:0=a", "0:num:0:0=1"};
+        QTest::newRow("SST string cut by the record's end")
+            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(2).u32(2).u16(1).u8(0).latin1("a").u16(9).u8(0).latin1("bc")),
+                           {B::dimensions(0, 2, 0, 2) + B::labelSst(0, 0, 0) + B::labelSst(0, 1, 1) + B::number(1, 0, 0, 1)})
+            << 1 << QStringList{"0:name:0=a", "0:name:1=bc"};
         QTest::newRow("SST continued, same and other width")
             << B::workbook({"S"}, continuedSst(),
                            {B::dimensions(0, 2, 0, 2) + B::labelSst(0, 0, 0) + B::labelSst(0, 1, 1) + B::number(1, 0, 0, 1)})
@@ -268,27 +311,21 @@ private slots:
         QCOMPARE(openWindowCount(), windows);
     }
 
-    // Fields that do not lie inside their record fail the workbook, and every
-    // window it made goes.
+    // Fields that do not lie inside their record fail the workbook; the
+    // window of the sheet being read goes, those of finished sheets stay.
     void refusesBrokenStreams_data()
     {
         QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("kept");
         const QByteArray good = B::number(0, 0, 0, 1);
-        QTest::newRow("LABEL longer than its record") << B::workbook({"S"}, QByteArray(), {good, longLabel()});
         QTest::newRow("BOUNDSHEET name beyond its record")
-            << B::bof(0x0600, 5) + B::record(0x0085, Bytes().u32(0).u8(0).u8(0).u8(40).u8(0).latin1("ab")) + B::eof();
-        QTest::newRow("SST count beyond its data")
-            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(0x7FFFFFFF).u32(0x7FFFFFFF).u16(1).u8(0).latin1("a")),
-                           {good});
-        QTest::newRow("SST extended data of 4 GB")
-            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(1).u32(1).u16(1).u8(4).u32(0xFFFFFFFF).latin1("a")),
-                           {good});
-        QTest::newRow("NUMBER cut short") << B::workbook({"S"}, QByteArray(), {good, B::record(0x0203, Bytes().u16(0).u16(0))});
+            << B::bof(0x0600, 5) + B::record(0x0085, Bytes().u32(0).u8(0).u8(0).u8(40).u8(0).latin1("ab")) + B::eof() << 0;
+        QTest::newRow("NUMBER cut short") << B::workbook({"S"}, QByteArray(), {good, B::record(0x0203, Bytes().u16(0).u16(0))}) << 1;
         QTest::newRow("stream ends inside a worksheet")
-            << B::workbook({"S"}, QByteArray(), {good}) + B::bof(0x0600, 0x0010) + good;
-        QTest::newRow("record longer than the stream") << B::workbook({"S"}, QByteArray(), {good}).chopped(3);
-        QTest::newRow("no BOF") << good + B::eof();
-        QTest::newRow("empty") << QByteArray();
+            << B::workbook({"S"}, QByteArray(), {good}) + B::bof(0x0600, 0x0010) + good << 1;
+        QTest::newRow("record longer than the stream") << B::workbook({"S"}, QByteArray(), {good}).chopped(3) << 0;
+        QTest::newRow("no BOF") << good + B::eof() << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
     }
     void refusesBrokenStreams()
     {
@@ -299,7 +336,7 @@ private slots:
         {
             TestSink sink;
             QCOMPARE(int(ExcelImport::readWorkbookStream(stream, sink)), int(ExcelImport::ReadFailed));
-            QVERIFY(sink.made.isEmpty());
+            QTEST(int(sink.made.size()), "kept");
         }
         QVERIFY(timer.elapsed() < 1000);
         QCOMPARE(openWindowCount(), windows);
@@ -312,33 +349,41 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("checks");
+        QTest::addColumn<QString>("partly");
         const QByteArray biff5 = B::workbook({"Five"}, QByteArray(), {B::number(0, 0, 0, 5)}, true);
         const QByteArray biff8 = B::workbook({"Eight"}, QByteArray(), {B::number(0, 0, 0, 8)});
-        QTest::newRow("BIFF5 Book") << writeCompound({{"Book", biff5}}).file << QString() << QStringList{"0:title=Five", "0:num:0:0=5"};
+        QTest::newRow("BIFF5 Book") << writeCompound({{"Book", biff5}}).file << QString() << QStringList{"0:title=Five", "0:num:0:0=5"} << QString();
         QTest::newRow("dual stream") << writeCompound({{"Book", biff5}, {"Workbook", biff8}}).file << QString()
-                                     << QStringList{"0:title=Eight", "0:num:0:0=8"};
+                                     << QStringList{"0:title=Eight", "0:num:0:0=8"} << QString();
         QTest::newRow("FILEPASS")
             << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
-            << ExcelImport::protectedText() << QStringList();
+            << ExcelImport::protectedText() << QStringList() << QString();
         QTest::newRow("encrypted package")
             << writeCompound({{"EncryptionInfo", QByteArray(200, 'i')}, {"EncryptedPackage", QByteArray(5000, 'e')}}).file
-            << ExcelImport::protectedText() << QStringList();
+            << ExcelImport::protectedText() << QStringList() << QString();
+        // A sheet that cannot be read keeps the sheets before it, and the
+        // message names it.
         QTest::newRow("second sheet broken")
-            << writeCompound({{"Workbook", B::workbook({"A", "B"}, QByteArray(), {B::number(0, 0, 0, 1), longLabel()})}}).file
-            << ReadWarning << QStringList();
+            << writeCompound({{"Workbook", B::workbook({"A", "B"}, QByteArray(),
+                                                       {B::number(0, 0, 0, 1), B::record(0x0203, Bytes().u16(0).u16(0))})}})
+                   .file
+            << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
+            << QStringLiteral("The sheet \"B\" of \"book.xls\" could not be read; the sheets before it are open.");
         QTest::newRow("ends inside a worksheet")
             << writeCompound({{"Workbook", B::workbook({"A"}, QByteArray(), {B::number(0, 0, 0, 1)}) +
                                                B::bof(0x0600, 0x0010) + B::number(0, 0, 0, 1)}}).file
-            << ReadWarning << QStringList();
-        QTest::newRow("text named xls") << QByteArray("a\tb\n1\t2\n") << ReadWarning << QStringList();
+            << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
+            << QStringLiteral("The sheet \"Sheet 2\" of \"book.xls\" could not be read; the sheets before it are open.");
+        QTest::newRow("text named xls") << QByteArray("a\tb\n1\t2\n") << ReadWarning << QStringList() << QString();
         QTest::newRow("HTML named xls") << QByteArray("<html><body><table></table></body></html>") << ReadWarning
-                                        << QStringList();
+                                        << QStringList() << QString();
     }
     void opensCompoundWorkbooks()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         QFETCH(QStringList, checks);
+        QFETCH(QString, partly);
         QTemporaryDir dir;
         const QString path = writeFile(dir, "book.xls", file);
         const int windows = openWindowCount();
@@ -351,12 +396,32 @@ private slots:
             QCOMPARE(openWindowCount(), windows);
             return;
         }
-        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(messages.texts, partly.isEmpty() ? QStringList() : QStringList{partly});
         QCOMPARE(openWindowCount(), windows + 1);
         Window opened(qobject_cast<DataWindow *>(
             MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true)));
         const QString failure = checkWindows({opened.w}, checks);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    void widerThanAWindowSaysSoOnce_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        // Sheets that announce 1200 columns, and sheets whose cells lie past
+        // the 1000th without saying so.
+        const QByteArray announced = B::dimensions(0, 1, 0, 1200) + B::number(0, 0, 0, 1) + B::number(0, 1100, 0, 2);
+        const QByteArray unannounced = B::number(0, 0, 0, 1) + B::number(0, 1100, 0, 2) + B::number(0, 1150, 0, 3);
+        QTest::newRow("announced") << B::workbook({"A", "B", "C"}, QByteArray(), {announced, announced, announced});
+        QTest::newRow("cells past the limit")
+            << B::workbook({"A", "B", "C"}, QByteArray(), {unannounced, unannounced, unannounced});
+    }
+    // A workbook wider than a window opens its sheets without the cells past
+    // the 1000th column and says so once, not once a sheet.
+    void widerThanAWindowSaysSoOnce()
+    {
+        QFETCH(QByteArray, stream);
+        QTemporaryDir dir;
+        openWiderThanAWindow(writeFile(dir, "wide.xls", writeCompound({{"Workbook", stream}}).file), 3);
     }
 
     // A cut compound file either opens the whole workbook or is refused, with

@@ -9,6 +9,7 @@
 #include "support/MPTestMain.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace ExcelTest;
@@ -173,6 +174,30 @@ private slots:
                                                     row(2, c("A2", "not a date", "d")) +
                                                     row(3, c("A3", "1904-01-01", "d")))))
             << 1 << QStringList{"0:type:0=2", "0:num:0:0=86410", "0:empty:1:0", "0:num:2:0=0"};
+        // A value element without characters leaves its cell unfilled and
+        // decides nothing: the column is the numbers' after it.
+        QTest::newRow("empty values")
+            << write(oneSheet(xmlSheet("A1:B4", row(1, c("A1", "", "str") + c("B1", "")) +
+                                                    row(2, c("A2", "", "str") + c("B2", "", "n")) +
+                                                    row(3, c("A3", "3") + c("B3", "4")) + row(4, c("A4", "")))))
+            << 1
+            << QStringList{"0:type:0=3", "0:empty:0:0", "0:empty:1:0", "0:num:2:0=3", "0:empty:3:0", "0:type:1=3",
+                           "0:num:2:1=4", "0:empty:0:1", "0:empty:1:1"};
+        {
+            // Parts found through the relationships, none at the usual names.
+            const QByteArray dated = styles({"0", "14"});
+            Parts p{{"_rels/.rels", xmlRelations({"book/main.xml"}, {"officeDocument"})},
+                    {"book/main.xml", xmlWorkbook({"Moved"})},
+                    {"book/_rels/main.xml.rels",
+                     xmlRelations({"cells/one.xml", "/text/words.xml", "../look.xml"}, {"worksheet", "sharedStrings", "styles"})},
+                    {"book/cells/one.xml", xmlSheet("A1:B2", row(1, c("A1", "0", "s") + c("B1", "0", "s")) +
+                                                                 row(2, c("A2", "36526", {}, 1) + c("B2", "2")))},
+                    {"text/words.xml", xmlSharedStrings({"Day"})},
+                    {"look.xml", dated}};
+            QTest::newRow("parts through relationships")
+                << write(p) << 1
+                << QStringList{"0:title=Moved", "0:name:0=Day", "0:type:0=2", "0:num:0:0=3029529600", "0:num:0:1=2"};
+        }
         QTest::newRow("large dimension in a small part")
             << write(oneSheet(xmlSheet("A1:ALL1000000", row(1, c("A1", "1")) + row(500, c("B500", "2")))))
             << 1 << QStringList{"0:num:0:0=1", "0:num:499:1=2"};
@@ -181,8 +206,8 @@ private slots:
             Parts p = oneSheet(xmlSheet("A1:B2", row(1, c("A1", "1", "s")) + row(2, c("A2", "0", "s"))));
             p.append(qMakePair(QStringLiteral("xl/sharedStrings.xml"),
                               xmlSharedStrings(strings).replace("<sst ", "<sst uniqueCount=\"2000000000\" ")));
-            QTest::newRow("shared strings cut, count ignored")
-                << write(p) << 1 << QStringList{"0:name:0=two", QStringLiteral("0:text:0:0=") + QString(2000, 's')};
+            QTest::newRow("shared strings whole, count ignored")
+                << write(p) << 1 << QStringList{"0:name:0=two", QStringLiteral("0:text:0:0=") + QString(3000, 's')};
         }
     }
     void readsPackages()
@@ -218,14 +243,7 @@ private slots:
             doctype.replace("<worksheet", "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><worksheet");
             QTest::newRow("document type") << write(oneSheet(doctype)) << qint64(0);
         }
-        QTest::newRow("missing sheet part")
-            << write({{"xl/workbook.xml", xmlWorkbook({"A", "B"})},
-                      {"xl/_rels/workbook.xml.rels", xmlRelations({"worksheets/sheet1.xml", "worksheets/sheet2.xml"})},
-                      {"xl/worksheets/sheet1.xml", fine}})
-            << qint64(0);
         QTest::newRow("malformed sheet") << write(oneSheet(fine.chopped(5))) << qint64(0);
-        QTest::newRow("second sheet malformed")
-            << write(package({"A", "B"}, {fine, fine.chopped(20)}, {}, {})) << qint64(0);
         {
             QByteArray rows;
             for (int r = 1; r <= 20000; ++r)
@@ -240,6 +258,42 @@ private slots:
             return path;
         }() << qint64(0);
     }
+    // A workbook wider than a window says so once, not once a sheet.
+    void widerThanAWindowSaysSoOnce()
+    {
+        const QByteArray wide = xmlSheet("A1:AMM2", row(1, c("A1", "1") + c("AMM1", "2")) + row(2, c("AMM2", "3")));
+        openWiderThanAWindow(write(package({"A", "B", "C"}, {wide, wide, wide}, {}, {})), 3);
+    }
+
+    void keepsFinishedSheets_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QByteArray fine = xmlSheet("A1", row(1, c("A1", "1")));
+        QTest::newRow("missing sheet part")
+            << write({{"xl/workbook.xml", xmlWorkbook({"A", "B"})},
+                      {"xl/_rels/workbook.xml.rels", xmlRelations({"worksheets/sheet1.xml", "worksheets/sheet2.xml"})},
+                      {"xl/worksheets/sheet1.xml", fine}});
+        QTest::newRow("second sheet malformed") << write(package({"A", "B"}, {fine, fine.chopped(20)}, {}, {}));
+    }
+    // A sheet that cannot be read keeps the sheets before it open, and the
+    // one message names it.
+    void keepsFinishedSheets()
+    {
+        QFETCH(QString, path);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("The sheet \"B\" of \"%1\" could not be read; the "
+                                                            "sheets before it are open.")
+                                                 .arg(QFileInfo(path).fileName())});
+        QCOMPARE(openWindowCount(), windows + 1);
+        auto *opened = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        QCOMPARE(opened->getWindowName(), QStringLiteral("A"));
+        QCOMPARE(opened->columnRef(0).getDataValue(0), 1.0);
+        ExcelImport::discardWindow(opened);
+    }
+
     void refusesPackages()
     {
         QFETCH(QString, path);

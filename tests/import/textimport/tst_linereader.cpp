@@ -58,6 +58,20 @@ private slots:
         QTest::newRow("CR LF split between blocks")
             << split << repeated(QString(99, QLatin1Char('x')), 2560) + QStringList{"end"} << false;
 
+        // The same lines with a character beyond the basic plane whose two
+        // halves fall into the two blocks: it is kept whole.
+        QByteArray pair;
+        for (int i = 0; i < 2559; ++i)
+            pair += QByteArray(99, 'x') + '\n';
+        pair += QByteArray(99, 'x') + "\xf0\x9f\x98\x80\nend\n";
+        QTest::newRow("a surrogate pair split between blocks")
+            << pair
+            << repeated(QString(99, QLatin1Char('x')), 2559) +
+                   QStringList{QString(99, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600"), "end"}
+            << false;
+        QTest::newRow("joiners and marks inside a line kept")
+            << QByteArray("b\xe2\x80\x8d" "c\xe2\x81\xa0" "d\xef\xbb\xbf" "e\xc2\xad" "f\n")
+            << QStringList{QStringLiteral("b\u200Dc\u2060d\uFEFFe\u00ADf")} << false;
         QTest::newRow("200,000-character line")
             << QByteArray(200000, 'y') + "\nz\n" << QStringList{QString(128000, QLatin1Char('y')), "z"} << true;
         QTest::newRow("exactly the limit") << QByteArray(128000, 'w') + "\n"

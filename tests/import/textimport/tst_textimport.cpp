@@ -12,6 +12,7 @@
 #include "import/TextCodecList.h"
 #include "import/TextExport.h"
 #include "import/TextInputFormatDialog.h"
+#include "import/PlainNumbers.h"
 #include "support/MPTestMain.h"
 
 #include <QDateTime>
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QUndoStack>
+
+#include <cstring>
 
 Q_DECLARE_METATYPE(MP::DataTypes)
 
@@ -115,49 +118,78 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
         using R = TextFormatRecord;
         const QStringList none;
+        const QString quiet;
+        const QString unclosed = QStringLiteral("A double quote in this file is never closed, so its lines were "
+                                                "read one by one, with the quotes as plain characters.");
         // The rows give every field of the widest line.
         QTest::newRow("space, One, two spaces") << int(R::Space) << int(R::One) << false << QByteArray("1  2\n")
-                                                << QStringList{"1|_|2"} << none;
+                                                << QStringList{"1|_|2"} << none << quiet;
         QTest::newRow("space, GeOne, two spaces") << int(R::Space) << int(R::GeOne) << false << QByteArray("1  2\n")
-                                                  << QStringList{"1|2"} << none;
+                                                  << QStringList{"1|2"} << none << quiet;
         QTest::newRow("space, GeTwo keeps one space") << int(R::Space) << int(R::GeTwo) << false
                                                       << QByteArray("New York  12\n") << QStringList{"'New York|12"}
-                                                      << none;
+                                                      << none << quiet;
         QTest::newRow("space, GeThree") << int(R::Space) << int(R::GeThree) << false << QByteArray("1  2   3\n")
-                                        << QStringList{"'1  2|3"} << none;
+                                        << QStringList{"'1  2|3"} << none << quiet;
         QTest::newRow("comma around a value") << int(R::Comma) << int(R::One) << false << QByteArray(",5,\n")
-                                              << QStringList{"_|5|_"} << none;
+                                              << QStringList{"_|5|_"} << none << quiet;
         QTest::newRow("other delimiter") << int(R::Other) << int(R::One) << false << QByteArray("1@2@3\n")
-                                         << QStringList{"1|2|3"} << none;
+                                         << QStringList{"1|2|3"} << none << quiet;
         QTest::newRow("a word first keeps numbers as text")
             << int(R::Tab) << int(R::One) << false << QByteArray("abc\t1\n12\t2\n") << QStringList{"'abc|1", "'12|2"}
-            << none;
-        QTest::newRow("a number first reads a later word")
-            << int(R::Tab) << int(R::One) << false << QByteArray("12\nabc\n") << QStringList{"12", "0"} << none;
+            << none << quiet;
+        QTest::newRow("a word under a number stays empty, with a message")
+            << int(R::Tab) << int(R::One) << false << QByteArray("12\nabc\n\xca\xa4\n-3\n")
+            << QStringList{"12", "_", "_", "-3"} << none
+            << QStringLiteral("2 fields held no number in a column of numbers and were left empty.");
         QTest::newRow("an empty line between stays a row")
             << int(R::Tab) << int(R::One) << false << QByteArray("1\n\n2\n\n\n\n") << QStringList{"1", "_", "2"}
-            << none;
+            << none << quiet;
         QTest::newRow("a title line alone") << int(R::Tab) << int(R::One) << true << QByteArray("A\tB\n")
-                                            << QStringList() << QStringList{"A", "B"};
+                                            << QStringList() << QStringList{"A", "B"} << quiet;
         QTest::newRow("titles trimmed, data kept as it is")
             << int(R::Tab) << int(R::One) << true << QByteArray(" Time (s) \t\tC\n  x\t1\t2\n")
-            << QStringList{"'  x|1|2"} << QStringList{"Time (s)", DataWindow::BuildDefaultColumnName(1), "C"};
+            << QStringList{"'  x|1|2"} << QStringList{"Time (s)", DataWindow::BuildDefaultColumnName(1), "C"} << quiet;
         QTest::newRow("missing-value mark and decimal point stay empty")
             << int(R::Tab) << int(R::One) << false << QByteArray("1\t.\n\xe2\x80\xa2\t2\n")
-            << QStringList{"1|_", "_|2"} << none;
+            << QStringList{"1|_", "_|2"} << none << quiet;
         QTest::newRow("quoted comma and doubled quote")
             << int(R::Comma) << int(R::One) << false << QByteArray("\"New York, NY\",\"say \"\"hi\"\"\",3\n")
-            << QStringList{"'New York, NY|'say \"hi\"|3"} << none;
-        QTest::newRow("an unclosed quote ends with its line")
-            << int(R::Comma) << int(R::One) << false << QByteArray("\"a,b\n1,2\n") << QStringList{"'a,b|_", "'1|2"}
-            << none;
-        QTest::newRow("quotes are plain text with GeOne")
-            << int(R::Comma) << int(R::GeOne) << false << QByteArray("\"a,b\"\n") << QStringList{"'\"a|'b\""}
-            << none;
+            << QStringList{"'New York, NY|'say \"hi\"|3"} << none << quiet;
+        QTest::newRow("an unclosed quote reads the file line by line")
+            << int(R::Comma) << int(R::One) << false << QByteArray("\"a,b\n1,2\n")
+            << QStringList{"'\"a|'b", "'1|'2"} << none << unclosed;
+        QTest::newRow("quotes with GeOne as well")
+            << int(R::Comma) << int(R::GeOne) << false << QByteArray("\"a,,b\",,1\n") << QStringList{"'a,,b|1"}
+            << none << quiet;
+        QTest::newRow("a quoted line feed stays in its field")
+            << int(R::Comma) << int(R::One) << false << QByteArray("\"a\nb\",1\r\n\"c\r\n\"\"d\"\"\",2\n")
+            << QStringList{"'a\nb|1", "'c\n\"d\"|2"} << none << quiet;
+        QTest::newRow("quoted tab with Tab") << int(R::Tab) << int(R::One) << false
+                                             << QByteArray("\"x\ty\"\t5\n") << QStringList{"'x y|5"} << none << quiet;
+        QTest::newRow("quoted space with Space") << int(R::Space) << int(R::One) << false
+                                                 << QByteArray("\"New York\" 5\n") << QStringList{"'New York|5"}
+                                                 << none << quiet;
+        QTest::newRow("quoted delimiter with Other")
+            << int(R::Other) << int(R::One) << false << QByteArray("\"a@b\"@2\n") << QStringList{"'a@b|2"} << none << quiet;
+        QTest::newRow("quoted numbers are numbers")
+            << int(R::Comma) << int(R::One) << false << QByteArray("\"1\",\"2.5\"\n\"3\",\"-4\"\n")
+            << QStringList{"1|2.5", "3|-4"} << none << quiet;
+        QTest::newRow("characters beyond the basic plane and joiners")
+            << int(R::Tab) << int(R::One) << false
+            << QByteArray("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x94\xac\t\xf0\xa0\x80\x80x\n")
+            << QStringList{QStringLiteral("'\U0001F469\u200D\U0001F52C|'\U00020000x")} << none << quiet;
+        QTest::newRow("a byte-order mark is dropped only at the start")
+            << int(R::Tab) << int(R::One) << false << QByteArray("\xef\xbb\xbf" "a\tb\xef\xbb\xbf" "c\n")
+            << QStringList{QStringLiteral("'a|'b\uFEFFc")} << none << quiet;
+        QTest::newRow("a minus sign of Unicode")
+            << int(R::Tab) << int(R::One) << false << QByteArray("\xe2\x88\x92" "2.5\t1\n4\t\xe2\x88\x92" "7\n")
+            << QStringList{"-2.5|1", "4|-7"} << none << quiet;
         QTest::newRow("no separator for another count")
-            << int(R::Tab) << 7 << false << QByteArray("1\t2\n") << QStringList{"'1 2"} << none;
+            << int(R::Tab) << 7 << false << QByteArray("1\t2\n") << QStringList{"'1 2"} << none << quiet;
     }
 
     void delimited()
@@ -168,12 +200,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, rows);
         QFETCH(QStringList, names);
+        QFETCH(QString, message);
         TextFormatRecord &record = app()->getTextFormatRecord();
         record.delimiter = delimiter;
         record.numSepChars = separators;
         record.readTitles = titles;
         TestWindow window(2, 100);
+        MessageCatcher messages;
         QCOMPARE(importBytes(bytes, window, false), 0);
+        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
         const int fields = rows.isEmpty() ? names.size() : rows.first().count(QLatin1Char('|')) + 1;
         QCOMPARE(window->getColumnCount(), std::max(2, fields));
         QCOMPARE(windowRows(window, rows.size(), fields), rows);
@@ -191,6 +226,7 @@ private slots:
         for (int i = 1; i <= 1200; ++i)
             line += QByteArray::number(i) + (i < 1200 ? "," : "\n");
         app()->getTextFormatRecord().readTitles = false;
+        app()->getTextFormatRecord().delimiter = TextFormatRecord::Comma;
         TestWindow window(2, 100);
         MessageCatcher messages;
         QCOMPARE(importBytes(line + line, window, false, 1), 0);
@@ -200,14 +236,33 @@ private slots:
         QVERIFY(window->columnRef(999).isFilled(1));
     }
 
-    // Without the dialog a csv file is read with Comma, and the stored record stays Tab.
-    void csvWithoutDialogReadsComma()
+    void csvWithoutDialogReadsTheRecordsDelimiter_data()
     {
-        app()->getTextFormatRecord().readTitles = false;
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("Tab") << int(TextFormatRecord::Tab) << QByteArray("1\t2\n3,5\t4\n")
+                             << QStringList{"1|2", "35|4"};
+        QTest::newRow("Other") << int(TextFormatRecord::Other) << QByteArray("1;2\n3;4\n")
+                               << QStringList{"1|2", "3|4"};
+        QTest::newRow("Comma") << int(TextFormatRecord::Comma) << QByteArray("1,2\n") << QStringList{"1|2"};
+    }
+
+    // Without the dialog a csv file (a script's open, a dropped file) is read
+    // with the record's delimiter, and the record is left as it was.
+    void csvWithoutDialogReadsTheRecordsDelimiter()
+    {
+        QFETCH(int, delimiter);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        record.delimiter = delimiter;
+        record.otherDelimiter = QLatin1Char(';');
         TestWindow window(2, 100);
-        QCOMPARE(importBytes(QByteArray("1,2\n"), window, false, 1), 0);
-        QCOMPARE(filledRows(window), QStringList{"1|2"});
-        QCOMPARE(app()->getTextFormatRecord().delimiter, int(TextFormatRecord::Tab));
+        QCOMPARE(importBytes(bytes, window, false, 1), 0);
+        QCOMPARE(filledRows(window), rows);
+        QCOMPARE(record.delimiter, delimiter);
     }
 
     void encodings_data()
@@ -484,6 +539,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, columns);
         app()->getTextFormatRecord().readTitles = false;
+        app()->getTextFormatRecord().delimiter = TextFormatRecord::Comma;
         TestWindow window(2, 100);
         MessageCatcher messages;
         QElapsedTimer timer;
@@ -532,6 +588,8 @@ private slots:
         const QString path = dir.filePath(name);
         QCOMPARE(saveAsText(source, path, delimiter, app()->getTextCodecList()->utf8Index, false), 0);
         app()->getTextFormatRecord().readTitles = true;
+        app()->getTextFormatRecord().delimiter =
+            delimiter == QLatin1Char(',') ? TextFormatRecord::Comma : TextFormatRecord::Tab;
         QVERIFY(!OpenAFile(path, false, false, false));
         auto *reopened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
         QVERIFY(reopened && reopened != source.window);
@@ -570,16 +628,11 @@ private slots:
         QTest::newRow("spreadsheet, comma, UTF-8") << "calc-comma-utf8.csv" << QChar() << names << rows << types;
         QTest::newRow("spreadsheet, comma, UTF-16") << "calc-comma-utf16.csv" << QChar() << names << rows << types;
         QTest::newRow("gnumeric, comma") << "gnumeric-comma.csv" << QChar() << names << rows << types;
-        // Quotes are read as quotes with the comma only; with another
-        // delimiter they stay in the cells.
-        const QStringList quotedNames{"\"Town\"", "\"Date\"", "\"Speed (km/h)\"", "\"Count\""};
-        const QStringList quotedRows{QStringLiteral("\"New York, NY\"|2020/1/2|12.500|3.0000"),
-                                     QStringLiteral("\"Z\u00fcrich \"\"Altstadt\"\"\"|2021/3/4|7.2500|11.000"),
-                                     QStringLiteral("\"Bath\"|2022/12/31|-0.50000|_")};
-        QTest::newRow("spreadsheet, semicolon") << "calc-semicolon-utf8.csv" << QChar(QLatin1Char(';')) << quotedNames
-                                                << quotedRows << types;
-        QTest::newRow("spreadsheet, tab") << "calc-tab-utf8.txt" << QChar(QLatin1Char('\t')) << quotedNames
-                                          << quotedRows << types;
+        // Quotes are read as quotes with every delimiter.
+        QTest::newRow("spreadsheet, semicolon") << "calc-semicolon-utf8.csv" << QChar(QLatin1Char(';')) << names
+                                                << rows << types;
+        QTest::newRow("spreadsheet, tab") << "calc-tab-utf8.txt" << QChar(QLatin1Char('\t')) << names << rows
+                                          << types;
     }
 
     // Files written by spreadsheet programs open through the dialog as the
@@ -628,6 +681,101 @@ private slots:
             read << int(opened->getColumnDataType(c));
         QCOMPARE(read, types);
         QVERIFY(!opened->columnRef(0).isFilled(rows.size()));
+    }
+
+    void plainNumbersReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<int>("separators");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<QByteArray>("bytes");
+        using R = TextFormatRecord;
+        QTest::newRow("hard decimals") << int(R::Comma) << int(R::One) << false
+                                       << QByteArray("2.2250738585072011e-308,0.1,9007199254740993\n"
+                                                     "1.7976931348623157e308,4.9e-324,123456789012345678901234567890\n"
+                                                     "-0,+.5,5.\n0.30000000000000004,1e23,8.589973e9\n");
+        QTest::newRow("out of range and odd shapes")
+            << int(R::Comma) << int(R::One) << false
+            << QByteArray("1,2,3\n1e400,1e-400,1.2.3\ne5,-,+-5\n.,--1,1e\n");
+        QTest::newRow("titles, empty fields and lines") << int(R::Tab) << int(R::One) << true
+                                                        << QByteArray("\"A\"\tZ\xc3\xbcrich\n1\t\t3\n\n\t5\n7\n\n\n");
+        QTest::newRow("CR LF, lone CR and a mark") << int(R::Comma) << int(R::One) << false
+                                                   << QByteArray("\xef\xbb\xbf" "1,2\r\n3,4\r5,6");
+        QTest::newRow("runs of spaces") << int(R::Space) << int(R::GeOne) << false
+                                        << QByteArray("  1   2\n3 4   \n");
+        QTest::newRow("a wide line") << int(R::Comma) << int(R::One) << false
+                                     << QByteArray("1\n") + QByteArray("1,").repeated(1100) + "2\n";
+        QTest::newRow("a word in a later line") << int(R::Comma) << int(R::One) << false
+                                                << QByteArray("1,2\n3,x\n");
+        QTest::newRow("a first field that is no number") << int(R::Comma) << int(R::One) << false
+                                                         << QByteArray("1e,2\n3,4\n");
+    }
+
+    // A file of plain numbers, which the block reader takes, gives the window
+    // that the line reader gives when one skipped line sends the same file to
+    // it: every cell's fill, type and bits, the names and the messages.
+    void plainNumbersReadAsTheLineReaderReads()
+    {
+        QFETCH(int, delimiter);
+        QFETCH(int, separators);
+        QFETCH(bool, titles);
+        QFETCH(QByteArray, bytes);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.delimiter = delimiter;
+        record.numSepChars = separators;
+        record.readTitles = titles;
+        auto read = [&](int skipped, const QByteArray &file, QStringList &messages) {
+            record.linesSkipped = skipped;
+            TestWindow window(2, 100);
+            MessageCatcher catcher;
+            if (importBytes(file, window, false) != 0)
+                return QStringList{"failed"};
+            messages = catcher.texts;
+            QStringList cells = columnNames(window, window->getColumnCount());
+            cells << QString::number(window->getRowCount());
+            for (int c = 0; c < window->getColumnCount(); ++c) {
+                const AbstractDataColumn &column = window->columnRef(c);
+                cells << QString::number(int(column.getDataType()));
+                for (int r = 0; r < window->getRowCount(); ++r) {
+                    if (!column.isFilled(r))
+                        continue;
+                    const double v = column.getDataValue(r);
+                    quint64 bits = 0;
+                    std::memcpy(&bits, &v, sizeof bits);
+                    cells << QStringLiteral("%1,%2:%3").arg(r).arg(c).arg(column.getDataType() == MP::TextType
+                                                                              ? column.getStringValue(r)
+                                                                              : QString::number(bits, 16));
+                }
+            }
+            return cells;
+        };
+        QStringList fastMessages, lineMessages;
+        const QStringList fast = read(0, bytes, fastMessages);
+        QByteArray skipping = bytes;
+        const bool mark = skipping.startsWith("\xef\xbb\xbf");
+        skipping.insert(mark ? 3 : 0, "skipped\n");
+        const QStringList lines = read(1, skipping, lineMessages);
+        QCOMPARE(fast, lines);
+        QCOMPARE(fastMessages, lineMessages);
+        QVERIFY(fast.size() > 3);
+    }
+
+    // Every plain decimal converts to the double that strtod gives.
+    void plainDecimalsAreExact()
+    {
+        const char *texts[] = {"0.1", "2.2250738585072011e-308", "4.9e-324", "1.7976931348623157e308",
+                               "9007199254740993", "0.30000000000000004", "123456789012345678901234567890",
+                               "-1.5e-5", "5.", ".5", "+7", "1E10", "2.4703282292062328e-324"};
+        for (const char *text : texts) {
+            double value = 0;
+            QVERIFY2(plainDecimalValue(text, text + std::strlen(text), value), text);
+            const double reference = std::strtod(text, nullptr);
+            QCOMPARE(std::memcmp(&value, &reference, sizeof value), 0);
+        }
+        for (const char *text : {"", "+", "-", "+-5", "1e", "1.2.3", "e5", "1e400", "0x10", "1,5"}) {
+            double value = 0;
+            QVERIFY2(!plainDecimalValue(text, text + std::strlen(text), value), text);
+        }
     }
 
     // The inputs kept from fuzzing import without a crash, and an undone

@@ -466,6 +466,7 @@ private slots:
             dialog.reject();
         }
         app()->getTextFormatRecord().readTitles = true;
+        app()->getTextFormatRecord().delimiter = TextFormatRecord::Comma;
         TestWindow window(2, 100);
         QCOMPARE(importBytes(csv, window, false, 1), 0);
         window->showTheWindow();
