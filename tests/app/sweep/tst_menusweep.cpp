@@ -408,20 +408,7 @@ void tst_MenuSweep::everyCommand()
         }
         QVERIFY2(count > 0, "the plot popup has no entries");
     }
-    // The plot window's File > Save Graph and Save Graph As are being given
-    // their plot file writing on a branch of their own; until it is merged
-    // they still answer the not-yet box, and only they are let through here.
-    // An unexpected pass marks the moment to take this out.
-    QStringList plotSaving;
-    for (int i = failures.size() - 1; i >= 0; --i) {
-        if (type == PlotWindowType && failures.at(i).startsWith(QLatin1String("File > Save Graph")))
-            plotSaving.prepend(failures.takeAt(i));
-    }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-    if (type == PlotWindowType) {
-        QEXPECT_FAIL("plot window", "File > Save Graph and Save Graph As do not write plot files yet", Continue);
-        QVERIFY2(plotSaving.isEmpty(), qPrintable(plotSaving.join(QLatin1Char('\n'))));
-    }
 }
 
 int main(int argc, char *argv[])
