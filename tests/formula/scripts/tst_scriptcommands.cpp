@@ -418,15 +418,15 @@ private slots:
     }
 
     // A save that did not happen is a failure, and the window keeps no path it
-    // was never saved to: a plot cannot be written to a named file yet (which
-    // says so), and the window's own save of an untitled window is cancelled
-    // in its name dialog (silently).
+    // was never saved to: a plot named into a missing folder (which says so),
+    // and the window's own save of an untitled window cancelled in its name
+    // dialog (silently).
     void saveThatCannotWriteFails_data()
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("plot");
         QTest::addColumn<int>("messageCount");
-        QTest::newRow("plot to a named file") << "wintype plot file \"out.qda\"" << true << 1;
+        QTest::newRow("plot into a missing folder") << "wintype plot file \"missing/out.qda\"" << true << 1;
         QTest::newRow("the window's own save, cancelled") << "window 1" << false << 0;
     }
 
