@@ -1,5 +1,6 @@
 #include "plotscript/PlotScriptWindow.h"
 
+#include "app/FloatingPlacement.h"
 #include "app/MPApplication.h"
 #include "docfiles/DocumentWriters.h"
 #include "plot/windows/PlotWindow.h"
@@ -185,24 +186,7 @@ void PlotScriptWindow::showEvent(QShowEvent *event)
 
 void PlotScriptWindow::adjustWindowPosition(bool)
 {
-    QWidget *top = getBaseWindowWidget();
-    MPApplication *app = MPApplication::instance();
-    const QRect frame = MPApplication::windowFrameGeometry(top);
-    int paddingX = 0;
-    int paddingY = 0;
-    app->getWindowPadding(paddingX, paddingY);
-    QPoint position = app->getDefaultWindowPositions().plotScriptPosition;
-    QRect area;
-    if (position == QPoint(-1, -1)) {
-        area = app->defaultScreenFrame();
-    } else if (app->isValidWindowPosition(this, position)) {
-        MPApplication::moveWindowFrame(top, position);
-        setPositionPending(false);
-        return;
-    } else {
-        area = app->getScreenFrame(position);
-    }
-    MPApplication::moveWindowFrame(
-        top, QPoint(area.right() - frame.width() - paddingX, area.bottom() - frame.height() - paddingY - 300));
-    setPositionPending(false);
+    // Clear of the Formula Entry window, which has the corner below it.
+    placeFloatingWindow(this, MPApplication::instance()->getDefaultWindowPositions().plotScriptPosition,
+                        FloatingHome::BottomRight, 300);
 }
