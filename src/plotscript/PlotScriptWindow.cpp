@@ -5,6 +5,7 @@
 #include "docfiles/DocumentWriters.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWidget.h"
+#include "widgets/FieldKeys.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -152,8 +153,9 @@ bool PlotScriptWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->key() == Qt::Key_A && modifiers == Qt::ControlModifier) {
-            // Claimed from the menus' Select All and the controls' own select-all.
+        // In a text field (the prefix) the key selects the field's text.
+        if (key->key() == Qt::Key_A && modifiers == Qt::ControlModifier && !isFieldEditingKey(watched, *key)) {
+            // Claimed from the menus' Select All and the other controls' own select-all.
             key->accept();
             if (event->type() == QEvent::KeyPress)
                 scriptWidget->doAddGroup();
