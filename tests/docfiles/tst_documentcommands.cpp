@@ -427,6 +427,45 @@ private slots:
         QCOMPARE(messages.texts.size(), 1);
     }
 
+    void cancelledTextFormatOpensNothing_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("open a text file") << false << QStringLiteral("numbers.txt");
+        QTest::newRow("open a comma file") << false << QStringLiteral("numbers.csv");
+        QTest::newRow("insert into the front window") << true << QStringLiteral("numbers.txt");
+    }
+
+    // Cancel in the text format dialog: no window is left behind, none is
+    // reported and the front window keeps its cells and its unchanged mark.
+    void cancelledTextFormatOpensNothing()
+    {
+        QFETCH(bool, insert);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(name), "1\t2\n3\t4\n");
+        DataWindow *front = smallWindow();
+        front->setWindowChanged(false);
+        const int windows = DataWindow::m_dataWinCount;
+        MessageCatcher messages;
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            ++dialogs;
+            dialog.reject();
+        });
+        const bool failed =
+            insert ? InsertDataFile(dir.filePath(name), true) : OpenAFile(dir.filePath(name), true, false, false);
+        DataDialogRunner::setHook(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(failed);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(DataWindow::m_dataWinCount, windows);
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(!app()->getRecentFiles().isInList(NamePathPair(dir.filePath(name))));
+        QVERIFY(!front->isWindowChanged());
+        QCOMPARE(front->getColumn(0)->getDataValue(1), 2.5);
+    }
+
     void mergeDataIntoAnUntitledWindow()
     {
         QTemporaryDir dir;
