@@ -172,11 +172,17 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("comma") << "notes.csv" << "Comma Delimited Text (*.csv)"
+        QTest::newRow("comma") << "notes.csv" << "Comma Delimited Text (*.csv)" << "notes.csv"
                                << QByteArray("A,B\n1.5000,\n2.5000,\"x,y\"\n");
-        QTest::newRow("tab, no suffix") << "x" << "Tab Delimited Text (*.txt)" << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
-        QTest::newRow("UTF-16") << "u.txt" << "Unicode UTF-16 (*.txt)"
+        // A typed name without a suffix takes the entry's.
+        QTest::newRow("tab, no suffix") << "x" << "Tab Delimited Text (*.txt)" << "x.txt"
+                                        << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
+        QTest::newRow("comma, no suffix") << "x" << "Comma Delimited Text (*.csv)" << "x.csv"
+                                          << QByteArray("A,B\n1.5000,\n2.5000,\"x,y\"\n");
+        QTest::newRow("no entry, no suffix") << "x" << "" << "x" << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
+        QTest::newRow("UTF-16") << "u.txt" << "Unicode UTF-16 (*.txt)" << "u.txt"
                                 << QTextCodec::codecForName("UTF-16BE")
                                        ->fromUnicode(QStringLiteral("A\tB\n1.5000\t\n2.5000\tx,y\n"))
                                        .mid(2);
@@ -187,12 +193,14 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, entry);
+        QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         DataWindow *w = smallWindow();
         SaveAnswer answer(dir.filePath(name), entry);
         QVERIFY(!SaveDataAs(w));
-        QByteArray written = fileBytes(dir.filePath(name));
+        QCOMPARE(w->getFilePath(), dir.filePath(file));
+        QByteArray written = fileBytes(dir.filePath(file));
         if (written.startsWith("\xfe\xff"))
             written = written.mid(2);
         QCOMPARE(written, bytes);
