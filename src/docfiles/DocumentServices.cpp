@@ -115,15 +115,19 @@ QString SaveFileDialog(QWidget *parent, const QString &startPath, const QString 
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
+    // The dialog names its entries without their patterns; the callers and
+    // the extension go by the whole entry.
+    const auto wholeEntry = [&filters](const QString &shown) { return filterEntryNamed(filters, shown); };
     if (completeExtension) {
         // The dialog asks before it replaces a file under the completed name.
-        dialog.setDefaultSuffix(filterExtension(dialog.selectedNameFilter()));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog](const QString &filter) { dialog.setDefaultSuffix(filterExtension(filter)); });
+        dialog.setDefaultSuffix(filterExtension(wholeEntry(dialog.selectedNameFilter())));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, wholeEntry](const QString &shown) {
+            dialog.setDefaultSuffix(filterExtension(wholeEntry(shown)));
+        });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    selected = dialog.selectedNameFilter();
+    selected = wholeEntry(dialog.selectedNameFilter());
     const QString path = dialog.selectedFiles().first();
     return completeExtension ? withFilterExtension(path, selected) : path;
 }

@@ -180,6 +180,17 @@ int matchSelectedFilter(const QString &selected, const QVector<QString> &list)
     return found;
 }
 
+QString filterEntryNamed(const QString &filters, const QString &shown)
+{
+    const QStringList entries = filters.split(QStringLiteral(";;"));
+    for (const QString &entry : entries) {
+        const int open = entry.lastIndexOf(QLatin1String(" ("));
+        if (entry == shown || (open > 0 && entry.endsWith(QLatin1Char(')')) && entry.left(open) == shown))
+            return entry;
+    }
+    return shown;
+}
+
 QString filterExtension(const QString &filter)
 {
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)[\\s)]"));

@@ -125,6 +125,38 @@ private slots:
         QCOMPARE(matchSelectedFilter(QStringLiteral("Marigoldplot 4.5 Plot (*.qpc)"), buildSavePlotFilterList()), 9);
     }
 
+    // The save dialog names its entries without their patterns: the whole
+    // entry is found again, and gives the extension a typed name takes.
+    void entryByItsShownName_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("extension");
+        const QVector<QString> data = buildSaveDataFilterList();
+        const QVector<QString> plot = buildSavePlotFilterList();
+        const auto name = [](const QString &entry) { return entry.left(entry.lastIndexOf(QLatin1String(" ("))); };
+        QTest::newRow("data, by its name") << name(data.first()) << data.first() << "qda";
+        QTest::newRow("comma text, whole") << data.at(2) << data.at(2) << "csv";
+        QTest::newRow("plot") << name(plot.first()) << plot.first() << "qpc";
+        QTest::newRow("picture") << name(plot.at(4)) << plot.at(4) << "png";
+        QTest::newRow("an entry of no list") << "Something Else" << "Something Else" << "";
+    }
+
+    void entryByItsShownName()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, entry);
+        QFETCH(QString, extension);
+        const QString filters = mergeFilterList(buildSaveDataFilterList()) + QStringLiteral(";;") +
+                                mergeFilterList(buildSavePlotFilterList());
+        QCOMPARE(filterEntryNamed(filters, shown), entry);
+        QCOMPARE(filterExtension(entry), extension);
+        QCOMPARE(withFilterExtension(QStringLiteral("/d/name"), entry),
+                 extension.isEmpty() ? QStringLiteral("/d/name") : QStringLiteral("/d/name.") + extension);
+        // A typed extension stays, whatever the entry.
+        QCOMPARE(withFilterExtension(QStringLiteral("/d/name.txt"), entry), QStringLiteral("/d/name.txt"));
+    }
+
     void filterStrings_data()
     {
         QTest::addColumn<int>("group");
