@@ -12,7 +12,6 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
-#include "widgets/FieldKeys.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -1092,12 +1091,6 @@ bool MPApplication::eventFilter(QObject *watched, QEvent *event)
     }
 
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // A standard editing key typed into a field is the field's, whatever
-        // menu command the same key stands for.
-        if (isFieldEditingKey(watched, *static_cast<QKeyEvent *>(event)))
-            event->accept();
-        break;
     case QEvent::Quit:
         // The desktop's Quit runs the same quit as the File menu, from the event loop.
         emit sendAppQuit(true);
