@@ -4,7 +4,17 @@
 
 class WindowBase;
 
-// Moves a floating window to its saved place when that place suits it; else
-// centres it in the available area of the screen that holds the saved place,
-// or of the default screen when none was ever saved ((-1, -1)).
-void placeFloatingWindow(WindowBase *window, const QPoint &saved);
+// Where a floating window goes when it has no saved place that suits it.
+enum class FloatingHome {
+    Centre,      // centred in the area
+    BottomLeft,  // the padding from the area's left and bottom edges
+    BottomRight, // the padding from the area's right and bottom edges
+};
+
+// Moves a floating window's outer frame to its saved place when that place
+// suits it; else to its home in the available area of the screen that holds
+// the saved place, or of the default screen when none was ever saved
+// ((-1, -1)). A home at the bottom may be lifted by some pixels. The window
+// counts as placed afterwards.
+void placeFloatingWindow(WindowBase *window, const QPoint &saved, FloatingHome home = FloatingHome::Centre,
+                         int lift = 0);

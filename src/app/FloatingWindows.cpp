@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 void MPApplication::setSingleWindowFlags(WindowBase *window, bool palette)
 {
@@ -194,6 +195,13 @@ constexpr int BottomMargin = 24;
 
 QMargins frameMargins(const QWidget *window)
 {
+    // The widget's own frame geometry is what Qt heard when the window was
+    // last configured, and may still lack the frame the manager added since;
+    // the native window of a shown window asks for its margins when they
+    // changed.
+    const QWindow *native = window->windowHandle();
+    if (native && window->isVisible())
+        return native->frameMargins();
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),

@@ -15,6 +15,8 @@ QPoint anchoredPlace(const QRect &meant, const QSize &frame, FrameAnchor anchor)
         return QPoint(meant.x() + meant.width() - frame.width(), meant.y());
     case FrameAnchor::BottomLeft:
         return QPoint(meant.x(), meant.y() + meant.height() - frame.height());
+    case FrameAnchor::BottomRight:
+        return QPoint(meant.x() + meant.width() - frame.width(), meant.y() + meant.height() - frame.height());
     case FrameAnchor::TopLeft:
         break;
     }
@@ -43,30 +45,47 @@ public:
 private:
     static constexpr int LookMs = 40;
     static constexpr int WatchMs = 10000;
+    static constexpr int AnswerLooks = 10;
 
     void placeAgain()
     {
         // Until the window has its own frame, the first placement by the
         // frame of a window like it stands.
-        if (!widget || !widget->isVisible() || widget->frameGeometry() == widget->geometry())
+        QWindow *native = widget ? widget->windowHandle() : nullptr;
+        if (!native || !widget->isVisible() || native->frameMargins().isNull())
             return;
-        const QRect frame = MPApplication::windowFrameGeometry(widget);
+        const QRect frame = native->frameGeometry();
         if (placedSize == frame.size())
             return;
         const QPoint place = anchoredPlace(meant, frame.size(), anchor);
-        if (frame.topLeft() != place) {
-            // Placed through the window system itself: what Qt last heard of
-            // the position may be stale while the manager frames the window.
-            widget->windowHandle()->setFramePosition(place);
+        if (frame.topLeft() == place) {
+            placedSize = frame.size();
             return;
         }
-        placedSize = frame.size();
+        // The manager answers a move a little later; until the frame moves
+        // (or a while has passed) what the window tells is the old place.
+        if (asked && frame.topLeft() == askedFrom && ++waited < AnswerLooks)
+            return;
+        // Whether the manager reads a position as the client's or the
+        // frame's corner depends on what it was told of the window; the
+        // answer to the last move shows which, so the next one is corrected
+        // by what that one missed.
+        const QPoint ask = (asked ? lastAsk : native->position()) + (place - frame.topLeft());
+        asked = true;
+        askedFrom = frame.topLeft();
+        lastAsk = ask;
+        waited = 0;
+        native->setPosition(ask);
     }
 
     QPointer<QWidget> widget;
     QRect meant;
     FrameAnchor anchor;
     QSize placedSize;
+    bool asked = false;
+    QPoint askedFrom;
+    QPoint lastAsk;
+    int waited = 0;
 };
 } // namespace
 
@@ -77,7 +96,7 @@ void placeWindowFrame(QWidget *window, const QRect &meant, FrameAnchor anchor)
     // A window already on screen has its own frame; a new one is placed by
     // the frame of a window like it and checked once it is framed.
     const bool onScreen = window->isVisible() && window->testAttribute(Qt::WA_Mapped) &&
-                          window->frameGeometry() != window->geometry();
+                          MPApplication::windowFrameGeometry(window) != window->geometry();
     if (!onScreen)
         window->winId();
     MPApplication::moveWindowFrame(window, meant.topLeft());

@@ -5,7 +5,7 @@
 class QWidget;
 
 // Which corner of a placed frame stays where it was meant to be.
-enum class FrameAnchor { TopLeft, TopRight, BottomLeft };
+enum class FrameAnchor { TopLeft, TopRight, BottomLeft, BottomRight };
 
 // Places a window's outer frame, the rectangle meant for it. A window that
 // has no known frame yet (the window manager frames it when it is mapped) is

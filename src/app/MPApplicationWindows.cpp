@@ -325,7 +325,11 @@ bool MPApplication::isWindowVisible(WindowBase *window) const
 QPoint MPApplication::getWindowPosition(WindowBase *window) const
 {
     QWidget *widget = getWindowPtr(window);
-    return widget ? widget->pos() : QPoint(-1, -1);
+    if (!widget)
+        return QPoint(-1, -1);
+    // A shown window's outer frame as the window manager placed it: what the
+    // widget last heard may still lack the frame.
+    return widget->isVisible() ? windowFrameGeometry(widget).topLeft() : widget->pos();
 }
 
 bool MPApplication::isArchivedDataWindow(QWidget *window) const

@@ -103,12 +103,33 @@ QStringList OpenFiles(MP::FileGroups group, bool startInRefFolder)
     return paths;
 }
 
-QString SaveFileDialog(QWidget *parent, const QString &startPath, const QString &filters, QString &selected)
+QString SaveFileDialog(QWidget *parent, const QString &startPath, const QString &filters, QString &selected,
+                       bool completeExtension)
 {
-    if (saveHook())
-        return saveHook()(startPath, filters, selected);
-    return QFileDialog::getSaveFileName(parent, GetMiscString(MiscStrings::Misc159), startPath, filters, &selected,
-                                        QFileDialog::HideNameFilterDetails);
+    if (saveHook()) {
+        const QString path = saveHook()(startPath, filters, selected);
+        return completeExtension ? withFilterExtension(path, selected) : path;
+    }
+    QFileDialog dialog(parent, GetMiscString(MiscStrings::Misc159), startPath, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!selected.isEmpty())
+        dialog.selectNameFilter(selected);
+    // The dialog names its entries without their patterns; the callers and
+    // the extension go by the whole entry.
+    const auto wholeEntry = [&filters](const QString &shown) { return filterEntryNamed(filters, shown); };
+    if (completeExtension) {
+        // The dialog asks before it replaces a file under the completed name.
+        dialog.setDefaultSuffix(filterExtension(wholeEntry(dialog.selectedNameFilter())));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, wholeEntry](const QString &shown) {
+            dialog.setDefaultSuffix(filterExtension(wholeEntry(shown)));
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    selected = wholeEntry(dialog.selectedNameFilter());
+    const QString path = dialog.selectedFiles().first();
+    return completeExtension ? withFilterExtension(path, selected) : path;
 }
 
 QString GetDirectoryName(const QString &caption, const QString &folder, QWidget *parent)

@@ -32,8 +32,12 @@ using OpenFileDialogHook = std::function<QString(MP::FileGroups group, const QSt
 void setOpenFileDialogHook(OpenFileDialogHook hook);
 
 // The save-file dialog of the document commands: the chosen path (empty when
-// cancelled) and, through selected, the chosen filter entry.
-QString SaveFileDialog(QWidget *parent, const QString &startPath, const QString &filters, QString &selected);
+// cancelled) and, through selected, the chosen filter entry. With
+// completeExtension a name typed without an extension takes the chosen
+// entry's, as a native save panel does, so that the entry decides the kind
+// of document written.
+QString SaveFileDialog(QWidget *parent, const QString &startPath, const QString &filters, QString &selected,
+                       bool completeExtension = false);
 // Tests answer it through this hook; it receives the start path, the filters
 // and the preselected entry, and may change the entry.
 using SaveFileDialogHook =

@@ -3,6 +3,9 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <initializer_list>
 
 namespace {
@@ -175,4 +178,33 @@ int matchSelectedFilter(const QString &selected, const QVector<QString> &list)
         if (list.at(i) == selected)
             found = i;
     return found;
+}
+
+QString filterEntryNamed(const QString &filters, const QString &shown)
+{
+    const QStringList entries = filters.split(QStringLiteral(";;"));
+    for (const QString &entry : entries) {
+        const int open = entry.lastIndexOf(QLatin1String(" ("));
+        if (entry == shown || (open > 0 && entry.endsWith(QLatin1Char(')')) && entry.left(open) == shown))
+            return entry;
+    }
+    return shown;
+}
+
+QString filterExtension(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)[\\s)]"));
+    const int open = filter.lastIndexOf(QLatin1Char('('));
+    if (open < 0)
+        return QString();
+    const QRegularExpressionMatch first = pattern.match(filter, open);
+    return first.hasMatch() ? first.captured(1) : QString();
+}
+
+QString withFilterExtension(const QString &path, const QString &filter)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    const QString extension = filterExtension(filter);
+    return extension.isEmpty() ? path : path + QLatin1Char('.') + extension;
 }

@@ -14,6 +14,7 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QPointer>
@@ -393,6 +394,54 @@ int saveAsBinaryLayout(LayoutWindow *window, const QString &path, MP::SaveLayout
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+// The open layout as it stands, so that a file that cannot be read leaves
+// it as it was: its page (the plots it shows stay open windows of their
+// own), its name, its file and whether it has changes.
+class LayoutSnapshot
+{
+public:
+    explicit LayoutSnapshot(LayoutWindow *window)
+        : name(window->getWindowName()), path(window->getFilePath()), hasPath(window->getHasFilePath()),
+          direct(window->getSaveToFilePath()), changed(window->isWindowChanged()),
+          plotsWithLayout(window->getSavePlotsWithLayout())
+    {
+        QDataStream stream(&page, QIODevice::WriteOnly);
+        stream.setVersion(app()->dataStreams().streamVersion);
+        kept = saveAsLayoutVersion(stream, window, LayoutFile::CurrentVersion, false) == MP::NoError;
+    }
+
+    void restore(LayoutWindow *window) const
+    {
+        window->resetToDefaults();
+        if (kept) {
+            bool report = false;
+            int version = 0;
+            QBuffer buffer(const_cast<QByteArray *>(&page));
+            buffer.open(QIODevice::ReadOnly);
+            readLayoutFile(buffer, window, report, version);
+        }
+        window->setSavePlotsWithLayout(plotsWithLayout);
+        if (hasPath) {
+            window->setFilePath(path);
+            window->setSaveToFilePath(direct);
+        }
+        window->WindowBase::setWindowTitle(name);
+        window->setWindowChanged(changed);
+    }
+
+private:
+    QByteArray page;
+    bool kept = false;
+    QString name;
+    QString path;
+    bool hasPath;
+    bool direct;
+    bool changed;
+    bool plotsWithLayout;
+};
+} // namespace
+
 bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, bool show)
 {
     LayoutWindow *window = app()->getLayoutWindow();
@@ -405,14 +454,14 @@ bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, b
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        window->resetToDefaults();
         error = MP::ReadError;
         return true;
     }
+    const LayoutSnapshot before(window);
     int version = 0;
     const int result = readLayoutFile(file, window, report, version);
     if (result != MP::NoError) {
-        window->resetToDefaults();
+        before.restore(window);
         error = MP::ErrorId(result);
         return true;
     }

@@ -178,8 +178,11 @@ bool OpenTextDataFile(int fileType, const QString &path, bool knownSuffix, bool 
     return openIntoDataWindow(path, report, merge, printIt, false, windowPath, [&](DataWindow *window) {
         file.seek(0);
         const int result = readTextData(fileType, file, window, report, showDialog, merge);
-        // A cancelled format dialog is no failure.
-        return result != 0 && result != MP::CancelledByUser;
+        // A cancelled format dialog opens nothing: the new window goes again
+        // (the front one stays as it was), and there is nothing to report.
+        if (result == MP::CancelledByUser)
+            report = false;
+        return result != 0;
     });
 }
 

@@ -116,7 +116,7 @@ QString chooseSavePath(WindowBase *window, const QVector<QString> &list, QString
 {
     FileSettings &files = GetFileSettings();
     const QString path = SaveFileDialog(window, defaultSavePath(window, files.saveFolder), mergeFilterList(list),
-                                        selected);
+                                        selected, true);
     if (path.isEmpty())
         return path;
     const QFileInfo chosen(path);
@@ -221,7 +221,7 @@ bool SaveDataAs(DataWindow *window)
     QString selected = files.lastDataSaveFilter;
     window->getEditAreaText();
     const QString path = SaveFileDialog(window, defaultSavePath(window, files.saveFolder), mergeFilterList(list),
-                                        selected);
+                                        selected, true);
     if (path.isEmpty())
         return true;
     const QFileInfo chosen(path);
@@ -322,7 +322,7 @@ bool SaveScriptFileAs(PlotScriptWindow *window)
     FileSettings &files = GetFileSettings();
     QString selected;
     const QString path = SaveFileDialog(window, defaultSavePath(window, files.plotScriptFolder),
-                                        buildOpenFileFilterList(MP::PlotScriptFiles), selected);
+                                        buildOpenFileFilterList(MP::PlotScriptFiles), selected, true);
     if (path.isEmpty())
         return true;
     if (writePlotScript(window, path))

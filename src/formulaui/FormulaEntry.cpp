@@ -1,6 +1,7 @@
 #include "formulaui/FormulaEntry.h"
 
 #include "app/FileSettings.h"
+#include "app/FloatingPlacement.h"
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "core/Accessors.h"
@@ -469,28 +470,7 @@ void FormulaEntry::showEvent(QShowEvent *event)
 
 void FormulaEntry::adjustWindowPosition(bool)
 {
-    QWidget *top = getBaseWindowWidget();
-    if (!top)
-        return;
-    MPApplication &application = app();
-    const QRect frame = top->frameGeometry();
-    int paddingX = 0;
-    int paddingY = 0;
-    application.getWindowPadding(paddingX, paddingY);
-    QPoint position = application.getDefaultWindowPositions().formulaEntryPosition;
-    QRect area;
-    if (position == QPoint(-1, -1)) {
-        area = application.defaultScreenFrame();
-    } else if (application.isValidWindowPosition(this, position)) {
-        top->move(position);
-        setPositionPending(false);
-        return;
-    } else {
-        area = application.getScreenFrame(position);
-    }
-    position = QPoint(area.right() - frame.width() - paddingX, area.bottom() - frame.height() - paddingY);
-    top->move(position);
-    setPositionPending(false);
+    placeFloatingWindow(this, app().getDefaultWindowPositions().formulaEntryPosition, FloatingHome::BottomRight);
 }
 
 void FormulaEntry::focusInEvent(QFocusEvent *event)

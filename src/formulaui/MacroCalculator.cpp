@@ -1,6 +1,6 @@
 #include "formulaui/MacroCalculator.h"
 
-#include "app/FramePlacement.h"
+#include "app/FloatingPlacement.h"
 #include "app/MPApplication.h"
 #include "app/MiscSettings.h"
 #include "core/Accessors.h"
@@ -1000,26 +1000,7 @@ void MacroCalculator::showEvent(QShowEvent *event)
 
 void MacroCalculator::adjustWindowPosition(bool)
 {
-    QWidget *top = getBaseWindowWidget();
-    if (!top)
-        return;
-    MPApplication &application = app();
-    const QRect frame = MPApplication::windowFrameGeometry(top);
-    int paddingX = 0;
-    int paddingY = 0;
-    application.getWindowPadding(paddingX, paddingY);
-    const QPoint position = application.getDefaultWindowPositions().macroCalculatorPosition;
-    setPositionPending(false);
-    if (position != QPoint(-1, -1) && application.isValidWindowPosition(this, position)) {
-        placeWindowFrame(top, QRect(position, frame.size()), FrameAnchor::TopLeft);
-        return;
-    }
-    // The lower left corner, by the outer frame: before the window manager has
-    // framed the window its frame is its client area, so the placement is
-    // redone once the frame is known.
-    const QRect area = position == QPoint(-1, -1) ? application.defaultScreenFrame() : application.getScreenFrame(position);
-    const QPoint corner(area.left() + paddingX, area.bottom() - frame.height() - paddingY);
-    placeWindowFrame(top, QRect(corner, frame.size()), FrameAnchor::BottomLeft);
+    placeFloatingWindow(this, app().getDefaultWindowPositions().macroCalculatorPosition, FloatingHome::BottomLeft);
 }
 
 // ---- Events

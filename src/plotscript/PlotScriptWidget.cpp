@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,8 +129,10 @@ void PlotScriptWidget::init()
 {
     resetDefaults();
     ui->groupList->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    ui->addButton->setText(ui->addButton->text() +
-                           GetMiscString(isMacOS() ? MiscStrings::Misc848 : MiscStrings::Misc849));
+    // The key in the platform's own writing (Ctrl+A here, the command sign
+    // on macOS), as the menus show theirs.
+    ui->addButton->setText(ui->addButton->text() + QLatin1Char(' ') +
+                           QKeySequence(Qt::CTRL | Qt::Key_A).toString(QKeySequence::NativeText));
     if (isWinOS())
         ui->saveCombo->addItems({GetMiscString(MiscStrings::Misc198), GetMiscString(MiscStrings::Misc199)});
     ui->saveCombo->addItems({GetMiscString(MiscStrings::Misc200), GetMiscString(MiscStrings::Misc201)});

@@ -1,9 +1,11 @@
 #include "plotscript/PlotScriptWindow.h"
 
+#include "app/FloatingPlacement.h"
 #include "app/MPApplication.h"
 #include "docfiles/DocumentWriters.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWidget.h"
+#include "widgets/FieldKeys.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -151,8 +153,9 @@ bool PlotScriptWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->key() == Qt::Key_A && modifiers == Qt::ControlModifier) {
-            // Claimed from the menus' Select All and the controls' own select-all.
+        // In a text field (the prefix) the key selects the field's text.
+        if (key->key() == Qt::Key_A && modifiers == Qt::ControlModifier && !isFieldEditingKey(watched, *key)) {
+            // Claimed from the menus' Select All and the other controls' own select-all.
             key->accept();
             if (event->type() == QEvent::KeyPress)
                 scriptWidget->doAddGroup();
@@ -185,24 +188,7 @@ void PlotScriptWindow::showEvent(QShowEvent *event)
 
 void PlotScriptWindow::adjustWindowPosition(bool)
 {
-    QWidget *top = getBaseWindowWidget();
-    MPApplication *app = MPApplication::instance();
-    const QRect frame = MPApplication::windowFrameGeometry(top);
-    int paddingX = 0;
-    int paddingY = 0;
-    app->getWindowPadding(paddingX, paddingY);
-    QPoint position = app->getDefaultWindowPositions().plotScriptPosition;
-    QRect area;
-    if (position == QPoint(-1, -1)) {
-        area = app->defaultScreenFrame();
-    } else if (app->isValidWindowPosition(this, position)) {
-        MPApplication::moveWindowFrame(top, position);
-        setPositionPending(false);
-        return;
-    } else {
-        area = app->getScreenFrame(position);
-    }
-    MPApplication::moveWindowFrame(
-        top, QPoint(area.right() - frame.width() - paddingX, area.bottom() - frame.height() - paddingY - 300));
-    setPositionPending(false);
+    // Clear of the Formula Entry window, which has the corner below it.
+    placeFloatingWindow(this, MPApplication::instance()->getDefaultWindowPositions().plotScriptPosition,
+                        FloatingHome::BottomRight, 300);
 }

@@ -170,8 +170,10 @@ void PreferencesContents::apply() const
     a->defaultWindowPositions() = windows;
     a->imageSettings(0) = images[0];
     a->imageSettings(1) = images[1];
-    for (const QString &family : recentFonts)
-        a->AddRecentFont(family, false);
+    // Each family added goes to the front: the stored list, most recent
+    // first, is added from its end so that it comes back in its own order.
+    for (auto family = recentFonts.crbegin(); family != recentFonts.crend(); ++family)
+        a->AddRecentFont(*family, false);
     a->RebuildRecentFontMenu();
     a->tableDefaults() = tableDefaults;
     if (!note.isEmpty())

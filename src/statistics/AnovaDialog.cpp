@@ -363,6 +363,7 @@ void Anova::displayResults()
     cursor.beginEditBlock();
     report->display(cursor, Qt::AlignLeft);
     cursor.endEditBlock();
+    StatsResultText::fitViewToResults(ui->results);
     // The view opens on the titles, not on the last row.
     ui->results->moveCursor(QTextCursor::Start);
 }

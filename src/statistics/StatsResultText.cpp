@@ -8,15 +8,23 @@
 #include "data/window/DataWindow.h"
 
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
 
 namespace StatsResultText {
 
 namespace {
 constexpr double UndefinedAbove = 1.69e308;
+// The width a view was given by its form, below which a fit never goes.
+constexpr char BaseWidthProperty[] = "mpResultsBaseWidth";
 }
 
 QString number(double value, int digits, int notation)
@@ -54,6 +62,24 @@ QTextCharFormat labelFormat(const QTextCharFormat &base, int pointSize)
     font.setPointSize(pointSize);
     format.setFont(font);
     return format;
+}
+
+void fitViewToResults(QTextEdit *view)
+{
+    if (!view)
+        return;
+    if (!view->property(BaseWidthProperty).isValid())
+        view->setProperty(BaseWidthProperty, view->minimumWidth());
+    view->setLineWrapMode(QTextEdit::NoWrap);
+    const int text = int(std::ceil(view->document()->idealWidth()));
+    const int scrollBar = view->verticalScrollBar()->sizeHint().width();
+    int width = text + 2 * view->frameWidth() + scrollBar;
+    // The dialog may grow to the screen's width, beside the rest of its form.
+    if (const QScreen *screen = view->screen()) {
+        const int beside = view->window()->width() - view->width();
+        width = std::min(width, screen->availableGeometry().width() - beside - 40);
+    }
+    view->setMinimumWidth(std::max(width, view->property(BaseWidthProperty).toInt()));
 }
 
 void print(QWidget *parent, const std::function<void(QTextCursor &)> &fill, const PrintDialogHook &hook)

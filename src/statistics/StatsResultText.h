@@ -12,6 +12,7 @@ class DataWindow;
 class QListWidget;
 class QPrinter;
 class QTextCursor;
+class QTextEdit;
 class QWidget;
 
 // What the statistics result views share: the numbers of their tables, the
@@ -35,6 +36,12 @@ QString lineEnd();
 // The format of a result view's cursor: the application's label font at the
 // given size on top of the cursor's own format.
 QTextCharFormat labelFormat(const QTextCharFormat &base, int pointSize);
+
+// Lays a result view's text out unwrapped and widens the view (and so its
+// dialog) to the widest line or table, within the screen, so that no number
+// breaks inside itself. Called after each fill; a narrower result leaves the
+// view as wide as the dialog was made.
+void fitViewToResults(QTextEdit *view);
 
 using PrintDialogHook = std::function<bool(QPrinter &)>;
 // Fills a fresh, never shown document through fill and prints it on a

@@ -220,6 +220,7 @@ void StudentT::displayResults()
     cursor.beginEditBlock();
     TTestText::addResultsToDisplay(results, cursor, Qt::AlignHCenter);
     cursor.endEditBlock();
+    StatsResultText::fitViewToResults(ui->ResultsTextEdit);
     // The view opens on the titles, not on the last row.
     ui->ResultsTextEdit->moveCursor(QTextCursor::Start);
 }

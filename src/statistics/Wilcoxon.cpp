@@ -227,6 +227,7 @@ void Wilcoxon::displayResults()
     cursor.beginEditBlock();
     addResultsToDisplay(cursor, Qt::AlignHCenter);
     cursor.endEditBlock();
+    StatsResultText::fitViewToResults(ui->ResultsTextEdit);
 }
 
 void Wilcoxon::addResultsToDisplay(QTextCursor &cursor, Qt::Alignment tableAlignment)

@@ -301,6 +301,20 @@ bool XDesktop::closeByManager(const DesktopWindow &window) const
     return sent;
 }
 
+bool XDesktop::move(const DesktopWindow &window, const QPoint &clientTopLeft) const
+{
+    if (window.id == 0)
+        return false;
+    return runTool({QStringLiteral("windowmove"), QString::number(window.id), QString::number(clientTopLeft.x()),
+                    QString::number(clientTopLeft.y())});
+}
+
+bool XDesktop::clickAt(const QPoint &point) const
+{
+    return runTool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}) &&
+           runTool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
 bool XDesktop::keys(const QStringList &keys) const
 {
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")};

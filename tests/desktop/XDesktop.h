@@ -47,6 +47,11 @@ public:
     bool activate(const DesktopWindow &window) const;
     bool keys(const QStringList &keys) const;
     bool activeWindowIs(unsigned long id) const;
+    // Moves the window as a drag of its title bar would, by its client
+    // area's top-left corner; where its frame lands is the manager's choice.
+    bool move(const DesktopWindow &window, const QPoint &clientTopLeft) const;
+    // Clicks the first pointer button at a point of the screen.
+    bool clickAt(const QPoint &point) const;
     // Asks the window manager to close the window, as its close button does.
     bool closeByManager(const DesktopWindow &window) const;
 

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -111,7 +112,20 @@ bool shown(PlotWindow *window)
     window->showTheWindow();
     window->raise();
     window->activateWindow();
-    return QTest::qWaitForWindowExposed(window, ReactionTimeout);
+    if (!QTest::qWaitForWindowExposed(window, ReactionTimeout))
+        return false;
+    // Once the manager has framed it the window is placed by its frame, and
+    // may move once more: points are taken from where it then stays.
+    QRect last;
+    const auto settled = [&] {
+        QTest::qWait(150);
+        const QWindow *native = window->windowHandle();
+        const QRect now = native ? native->frameGeometry() : QRect();
+        const bool still = native && !native->frameMargins().isNull() && now == last;
+        last = now;
+        return still;
+    };
+    return waitUntil(settled, ReactionTimeout);
 }
 
 // Clicks the tool's button in the palette; whether the canvas then uses it.

@@ -1,9 +1,13 @@
 // The built program on a real X server with a window manager, driven by keys:
 // where its windows land, what the note does to a window, Escape during a
 // long macro, Select All, an opened workbook's rows, the plot-script
-// window's close and Control-A, and the layout window's first place. Run by run_desktop.sh, which provides the server.
+// window's close and Control-A, Control-A in a text field, the layout window's first place,
+// where the windows come back after a restart and how plot windows cascade. Run by
+// run_desktop.sh, which provides the server.
 
 #include "XDesktop.h"
+#include "docfiles/PlotFile.h"
+#include "plot/canvas/datamouse/DataMouseFixtures.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
@@ -12,6 +16,7 @@
 #include "support/MPTestMain.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -80,6 +85,14 @@ public:
         return process.waitForStarted(StartTimeout);
     }
 
+    // Quits from the given window with the File menu's key, and waits for the program to end.
+    bool quit(const XDesktop &desktop, const DesktopWindow &from)
+    {
+        if (!desktop.activate(from) || !desktop.keys({QStringLiteral("ctrl+q")}))
+            return false;
+        return process.waitForFinished(StartTimeout) && process.exitStatus() == QProcess::NormalExit;
+    }
+
     QString output() { return QString::fromLocal8Bit(process.readAll()); }
     bool isRunning() const { return process.state() == QProcess::Running; }
 
@@ -138,6 +151,8 @@ const QStringList RunMacroKeys = menuKeys(MacrosMenu, 1);
 // Show/Hide Plot Script stands seventh from the end of the Windows menu, the
 // one before Help (disabled entries count too).
 const QStringList PlotScriptKeys = menuKeysFromRight(2, 7);
+// A point inside the plot-script window's prefix field, from its client corner.
+const QPoint PrefixFieldInScript(60, 296);
 
 // The plot-script and layout windows are named after the start-up files they
 // would be saved to.
@@ -455,7 +470,131 @@ private slots:
         QVERIFY2(screen.contains(layout.frame), qPrintable(desktop.describe()));
     }
 
+
+    // The single windows moved by the user, the page layout and the plot
+    // script shown: after Quit and a new start every one comes back with its
+    // outer frame exactly where it was left, and none above the screen's top.
+    void windowsComeBackWhereTheyWereLeft()
+    {
+        Program program;
+        DesktopWindow data, script;
+        QVERIFY2(startWithPlotScript(program, data, script), qPrintable(failure));
+        QVERIFY(desktop.activate(data));
+        QVERIFY(desktop.keys({QStringLiteral("ctrl+l")}));
+        const QRegularExpression formula(QStringLiteral("Formula Entry")), calculator(QStringLiteral("Macro Calculator"));
+        const QList<QRegularExpression> names{formula, calculator, startupFileName(MiscStrings::Misc17),
+                                              startupFileName(MiscStrings::Misc18)};
+        QMap<QString, QRect> shown;
+        QVERIFY2(settledFrames(names, shown), qPrintable(desktop.describe()));
+        // Away from the places the program chose, as a user drags them.
+        QVERIFY(desktop.move(desktop.waitForWindow(formula, ReactionTimeout), QPoint(420, 610)));
+        QVERIFY(desktop.move(desktop.waitForWindow(calculator, ReactionTimeout), QPoint(130, 450)));
+        QMap<QString, QRect> left;
+        QVERIFY2(waitUntil([&] { return settledFrames(names, left) && left != shown; }, ReactionTimeout),
+                 qPrintable(desktop.describe()));
+        QVERIFY(program.quit(desktop, data));
+
+        for (int start = 1; start <= 2; ++start) {
+            QVERIFY2(startWithFirstWindow(program, data), qPrintable(failure));
+            QMap<QString, QRect> back;
+            const auto sameAsLeft = [&] { return settledFrames(names, back) && back == left; };
+            const QString seen = QStringLiteral("start %1: ").arg(start);
+            QVERIFY2(waitUntil(sameAsLeft, ReactionTimeout), qPrintable(seen + desktop.describe()));
+            for (const QRect &frame : qAsConst(back))
+                QVERIFY2(frame.top() >= desktop.screen().top(), qPrintable(seen + desktop.describe()));
+            QVERIFY(program.quit(desktop, data));
+        }
+    }
+
+    // Plot windows opened one after another step down and to the right,
+    // each whole on the screen, the first at the screen's corner plus the
+    // padding.
+    void plotWindowsCascadeOnTheScreen()
+    {
+        QTemporaryDir files;
+        QStringList paths;
+        {
+            installPlotRebuild();
+            installPlotFiles();
+            Sheet sheet(DataMouse::tenRows());
+            for (const char *name : {"first", "second", "third"}) {
+                DataMouse::Window plot(1);
+                addGroup(plot.plot->getPlotSelection(), sheet, {0, 1});
+                QVERIFY(!plot.build());
+                paths << files.filePath(QLatin1String(name) + QLatin1String(".qpc"));
+                QCOMPARE(saveAsBinaryPlot(plot.window, paths.last(), PlotFile::CurrentVersion, true, false), 0);
+            }
+        }
+        Program program;
+        QVERIFY(program.start(paths));
+        const QRect screen = desktop.screen();
+        QVector<DesktopWindow> plots;
+        for (const char *name : {"first", "second", "third"}) {
+            plots << desktop.waitForWindow(QRegularExpression(QLatin1String(name) + QLatin1String("\\*?")), StartTimeout);
+            QVERIFY2(plots.last().id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        }
+        const auto cascaded = [&] {
+            for (DesktopWindow &plot : plots)
+                plot = desktop.find(plot.id);
+            if (plots.first().frame.topLeft() - screen.topLeft() != QPoint(20, 20))
+                return false;
+            for (int i = 1; i < plots.size(); ++i) {
+                if (plots.at(i).frame.topLeft() - plots.at(i - 1).frame.topLeft() != QPoint(20, 24))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY2(waitUntil(cascaded, ReactionTimeout), qPrintable(desktop.describe()));
+        for (const DesktopWindow &plot : qAsConst(plots))
+            QVERIFY2(screen.contains(plot.frame), qPrintable(desktop.describe()));
+    }
+
+    // In the plot-script window's prefix field Control-A selects the
+    // field's text (Control-C then copies all of it) instead of running the
+    // window's Add Group or the menus' Select All.
+    void controlAInATextFieldSelectsItsText()
+    {
+        Program program;
+        DesktopWindow data, script;
+        QVERIFY2(startWithPlotScript(program, data, script), qPrintable(failure));
+        QVERIFY(waitUntil([&] {
+            script = desktop.find(script.id);
+            return script.client.height() > 300;
+        }, ReactionTimeout));
+        const QVector<unsigned long> popupsBefore = desktop.popups();
+        QVERIFY(desktop.activate(script));
+        // The field stands at the window's lower left, above the Add button.
+        QVERIFY(desktop.clickAt(script.client.topLeft() + PrefixFieldInScript));
+        QVERIFY(desktop.keys({QStringLiteral("End"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+        const QString prefix = MPApplication::instance()->getMiscString(MiscStrings::Misc857);
+        QString copied;
+        QVERIFY2(waitUntil([&] { return (copied = desktop.clipboardText(2000)) == prefix; }, ReactionTimeout),
+                 qPrintable(QStringLiteral("copied \"%1\"; %2").arg(copied, desktop.describe())));
+        // No template list came up.
+        for (unsigned long popup : desktop.popups())
+            QVERIFY2(popupsBefore.contains(popup), qPrintable(desktop.describe()));
+    }
+
 private:
+    // The frames of the windows named, once two looks a moment apart agree.
+    bool settledFrames(const QList<QRegularExpression> &names, QMap<QString, QRect> &frames) const
+    {
+        QMap<QString, QRect> before;
+        for (int look = 0; look < 2; ++look) {
+            before = frames;
+            frames.clear();
+            for (const QRegularExpression &name : names) {
+                const DesktopWindow window = desktop.waitForWindow(name, ReactionTimeout);
+                if (window.id == 0 || window.frame == window.client)
+                    return false;
+                frames.insert(name.pattern(), window.frame);
+            }
+            if (look == 0)
+                QThread::msleep(400);
+        }
+        return frames == before;
+    }
+
     // The clipboard's text rows once it holds at least count of them, or
     // what it holds when the wait ends.
     QStringList copiedRows(int count) const

@@ -126,6 +126,38 @@ private slots:
         QCOMPARE(matchSelectedFilter(QStringLiteral("Marigoldplot 4.5 Plot (*.qpc)"), buildSavePlotFilterList()), 9);
     }
 
+    // The save dialog names its entries without their patterns: the whole
+    // entry is found again, and gives the extension a typed name takes.
+    void entryByItsShownName_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("extension");
+        const QVector<QString> data = buildSaveDataFilterList();
+        const QVector<QString> plot = buildSavePlotFilterList();
+        const auto name = [](const QString &entry) { return entry.left(entry.lastIndexOf(QLatin1String(" ("))); };
+        QTest::newRow("data, by its name") << name(data.first()) << data.first() << "qda";
+        QTest::newRow("comma text, whole") << data.at(2) << data.at(2) << "csv";
+        QTest::newRow("plot") << name(plot.first()) << plot.first() << "qpc";
+        QTest::newRow("picture") << name(plot.at(4)) << plot.at(4) << "png";
+        QTest::newRow("an entry of no list") << "Something Else" << "Something Else" << "";
+    }
+
+    void entryByItsShownName()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, entry);
+        QFETCH(QString, extension);
+        const QString filters = mergeFilterList(buildSaveDataFilterList()) + QStringLiteral(";;") +
+                                mergeFilterList(buildSavePlotFilterList());
+        QCOMPARE(filterEntryNamed(filters, shown), entry);
+        QCOMPARE(filterExtension(entry), extension);
+        QCOMPARE(withFilterExtension(QStringLiteral("/d/name"), entry),
+                 extension.isEmpty() ? QStringLiteral("/d/name") : QStringLiteral("/d/name.") + extension);
+        // A typed extension stays, whatever the entry.
+        QCOMPARE(withFilterExtension(QStringLiteral("/d/name.txt"), entry), QStringLiteral("/d/name.txt"));
+    }
+
     void filterStrings_data()
     {
         QTest::addColumn<int>("group");
@@ -173,11 +205,17 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("comma") << "notes.csv" << "Comma Delimited Text (*.csv)"
+        QTest::newRow("comma") << "notes.csv" << "Comma Delimited Text (*.csv)" << "notes.csv"
                                << QByteArray("A,B\n1.5000,\n2.5000,\"x,y\"\n");
-        QTest::newRow("tab, no suffix") << "x" << "Tab Delimited Text (*.txt)" << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
-        QTest::newRow("UTF-16") << "u.txt" << "Unicode UTF-16 (*.txt)"
+        // A typed name without a suffix takes the entry's.
+        QTest::newRow("tab, no suffix") << "x" << "Tab Delimited Text (*.txt)" << "x.txt"
+                                        << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
+        QTest::newRow("comma, no suffix") << "x" << "Comma Delimited Text (*.csv)" << "x.csv"
+                                          << QByteArray("A,B\n1.5000,\n2.5000,\"x,y\"\n");
+        QTest::newRow("no entry, no suffix") << "x" << "" << "x" << QByteArray("A\tB\n1.5000\t\n2.5000\tx,y\n");
+        QTest::newRow("UTF-16") << "u.txt" << "Unicode UTF-16 (*.txt)" << "u.txt"
                                 << QTextCodec::codecForName("UTF-16BE")
                                        ->fromUnicode(QStringLiteral("A\tB\n1.5000\t\n2.5000\tx,y\n"))
                                        .mid(2);
@@ -188,12 +226,14 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, entry);
+        QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         DataWindow *w = smallWindow();
         SaveAnswer answer(dir.filePath(name), entry);
         QVERIFY(!SaveDataAs(w));
-        QByteArray written = fileBytes(dir.filePath(name));
+        QCOMPARE(w->getFilePath(), dir.filePath(file));
+        QByteArray written = fileBytes(dir.filePath(file));
         if (written.startsWith("\xfe\xff"))
             written = written.mid(2);
         QCOMPARE(written, bytes);
@@ -433,6 +473,45 @@ private slots:
         QCOMPARE(dialogs, 1);
         QCOMPARE(DataWindow::m_dataWinCount, before + 1);
         QCOMPARE(messages.texts.size(), 1);
+    }
+
+    void cancelledTextFormatOpensNothing_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("open a text file") << false << QStringLiteral("numbers.txt");
+        QTest::newRow("open a comma file") << false << QStringLiteral("numbers.csv");
+        QTest::newRow("insert into the front window") << true << QStringLiteral("numbers.txt");
+    }
+
+    // Cancel in the text format dialog: no window is left behind, none is
+    // reported and the front window keeps its cells and its unchanged mark.
+    void cancelledTextFormatOpensNothing()
+    {
+        QFETCH(bool, insert);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(name), "1\t2\n3\t4\n");
+        DataWindow *front = smallWindow();
+        front->setWindowChanged(false);
+        const int windows = DataWindow::m_dataWinCount;
+        MessageCatcher messages;
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            ++dialogs;
+            dialog.reject();
+        });
+        const bool failed =
+            insert ? InsertDataFile(dir.filePath(name), true) : OpenAFile(dir.filePath(name), true, false, false);
+        DataDialogRunner::setHook(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(failed);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(DataWindow::m_dataWinCount, windows);
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(!app()->getRecentFiles().isInList(NamePathPair(dir.filePath(name))));
+        QVERIFY(!front->isWindowChanged());
+        QCOMPARE(front->getColumn(0)->getDataValue(1), 2.5);
     }
 
     void mergeDataIntoAnUntitledWindow()

@@ -297,6 +297,61 @@ private slots:
         QCOMPARE(app()->getRecentFiles().isInList(NamePathPair(path)), plot);
     }
 
+    // A name typed without an extension takes the chosen entry's, and the
+    // entry's writer writes it; a name with an extension keeps it.
+    void typedNameTakesTheEntrysExtension_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("image"); // the picture type, -1 for the document itself
+        QTest::newRow("plot") << "plot" << "fig" << buildSavePlotFilterList().first() << "fig.qpc" << -1;
+        QTest::newRow("plot, older version") << "plot" << "fig" << buildSavePlotFilterList().last() << "fig.qpc" << -1;
+        QTest::newRow("plot as a picture") << "plot" << "fig" << "PNG (*.png)" << "fig.png" << int(FileTypes::Png);
+        QTest::newRow("plot, two points in the name")
+            << "plot" << "run.final" << buildSavePlotFilterList().first() << "run.final" << -2;
+        QTest::newRow("layout") << "layout" << "page" << buildSaveLayoutFilterList().first() << "page.qpl" << -1;
+        QTest::newRow("layout as a picture")
+            << "layout" << "page" << buildSaveLayoutFilterList().at(3) << "page.jpeg" << int(FileTypes::Jpeg);
+        QTest::newRow("layout, its own extension")
+            << "layout" << "page.qpl" << buildSaveLayoutFilterList().first() << "page.qpl" << -1;
+        QTest::newRow("plot script") << "script" << "steps" << buildScriptOpenFilterList() << "steps.qsc" << -1;
+    }
+
+    void typedNameTakesTheEntrysExtension()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, entry);
+        QFETCH(QString, written);
+        QFETCH(int, image);
+        QTemporaryDir dir;
+        WindowBase *window = windowOfKind(kind);
+        window->setWindowChanged(true);
+        InstalledWriters writers(false);
+        SaveAnswer answer(dir.filePath(typed), entry);
+        MessageCatcher messages;
+        const bool failed = saveAs(window);
+        if (image == -2) {
+            // An extension of no kind it writes: refused, as before.
+            QVERIFY(failed);
+            QCOMPARE(writers.record.calls, 0);
+            return;
+        }
+        QVERIFY(!failed);
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(writers.record.calls, 1);
+        QCOMPARE(writers.record.path, dir.filePath(written));
+        QVERIFY(QFileInfo::exists(dir.filePath(written)));
+        if (image >= 0) {
+            QCOMPARE(writers.record.type, image);
+        } else {
+            QCOMPARE(window->getFilePath(), dir.filePath(written));
+            QCOMPARE(window->getWindowName(), QFileInfo(typed).completeBaseName());
+        }
+    }
+
     // A picture leaves the window's path and name and the recent files alone.
     void pictureKeepsTheWindowsFile_data()
     {

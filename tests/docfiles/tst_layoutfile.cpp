@@ -153,6 +153,7 @@ private slots:
     void plotCountIsBounded_data();
     void plotCountIsBounded();
     void everyPrefixIsRefused();
+    void openingFailsWithTheMessage_data();
     void openingFailsWithTheMessage();
 
 private:
@@ -482,31 +483,80 @@ void tst_LayoutFile::everyPrefixIsRefused()
     QVERIFY(!user->isWindowChanged());
 }
 
+void tst_LayoutFile::openingFailsWithTheMessage_data()
+{
+    QTest::addColumn<int>("cut");      // bytes cut off the end; -1: the version made unknown
+    QTest::addColumn<bool>("changed"); // the open layout has changes the user kept
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cut in its last plot") << 3 << false << QString();
+    QTest::newRow("cut in its page, with changes kept") << 700 << true << QString();
+    QTest::newRow("only the version") << -2 << false << QString();
+    QTest::newRow("an unknown version") << -1 << false << app()->getErrorString(ErrorStrings::Err20);
+}
+
+// A file that cannot be read is told, and the open layout stays as it was:
+// its page, its name, its changed mark and the plot windows it shows.
 void tst_LayoutFile::openingFailsWithTheMessage()
 {
+    QFETCH(int, cut);
+    QFETCH(bool, changed);
+    QFETCH(QString, message);
     PlotWindow *user = newPlot(QStringLiteral("Mine"));
     layout()->getPlot()->AddPlotToLayout(0);
     const QString file = path(QStringLiteral("cut.qpl"));
     QCOMPARE(saveAsBinaryLayout(layout(), file, MP::LayoutFileV20, true, false), 0);
-    const QByteArray whole = readAll(file);
-    writeAll(file, whole.left(whole.size() - 3));
-    layout()->setWindowTitle(QStringLiteral("Something"));
-    layout()->setWindowChanged(false);
-    MessageCatcher messages;
-    QVERIFY(OpenAFile(file, false, false, false));
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY(messages.texts.first().contains(QStringLiteral("cut.qpl")));
-    QCOMPARE(layout()->getPlot()->countLayoutObjects(), 0);
-    QCOMPARE(layout()->getWindowName(), QStringLiteral("Untitled Layout"));
-    QCOMPARE(plotWindows(), QList<PlotWindow *>({user}));
+    QByteArray bytes = readAll(file);
+    if (cut == -1)
+        bytes[1] = char(21);
+    else if (cut == -2)
+        bytes = bytes.left(2);
+    else
+        bytes.chop(cut);
+    writeAll(file, bytes);
 
-    // An unknown version is told as such.
-    QByteArray future = whole;
-    future[1] = char(21);
-    writeAll(file, future);
-    QVERIFY(OpenAFile(file, false, false, false));
-    QCOMPARE(messages.texts.size(), 2);
-    QCOMPARE(messages.texts.last(), app()->getErrorString(ErrorStrings::Err20));
+    // The open layout: a second object and its own arrangement, under a name.
+    layout()->getPlot()->AddPlotToLayout(-1);
+    layout()->setPlotArrangment(PlotArrangment(3, 2, 10, -5, false));
+    layout()->setWindowTitle(QStringLiteral("Something"));
+    layout()->setWindowChanged(changed);
+    const QString before = path(QStringLiteral("before.qpl"));
+    QCOMPARE(saveAsBinaryLayout(layout(), before, MP::LayoutFileV20, false, false), 0);
+    layout()->setWindowChanged(changed);
+    const QByteArray pageBefore = readAll(before);
+
+    // A changed layout asks first, and the user lets its changes go; the
+    // other boxes are the failure's message.
+    struct Messages {
+        QStringList texts;
+        int questions = 0;
+    } messages;
+    MPApplication::setMessageBoxHook([&messages](QMessageBox &box) {
+        if (box.standardButtons() & QMessageBox::Discard) {
+            ++messages.questions;
+            return int(QMessageBox::Discard);
+        }
+        messages.texts.append(box.text());
+        return int(QMessageBox::Ok);
+    });
+    const bool failed = OpenAFile(file, false, false, false);
+    MPApplication::setMessageBoxHook(nullptr);
+    QVERIFY(failed);
+    QCOMPARE(messages.questions, changed ? 1 : 0);
+    QCOMPARE(messages.texts.size(), 1);
+    if (message.isEmpty())
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("cut.qpl")), qPrintable(messages.texts.first()));
+    else
+        QCOMPARE(messages.texts.first(), message);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(plotWindows(), QList<PlotWindow *>({user}));
+    QCOMPARE(layout()->getWindowName(), QStringLiteral("Something"));
+    QCOMPARE(layout()->isWindowChanged(), changed);
+    QVERIFY(!layout()->getHasFilePath());
+    QCOMPARE(layout()->getPlot()->countLayoutObjects(), 2);
+    QVERIFY(layout()->getPlot()->checkLayoutForMatch(user->getWindowId(), false));
+    const QString after = path(QStringLiteral("after.qpl"));
+    QCOMPARE(saveAsBinaryLayout(layout(), after, MP::LayoutFileV20, false, false), 0);
+    QCOMPARE(firstDifference(readAll(after), pageBefore), -1);
 }
 
 MP_TEST_MAIN(tst_LayoutFile)

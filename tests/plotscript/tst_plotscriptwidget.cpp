@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -149,6 +150,7 @@ private slots:
     void dataComboOffersEachDataGroup();
     void closeHidesAndKeepsTheScript();
     void controlAAddsAGroup();
+    void controlAInThePrefixSelectsItsText();
     void attachedIdGoesWithTheTemplate();
     void saveCancelledTwiceKeepsTheWindow();
     void plotLimitKeepsTheTemplate();
@@ -462,6 +464,21 @@ void tst_PlotScriptWidget::controlAAddsAGroup()
     // Another key with Control is the list's own.
     QTest::keyClick(list, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(dialog.asked, 1);
+}
+
+void tst_PlotScriptWidget::controlAInThePrefixSelectsItsText()
+{
+    Sheet sheet(columns(3, 5));
+    setScript(lineScript(sheet, 1));
+    SelectionDialog dialog;
+    dialog.answer = [&](PlotSelection &s) { s = selectionOf(sheet, {0, 2}); };
+    QLineEdit *prefix = scriptWidget()->getForm()->prefixEditor;
+    prefix->setText(QStringLiteral("Run"));
+    prefix->deselect();
+    QTest::keyClick(prefix, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(dialog.asked, 0);
+    QCOMPARE(prefix->selectedText(), QStringLiteral("Run"));
+    QCOMPARE(scriptWidget()->getScriptData().groups.size(), 1);
 }
 
 void tst_PlotScriptWidget::attachedIdGoesWithTheTemplate()

@@ -261,8 +261,8 @@ void ColumnFormat::adjustWindowPosition(bool)
     DataWindow *data = frontDataWindow();
     if (!app || !data)
         return;
-    const QRect palette = frameGeometry();
-    const QRect front = data->getBaseWindowWidget()->frameGeometry();
+    const QRect palette = MPApplication::windowFrameGeometry(this);
+    const QRect front = MPApplication::windowFrameGeometry(data->getBaseWindowWidget());
     const QRect screen = app->getScreenFrameFromWidget(data);
     int padding = 0, vertical = 0;
     app->getWindowPadding(padding, vertical);

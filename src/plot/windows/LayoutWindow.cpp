@@ -1,5 +1,6 @@
 #include "plot/windows/LayoutWindow.h"
 
+#include "app/FramePlacement.h"
 #include "app/MPApplication.h"
 #include "app/PlotLayoutDefaults.h"
 #include "app/DataDialogRunner.h"
@@ -35,6 +36,7 @@ void LayoutWindow::adjustWindowPosition(bool)
     if (!top || !app)
         return;
     setPositionPending(false);
+    const QSize frame = MPApplication::windowFrameGeometry(top).size();
     QPoint p = app->getDefaultWindowPositions().layoutPosition;
     if (p == QPoint(-1, -1)) {
         int px = 0;
@@ -42,9 +44,11 @@ void LayoutWindow::adjustWindowPosition(bool)
         app->getWindowPadding(px, py);
         p = app->defaultScreenFrame().topLeft() + QPoint(px, py);
     } else if (!app->isValidWindowPosition(this, p)) {
-        p = keptOnScreen(p, MPApplication::windowFrameGeometry(top).size(), true);
+        p = keptOnScreen(p, frame, true);
     }
-    MPApplication::moveWindowFrame(top, p);
+    // By the outer frame, placed again once the manager has framed it, so
+    // that the page comes back where it was left.
+    placeWindowFrame(top, QRect(p, frame), FrameAnchor::TopLeft);
 }
 
 void LayoutWindow::setSaveHooks(SaveHooks hooks)

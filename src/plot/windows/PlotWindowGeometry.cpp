@@ -1,5 +1,6 @@
 #include "plot/windows/PlotWindow.h"
 
+#include "app/FramePlacement.h"
 #include "app/MPApplication.h"
 #include "plot/windows/PlotToolPanel.h"
 #include "widgets/tools/PlotWindowBars.h"
@@ -156,10 +157,11 @@ void PlotWindow::adjustWindowPosition(bool resetPosition)
     MPApplication *app = MPApplication::instance();
     if (!top || !app)
         return;
-    const QRect frame = top->frameGeometry();
+    setPositionPending(false);
+    const QRect frame = MPApplication::windowFrameGeometry(top);
     if (resetPosition)
         m_initWindowPosition = true;
-    QPoint p = m_lastWindowPosition;
+    QPoint p;
     if (m_initWindowPosition) {
         m_initWindowPosition = false;
         int h = 0;
@@ -167,9 +169,16 @@ void PlotWindow::adjustWindowPosition(bool resetPosition)
         app->getWindowPadding(h, v);
         p = app->defaultScreenFrame().topLeft() + QPoint(h, v);
     } else {
-        p = keptOnScreen(p, frame.size(), false);
+        // Each new plot window one step down and to the right of the plot
+        // window that was placed or moved last, so that none hides another.
+        int oh = 0;
+        int ov = 0;
+        app->getWindowOffsets(oh, ov);
+        p = keptOnScreen(m_lastWindowPosition + QPoint(oh, ov), frame.size(), false);
     }
-    top->move(p);
+    // The frame is placed, and placed again once the manager has framed it.
+    placeWindowFrame(top, QRect(p, frame.size()), FrameAnchor::TopLeft);
+    m_lastWindowPosition = p;
 }
 
 QPoint PlotWindow::keptOnScreen(QPoint p, const QSize &frame, bool endAtRightEdge)
@@ -205,7 +214,7 @@ void PlotWindow::receiveWindowPositionMove()
     if (notYetShown)
         return;
     if (QWidget *top = window())
-        m_lastWindowPosition = top->pos();
+        m_lastWindowPosition = MPApplication::windowFrameGeometry(top).topLeft();
 }
 
 void PlotWindow::moveEvent(QMoveEvent *event)

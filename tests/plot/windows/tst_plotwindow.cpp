@@ -413,28 +413,29 @@ void tst_PlotWindow::placementCascades()
     first->resize(300, 200);
     QCOMPARE(first->pos(), screen.topLeft() + QPoint(h, v));
 
-    // The next window starts where the one that moved last is.
+    // The next window starts one offset step below and right of the one
+    // that moved last, so that it does not hide it.
     PlotWindow *second = newPlot();
     second->resize(300, 200);
     first->move(screen.topLeft() + QPoint(150, 120));
     QTRY_COMPARE(PlotWindow::m_lastWindowPosition, screen.topLeft() + QPoint(150, 120));
     second->adjustWindowPosition(false);
-    QCOMPARE(second->pos(), screen.topLeft() + QPoint(150, 120));
+    QCOMPARE(second->pos(), screen.topLeft() + QPoint(150 + oh, 120 + ov));
 
     // Off the bottom right: back to the top, and to the left by the offset.
     second->move(screen.topLeft() + QPoint(screen.width() - 100, screen.height() - 50));
     QTRY_COMPARE(PlotWindow::m_lastWindowPosition,
                  screen.topLeft() + QPoint(screen.width() - 100, screen.height() - 50));
+    // (Placed when it is first shown.)
     PlotWindow *third = newPlot();
-    third->resize(300, 200);
-    third->adjustWindowPosition(false);
     QCOMPARE(third->pos(), QPoint(screen.left() + oh, screen.top() + v));
+    third->resize(300, 200);
 
     // Left of the screen: against the right edge, less the offset.
     PlotWindow::m_lastWindowPosition = QPoint(screen.left() - 40, screen.top() + 30);
     third->adjustWindowPosition(false);
     QCOMPARE(third->pos(), QPoint(screen.left() + screen.width() - third->frameGeometry().width() - oh,
-                                  screen.top() + 30));
+                                  screen.top() + 30 + ov));
 
     // A reset starts from the default position again.
     third->adjustWindowPosition(true);

@@ -175,8 +175,8 @@ private slots:
         disturbKeptSettings();
         QVERIFY(!OpenMPPreferencesFile(path, true));
         QVERIFY(messages.isEmpty());
-        // The read puts the stored fonts in front in reverse order (a test of its own covers that).
-        QCOMPARE(app()->getRecentFonts().mid(0, 2), (QStringList{QStringLiteral("Font B"), QStringLiteral("Font A")}));
+        // The read puts the stored fonts in front in their order (a test of its own covers that).
+        QCOMPARE(app()->getRecentFonts().mid(0, 2), (QStringList{QStringLiteral("Font A"), QStringLiteral("Font B")}));
         app()->getRecentFonts() = QStringList{QStringLiteral("Font A"), QStringLiteral("Font B")};
         const QString again = dir.filePath(QStringLiteral("again.qprf"));
         QCOMPARE(firstDifference(savedBytes(again), first), QString());
@@ -291,14 +291,33 @@ private slots:
         QCOMPARE(app()->getNoteText(), QStringLiteral("a note\nof two lines"));
     }
 
-    void recentFontsComeBackReversed()
+    void recentFontsComeBackInTheirOrder_data()
     {
-        app()->getRecentFonts() = QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("in front of the fonts of this run")
+            << QStringList{"A", "B", "C"} << QStringList{"Z"} << QStringList{"A", "B", "C", "Z"};
+        QTest::newRow("one of them already listed")
+            << QStringList{"A", "B", "C"} << QStringList{"B", "Z"} << QStringList{"A", "B", "C", "Z"};
+        QTest::newRow("the most recent first, every start")
+            << QStringList{"C", "A", "B"} << QStringList{"A", "B", "C"} << QStringList{"C", "A", "B"};
+    }
+
+    void recentFontsComeBackInTheirOrder()
+    {
+        QFETCH(QStringList, saved);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        app()->getRecentFonts() = saved;
         QVERIFY(!savedBytes(path).isEmpty());
-        app()->getRecentFonts() = QStringList{QStringLiteral("Z")};
+        app()->getRecentFonts() = before;
         QVERIFY(!OpenMPPreferencesFile(path, false));
-        QCOMPARE(app()->getRecentFonts().mid(0, 4),
-                 (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("Z")}));
+        QCOMPARE(app()->getRecentFonts(), after);
+        // A second round trip changes nothing more.
+        QVERIFY(!savedBytes(path).isEmpty());
+        QVERIFY(!OpenMPPreferencesFile(path, false));
+        QCOMPARE(app()->getRecentFonts(), after);
     }
 
     void anEmptyNoteKeepsTheNote()

@@ -17,8 +17,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 using namespace StatsFixtures;
 
@@ -45,6 +49,8 @@ private slots:
     void engineMessageLeavesViewEmpty();
     void okStoresCancelKeeps();
     void dataMenuOpensTheDialog();
+    void numbersStayOnOneLine_data();
+    void numbersStayOnOneLine();
     void picture();
 
 private:
@@ -426,6 +432,87 @@ void TestTTestDialog::dataMenuOpensTheDialog()
     doStudentT(sheet->get());
     QCOMPARE(seen, QString("Student t Test"));
     QCOMPARE(shared.testType, type);
+}
+
+namespace {
+// The text of every block of the view that its layout breaks over lines.
+QStringList brokenBlocks(QTextEdit *view)
+{
+    QStringList broken;
+    QTextDocument *document = view->document();
+    document->idealWidth(); // lays the document out
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.layout() && block.layout()->lineCount() > 1)
+            broken << block.text();
+    }
+    return broken;
+}
+
+template <class Dialog> void pressCalculate(Dialog &dialog, int group1, int group2)
+{
+    const auto choose = [&dialog](int row) {
+        QListWidget *list = dialog.form().VarGroupList;
+        list->setCurrentRow(row);
+        list->item(row)->setSelected(true);
+    };
+    choose(group1);
+    dialog.form().G1Button->click();
+    if (group2 >= 0) {
+        choose(group2);
+        dialog.form().G2Button->click();
+    }
+    dialog.form().CalculateButton->click();
+}
+} // namespace
+
+void TestTTestDialog::numbersStayOnOneLine_data()
+{
+    QTest::addColumn<bool>("wilcoxon");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("group2");
+    QTest::newRow("t test, paired") << false << int(TTestResults::Paired) << 1;
+    QTest::newRow("t test, unequal variance") << false << int(TTestResults::UnpairedUnequal) << 1;
+    QTest::newRow("t test, single group") << false << int(TTestResults::SingleGroup) << -1;
+    QTest::newRow("rank test, paired") << true << int(TTestResults::Paired) << 1;
+    QTest::newRow("rank test, unpaired") << true << int(TTestResults::Unpaired) << 1;
+}
+
+// Six-digit results in a view as narrow as the form makes it: each number,
+// title and label keeps to one line, the view grown to hold them.
+void TestTTestDialog::numbersStayOnOneLine()
+{
+    QFETCH(bool, wilcoxon);
+    QFETCH(int, type);
+    QFETCH(int, group2);
+    settings.testType = type;
+    settings.showGroupStatistics = true;
+    std::unique_ptr<QDialog> dialog;
+    QTextEdit *view = nullptr;
+    if (wilcoxon) {
+        auto *rank = new Wilcoxon(sheet->get(), settings, nullptr);
+        dialog.reset(rank);
+        rank->show();
+        pressCalculate(*rank, 0, group2);
+        view = rank->form().ResultsTextEdit;
+    } else {
+        auto *t = new StudentT(sheet->get(), settings, nullptr);
+        dialog.reset(t);
+        t->show();
+        pressCalculate(*t, 0, group2);
+        view = t->form().ResultsTextEdit;
+    }
+    QVERIFY(!view->toPlainText().trimmed().isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QStringList broken = brokenBlocks(view);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1String(" | "))));
+    // The whole text fits the view's width, with no sideways scrolling,
+    // unless the dialog has grown as wide as the screen lets it.
+    const int screenWidth = dialog->screen()->availableGeometry().width();
+    QVERIFY2(view->document()->idealWidth() <= view->viewport()->width() || dialog->width() >= screenWidth - 40,
+             qPrintable(QString("%1 > %2 in a dialog %3 wide")
+                            .arg(view->document()->idealWidth())
+                            .arg(view->viewport()->width())
+                            .arg(dialog->width())));
 }
 
 void TestTTestDialog::picture()
