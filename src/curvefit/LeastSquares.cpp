@@ -73,6 +73,99 @@ bool hasDistinctX(const QVector<DataPair> &pairs, int wanted)
     return false;
 }
 
+// The triangle of a Householder QR of [design | y], built a block of rows
+// at a time: each block is stacked under the triangle so far and reduced
+// into it, which is the same factorisation as one over all rows at once.
+class StreamingQR
+{
+public:
+    enum { Block = 128 };
+
+    explicit StreamingQR(int unknowns) : m(unknowns) {}
+
+    // Row r of the present block: its m design values and its y.
+    double *cell(int column, int r) { return block[column] + r; }
+
+    // Reduces the first `rows` rows of the block into the triangle.
+    void reduce(int rows)
+    {
+        for (int k = 0; k < m; ++k) {
+            double *vk = block[k];
+            double squares = triangle[k][k] * triangle[k][k];
+            for (int r = 0; r < rows; ++r)
+                squares += vk[r] * vk[r];
+            if (squares == 0.0)
+                continue;
+            const double norm = std::sqrt(squares);
+            const double diagonal = triangle[k][k];
+            const double alpha = diagonal > 0 ? -norm : norm;
+            const double v0 = diagonal - alpha;
+            const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
+            for (int j = k + 1; j <= m; ++j) {
+                double *wj = block[j];
+                double dot = v0 * triangle[k][j];
+                for (int r = 0; r < rows; ++r)
+                    dot += vk[r] * wj[r];
+                const double f = 2.0 * dot / vtv;
+                triangle[k][j] -= f * v0;
+                for (int r = 0; r < rows; ++r)
+                    wj[r] -= f * vk[r];
+            }
+            triangle[k][k] = alpha;
+        }
+    }
+
+    // Back substitution; true when the design's rank is short of m.
+    bool solve(double *coefficients) const
+    {
+        double largest = 0.0;
+        for (int k = 0; k < m; ++k)
+            largest = std::max(largest, std::fabs(triangle[k][k]));
+        for (int k = 0; k < m; ++k)
+            if (!(std::fabs(triangle[k][k]) > 1e-13 * largest))
+                return true;
+        for (int k = m - 1; k >= 0; --k) {
+            double sum = triangle[k][m];
+            for (int j = k + 1; j < m; ++j)
+                sum -= triangle[k][j] * coefficients[j];
+            coefficients[k] = sum / triangle[k][k];
+            if (!std::isfinite(coefficients[k]))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m;
+    double triangle[MaxPolynomialOrder + 2][MaxPolynomialOrder + 2] = {};
+    double block[MaxPolynomialOrder + 2][Block];
+};
+
+// Coefficients of the powers of t = (x - centre) / scale fitted to y - meanY.
+bool powerLeastSquares(const QVector<DataPair> &pairs, int order, double centre, double scale, double meanY,
+                       double *coefficients)
+{
+    const int m = order + 1;
+    StreamingQR qr(m);
+    const int n = pairs.size();
+    const DataPair *data = pairs.constData();
+    for (int first = 0; first < n; first += StreamingQR::Block) {
+        const int rows = std::min(int(StreamingQR::Block), n - first);
+        for (int r = 0; r < rows; ++r) {
+            const DataPair &p = data[first + r];
+            const double t = (p.x - centre) / scale;
+            double power = 1.0;
+            for (int k = 0; k < m; ++k) {
+                *qr.cell(k, r) = power;
+                power *= t;
+            }
+            *qr.cell(m, r) = p.y - meanY;
+        }
+        qr.reduce(rows);
+    }
+    return qr.solve(coefficients);
+}
+
 } // namespace
 
 bool simpleLinearFit(const QVector<DataPair> &pairs, QVector<double> &coefficients)
@@ -138,48 +231,14 @@ bool polyFit(const QVector<DataPair> &pairs, QVector<double> &coefficients, int 
     const double scale = xMax / 2 - xMin / 2;
     const double meanY = sumY / n;
 
-    double powerSums[2 * MaxPolynomialOrder + 1] = {};
-    double rhs[MaxPolynomialOrder + 1] = {};
-    const int lastPower = 2 * order;
-    for (const DataPair &p : pairs) {
-        const double t = (p.x - centre) / scale;
-        const double y = p.y - meanY;
-        double power = 1;
-        for (int k = 0; k <= order; ++k) {
-            powerSums[k] += power;
-            rhs[k] += y * power;
-            power *= t;
-        }
-        for (int k = m; k <= lastPower; ++k) {
-            powerSums[k] += power;
-            power *= t;
-        }
-    }
-    double matrix[(MaxPolynomialOrder + 1) * (MaxPolynomialOrder + 1)];
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j)
-            matrix[i * m + j] = powerSums[i + j];
-
-    LU_Solve solver;
-    if (solver.decompose(matrix, static_cast<qint16>(m)))
+    // Least squares by Householder QR of the design in t = (x - centre) /
+    // scale, t in [-1, 1], with y about its mean: the normal equations square
+    // the condition of the powers and lose twice the digits. The rows stream
+    // through in blocks stacked under the triangle so far, so the design is
+    // never held whole.
+    double at[MaxPolynomialOrder + 1];
+    if (powerLeastSquares(pairs, order, centre, scale, meanY, at))
         return true;
-    double a[MaxPolynomialOrder + 1];
-    solver.solve(a, rhs, static_cast<qint16>(m));
-
-    // One refinement step against the same equations, its residual in long
-    // double.
-    double residual[MaxPolynomialOrder + 1];
-    for (int i = 0; i < m; ++i) {
-        long double r = rhs[i];
-        for (int j = 0; j < m; ++j)
-            r -= static_cast<long double>(matrix[i * m + j]) * a[j];
-        residual[i] = static_cast<double>(r);
-    }
-    double correction[MaxPolynomialOrder + 1];
-    solver.solve(correction, residual, static_cast<qint16>(m));
-    long double at[MaxPolynomialOrder + 1];
-    for (int i = 0; i < m; ++i)
-        at[i] = static_cast<long double>(a[i]) + correction[i];
 
     // Back to powers of x: Horner's scheme on polynomials, t = u·x + v.
     const long double u = 1.0L / scale;

@@ -376,7 +376,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, kind);
         QFETCH(int, order);
-        QFile in(QStringLiteral(MP_TEST_DATA_DIR "/../curvefit/data/strd/") + file);
+        QFile in(QStringLiteral(MP_TEST_DATA_DIR "/strd/linear/") + file);
         QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(in.fileName()));
         QVector<double> x, y;
         bool data = false;

@@ -9,7 +9,7 @@
 using namespace StatsFixtures;
 
 // Accuracy against NIST's Statistical Reference Datasets (certified values in
-// the files, copied unchanged into tests/statistics/data/strd/). Each value's
+// the files, copied unchanged into tests/data/strd/). Each value's
 // log relative error (correct significant digits) is printed and checked.
 class TestNist : public QObject
 {
@@ -25,7 +25,7 @@ namespace {
 
 QStringList lines(const QString &name)
 {
-    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/../statistics/data/strd/") + name);
+    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/strd/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList out;
@@ -87,7 +87,7 @@ void TestNist::univariate_data()
 {
     QTest::addColumn<QString>("file");
     for (const char *name : {"Lew.dat", "Michelso.dat", "NumAcc1.dat", "NumAcc2.dat", "PiDigits.dat"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::newRow(name) << QStringLiteral("univariate/") + QString::fromLatin1(name);
 }
 
 void TestNist::univariate()
@@ -116,11 +116,11 @@ void TestNist::oneWayAnova_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<double>("target");
-    QTest::newRow("SiRstv, lower") << "SiRstv.dat" << 10.0;
-    QTest::newRow("SmLs02, lower") << "SmLs02.dat" << 10.0;
-    QTest::newRow("SmLs04, average") << "SmLs04.dat" << 7.0;
-    QTest::newRow("SmLs06, average") << "SmLs06.dat" << 7.0;
-    QTest::newRow("SmLs07, higher") << "SmLs07.dat" << 3.0;
+    QTest::newRow("SiRstv, lower") << "anova/SiRstv.dat" << 10.0;
+    QTest::newRow("SmLs02, lower") << "anova/SmLs02.dat" << 10.0;
+    QTest::newRow("SmLs04, average") << "anova/SmLs04.dat" << 7.0;
+    QTest::newRow("SmLs06, average") << "anova/SmLs06.dat" << 7.0;
+    QTest::newRow("SmLs07, higher") << "anova/SmLs07.dat" << 3.0;
 }
 
 void TestNist::oneWayAnova()
