@@ -1,11 +1,13 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
+#include "formula/numerics/CompensatedSum.h"
 #include "formula/numerics/Distributions.h"
 #include "statistics/AnovaCommon.h"
 #include "statistics/RankTests.h"
 #include "statistics/StatsValues.h"
 #include "statistics/TTest.h"
 
+#include <algorithm>
 #include <cmath>
 
 using MPStats::finiteOrMarker;
@@ -163,7 +165,7 @@ bool CallOneWay(AnovaResults &results, QVector<int> columns)
 void ComputeOneWay(AnovaResults &results)
 {
     const int k = results.numLevelsA;
-    // Every sum runs about the first value, so digits that all values share
+    // The means run about the first value, so digits that all values share
     // never enter the squares.
     double origin = 0.0;
     for (int i = 0; i < k; ++i)
@@ -171,30 +173,36 @@ void ComputeOneWay(AnovaResults &results)
             origin = results.getCellData(i, 0, 0);
             break;
         }
-    double total = 0.0, count = 0.0;
+    // One pass over each group: compensated sums of the values and their
+    // squares about the group's first value, whose difference from the mean
+    // is of the size of the spread, so the within sum of squares loses no
+    // digit to the offset and none to the length of the sums.
+    CompensatedSum total;
+    double count = 0.0, ssError = 0.0;
     QVector<double> shiftedMeans(k, 0.0);
     for (int i = 0; i < k; ++i) {
         const int n = results.getNumInCell(i, 0);
+        if (n == 0)
+            continue;
         const double *x = results.cellValues(i, 0);
-        double sum = 0.0;
-        for (int j = 0; j < n; ++j)
-            sum += x[j] - origin;
-        total += sum;
-        count += n;
-        shiftedMeans[i] = n > 0 ? sum / n : 0.0;
-    }
-    const double grand = count > 0 ? total / count : 0.0;
-    double ssTotal = 0.0, ssA = 0.0, ssError = 0.0;
-    for (int i = 0; i < k; ++i) {
-        const int n = results.getNumInCell(i, 0);
-        const double *x = results.cellValues(i, 0);
+        const double first = x[0];
+        CompensatedSum sum, squares;
         for (int j = 0; j < n; ++j) {
-            const double d = x[j] - origin;
-            ssTotal += (d - grand) * (d - grand);
-            ssError += (d - shiftedMeans[i]) * (d - shiftedMeans[i]);
+            const double d = x[j] - first;
+            sum.add(d);
+            squares.add(d * d);
         }
-        ssA += n * (shiftedMeans[i] - grand) * (shiftedMeans[i] - grand);
+        const double s1 = sum.value();
+        ssError += std::max(0.0, squares.value() - s1 * (s1 / n));
+        shiftedMeans[i] = (first - origin) + s1 / n;
+        total.add((first - origin) * n + s1);
+        count += n;
     }
+    const double grand = count > 0 ? total.value() / count : 0.0;
+    double ssA = 0.0;
+    for (int i = 0; i < k; ++i)
+        ssA += results.getNumInCell(i, 0) * (shiftedMeans[i] - grand) * (shiftedMeans[i] - grand);
+    const double ssTotal = ssA + ssError;
     const double dfTotal = count - 1;
     const double dfA = k - 1;
     double dfError = count - k;
