@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 double definedOrMarker(double v)
 {
@@ -76,42 +77,28 @@ bool hasDistinctX(const QVector<DataPair> &pairs, int wanted)
 // The triangle of a Householder QR of [design | y], built a block of rows
 // at a time: each block is stacked under the triangle so far and reduced
 // into it, which is the same factorisation as one over all rows at once.
+// The block is stored row by row, so that the dot products of a reflector
+// with every later column run side by side over one row.
 class StreamingQR
 {
 public:
-    enum { Block = 128 };
+    enum { Block = 256, Width = 12 };
 
     explicit StreamingQR(int unknowns) : m(unknowns) {}
 
-    // Row r of the present block: its m design values and its y.
-    double *cell(int column, int r) { return block[column] + r; }
+    // Row r of the present block: its m design values, then its y.
+    double *row(int r) { return block[r]; }
 
     // Reduces the first `rows` rows of the block into the triangle.
     void reduce(int rows)
     {
-        for (int k = 0; k < m; ++k) {
-            double *vk = block[k];
-            double squares = triangle[k][k] * triangle[k][k];
-            for (int r = 0; r < rows; ++r)
-                squares += vk[r] * vk[r];
-            if (squares == 0.0)
-                continue;
-            const double norm = std::sqrt(squares);
-            const double diagonal = triangle[k][k];
-            const double alpha = diagonal > 0 ? -norm : norm;
-            const double v0 = diagonal - alpha;
-            const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
-            for (int j = k + 1; j <= m; ++j) {
-                double *wj = block[j];
-                double dot = v0 * triangle[k][j];
-                for (int r = 0; r < rows; ++r)
-                    dot += vk[r] * wj[r];
-                const double f = 2.0 * dot / vtv;
-                triangle[k][j] -= f * v0;
-                for (int r = 0; r < rows; ++r)
-                    wj[r] -= f * vk[r];
-            }
-            triangle[k][k] = alpha;
+        // Pairs of lanes enough for the m columns and y.
+        switch ((m + 2) / 2) {
+        case 2: reduceFixed<2>(rows); break;
+        case 3: reduceFixed<3>(rows); break;
+        case 4: reduceFixed<4>(rows); break;
+        case 5: reduceFixed<5>(rows); break;
+        default: reduceFixed<6>(rows); break;
         }
     }
 
@@ -136,9 +123,72 @@ public:
     }
 
 private:
+    // Two doubles side by side, as the processor adds and multiplies them.
+    typedef double Pair __attribute__((vector_size(16)));
+
+    static Pair load(const double *at)
+    {
+        Pair p;
+        std::memcpy(&p, at, sizeof p);
+        return p;
+    }
+    static void store(double *at, Pair p) { std::memcpy(at, &p, sizeof p); }
+
+    // The reduction with the row handled as V pairs of columns (the lanes
+    // past y hold zeros and stay so): every reflector's dot products with
+    // the later columns, and its update of them, two columns at a time;
+    // the pairs left of the reflector's own column are done with.
+    template <int V>
+    void reduceFixed(int rows)
+    {
+        // The squares of the next column come with the update of this one.
+        double next = 0.0;
+        for (int r = 0; r < rows; ++r)
+            next += block[r][0] * block[r][0];
+        for (int k = 0; k < m; ++k) {
+            const double squares = triangle[k][k] * triangle[k][k] + next;
+            next = 0.0;
+            if (squares == 0.0) {
+                for (int r = 0; r < rows; ++r)
+                    next += block[r][k + 1] * block[r][k + 1];
+                continue;
+            }
+            const double norm = std::sqrt(squares);
+            const double diagonal = triangle[k][k];
+            const double alpha = diagonal > 0 ? -norm : norm;
+            const double v0 = diagonal - alpha;
+            const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
+            Pair dots[V] = {};
+            for (int r = 0; r < rows; ++r) {
+                const double *w = block[r];
+                const Pair v = {w[k], w[k]};
+#pragma GCC unroll 6
+                for (int i = k / 2; i < V; ++i)
+                    dots[i] += v * load(w + 2 * i);
+            }
+            double f[2 * V] = {};
+            for (int j = k + 1; j <= m; ++j) {
+                f[j] = 2.0 * (dots[j / 2][j % 2] + v0 * triangle[k][j]) / vtv;
+                triangle[k][j] -= f[j] * v0;
+            }
+            Pair fs[V];
+            for (int i = 0; i < V; ++i)
+                fs[i] = load(f + 2 * i);
+            for (int r = 0; r < rows; ++r) {
+                double *w = block[r];
+                const Pair v = {w[k], w[k]};
+#pragma GCC unroll 6
+                for (int i = k / 2; i < V; ++i)
+                    store(w + 2 * i, load(w + 2 * i) - fs[i] * v);
+                next += w[k + 1] * w[k + 1];
+            }
+            triangle[k][k] = alpha;
+        }
+    }
+
     int m;
-    double triangle[MaxPolynomialOrder + 2][MaxPolynomialOrder + 2] = {};
-    double block[MaxPolynomialOrder + 2][Block];
+    double triangle[Width][Width] = {};
+    double block[Block][Width];
 };
 
 // Coefficients of the powers of t = (x - centre) / scale fitted to y - meanY.
@@ -154,12 +204,15 @@ bool powerLeastSquares(const QVector<DataPair> &pairs, int order, double centre,
         for (int r = 0; r < rows; ++r) {
             const DataPair &p = data[first + r];
             const double t = (p.x - centre) / scale;
+            double *cells = qr.row(r);
             double power = 1.0;
             for (int k = 0; k < m; ++k) {
-                *qr.cell(k, r) = power;
+                cells[k] = power;
                 power *= t;
             }
-            *qr.cell(m, r) = p.y - meanY;
+            cells[m] = p.y - meanY;
+            for (int k = m + 1; k < StreamingQR::Width; ++k)
+                cells[k] = 0.0;
         }
         qr.reduce(rows);
     }
