@@ -75,40 +75,59 @@ DataWindow &factorWindow()
     return *w;
 }
 
-// Three double columns of 333,333 normal values (means 0, 0.01 and 0.02),
-// the data of oneway_scipy.py; and one column of 1,000,000.
+// Double columns of normal values, column c with mean base + c * step.
+DataWindow *normalColumns(int columns, int rows, unsigned seed, double base, double sd, double step)
+{
+    auto *made = new DataWindow(columns, rows, nullptr);
+    DataWindowNoUndo off(made);
+    std::mt19937_64 gen(seed);
+    std::normal_distribution<double> normal(base, sd);
+    for (int c = 0; c < columns; ++c) {
+        made->changeDataTypeCmd(c, MP::DoubleType, false);
+        for (int r = 0; r < rows; ++r)
+            made->setDataValueFM(r, c, normal(gen) + c * step);
+    }
+    return made;
+}
+
+// Three columns of 333,333 (means 0, 0.01 and 0.02), the data of
+// oneway_scipy.py; and one column of 1,000,000.
 DataWindow &threeGroupsWindow()
 {
-    static DataWindow *w = [] {
-        constexpr int rows = 333333;
-        auto *made = new DataWindow(3, rows, nullptr);
-        DataWindowNoUndo off(made);
-        std::mt19937_64 gen(11);
-        std::normal_distribution<double> normal(0, 1);
-        for (int c = 0; c < 3; ++c) {
-            made->changeDataTypeCmd(c, MP::DoubleType, false);
-            for (int r = 0; r < rows; ++r)
-                made->setDataValueFM(r, c, normal(gen) + c * 0.01);
-        }
-        return made;
-    }();
+    static DataWindow *w = normalColumns(3, 333333, 11, 0, 1, 0.01);
     return *w;
 }
 
 DataWindow &millionWindow()
 {
-    static DataWindow *w = [] {
-        auto *made = new DataWindow(1, BigRows, nullptr);
-        DataWindowNoUndo off(made);
-        std::mt19937_64 gen(13);
-        std::normal_distribution<double> normal(1000, 10);
-        made->changeDataTypeCmd(0, MP::DoubleType, false);
-        for (int r = 0; r < BigRows; ++r)
-            made->setDataValueFM(r, 0, normal(gen));
-        return made;
-    }();
+    static DataWindow *w = normalColumns(1, BigRows, 13, 1000, 10, 0);
     return *w;
 }
+
+// A run that stops at a message has measured nothing: the message is
+// answered at once and the benchmark reports it instead of a figure.
+class MessageWatch
+{
+public:
+    MessageWatch()
+    {
+        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
+            text = box.text().toStdString();
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~MessageWatch() { MPApplication::setMessageBoxHook(nullptr); }
+    bool stopped(benchmark::State &state) const
+    {
+        if (text.empty())
+            return false;
+        state.SkipWithError(text.c_str());
+        return true;
+    }
+
+private:
+    std::string text;
+};
 
 // The ANOVA dialog's one-way run on a column per group.
 void OneWayColumns(benchmark::State &state)
@@ -163,30 +182,6 @@ void SummaryTable1MReference(benchmark::State &state)
     }
 }
 
-// A run that stops at a message has measured nothing: the message is
-// answered at once and the benchmark reports it instead of a figure.
-class MessageWatch
-{
-public:
-    MessageWatch()
-    {
-        MPApplication::setMessageBoxHook([this](QMessageBox &box) {
-            text = box.text().toStdString();
-            return int(QMessageBox::Ok);
-        });
-    }
-    ~MessageWatch() { MPApplication::setMessageBoxHook(nullptr); }
-    bool stopped(benchmark::State &state) const
-    {
-        if (text.empty())
-            return false;
-        state.SkipWithError(text.c_str());
-        return true;
-    }
-
-private:
-    std::string text;
-};
 
 QVector<double> allValues(const DataWindow &w, int columns)
 {

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # The peer of OneWayColumns: scipy.stats.f_oneway on three groups of 333,333
 # normal values (means 0, 0.01, 0.02), median of timed runs, in ms.
 import time

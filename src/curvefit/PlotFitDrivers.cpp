@@ -82,10 +82,6 @@ bool failsAxisChecks(const PlotSettings &s)
     return true;
 }
 
-bool isUsableNumber(double v)
-{
-    return std::isfinite(v) && isDefinedNumber(v);
-}
 
 // The last usable row of a column from last back to first; first - 1 when none.
 int lastUsableRow(const DataColumnRowReader &column, int first, int last)
@@ -274,16 +270,29 @@ template <typename Category>
 void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
                  double &xMin, double &xMax)
 {
-    pairs.clear();
+    // Gathered once, straight into one array sized for every row, then cut
+    // to the pairs kept.
     xMin = 1.79e308;
     xMax = -1.79e308;
+    DataPair *out = nullptr;
+    int kept = 0;
     walkPairs(
-        s, rows, yColumn, category, [&](int count) { pairs.reserve(count); },
-        [&](double x, double y) {
-            pairs.append(DataPair(x, y));
-            xMin = std::min(xMin, x);
-            xMax = std::max(xMax, x);
-        });
+        s, rows, yColumn, category,
+        [&](int count) {
+            pairs.resize(count);
+            out = pairs.data();
+        },
+        [&](double x, double y) { out[kept++] = DataPair(x, y); });
+    pairs.resize(kept);
+    // The range afterwards: kept beside the stores, it would be read back
+    // from memory for every pair.
+    double low = xMin, high = xMax;
+    for (const DataPair &p : std::as_const(pairs)) {
+        low = std::min(low, p.x);
+        high = std::max(high, p.x);
+    }
+    xMin = low;
+    xMax = high;
 }
 
 // The y column of selection column j, or -1 when the window has none there.
