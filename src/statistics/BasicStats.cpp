@@ -210,19 +210,31 @@ double accurateMean(const double *values, qint64 n)
     return sum / double(n);
 }
 
-void avevar(const double *values, qint64 n, double &mean, double &variance)
+void groupMoments(const double *values, qint64 n, double &offset, double &squares)
 {
-    mean = accurateMean(values, n);
-    variance = 0.0;
+    offset = squares = 0.0;
     if (n < 1)
         return;
-    double sum = 0.0, sumSquares = 0.0;
+    const double first = values[0];
+    CompensatedSum sum, sumSquares;
     for (qint64 i = 0; i < n; ++i) {
-        const double d = values[i] - mean;
-        sum += d;
-        sumSquares += d * d;
+        const double d = values[i] - first;
+        sum.add(d);
+        sumSquares.add(d * d);
     }
-    variance = n > 1 ? (sumSquares - sum * sum / double(n)) / double(n - 1) : 0.0;
+    const double s1 = sum.value();
+    offset = s1 / double(n);
+    squares = std::max(0.0, sumSquares.value() - s1 * offset);
+}
+
+void avevar(const double *values, qint64 n, double &mean, double &variance)
+{
+    double offset = 0.0, squares = 0.0;
+    groupMoments(values, n, offset, squares);
+    mean = n > 0 ? values[0] + offset : 0.0;
+    variance = n > 1 ? squares / double(n - 1) : 0.0;
+    if (!std::isfinite(mean))
+        mean = accurateMean(values, n);
     if (!std::isfinite(variance))
         variance = NotAvailable;
 }

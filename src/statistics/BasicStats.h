@@ -41,10 +41,15 @@ bool CalcSingleStatistic(QVector<double> &values, double &out, MPStats::basicSta
 // mean, the median by selection. The values are reordered.
 void CalcSummaryStatistics(double *values, int n, double *out);
 
-// The mean, summed about the first value; the sample variance (n - 1) from the
-// deviations from that mean, corrected for the mean's round-off.
+// The mean, summed about the first value; the mean and the sample variance
+// (n - 1) of groupMoments.
 double accurateMean(const double *values, qint64 n);
 void avevar(const double *values, qint64 n, double &mean, double &variance);
+// One pass over a group: its mean less its first value, and its sum of
+// squared deviations, from compensated sums about that first value, which
+// lies within the spread of the data, so a large common offset costs no
+// digits.
+void groupMoments(const double *values, qint64 n, double &offset, double &squares);
 
 double CalcMean(QVector<double> &values);
 double CalcMedian(QVector<double> &values);

@@ -3,6 +3,7 @@
 #include "formula/numerics/CompensatedSum.h"
 #include "formula/numerics/Distributions.h"
 #include "statistics/AnovaCommon.h"
+#include "statistics/BasicStats.h"
 #include "statistics/RankTests.h"
 #include "statistics/StatsValues.h"
 #include "statistics/TTest.h"
@@ -173,10 +174,8 @@ void ComputeOneWay(AnovaResults &results)
             origin = results.getCellData(i, 0, 0);
             break;
         }
-    // One pass over each group: compensated sums of the values and their
-    // squares about the group's first value, whose difference from the mean
-    // is of the size of the spread, so the within sum of squares loses no
-    // digit to the offset and none to the length of the sums.
+    // One pass over each group (groupMoments): the within sum of squares
+    // loses no digit to the offset and none to the length of the sums.
     CompensatedSum total;
     double count = 0.0, ssError = 0.0;
     QVector<double> shiftedMeans(k, 0.0);
@@ -185,17 +184,12 @@ void ComputeOneWay(AnovaResults &results)
         if (n == 0)
             continue;
         const double *x = results.cellValues(i, 0);
-        const double first = x[0];
-        CompensatedSum sum, squares;
-        for (int j = 0; j < n; ++j) {
-            const double d = x[j] - first;
-            sum.add(d);
-            squares.add(d * d);
-        }
-        const double s1 = sum.value();
-        ssError += std::max(0.0, squares.value() - s1 * (s1 / n));
-        shiftedMeans[i] = (first - origin) + s1 / n;
-        total.add((first - origin) * n + s1);
+        double offset = 0.0, squares = 0.0;
+        groupMoments(x, n, offset, squares);
+        ssError += squares;
+        // The means about the common origin keep the digits all share out.
+        shiftedMeans[i] = (x[0] - origin) + offset;
+        total.add(shiftedMeans[i] * n);
         count += n;
     }
     const double grand = count > 0 ? total.value() / count : 0.0;
