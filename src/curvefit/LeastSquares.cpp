@@ -74,6 +74,110 @@ bool hasDistinctX(const QVector<DataPair> &pairs, int wanted)
     return false;
 }
 
+enum { QrBlock = 256, QrWidth = 12 };
+
+// Four doubles side by side, as the processor adds and multiplies them (as
+// two pairs where it has no wider registers).
+typedef double Quad __attribute__((vector_size(32)));
+
+// Householder reflections of the block, stacked under the triangle, into
+// it; each row is Q groups of four columns (the lanes past y hold zeros and
+// stay so). Every reflector's dot products with the later columns, and its
+// update of them, run four columns at a time (the factors of columns done
+// with are zero, which leaves them as they are). The squares of the next column come
+// with the update of this one.
+template <int Q>
+inline __attribute__((always_inline)) void reduceQuads(double (*block)[QrWidth], int rows,
+                                                       double (*triangle)[QrWidth], int m)
+{
+    double next = 0.0;
+    for (int r = 0; r < rows; ++r)
+        next += block[r][0] * block[r][0];
+    for (int k = 0; k < m; ++k) {
+        const double squares = triangle[k][k] * triangle[k][k] + next;
+        next = 0.0;
+        if (squares == 0.0) {
+            for (int r = 0; r < rows; ++r)
+                next += block[r][k + 1] * block[r][k + 1];
+            continue;
+        }
+        const double norm = std::sqrt(squares);
+        const double diagonal = triangle[k][k];
+        const double alpha = diagonal > 0 ? -norm : norm;
+        const double v0 = diagonal - alpha;
+        const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
+        // All Q groups, in registers: a loop that started at the
+        // reflector's group would keep the sums in memory.
+        // Even and odd rows sum apart, so that two additions are under way.
+        Quad dots[Q] = {}, odd[Q] = {};
+        int r = 0;
+        for (; r + 1 < rows; r += 2) {
+            const double *w = block[r];
+            const double *u = block[r + 1];
+            const Quad v = {w[k], w[k], w[k], w[k]};
+            const Quad vu = {u[k], u[k], u[k], u[k]};
+#pragma GCC unroll 4
+            for (int i = 0; i < Q; ++i) {
+                Quad x, y;
+                std::memcpy(&x, w + 4 * i, sizeof x);
+                std::memcpy(&y, u + 4 * i, sizeof y);
+                dots[i] += v * x;
+                odd[i] += vu * y;
+            }
+        }
+        for (; r < rows; ++r) {
+            const double *w = block[r];
+            const Quad v = {w[k], w[k], w[k], w[k]};
+#pragma GCC unroll 4
+            for (int i = 0; i < Q; ++i) {
+                Quad x;
+                std::memcpy(&x, w + 4 * i, sizeof x);
+                dots[i] += v * x;
+            }
+        }
+        for (int i = 0; i < Q; ++i)
+            dots[i] += odd[i];
+        double f[4 * Q] = {};
+        for (int j = k + 1; j <= m; ++j) {
+            f[j] = 2.0 * (dots[j / 4][j % 4] + v0 * triangle[k][j]) / vtv;
+            triangle[k][j] -= f[j] * v0;
+        }
+        Quad fs[Q];
+        std::memcpy(fs, f, sizeof fs);
+        double nextOdd = 0.0;
+        for (int q = 0; q < rows; ++q) {
+            double *w = block[q];
+            const Quad v = {w[k], w[k], w[k], w[k]};
+#pragma GCC unroll 4
+            for (int i = 0; i < Q; ++i) {
+                Quad x;
+                std::memcpy(&x, w + 4 * i, sizeof x);
+                x -= fs[i] * v;
+                std::memcpy(w + 4 * i, &x, sizeof x);
+            }
+            if (q % 2)
+                nextOdd += w[k + 1] * w[k + 1];
+            else
+                next += w[k + 1] * w[k + 1];
+        }
+        next += nextOdd;
+        triangle[k][k] = alpha;
+    }
+}
+
+// One copy for processors with wide registers and fused multiply-add, one
+// for any other, picked when the program loads.
+#define MP_QR_KERNEL(name, quads)                                                                                      \
+    __attribute__((target_clones("arch=x86-64-v3", "default"))) void name(double (*block)[QrWidth], int rows,        \
+                                                                          double (*triangle)[QrWidth], int m)        \
+    {                                                                                                                  \
+        reduceQuads<quads>(block, rows, triangle, m);                                                                  \
+    }
+MP_QR_KERNEL(reduceQuads1, 1)
+MP_QR_KERNEL(reduceQuads2, 2)
+MP_QR_KERNEL(reduceQuads3, 3)
+#undef MP_QR_KERNEL
+
 // The triangle of a Householder QR of [design | y], built a block of rows
 // at a time: each block is stacked under the triangle so far and reduced
 // into it, which is the same factorisation as one over all rows at once.
@@ -82,7 +186,7 @@ bool hasDistinctX(const QVector<DataPair> &pairs, int wanted)
 class StreamingQR
 {
 public:
-    enum { Block = 256, Width = 12 };
+    enum { Block = QrBlock, Width = QrWidth };
 
     explicit StreamingQR(int unknowns) : m(unknowns) {}
 
@@ -92,13 +196,11 @@ public:
     // Reduces the first `rows` rows of the block into the triangle.
     void reduce(int rows)
     {
-        // Pairs of lanes enough for the m columns and y.
-        switch ((m + 2) / 2) {
-        case 2: reduceFixed<2>(rows); break;
-        case 3: reduceFixed<3>(rows); break;
-        case 4: reduceFixed<4>(rows); break;
-        case 5: reduceFixed<5>(rows); break;
-        default: reduceFixed<6>(rows); break;
+        // Groups of four lanes enough for the m columns and y.
+        switch ((m + 4) / 4) {
+        case 1: reduceQuads1(block, rows, triangle, m); break;
+        case 2: reduceQuads2(block, rows, triangle, m); break;
+        default: reduceQuads3(block, rows, triangle, m); break;
         }
     }
 
@@ -123,72 +225,9 @@ public:
     }
 
 private:
-    // Two doubles side by side, as the processor adds and multiplies them.
-    typedef double Pair __attribute__((vector_size(16)));
-
-    static Pair load(const double *at)
-    {
-        Pair p;
-        std::memcpy(&p, at, sizeof p);
-        return p;
-    }
-    static void store(double *at, Pair p) { std::memcpy(at, &p, sizeof p); }
-
-    // The reduction with the row handled as V pairs of columns (the lanes
-    // past y hold zeros and stay so): every reflector's dot products with
-    // the later columns, and its update of them, two columns at a time;
-    // the pairs left of the reflector's own column are done with.
-    template <int V>
-    void reduceFixed(int rows)
-    {
-        // The squares of the next column come with the update of this one.
-        double next = 0.0;
-        for (int r = 0; r < rows; ++r)
-            next += block[r][0] * block[r][0];
-        for (int k = 0; k < m; ++k) {
-            const double squares = triangle[k][k] * triangle[k][k] + next;
-            next = 0.0;
-            if (squares == 0.0) {
-                for (int r = 0; r < rows; ++r)
-                    next += block[r][k + 1] * block[r][k + 1];
-                continue;
-            }
-            const double norm = std::sqrt(squares);
-            const double diagonal = triangle[k][k];
-            const double alpha = diagonal > 0 ? -norm : norm;
-            const double v0 = diagonal - alpha;
-            const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
-            Pair dots[V] = {};
-            for (int r = 0; r < rows; ++r) {
-                const double *w = block[r];
-                const Pair v = {w[k], w[k]};
-#pragma GCC unroll 6
-                for (int i = k / 2; i < V; ++i)
-                    dots[i] += v * load(w + 2 * i);
-            }
-            double f[2 * V] = {};
-            for (int j = k + 1; j <= m; ++j) {
-                f[j] = 2.0 * (dots[j / 2][j % 2] + v0 * triangle[k][j]) / vtv;
-                triangle[k][j] -= f[j] * v0;
-            }
-            Pair fs[V];
-            for (int i = 0; i < V; ++i)
-                fs[i] = load(f + 2 * i);
-            for (int r = 0; r < rows; ++r) {
-                double *w = block[r];
-                const Pair v = {w[k], w[k]};
-#pragma GCC unroll 6
-                for (int i = k / 2; i < V; ++i)
-                    store(w + 2 * i, load(w + 2 * i) - fs[i] * v);
-                next += w[k + 1] * w[k + 1];
-            }
-            triangle[k][k] = alpha;
-        }
-    }
-
     int m;
-    double triangle[Width][Width] = {};
-    double block[Block][Width];
+    double triangle[QrWidth][QrWidth] = {};
+    double block[QrBlock][QrWidth];
 };
 
 // Coefficients of the powers of t = (x - centre) / scale fitted to y - meanY.
