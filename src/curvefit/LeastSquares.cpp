@@ -244,11 +244,13 @@ bool powerLeastSquares(const QVector<DataPair> &pairs, int order, double centre,
             const DataPair &p = data[first + r];
             const double t = (p.x - centre) / scale;
             double *cells = qr.row(r);
-            double power = 1.0;
-            for (int k = 0; k < m; ++k) {
-                cells[k] = power;
-                power *= t;
-            }
+            // Odd and even powers in two chains of t squared, which run side
+            // by side where one chain of t waits on every multiplication.
+            const double t2 = t * t;
+            cells[0] = 1.0;
+            cells[1] = t;
+            for (int k = 2; k < m; ++k)
+                cells[k] = cells[k - 2] * t2;
             cells[m] = p.y - meanY;
             for (int k = m + 1; k < StreamingQR::Width; ++k)
                 cells[k] = 0.0;
@@ -426,10 +428,20 @@ bool calcCorrCoeff(QVector<DataPair> &pairs, QVector<double> &coefficients, int 
         break;
     case 1:
         sums = correlationSums<false>(pairs, none, [&](double x) {
-            double p = c[terms];
-            for (int k = terms - 1; k >= 0; --k)
-                p = p * x + c[k];
-            return p;
+            // Horner's scheme in x squared for the even and the odd terms:
+            // two chains of half the length instead of one.
+            const double x2 = x * x;
+            const int top = terms & ~1;
+            double even = c[top];
+            for (int k = top - 2; k >= 0; k -= 2)
+                even = even * x2 + c[k];
+            if (terms < 1)
+                return even;
+            const int topOdd = (terms - 1) | 1;
+            double odd = c[topOdd];
+            for (int k = topOdd - 2; k >= 1; k -= 2)
+                odd = odd * x2 + c[k];
+            return even + x * odd;
         });
         break;
     case 2:
