@@ -113,7 +113,7 @@ bool CallOneWay(AnovaResults &results, QVector<int> columns)
             ShowErrorMessage(ErrorStrings::Err45);
             return true;
         }
-        const AbstractDataColumn &cells = window->columnRef(column);
+        const DataColumnRowReader cells(window->columnRef(column));
         for (int row = 0; row < rows; ++row)
             counts[i] += cells.isFilledNotMasked(row) ? 1 : 0;
         if (counts[i] == 0) {
@@ -130,12 +130,14 @@ bool CallOneWay(AnovaResults &results, QVector<int> columns)
         results.maxInCell = qMax(results.maxInCell, counts[i]);
     }
     results.sizeCellData();
+    // Read without a virtual call a cell: the gathering is most of the work.
     for (int i = 0; i < columns.size(); ++i) {
-        const AbstractDataColumn &cells = window->columnRef(columns.at(i));
+        const DataColumnRowReader cells(window->columnRef(columns.at(i)));
+        double *out = results.cellValuesToFill(i, 0);
         int k = 0;
         for (int row = 0; row < rows; ++row)
             if (cells.isFilledNotMasked(row))
-                results.setCellData(i, 0, k++, cells.getDataValue(row));
+                out[k++] = cells.getDataValue(row);
     }
     if (results.repeatedMeasures && columns.size() >= 2) {
         bool equal = true;
