@@ -288,8 +288,9 @@ void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Cate
     // from memory for every pair.
     double low = xMin, high = xMax;
     for (const DataPair &p : std::as_const(pairs)) {
-        low = std::min(low, p.x);
-        high = std::max(high, p.x);
+        // Not std::min and std::max: their references keep the two in memory.
+        low = p.x < low ? p.x : low;
+        high = p.x > high ? p.x : high;
     }
     xMin = low;
     xMax = high;
