@@ -8,6 +8,7 @@
 #include "curvefit/LeastSquares.h"
 #include "data/columns/RegInfo.h"
 #include "formula/CProgramData.h"
+#include "formula/numerics/CompensatedSum.h"
 #include "formula/Calculator.h"
 
 #include <algorithm>
@@ -138,6 +139,9 @@ int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
     }
     const CProgramData &program = calculator.getProgram();
     double dyda[MaxParameters];
+    // Compensated: near the minimum the fit compares chi-squares that differ
+    // in their last digits.
+    CompensatedSum sum;
     for (const WgtDataPair &pair : pairs) {
         calculator.setMemory(X, pair.x);
         if (calculator.runCalcProgram(window, program, abortCheck, Calculator::TraceOff, Calculator::RunWithoutUndo))
@@ -151,8 +155,9 @@ int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
                 alpha[j * mfit + k] += wt * dyda[k];
             beta[j] += dy * wt;
         }
-        chisq += dy * dy * pair.weight;
+        sum.add(dy * dy * pair.weight);
     }
+    chisq = sum.value();
     for (int j = 1; j < mfit; ++j)
         for (int k = 0; k < j; ++k)
             alpha[k * mfit + j] = alpha[j * mfit + k];
