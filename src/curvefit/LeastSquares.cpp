@@ -80,12 +80,87 @@ enum { QrBlock = 256, QrWidth = 12 };
 // two pairs where it has no wider registers).
 typedef double Quad __attribute__((vector_size(32)));
 
+// One reflector, for column k, over the groups First .. Q - 1 (those left
+// of the column are done with): a bound known when compiling keeps the sums
+// in registers.
+template <int First, int Q>
+inline __attribute__((always_inline)) void reflectColumn(double (*block)[QrWidth], int rows,
+                                                         double (*triangle)[QrWidth], int m, int k, double &next)
+{
+    const double squares = triangle[k][k] * triangle[k][k] + next;
+    next = 0.0;
+    if (squares == 0.0) {
+        for (int r = 0; r < rows; ++r)
+            next += block[r][k + 1] * block[r][k + 1];
+        return;
+    }
+    const double norm = std::sqrt(squares);
+    const double diagonal = triangle[k][k];
+    const double alpha = diagonal > 0 ? -norm : norm;
+    const double v0 = diagonal - alpha;
+    const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
+    // Even and odd rows sum apart, so that two additions are under way.
+    Quad dots[Q] = {}, odd[Q] = {};
+    int r = 0;
+    for (; r + 1 < rows; r += 2) {
+        const double *w = block[r];
+        const double *u = block[r + 1];
+        const Quad v = {w[k], w[k], w[k], w[k]};
+        const Quad vu = {u[k], u[k], u[k], u[k]};
+#pragma GCC unroll 4
+        for (int i = First; i < Q; ++i) {
+            Quad x, y;
+            std::memcpy(&x, w + 4 * i, sizeof x);
+            std::memcpy(&y, u + 4 * i, sizeof y);
+            dots[i] += v * x;
+            odd[i] += vu * y;
+        }
+    }
+    for (; r < rows; ++r) {
+        const double *w = block[r];
+        const Quad v = {w[k], w[k], w[k], w[k]};
+#pragma GCC unroll 4
+        for (int i = First; i < Q; ++i) {
+            Quad x;
+            std::memcpy(&x, w + 4 * i, sizeof x);
+            dots[i] += v * x;
+        }
+    }
+    for (int i = First; i < Q; ++i)
+        dots[i] += odd[i];
+    double f[4 * Q] = {};
+    for (int j = k + 1; j <= m; ++j) {
+        f[j] = 2.0 * (dots[j / 4][j % 4] + v0 * triangle[k][j]) / vtv;
+        triangle[k][j] -= f[j] * v0;
+    }
+    Quad fs[Q];
+    std::memcpy(fs, f, sizeof fs);
+    double nextOdd = 0.0;
+    for (int q = 0; q < rows; ++q) {
+        double *w = block[q];
+        const Quad v = {w[k], w[k], w[k], w[k]};
+#pragma GCC unroll 4
+        for (int i = First; i < Q; ++i) {
+            Quad x;
+            std::memcpy(&x, w + 4 * i, sizeof x);
+            x -= fs[i] * v;
+            std::memcpy(w + 4 * i, &x, sizeof x);
+        }
+        if (q % 2)
+            nextOdd += w[k + 1] * w[k + 1];
+        else
+            next += w[k + 1] * w[k + 1];
+    }
+    next += nextOdd;
+    triangle[k][k] = alpha;
+}
+
 // Householder reflections of the block, stacked under the triangle, into
 // it; each row is Q groups of four columns (the lanes past y hold zeros and
 // stay so). Every reflector's dot products with the later columns, and its
 // update of them, run four columns at a time (the factors of columns done
-// with are zero, which leaves them as they are). The squares of the next column come
-// with the update of this one.
+// with are zero, which leaves them as they are). The squares of the next
+// column come with the update of this one.
 template <int Q>
 inline __attribute__((always_inline)) void reduceQuads(double (*block)[QrWidth], int rows,
                                                        double (*triangle)[QrWidth], int m)
@@ -93,76 +168,15 @@ inline __attribute__((always_inline)) void reduceQuads(double (*block)[QrWidth],
     double next = 0.0;
     for (int r = 0; r < rows; ++r)
         next += block[r][0] * block[r][0];
-    for (int k = 0; k < m; ++k) {
-        const double squares = triangle[k][k] * triangle[k][k] + next;
-        next = 0.0;
-        if (squares == 0.0) {
-            for (int r = 0; r < rows; ++r)
-                next += block[r][k + 1] * block[r][k + 1];
-            continue;
-        }
-        const double norm = std::sqrt(squares);
-        const double diagonal = triangle[k][k];
-        const double alpha = diagonal > 0 ? -norm : norm;
-        const double v0 = diagonal - alpha;
-        const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
-        // All Q groups, in registers: a loop that started at the
-        // reflector's group would keep the sums in memory.
-        // Even and odd rows sum apart, so that two additions are under way.
-        Quad dots[Q] = {}, odd[Q] = {};
-        int r = 0;
-        for (; r + 1 < rows; r += 2) {
-            const double *w = block[r];
-            const double *u = block[r + 1];
-            const Quad v = {w[k], w[k], w[k], w[k]};
-            const Quad vu = {u[k], u[k], u[k], u[k]};
-#pragma GCC unroll 4
-            for (int i = 0; i < Q; ++i) {
-                Quad x, y;
-                std::memcpy(&x, w + 4 * i, sizeof x);
-                std::memcpy(&y, u + 4 * i, sizeof y);
-                dots[i] += v * x;
-                odd[i] += vu * y;
-            }
-        }
-        for (; r < rows; ++r) {
-            const double *w = block[r];
-            const Quad v = {w[k], w[k], w[k], w[k]};
-#pragma GCC unroll 4
-            for (int i = 0; i < Q; ++i) {
-                Quad x;
-                std::memcpy(&x, w + 4 * i, sizeof x);
-                dots[i] += v * x;
-            }
-        }
-        for (int i = 0; i < Q; ++i)
-            dots[i] += odd[i];
-        double f[4 * Q] = {};
-        for (int j = k + 1; j <= m; ++j) {
-            f[j] = 2.0 * (dots[j / 4][j % 4] + v0 * triangle[k][j]) / vtv;
-            triangle[k][j] -= f[j] * v0;
-        }
-        Quad fs[Q];
-        std::memcpy(fs, f, sizeof fs);
-        double nextOdd = 0.0;
-        for (int q = 0; q < rows; ++q) {
-            double *w = block[q];
-            const Quad v = {w[k], w[k], w[k], w[k]};
-#pragma GCC unroll 4
-            for (int i = 0; i < Q; ++i) {
-                Quad x;
-                std::memcpy(&x, w + 4 * i, sizeof x);
-                x -= fs[i] * v;
-                std::memcpy(w + 4 * i, &x, sizeof x);
-            }
-            if (q % 2)
-                nextOdd += w[k + 1] * w[k + 1];
-            else
-                next += w[k + 1] * w[k + 1];
-        }
-        next += nextOdd;
-        triangle[k][k] = alpha;
-    }
+    int k = 0;
+    for (; k < m && k < 4; ++k)
+        reflectColumn<0, Q>(block, rows, triangle, m, k, next);
+    if constexpr (Q > 1)
+        for (; k < m && k < 8; ++k)
+            reflectColumn<1, Q>(block, rows, triangle, m, k, next);
+    if constexpr (Q > 2)
+        for (; k < m; ++k)
+            reflectColumn<2, Q>(block, rows, triangle, m, k, next);
 }
 
 // One copy for processors with wide registers and fused multiply-add, one
