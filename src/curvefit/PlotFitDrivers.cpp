@@ -265,6 +265,20 @@ void walkPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Catego
     }
 }
 
+// The range of the pairs' x, widening [xMin, xMax]. A function of its own,
+// kept out of line: inside the large driver the two running values were
+// kept in memory, a store and a load for every pair.
+__attribute__((noinline)) void xRange(const QVector<DataPair> &pairs, double &xMin, double &xMax)
+{
+    double low = xMin, high = xMax;
+    for (const DataPair &p : pairs) {
+        low = p.x < low ? p.x : low;
+        high = p.x > high ? p.x : high;
+    }
+    xMin = low;
+    xMax = high;
+}
+
 // The pairs of one variable (walkPairs) with the range of their x.
 template <typename Category>
 void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
@@ -284,16 +298,7 @@ void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Cate
         },
         [&](double x, double y) { out[kept++] = DataPair(x, y); });
     pairs.resize(kept);
-    // The range afterwards: kept beside the stores, it would be read back
-    // from memory for every pair.
-    double low = xMin, high = xMax;
-    for (const DataPair &p : std::as_const(pairs)) {
-        // Not std::min and std::max: their references keep the two in memory.
-        low = p.x < low ? p.x : low;
-        high = p.x > high ? p.x : high;
-    }
-    xMin = low;
-    xMax = high;
+    xRange(pairs, xMin, xMax);
 }
 
 // The y column of selection column j, or -1 when the window has none there.
