@@ -279,9 +279,10 @@ __attribute__((noinline)) void xRange(const QVector<DataPair> &pairs, double &xM
     xMax = high;
 }
 
-// The pairs of one variable (walkPairs) with the range of their x.
+// The pairs of one variable (walkPairs) with the range of their x. Out of
+// line for the same reason as xRange: its loop keeps its state in registers.
 template <typename Category>
-void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
+__attribute__((noinline)) void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
                  double &xMin, double &xMax)
 {
     // Gathered once, straight into one array sized for every row, then cut
