@@ -113,7 +113,7 @@ void GeneralFit10kReference(benchmark::State &state)
     }
 }
 
-// The same iteration in C++: the model and its forward differences inline.
+// The same iteration in C++: the model and its central differences inline.
 void GeneralFit10kPlainCpp(benchmark::State &state)
 {
     const Problem &p = problem(10000);
@@ -121,9 +121,9 @@ void GeneralFit10kPlainCpp(benchmark::State &state)
     for (auto _ : state) {
         double a[2] = {100, 0.01};
         const auto curvature = [&](const double *at, double *alpha, double *beta) {
-            double h[2], up[2] = {at[0], at[1]};
+            double h[2], up[2] = {at[0], at[1]}, down[2] = {at[0], at[1]};
             for (int k = 0; k < 2; ++k)
-                h[k] = (at[k] == 0 ? 1.0 : at[k]) * GeneralFitDerivativeStep;
+                h[k] = (at[k] == 0 ? 1.0 : std::fabs(at[k])) * GeneralFitDerivativeStep;
             std::fill(alpha, alpha + 4, 0.0);
             beta[0] = beta[1] = 0;
             double chisq = 0;
@@ -132,8 +132,9 @@ void GeneralFit10kPlainCpp(benchmark::State &state)
                 double d[2];
                 for (int k = 0; k < 2; ++k) {
                     up[k] = at[k] + h[k];
-                    d[k] = (model(up, q.x) - f) / h[k];
-                    up[k] = at[k];
+                    down[k] = at[k] - h[k];
+                    d[k] = (model(up, q.x) - model(down, q.x)) / (2 * h[k]);
+                    up[k] = down[k] = at[k];
                 }
                 const double dy = q.y - f;
                 for (int j = 0; j < 2; ++j) {

@@ -4,9 +4,11 @@
 #include "support/MPBenchMain.h"
 
 #include "data/window/DataWindow.h"
+#include "data/window/DataWindowStatistics.h"
 #include "formula/numerics/Distributions.h"
 #include "formula/numerics/Dunnett.h"
 #include "statistics/AnovaResults.h"
+#include "statistics/BasicStats.h"
 #include "statistics/DunnetControl.h"
 #include "statistics/RankTests.h"
 #include "statistics/TTest.h"
@@ -73,6 +75,35 @@ DataWindow &factorWindow()
     return *w;
 }
 
+// Double columns of normal values, column c with mean base + c * step.
+DataWindow *normalColumns(int columns, int rows, unsigned seed, double base, double sd, double step)
+{
+    auto *made = new DataWindow(columns, rows, nullptr);
+    DataWindowNoUndo off(made);
+    std::mt19937_64 gen(seed);
+    std::normal_distribution<double> normal(base, sd);
+    for (int c = 0; c < columns; ++c) {
+        made->changeDataTypeCmd(c, MP::DoubleType, false);
+        for (int r = 0; r < rows; ++r)
+            made->setDataValueFM(r, c, normal(gen) + c * step);
+    }
+    return made;
+}
+
+// Three columns of 333,333 (means 0, 0.01 and 0.02), the data of
+// oneway_scipy.py; and one column of 1,000,000.
+DataWindow &threeGroupsWindow()
+{
+    static DataWindow *w = normalColumns(3, 333333, 11, 0, 1, 0.01);
+    return *w;
+}
+
+DataWindow &millionWindow()
+{
+    static DataWindow *w = normalColumns(1, BigRows, 13, 1000, 10, 0);
+    return *w;
+}
+
 // A run that stops at a message has measured nothing: the message is
 // answered at once and the benchmark reports it instead of a figure.
 class MessageWatch
@@ -97,6 +128,60 @@ public:
 private:
     std::string text;
 };
+
+// The ANOVA dialog's one-way run on a column per group.
+void OneWayColumns(benchmark::State &state)
+{
+    DataWindow &w = threeGroupsWindow();
+    AnovaResults r(&w, AnovaResults::AnovaMode);
+    MessageWatch messages;
+    for (auto _ : state) {
+        r.ClearResults();
+        r.testType = AnovaResults::OneWay;
+        CallOneWay(r, {0, 1, 2});
+        if (messages.stopped(state))
+            break;
+        benchmark::DoNotOptimize(r.factorARow.f);
+    }
+}
+
+// The summary statistics table of one column of 1,000,000 rows.
+void SummaryTable1M(benchmark::State &state)
+{
+    DataWindow &w = millionWindow();
+    for (auto _ : state) {
+        DataTableCellRange range;
+        QVector<QVector<double>> table;
+        computeSummaryTable(w, range, table);
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+
+// The least that table needs: the values gathered, one pass of plain sums
+// (minimum, maximum, sum, squares, cubes, fourth powers) and the median by
+// nth_element.
+void SummaryTable1MReference(benchmark::State &state)
+{
+    const DataWindow &w = millionWindow();
+    for (auto _ : state) {
+        QVector<double> values;
+        w.gatherDataValues(values, 0, BigRows - 1, 0);
+        const int n = values.size();
+        double lo = values[0], hi = values[0], s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+        for (double x : values) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            const double xx = x * x;
+            s1 += x;
+            s2 += xx;
+            s3 += xx * x;
+            s4 += xx * xx;
+        }
+        std::nth_element(values.begin(), values.begin() + n / 2, values.end());
+        benchmark::DoNotOptimize(lo + hi + s1 + s2 + s3 + s4 + values[n / 2]);
+    }
+}
+
 
 QVector<double> allValues(const DataWindow &w, int columns)
 {
@@ -471,6 +556,9 @@ void TwoGroupReference(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(OneWayColumns)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(SummaryTable1M)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(SummaryTable1MReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(KruskalWallis)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(KruskalWallisReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(OneWayFromFactor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -214,11 +214,17 @@ bool appendDerivative(DataWindow *window, const GeneralFit &fit, FormulaMacros &
                 return out.append(partial) || out.add(CalcCmd::Sto, FirstPartial + i);
         }
     }
-    // Forward difference with the step the solver left in memory 71 + i.
-    return out.add(CalcCmd::Rcl, k) || out.add(CalcCmd::Sto, Scratch) || out.add(CalcCmd::Rcl, FirstPerturbed + i)
-           || out.add(CalcCmd::Sto, k) || out.add(CalcCmd::Xeq, ModelRoutine) || out.add(CalcCmd::Rcl, Model)
+    // Central difference over the points the solver left in memories 61 + i
+    // (up) and 81 + i (down), half their distance in 71 + i: the error of a
+    // one-sided difference is of the order of the step and costs the
+    // parameters digits.
+    return out.add(CalcCmd::Rcl, k) || out.add(CalcCmd::Sto, Scratch) || out.add(CalcCmd::Rcl, FirstLowered + i)
+           || out.add(CalcCmd::Sto, k) || out.add(CalcCmd::Xeq, ModelRoutine) || out.add(CalcCmd::Sto, LoweredValue)
+           || out.add(CalcCmd::Rcl, FirstPerturbed + i) || out.add(CalcCmd::Sto, k)
+           || out.add(CalcCmd::Xeq, ModelRoutine) || out.add(CalcCmd::Rcl, LoweredValue)
            || out.add(CalcCmd::Subtract, 0) || out.add(CalcCmd::Rcl, FirstStep + i) || out.add(CalcCmd::Divide, 0)
-           || out.add(CalcCmd::Sto, FirstPartial + i) || out.add(CalcCmd::Rcl, Scratch) || out.add(CalcCmd::Sto, k);
+           || out.add(CalcCmd::Const, 2) || out.add(CalcCmd::Divide, 0) || out.add(CalcCmd::Sto, FirstPartial + i)
+           || out.add(CalcCmd::Rcl, Scratch) || out.add(CalcCmd::Sto, k);
 }
 
 void nameParameters(GeneralFit &fit, FormulaMacros &macros)

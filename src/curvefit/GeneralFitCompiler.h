@@ -10,8 +10,9 @@ class GeneralFit;
 
 // A general fit runs as one calculator program. Its memories: 0 x; 1-9 the
 // parameters; 11-19 the partial derivatives; 20 the model value; 21 the
-// initial-values flag (0: not yet applied); 61-69 and 71-79 each parameter's
-// perturbed value and step, set by the solver before each run; 90 scratch.
+// initial-values flag (0: not yet applied); 61-69, 81-89 and 71-79 each
+// parameter's value stepped up, stepped down and the step, set by the solver
+// before each run; 90 and 91 scratch.
 namespace GeneralFitMemory {
 enum {
     X = 0,
@@ -28,14 +29,16 @@ enum {
     FirstStatistic = 30,
     FirstPerturbed = 61,
     FirstStep = 71,
-    Scratch = 90
+    FirstLowered = 81,
+    Scratch = 90,
+    LoweredValue = 91
 };
 } // namespace GeneralFitMemory
 
 // Compiles the fit's text into program (an empty program, normally 2000
 // steps): the initial values guarded by memory 21, the model as a
 // subroutine, then the partial derivatives of every parameter the model
-// reads, analytic or by forward difference. Sets the fit's paramCount,
+// reads, analytic or by central difference. Sets the fit's paramCount,
 // paramListPositions and variableNames. True on failure; a syntax error
 // shows its message (85 or 86), a model without steps message 141; the
 // program is then partly filled and of no use.

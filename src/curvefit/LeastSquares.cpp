@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 double definedOrMarker(double v)
 {
@@ -73,6 +74,206 @@ bool hasDistinctX(const QVector<DataPair> &pairs, int wanted)
     return false;
 }
 
+enum { QrBlock = 256, QrWidth = 12 };
+
+// Four doubles side by side, as the processor adds and multiplies them (as
+// two pairs where it has no wider registers).
+typedef double Quad __attribute__((vector_size(32)));
+
+// One reflector, for column k, over the groups First .. Q - 1 (those left
+// of the column are done with): a bound known when compiling keeps the sums
+// in registers.
+template <int First, int Q>
+inline __attribute__((always_inline)) void reflectColumn(double (*block)[QrWidth], int rows,
+                                                         double (*triangle)[QrWidth], int m, int k, double &next)
+{
+    const double squares = triangle[k][k] * triangle[k][k] + next;
+    next = 0.0;
+    if (squares == 0.0) {
+        for (int r = 0; r < rows; ++r)
+            next += block[r][k + 1] * block[r][k + 1];
+        return;
+    }
+    const double norm = std::sqrt(squares);
+    const double diagonal = triangle[k][k];
+    const double alpha = diagonal > 0 ? -norm : norm;
+    const double v0 = diagonal - alpha;
+    const double vtv = norm * (norm + std::fabs(diagonal)) * 2.0;
+    // Even and odd rows sum apart, so that two additions are under way.
+    Quad dots[Q] = {}, odd[Q] = {};
+    int r = 0;
+    for (; r + 1 < rows; r += 2) {
+        const double *w = block[r];
+        const double *u = block[r + 1];
+        const Quad v = {w[k], w[k], w[k], w[k]};
+        const Quad vu = {u[k], u[k], u[k], u[k]};
+#pragma GCC unroll 4
+        for (int i = First; i < Q; ++i) {
+            Quad x, y;
+            std::memcpy(&x, w + 4 * i, sizeof x);
+            std::memcpy(&y, u + 4 * i, sizeof y);
+            dots[i] += v * x;
+            odd[i] += vu * y;
+        }
+    }
+    for (; r < rows; ++r) {
+        const double *w = block[r];
+        const Quad v = {w[k], w[k], w[k], w[k]};
+#pragma GCC unroll 4
+        for (int i = First; i < Q; ++i) {
+            Quad x;
+            std::memcpy(&x, w + 4 * i, sizeof x);
+            dots[i] += v * x;
+        }
+    }
+    for (int i = First; i < Q; ++i)
+        dots[i] += odd[i];
+    double f[4 * Q] = {};
+    for (int j = k + 1; j <= m; ++j) {
+        f[j] = 2.0 * (dots[j / 4][j % 4] + v0 * triangle[k][j]) / vtv;
+        triangle[k][j] -= f[j] * v0;
+    }
+    Quad fs[Q];
+    std::memcpy(fs, f, sizeof fs);
+    double nextOdd = 0.0;
+    for (int q = 0; q < rows; ++q) {
+        double *w = block[q];
+        const Quad v = {w[k], w[k], w[k], w[k]};
+#pragma GCC unroll 4
+        for (int i = First; i < Q; ++i) {
+            Quad x;
+            std::memcpy(&x, w + 4 * i, sizeof x);
+            x -= fs[i] * v;
+            std::memcpy(w + 4 * i, &x, sizeof x);
+        }
+        if (q % 2)
+            nextOdd += w[k + 1] * w[k + 1];
+        else
+            next += w[k + 1] * w[k + 1];
+    }
+    next += nextOdd;
+    triangle[k][k] = alpha;
+}
+
+// Householder reflections of the block, stacked under the triangle, into
+// it; each row is Q groups of four columns (the lanes past y hold zeros and
+// stay so). Every reflector's dot products with the later columns, and its
+// update of them, run four columns at a time (the factors of columns done
+// with are zero, which leaves them as they are). The squares of the next
+// column come with the update of this one.
+template <int Q>
+inline __attribute__((always_inline)) void reduceQuads(double (*block)[QrWidth], int rows,
+                                                       double (*triangle)[QrWidth], int m)
+{
+    double next = 0.0;
+    for (int r = 0; r < rows; ++r)
+        next += block[r][0] * block[r][0];
+    int k = 0;
+    for (; k < m && k < 4; ++k)
+        reflectColumn<0, Q>(block, rows, triangle, m, k, next);
+    if constexpr (Q > 1)
+        for (; k < m && k < 8; ++k)
+            reflectColumn<1, Q>(block, rows, triangle, m, k, next);
+    if constexpr (Q > 2)
+        for (; k < m; ++k)
+            reflectColumn<2, Q>(block, rows, triangle, m, k, next);
+}
+
+// One copy for processors with wide registers and fused multiply-add, one
+// for any other, picked when the program loads.
+#define MP_QR_KERNEL(name, quads)                                                                                      \
+    __attribute__((target_clones("arch=x86-64-v3", "default"))) void name(double (*block)[QrWidth], int rows,        \
+                                                                          double (*triangle)[QrWidth], int m)        \
+    {                                                                                                                  \
+        reduceQuads<quads>(block, rows, triangle, m);                                                                  \
+    }
+MP_QR_KERNEL(reduceQuads1, 1)
+MP_QR_KERNEL(reduceQuads2, 2)
+MP_QR_KERNEL(reduceQuads3, 3)
+#undef MP_QR_KERNEL
+
+// The triangle of a Householder QR of [design | y], built a block of rows
+// at a time: each block is stacked under the triangle so far and reduced
+// into it, which is the same factorisation as one over all rows at once.
+// The block is stored row by row, so that the dot products of a reflector
+// with every later column run side by side over one row.
+class StreamingQR
+{
+public:
+    enum { Block = QrBlock, Width = QrWidth };
+
+    explicit StreamingQR(int unknowns) : m(unknowns) {}
+
+    // Row r of the present block: its m design values, then its y.
+    double *row(int r) { return block[r]; }
+
+    // Reduces the first `rows` rows of the block into the triangle.
+    void reduce(int rows)
+    {
+        // Groups of four lanes enough for the m columns and y.
+        switch ((m + 4) / 4) {
+        case 1: reduceQuads1(block, rows, triangle, m); break;
+        case 2: reduceQuads2(block, rows, triangle, m); break;
+        default: reduceQuads3(block, rows, triangle, m); break;
+        }
+    }
+
+    // Back substitution; true when the design's rank is short of m.
+    bool solve(double *coefficients) const
+    {
+        double largest = 0.0;
+        for (int k = 0; k < m; ++k)
+            largest = std::max(largest, std::fabs(triangle[k][k]));
+        for (int k = 0; k < m; ++k)
+            if (!(std::fabs(triangle[k][k]) > 1e-13 * largest))
+                return true;
+        for (int k = m - 1; k >= 0; --k) {
+            double sum = triangle[k][m];
+            for (int j = k + 1; j < m; ++j)
+                sum -= triangle[k][j] * coefficients[j];
+            coefficients[k] = sum / triangle[k][k];
+            if (!std::isfinite(coefficients[k]))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m;
+    double triangle[QrWidth][QrWidth] = {};
+    double block[QrBlock][QrWidth];
+};
+
+// Coefficients of the powers of t = (x - centre) / scale fitted to y - meanY.
+bool powerLeastSquares(const QVector<DataPair> &pairs, int order, double centre, double scale, double meanY,
+                       double *coefficients)
+{
+    const int m = order + 1;
+    StreamingQR qr(m);
+    const int n = pairs.size();
+    const DataPair *data = pairs.constData();
+    for (int first = 0; first < n; first += StreamingQR::Block) {
+        const int rows = std::min(int(StreamingQR::Block), n - first);
+        for (int r = 0; r < rows; ++r) {
+            const DataPair &p = data[first + r];
+            const double t = (p.x - centre) / scale;
+            double *cells = qr.row(r);
+            // Odd and even powers in two chains of t squared, which run side
+            // by side where one chain of t waits on every multiplication.
+            const double t2 = t * t;
+            cells[0] = 1.0;
+            cells[1] = t;
+            for (int k = 2; k < m; ++k)
+                cells[k] = cells[k - 2] * t2;
+            cells[m] = p.y - meanY;
+            for (int k = m + 1; k < StreamingQR::Width; ++k)
+                cells[k] = 0.0;
+        }
+        qr.reduce(rows);
+    }
+    return qr.solve(coefficients);
+}
+
 } // namespace
 
 bool simpleLinearFit(const QVector<DataPair> &pairs, QVector<double> &coefficients)
@@ -138,48 +339,14 @@ bool polyFit(const QVector<DataPair> &pairs, QVector<double> &coefficients, int 
     const double scale = xMax / 2 - xMin / 2;
     const double meanY = sumY / n;
 
-    double powerSums[2 * MaxPolynomialOrder + 1] = {};
-    double rhs[MaxPolynomialOrder + 1] = {};
-    const int lastPower = 2 * order;
-    for (const DataPair &p : pairs) {
-        const double t = (p.x - centre) / scale;
-        const double y = p.y - meanY;
-        double power = 1;
-        for (int k = 0; k <= order; ++k) {
-            powerSums[k] += power;
-            rhs[k] += y * power;
-            power *= t;
-        }
-        for (int k = m; k <= lastPower; ++k) {
-            powerSums[k] += power;
-            power *= t;
-        }
-    }
-    double matrix[(MaxPolynomialOrder + 1) * (MaxPolynomialOrder + 1)];
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j)
-            matrix[i * m + j] = powerSums[i + j];
-
-    LU_Solve solver;
-    if (solver.decompose(matrix, static_cast<qint16>(m)))
+    // Least squares by Householder QR of the design in t = (x - centre) /
+    // scale, t in [-1, 1], with y about its mean: the normal equations square
+    // the condition of the powers and lose twice the digits. The rows stream
+    // through in blocks stacked under the triangle so far, so the design is
+    // never held whole.
+    double at[MaxPolynomialOrder + 1];
+    if (powerLeastSquares(pairs, order, centre, scale, meanY, at))
         return true;
-    double a[MaxPolynomialOrder + 1];
-    solver.solve(a, rhs, static_cast<qint16>(m));
-
-    // One refinement step against the same equations, its residual in long
-    // double.
-    double residual[MaxPolynomialOrder + 1];
-    for (int i = 0; i < m; ++i) {
-        long double r = rhs[i];
-        for (int j = 0; j < m; ++j)
-            r -= static_cast<long double>(matrix[i * m + j]) * a[j];
-        residual[i] = static_cast<double>(r);
-    }
-    double correction[MaxPolynomialOrder + 1];
-    solver.solve(correction, residual, static_cast<qint16>(m));
-    long double at[MaxPolynomialOrder + 1];
-    for (int i = 0; i < m; ++i)
-        at[i] = static_cast<long double>(a[i]) + correction[i];
 
     // Back to powers of x: Horner's scheme on polynomials, t = u·x + v.
     const long double u = 1.0L / scale;
@@ -275,10 +442,20 @@ bool calcCorrCoeff(QVector<DataPair> &pairs, QVector<double> &coefficients, int 
         break;
     case 1:
         sums = correlationSums<false>(pairs, none, [&](double x) {
-            double p = c[terms];
-            for (int k = terms - 1; k >= 0; --k)
-                p = p * x + c[k];
-            return p;
+            // Horner's scheme in x squared for the even and the odd terms:
+            // two chains of half the length instead of one.
+            const double x2 = x * x;
+            const int top = terms & ~1;
+            double even = c[top];
+            for (int k = top - 2; k >= 0; k -= 2)
+                even = even * x2 + c[k];
+            if (terms < 1)
+                return even;
+            const int topOdd = (terms - 1) | 1;
+            double odd = c[topOdd];
+            for (int k = topOdd - 2; k >= 1; k -= 2)
+                odd = odd * x2 + c[k];
+            return even + x * odd;
         });
         break;
     case 2:

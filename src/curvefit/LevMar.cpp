@@ -8,10 +8,12 @@
 #include "curvefit/LeastSquares.h"
 #include "data/columns/RegInfo.h"
 #include "formula/CProgramData.h"
+#include "formula/numerics/CompensatedSum.h"
 #include "formula/Calculator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -30,16 +32,47 @@ double orMarker(double v)
     return isFiniteValue(v) ? v : GeneralFitUndefined;
 }
 
-// Solves covar da = oneda and replaces covar by its inverse.
-int solveAndInvert(double *covar, double *da, const double *oneda, int mfit, bool reportSingular)
+// A damped matrix whose pivots spread further than this (after scaling to a
+// unit diagonal) solves to noise: more damping is the remedy.
+constexpr double IllConditioned = 1e-15;
+
+// Solves covar da = oneda and replaces covar by its inverse. The matrix is
+// scaled to a unit diagonal first, so that parameters of very different
+// sizes neither mislead the pivoting nor the test of its condition; damped
+// (not final) matrices that are nearly singular count as singular.
+int solveAndInvert(double *covar, double *da, const double *oneda, int mfit, bool damped)
 {
-    LU_Solve lu;
-    if (lu.decompose(covar, qint16(mfit))) {
-        if (reportSingular)
-            ShowErrorMessage(ErrorStrings::Err142);
-        return Singular;
+    double scale[MaxParameters];
+    for (int j = 0; j < mfit; ++j) {
+        const double d = covar[j * mfit + j];
+        scale[j] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 1.0;
     }
-    lu.solve(da, oneda, qint16(mfit));
+    double scaled[MaxParameters * MaxParameters];
+    for (int j = 0; j < mfit; ++j)
+        for (int k = 0; k < mfit; ++k)
+            scaled[j * mfit + k] = covar[j * mfit + k] * scale[j] * scale[k];
+    LU_Solve lu;
+    if (lu.decompose(scaled, qint16(mfit)))
+        return Singular;
+    double smallest = HUGE_VAL;
+    double largest = 0.0;
+    for (int i = 0; i < mfit; ++i) {
+        const double pivot = std::fabs(lu.rows.at(lu.permutation.at(i)).at(i));
+        smallest = std::min(smallest, pivot);
+        largest = std::max(largest, pivot);
+    }
+    if (!(smallest > 0.0) || (damped && smallest <= IllConditioned * largest))
+        return Singular;
+    double rhs[MaxParameters];
+    for (int j = 0; j < mfit; ++j)
+        rhs[j] = oneda[j] * scale[j];
+    double y[MaxParameters];
+    lu.solve(y, rhs, qint16(mfit));
+    for (int j = 0; j < mfit; ++j)
+        if (!isFiniteValue(y[j] * scale[j]))
+            return Singular;
+    for (int j = 0; j < mfit; ++j)
+        da[j] = y[j] * scale[j];
     double unit[MaxParameters];
     double column[MaxParameters];
     for (int j = 0; j < mfit; ++j) {
@@ -47,7 +80,7 @@ int solveAndInvert(double *covar, double *da, const double *oneda, int mfit, boo
         unit[j] = 1.0;
         lu.solve(column, unit, qint16(mfit));
         for (int i = 0; i < mfit; ++i)
-            covar[i * mfit + j] = column[i];
+            covar[i * mfit + j] = column[i] * scale[i] * scale[j];
     }
     return Evaluated;
 }
@@ -95,13 +128,20 @@ int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         // A zero parameter steps as if it were 1: a step of 1e-150 vanishes
         // beside any other term of the model, its derivative comes out 0 and
         // the matrix singular, so a fit started from m = 0 could not move.
-        const double h = (a[k] == 0.0 ? 1.0 : a[k]) * GeneralFitDerivativeStep;
+        const double step = (a[k] == 0.0 ? 1.0 : std::fabs(a[k])) * GeneralFitDerivativeStep;
+        const double up = a[k] + step;
+        const double down = a[k] - step;
         calculator.setMemory(memory, a[k]);
-        calculator.setMemory(FirstPerturbed - 1 + memory, a[k] + h);
-        calculator.setMemory(FirstStep - 1 + memory, h);
+        calculator.setMemory(FirstPerturbed - 1 + memory, up);
+        calculator.setMemory(FirstLowered - 1 + memory, down);
+        // Half the distance the two points really have, after rounding.
+        calculator.setMemory(FirstStep - 1 + memory, (up - down) / 2.0);
     }
     const CProgramData &program = calculator.getProgram();
     double dyda[MaxParameters];
+    // Compensated: near the minimum the fit compares chi-squares that differ
+    // in their last digits.
+    CompensatedSum sum;
     for (const WgtDataPair &pair : pairs) {
         calculator.setMemory(X, pair.x);
         if (calculator.runCalcProgram(window, program, abortCheck, Calculator::TraceOff, Calculator::RunWithoutUndo))
@@ -115,8 +155,9 @@ int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
                 alpha[j * mfit + k] += wt * dyda[k];
             beta[j] += dy * wt;
         }
-        chisq += dy * dy * pair.weight;
+        sum.add(dy * dy * pair.weight);
     }
+    chisq = sum.value();
     for (int j = 1; j < mfit; ++j)
         for (int k = 0; k < j; ++k)
             alpha[k * mfit + j] = alpha[j * mfit + k];
@@ -135,20 +176,32 @@ int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
             return RunFailed;
         state.ochisq = chisq;
     }
-    for (int j = 0; j < mfit; ++j) {
-        for (int k = 0; k < mfit; ++k)
-            covar[j * mfit + k] = alpha[j * mfit + k];
-        covar[j * mfit + j] = alpha[j * mfit + j] * (1.0 + alamda);
-        state.oneda[j] = state.beta[j];
+    for (;;) {
+        for (int j = 0; j < mfit; ++j) {
+            for (int k = 0; k < mfit; ++k)
+                covar[j * mfit + k] = alpha[j * mfit + k];
+            covar[j * mfit + j] = alpha[j * mfit + j] * (1.0 + alamda);
+            state.oneda[j] = state.beta[j];
+        }
+        if (solveAndInvert(covar, state.da, state.oneda, mfit, alamda > 0.0) == Evaluated)
+            break;
+        // The Marquardt rule: a matrix that cannot be solved is damped more,
+        // which turns the step towards the gradient, until the damping
+        // itself is the bound.
+        if (alamda == 0.0 || alamda * 10.0 > GeneralFitMaxDamping) {
+            if (reportSingular)
+                ShowErrorMessage(ErrorStrings::Err142);
+            return Singular;
+        }
+        alamda *= 10.0;
     }
-    if (solveAndInvert(covar, state.da, state.oneda, mfit, reportSingular) != Evaluated)
-        return Singular;
     if (alamda == 0.0)
         return Evaluated;
     for (int j = 0; j < mfit; ++j)
         state.atry[j] = a[j] + state.da[j];
     if (mrqcof(window, calculator, pairs, state.atry, lista, mfit, covar, state.da, chisq, abortCheck) != Evaluated)
         return RunFailed;
+    state.trialChisq = chisq;
     if (chisq < state.ochisq) {
         alamda *= 0.1;
         state.ochisq = chisq;
@@ -175,7 +228,7 @@ public:
     }
 
     // TooManyPasses also stands for a chi-square that never became finite.
-    enum class End { Converged, Singular, Failed, Aborted, TooManyPasses };
+    enum class End { Converged, Singular, Failed, Aborted, TooManyPasses, NoDecrease };
 
     // Steps until the chi-square settles; the covariance is in covar after
     // a converged end.
@@ -204,6 +257,43 @@ private:
     LevMarState state;
 };
 
+// The largest change of a parameter in a step, relative to its value.
+double relativeStep(const double *from, const double *to, int mfit)
+{
+    double largest = 0.0;
+    for (int k = 0; k < mfit; ++k) {
+        const double change = std::fabs(to[k] - from[k]);
+        if (change == 0.0)
+            continue;
+        const double size = std::fabs(to[k]);
+        largest = std::max(largest, size > 0.0 ? change / size : HUGE_VAL);
+    }
+    return largest;
+}
+
+// How much rounding moves a chi-square: the residuals are differences of
+// values of the size of the data, each rounded to the machine precision.
+double roundingOf(double chisq, double sumWeightedY2)
+{
+    return 1e-12 * chisq + 16.0 * std::numeric_limits<double>::epsilon() * std::sqrt(chisq * sumWeightedY2);
+}
+
+// The relative size of the undamped (Gauss-Newton) step from a: near the
+// minimum it is how far the parameters still are from it. Infinite when the
+// matrix cannot be solved.
+double remainingStep(const double *alpha, const double *beta, const double *a, int mfit)
+{
+    double matrix[MaxParameters * MaxParameters];
+    std::copy(alpha, alpha + mfit * mfit, matrix);
+    double step[MaxParameters];
+    if (solveAndInvert(matrix, step, beta, mfit, true) != Evaluated)
+        return HUGE_VAL;
+    double moved[MaxParameters];
+    for (int k = 0; k < mfit; ++k)
+        moved[k] = a[k] + step[k];
+    return relativeStep(moved, a, mfit);
+}
+
 GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2)
 {
     double alamda = -1.0;
@@ -215,14 +305,14 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
     if (result != Evaluated)
         return failedRun();
 
-    const double relTol = fit.allowableError / 1000.0;
-    // A chi-square that hardly moves says little about parameters the data
-    // barely determine: a pass counts as settled only when no parameter
-    // moved by more than the allowable error either.
+    // The user's tolerance is the relative change of the parameters in a
+    // step. A damped step can be small far from the minimum, so the fit has
+    // converged only when, besides, the undamped step from the parameters
+    // reached is below a tenth of the square of that tolerance: the
+    // parameters are then known to about that, not merely moving slowly.
     const double parameterTol = fit.allowableError / 100.0;
-    bool settled = false;
-    int small = 0;
-    int unchanged = 0;
+    const double soundTol = std::max(0.1 * parameterTol * parameterTol, 1e-14);
+    const double floor = 1e-28 * std::max(sumWeightedY2, 1e-300);
     bool report = reportSingular;
     for (;;) {
         if (passes >= GeneralFitMaxPasses)
@@ -231,11 +321,12 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
             return End::Aborted;
         const double cPrev = chisq;
         previousChisq = cPrev;
+        const double damping = alamda;
         double before[MaxParameters];
         std::copy(a, a + mfit, before);
         result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, report, state);
+        ++passes;
         if (result != Evaluated) {
-            ++passes;
             if (result != Singular)
                 return failedRun();
             // Parameters the data no longer determine are never a silent
@@ -244,40 +335,26 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
                 ShowErrorMessage(ErrorStrings::Err142);
             return End::Singular;
         }
-        const double c = chisq;
-        const double smaller = std::min(std::fabs(c), std::fabs(cPrev));
-        const bool same = std::fabs(c - cPrev) * 1e12 <= smaller;
-        if (cPrev > c || (c < 1e-40 && same)) {
-            settled = true;
-            for (int k = 0; k < mfit; ++k)
-                settled = settled && std::fabs(a[k] - before[k]) <= parameterTol * std::fabs(a[k]);
-            if (cPrev - c <= relTol * c && settled) {
-                if (small == 2) {
-                    ++passes;
-                    break;
-                }
-                ++small;
-            }
-            if (passes != 0)
-                report = false;
-            unchanged = 0;
-            ++passes;
-            continue;
-        }
-        if (!same) {
-            unchanged = 0;
-            ++passes;
-            continue;
-        }
-        // Below the tolerance a rejected step ends the fit only once the
-        // parameters have settled: a residual far below it (data fitted to
-        // many digits) would stop short otherwise.
-        if (unchanged > 9 || (c < tolerance && settled)) {
-            ++passes;
+        // Data fitted exactly: nothing is left to decrease.
+        if (chisq <= floor)
             break;
+        const double step = relativeStep(before, state.atry, mfit);
+        if (chisq < cPrev) {
+            if (passes > 1)
+                report = false;
+            if (step <= parameterTol && remainingStep(alpha, state.beta, a, mfit) <= soundTol)
+                break;
+            continue;
         }
-        ++unchanged;
-        ++passes;
+        // A small step taken with hardly any damping whose chi-square differs
+        // from the present one only by rounding: the fit sits at the minimum
+        // as closely as double precision lets it (a tolerance tighter than
+        // that is met as far as the data allow).
+        if (damping <= 1e-2 && step <= std::max(parameterTol, 1e-6)
+            && std::fabs(state.trialChisq - chisq) <= roundingOf(chisq, sumWeightedY2))
+            break;
+        if (alamda >= GeneralFitMaxDamping)
+            return End::NoDecrease;
     }
     // The undamped step leaves the covariance matrix.
     alamda = 0.0;
@@ -396,7 +473,7 @@ bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const 
         // Escape, one beep.
         if (end == GeneralFitRun::End::Aborted && GetBeepCount() == beepsBefore)
             MPBeep();
-        else if (end == GeneralFitRun::End::TooManyPasses)
+        else if (end == GeneralFitRun::End::TooManyPasses || end == GeneralFitRun::End::NoDecrease)
             ShowErrorMessage(ErrorStrings::Err180);
         return true;
     };

@@ -16,14 +16,16 @@ class RegInfo;
 
 // The undefined marker stored where a result has no value; shown "NA".
 constexpr double GeneralFitUndefined = 1.79e308;
-// The most iteration passes of one fit; reaching it is a failure.
-constexpr int GeneralFitMaxPasses = 1000;
-// The forward-difference step of a parameter without a partial, relative to
-// its value (a parameter at 0 steps as if it were 1). The difference is off
-// by about half the step times the curvature, and the fit ends where that
-// inexact gradient vanishes, so a larger step (5e-4) left ENSO's periods
-// with two digits; below about 1e-8 the rounding of the model takes over.
-constexpr double GeneralFitDerivativeStep = 1e-7;
+// The most iteration passes of one fit; reaching it is a failure, told by
+// message 180. Hard models from far starts take a few thousand passes.
+constexpr int GeneralFitMaxPasses = 20000;
+// The central-difference step of a parameter without a partial, relative to
+// its value (a parameter at 0 steps as if it were 1): the cube root of the
+// machine precision balances the difference's error (step squared times the
+// third derivative) against the rounding of the model (precision over step).
+constexpr double GeneralFitDerivativeStep = 6.0554544523933395e-06;
+// The damping past which a matrix that stays singular ends the fit.
+constexpr double GeneralFitMaxDamping = 1e16;
 
 // Fits the pairs (weights multiply the squared residuals) and stores the
 // parameters, errors, chi-square and R in regInfo with pointCount curve
@@ -47,6 +49,8 @@ struct LevMarState {
     double atry[MaxParameters] = {};
     double oneda[MaxParameters] = {};
     double ochisq = 0.0;
+    // The chi-square of the last trial, taken or not.
+    double trialChisq = 0.0;
 };
 
 // chi-square, the curvature alpha (lower triangle mirrored) and the gradient
@@ -54,9 +58,11 @@ struct LevMarState {
 int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, const double *a,
            const int *lista, int mfit, double *alpha, double *beta, double &chisq, AbortCheck &abortCheck);
 
-// One step: alamda < 0 initialises, 0 leaves the covariance in covar. 0
-// done, 1 a program run failed, -1 singular matrix (message 142 when
-// reportSingular).
+// One step: alamda < 0 initialises, 0 leaves the covariance in covar. A
+// damped matrix that is singular or too ill-conditioned to solve raises the
+// damping tenfold and is solved again. 0 done, 1 a program run failed, -1
+// singular matrix: at lambda 0, or with the damping past
+// GeneralFitMaxDamping (message 142 when reportSingular).
 int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, double *a,
            const int *lista, int mfit, double *covar, double *alpha, double &chisq, double &alamda,
            AbortCheck &abortCheck, bool reportSingular, LevMarState &state);

@@ -82,10 +82,6 @@ bool failsAxisChecks(const PlotSettings &s)
     return true;
 }
 
-bool isUsableNumber(double v)
-{
-    return std::isfinite(v) && isDefinedNumber(v);
-}
 
 // The last usable row of a column from last back to first; first - 1 when none.
 int lastUsableRow(const DataColumnRowReader &column, int first, int last)
@@ -269,21 +265,41 @@ void walkPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Catego
     }
 }
 
-// The pairs of one variable (walkPairs) with the range of their x.
+// The range of the pairs' x, widening [xMin, xMax]. A function of its own,
+// kept out of line: inside the large driver the two running values were
+// kept in memory, a store and a load for every pair.
+__attribute__((noinline)) void xRange(const QVector<DataPair> &pairs, double &xMin, double &xMax)
+{
+    double low = xMin, high = xMax;
+    for (const DataPair &p : pairs) {
+        low = p.x < low ? p.x : low;
+        high = p.x > high ? p.x : high;
+    }
+    xMin = low;
+    xMax = high;
+}
+
+// The pairs of one variable (walkPairs) with the range of their x. Out of
+// line for the same reason as xRange: its loop keeps its state in registers.
 template <typename Category>
-void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
+__attribute__((noinline)) void gatherPairs(const PlotSettings &s, const GroupRows &rows, int yColumn, Category category, QVector<DataPair> &pairs,
                  double &xMin, double &xMax)
 {
-    pairs.clear();
+    // Gathered once, straight into one array sized for every row, then cut
+    // to the pairs kept.
     xMin = 1.79e308;
     xMax = -1.79e308;
+    DataPair *out = nullptr;
+    int kept = 0;
     walkPairs(
-        s, rows, yColumn, category, [&](int count) { pairs.reserve(count); },
-        [&](double x, double y) {
-            pairs.append(DataPair(x, y));
-            xMin = std::min(xMin, x);
-            xMax = std::max(xMax, x);
-        });
+        s, rows, yColumn, category,
+        [&](int count) {
+            pairs.resize(count);
+            out = pairs.data();
+        },
+        [&](double x, double y) { out[kept++] = DataPair(x, y); });
+    pairs.resize(kept);
+    xRange(pairs, xMin, xMax);
 }
 
 // The y column of selection column j, or -1 when the window has none there.

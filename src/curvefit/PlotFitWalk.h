@@ -95,7 +95,12 @@ int curvePointCount(const PlotSettings &s);
 // A logarithmic axis whose minimum is not above zero cannot carry a fit:
 // true after its message.
 bool failsAxisChecks(const PlotSettings &s);
-bool isUsableNumber(double v);
+// A finite number below the undefined marker (NaN fails both tests). Inline:
+// it runs once per cell of every fit.
+inline bool isUsableNumber(double v)
+{
+    return v < 1.79e308 && v > -1.79e308;
+}
 // The last usable row of a column from last back to first; first - 1 when none.
 int lastUsableRow(const DataColumnRowReader &column, int first, int last);
 int categoryCount(const CatInfo &info);

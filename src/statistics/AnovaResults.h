@@ -107,6 +107,8 @@ public:
     void setCellData(int a, int b, int k, double value) { cellData[cellStart.at(a * numLevelsB + b) + k] = value; }
     // The values of one cell, contiguous.
     const double *cellValues(int a, int b) const { return cellData.constData() + cellStart.at(a * numLevelsB + b); }
+    // The cell's values to fill, after sizeCellData: one detach, not one a value.
+    double *cellValuesToFill(int a, int b) { return cellData.data() + cellStart.at(a * numLevelsB + b); }
 
     DataWindow *dataWindow = nullptr;
     int mode = 0;

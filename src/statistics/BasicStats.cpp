@@ -1,6 +1,7 @@
 #include "statistics/BasicStats.h"
 
 #include "data/window/DataWindow.h"
+#include "formula/numerics/CompensatedSum.h"
 #include "statistics/StatsValues.h"
 
 #include <algorithm>
@@ -71,11 +72,12 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
         result = values[n - 1];
         break;
     default: {
-        double sum = 0.0, sumSquares = 0.0;
+        CompensatedSum compensated, compensatedSquares;
         for (int i = 0; i < n; ++i) {
-            sum += values[i];
-            sumSquares += values[i] * values[i];
+            compensated.add(values[i]);
+            compensatedSquares.add(values[i] * values[i]);
         }
+        const double sum = compensated.value(), sumSquares = compensatedSquares.value();
         const double count = n;
         switch (stat) {
         case MPStats::bsSum:
@@ -130,6 +132,65 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
     return false;
 }
 
+void CalcSummaryStatistics(double *values, int n, double *out)
+{
+    using namespace MPStats;
+    if (n < 1)
+        return;
+    double lowest = values[0], highest = values[0];
+    const double origin = values[0];
+    CompensatedSum sum, shifted, squares;
+    for (int i = 0; i < n; ++i) {
+        const double x = values[i];
+        // Written as in the single statistic: a value that is not a number
+        // never replaces the running one.
+        lowest = x < lowest ? x : lowest;
+        highest = x > highest ? x : highest;
+        sum.add(x);
+        shifted.add(x - origin);
+        squares.add(x * x);
+    }
+    const double count = n;
+    double mean = origin + shifted.value() / count;
+    if (!std::isfinite(mean))
+        mean = sum.value() / count;
+    double d1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double d = values[i] - mean;
+        const double dd = d * d;
+        d1 += d;
+        s2 += dd;
+        s3 += dd * d;
+        s4 += dd * dd;
+    }
+    out[bsMinimum] = finiteOrMarker(lowest);
+    out[bsMaximum] = finiteOrMarker(highest);
+    out[bsSum] = finiteOrMarker(sum.value());
+    out[bsPoints] = count;
+    out[bsMean] = finiteOrMarker(mean);
+    out[bsRMS] = finiteOrMarker(std::sqrt(squares.value() / count));
+    if (n < 2) {
+        out[bsStdDeviation] = out[bsVariance] = out[bsStdError] = out[bsSkewness] = out[bsKurtosis] = NotAvailable;
+    } else {
+        // The deviations' own sum corrects for the rounding of the mean.
+        double variance = (s2 - d1 * d1 / count) / (count - 1.0);
+        if (!std::isfinite(variance))
+            variance = NotAvailable;
+        out[bsStdDeviation] = finiteOrMarker(std::sqrt(variance));
+        out[bsVariance] = finiteOrMarker(variance);
+        out[bsStdError] = finiteOrMarker(std::sqrt(variance / count));
+        out[bsSkewness] = s2 == 0.0 ? NotAvailable : finiteOrMarker(std::sqrt(count) * s3 / std::pow(s2, 1.5));
+        out[bsKurtosis] = s2 == 0.0 ? NotAvailable : finiteOrMarker(count * s4 / (s2 * s2) - 3.0);
+    }
+    // The middle by selection: linear, where a sort costs n log n.
+    double *middle = values + n / 2;
+    std::nth_element(values, middle, values + n, valueLess);
+    double median = *middle;
+    if (n % 2 == 0)
+        median = (*std::max_element(values, middle, valueLess) + median) * 0.5;
+    out[bsMedian] = finiteOrMarker(median);
+}
+
 double accurateMean(const double *values, qint64 n)
 {
     if (n < 1)
@@ -149,19 +210,31 @@ double accurateMean(const double *values, qint64 n)
     return sum / double(n);
 }
 
-void avevar(const double *values, qint64 n, double &mean, double &variance)
+void groupMoments(const double *values, qint64 n, double &offset, double &squares)
 {
-    mean = accurateMean(values, n);
-    variance = 0.0;
+    offset = squares = 0.0;
     if (n < 1)
         return;
-    double sum = 0.0, sumSquares = 0.0;
+    const double first = values[0];
+    CompensatedSum sum, sumSquares;
     for (qint64 i = 0; i < n; ++i) {
-        const double d = values[i] - mean;
-        sum += d;
-        sumSquares += d * d;
+        const double d = values[i] - first;
+        sum.add(d);
+        sumSquares.add(d * d);
     }
-    variance = n > 1 ? (sumSquares - sum * sum / double(n)) / double(n - 1) : 0.0;
+    const double s1 = sum.value();
+    offset = s1 / double(n);
+    squares = std::max(0.0, sumSquares.value() - s1 * offset);
+}
+
+void avevar(const double *values, qint64 n, double &mean, double &variance)
+{
+    double offset = 0.0, squares = 0.0;
+    groupMoments(values, n, offset, squares);
+    mean = n > 0 ? values[0] + offset : 0.0;
+    variance = n > 1 ? squares / double(n - 1) : 0.0;
+    if (!std::isfinite(mean))
+        mean = accurateMean(values, n);
     if (!std::isfinite(variance))
         variance = NotAvailable;
 }

@@ -35,10 +35,21 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
 // first, so only the caller's copy is reordered by a median.
 bool CalcSingleStatistic(QVector<double> &values, double &out, MPStats::basicStats stat);
 
-// The mean, summed about the first value; the sample variance (n - 1) from the
-// deviations from that mean, corrected for the mean's round-off.
+// The twelve statistics of the summary table (minimum to kurtosis, in the
+// order of basicStats) into out[0 .. 11], as CalcSingleStatistic gives each:
+// the plain sums in one pass, the central moments in a second about the
+// mean, the median by selection. The values are reordered.
+void CalcSummaryStatistics(double *values, int n, double *out);
+
+// The mean, summed about the first value; the mean and the sample variance
+// (n - 1) of groupMoments.
 double accurateMean(const double *values, qint64 n);
 void avevar(const double *values, qint64 n, double &mean, double &variance);
+// One pass over a group: its mean less its first value, and its sum of
+// squared deviations, from compensated sums about that first value, which
+// lies within the spread of the data, so a large common offset costs no
+// digits.
+void groupMoments(const double *values, qint64 n, double &offset, double &squares);
 
 double CalcMean(QVector<double> &values);
 double CalcMedian(QVector<double> &values);

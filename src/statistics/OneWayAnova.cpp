@@ -1,11 +1,14 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
+#include "formula/numerics/CompensatedSum.h"
 #include "formula/numerics/Distributions.h"
 #include "statistics/AnovaCommon.h"
+#include "statistics/BasicStats.h"
 #include "statistics/RankTests.h"
 #include "statistics/StatsValues.h"
 #include "statistics/TTest.h"
 
+#include <algorithm>
 #include <cmath>
 
 using MPStats::finiteOrMarker;
@@ -110,7 +113,7 @@ bool CallOneWay(AnovaResults &results, QVector<int> columns)
             ShowErrorMessage(ErrorStrings::Err45);
             return true;
         }
-        const AbstractDataColumn &cells = window->columnRef(column);
+        const DataColumnRowReader cells(window->columnRef(column));
         for (int row = 0; row < rows; ++row)
             counts[i] += cells.isFilledNotMasked(row) ? 1 : 0;
         if (counts[i] == 0) {
@@ -127,12 +130,14 @@ bool CallOneWay(AnovaResults &results, QVector<int> columns)
         results.maxInCell = qMax(results.maxInCell, counts[i]);
     }
     results.sizeCellData();
+    // Read without a virtual call a cell: the gathering is most of the work.
     for (int i = 0; i < columns.size(); ++i) {
-        const AbstractDataColumn &cells = window->columnRef(columns.at(i));
+        const DataColumnRowReader cells(window->columnRef(columns.at(i)));
+        double *out = results.cellValuesToFill(i, 0);
         int k = 0;
         for (int row = 0; row < rows; ++row)
             if (cells.isFilledNotMasked(row))
-                results.setCellData(i, 0, k++, cells.getDataValue(row));
+                out[k++] = cells.getDataValue(row);
     }
     if (results.repeatedMeasures && columns.size() >= 2) {
         bool equal = true;
@@ -163,7 +168,7 @@ bool CallOneWay(AnovaResults &results, QVector<int> columns)
 void ComputeOneWay(AnovaResults &results)
 {
     const int k = results.numLevelsA;
-    // Every sum runs about the first value, so digits that all values share
+    // The means run about the first value, so digits that all values share
     // never enter the squares.
     double origin = 0.0;
     for (int i = 0; i < k; ++i)
@@ -171,30 +176,29 @@ void ComputeOneWay(AnovaResults &results)
             origin = results.getCellData(i, 0, 0);
             break;
         }
-    double total = 0.0, count = 0.0;
+    // One pass over each group (groupMoments): the within sum of squares
+    // loses no digit to the offset and none to the length of the sums.
+    CompensatedSum total;
+    double count = 0.0, ssError = 0.0;
     QVector<double> shiftedMeans(k, 0.0);
     for (int i = 0; i < k; ++i) {
         const int n = results.getNumInCell(i, 0);
+        if (n == 0)
+            continue;
         const double *x = results.cellValues(i, 0);
-        double sum = 0.0;
-        for (int j = 0; j < n; ++j)
-            sum += x[j] - origin;
-        total += sum;
+        double offset = 0.0, squares = 0.0;
+        groupMoments(x, n, offset, squares);
+        ssError += squares;
+        // The means about the common origin keep the digits all share out.
+        shiftedMeans[i] = (x[0] - origin) + offset;
+        total.add(shiftedMeans[i] * n);
         count += n;
-        shiftedMeans[i] = n > 0 ? sum / n : 0.0;
     }
-    const double grand = count > 0 ? total / count : 0.0;
-    double ssTotal = 0.0, ssA = 0.0, ssError = 0.0;
-    for (int i = 0; i < k; ++i) {
-        const int n = results.getNumInCell(i, 0);
-        const double *x = results.cellValues(i, 0);
-        for (int j = 0; j < n; ++j) {
-            const double d = x[j] - origin;
-            ssTotal += (d - grand) * (d - grand);
-            ssError += (d - shiftedMeans[i]) * (d - shiftedMeans[i]);
-        }
-        ssA += n * (shiftedMeans[i] - grand) * (shiftedMeans[i] - grand);
-    }
+    const double grand = count > 0 ? total.value() / count : 0.0;
+    double ssA = 0.0;
+    for (int i = 0; i < k; ++i)
+        ssA += results.getNumInCell(i, 0) * (shiftedMeans[i] - grand) * (shiftedMeans[i] - grand);
+    const double ssTotal = ssA + ssError;
     const double dfTotal = count - 1;
     const double dfA = k - 1;
     double dfError = count - k;

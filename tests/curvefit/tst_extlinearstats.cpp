@@ -1,5 +1,5 @@
 // The extended statistics of linear fits: accuracy against NIST's certified
-// values (tests/curvefit/data/strd, copied unchanged from NIST StRD),
+// values (tests/data/strd/linear, copied unchanged from NIST StRD),
 // against R's summary(lm) and predict(interval = "confidence") kept in
 // tests/curvefit/fixtures/r-reference with the script that made them, and
 // against references computed here by a separate method (long-double sums
@@ -32,7 +32,7 @@ namespace
 
 QStringList nistLines(const QString &name)
 {
-    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/../curvefit/data/strd/") + name);
+    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/strd/linear/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList out;

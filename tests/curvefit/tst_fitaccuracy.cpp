@@ -14,7 +14,7 @@
 using namespace CurveFitFixtures;
 
 // Accuracy against references computed outside the program: NIST's certified
-// linear regressions (tests/curvefit/data/strd, copied unchanged) and the
+// linear regressions (tests/data/strd/linear, copied unchanged) and the
 // values of data/make_references.py (60-digit least squares, correlations and
 // natural spline; a separate port of Cleveland's LOWESS). The correct digits
 // (log relative error) of every NIST value are printed.
@@ -43,7 +43,7 @@ QString dataPath(const QString &name)
 
 QStringList nistLines(const QString &name)
 {
-    QFile file(dataPath("strd/" + name));
+    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/strd/linear/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList out;
@@ -111,11 +111,13 @@ void TestFitAccuracy::nist_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("order"); // 0: the line through zero
     QTest::addColumn<double>("target");
-    QTest::newRow("Norris") << "Norris.dat" << 1 << 9.0;
-    QTest::newRow("NoInt1") << "NoInt1.dat" << 0 << 9.0;
-    QTest::newRow("Wampler2") << "Wampler2.dat" << 5 << 8.0;
-    QTest::newRow("Wampler3") << "Wampler3.dat" << 5 << 8.0;
-    QTest::newRow("Wampler4") << "Wampler4.dat" << 5 << 8.0;
+    // A digit below what a Householder QR in double precision reaches on the
+    // same decimal data (12.5, 14.7, 13.5, 9.2 and 7.9 digits).
+    QTest::newRow("Norris") << "Norris.dat" << 1 << 11.5;
+    QTest::newRow("NoInt1") << "NoInt1.dat" << 0 << 13.7;
+    QTest::newRow("Wampler2") << "Wampler2.dat" << 5 << 12.5;
+    QTest::newRow("Wampler3") << "Wampler3.dat" << 5 << 8.2;
+    QTest::newRow("Wampler4") << "Wampler4.dat" << 5 << 6.9;
 }
 
 void TestFitAccuracy::nist()

@@ -64,11 +64,15 @@ GeneralFit fitOf(const QString &equation, bool usePartials = false, const QStrin
 // The numeric-difference block of parameter k.
 QString numeric(int k)
 {
-    return QStringLiteral("33:%1 32:90 33:%2 32:%1 46:10 33:20 3:0 33:%3 5:0 32:%4 33:90 32:%1")
+    // The model below and above the parameter, their difference over twice
+    // the step.
+    return QStringLiteral("33:%1 32:90 33:%5 32:%1 46:10 32:91 33:%2 32:%1 46:10 33:91 3:0 33:%3 5:0 29:2 5:0 32:%4 "
+                          "33:90 32:%1")
         .arg(k)
         .arg(60 + k)
         .arg(70 + k)
-        .arg(10 + k);
+        .arg(10 + k)
+        .arg(80 + k);
 }
 
 const QString Prologue = QStringLiteral("29:0 33:21 39:0 37:1");
@@ -174,8 +178,10 @@ void TestGeneralFitCompiler::initialValuesRunLastFirst()
     // The first run stops after the initial values; later ones evaluate.
     QCOMPARE(calc().getMemory(20), 0.0);
     calc().setMemory(61, 2.5);
+    calc().setMemory(81, 1.5);
     calc().setMemory(71, 0.5);
     calc().setMemory(62, 50.25);
+    calc().setMemory(82, 49.75);
     calc().setMemory(72, 0.25);
     QVERIFY(!runOnce(calc(), sheet.window, program));
     QCOMPARE(calc().getMemory(20), 152.0);
@@ -255,7 +261,7 @@ void TestGeneralFitCompiler::longestModelFitsWithoutInitialValues()
     GeneralFit fit = fitOf(model);
     CProgramData program;
     QVERIFY(!extract_generalFit(nullptr, fit, program));
-    QCOMPARE(program.getProgramEnd(), 4 + 1971 + 2 + 12);
+    QCOMPARE(program.getProgramEnd(), 4 + 1971 + 2 + 18);
     QCOMPARE(program.getStepCode(program.getProgramEnd()), 30);
 }
 

@@ -29,6 +29,9 @@ private slots:
     void curveGrid_data();
     void curveGrid();
     void zeroParameterStep();
+    void singularStepIsDampedMore_data();
+    void singularStepIsDampedMore();
+    void redundantParametersAreNoFit();
     void correlation_data();
     void correlation();
     void weightedFitMatchesLeastSquares();
@@ -255,8 +258,11 @@ void TestLevMar::zeroParameterStep()
     const double step = GeneralFitDerivativeStep;
     QCOMPARE(calc().getMemory(71), step);
     QCOMPARE(calc().getMemory(61), step);
-    QCOMPARE(calc().getMemory(72), 4 * step);
+    QCOMPARE(calc().getMemory(81), -step);
+    // The step is half the distance the rounded points really have.
     QCOMPARE(calc().getMemory(62), 4 + 4 * step);
+    QCOMPARE(calc().getMemory(82), 4 - 4 * step);
+    QCOMPARE(calc().getMemory(72), (calc().getMemory(62) - calc().getMemory(82)) / 2);
     // Residuals 1 and 1 at (m1, m2) = (0, 4); dF/dm1 = x even from a zero start,
     // which a step of 1e-150 would lose beside m2 * x^2. The difference
     // keeps the rounding of m2 * x^2 divided by the step.
@@ -264,6 +270,75 @@ void TestLevMar::zeroParameterStep()
     QVERIFY(std::fabs(alpha[0] - 5) < 1e-6);
     QVERIFY(std::fabs(beta[0] - 3) < 1e-6);
     QCOMPARE(alpha[1], alpha[2]);
+}
+
+void TestLevMar::singularStepIsDampedMore_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("messages");
+
+    // Two equal columns: with a damping too small to change the diagonal
+    // the matrix is singular in double precision, more damping solves it.
+    QTest::newRow("equal columns") << "m1 * M0 + m2 * M0" << 0 << 0;
+    // A parameter the model ignores: no damping helps, the bound ends it.
+    QTest::newRow("a dead parameter") << "m1 * M0 + 0 * m2" << -1 << 1;
+}
+
+void TestLevMar::singularStepIsDampedMore()
+{
+    QFETCH(QString, equation);
+    QFETCH(int, result);
+    QFETCH(int, messages);
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    GeneralFit fit = fitOf(equation);
+    CProgramData program;
+    QVERIFY(!extract_generalFit(sheet.window, fit, program));
+    calc().setProgram(program);
+    double a[2] = {1.0, 1.0};
+    const int lista[2] = {1, 2};
+    double alpha[4], covar[4], chisq = 0;
+    const QVector<WgtDataPair> pairs{{1, 3, 1}, {2, 6.5, 1}, {3, 9, 1}};
+    AbortCheck check;
+    check.start();
+    LevMarState state;
+    double alamda = -1;
+    MessageCatcher caught;
+    QCOMPARE(mrqmin(sheet.window, calc(), pairs, a, lista, 2, covar, alpha, chisq, alamda, check, true, state), result);
+    if (result == 0) {
+        alamda = 1e-20;
+        QCOMPARE(mrqmin(sheet.window, calc(), pairs, a, lista, 2, covar, alpha, chisq, alamda, check, true, state), 0);
+        // The step was taken with the damping that made it solvable.
+        QVERIFY2(alamda > 1e-17, qPrintable(QString::number(alamda)));
+        QVERIFY(std::isfinite(a[0] + a[1]));
+        QVERIFY(std::fabs(a[0] + a[1] - 3.0) < 0.1);
+    }
+    QCOMPARE(caught.texts.size(), messages);
+    if (messages)
+        QCOMPARE(caught.texts.first(), QStringLiteral("Singular coefficient matrix!"));
+}
+
+void TestLevMar::redundantParametersAreNoFit()
+{
+    // The data fix m1 + m2 only: the steps reach the line, but the
+    // covariance does not exist, which is told and shown without errors.
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 1; i <= 6; ++i)
+        d.add(i, 2.5 * i + wobble(i));
+    GeneralFit fit = fitOf(QStringLiteral("m1 * M0 + m2 * M0; m1=1; m2=0.5;"));
+    RegInfo reg(11);
+    MessageCatcher caught;
+    QVERIFY(!fitOn(sheet, reg, fit, d));
+    QCOMPARE(caught.texts, QStringList{QStringLiteral("Singular coefficient matrix!")});
+    QVERIFY(!(reg.flags & RegInfo::ErrorsValid));
+    QCOMPARE(reg.errors.at(0), Marker);
+    double sxy = 0, sxx = 0;
+    for (const WgtDataPair &p : d.pairs) {
+        sxy += p.x * p.y;
+        sxx += p.x * p.x;
+    }
+    QVERIFY(std::fabs(reg.coefficients.at(0) + reg.coefficients.at(1) - sxy / sxx) < 1e-6);
 }
 
 void TestLevMar::correlation_data()

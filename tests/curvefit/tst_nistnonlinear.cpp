@@ -1,5 +1,5 @@
 // Accuracy of the general fit against the NIST StRD nonlinear regression
-// sets (tests/curvefit/fixtures/strd-nonlinear, copied unchanged from
+// sets (tests/data/strd/nonlinear, copied unchanged from
 // https://www.itl.nist.gov/div898/strd/nls/nls_main.shtml): every model is
 // typed as a general-fit equation with the NIST starting values as its
 // initial values, and the certified parameters, standard deviations,
@@ -32,7 +32,7 @@ struct Certified {
 Certified readSet(const QString &name)
 {
     Certified c;
-    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/../curvefit/fixtures/strd-nonlinear/") + name + ".dat");
+    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/strd/nonlinear/") + name + ".dat");
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return c;
     const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
@@ -158,16 +158,20 @@ void TestNistNonlinear::certified_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<bool>("analytic");
     QTest::addColumn<double>("allowableError");
-    QTest::addColumn<bool>("targeted");
+    QTest::addColumn<bool>("mayFail");
 
-    for (const Model &m : models()) {
-        for (int start : {2, 1})
-            for (bool analytic : {true, false})
-                QTest::addRow("%s start %d %s", m.name, start, analytic ? "analytic" : "numeric")
-                    << QString::fromLatin1(m.name) << start << analytic << 1e-6 << true;
-        QTest::addRow("%s start 2 analytic, default error", m.name)
-            << QString::fromLatin1(m.name) << 2 << true << 0.1 << false;
-    }
+    // The default allowable error (0.1 %) and a tight one, from both
+    // published starts, with the model typed alone (central differences)
+    // and with its partials. Only BoxBOD from its far start, where the
+    // exponential term dies away and leaves its rate undetermined, ends on
+    // the program's own message; every other run must reach the digits.
+    for (const Model &m : models())
+        for (double error : {0.1, 1e-6})
+            for (int start : {1, 2})
+                for (bool analytic : {false, true})
+                    QTest::addRow("%s start %d %s error %g", m.name, start, analytic ? "analytic" : "typed", error)
+                        << QString::fromLatin1(m.name) << start << analytic << error
+                        << (start == 1 && QLatin1String(m.name) == QLatin1String("BoxBOD"));
 }
 
 void TestNistNonlinear::certified()
@@ -176,7 +180,7 @@ void TestNistNonlinear::certified()
     QFETCH(int, start);
     QFETCH(bool, analytic);
     QFETCH(double, allowableError);
-    QFETCH(bool, targeted);
+    QFETCH(bool, mayFail);
 
     const Model *model = modelNamed(set);
     QVERIFY(model);
@@ -208,25 +212,30 @@ void TestNistNonlinear::certified()
                                       *std::max_element(c.x.begin(), c.x.end()), 0, false, true);
     calc.setDegRadMode(degrees);
 
+    const QString run = QStringLiteral("%1 start %2 %3 error %4")
+                            .arg(set)
+                            .arg(start)
+                            .arg(analytic ? QStringLiteral("analytic") : QStringLiteral("typed"))
+                            .arg(allowableError);
     if (failed) {
-        qInfo("LRE %-9s start %d %-8s err %-6g: failed visibly (%s)", qPrintable(set), start,
-              analytic ? "analytic" : "numeric", allowableError, qPrintable(messages.texts.join(QStringLiteral(" | "))));
-        // A failure is visible and leaves nothing behind.
+        qInfo("LRE %s: failed visibly (%s)", qPrintable(run), qPrintable(messages.texts.join(QStringLiteral(" | "))));
+        // A failure is told and leaves nothing behind.
         QVERIFY(!messages.texts.isEmpty());
         QVERIFY(reg == before);
-        QVERIFY2(start == 1 || !targeted, "a fit from the second start must succeed");
+        QVERIFY2(mayFail, "this run must reach its target");
         return;
     }
     const int n = c.values.size();
     QCOMPARE(reg.order, n);
     const bool singularEnd = !(reg.flags & RegInfo::ErrorsValid);
     if (singularEnd) {
-        // Parameters the data do not determine: told, and shown without errors.
-        qInfo("LRE %-9s start %d %-8s err %-6g: ended on a singular matrix (%s)", qPrintable(set), start,
-              analytic ? "analytic" : "numeric", allowableError, qPrintable(messages.texts.join(QStringLiteral(" | "))));
+        // Parameters the data do not determine: told, shown without errors,
+        // never as a converged fit.
+        qInfo("LRE %s: ended on a singular matrix (%s)", qPrintable(run),
+              qPrintable(messages.texts.join(QStringLiteral(" | "))));
         QVERIFY(messages.texts.contains(MPApplication::instance()->getErrorString(ErrorStrings::Err142)));
         QCOMPARE(reg.errors.at(0), GeneralFitUndefined);
-        QVERIFY2(start == 1 || !targeted, "a fit from the second start must end with its errors");
+        QVERIFY2(mayFail, "this run must reach its target");
         return;
     }
     QVector<double> parameterLre, deviationLre;
@@ -239,29 +248,16 @@ void TestNistNonlinear::certified()
     const double rsdLre = lre(rsd, c.rsd);
     QCOMPARE(calc.getMemory(22), reg.coefficients.at(9));
     QCOMPARE(int(calc.getMemory(27)), c.x.size() - n);
-    qInfo("LRE %-9s start %d %-8s err %-6g: parameters %5.1f  deviations %5.1f  RSS %5.1f  RSD %5.1f  passes %g",
-          qPrintable(set), start, analytic ? "analytic" : "numeric", allowableError, minimum(parameterLre),
-          minimum(deviationLre), rssLre, rsdLre, calc.getMemory(25));
+    qInfo("LRE %s: parameters %5.1f  deviations %5.1f  RSS %5.1f  RSD %5.1f  passes %g", qPrintable(run),
+          minimum(parameterLre), minimum(deviationLre), rssLre, rsdLre, calc.getMemory(25));
     if (qEnvironmentVariableIsSet("MP_NIST_DETAIL"))
         for (int k = 0; k < n; ++k)
             qInfo("    b%d = %.10g (%.10g) +- %.10g (%.10g)", k + 1, reg.coefficients.at(k), c.values.at(k), reg.errors.at(k),
                   c.deviations.at(k));
-    if (!messages.texts.isEmpty())
-        qInfo("    messages: %s; errors %s", qPrintable(messages.texts.join(QStringLiteral(" | "))),
-              reg.flags & RegInfo::ErrorsValid ? "available" : "not available");
-    if (!targeted)
-        return;
-
-    const bool higher = model->difficulty == Higher;
-    if (analytic) {
-        const double target = higher ? 4 : 6;
-        QVERIFY2(minimum(parameterLre) >= target, "parameters");
-        QVERIFY2(rssLre >= target, "residual sum of squares");
-        QVERIFY2(minimum(deviationLre) >= (higher ? 3 : 4), "standard deviations");
-    } else if (!higher) {
-        QVERIFY2(minimum(parameterLre) >= 4, "parameters");
-        QVERIFY2(rssLre >= 6, "residual sum of squares");
-    }
+    // A fit reported as converged is right to six digits, or it is no fit.
+    QVERIFY2(minimum(parameterLre) >= 6, "parameters");
+    QVERIFY2(rssLre >= 6, "residual sum of squares");
+    QVERIFY2(minimum(deviationLre) >= 4, "standard deviations");
 }
 
 MP_TEST_MAIN(TestNistNonlinear)

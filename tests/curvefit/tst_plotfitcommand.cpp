@@ -8,6 +8,8 @@
 #include "curvefit/LeastSquares.h"
 #include "support/MPTestMain.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 
@@ -367,8 +369,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("order");
-        QTest::newRow("Norris") << QStringLiteral("Norris.dat") << int(RegInfo::Linear) << 1;
-        QTest::newRow("Wampler2") << QStringLiteral("Wampler2.dat") << int(RegInfo::Polynomial) << 5;
+        QTest::addColumn<double>("target");
+        // A digit below a Householder QR in double precision on the same data.
+        QTest::newRow("Norris") << QStringLiteral("Norris.dat") << int(RegInfo::Linear) << 1 << 11.5;
+        QTest::newRow("Wampler2") << QStringLiteral("Wampler2.dat") << int(RegInfo::Polynomial) << 5 << 12.5;
+        QTest::newRow("Wampler3") << QStringLiteral("Wampler3.dat") << int(RegInfo::Polynomial) << 5 << 8.2;
+        QTest::newRow("Wampler4") << QStringLiteral("Wampler4.dat") << int(RegInfo::Polynomial) << 5 << 6.9;
     }
 
     void nistThroughThePlotAddsNoError()
@@ -376,9 +382,11 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, kind);
         QFETCH(int, order);
-        QFile in(QStringLiteral(MP_TEST_DATA_DIR "/../curvefit/data/strd/") + file);
+        QFETCH(double, target);
+        QFile in(QStringLiteral(MP_TEST_DATA_DIR "/strd/linear/") + file);
         QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(in.fileName()));
         QVector<double> x, y;
+        QMap<int, double> certified;
         bool data = false;
         while (!in.atEnd()) {
             const QString line = QString::fromLatin1(in.readLine()).trimmed();
@@ -387,6 +395,9 @@ private slots:
                 continue;
             }
             const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // "B0  estimate  deviation" in the certified block.
+            if (!data && f.size() == 3 && f.at(0).size() == 2 && f.at(0).startsWith(QLatin1Char('B')))
+                certified[f.at(0).mid(1).toInt()] = f.at(1).toDouble();
             if (data && f.size() == 2) {
                 y << f.at(0).toDouble();
                 x << f.at(1).toDouble();
@@ -409,6 +420,14 @@ private slots:
         QVERIFY(kind == RegInfo::Linear ? !simpleLinearFit(pairs, expected) : !polyFit(pairs, expected, order));
         for (int k = 0; k <= order; ++k)
             QCOMPARE(fit->coefficients.at(k), expected.at(k));
+        // And right to the digits double precision allows.
+        QCOMPARE(certified.size(), order + 1);
+        for (int k = 0; k <= order; ++k) {
+            const double value = fit->coefficients.at(k), truth = certified.value(k);
+            const double digits =
+                value == truth ? 15.0 : qBound(0.0, -std::log10(std::fabs(value - truth) / std::fabs(truth)), 15.0);
+            QVERIFY2(digits >= target, qPrintable(QStringLiteral("B%1: %2 digits").arg(k).arg(digits)));
+        }
     }
 };
 

@@ -43,8 +43,7 @@ bool computeSummaryTable(const DataWindow &window, DataTableCellRange &range, QV
                 stats.fill(-TextMarker);
                 stats[MPStats::bsPoints] = 0.0;
             } else {
-                for (int s = 0; s < SummaryRows; ++s)
-                    CalcSingleStatistic(values, stats[s], MPStats::basicStats(s));
+                CalcSummaryStatistics(values.data(), values.size(), stats.data());
             }
         }
         table.append(stats);
