@@ -875,7 +875,16 @@ void Walk::answerModal()
                          qPrintable(dialog->windowTitle()));
     }
     ++answerTries;
-    answerDialog(dialog);
+    // Answered from the event loop, not from this timer's slot: an answer
+    // may open a dialog of its own, whose loop needs this timer to fire.
+    if (answerPending)
+        return;
+    answerPending = true;
+    QTimer::singleShot(0, answerTimer, [this, open = QPointer<QDialog>(dialog)] {
+        answerPending = false;
+        if (open)
+            answerDialog(open);
+    });
 }
 
 void Walk::answerDialog(QDialog *dialog)

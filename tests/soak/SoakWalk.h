@@ -171,6 +171,7 @@ private:
     QVector<QPointer<QWidget>> known;
     QPointer<QWidget> answering;
     int answerTries = 0;
+    bool answerPending = false;
     // A step still running after this (its event loop alive) is named on the log.
     static constexpr int StepLimitMs = 30000;
     QElapsedTimer stepClock;
