@@ -49,6 +49,7 @@
 #include <QWheelEvent>
 
 #include <atomic>
+#include <malloc.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1155,7 +1156,7 @@ void Walk::afterStep()
     checkSavedDocuments();
     if (failed.isEmpty())
         trackDocuments();
-    if (failed.isEmpty() && stepIndex % 25 == 24)
+    if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149))
         checkMemory();
 }
 
@@ -1278,20 +1279,34 @@ void Walk::checkSavedDocuments()
     }
 }
 
-// The open documents are few and small, so the resident size settles after a
-// while; it may not keep growing with the steps.
+// Now and then every document is closed and the memory they held given back
+// to the system: what stays resident then may not keep growing with the
+// steps. In between the documents are kept few.
 void Walk::checkMemory()
 {
-    const qint64 now = residentKb();
-    stats.peakRssKb = std::max(stats.peakRssKb, now);
-    ++memoryChecks;
-    // The first checks see the program's caches fill.
-    if (memoryChecks == 4)
-        baselineRssKb = now;
-    const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb, 400 * 1024);
-    if (baselineRssKb > 0 && now > allowed)
-        fail(QStringLiteral("the resident size grew from %1 MB to %2 MB").arg(baselineRssKb / 1024).arg(now / 1024));
-    // Keep the documents few: close the oldest data and plot windows.
+    stats.peakRssKb = std::max(stats.peakRssKb, residentKb());
+    if (stepIndex % 150 == 149) {
+        app()->closeAllDataWindows(MP::DiscardChanges);
+        app()->closeAllPlotWindows(MP::DiscardChanges);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        malloc_trim(0);
+        const qint64 now = residentKb();
+        ++memoryChecks;
+        // The first rounds fill the program's caches.
+        if (memoryChecks == 2 || (memoryChecks > 2 && now < baselineRssKb))
+            baselineRssKb = now;
+        const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb / 2, 150 * 1024);
+        if (memoryChecks > 2 && now > allowed)
+            fail(QStringLiteral("with every document closed the resident size grew from %1 MB to %2 MB")
+                     .arg(baselineRssKb / 1024)
+                     .arg(now / 1024));
+        if (trace)
+            std::fprintf(stderr, "soak:   resident with no documents: %lld MB\n", now / 1024);
+        return;
+    }
     while (app()->getPlotWindowListCount() > 12)
         if (auto *plot = qobject_cast<PlotWindow *>(app()->getPlotWindowList().first().data()))
             plot->doClose(true);
