@@ -832,9 +832,13 @@ void Walk::undoCheck(DataWindow *window)
     stats.undoSteps += index;
     ++stats.undoChecks;
     if (cellsOf(window) != tracked.value(window).firstCells) {
-        fail(QStringLiteral("undoing %1 steps of \"%2\" did not bring its first cells back (%3)")
+        QStringList history;
+        for (int i = 0; i < stack->count(); ++i)
+            history << stack->text(i);
+        fail(QStringLiteral("undoing %1 steps of \"%2\" did not bring its first cells back (%3); its history: %4")
                  .arg(index)
-                 .arg(window->getWindowName(), firstDifference(cellsOf(window), tracked.value(window).firstCells)));
+                 .arg(window->getWindowName(), firstDifference(cellsOf(window), tracked.value(window).firstCells),
+                      history.join(QStringLiteral(", "))));
         return;
     }
     stack->setIndex(index);

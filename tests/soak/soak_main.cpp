@@ -42,7 +42,7 @@ char crashNote[256] = "soak: crashed before the first step\n";
 
 void noteStep(quint32 seed, int step, int kind)
 {
-    std::snprintf(crashNote, sizeof crashNote, "soak: FAILED: crashed in step %d (%s) of seed %u\n", step,
+    std::snprintf(crashNote, sizeof crashNote, "soak: FAILED: a crash or sanitizer report in step %d (%s) of seed %u\n", step,
                   qPrintable(Soak::kindName(kind)), seed);
 }
 
@@ -110,6 +110,19 @@ QStringList stepFiles(const QStringList &names)
     return files;
 }
 
+// Every document closed without questions, so that what is left at the exit
+// is what the program itself keeps.
+void closeDocuments()
+{
+    MPApplication *app = MPApplication::instance();
+    app->closeAllDataWindows(MP::DiscardChanges);
+    app->closeAllPlotWindows(MP::DiscardChanges);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Runs the steps; 0 when every invariant held.
 int walk(quint32 seed, const QVector<Soak::Step> &list, double minutes, int steps, bool quiet)
 {
@@ -139,6 +152,7 @@ int walk(quint32 seed, const QVector<Soak::Step> &list, double minutes, int step
             if (list.isEmpty())
                 std::fprintf(stderr, "soak: replay with --seed %u --steps %d\n", seed, index + 1);
             std::fprintf(stderr, "soak: %s\n", qPrintable(walk.figures().text()));
+            closeDocuments();
             return 1;
         }
         if (!quiet && index % 200 == 199)
@@ -147,8 +161,10 @@ int walk(quint32 seed, const QVector<Soak::Step> &list, double minutes, int step
     Soak::beat(index, 0, 0);
     if (!walk.finish()) {
         std::fprintf(stderr, "soak: FAILED: %s\n", qPrintable(walk.failure()));
+        closeDocuments();
         return 1;
     }
+    closeDocuments();
     std::printf("soak: seed %u held: %s\n", seed, qPrintable(walk.figures().text()));
     std::fflush(stdout);
     return 0;
@@ -182,6 +198,16 @@ int shrink(const QString &program, quint32 seed, int count, const QString &out)
     if (!listFails(program, steps, file)) {
         std::fprintf(stderr, "soak: the first %d steps of seed %u do not fail on their own\n", count, seed);
         return 2;
+    }
+    // The documents of a failure are mostly made shortly before it: the
+    // last steps alone are tried first, fewest first.
+    for (int last = 20; last < steps.size(); last *= 2) {
+        const QVector<Soak::Step> tail = steps.mid(steps.size() - last);
+        if (listFails(program, tail, file)) {
+            steps = tail;
+            std::fprintf(stderr, "soak: the last %d steps still fail\n", last);
+            break;
+        }
     }
     for (int piece = std::max(1, steps.size() / 2); piece >= 1; piece /= 2) {
         for (int at = 0; at + piece <= steps.size();) {
