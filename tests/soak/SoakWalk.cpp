@@ -549,10 +549,21 @@ void Walk::typeCells()
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     const int cells = 1 + int(random(12));
     for (int i = 0; i < cells; ++i) {
-        typeText(target, randomCellText());
         static const Qt::Key Moves[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Enter, Qt::Key_Down,
                                         Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Escape};
-        QTest::keyClick(target, Moves[random(7)]);
+        const QString text = randomCellText();
+        const Qt::Key move = Moves[random(7)];
+        if (trace)
+            std::fprintf(stderr, "soak:   typing \"%s\" then key %x at %d,%d\n", qPrintable(text), unsigned(move),
+                         window->getCurrentCell().row, window->getCurrentCell().column);
+        const DataTableCell at = window->getCurrentCell();
+        typeText(target, text);
+        QTest::keyClick(target, move);
+        if (trace && at.column < window->getColumnCount())
+            std::fprintf(stderr, "soak:   cell %d,%d %s \"%s\", history %d of %d\n", at.row, at.column,
+                         window->getColumn(at.column)->isFilled(at.row) ? "holds" : "is empty",
+                         qPrintable(window->getColumn(at.column)->getStringValue(at.row)),
+                         window->undoStack()->index(), window->undoStack()->count());
         if (!QApplication::focusWidget())
             break;
         target = QApplication::focusWidget();
@@ -825,24 +836,38 @@ void Walk::undoCheck(DataWindow *window)
     if (!window || !tracked.contains(window) || !tracked.value(window).valid)
         return;
     QUndoStack *stack = window->undoStack();
+    // Through Edit > Undo, as a user undoes: a cell being edited is entered
+    // first, as one more step.
+    activate(window);
+    command(EditMenuId, Undo);
+    command(EditMenuId, Redo);
     const int index = stack->index();
     const QByteArray now = cellsOf(window);
-    stack->setIndex(0);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < index + 5 && stack->index() > 0; ++i)
+        command(EditMenuId, Undo);
     stats.undoSteps += index;
     ++stats.undoChecks;
     if (cellsOf(window) != tracked.value(window).firstCells) {
         QStringList history;
         for (int i = 0; i < stack->count(); ++i)
             history << stack->text(i);
+        if (trace)
+            for (int c = 0; c < window->getColumnCount(); ++c) {
+                const DataColumnPtr column = window->getColumn(c);
+                for (int r = 0; r < column->getColumnSize(); ++r)
+                    if (column->getFillValue(r) != 0)
+                        std::fprintf(stderr, "soak:   after undo %d,%d fill %d type %d \"%s\"\n", r, c,
+                                     int(column->getFillValue(r)), int(column->getDataType()),
+                                     qPrintable(column->getStringValue(r)));
+            }
         fail(QStringLiteral("undoing %1 steps of \"%2\" did not bring its first cells back (%3); its history: %4")
                  .arg(index)
                  .arg(window->getWindowName(), firstDifference(cellsOf(window), tracked.value(window).firstCells),
                       history.join(QStringLiteral(", "))));
         return;
     }
-    stack->setIndex(index);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < index + 5 && stack->index() < index; ++i)
+        command(EditMenuId, Redo);
     if (cellsOf(window) != now)
         fail(QStringLiteral("redoing %1 steps of \"%2\" did not bring its cells back").arg(index).arg(window->getWindowName()));
 }
