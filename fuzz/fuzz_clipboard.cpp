@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the data-window clipboard readers: the binary
 // record (whole, or its body after a valid header so that the fuzzer reaches
-// the column readers) and the text paste, each into a small window. Any
+// the column readers) and the text paste, each into a small window, the same
+// one for every input and given its first contents back before each. Any
 // crash, out-of-bounds access or unbounded allocation stops the run; a
 // refused record must leave the window without an undo step.
 
 #include "FuzzReaders.h"
+#include "ReusedDataWindow.h"
 #include "app/MiscSettings.h"
 #include "data/window/DataWindow.h"
 
@@ -15,6 +17,7 @@ namespace
 {
 
 enum Reader { WholeRecord, RecordBody, Text, TextWithTitles, ReaderCount };
+constexpr size_t MaxInput = 64 * 1024;
 
 QByteArray validHeader()
 {
@@ -29,15 +32,19 @@ struct Outcome {
     bool promiseKept = true;
 };
 
+ReusedDataWindow &reused()
+{
+    static ReusedDataWindow window(3, 10, [](DataWindow &w) {
+        for (int r = 0; r < 6; ++r)
+            w.setDataValueFM(r, 0, r);
+    });
+    return window;
+}
+
 Outcome run(int reader, const QByteArray &bytes)
 {
     Outcome outcome;
-    DataWindow window(3, 10, nullptr);
-    {
-        DataWindowNoUndo off(&window);
-        for (int r = 0; r < 6; ++r)
-            window.setDataValueFM(r, 0, r);
-    }
+    DataWindow &window = reused().get();
     window.setSelectionRangeCmd(DataTableCellRange(2, 0, 2, 0), DataTableCell(2, 0), false);
     switch (reader) {
     case WholeRecord:
@@ -65,6 +72,7 @@ Outcome run(int reader, const QByteArray &bytes)
             outcome.promiseKept = false;
     }
     window.undoStack()->redo();
+    reused().done();
     return outcome;
 }
 
@@ -78,5 +86,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Longer pastes only repeat what shorter ones reach, slower.
+    if (size > MaxInput)
+        return 0;
     return FuzzReaders::runOneInput(data, size, ReaderCount, run);
 }

@@ -156,6 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     window->getPlot()->closeArchivedData();
     window->doClose(true);
+    // Every event the run posted: left queued they pile up over the inputs,
+    // and each new one is compared with all of them.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The archived copies of a read that succeeded go with its window.
     if (app->getDataWindowList().size() != dataBefore)

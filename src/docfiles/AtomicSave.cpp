@@ -45,7 +45,9 @@ bool AtomicSave::commit(bool written)
     between.reset();
     if (!file.isOpen())
         return false;
-    if (!written) {
+    // What the file still buffers goes out first: the commit itself would
+    // put a file in place whose last write failed (a disk that filled up).
+    if (!written || !file.flush()) {
         file.cancelWriting();
         file.commit();
         return false;

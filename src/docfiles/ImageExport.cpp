@@ -13,6 +13,7 @@
 #include "plot/windows/PlotWindow.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -159,19 +160,26 @@ bool writeBitmap(Plot &plot, const QString &path, int kind, ImageSettings settin
     if (plot.exportPlotImage(settings, image) != 0 || image.isNull())
         return true; // the canvas has said that memory ran out
 
-    AtomicSave save(path);
-    if (!save.open())
-        return reportWriteFailure(path);
-    bool written = false;
+    // Encoded in memory first: an image writer that meets a failing device
+    // part way leaves its own buffers behind, and the file gets only whole
+    // pictures.
+    QByteArray encoded;
     {
-        CheckedDevice device(save.device());
-        QImageWriter writer(&device, format);
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
         if (kind == JpegKind && writer.supportsOption(QImageIOHandler::Quality))
             writer.setQuality(jpegQuality(settings.jpegQuality));
         if (kind == TiffKind && writer.supportsOption(QImageIOHandler::CompressionRatio))
             writer.setCompression(settings.compression != 0 ? 1 : 0);
-        written = writer.write(image) && !device.failed;
+        if (!writer.write(image))
+            return reportWriteFailure(path);
     }
+    image = QImage();
+    AtomicSave save(path);
+    if (!save.open())
+        return reportWriteFailure(path);
+    const bool written = save.device()->write(encoded) == encoded.size();
     if (!save.commit(written))
         return reportWriteFailure(path);
     return false;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,9 +49,15 @@ void preparePicturePainter(QPainter &painter)
     painter.setBackgroundMode(Qt::TransparentMode);
 }
 
+// Bounds of nothing are infinite and a far item's are huge: both are held
+// to a range where the rectangle's own arithmetic cannot overflow, and the
+// picture's size check then refuses them.
 int roundUp(double v)
 {
-    return int(std::floor(v + 0.5));
+    constexpr double Limit = 1 << 29;
+    if (!(v == v))
+        return 0;
+    return int(std::floor(std::clamp(v, -Limit, Limit) + 0.5));
 }
 
 } // namespace

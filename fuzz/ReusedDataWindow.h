@@ -1,0 +1,94 @@
+#pragma once
+
+// One data window kept across the inputs of a fuzz target. Making a window
+// costs far more than most inputs, and a window made and dropped for every
+// input leaves deferred deletions behind, which makes every run look like a
+// leak to the fuzzer and costs it a full leak check. Before each input the
+// window gets its first contents back by reading them as a data file (which
+// replaces cells, formats and titles and keeps no history); when what it
+// would write then differs from what it first wrote, a new window is made,
+// so that every input starts from the same window.
+
+#include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QUndoStack>
+
+#include <functional>
+
+class ReusedDataWindow
+{
+public:
+    using Fill = std::function<void(DataWindow &)>;
+    ReusedDataWindow(int columns, int rows, Fill fill) : columns(columns), rows(rows), fill(std::move(fill)) {}
+
+    // The window as first made, with an empty history.
+    DataWindow &get()
+    {
+        if (!window)
+            make();
+        return *window;
+    }
+
+    // At the end of an input's run: its history and contents go inside the
+    // run, as do its deferred deletions, so that a run frees what it made.
+    void done()
+    {
+        if (window && !restore()) {
+            delete window;
+            window = nullptr;
+        }
+        settle();
+    }
+
+    // Every event the run posted: left queued they pile up over the inputs,
+    // and each new one is compared with all of them.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    static QByteArray written(DataWindow *w)
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        return saveAsBinaryVersion(stream, w, DataFile::CurrentVersion) == 0 ? bytes : QByteArray();
+    }
+
+    void make()
+    {
+        window = new DataWindow(columns, rows, nullptr);
+        {
+            DataWindowNoUndo off(window);
+            fill(*window);
+        }
+        window->undoStack()->clear();
+        first = written(window);
+    }
+
+    bool restore()
+    {
+        window->undoStack()->clear();
+        QByteArray file = first;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::ReadOnly);
+        bool report = false;
+        int version = 0;
+        if (readBinaryData(buffer, window, report, version, false) != 0)
+            return false;
+        window->undoStack()->clear();
+        // The file holds the filled rows; the window's size is checked apart.
+        return window->getRowCount() == rows && window->getColumnCount() == columns && written(window) == first;
+    }
+
+    int columns;
+    int rows;
+    Fill fill;
+    DataWindow *window = nullptr;
+    QByteArray first;
+};

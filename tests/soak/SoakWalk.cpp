@@ -1,0 +1,1374 @@
+#include "SoakWalk.h"
+
+#include "app/MPApplication.h"
+#include "app/MenuActionIds.h"
+#include "data/window/DataWindow.h"
+#include "docfiles/DataFile.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/FolderChooser.h"
+#include "docfiles/PlotFile.h"
+#include "plot/canvas/Plot.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "plotscript/PlotScriptWindow.h"
+#include "resources/FileTypes.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <atomic>
+#include <malloc.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+using namespace MenuActionIds;
+
+namespace Soak
+{
+
+namespace
+{
+
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+const char *const KindNames[KindCount] = {
+    "type-cells", "paste-text", "data-command", "functions-command", "macros-command", "formula",
+    "gallery", "canvas-mouse", "tool-change", "plot-options", "curve-fit", "statistics",
+    "layout", "plot-script", "undo-storm", "close-window", "windows-command", "new-data",
+    "save", "open", "undo-check"};
+
+// How often each kind comes, out of the sum.
+const int Weights[KindCount] = {14, 6, 8, 3, 3, 5, 8, 6, 3, 5, 3, 3, 3, 3, 5, 3, 3, 3, 5, 4, 3};
+
+// Commands the walk never chooses: they leave the program, print, or hand
+// the desktop a web address.
+bool isExcluded(int id)
+{
+    switch (id) {
+    case Quit: case HideApplication: case HideOthers: case Print: case PageSetup:
+    case HelpContents: case Tutorial: case Manual: case WebSite: case About:
+    case CopyOleObject: case OleOptions: case UpdateReturn: case UpdateObject:
+    case ImportProgramText: case ExportProgramText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The buttons of a window the walk does not press, for the same reasons.
+bool isExcludedButton(const QAbstractButton *button)
+{
+    const QString text = button->text().toLower();
+    return text.contains(QLatin1String("print")) || text.contains(QLatin1String("help")) ||
+           text.contains(QLatin1String("quit"));
+}
+
+const QStringList Formulas = {
+    QStringLiteral("c1=c0*2"), QStringLiteral("c2=sqrt(c0)+c1"), QStringLiteral("c3=rnd(c0)"),
+    QStringLiteral("c1=log(c0)"), QStringLiteral("c0=rowcount()"), QStringLiteral("c4=c0^2-c1/3"),
+    QStringLiteral("c2=sin(c0)*cos(c1)"), QStringLiteral("c0=1/0"), QStringLiteral("c1=c9"),
+    QStringLiteral("c0=(("), QStringLiteral("c5=abs(c1-c2)"), QStringLiteral("c1=exp(c0*100)"),
+    QStringLiteral("#SCRIPT\nplot_type scatter\nbegin_group x 0 y 1 end_group\n#END"),
+    QStringLiteral("#SCRIPT\nplot_type line\nx axis limits 0 10\ny axis log\nadd_fit 1 linear\n"
+                   "begin_group x 0 y 1 title \"a\" end_group\n#END"),
+    QStringLiteral("#SCRIPT\nbogus\n#END")};
+
+const QStringList ScriptLines = {
+    QStringLiteral("plot_type line\n"), QStringLiteral("plot_type scatter\n"), QStringLiteral("x axis limits 0 10\n"),
+    QStringLiteral("y axis log\n"), QStringLiteral("variable 1 color 3\n"), QStringLiteral("add_fit 1 linear\n"),
+    QStringLiteral("begin_group x 0 y 1 end_group\n"), QStringLiteral("x axis title \"t\"\n"), QStringLiteral("bogus 3\n")};
+
+const int GalleryIds[] = {GalleryLine, GalleryScatter, GalleryDoubleY, GalleryDoubleX, GalleryDoubleXY, GalleryHiLo,
+                          GalleryStep, GalleryFill, GalleryBubble, GalleryProb, GalleryXYProb, GalleryHistogram,
+                          GalleryBox, GalleryPercentile, GalleryDot, GallerySummary, GalleryHorizBar,
+                          GalleryStackBar, GalleryDoubleYBar, GalleryFloatingBar, GalleryColumn,
+                          GalleryStackColumn, GalleryDoubleYColumn, GalleryFloatingColumn, GalleryPolar,
+                          GalleryPie, GalleryFunction, GalleryText, GalleryTemplate};
+
+std::atomic<qint64> lastBeat{0};
+std::atomic<int> beatStep{-1};
+std::atomic<int> beatKind{0};
+std::atomic<quint32> beatSeed{0};
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * 4 : 0;
+}
+
+// A plot window's own bytes, without its data windows: settings, items,
+// display state, as a written file holds them.
+QByteArray plotBytes(PlotWindow *window)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (doSaveAsPlotVersion(stream, window, PlotFile::CurrentVersion, false) != 0)
+        return QByteArray("unwritable");
+    return bytes;
+}
+
+QByteArray dataBytes(DataWindow *window)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (saveAsBinaryVersion(stream, window, DataFile::CurrentVersion) != 0)
+        return QByteArray("unwritable");
+    return bytes;
+}
+
+// Where two byte strings first differ, for the failure message.
+QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    int at = 0;
+    while (at < a.size() && at < b.size() && a.at(at) == b.at(at))
+        ++at;
+    return QStringLiteral("%1 and %2 bytes, first difference at %3").arg(a.size()).arg(b.size()).arg(at);
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Types the text as key presses carrying it: printable ASCII with its own
+// key code, anything else (random bytes too) as an unknown key with its text.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        QPointer<QWidget> target = widget;
+        int key = Qt::Key_unknown;
+        if (ch == QLatin1Char('\t'))
+            key = Qt::Key_Tab;
+        else if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+            key = Qt::Key_Return;
+        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f)
+            key = ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        if (target.isNull())
+            return;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &release);
+        if (target.isNull())
+            return;
+    }
+}
+
+} // namespace
+
+QString kindName(int kind)
+{
+    return kind >= 0 && kind < KindCount ? QString::fromLatin1(KindNames[kind]) : QStringLiteral("unknown");
+}
+
+int kindFromName(const QString &name)
+{
+    for (int k = 0; k < KindCount; ++k)
+        if (name == QLatin1String(KindNames[k]))
+            return k;
+    return -1;
+}
+
+Step StepSource::next()
+{
+    int total = 0;
+    for (int w : Weights)
+        total += w;
+    int pick = int(rng() % quint32(total));
+    Step step;
+    for (int k = 0; k < KindCount; ++k) {
+        if (pick < Weights[k]) {
+            step.kind = k;
+            break;
+        }
+        pick -= Weights[k];
+    }
+    step.seed = quint32(rng());
+    return step;
+}
+
+QVector<Step> readSteps(const QString &path, QString *error)
+{
+    QVector<Step> steps;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read %1").arg(path);
+        return steps;
+    }
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok = false;
+        Step step;
+        step.kind = parts.size() == 2 ? kindFromName(parts.at(0)) : -1;
+        step.seed = parts.size() == 2 ? parts.at(1).toUInt(&ok) : 0;
+        if (step.kind < 0 || !ok) {
+            *error = QStringLiteral("%1: not a step: %2").arg(path, line);
+            return {};
+        }
+        steps.append(step);
+    }
+    return steps;
+}
+
+bool writeSteps(const QString &path, const QVector<Step> &steps)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return false;
+    QTextStream out(&file);
+    for (const Step &step : steps)
+        out << kindName(step.kind) << ' ' << step.seed << '\n';
+    return true;
+}
+
+QString Figures::text() const
+{
+    QStringList types;
+    for (auto it = plotTypesBuilt.cbegin(); it != plotTypesBuilt.cend(); ++it)
+        types << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+    return QStringLiteral("steps %1, documents %2, saves %3, opens %4, undo steps %5, undo checks %6, "
+                          "round trips %7, dialogs %8, messages %9, peak resident %10 MB, plot types built %11 (%12)")
+        .arg(steps).arg(documents).arg(saves).arg(opens).arg(undoSteps).arg(undoChecks).arg(roundTrips)
+        .arg(dialogs).arg(messages).arg(peakRssKb / 1024).arg(plotTypesBuilt.size()).arg(types.join(QLatin1Char(' ')));
+}
+
+QByteArray cellsOf(const DataWindow *window)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << qint32(window->getColumnCount()) << qint32(window->getRowCount());
+    for (int c = 0; c < window->getColumnCount(); ++c) {
+        const DataColumnPtr column = window->getColumn(c);
+        stream << qint32(column->getDataType()) << qint32(column->getColumnSize());
+        column->writeToStream(stream, DataFile::CurrentVersion);
+    }
+    return bytes;
+}
+
+void startWatchdog(int seconds)
+{
+    lastBeat = nowMs();
+    std::thread([seconds] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const qint64 quiet = nowMs() - lastBeat.load();
+            if (quiet > qint64(seconds) * 1000) {
+                std::fprintf(stderr, "soak: FAILED: step %d (%s, step seed %u) blocked the event loop for more "
+                                     "than %d s\n",
+                             beatStep.load(), qPrintable(kindName(beatKind.load())), beatSeed.load(), seconds);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        }
+    }).detach();
+}
+
+void beat(int step, int kind, quint32 seed)
+{
+    beatStep = step;
+    beatKind = kind;
+    beatSeed = seed;
+    lastBeat = nowMs();
+}
+
+// ------------------------------------------------------------------ the walk
+
+Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariableIsSet("MP_SOAK_TRACE"))
+{
+    MPApplication::setMessageBoxHook([this](QMessageBox &box) { return answerMessage(box); });
+    setSaveFileDialogHook([this](const QString &start, const QString &filters, QString &selected) {
+        return savePath(start, filters, selected);
+    });
+    setOpenFileDialogHook([this](MP::FileGroups, const QString &) { return openPath(); });
+    MPApplication::setFileDialogHook(
+        [this](MPApplication::FileDialogKind kind, const QString &, const QString &start, const QString &filters) {
+            if (kind == MPApplication::FileDialogKind::Open)
+                return openPath();
+            QString selected;
+            return savePath(start, filters, selected);
+        });
+    setFolderDialogHook([this](const QString &, const QString &) {
+        return chance(50) ? folder.path() : QString();
+    });
+    // Every modal dialog runs its own event loop, where this timer fires.
+    answerTimer = new QTimer;
+    answerTimer->setInterval(20);
+    QObject::connect(answerTimer, &QTimer::timeout, [this] {
+        lastBeat = nowMs();
+        answerModal();
+    });
+    answerTimer->start();
+}
+
+Walk::~Walk()
+{
+    delete answerTimer;
+    MPApplication::setMessageBoxHook(nullptr);
+    setSaveFileDialogHook(nullptr);
+    setOpenFileDialogHook(nullptr);
+    MPApplication::setFileDialogHook(nullptr);
+    setFolderDialogHook(nullptr);
+}
+
+quint32 Walk::random(quint32 bound)
+{
+    return bound == 0 ? 0 : quint32(rng() % bound);
+}
+
+double Walk::randomValue()
+{
+    switch (random(6)) {
+    case 0: return double(int(random(2001)) - 1000);
+    case 1: return (int(random(200001)) - 100000) / 1000.0;
+    case 2: return std::ldexp(double(rng()) / 4294967296.0, int(random(80)) - 40);
+    case 3: return random(10);
+    default: return int(random(100));
+    }
+}
+
+QString Walk::randomBytes(int length)
+{
+    QByteArray bytes;
+    for (int i = 0; i < length; ++i)
+        bytes.append(char(random(256)));
+    return chance(50) ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+QString Walk::randomCellText()
+{
+    static const QStringList Words = {QStringLiteral("alpha"), QStringLiteral("x y"), QStringLiteral("N/A"),
+                                      QStringLiteral("-"), QStringLiteral("1e400"), QStringLiteral("nan"),
+                                      QStringLiteral("inf"), QStringLiteral("0x1F"), QStringLiteral("\"q\"")};
+    switch (random(8)) {
+    case 0: return QStringLiteral("%1/%2/%3").arg(1 + random(12)).arg(1 + random(28)).arg(1990 + random(40));
+    case 1: return QStringLiteral("%1:%2").arg(random(24)).arg(random(60), 2, 10, QLatin1Char('0'));
+    case 2: return Words.at(int(random(quint32(Words.size()))));
+    case 3: return randomBytes(1 + int(random(6)));
+    default: return QString::number(randomValue(), 'g', 1 + int(random(15)));
+    }
+}
+
+void Walk::activate(QWidget *window)
+{
+    if (!window)
+        return;
+    if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
+bool Walk::command(int menuId, int id)
+{
+    QPointer<QMenu> menu = app()->getMenu(MPMenuId(menuId));
+    QAction *action = app()->getMenuItemAction(MenuActionIds::IdList(id));
+    if (!menu || !action || !menu->actions().contains(action))
+        return false;
+    emit menu->aboutToShow();
+    const bool enabled = action->isEnabled() && action->isVisible();
+    if (enabled)
+        action->trigger();
+    if (!menu.isNull())
+        emit menu->aboutToHide();
+    QCoreApplication::processEvents();
+    return enabled;
+}
+
+// One enabled entry of the menu (or of a submenu of it), chosen the way the
+// menu offers it.
+bool Walk::randomMenuCommand(int menuId)
+{
+    QPointer<QMenu> menu = app()->getMenu(MPMenuId(menuId));
+    if (!menu)
+        return false;
+    emit menu->aboutToShow();
+    QVector<QAction *> offered;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isEnabled() || !action->isVisible())
+            continue;
+        if (QMenu *sub = action->menu()) {
+            emit sub->aboutToShow();
+            for (QAction *inner : sub->actions())
+                if (!inner->isSeparator() && inner->isEnabled() && inner->isVisible() && !inner->menu())
+                    offered.append(inner);
+            continue;
+        }
+        bool known = false;
+        for (int candidate = 0; candidate < NoCommand; ++candidate) {
+            if (app()->getMenuItemAction(MenuActionIds::IdList(candidate)) == action) {
+                known = true;
+                if (!isExcluded(candidate))
+                    offered.append(action);
+                break;
+            }
+        }
+        if (!known)
+            offered.append(action);
+    }
+    if (offered.isEmpty()) {
+        emit menu->aboutToHide();
+        return false;
+    }
+    QAction *chosen = offered.at(int(random(quint32(offered.size()))));
+    chosen->trigger();
+    if (!menu.isNull())
+        emit menu->aboutToHide();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+DataWindow *Walk::pickDataWindow()
+{
+    QVector<DataWindow *> windows;
+    for (const QPointer<QWidget> &w : app()->getDataWindowList())
+        if (auto *data = qobject_cast<DataWindow *>(w.data()))
+            windows.append(data);
+    return windows.isEmpty() ? nullptr : windows.at(int(random(quint32(windows.size()))));
+}
+
+PlotWindow *Walk::pickPlotWindow()
+{
+    QVector<PlotWindow *> windows;
+    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+        if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
+            windows.append(plot);
+    return windows.isEmpty() ? nullptr : windows.at(int(random(quint32(windows.size()))));
+}
+
+QWidget *Walk::pickDocumentWindow()
+{
+    if (chance(10))
+        return app()->getLayoutWindow();
+    if (chance(5))
+        return app()->getPlotScriptWindow();
+    if (chance(45))
+        if (QWidget *plot = pickPlotWindow())
+            return plot;
+    return pickDataWindow();
+}
+
+// A data window with a few filled columns, made through File > New and the
+// keyboard-free paste when none has data yet.
+DataWindow *Walk::filledDataWindow()
+{
+    DataWindow *window = pickDataWindow();
+    if (!window || window->getColumn(0)->getColumnSize() == 0 || !window->getColumn(0)->isFilled(0)) {
+        command(FileMenuId, FileNew);
+        window = qobject_cast<DataWindow *>(QApplication::activeWindow());
+        if (!window)
+            window = pickDataWindow();
+        if (!window)
+            return nullptr;
+        QString text;
+        const int rows = 5 + int(random(60));
+        const int columns = 2 + int(random(4));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                text += QString::number(c == 0 ? r + 1 : randomValue()) + (c + 1 < columns ? QStringLiteral("\t") : QString());
+            text += QLatin1Char('\n');
+        }
+        activate(window);
+        QApplication::clipboard()->setText(text);
+        window->setCurrentCellCmd(DataTableCell(0, 0), true, false);
+        command(EditMenuId, Paste);
+    }
+    return window;
+}
+
+// ------------------------------------------------------------------ steps
+
+void Walk::typeCells()
+{
+    DataWindow *window = chance(80) ? pickDataWindow() : nullptr;
+    if (!window) {
+        command(FileMenuId, FileNew);
+        window = pickDataWindow();
+    }
+    if (!window)
+        return;
+    activate(window);
+    const int rows = std::max(1, std::min(window->getRowCount(), 200));
+    const int columns = std::max(1, std::min(window->getColumnCount(), 8));
+    window->setCurrentCellCmd(DataTableCell(int(random(quint32(rows))), int(random(quint32(columns)))), true, true);
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    const int cells = 1 + int(random(12));
+    for (int i = 0; i < cells; ++i) {
+        static const Qt::Key Moves[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Enter, Qt::Key_Down,
+                                        Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Escape};
+        const QString text = randomCellText();
+        const Qt::Key move = Moves[random(7)];
+        if (trace)
+            std::fprintf(stderr, "soak:   typing \"%s\" then key %x at %d,%d\n", qPrintable(text), unsigned(move),
+                         window->getCurrentCell().row, window->getCurrentCell().column);
+        const DataTableCell at = window->getCurrentCell();
+        typeText(target, text);
+        QTest::keyClick(target, move);
+        if (trace && at.column < window->getColumnCount())
+            std::fprintf(stderr, "soak:   cell %d,%d %s \"%s\", history %d of %d\n", at.row, at.column,
+                         window->getColumn(at.column)->isFilled(at.row) ? "holds" : "is empty",
+                         qPrintable(window->getColumn(at.column)->getStringValue(at.row)),
+                         window->undoStack()->index(), window->undoStack()->count());
+        if (!QApplication::focusWidget())
+            break;
+        target = QApplication::focusWidget();
+    }
+}
+
+void Walk::pasteText()
+{
+    DataWindow *window = pickDataWindow();
+    if (!window)
+        return;
+    activate(window);
+    QString text;
+    if (chance(20)) {
+        text = randomBytes(1 + int(random(400)));
+    } else {
+        const int rows = 1 + int(random(40));
+        const int columns = 1 + int(random(5));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                text += randomCellText() + (c + 1 < columns ? QStringLiteral("\t") : QString());
+            text += chance(10) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        }
+    }
+    QApplication::clipboard()->setText(text);
+    const int rows = std::max(1, std::min(window->getRowCount(), 100));
+    window->setCurrentCellCmd(DataTableCell(int(random(quint32(rows))), int(random(4))), true, false);
+    command(EditMenuId, chance(30) ? PasteTitles : Paste);
+}
+
+void Walk::formula()
+{
+    DataWindow *window = filledDataWindow();
+    if (!window)
+        return;
+    command(WindowsMenuId, ShowFormulaEntry);
+    QWidget *entry = reinterpret_cast<QWidget *>(app()->getFormulaEntryWindow());
+    if (!entry)
+        return;
+    activate(entry);
+    QPlainTextEdit *plain = entry->findChild<QPlainTextEdit *>();
+    QTextEdit *rich = entry->findChild<QTextEdit *>();
+    const QString text = Formulas.at(int(random(quint32(Formulas.size()))));
+    if (plain)
+        plain->setPlainText(text);
+    else if (rich)
+        rich->setPlainText(text);
+    // The entry works on the data window in front of it.
+    activate(window);
+    activate(entry);
+    QVector<QPushButton *> buttons;
+    for (QPushButton *button : entry->findChildren<QPushButton *>())
+        if (button->isVisible() && button->isEnabled() && !isExcludedButton(button))
+            buttons.append(button);
+    if (!buttons.isEmpty())
+        buttons.at(int(random(quint32(buttons.size()))))->click();
+}
+
+void Walk::gallery()
+{
+    DataWindow *window = filledDataWindow();
+    if (!window)
+        return;
+    activate(window);
+    if (chance(60)) {
+        command(EditMenuId, SelectAll);
+    } else {
+        const int last = std::max(0, std::min(window->getColumnCount() - 1, 4));
+        window->setSelectionRangeCmd(DataTableCellRange(0, 0, 30, int(random(quint32(last + 1)))),
+                                     DataTableCell(0, 0), true);
+    }
+    const int id = GalleryIds[random(sizeof(GalleryIds) / sizeof(GalleryIds[0]))];
+    const int plotsBefore = app()->getPlotWindowListCount();
+    QVector<QWidget *> before;
+    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+        before.append(w.data());
+    for (int menu : {GalleryMenuId, LinearMenuId, StatMenuId, BarMenuId})
+        if (command(menu, id))
+            break;
+    if (app()->getPlotWindowListCount() > plotsBefore) {
+        for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+            if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
+                if (!before.contains(plot))
+                    ++stats.plotTypesBuilt[plot->getPlotType()];
+    }
+}
+
+void Walk::canvasMouse()
+{
+    QWidget *window = chance(20) ? static_cast<QWidget *>(app()->getLayoutWindow()) : pickPlotWindow();
+    auto *plotWindow = qobject_cast<PlotWindow *>(window);
+    if (!plotWindow || !plotWindow->getScrollArea() || !plotWindow->getScrollArea()->widget())
+        return;
+    activate(plotWindow);
+    QWidget *canvas = plotWindow->getScrollArea()->widget();
+    const QSize size = canvas->size().boundedTo(QSize(1200, 1000));
+    const auto point = [&] {
+        return QPoint(int(random(quint32(std::max(1, size.width())))), int(random(quint32(std::max(1, size.height())))));
+    };
+    const Qt::KeyboardModifiers modifiers =
+        chance(20) ? Qt::ShiftModifier : (chance(10) ? Qt::ControlModifier : (chance(5) ? Qt::AltModifier : Qt::NoModifier));
+    switch (random(4)) {
+    case 0: { // a drag
+        const QPoint from = point();
+        const QPoint to = point();
+        sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
+        for (int i = 1; i <= 6; ++i)
+            sendMouse(canvas, QEvent::MouseMove, from + (to - from) * i / 6, Qt::LeftButton, modifiers);
+        sendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
+        break;
+    }
+    case 1: { // a click, sometimes a double click, which opens an item's editor
+        const QPoint at = point();
+        sendMouse(canvas, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+        sendMouse(canvas, QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+        if (chance(30)) {
+            QMouseEvent twice(QEvent::MouseButtonDblClick, at, canvas->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, modifiers);
+            QApplication::sendEvent(canvas, &twice);
+            sendMouse(canvas, QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+        }
+        break;
+    }
+    case 2: { // the wheel, with Control a zoom
+        const QPoint at = point();
+        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, chance(50) ? 120 : -120), Qt::NoButton,
+                          chance(50) ? Qt::ControlModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+        break;
+    }
+    default: // keys on a selection: arrows move it, Delete removes it
+        static const Qt::Key Keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete,
+                                       Qt::Key_Backspace, Qt::Key_Escape};
+        QTest::keyClick(canvas, Keys[random(7)], modifiers);
+        break;
+    }
+}
+
+void Walk::toolChange()
+{
+    PlotWindow *window = pickPlotWindow();
+    if (!window)
+        return;
+    activate(window);
+    QVector<QAbstractButton *> buttons;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->isVisible() && button->isEnabled() && !isExcludedButton(button))
+            buttons.append(button);
+    if (!buttons.isEmpty())
+        buttons.at(int(random(quint32(buttons.size()))))->click();
+    if (chance(50))
+        canvasMouse();
+}
+
+void Walk::plotOptions()
+{
+    PlotWindow *window = pickPlotWindow();
+    if (!window) {
+        gallery();
+        return;
+    }
+    activate(window);
+    namespace M = MenuActionIds;
+    static const int Ids[] = {M::AxisOptions, M::PlotOptions, M::VariableSettings, M::DisplayLegend,
+                              M::DisplayTitle, M::DisplayEquation, M::ValueLabelFormat, M::EquationLabelFormat,
+                              M::ErrorBars, M::TextOptions, M::SetPlotSize, M::RulersGrids, M::HidePlotTools,
+                              M::AutoLink, M::UpdatePlot};
+    const int id = Ids[random(sizeof(Ids) / sizeof(Ids[0]))];
+    if (!command(PlotMenuId, id))
+        randomMenuCommand(PlotMenuId);
+}
+
+void Walk::layout()
+{
+    if (chance(40)) {
+        command(WindowsMenuId, ShowLayoutEntry);
+        if (PlotWindow *plot = pickPlotWindow()) {
+            activate(plot);
+            command(EditMenuId, Copy);
+        }
+        activate(app()->getLayoutWindow());
+        command(EditMenuId, Paste);
+        return;
+    }
+    activate(app()->getLayoutWindow());
+    randomMenuCommand(LayoutMenuId);
+}
+
+void Walk::plotScript()
+{
+    filledDataWindow();
+    command(WindowsMenuId, ShowPlotScript);
+    PlotScriptWindow *window = app()->getPlotScriptWindow();
+    if (!window)
+        return;
+    activate(window);
+    if (QPlainTextEdit *text = window->findChild<QPlainTextEdit *>()) {
+        QString script;
+        for (int i = 0, n = 1 + int(random(5)); i < n; ++i)
+            script += ScriptLines.at(int(random(quint32(ScriptLines.size()))));
+        text->setPlainText(script);
+    }
+    QVector<QAbstractButton *> buttons;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->isVisible() && button->isEnabled() && !isExcludedButton(button))
+            buttons.append(button);
+    if (!buttons.isEmpty())
+        buttons.at(int(random(quint32(buttons.size()))))->click();
+}
+
+void Walk::undoStorm()
+{
+    QWidget *window = pickDocumentWindow();
+    if (!window)
+        return;
+    activate(window);
+    const int undos = 1 + int(random(30));
+    for (int i = 0; i < undos; ++i)
+        if (command(EditMenuId, Undo))
+            ++stats.undoSteps;
+    const int redos = int(random(quint32(undos + 5)));
+    for (int i = 0; i < redos; ++i)
+        command(EditMenuId, Redo);
+}
+
+void Walk::closeWindow()
+{
+    QWidget *window = pickDocumentWindow();
+    if (!window)
+        return;
+    activate(window);
+    if (chance(15)) {
+        command(WindowsMenuId, chance(50) ? CloseAllPlots : CloseAllData);
+        return;
+    }
+    command(FileMenuId, chance(70) ? FileClose : FileCloseNoSave);
+}
+
+void Walk::newData()
+{
+    if (chance(50))
+        command(FileMenuId, FileNew);
+    else
+        filledDataWindow();
+}
+
+void Walk::save()
+{
+    QWidget *window = pickDocumentWindow();
+    if (!window)
+        return;
+    activate(window);
+    command(FileMenuId, chance(60) ? FileSave : FileSaveAs);
+}
+
+void Walk::open()
+{
+    if (chance(25)) {
+        if (DataWindow *window = pickDataWindow()) {
+            activate(window);
+            command(FileMenuId, FileMerge);
+            return;
+        }
+    }
+    command(FileMenuId, FileOpen);
+}
+
+void Walk::undoCheck(DataWindow *window)
+{
+    if (!window || !tracked.contains(window) || !tracked.value(window).valid)
+        return;
+    QUndoStack *stack = window->undoStack();
+    // Through Edit > Undo, as a user undoes: a cell being edited is entered
+    // first, as one more step.
+    activate(window);
+    command(EditMenuId, Undo);
+    command(EditMenuId, Redo);
+    const int index = stack->index();
+    const QByteArray now = cellsOf(window);
+    for (int i = 0; i < index + 5 && stack->index() > 0; ++i)
+        command(EditMenuId, Undo);
+    stats.undoSteps += index;
+    ++stats.undoChecks;
+    if (cellsOf(window) != tracked.value(window).firstCells) {
+        QStringList history;
+        for (int i = 0; i < stack->count(); ++i)
+            history << stack->text(i);
+        if (trace)
+            for (int c = 0; c < window->getColumnCount(); ++c) {
+                const DataColumnPtr column = window->getColumn(c);
+                for (int r = 0; r < column->getColumnSize(); ++r)
+                    if (column->getFillValue(r) != 0)
+                        std::fprintf(stderr, "soak:   after undo %d,%d fill %d type %d \"%s\"\n", r, c,
+                                     int(column->getFillValue(r)), int(column->getDataType()),
+                                     qPrintable(column->getStringValue(r)));
+            }
+        fail(QStringLiteral("undoing %1 steps of \"%2\" did not bring its first cells back (%3); its history: %4")
+                 .arg(index)
+                 .arg(window->getWindowName(), firstDifference(cellsOf(window), tracked.value(window).firstCells),
+                      history.join(QStringLiteral(", "))));
+        return;
+    }
+    for (int i = 0; i < index + 5 && stack->index() < index; ++i)
+        command(EditMenuId, Redo);
+    if (cellsOf(window) != now)
+        fail(QStringLiteral("redoing %1 steps of \"%2\" did not bring its cells back").arg(index).arg(window->getWindowName()));
+}
+
+// ------------------------------------------------------------------ dialogs
+
+void Walk::answerModal()
+{
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *dialog = qobject_cast<QDialog *>(modal);
+    if (modal && !dialog && ++answerTries > 3) {
+        modal->close();
+        return;
+    }
+    if (stepClock.isValid() && stepClock.elapsed() > StepLimitMs && !stuckReported) {
+        stuckReported = true;
+        QWidget *front = modal ? modal : QApplication::activeWindow();
+        std::fprintf(stderr, "soak: step %d (%s) of seed %u still runs after %d s, in front: %s \"%s\"\n", stepIndex,
+                     qPrintable(kindName(stepKind)), walkSeed, StepLimitMs / 1000,
+                     front ? front->metaObject()->className() : "nothing",
+                     front ? qPrintable(front->windowTitle()) : "");
+    }
+    if (!dialog || qobject_cast<QProgressDialog *>(dialog))
+        return;
+    if (dialog != answering) {
+        answering = dialog;
+        answerTries = 0;
+        ++stats.dialogs;
+        if (trace)
+            std::fprintf(stderr, "soak:   dialog: %s \"%s\"\n", dialog->metaObject()->className(),
+                         qPrintable(dialog->windowTitle()));
+    }
+    ++answerTries;
+    // Answered from the event loop, not from this timer's slot: an answer
+    // may open a dialog of its own, whose loop needs this timer to fire.
+    if (answerPending)
+        return;
+    answerPending = true;
+    QTimer::singleShot(0, answerTimer, [this, open = QPointer<QDialog>(dialog)] {
+        answerPending = false;
+        if (open)
+            answerDialog(open);
+    });
+}
+
+void Walk::answerDialog(QDialog *dialog)
+{
+    if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+        files->reject();
+        return;
+    }
+    // A dialog that keeps refusing its values is cancelled, then closed.
+    if (answerTries > 6) {
+        dialog->done(QDialog::Rejected);
+        return;
+    }
+    if (answerTries > 3 || chance(20)) {
+        dialog->reject();
+        return;
+    }
+    if (auto *tabs = dialog->findChild<QTabWidget *>())
+        if (chance(30))
+            tabs->setCurrentIndex(int(random(quint32(tabs->count()))));
+    for (QSpinBox *box : dialog->findChildren<QSpinBox *>()) {
+        if (!box->isEnabled() || !chance(25))
+            continue;
+        const qint64 span = qint64(box->maximum()) - box->minimum();
+        const qint64 small = std::min<qint64>(span, 1000);
+        box->setValue(int(box->minimum() + qint64(random(quint32(small + 1)))));
+    }
+    for (QDoubleSpinBox *box : dialog->findChildren<QDoubleSpinBox *>()) {
+        if (!box->isEnabled() || !chance(25))
+            continue;
+        const double span = std::min(box->maximum() - box->minimum(), 1000.0);
+        box->setValue(box->minimum() + span * double(random(10001)) / 10000.0);
+    }
+    for (QComboBox *box : dialog->findChildren<QComboBox *>())
+        if (box->isEnabled() && box->count() > 0 && chance(25))
+            box->setCurrentIndex(int(random(quint32(box->count()))));
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        if ((qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) && button->isEnabled() &&
+            chance(15))
+            button->click();
+    // Lists: mostly the entry the dialog marks (the window with a selection), else any.
+    for (QListWidget *list : dialog->findChildren<QListWidget *>()) {
+        if (!list->isEnabled() || list->count() == 0 || answerTries > 1)
+            continue;
+        int marked = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->font().underline())
+                marked = i;
+        if (marked >= 0 && chance(80))
+            list->setCurrentRow(marked);
+        else if (chance(30))
+            list->setCurrentRow(int(random(quint32(list->count()))));
+    }
+    // Ticks in tables, as the plot selection takes its columns: a few each time.
+    for (QTableWidget *table : dialog->findChildren<QTableWidget *>()) {
+        if (!table->isEnabled())
+            continue;
+        QVector<QTableWidgetItem *> checkable;
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (QTableWidgetItem *item = table->item(r, c))
+                    if (item->flags() & Qt::ItemIsUserCheckable && item->flags() & Qt::ItemIsEnabled)
+                        checkable.append(item);
+        // Mostly one column in every role, as a user fills a group.
+        if (answerTries == 1 && chance(70) && table->rowCount() > 0) {
+            // The first columns are the filled ones.
+            const int offset = int(random(2));
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (QTableWidgetItem *item = table->item(std::min(c + offset, table->rowCount() - 1), c))
+                    if (item->flags() & Qt::ItemIsUserCheckable)
+                        item->setCheckState(Qt::Checked);
+            continue;
+        }
+        for (int i = 0, n = checkable.isEmpty() ? 0 : 1 + int(random(4)); i < n; ++i) {
+            QTableWidgetItem *item = checkable.at(int(random(quint32(checkable.size()))));
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        if (trace)
+            std::fprintf(stderr, "soak:   table of %d rows, %d ticks\n", table->rowCount(), int(checkable.size()));
+    }
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+        if (!edit->isEnabled() || edit->isReadOnly() || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) ||
+            !chance(10))
+            continue;
+        edit->setText(chance(70) ? QString::number(randomValue()) : randomCellText());
+    }
+    if (QPointer<QDialog>(dialog).isNull() || !dialog->isVisible())
+        return;
+    // The default button, then OK, then accept.
+    QPushButton *press = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->isDefault() && button->isVisible() && button->isEnabled() && !isExcludedButton(button))
+            press = button;
+    if (!press)
+        if (auto *box = dialog->findChild<QDialogButtonBox *>())
+            press = box->button(QDialogButtonBox::Ok);
+    if (trace)
+        std::fprintf(stderr, "soak:   pressing %s\n", press ? qPrintable(press->text()) : "accept");
+    if (press && press->isEnabled())
+        press->click();
+    else
+        dialog->accept();
+}
+
+int Walk::answerMessage(QMessageBox &box)
+{
+    ++stats.messages;
+    if (trace)
+        std::fprintf(stderr, "soak:   message: %s\n", qPrintable(box.text().left(160)));
+    QVector<int> buttons;
+    for (QAbstractButton *button : box.buttons()) {
+        const int standard = int(box.standardButton(button));
+        if (standard != QMessageBox::NoButton)
+            buttons.append(standard);
+    }
+    if (buttons.isEmpty())
+        return int(QMessageBox::Ok);
+    return buttons.at(int(random(quint32(buttons.size()))));
+}
+
+// A name in the walk's folder for the window being saved: the native suffix
+// of the chosen entry, now and then another entry of the list (an export).
+QString Walk::savePath(const QString &startPath, const QString &filters, QString &selected)
+{
+    if (chance(5))
+        return QString();
+    const QStringList entries = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    // Mostly the window's own kind of document, now and then an export.
+    static const FileTypes::FileTypeId Native[] = {FileTypes::DataFile, FileTypes::PlotFile, FileTypes::LayoutFile,
+                                                   FileTypes::PlotScriptFile};
+    QStringList native;
+    for (const QString &entry : entries)
+        for (FileTypes::FileTypeId type : Native)
+            if (entry.contains(QStringLiteral("*.") + app()->getFileExtension(type)))
+                native << entry;
+    if (!native.isEmpty() && chance(70))
+        selected = native.at(int(random(quint32(native.size()))));
+    else if (!entries.isEmpty() && (selected.isEmpty() || chance(30)))
+        selected = entries.at(int(random(quint32(entries.size()))));
+    const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(selected);
+    QString base = QFileInfo(startPath).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("untitled");
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    // Now and then over a file saved before.
+    QString path;
+    if (!savedPaths.isEmpty() && chance(20))
+        path = savedPaths.at(int(random(quint32(savedPaths.size()))));
+    else
+        path = folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(random(50)).arg(
+            suffix.hasMatch() ? QLatin1Char('.') + suffix.captured(1) : QString()));
+    justSaved.append(path);
+    savedBy.append(QApplication::activeWindow());
+    ++stats.saves;
+    if (trace)
+        std::fprintf(stderr, "soak:   saving %s as %s\n",
+                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "?",
+                     qPrintable(path));
+    return path;
+}
+
+QString Walk::openPath()
+{
+    QStringList there;
+    for (const QString &path : savedPaths)
+        if (QFileInfo::exists(path))
+            there.append(path);
+    if (there.isEmpty() || chance(5))
+        return QString();
+    ++stats.opens;
+    return there.at(int(random(quint32(there.size()))));
+}
+
+// ------------------------------------------------------------------ checks
+
+bool Walk::run(int index, const Step &step)
+{
+    stepIndex = index;
+    stepKind = step.kind;
+    rng.seed(step.seed);
+    beat(index, step.kind, step.seed);
+    stepClock.start();
+    stuckReported = false;
+    if (trace)
+        std::fprintf(stderr, "soak: step %d %s %u\n", index, qPrintable(kindName(step.kind)), step.seed);
+    justSaved.clear();
+    savedBy.clear();
+    switch (step.kind) {
+    case TypeCells: typeCells(); break;
+    case PasteText: pasteText(); break;
+    case DataCommand:
+        if (DataWindow *window = filledDataWindow()) {
+            activate(window);
+            const int rows = std::max(1, std::min(window->getRowCount(), 60));
+            const int r = int(random(quint32(rows)));
+            window->setSelectionRangeCmd(DataTableCellRange(r, 0, r + int(random(20)), int(random(3))),
+                                         DataTableCell(r, 0), true);
+            randomMenuCommand(DataMenuId);
+        }
+        break;
+    case FunctionsCommand:
+        if (DataWindow *window = filledDataWindow()) {
+            activate(window);
+            randomMenuCommand(FunctionsMenuId);
+        }
+        break;
+    case MacrosCommand:
+        if (DataWindow *window = filledDataWindow()) {
+            activate(window);
+            randomMenuCommand(MacrosMenuId);
+        }
+        break;
+    case Formula: formula(); break;
+    case Gallery: gallery(); break;
+    case CanvasMouse: canvasMouse(); break;
+    case ToolChange: toolChange(); break;
+    case Soak::PlotOptions: plotOptions(); break;
+    case CurveFit:
+        if (PlotWindow *window = pickPlotWindow()) {
+            activate(window);
+            randomMenuCommand(CurveFitMenuId);
+        } else {
+            gallery();
+        }
+        break;
+    case Soak::Statistics:
+        if (DataWindow *window = filledDataWindow()) {
+            activate(window);
+            command(EditMenuId, SelectAll);
+            namespace M = MenuActionIds;
+            static const int Ids[] = {M::Statistics, M::StudentT, M::Anova, M::Wilcoxon, M::KruskalWallis,
+                                      M::Friedman, M::BinData};
+            command(DataMenuId, Ids[random(7)]);
+        }
+        break;
+    case Layout: layout(); break;
+    case PlotScript: plotScript(); break;
+    case UndoStorm: undoStorm(); break;
+    case CloseWindow: closeWindow(); break;
+    case WindowsCommand:
+        if (QWidget *window = pickDocumentWindow())
+            activate(window);
+        randomMenuCommand(WindowsMenuId);
+        break;
+    case NewData: newData(); break;
+    case Save: save(); break;
+    case Open: open(); break;
+    case UndoCheck: undoCheck(pickDataWindow()); break;
+    default: break;
+    }
+    if (failed.isEmpty())
+        afterStep();
+    ++stats.steps;
+    return failed.isEmpty();
+}
+
+void Walk::afterStep()
+{
+    // What the step left queued: deferred deletes, single-shot timers.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    beat(stepIndex, stepKind, 0);
+    for (const QString &path : justSaved)
+        if (QFileInfo::exists(path) && !savedPaths.contains(path))
+            savedPaths.append(path);
+    checkSavedDocuments();
+    if (failed.isEmpty())
+        trackDocuments();
+    if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149))
+        checkMemory();
+}
+
+// A window whose history is empty starts a record of its first cells; a
+// history that was dropped (a save, a read) starts it again.
+void Walk::trackDocuments()
+{
+    for (const QPointer<QWidget> &w : app()->getDataWindowList()) {
+        auto *window = qobject_cast<DataWindow *>(w.data());
+        if (!window)
+            continue;
+        if (!known.contains(w)) {
+            known.append(w);
+            ++stats.documents;
+        }
+        QUndoStack *stack = window->undoStack();
+        if (stack->count() == 0 || !tracked.contains(window)) {
+            Tracked &t = tracked[window];
+            t.firstCells = cellsOf(window);
+            t.valid = stack->count() == 0;
+        } else if (stack->undoLimit() > 0 && stack->count() >= stack->undoLimit()) {
+            tracked[window].valid = false;
+        }
+    }
+    for (const QPointer<QWidget> &w : app()->getPlotWindowList()) {
+        if (w && !known.contains(w)) {
+            known.append(w);
+            ++stats.documents;
+        }
+    }
+    for (auto it = tracked.begin(); it != tracked.end();) {
+        bool open = false;
+        for (const QPointer<QWidget> &w : app()->getDataWindowList())
+            open = open || w.data() == it.key();
+        if (open)
+            ++it;
+        else
+            it = tracked.erase(it);
+    }
+    for (int i = known.size() - 1; i >= 0; --i)
+        if (known.at(i).isNull())
+            known.remove(i);
+}
+
+// Whether the window was the one saved to its file in this step (another
+// window may have been saved to the same name before).
+bool Walk::savedInThisStep(QWidget *window, const QString &path) const
+{
+    for (int i = 0; i < justSaved.size(); ++i)
+        if (justSaved.at(i) == path && savedBy.at(i) == window)
+            return true;
+    return false;
+}
+
+// Every window saved in this step, unchanged since, is read again from its
+// file into a window of its own, which must write the same bytes.
+void Walk::checkSavedDocuments()
+{
+    for (const QPointer<QWidget> &w : app()->getDataWindowList()) {
+        auto *window = qobject_cast<DataWindow *>(w.data());
+        if (!window || !window->getHasFilePath() || !savedInThisStep(window, window->getFilePath()) ||
+            window->isWindowModified())
+            continue;
+        QFile file(window->getFilePath());
+        if (QFileInfo(file).suffix().toLower() != app()->getFileExtension(FileTypes::DataFile).toLower() ||
+            !file.open(QIODevice::ReadOnly))
+            continue;
+        DataWindow *copy = app()->createNewDataWindow(1, 1, false, false);
+        if (!copy)
+            continue;
+        bool report = false;
+        int version = 0;
+        const int result = readBinaryData(file, copy, report, version, false);
+        const QByteArray original = dataBytes(window);
+        const QByteArray read = dataBytes(copy);
+        copy->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++stats.roundTrips;
+        if (result != 0) {
+            fail(QStringLiteral("the saved data file %1 does not read back (error %2)").arg(file.fileName()).arg(result));
+            return;
+        }
+        if (original != read) {
+            fail(QStringLiteral("the data file %1 read back differs from the window in memory: %2")
+                     .arg(file.fileName(), firstDifference(original, read)));
+            return;
+        }
+    }
+    for (const QPointer<QWidget> &w : app()->getPlotWindowList()) {
+        auto *window = qobject_cast<PlotWindow *>(w.data());
+        if (!window || !window->getHasFilePath() || !savedInThisStep(window, window->getFilePath()) ||
+            window->isWindowModified())
+            continue;
+        QFile file(window->getFilePath());
+        if (QFileInfo(file).suffix().toLower() != app()->getFileExtension(FileTypes::PlotFile).toLower() ||
+            !file.open(QIODevice::ReadOnly))
+            continue;
+        PlotWindow *copy = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1,
+                                                   false, false);
+        if (!copy)
+            continue;
+        bool report = false;
+        int version = 0;
+        const int result = readPlotFile(file, copy, report, version);
+        const QByteArray original = plotBytes(window);
+        const QByteArray read = result == 0 ? plotBytes(copy) : QByteArray();
+        copy->getPlot()->closeArchivedData();
+        copy->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++stats.roundTrips;
+        if (result != 0) {
+            fail(QStringLiteral("the saved plot file %1 does not read back (error %2)").arg(file.fileName()).arg(result));
+            return;
+        }
+        if (original != read) {
+            fail(QStringLiteral("the plot file %1 read back differs from the window in memory: %2")
+                     .arg(file.fileName(), firstDifference(original, read)));
+            return;
+        }
+    }
+}
+
+// Now and then every document is closed and the memory they held given back
+// to the system: what stays resident then may not keep growing with the
+// steps. In between the documents are kept few.
+void Walk::checkMemory()
+{
+    stats.peakRssKb = std::max(stats.peakRssKb, residentKb());
+    if (stepIndex % 150 == 149) {
+        app()->closeAllDataWindows(MP::DiscardChanges);
+        app()->closeAllPlotWindows(MP::DiscardChanges);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        malloc_trim(0);
+        const qint64 now = residentKb();
+        ++memoryChecks;
+        // The first rounds fill the program's caches.
+        if (memoryChecks == 2 || (memoryChecks > 2 && now < baselineRssKb))
+            baselineRssKb = now;
+        const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb / 2, 150 * 1024);
+        if (memoryChecks > 2 && now > allowed)
+            fail(QStringLiteral("with every document closed the resident size grew from %1 MB to %2 MB")
+                     .arg(baselineRssKb / 1024)
+                     .arg(now / 1024));
+        if (trace)
+            std::fprintf(stderr, "soak:   resident with no documents: %lld MB\n", now / 1024);
+        return;
+    }
+    while (app()->getPlotWindowListCount() > 12)
+        if (auto *plot = qobject_cast<PlotWindow *>(app()->getPlotWindowList().first().data()))
+            plot->doClose(true);
+        else
+            break;
+    while (app()->getDataWindowList().size() > 10)
+        if (auto *data = qobject_cast<DataWindow *>(app()->getDataWindowList().first().data()))
+            data->doClose(true);
+        else
+            break;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool Walk::finish()
+{
+    QVector<DataWindow *> windows;
+    for (const QPointer<QWidget> &w : app()->getDataWindowList())
+        if (auto *window = qobject_cast<DataWindow *>(w.data()))
+            windows.append(window);
+    for (DataWindow *window : windows) {
+        undoCheck(window);
+        if (!failed.isEmpty())
+            return false;
+    }
+    stats.peakRssKb = std::max(stats.peakRssKb, residentKb());
+    return true;
+}
+
+void Walk::fail(const QString &what)
+{
+    if (!failed.isEmpty())
+        return;
+    failed = QStringLiteral("seed %1 step %2 (%3): %4").arg(walkSeed).arg(stepIndex).arg(kindName(stepKind), what);
+}
+
+} // namespace Soak

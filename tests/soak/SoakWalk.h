@@ -1,0 +1,194 @@
+#pragma once
+
+// A seeded random walk through the running program, as a user works: typing
+// and pasting into data windows, menu commands, the Gallery, the canvas
+// mouse, option dialogs answered with random valid values, formulas and plot
+// scripts, undo and redo storms, closing and opening windows, saves and
+// opens in a folder of its own. After every step it checks what must hold:
+// undoing a document's history gives its first cells back exactly, a saved
+// document read again equals the one in memory, memory stays bounded, and a
+// watchdog stops a step that keeps the event loop for too long.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <cstdint>
+#include <random>
+
+class DataWindow;
+class PlotWindow;
+class QDialog;
+class QTimer;
+class QMessageBox;
+class QWidget;
+
+namespace Soak
+{
+
+enum Kind {
+    TypeCells,
+    PasteText,
+    DataCommand,
+    FunctionsCommand,
+    MacrosCommand,
+    Formula,
+    Gallery,
+    CanvasMouse,
+    ToolChange,
+    PlotOptions,
+    CurveFit,
+    Statistics,
+    Layout,
+    PlotScript,
+    UndoStorm,
+    CloseWindow,
+    WindowsCommand,
+    NewData,
+    Save,
+    Open,
+    UndoCheck,
+    KindCount
+};
+
+QString kindName(int kind);
+int kindFromName(const QString &name);
+
+struct Step {
+    int kind = TypeCells;
+    quint32 seed = 0;
+};
+
+// The steps of a seed, the same on every run.
+class StepSource
+{
+public:
+    explicit StepSource(quint32 seed) : rng(seed) {}
+    Step next();
+
+private:
+    std::mt19937 rng;
+};
+
+QVector<Step> readSteps(const QString &path, QString *error);
+bool writeSteps(const QString &path, const QVector<Step> &steps);
+
+struct Figures {
+    int steps = 0;
+    int documents = 0;
+    int saves = 0;
+    int opens = 0;
+    int undoSteps = 0;
+    int undoChecks = 0;
+    int roundTrips = 0;
+    int dialogs = 0;
+    int messages = 0;
+    qint64 peakRssKb = 0;
+    QMap<int, int> plotTypesBuilt;
+    QString text() const;
+};
+
+class Walk
+{
+public:
+    explicit Walk(quint32 seed);
+    ~Walk();
+
+    // Runs one step; false, after printing why, when an invariant broke.
+    bool run(int index, const Step &step);
+    // The checks of the end of a walk: every document's history undone.
+    bool finish();
+    const Figures &figures() const { return stats; }
+    QString failure() const { return failed; }
+
+private:
+    // Randomness of the step being run, also used by the dialog answers.
+    quint32 random(quint32 bound);
+    bool chance(int percent) { return random(100) < quint32(percent); }
+    double randomValue();
+    QString randomCellText();
+    QString randomBytes(int length);
+
+    DataWindow *pickDataWindow();
+    PlotWindow *pickPlotWindow();
+    QWidget *pickDocumentWindow();
+    DataWindow *filledDataWindow();
+    void activate(QWidget *window);
+    bool command(int menu, int id);
+    bool randomMenuCommand(int menu);
+
+    void typeCells();
+    void pasteText();
+    void formula();
+    void gallery();
+    void canvasMouse();
+    void toolChange();
+    void plotOptions();
+    void layout();
+    void plotScript();
+    void undoStorm();
+    void closeWindow();
+    void newData();
+    void save();
+    void open();
+    void undoCheck(DataWindow *window);
+
+    // Dialogs and message boxes, answered by the walk.
+    void answerModal();
+    void answerDialog(QDialog *dialog);
+    int answerMessage(QMessageBox &box);
+    QString savePath(const QString &startPath, const QString &filters, QString &selected);
+    QString openPath();
+
+    void afterStep();
+    void trackDocuments();
+    void checkSavedDocuments();
+    bool savedInThisStep(QWidget *window, const QString &path) const;
+    void checkMemory();
+    void fail(const QString &what);
+
+    struct Tracked {
+        QByteArray firstCells;
+        bool valid = false;
+    };
+
+    quint32 walkSeed;
+    int stepIndex = -1;
+    int stepKind = 0;
+    std::mt19937 rng;
+    bool trace = false;
+    QTemporaryDir folder;
+    QStringList savedPaths;
+    QStringList justSaved;
+    QVector<QPointer<QWidget>> savedBy;
+    QHash<QWidget *, Tracked> tracked;
+    QVector<QPointer<QWidget>> known;
+    QPointer<QWidget> answering;
+    int answerTries = 0;
+    bool answerPending = false;
+    // A step still running after this (its event loop alive) is named on the log.
+    static constexpr int StepLimitMs = 30000;
+    QElapsedTimer stepClock;
+    bool stuckReported = false;
+    qint64 baselineRssKb = 0;
+    int memoryChecks = 0;
+    Figures stats;
+    QString failed;
+    QTimer *answerTimer = nullptr;
+};
+
+// The cells of a window, every column's type, fill and value bits, for exact comparison.
+QByteArray cellsOf(const DataWindow *window);
+
+// The watchdog: the main thread beats, a thread of its own ends the run
+// with the step's name when no beat came for the given time.
+void startWatchdog(int seconds);
+void beat(int step, int kind, quint32 seed);
+
+} // namespace Soak
