@@ -1244,7 +1244,10 @@ bool Walk::savedInThisStep(QWidget *window, const QString &path) const
 // file into a window of its own, which must write the same bytes.
 void Walk::checkSavedDocuments()
 {
-    for (const QPointer<QWidget> &w : app()->getDataWindowList()) {
+    // Copies: each check opens and closes a window of its own, which changes
+    // the application's lists while they are walked.
+    const auto dataWindows = app()->getDataWindowList();
+    for (const QPointer<QWidget> &w : dataWindows) {
         auto *window = qobject_cast<DataWindow *>(w.data());
         if (!window || !window->getHasFilePath() || !savedInThisStep(window, window->getFilePath()) ||
             window->isWindowModified())
@@ -1274,7 +1277,8 @@ void Walk::checkSavedDocuments()
             return;
         }
     }
-    for (const QPointer<QWidget> &w : app()->getPlotWindowList()) {
+    const auto plotWindows = app()->getPlotWindowList();
+    for (const QPointer<QWidget> &w : plotWindows) {
         auto *window = qobject_cast<PlotWindow *>(w.data());
         if (!window || !window->getHasFilePath() || !savedInThisStep(window, window->getFilePath()) ||
             window->isWindowModified())
