@@ -35,6 +35,7 @@ struct CentredSums {
     double meanY = 0;
     double sxx = 0;
     double sxy = 0;
+    double syy = 0; // taken only by linearSums
 };
 
 CentredSums centredSums(const QVector<DataPair> &pairs)
@@ -510,6 +511,95 @@ bool calcCorrCoeff(QVector<DataPair> &pairs, QVector<double> &coefficients, int 
     if (std::isnan(result))
         result = MPLargeNumber;
     coefficients[CorrelationSlot] = std::clamp(result, -1.0, 1.0);
+    return false;
+}
+
+namespace
+{
+
+// Sums of squares and products about a shift (x about xMid, y about the first
+// y) in one pass, two rows at a time in separate sums, then moved to the means.
+// Moving them costs the digits lost to Σd² / S; where that is more than a
+// small factor the shift was far from the mean, and a second pass about the
+// means found takes the sums as the two-pass form does.
+CentredSums linearSums(const QVector<DataPair> &pairs, double xMid)
+{
+    CentredSums s;
+    const int n = pairs.size();
+    const DataPair *data = pairs.constData();
+    const double shiftX = xMid;
+    const double shiftY = data[0].y;
+    // Sums of one lane of rows about the shift.
+    struct Lane {
+        double dx = 0, dy = 0, xx = 0, xy = 0, yy = 0;
+        bool add(const DataPair &p, double shiftX, double shiftY)
+        {
+            const double ax = p.x - shiftX, ay = p.y - shiftY;
+            dx += ax;
+            dy += ay;
+            xx += ax * ax;
+            xy += ax * ay;
+            yy += ay * ay;
+            return pairDefined(p);
+        }
+    };
+    Lane even, odd;
+    bool defined = true;
+    int i = 0;
+    for (; i + 1 < n; i += 2)
+        defined &= even.add(data[i], shiftX, shiftY) & odd.add(data[i + 1], shiftX, shiftY);
+    if (i < n)
+        defined &= even.add(data[i], shiftX, shiftY);
+    s.defined = defined;
+    if (!defined)
+        return s;
+    const double sdx = even.dx + odd.dx, sdy = even.dy + odd.dy;
+    const double sxx = even.xx + odd.xx, sxy = even.xy + odd.xy, syy = even.yy + odd.yy;
+    const double mdx = sdx / n, mdy = sdy / n;
+    s.meanX = shiftX + mdx;
+    s.meanY = shiftY + mdy;
+    s.sxx = sxx - mdx * sdx;
+    s.sxy = sxy - mdx * sdy;
+    s.syy = syy - mdy * sdy;
+    constexpr double MostLost = 4; // about 0.6 of a digit
+    if (sxx <= MostLost * s.sxx && syy <= MostLost * s.syy)
+        return s;
+    s.sxx = s.sxy = s.syy = 0;
+    for (int k = 0; k < n; ++k) {
+        const double ax = data[k].x - s.meanX;
+        const double ay = data[k].y - s.meanY;
+        s.sxx += ax * ax;
+        s.sxy += ax * ay;
+        s.syy += ay * ay;
+    }
+    return s;
+}
+
+} // namespace
+
+bool linearFitWithCorrelation(QVector<DataPair> &pairs, double xMid, QVector<double> &coefficients, bool rSquared)
+{
+    if (pairs.isEmpty() || coefficients.size() <= CorrelationSlot)
+        return true;
+    const CentredSums s = linearSums(pairs, xMid);
+    if (!s.defined)
+        return true;
+    const double slope = s.sxy / s.sxx;
+    const double intercept = s.meanY - slope * s.meanX;
+    // R of a straight line: |Sxy| / sqrt(Sxx Syy), the correlation of y with
+    // the line's predictions. Anything not finite on the way, or the zero
+    // cases, take the general road with its markers.
+    const double r = std::fabs(s.sxy) / (std::sqrt(s.sxx) * std::sqrt(s.syy));
+    if (!(s.sxx > 0) || !(s.syy > 0) || s.sxy == 0 || !std::isfinite(s.sxx) || !std::isfinite(s.sxy) ||
+        !std::isfinite(s.syy) || !std::isfinite(slope) || !std::isfinite(intercept) || !std::isfinite(r)) {
+        if (simpleLinearFit(pairs, coefficients))
+            return true;
+        calcCorrCoeff(pairs, coefficients, 0, 1, rSquared);
+        return false;
+    }
+    coefficients[0] = intercept;
+    coefficients[1] = slope;
+    coefficients[CorrelationSlot] = std::min(rSquared ? r * r : r, 1.0);
     return false;
 }
 

@@ -22,6 +22,11 @@ double definedOrMarker(double v);
 
 // y = M0 + M1·x into slots 0 and 1.
 bool simpleLinearFit(const QVector<DataPair> &pairs, QVector<double> &coefficients);
+// y = M0 + M1·x with R (or R squared) of the fit in slot 10, as
+// simpleLinearFit followed by calcCorrCoeff for the linear kind, mostly in one
+// pass. xMid is a value inside the x range (its midpoint), the shift the sums
+// are taken about.
+bool linearFitWithCorrelation(QVector<DataPair> &pairs, double xMid, QVector<double> &coefficients, bool rSquared);
 // y = M1·x: slot 0 = 0, slot 1 = M1.
 bool simpleLinearFit2(const QVector<DataPair> &pairs, QVector<double> &coefficients);
 // y = M0 + ... + Mk·x^k, k = order (1 .. 9), into slots 0 .. order.

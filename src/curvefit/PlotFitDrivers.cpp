@@ -404,7 +404,11 @@ bool Plot::call_LeastSquared(const PlotSettings &settings, const PlotSelection &
             QVector<double> coefficients(RListInfo::CoefficientCount, 0.0);
             const bool throughZero = kind == RegInfo::Linear && settings.fitOptions.isForceZero() && !isProbabilityType(type);
             bool solved;
-            if (kind == RegInfo::Polynomial)
+            const bool withCorrelation = kind == RegInfo::Linear && !throughZero;
+            if (withCorrelation)
+                solved = !linearFitWithCorrelation(pairs, xMin / 2 + xMax / 2, coefficients,
+                                                   settings.fitOptions.isRSquared());
+            else if (kind == RegInfo::Polynomial)
                 solved = !polyFit(pairs, coefficients, order);
             else if (throughZero)
                 solved = !simpleLinearFit2(pairs, coefficients);
@@ -419,7 +423,7 @@ bool Plot::call_LeastSquared(const PlotSettings &settings, const PlotSelection &
                 coefficients[0] = definedOrMarker(std::exp(coefficients[0]));
             if (throughZero)
                 coefficients[CorrelationSlot] = 0;
-            else
+            else if (!withCorrelation)
                 calcCorrCoeff(pairs, coefficients, kind, order, settings.fitOptions.isRSquared());
             fit.pointCount = count;
             fit.coefficients = coefficients;

@@ -216,18 +216,22 @@ int CallOneWayTwoWay(AnovaResults &results, QVector<int> factors, QVector<int> d
     }
 
     results.sizeCellData();
-    QVector<int> filled(results.numLevelsA * results.numLevelsB, 0);
-    for (int i = 0; i < sorted.size(); ++i) {
-        const int row = sorted[i];
-        const int a = levelA[i];
-        if (twoFactors) {
-            const int b = levelB[i];
-            results.setCellData(a, b, filled[a * results.numLevelsB + b]++,
-                                window->columnRef(dependents[0]).getDataValue(row));
-        } else {
-            for (int m = 0; m < dependentCount; ++m)
-                results.setCellData(a, m, filled[a * results.numLevelsB + m]++,
-                                    window->columnRef(dependents[m]).getDataValue(row));
+    // Each cell written through its own running pointer and each column read
+    // without a virtual call: one detach of the cells, not one a value.
+    QVector<double *> next(results.numLevelsA * results.numLevelsB, nullptr);
+    for (int a = 0; a < results.numLevelsA; ++a)
+        for (int b = 0; b < results.numLevelsB; ++b)
+            next[a * results.numLevelsB + b] = results.cellValuesToFill(a, b);
+    double **cellOut = next.data();
+    if (twoFactors) {
+        const DataColumnRowReader cells(window->columnRef(dependents[0]));
+        for (int i = 0; i < sorted.size(); ++i)
+            *cellOut[levelA[i] * results.numLevelsB + levelB[i]]++ = cells.getDataValue(sorted[i]);
+    } else {
+        for (int m = 0; m < dependentCount; ++m) {
+            const DataColumnRowReader cells(window->columnRef(dependents[m]));
+            for (int i = 0; i < sorted.size(); ++i)
+                *cellOut[levelA[i] * results.numLevelsB + m]++ = cells.getDataValue(sorted[i]);
         }
     }
 

@@ -18,6 +18,8 @@ private slots:
     void solverSolvesWithItsPivots();
     void correlation_data();
     void correlation();
+    void lineWithCorrelation_data();
+    void lineWithCorrelation();
     void exponentialRoundTrip();
 };
 
@@ -239,6 +241,79 @@ void TestLeastSquares::correlation()
     QCOMPARE(calcCorrCoeff(pairs, coefficients, kind, 1, rSquared), undefinedInput);
     QVERIFY2(std::fabs(coefficients.at(CorrelationSlot) - expected) <= 1e-15 * std::fabs(expected) + 1e-15,
              qPrintable(QString::number(coefficients.at(CorrelationSlot), 'g', 17)));
+}
+
+void TestLeastSquares::lineWithCorrelation_data()
+{
+    QTest::addColumn<QVector<DataPair>>("pairs");
+    QTest::addColumn<bool>("rSquared");
+
+    QTest::newRow("the exact line") << pairsOf({{1, 3}, {3, 7}, {4, 9}}) << false;
+    QTest::newRow("falling, R squared") << pairsOf({{0, 4}, {2, 3.5}, {4, 2}, {5, 1.25}}) << true;
+    QTest::newRow("far from zero") << pairsOf({{1e9, 1e9 + 1}, {1e9 + 1, 1e9}, {1e9 + 2, 1e9 + 3}, {1e9 + 3, 1e9 + 2}})
+                                   << false;
+    QTest::newRow("equal y") << pairsOf({{0, 2}, {1, 2}, {3, 2}}) << false;
+    QTest::newRow("equal x") << pairsOf({{2, 1}, {2, 3}}) << false;
+    QTest::newRow("one pair") << pairsOf({{2, 5}}) << false;
+    QTest::newRow("NaN y") << pairsOf({{1, 1}, {2, NaN}, {3, 3}}) << false;
+    QTest::newRow("undefined marker") << pairsOf({{1, 1}, {2, Marker}, {3, 3}}) << true;
+    QTest::newRow("sums overflow") << pairsOf({{-1e300, 1}, {1e300, 2}, {1.5e300, 0}}) << false;
+    QTest::newRow("zero deviations underflow") << pairsOf({{0, 0}, {1e-100, -1e-100}, {2e-100, -2e-100}}) << false;
+    // The first y, and one x, far from all the others: sums about them would
+    // cancel, one digit lost for every tenfold of rows.
+    QVector<DataPair> outliers;
+    for (int i = 0; i < 100000; ++i)
+        outliers << DataPair(i == 7 ? -3e9 : 1e6 + i * 0.25, i == 0 ? 0.0 : 1e8 + std::sin(i) + 1e-4 * i);
+    QTest::newRow("outliers, 100,000 rows") << outliers << false;
+    QVector<DataPair> trend;
+    for (int i = 0; i < 100000; ++i)
+        trend << DataPair(1e7 + i, 5e8 - 3.0 * i + std::cos(0.1 * i));
+    QTest::newRow("trend far from zero, 100,000 rows") << trend << true;
+}
+
+void TestLeastSquares::lineWithCorrelation()
+{
+    QFETCH(QVector<DataPair>, pairs);
+    QFETCH(bool, rSquared);
+    // Failures as the fit and R taken apart; the values against sums about
+    // the means in extended precision: R from the predictions loses digits
+    // where x is far from zero.
+    QVector<double> apart = freshSlots(7.0);
+    bool expectFailure = simpleLinearFit(pairs, apart);
+    if (!expectFailure)
+        expectFailure = calcCorrCoeff(pairs, apart, 0, 1, rSquared);
+    double low = 0, high = 0;
+    long double meanX = 0, meanY = 0, sxx = 0, sxy = 0, syy = 0;
+    if (!pairs.isEmpty()) {
+        low = high = pairs.first().x;
+        for (const DataPair &p : pairs) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+            meanX += p.x;
+            meanY += p.y;
+        }
+        meanX /= pairs.size();
+        meanY /= pairs.size();
+        for (const DataPair &p : pairs) {
+            sxx += (p.x - meanX) * (p.x - meanX);
+            sxy += (p.x - meanX) * (p.y - meanY);
+            syy += (p.y - meanY) * (p.y - meanY);
+        }
+    }
+    const long double r = syy == 0 ? 0.0L : std::fabs(sxy) / std::sqrt(sxx * syy);
+    const double expected[] = {double(meanY - sxy / sxx * meanX), double(sxy / sxx),
+                               double(std::min(rSquared ? r * r : r, 1.0L))};
+    QVector<double> c = freshSlots(7.0);
+    QCOMPARE(linearFitWithCorrelation(pairs, low / 2 + high / 2, c, rSquared), expectFailure);
+    if (expectFailure) {
+        QCOMPARE(c, freshSlots(7.0));
+        return;
+    }
+    const int checked[] = {0, 1, CorrelationSlot};
+    for (int k = 0; k < 3; ++k)
+        QVERIFY2(std::fabs(c.at(checked[k]) - expected[k]) <= 1e-13 * std::fabs(expected[k]) + 1e-300,
+                 qPrintable(QString("slot %1: %2 against %3").arg(checked[k]).arg(c.at(checked[k]), 0, 'g', 17).arg(expected[k], 0, 'g', 17)));
+    QCOMPARE(c.mid(2, CorrelationSlot - 2), freshSlots(7.0).mid(2, CorrelationSlot - 2));
 }
 
 void TestLeastSquares::exponentialRoundTrip()

@@ -387,6 +387,7 @@ private slots:
         QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(in.fileName()));
         QVector<double> x, y;
         QMap<int, double> certified;
+        double certifiedRSquared = 0;
         bool data = false;
         while (!in.atEnd()) {
             const QString line = QString::fromLatin1(in.readLine()).trimmed();
@@ -398,6 +399,8 @@ private slots:
             // "B0  estimate  deviation" in the certified block.
             if (!data && f.size() == 3 && f.at(0).size() == 2 && f.at(0).startsWith(QLatin1Char('B')))
                 certified[f.at(0).mid(1).toInt()] = f.at(1).toDouble();
+            if (!data && f.size() == 2 && f.at(0) == QLatin1String("R-Squared"))
+                certifiedRSquared = f.at(1).toDouble();
             if (data && f.size() == 2) {
                 y << f.at(0).toDouble();
                 x << f.at(1).toDouble();
@@ -428,6 +431,13 @@ private slots:
                 value == truth ? 15.0 : qBound(0.0, -std::log10(std::fabs(value - truth) / std::fabs(truth)), 15.0);
             QVERIFY2(digits >= target, qPrintable(QStringLiteral("B%1: %2 digits").arg(k).arg(digits)));
         }
+        // R as the label shows it, squared, against the certified R squared.
+        QVERIFY(certifiedRSquared > 0);
+        const double r = fit->coefficients.at(CorrelationSlot);
+        const double rDigits = r * r == certifiedRSquared
+                                   ? 15.0
+                                   : qBound(0.0, -std::log10(std::fabs(r * r - certifiedRSquared) / certifiedRSquared), 15.0);
+        QVERIFY2(rDigits >= target, qPrintable(QStringLiteral("R squared: %1 digits").arg(rDigits)));
     }
 };
 

@@ -39,6 +39,8 @@ private slots:
     void twoWay_data();
     void twoWay();
     void factorLevels();
+    void factorCells_data();
+    void factorCells();
     void repeatedOnB();
     void referenceTwoWay();
 
@@ -543,6 +545,97 @@ void TestAnova::factorLevels()
     QCOMPARE(r.levelNamesA.first(), MPDoubleToString(45000.5, format, MP::DateTimeType));
     QVERIFY(r.levelNamesA.first() != QStringLiteral("45000.5"));
     GetNumberSettings().localeAwareSorting = saved;
+}
+
+void TestAnova::factorCells_data()
+{
+    QTest::addColumn<int>("testType");
+    QTest::addColumn<Values>("factorA");
+    QTest::addColumn<Values>("factorB");
+    QTest::addColumn<QVector<Values>>("dependents");
+    // Levels interleaved down the rows, values sharing a large offset and
+    // differing in their last bits, so a value in the wrong cell or out of
+    // row order changes the sums.
+    const double o = 1e9;
+    QTest::newRow("one factor, unbalanced, an empty value")
+        << 1 << Values{3, 1, 2, 1, 3, 2, 1, 3, 3, 2} << Values{}
+        << QVector<Values>{{o + 0.1, o + 0.7, o + 0.2, o + 0.3, o + 0.9, Empty, o + 0.35, o + 0.15, o + 0.55, o + 0.8}};
+    QTest::newRow("two factors, 2 x 3, two a cell")
+        << 3 << Values{2, 1, 1, 2, 1, 2, 2, 1, 1, 2, 1, 2} << Values{5, 4, 6, 4, 5, 6, 5, 4, 6, 4, 5, 6}
+        << QVector<Values>{{o + 1, o + 2.5, o + 3, o + 4.25, o + 5, o + 6.5, o + 7, o + 8.75, o + 9, o + 10.5, o + 11,
+                            o + 12.125}};
+    QTest::newRow("one factor, three repeated measures")
+        << 4 << Values{2, 1, 2, 1, 1, 2} << Values{}
+        << QVector<Values>{{o + 1, o + 2, o + 4, o + 3, o + 5, o + 6.5},
+                           {o + 1.5, o + 2.5, o + 3.75, o + 4, o + 6, o + 7},
+                           {o + 2, o + 2.25, o + 5, o + 3.5, o + 7.5, o + 6}};
+}
+
+void TestAnova::factorCells()
+{
+    QFETCH(int, testType);
+    QFETCH(Values, factorA);
+    QFETCH(Values, factorB);
+    QFETCH(QVector<Values>, dependents);
+    Sheet sheet(2 + dependents.size(), 20);
+    sheet.numbers(0, factorA);
+    Columns factors{0};
+    if (!factorB.isEmpty()) {
+        sheet.numbers(1, factorB);
+        factors << 1;
+    }
+    Columns columns;
+    for (int d = 0; d < dependents.size(); ++d) {
+        sheet.numbers(2 + d, dependents[d]);
+        columns << 2 + d;
+    }
+    AnovaResults r(sheet.get(), 0);
+    QCOMPARE(runFactors(r, testType, factors, columns, testType == AnovaResults::TwoWayRepeated), 0);
+    QVERIFY(r.resultsValid);
+
+    // Each cell holds the values of its rows in row order, levels ascending.
+    Values levelsA = factorA, levelsB = factorB;
+    for (Values *levels : {&levelsA, &levelsB}) {
+        std::sort(levels->begin(), levels->end());
+        levels->erase(std::unique(levels->begin(), levels->end()), levels->end());
+    }
+    QCOMPARE(r.numLevelsA, levelsA.size());
+    const int cellsB = factorB.isEmpty() ? dependents.size() : levelsB.size();
+    QCOMPARE(r.numLevelsB, cellsB);
+    for (int a = 0; a < levelsA.size(); ++a)
+        for (int b = 0; b < cellsB; ++b) {
+            Values expected;
+            for (int row = 0; row < factorA.size(); ++row) {
+                const double value = dependents[factorB.isEmpty() ? b : 0][row];
+                if (factorA[row] == levelsA[a] && (factorB.isEmpty() || factorB[row] == levelsB[b]) &&
+                    !std::isnan(value))
+                    expected << value;
+            }
+            QCOMPARE(r.getNumInCell(a, b), expected.size());
+            for (int k = 0; k < expected.size(); ++k)
+                QVERIFY2(r.getCellData(a, b, k) == expected[k], qPrintable(QString("cell %1,%2 value %3").arg(a).arg(b).arg(k)));
+        }
+
+    if (testType != AnovaResults::OneWay)
+        return;
+    // The same groups as columns give the same sums to the last bit.
+    QVector<Values> groups(levelsA.size());
+    for (int row = 0; row < factorA.size(); ++row)
+        if (!std::isnan(dependents[0][row]))
+            groups[std::find(levelsA.begin(), levelsA.end(), factorA[row]) - levelsA.begin()] << dependents[0][row];
+    std::unique_ptr<Sheet> byColumns(sheetOf(groups));
+    AnovaResults c(byColumns->get(), 0);
+    Columns all;
+    for (int i = 0; i < groups.size(); ++i)
+        all << i;
+    QVERIFY(!run(c, AnovaResults::OneWay, all));
+    for (const auto &[fromFactor, fromColumns] :
+         {std::pair(&r.totalRow, &c.totalRow), std::pair(&r.factorARow, &c.factorARow), std::pair(&r.errorRow, &c.errorRow)}) {
+        QVERIFY(fromFactor->ss == fromColumns->ss);
+        QVERIFY(fromFactor->ms == fromColumns->ms);
+    }
+    QVERIFY(r.factorARow.f == c.factorARow.f);
+    QVERIFY(r.factorARow.p == c.factorARow.p);
 }
 
 void TestAnova::repeatedOnB()
