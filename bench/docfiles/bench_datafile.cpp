@@ -56,8 +56,8 @@ std::unique_ptr<DataWindow> makeWindow()
 
 DataWindow &window()
 {
-    static std::unique_ptr<DataWindow> w = makeWindow();
-    return *w;
+    static DataWindow &w = keepForRun(makeWindow());
+    return w;
 }
 
 void BM_SaveVersion14(benchmark::State &state)
