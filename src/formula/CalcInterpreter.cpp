@@ -181,11 +181,12 @@ private:
     void decode();
     bool scan();
     bool prepare();
-    bool rowLoop(int from);
+    // From row from, whose abort poll is already made when polled.
+    bool rowLoop(int from, bool polled);
     // The program over whole blocks of rows; see ColumnPlan.
     enum class Loop { Done, Failed, HandOver };
     bool planColumnLoop();
-    Loop columnLoop(int &next);
+    Loop columnLoop(int &next, bool &polled);
     void applyRowEffect(const double *registers, int block, int i, int end);
     void finish(bool failed);
     Step execute(int position);
@@ -467,8 +468,10 @@ bool CalcProgramRun::run()
     }
     if (!failed) {
         int next = st.firstRow;
-        const Loop loop = runMode != Calculator::RunContinue && planColumnLoop() ? columnLoop(next) : Loop::HandOver;
-        failed = loop == Loop::Failed || (loop == Loop::HandOver && rowLoop(next));
+        bool polled = false;
+        const Loop loop =
+            runMode != Calculator::RunContinue && planColumnLoop() ? columnLoop(next, polled) : Loop::HandOver;
+        failed = loop == Loop::Failed || (loop == Loop::HandOver && rowLoop(next, polled));
     }
     finish(failed);
     return failed;
@@ -633,10 +636,10 @@ bool CalcProgramRun::pollAbort()
     return false;
 }
 
-bool CalcProgramRun::rowLoop(int from)
+bool CalcProgramRun::rowLoop(int from, bool polled)
 {
     for (int row = from; row <= st.lastRow; ++row) {
-        if (pollAbort())
+        if (!(polled && row == from) && pollAbort())
             return true;
         currentRow = row;
         phase = st.hasEntry ? 1 : 0;
@@ -807,7 +810,7 @@ void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, i
     lift = e.liftAfter;
 }
 
-CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next)
+CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
 {
     constexpr int Block = 2048;
     std::vector<double> registers(size_t(std::max(plan.registers, 1)) * Block);
@@ -816,15 +819,19 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next)
     // The row ended at an empty cell, not a masked one.
     std::vector<unsigned char> emptyRead(Block);
     std::vector<const ColumnPlan::Op *> stores;
-    for (const ColumnPlan::Op &op : plan.ops) {
-        if (op.kind == ColumnPlan::Store) {
-            stores.push_back(&op);
-            forgetTable(op.column);
+    auto findStores = [&] {
+        stores.clear();
+        for (const ColumnPlan::Op &op : plan.ops) {
+            if (op.kind == ColumnPlan::Store) {
+                stores.push_back(&op);
+                forgetTable(op.column);
+            }
         }
-    }
+    };
+    findStores();
     const bool degrees = calc.degreeMode;
-    const unsigned startGeneration = generation;
-    for (int first = st.firstRow; first <= st.lastRow; first += Block) {
+    unsigned planGeneration = generation;
+    for (int first = st.firstRow; first <= st.lastRow;) {
         next = first;
         if (!link.isAvailable())
             return Loop::Failed;
@@ -867,15 +874,25 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next)
         }
         // Then row by row, as the step-by-step run: the poll at the row's
         // start, its writes, and what it leaves on the stack.
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+        for (; i < n; ++i) {
             const int row = first + i;
             next = row;
-            if (pollAbort())
+            if (!(polled && i == 0) && pollAbort())
                 return Loop::Failed;
-            // Events in the poll may have changed the window: the rows left
-            // go step by step from the state reached.
-            if (generation != startGeneration)
-                return Loop::HandOver;
+            polled = false;
+            // Events in the poll may have changed the window: the plan is
+            // made again for it and the rows left read again, or they go
+            // step by step from the state reached.
+            if (generation != planGeneration) {
+                planGeneration = generation;
+                polled = true;
+                if (!link.isAvailable() || !planColumnLoop())
+                    return Loop::HandOver;
+                registers.resize(size_t(std::max(plan.registers, 1)) * Block);
+                findStores();
+                break;
+            }
             if (!link.isAvailable())
                 return Loop::Failed;
             currentRow = row;
@@ -891,6 +908,7 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next)
             }
             applyRowEffect(registers.data(), Block, i, end);
         }
+        first += i;
     }
     next = st.lastRow + 1;
     return Loop::Done;

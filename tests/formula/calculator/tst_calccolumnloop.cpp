@@ -104,6 +104,7 @@ class tst_CalcColumnLoop : public QObject
 private slots:
     void sameAsRowByRow_data();
     void sameAsRowByRow();
+    void changeByAnEventIsSeen();
     void windowColumnsAndUndo_data();
     void windowColumnsAndUndo();
 };
@@ -176,6 +177,43 @@ void tst_CalcColumnLoop::sameAsRowByRow()
     QCOMPARE(blockReads[0] > 0, blockWise);
     QCOMPARE(blockReads[1], 0);
     compareOutcomes(results[0], results[1]);
+}
+
+// An event run by the abort poll changes cells that the block has already
+// read: the rows after that poll see the new values, as row by row.
+void tst_CalcColumnLoop::changeByAnEventIsSeen()
+{
+    Outcome results[2];
+    int blockReads[2] = {0, 0};
+    AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
+    for (int pass = 0; pass < 2; ++pass) {
+        QObject target;
+        Calculator calc(nullptr);
+        CalcTestLink link(4, Rows);
+        fill(link);
+        link.onWrite = [&](int row, int) {
+            if (row == 100)
+                QMetaObject::invokeMethod(
+                    &target,
+                    [&link] {
+                        for (int r = 0; r < Rows; ++r)
+                            link.put(r, 1, 7);
+                    },
+                    Qt::QueuedConnection);
+        };
+        const QString program = QStringLiteral("rclv 1\nrclv 0\n+\nstov 2");
+        const bool failed = runText(calc, link, pass == 0 ? program : QStringLiteral("lbl 9\n") + program);
+        blockReads[pass] = link.blockReads;
+        results[pass] = outcome(
+            failed, calc, [&](int r, int c) { return link.at(r, c); },
+            [&](int r, int c) { return (link.filled(r, c) ? 1 : 0) | (link.masked(r, c) ? 2 : 0); }, 4);
+    }
+    AbortCheck::setElapsedSource(nullptr);
+    // Two loads a block, for the three blocks and the one read again.
+    QVERIFY(blockReads[0] > 6);
+    QCOMPARE(blockReads[1], 0);
+    compareOutcomes(results[0], results[1]);
+    QCOMPARE(results[0].values.at(size_t(2 * Rows + Rows - 2)), 7 + (Rows - 2) * 0.37 - 400);
 }
 
 void tst_CalcColumnLoop::windowColumnsAndUndo_data()
