@@ -829,13 +829,13 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
         }
     };
     findStores();
-    const bool degrees = calc.degreeMode;
     unsigned planGeneration = generation;
     for (int first = st.firstRow; first <= st.lastRow;) {
         next = first;
         if (!link.isAvailable())
             return Loop::Failed;
         const int n = std::min(Block, st.lastRow - first + 1);
+        const bool degrees = calc.degreeMode;
         std::fill(ended.begin(), ended.begin() + n, plan.loads);
         std::fill(emptyRead.begin(), emptyRead.begin() + n, 0);
         // The block's values, one step at a time over all its rows.
