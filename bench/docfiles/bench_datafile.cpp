@@ -1,8 +1,9 @@
 // Saving a 1,000,000 x 10 double window as a version 14 data file and opening
-// it into a new window (its view state applied at the first show), beside a
-// raw stream write of the same doubles and fill words through a committed
-// QSaveFile and a raw read of them into plain vectors. The peak resident
-// memory of the process after the open is reported with the open.
+// it into a new window (its view state applied at the first show), beside
+// the same doubles and fill words written through a committed QSaveFile and
+// read into plain vectors: value by value through the stream, and as one
+// writeRawData / readRawData block each. The peak resident memory of the
+// process after the open is reported with the open.
 #include "support/MPBenchMain.h"
 
 #include "data/window/DataWindow.h"
@@ -56,8 +57,8 @@ std::unique_ptr<DataWindow> makeWindow()
 
 DataWindow &window()
 {
-    static std::unique_ptr<DataWindow> w = makeWindow();
-    return *w;
+    static DataWindow &w = keepForRun(makeWindow());
+    return w;
 }
 
 void BM_SaveVersion14(benchmark::State &state)
@@ -101,6 +102,58 @@ void BM_RawStreamWrite(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(rawPath()).size());
 }
 BENCHMARK(BM_RawStreamWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+QString blockPath()
+{
+    return folder().filePath(QStringLiteral("blocks.bin"));
+}
+
+// Each column's doubles and fill words as two writeRawData blocks onto a
+// committed QSaveFile: the least a save of the same values can do.
+bool writeRawBlocks(const DataWindow &w)
+{
+    QSaveFile file(blockPath());
+    file.open(QIODevice::WriteOnly);
+    QDataStream stream(&file);
+    for (int c = 0; c < Columns; ++c) {
+        const AbstractDataColumn &column = w.columnRef(c);
+        stream.writeRawData(static_cast<const char *>(column.getDataPtr()), int(Rows * sizeof(double)));
+        stream.writeRawData(reinterpret_cast<const char *>(column.getFillPtr()), int(Rows * sizeof(short)));
+    }
+    return file.commit();
+}
+
+void BM_WriteRawData(benchmark::State &state)
+{
+    DataWindow &w = window();
+    for (auto _ : state) {
+        if (!writeRawBlocks(w))
+            state.SkipWithError("the raw write failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(blockPath()).size());
+}
+BENCHMARK(BM_WriteRawData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Those blocks read back with readRawData into fresh vectors, as an open
+// reads into fresh columns.
+void BM_ReadRawData(benchmark::State &state)
+{
+    if (!QFile::exists(blockPath()))
+        writeRawBlocks(window());
+    for (auto _ : state) {
+        QFile file(blockPath());
+        file.open(QIODevice::ReadOnly);
+        QDataStream stream(&file);
+        std::vector<std::vector<double>> values(Columns, std::vector<double>(Rows));
+        std::vector<std::vector<short>> fills(Columns, std::vector<short>(Rows));
+        for (int c = 0; c < Columns; ++c) {
+            stream.readRawData(reinterpret_cast<char *>(values[c].data()), int(Rows * sizeof(double)));
+            stream.readRawData(reinterpret_cast<char *>(fills[c].data()), int(Rows * sizeof(short)));
+        }
+        benchmark::DoNotOptimize(values.back().back());
+    }
+}
+BENCHMARK(BM_ReadRawData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenVersion14(benchmark::State &state)
 {

@@ -67,60 +67,83 @@ std::vector<short> markerList(int salt)
     return values;
 }
 
-QByteArray &plotBytes()
+// The version-19 stream of the plot window.
+int writePlotStream(QByteArray &bytes)
 {
-    static QByteArray bytes;
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    return OldPlotFile::writeVersion42(stream, *plotWindow()->getPlot(), 19, true, false);
+}
+
+// The version-13 data file of the data window and the three marker lists.
+int writeReferenceStream(QByteArray &bytes, const std::vector<short> &x, const std::vector<short> &y,
+                         const std::vector<short> &v)
+{
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    const int result = saveAsOldVersion(stream, dataWindow(), 13);
+    writeInt16Array(stream, x.data(), Markers);
+    writeInt16Array(stream, y.data(), Markers);
+    writeInt16Array(stream, v.data(), Markers);
+    return result;
+}
+
+// What the read benchmarks read, written on first use so that each runs
+// alone under any filter.
+const QByteArray &plotBytes()
+{
+    static const QByteArray bytes = [] {
+        QByteArray b;
+        writePlotStream(b);
+        return b;
+    }();
     return bytes;
 }
 
-QByteArray &referenceBytes()
+const QByteArray &referenceBytes()
 {
-    static QByteArray bytes;
+    static const QByteArray bytes = [] {
+        QByteArray b;
+        writeReferenceStream(b, markerList(0), markerList(1), markerList(2));
+        return b;
+    }();
     return bytes;
 }
 
 void BM_WriteVersion19(benchmark::State &state)
 {
-    PlotWindow *w = plotWindow();
+    plotWindow();
+    QByteArray bytes;
     for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        if (OldPlotFile::writeVersion42(stream, *w->getPlot(), 19, true, false) != 0)
+        if (writePlotStream(bytes) != 0)
             state.SkipWithError("the write failed");
-        plotBytes() = bytes;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * plotBytes().size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_WriteVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_WriteReference(benchmark::State &state)
 {
-    DataWindow *w = dataWindow();
+    dataWindow();
     const std::vector<short> x = markerList(0), y = markerList(1), v = markerList(2);
+    QByteArray bytes;
     for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        if (saveAsOldVersion(stream, w, 13) != 0)
+        if (writeReferenceStream(bytes, x, y, v) != 0)
             state.SkipWithError("the write failed");
-        writeInt16Array(stream, x.data(), Markers);
-        writeInt16Array(stream, y.data(), Markers);
-        writeInt16Array(stream, v.data(), Markers);
-        referenceBytes() = bytes;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * referenceBytes().size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_WriteReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReadVersion19(benchmark::State &state)
 {
-    if (plotBytes().isEmpty())
-        state.SkipWithError("no stream written");
+    QByteArray bytes = plotBytes();
     for (auto _ : state) {
-        QBuffer buffer(&plotBytes());
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
         qint16 version = 0;
@@ -140,11 +163,10 @@ BENCHMARK(BM_ReadVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReadReference(benchmark::State &state)
 {
-    if (referenceBytes().isEmpty())
-        state.SkipWithError("no reference written");
+    QByteArray bytes = referenceBytes();
     std::vector<short> x(Markers), y(Markers), v(Markers);
     for (auto _ : state) {
-        QBuffer buffer(&referenceBytes());
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
         DataWindow *w = app()->createNewDataWindow(2, 100, false, false);

@@ -11,23 +11,49 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace
 {
 
-// Arrays go through a small stack buffer, so a million values cost no heap
-// allocation and no per-value device call.
-constexpr int ChunkBytes = 16384;
+// Arrays go through a buffer in blocks: a million values cost one
+// allocation, a few dozen device calls and a byte swap in place that the
+// compiler turns into vector shuffles. Short arrays stay on the stack.
+constexpr int StackBytes = 4096;
+constexpr int BlockBytes = 1 << 20;
 
-template <typename Raw> Raw toStreamOrder(const QDataStream &stream, Raw value)
+// True when the stream's byte order is not the machine's.
+bool swapsBytes(const QDataStream &stream)
 {
-    return stream.byteOrder() == QDataStream::BigEndian ? qToBigEndian(value) : qToLittleEndian(value);
+    return (stream.byteOrder() == QDataStream::BigEndian) != (QSysInfo::ByteOrder == QSysInfo::BigEndian);
 }
 
-template <typename Raw> Raw fromStreamOrder(const QDataStream &stream, Raw value)
+// A block buffer of up to count values: on the stack for short arrays.
+template <typename Raw> class BlockBuffer
 {
-    return stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian(value) : qFromLittleEndian(value);
-}
+public:
+    explicit BlockBuffer(int count)
+    {
+        constexpr int stackValues = StackBytes / int(sizeof(Raw));
+        constexpr int blockValues = BlockBytes / int(sizeof(Raw));
+        if (count <= stackValues) {
+            m_data = m_stack;
+            m_size = stackValues;
+        } else {
+            m_size = std::min(count, blockValues);
+            m_heap.reset(new Raw[size_t(m_size)]);
+            m_data = m_heap.get();
+        }
+    }
+    Raw *data() { return m_data; }
+    int size() const { return m_size; }
+
+private:
+    Raw m_stack[StackBytes / sizeof(Raw)];
+    std::unique_ptr<Raw[]> m_heap;
+    Raw *m_data = nullptr;
+    int m_size = 0;
+};
 
 // Writes count values, each turned into its unsigned stored form by encode.
 template <typename Raw, typename Value, typename Encode>
@@ -35,12 +61,19 @@ void writeValues(QDataStream &stream, const Value *values, int count, Encode enc
 {
     if (count <= 0 || values == nullptr)
         return;
-    constexpr int perChunk = ChunkBytes / int(sizeof(Raw));
-    Raw buffer[perChunk];
+    const bool swap = swapsBytes(stream);
+    BlockBuffer<Raw> block(count);
+    Raw *buffer = block.data();
     for (int done = 0; done < count;) {
-        const int n = std::min(perChunk, count - done);
-        for (int i = 0; i < n; ++i)
-            buffer[i] = toStreamOrder(stream, encode(values[done + i]));
+        const int n = std::min(block.size(), count - done);
+        const Value *from = values + done;
+        if (swap) {
+            for (int i = 0; i < n; ++i)
+                buffer[i] = qbswap(encode(from[i]));
+        } else {
+            for (int i = 0; i < n; ++i)
+                buffer[i] = encode(from[i]);
+        }
         const int bytes = n * int(sizeof(Raw));
         if (stream.writeRawData(reinterpret_cast<const char *>(buffer), bytes) != bytes)
             return;
@@ -54,15 +87,22 @@ void readValues(QDataStream &stream, Value *values, int count, Decode decode)
 {
     if (count <= 0 || values == nullptr)
         return;
-    constexpr int perChunk = ChunkBytes / int(sizeof(Raw));
-    Raw buffer[perChunk];
+    const bool swap = swapsBytes(stream);
+    BlockBuffer<Raw> block(count);
+    Raw *buffer = block.data();
     int done = 0;
     while (done < count) {
-        const int n = std::min(perChunk, count - done);
+        const int n = std::min(block.size(), count - done);
         const int got = stream.readRawData(reinterpret_cast<char *>(buffer), n * int(sizeof(Raw)));
         const int whole = got > 0 ? got / int(sizeof(Raw)) : 0;
-        for (int i = 0; i < whole; ++i)
-            values[done + i] = decode(fromStreamOrder(stream, buffer[i]));
+        Value *to = values + done;
+        if (swap) {
+            for (int i = 0; i < whole; ++i)
+                to[i] = decode(qbswap(buffer[i]));
+        } else {
+            for (int i = 0; i < whole; ++i)
+                to[i] = decode(buffer[i]);
+        }
         done += whole;
         if (whole < n)
             break;
@@ -330,9 +370,9 @@ void writePaddedByteArray(QDataStream &stream, const char *data, int length, int
 
 void writeEmptyBytes(QDataStream &stream, int count)
 {
-    static const char zeros[ChunkBytes] = {};
+    static const char zeros[StackBytes] = {};
     for (int left = count; left > 0;) {
-        const int n = std::min(left, ChunkBytes);
+        const int n = std::min(left, StackBytes);
         if (stream.writeRawData(zeros, n) != n)
             return;
         left -= n;

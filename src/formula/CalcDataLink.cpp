@@ -4,6 +4,8 @@
 #include "data/columns/AbstractDataColumn.h"
 #include "data/window/DataWindow.h"
 
+#include <algorithm>
+
 CalcDataLink::CalcDataLink(DataWindow *window) : dataWindow(window)
 {
 }
@@ -91,6 +93,27 @@ double CalcDataLink::value(int row, int column) const
 {
     const DataWindow *w = dataWindow.data();
     return w ? w->columnRef(column).getDataValue(row) : 0.0;
+}
+
+void CalcDataLink::readRows(int column, int first, int count, double *values, unsigned char *bits) const
+{
+    const DataWindow *w = dataWindow.data();
+    if (!w) {
+        std::fill(values, values + count, 0.0);
+        std::fill(bits, bits + count, 0);
+        return;
+    }
+    const AbstractDataColumn &source = w->columnRef(column);
+    const short *fill = source.getFillPtr() + first;
+    for (int i = 0; i < count; ++i)
+        bits[i] = (unsigned char)(fill[i] & 3);
+    if (source.getDataType() == MP::DoubleType) {
+        const double *from = static_cast<const double *>(source.getDataPtr()) + first;
+        std::copy(from, from + count, values);
+    } else {
+        for (int i = 0; i < count; ++i)
+            values[i] = source.getDataValue(first + i);
+    }
 }
 
 QString CalcDataLink::text(int row, int column) const

@@ -71,6 +71,9 @@ public:
     // The column's value of the row (a text column answers row + 1).
     virtual double value(int row, int column) const;
     virtual QString text(int row, int column) const;
+    // Rows first .. first + count - 1 of a numeric column at once, as value
+    // and fillBits answer them one by one; the rows lie inside the column.
+    virtual void readRows(int column, int first, int count, double *values, unsigned char *bits) const;
 
     virtual void setValue(int row, int column, double value);
     virtual void setText(int row, int column, const QString &text);

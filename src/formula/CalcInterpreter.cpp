@@ -4,6 +4,7 @@
 #include "core/Accessors.h"
 #include "formula/CalcCommands.h"
 #include "formula/CalcDataLink.h"
+#include "formula/CalcMachineOps.h"
 #include "formula/CalcRunServices.h"
 #include "formula/CalcStatistics.h"
 #include "formula/numerics/Distributions.h"
@@ -180,7 +181,13 @@ private:
     void decode();
     bool scan();
     bool prepare();
-    bool rowLoop();
+    // From row from, whose abort poll is already made when polled.
+    bool rowLoop(int from, bool polled);
+    // The program over whole blocks of rows; see ColumnPlan.
+    enum class Loop { Done, Failed, HandOver };
+    bool planColumnLoop();
+    Loop columnLoop(int &next, bool &polled);
+    void applyRowEffect(const double *registers, int block, int i, int end);
     void finish(bool failed);
     Step execute(int position);
     Step doStep(const DecodedStep &s, int position, int &next, bool &keepLift, bool &traced);
@@ -260,6 +267,43 @@ private:
     bool macroOpen = false;
     bool setUndoOff = false;
     bool columnsAdded = false;
+
+    // A program of straight steps on numeric columns, run a block of rows at
+    // a time: each value it makes is a register of the block, each step a
+    // loop over the block. A row ends, as in the step-by-step run, at the
+    // first recalled cell that is empty or masked; what the run leaves on
+    // the stack is carried row by row through the stack effect of the part
+    // each row ran, found once by running the steps on markers.
+    struct ColumnPlan {
+        enum Kind { Load, Constant, Unary, Binary, Store };
+        struct Op {
+            Kind kind;
+            int code = 0;
+            int target = -1; // the register made
+            int a = -1;      // registers read: x, or y for a binary step
+            int b = -1;      // x of a binary step
+            int column = -1;
+            double constant = 0.0;
+            int load = -1; // the load's number among the loads
+        };
+        // A stack cell (counted from x at the row's start) takes a register
+        // of the row or the value of another cell from before the row.
+        struct Move {
+            int cell;
+            int fromRegister;
+            int fromCell;
+        };
+        struct Effect {
+            int rotation = 0;
+            bool liftAfter = true;
+            std::vector<Move> moves;
+        };
+        std::vector<Op> ops;
+        int registers = 0;
+        int loads = 0;
+        // [lift at the row's start][loads that passed: loads for a whole row]
+        std::vector<Effect> effects[2];
+    } plan;
 
     // The rows of the last table looked up, kept until one of its columns changes.
     struct TableRows {
@@ -422,8 +466,13 @@ bool CalcProgramRun::run()
         st.rangeLastRow = st.lastRow;
         failed = scan() || prepare();
     }
-    if (!failed)
-        failed = rowLoop();
+    if (!failed) {
+        int next = st.firstRow;
+        bool polled = false;
+        const Loop loop =
+            runMode != Calculator::RunContinue && planColumnLoop() ? columnLoop(next, polled) : Loop::HandOver;
+        failed = loop == Loop::Failed || (loop == Loop::HandOver && rowLoop(next, polled));
+    }
     finish(failed);
     return failed;
 }
@@ -587,10 +636,10 @@ bool CalcProgramRun::pollAbort()
     return false;
 }
 
-bool CalcProgramRun::rowLoop()
+bool CalcProgramRun::rowLoop(int from, bool polled)
 {
-    for (int row = st.firstRow; row <= st.lastRow; ++row) {
-        if (pollAbort())
+    for (int row = from; row <= st.lastRow; ++row) {
+        if (!(polled && row == from) && pollAbort())
             return true;
         currentRow = row;
         phase = st.hasEntry ? 1 : 0;
@@ -606,6 +655,263 @@ bool CalcProgramRun::rowLoop()
         }
     }
     return false;
+}
+
+// ---- The column loop
+
+bool CalcProgramRun::planColumnLoop()
+{
+    if (traceMode > 0 || st.hasEntry || st.hasExit || !st.rowWise || !link.isAvailable() || st.lastRow >= rows)
+        return false;
+    plan = ColumnPlan();
+    constexpr int MaxRegisters = 64;
+    for (int liftAtStart = 0; liftAtStart < 2; ++liftAtStart) {
+        // The stack holds markers: -(i + 1) for the cell i levels up from
+        // x at the row's start, r >= 0 for register r of the row.
+        Calculator markers(nullptr);
+        for (int i = 0; i < Calculator::StackSize; ++i)
+            markers.stack[i].value = -(i + 1.0);
+        markers.stackTop = &markers.stack[0];
+        bool rowLift = liftAtStart != 0;
+        int made = 0;
+        int loads = 0;
+        std::vector<int> storedSoFar;
+        auto effect = [&] {
+            ColumnPlan::Effect e;
+            e.rotation = int(markers.stackTop - markers.stack);
+            e.liftAfter = rowLift;
+            for (int i = 0; i < Calculator::StackSize; ++i) {
+                const double v = markers.stack[i].value;
+                if (v == -(i + 1.0))
+                    continue;
+                e.moves.push_back(v < 0 ? ColumnPlan::Move{i, -1, int(-v) - 1} : ColumnPlan::Move{i, int(v), -1});
+            }
+            plan.effects[liftAtStart].push_back(std::move(e));
+        };
+        auto own = [](double marker) { return marker >= 0; };
+        auto add = [&](ColumnPlan::Op op) {
+            if (liftAtStart == 0)
+                plan.ops.push_back(op);
+        };
+        for (int p = 0; p <= programEnd; ++p) {
+            const DecodedStep &s = steps[size_t(p)];
+            if (s.code == StopCode || s.code == Stop)
+                break;
+            if (made >= MaxRegisters)
+                return false;
+            bool keepLift = false;
+            ColumnPlan::Op op{ColumnPlan::Load};
+            op.code = s.code;
+            switch (s.code) {
+            case Empty:
+            case EndCmd:
+                keepLift = true;
+                break;
+            case RclV:
+            case StoV: {
+                const int c = s.n < 0 ? -1 : column(s.n);
+                if (c < 0 || c >= columns || isText(c))
+                    return false;
+                op.column = c;
+                // A row's writes are made after the block's reads: a cell
+                // written earlier in the row must not be read again.
+                const bool stored = std::find(storedSoFar.begin(), storedSoFar.end(), c) != storedSoFar.end();
+                if (s.code == RclV) {
+                    if (stored)
+                        return false;
+                    effect();
+                    op.target = made++;
+                    op.load = loads++;
+                    add(op);
+                    markers.push(op.target, rowLift);
+                } else {
+                    if (!own(markers.x()))
+                        return false;
+                    op.kind = ColumnPlan::Store;
+                    op.a = int(markers.x());
+                    op.load = loads; // the loads a row passes to reach it
+                    add(op);
+                    if (!stored)
+                        storedSoFar.push_back(c);
+                }
+                break;
+            }
+            case Const:
+            case DConst:
+            case Pi:
+                op.kind = ColumnPlan::Constant;
+                op.constant = s.code == Const ? double(s.operand) : s.code == DConst ? s.constant : M_PI;
+                op.target = made++;
+                add(op);
+                markers.push(op.target, rowLift);
+                if (s.code == DConst)
+                    ++p;
+                break;
+            case Enter:
+                if (!own(markers.x()))
+                    return false;
+                markers.push(markers.x(), true);
+                break;
+            case Exchange:
+                std::swap(markers.x(), markers.y());
+                break;
+            default:
+                if (CalcMachine::withUnary(s.code, false, [](auto) {})) {
+                    if (!own(markers.x()))
+                        return false;
+                    op.kind = ColumnPlan::Unary;
+                    op.a = int(markers.x());
+                    op.target = made++;
+                    add(op);
+                    markers.x() = op.target;
+                } else if (CalcMachine::withBinary(s.code, [](auto) {})) {
+                    if (!own(markers.x()) || !own(markers.y()))
+                        return false;
+                    op.kind = ColumnPlan::Binary;
+                    op.a = int(markers.y());
+                    op.b = int(markers.x());
+                    op.target = made++;
+                    add(op);
+                    markers.drop(1, op.target);
+                } else {
+                    return false;
+                }
+                break;
+            }
+            if (!keepLift)
+                rowLift = s.code != Enter;
+        }
+        effect();
+        plan.registers = made;
+        plan.loads = loads;
+    }
+    return true;
+}
+
+void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, int end)
+{
+    const ColumnPlan::Effect &e = plan.effects[lift ? 1 : 0][size_t(end)];
+    constexpr int N = Calculator::StackSize;
+    CStackElement *cells = calc.stack;
+    const int top = int(calc.stackTop - cells);
+    // Cells are counted from x; the ring wraps once at most.
+    auto at = [&](int offset) { return top + offset < N ? top + offset : top + offset - N; };
+    double taken[N];
+    const size_t count = e.moves.size();
+    const ColumnPlan::Move *moves = e.moves.data();
+    for (size_t k = 0; k < count; ++k) {
+        const ColumnPlan::Move &m = moves[k];
+        taken[k] = m.fromRegister >= 0 ? registers[size_t(m.fromRegister) * size_t(block) + size_t(i)]
+                                       : cells[at(m.fromCell)].value;
+    }
+    for (size_t k = 0; k < count; ++k)
+        cells[at(moves[k].cell)].value = taken[k];
+    calc.stackTop = &cells[at(e.rotation)];
+    lift = e.liftAfter;
+}
+
+CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
+{
+    constexpr int Block = 2048;
+    std::vector<double> registers(size_t(std::max(plan.registers, 1)) * Block);
+    std::vector<unsigned char> bits(Block);
+    std::vector<int> ended(Block);
+    // The row ended at an empty cell, not a masked one.
+    std::vector<unsigned char> emptyRead(Block);
+    std::vector<const ColumnPlan::Op *> stores;
+    auto findStores = [&] {
+        stores.clear();
+        for (const ColumnPlan::Op &op : plan.ops) {
+            if (op.kind == ColumnPlan::Store) {
+                stores.push_back(&op);
+                forgetTable(op.column);
+            }
+        }
+    };
+    findStores();
+    unsigned planGeneration = generation;
+    for (int first = st.firstRow; first <= st.lastRow;) {
+        next = first;
+        if (!link.isAvailable())
+            return Loop::Failed;
+        const int n = std::min(Block, st.lastRow - first + 1);
+        const bool degrees = calc.degreeMode;
+        std::fill(ended.begin(), ended.begin() + n, plan.loads);
+        std::fill(emptyRead.begin(), emptyRead.begin() + n, 0);
+        // The block's values, one step at a time over all its rows.
+        for (const ColumnPlan::Op &op : plan.ops) {
+            double *to = op.target >= 0 ? registers.data() + size_t(op.target) * Block : nullptr;
+            const double *a = op.a >= 0 ? registers.data() + size_t(op.a) * Block : nullptr;
+            const double *b = op.b >= 0 ? registers.data() + size_t(op.b) * Block : nullptr;
+            switch (op.kind) {
+            case ColumnPlan::Load:
+                link.readRows(op.column, first, n, to, bits.data());
+                for (int i = 0; i < n; ++i) {
+                    if (bits[size_t(i)] != 1 && ended[size_t(i)] == plan.loads) {
+                        ended[size_t(i)] = op.load;
+                        emptyRead[size_t(i)] = !(bits[size_t(i)] & 1);
+                    }
+                }
+                break;
+            case ColumnPlan::Constant:
+                std::fill(to, to + n, op.constant);
+                break;
+            case ColumnPlan::Unary:
+                CalcMachine::withUnary(op.code, degrees, [&](auto f) {
+                    for (int i = 0; i < n; ++i)
+                        to[i] = f(a[i]);
+                });
+                break;
+            case ColumnPlan::Binary:
+                CalcMachine::withBinary(op.code, [&](auto f) {
+                    for (int i = 0; i < n; ++i)
+                        to[i] = f(a[i], b[i]);
+                });
+                break;
+            case ColumnPlan::Store:
+                break;
+            }
+        }
+        // Then row by row, as the step-by-step run: the poll at the row's
+        // start, its writes, and what it leaves on the stack.
+        int i = 0;
+        for (; i < n; ++i) {
+            const int row = first + i;
+            next = row;
+            if (!(polled && i == 0) && pollAbort())
+                return Loop::Failed;
+            polled = false;
+            // Events in the poll may have changed the window: the plan is
+            // made again for it and the rows left read again, or they go
+            // step by step from the state reached.
+            if (generation != planGeneration) {
+                planGeneration = generation;
+                polled = true;
+                if (!link.isAvailable() || !planColumnLoop())
+                    return Loop::HandOver;
+                registers.resize(size_t(std::max(plan.registers, 1)) * Block);
+                findStores();
+                break;
+            }
+            if (!link.isAvailable())
+                return Loop::Failed;
+            currentRow = row;
+            const int end = ended[size_t(i)];
+            if (emptyRead[size_t(i)])
+                st.flags[0] = true;
+            for (const ColumnPlan::Op *store : stores) {
+                if (end < store->load)
+                    break;
+                link.setValue(row, store->column, registers[size_t(store->a) * Block + size_t(i)]);
+                if (!link.isAvailable())
+                    return Loop::Failed;
+            }
+            applyRowEffect(registers.data(), Block, i, end);
+        }
+        first += i;
+    }
+    next = st.lastRow + 1;
+    return Loop::Done;
 }
 
 void CalcProgramRun::finish(bool failed)

@@ -1,14 +1,13 @@
 #include "formula/Calculator.h"
 
 #include "formula/CalcCommands.h"
+#include "formula/CalcMachineOps.h"
 #include "formula/CalcRandom.h"
 #include "formula/numerics/NumericDefs.h"
 
 #include <cmath>
 
-namespace {
-constexpr double DegreesPerRadian = 180.0 / M_PI;
-} // namespace
+using CalcMachine::DegreesPerRadian;
 
 Calculator::Calculator(QObject *parent) : QObject(parent)
 {
@@ -214,12 +213,12 @@ void Calculator::setPopStack()
 
 double Calculator::angleIn(double value) const
 {
-    return degreeMode ? value / DegreesPerRadian : value;
+    return CalcMachine::angleIn(value, degreeMode);
 }
 
 double Calculator::angleOut(double value) const
 {
-    return degreeMode ? value * DegreesPerRadian : value;
+    return CalcMachine::angleOut(value, degreeMode);
 }
 
 void Calculator::to_polar(double *x, double *y, bool degrees)
@@ -252,89 +251,24 @@ bool Calculator::machineCommand(int code, int n, bool lift)
 {
     using namespace CalcCmd;
     const bool memoryIndex = n >= 0 && n < MemoryCount;
+    if (CalcMachine::withUnary(code, degreeMode, [this](auto op) { x() = op(x()); }))
+        return true;
+    if (CalcMachine::withBinary(code, [this](auto op) { drop(1, op(y(), x())); }))
+        return true;
     switch (code) {
     case Empty:
         return true;
     case Enter:
         push(x(), true);
         return true;
-    case Add:
-        drop(1, y() + x());
-        return true;
-    case Subtract:
-        drop(1, y() - x());
-        return true;
-    case Multiply:
-        drop(1, y() * x());
-        return true;
-    case Divide:
-        drop(1, x() == 0.0 ? MPLargeNumber : y() / x());
-        return true;
     case Exchange:
         std::swap(x(), y());
-        return true;
-    case Abs:
-        x() = std::fabs(x());
-        return true;
-    case Square:
-        x() = x() * x();
-        return true;
-    case Sqrt:
-        // Every negative argument is refused, not only those near -1.
-        x() = x() < 0.0 ? MPLargeNumber : std::sqrt(x());
-        return true;
-    case Power:
-        drop(1, std::pow(y(), x()));
         return true;
     case ToPolar:
         to_polar(&x(), &y(), degreeMode);
         return true;
     case ToRect:
         to_rect(&x(), &y(), degreeMode);
-        return true;
-    case Log:
-        x() = x() == 0.0 ? MPLargeNumber : std::log10(x());
-        return true;
-    case Ln:
-        x() = x() == 0.0 ? MPLargeNumber : std::log(x());
-        return true;
-    case Exp:
-        x() = std::exp(x());
-        return true;
-    case TenPower:
-        x() = std::pow(10.0, x());
-        return true;
-    case ToDeg:
-        x() = x() * 180.0 / M_PI;
-        return true;
-    case ToRad:
-        x() = x() * M_PI / 180.0;
-        return true;
-    case Cos:
-        x() = std::cos(angleIn(x()));
-        return true;
-    case Sin:
-        x() = std::sin(angleIn(x()));
-        return true;
-    case Tan:
-        x() = std::tan(angleIn(x()));
-        return true;
-    case InvCos:
-    case InvSin:
-        if (x() > 1.0)
-            x() = 1.0;
-        else if (x() < -1.0)
-            x() = -1.0;
-        x() = angleOut(code == InvCos ? std::acos(x()) : std::asin(x()));
-        return true;
-    case InvTan:
-        x() = angleOut(std::atan(x()));
-        return true;
-    case Reciprocal:
-        x() = x() == 0.0 ? MPLargeNumber : 1.0 / x();
-        return true;
-    case ChangeSign:
-        x() = -x();
         return true;
     case Pi:
         push(M_PI, lift);
@@ -345,15 +279,6 @@ bool Calculator::machineCommand(int code, int n, bool lift)
     case ClearMemory:
         clearCalcMemory();
         clearAlphaMemory();
-        return true;
-    case Int:
-        x() = std::trunc(x());
-        return true;
-    case Frac:
-        x() = x() - std::trunc(x());
-        return true;
-    case Mod:
-        drop(1, x() == 0.0 ? MPLargeNumber : std::fmod(y(), x()));
         return true;
     case RollUp:
         stackTop = stackTop->above;

@@ -5,18 +5,25 @@
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"
+#include "plot/windows/PlotWindow.h"
 #include "support/MPBenchMain.h"
 
 #include <QDataStream>
 
-#include <memory>
 
 namespace
 {
 
-std::unique_ptr<Plot> fullPlot()
+// Plot records are written and read by plot windows, which keep the
+// record's fit library.
+PlotWindow &newPlotWindow()
 {
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), 1, nullptr);
+    return keepForRun(std::make_unique<PlotWindow>(MPApplication::instance()->getMasterPlotSettings(),
+                                                   GeneralFitTable(), 1, nullptr));
+}
+
+void fill(Plot *plot)
+{
     plot->moreOrderListItems(Plot::OrderListMax);
     const int group = plot->AddGroup(1, -1, GroupObject::UserGroup, -1);
     while (plot->doAddObject(PlotObject(new LegendBoxObject(QRectF(10, 10, 300, 200), Attributes())), group, -1,
@@ -35,13 +42,16 @@ std::unique_ptr<Plot> fullPlot()
     for (int i = 0; i < 1000000; ++i)
         pic.PicLineTo(i % 6000, (i * 7) % 6000);
     pic.closePlotPic();
-    return plot;
 }
 
 Plot &sharedPlot()
 {
-    static const std::unique_ptr<Plot> plot = fullPlot();
-    return *plot;
+    static Plot &plot = [] () -> Plot & {
+        Plot *p = newPlotWindow().getPlot();
+        fill(p);
+        return *p;
+    }();
+    return plot;
 }
 
 const QByteArray &record()
@@ -88,7 +98,8 @@ BENCHMARK(BM_WriteRawData)->Unit(benchmark::kMillisecond);
 void BM_ReadPlotRecord(benchmark::State &state)
 {
     const QByteArray &bytes = record();
-    Plot plot(MPApplication::instance()->getMasterPlotSettings(), 1, nullptr);
+    static PlotWindow &window = newPlotWindow();
+    Plot &plot = *window.getPlot();
     for (auto _ : state) {
         QDataStream in(bytes);
         plot.readFromStream(in, 0);

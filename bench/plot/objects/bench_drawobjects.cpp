@@ -43,12 +43,12 @@ QImage &canvas()
 // A plot whose page is the image at 72 dpi.
 Plot &pagePlot()
 {
-    static std::unique_ptr<Plot> plot = [] {
+    static Plot &plot = keepForRun([] {
         auto p = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), 1, nullptr);
         p->getPlotSettings().initDimensions(Page);
         return p;
-    }();
-    return *plot;
+    }());
+    return plot;
 }
 
 Attributes filledAndOutlined()
@@ -209,7 +209,7 @@ struct LayoutPage {
 
 LayoutPage &layoutPage()
 {
-    static LayoutPage page;
+    static LayoutPage &page = keepForRun(std::make_unique<LayoutPage>());
     return page;
 }
 

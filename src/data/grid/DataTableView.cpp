@@ -53,12 +53,16 @@ void showCutCopyPaste(bool visible, bool withTitles)
 
 namespace {
 
-QVector<int> sectionSizes(const QHeaderView *header, int first, int last)
+// mayVary false: no section was ever given a size other than the default,
+// so a million rows need not be asked one by one.
+QVector<int> sectionSizes(const QHeaderView *header, int first, int last, bool mayVary)
 {
     QVector<int> sizes;
     const int count = header->count();
     if (first < 0 || last < first || last >= count)
         return sizes;
+    if (!mayVary)
+        return QVector<int>(last - first + 1, header->defaultSectionSize());
     sizes.reserve(last - first + 1);
     for (int i = first; i <= last; ++i)
         sizes.append(header->sectionSize(i));
@@ -508,22 +512,22 @@ DataTableCellRange DataTableView::computeVisibleCells() const
 
 QVector<int> DataTableView::getRowSizes() const
 {
-    return sectionSizes(verticalHeader(), 0, verticalHeader()->count() - 1);
+    return sectionSizes(verticalHeader(), 0, verticalHeader()->count() - 1, rowSizesVaried);
 }
 
 QVector<int> DataTableView::getRowSizes(int first, int last) const
 {
-    return sectionSizes(verticalHeader(), first, last);
+    return sectionSizes(verticalHeader(), first, last, rowSizesVaried);
 }
 
 QVector<int> DataTableView::getColumnSizes() const
 {
-    return sectionSizes(horizontalHeader(), 0, horizontalHeader()->count() - 1);
+    return sectionSizes(horizontalHeader(), 0, horizontalHeader()->count() - 1, columnSizesVaried);
 }
 
 QVector<int> DataTableView::getColumnSizes(int first, int last) const
 {
-    return sectionSizes(horizontalHeader(), first, last);
+    return sectionSizes(horizontalHeader(), first, last, columnSizesVaried);
 }
 
 void DataTableView::setRowSizes(const QVector<int> &heights, int first)

@@ -65,6 +65,8 @@ private slots:
     void floatWidthsIgnorePrecision();
     void readDoubleArrayAsFloatConsumesFourBytesEach();
     void integerReaders();
+    void longArraysMatchValueByValue_data();
+    void longArraysMatchValueByValue();
     void truncatedArraysGiveZerosAndStatus_data();
     void truncatedArraysGiveZerosAndStatus();
     void readByteArrayZeroesMissingBytes();
@@ -219,6 +221,78 @@ void tst_StreamHelpers::integerReaders()
     QCOMPARE(wide[1], int(0x80000000u));
     QCOMPARE(in.status(), QDataStream::Ok);
     QVERIFY(in.atEnd());
+}
+
+void tst_StreamHelpers::longArraysMatchValueByValue_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("byteOrder");
+    // Around the short arrays kept on the stack (4 KB) and the 1 MB blocks.
+    for (int count : {1, 511, 512, 513, 2049, 131071, 131072, 131073, 524288, 700001}) {
+        QTest::addRow("%d big-endian", count) << count << int(QDataStream::BigEndian);
+        QTest::addRow("%d little-endian", count) << count << int(QDataStream::LittleEndian);
+    }
+}
+
+// Arrays of every length give the bytes QDataStream gives value by value and
+// read back to the same values; a stream cut inside the last block leaves
+// zeros from the first missing value on.
+void tst_StreamHelpers::longArraysMatchValueByValue()
+{
+    QFETCH(int, count);
+    QFETCH(int, byteOrder);
+    const auto order = QDataStream::ByteOrder(byteOrder);
+    std::vector<double> doubles(count);
+    std::vector<short> shorts(count);
+    std::vector<int> ints(count);
+    for (int i = 0; i < count; ++i) {
+        doubles[i] = i * 1.000001 - 1e9 / (i + 1);
+        shorts[i] = short(i * 7919);
+        ints[i] = i * -104729;
+    }
+    const QByteArray arrays = written(
+        [&](QDataStream &s) {
+            writeDoubleArray(s, doubles.data(), count);
+            writeInt16Array(s, shorts.data(), count);
+            writeInt32Array(s, ints.data(), count);
+        },
+        order);
+    const QByteArray valueByValue = written(
+        [&](QDataStream &s) {
+            s.setFloatingPointPrecision(QDataStream::DoublePrecision);
+            for (double v : doubles)
+                s << v;
+            for (short v : shorts)
+                s << qint16(v);
+            for (int v : ints)
+                s << qint32(v);
+        },
+        order);
+    QCOMPARE(arrays.size(), valueByValue.size());
+    QVERIFY(arrays == valueByValue);
+
+    QDataStream in(arrays);
+    in.setByteOrder(order);
+    std::vector<double> backDoubles(count, 11);
+    std::vector<short> backShorts(count, 11);
+    std::vector<int> backInts(count, 11);
+    readDoubleArray(in, backDoubles.data(), count);
+    readInt16Array(in, backShorts.data(), count);
+    readInt32Array(in, backInts.data(), count);
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(backDoubles == doubles);
+    QVERIFY(backShorts == shorts);
+    QVERIFY(backInts == ints);
+
+    // Cut three bytes into the last double.
+    const QByteArray cut = arrays.left(8 * count - 5);
+    QDataStream short_(cut);
+    short_.setByteOrder(order);
+    std::vector<double> partial(count, 11);
+    readDoubleArray(short_, partial.data(), count);
+    QCOMPARE(short_.status(), QDataStream::ReadPastEnd);
+    QVERIFY(std::equal(partial.begin(), partial.end() - 1, doubles.begin()));
+    QCOMPARE(partial.back(), 0.0);
 }
 
 void tst_StreamHelpers::truncatedArraysGiveZerosAndStatus_data()

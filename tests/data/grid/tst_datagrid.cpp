@@ -40,6 +40,49 @@ class TestDataGrid : public QObject
     Q_OBJECT
 
 private slots:
+    // The sizes a data file stores: untouched rows answer the default
+    // height without being asked one by one, and a row made taller, a
+    // hidden row, and a new default all show in the list.
+    void rowAndColumnSizes_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("others");
+        QTest::newRow("untouched") << 0 << 5 << -1 << -1;
+        QTest::newRow("one row taller") << 1 << 5 << 41 << -1;
+        QTest::newRow("one row hidden") << 2 << 7 << 0 << -1;
+        QTest::newRow("new default height") << 3 << 3 << 23 << 23;
+    }
+    void rowAndColumnSizes()
+    {
+        QFETCH(int, change);
+        QFETCH(int, row);
+        QFETCH(int, expected);
+        QFETCH(int, others);
+        ShownWindow w(3, 20);
+        DataTableView *view = w.main();
+        const int standard = view->verticalHeader()->defaultSectionSize();
+        if (change == 1)
+            view->verticalHeader()->resizeSection(row, 41);
+        else if (change == 2)
+            view->verticalHeader()->hideSection(row);
+        else if (change == 3)
+            w.grid->setDefaultRowHeight(23);
+        if (expected < 0)
+            expected = standard;
+        if (others < 0)
+            others = standard;
+        const QVector<int> rows = w.grid->getRowSizes();
+        QCOMPARE(rows.size(), 20);
+        for (int r = 0; r < rows.size(); ++r)
+            QCOMPARE(rows.at(r), r == row ? expected : others);
+        QCOMPARE(w.grid->getRowSizes(row, row + 2).value(0), expected);
+        const QVector<int> columns = w.grid->getColumnSizes(0, 2);
+        QCOMPARE(columns.size(), 3);
+        QCOMPARE(columns.at(1), view->horizontalHeader()->sectionSize(1));
+    }
+
     void cellTextFitsItsWidth_data()
     {
         QTest::addColumn<QString>("text");

@@ -67,6 +67,7 @@ public:
     bool noUndo = false;
     bool refuseGrowth = false;
     int writes = 0;
+    mutable int blockReads = 0; // readRows calls: runs that took the column loop
     // Called on every write, with its row and column.
     std::function<void(int, int)> onWrite;
     // The fits of the window: answers as curveFitValue does.
@@ -90,6 +91,14 @@ public:
     int fillBits(int row, int c) const override
     {
         return guard() ? columns.at(size_t(c)).fill.at(size_t(row)) & 3 : 0;
+    }
+    void readRows(int c, int first, int count, double *values, unsigned char *bits) const override
+    {
+        ++blockReads;
+        for (int i = 0; i < count; ++i) {
+            bits[i] = (unsigned char)fillBits(first + i, c);
+            values[i] = value(first + i, c);
+        }
     }
     double value(int row, int c) const override
     {
