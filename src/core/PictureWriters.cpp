@@ -9,11 +9,13 @@
 #include <QDataStream>
 #include <QImageWriter>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -290,4 +292,20 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     buffer.close();
     setPhysicalSize(bytes, QSize(width, height), resolution);
     return device->write(bytes) == bytes.size();
+}
+
+QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::SVG || painter.testRenderHint(QPainter::Antialiasing))
+        return QPointF();
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() == 0 || t.m22() == 0)
+        return QPointF();
+    const double deviceWidth = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * std::fabs(t.m11());
+    const double whole = std::round(deviceWidth);
+    const bool odd = std::fabs(deviceWidth - whole) < 1e-9 && std::fmod(whole, 2) == 1;
+    if (deviceWidth > 1 + 1e-9 && !odd)
+        return QPointF();
+    return QPointF(0.5 / t.m11(), 0.5 / t.m22());
 }

@@ -4,6 +4,7 @@
 #include "core/DashPatterns.h"
 #include "core/FillPatterns.h"
 #include "core/MPException.h"
+#include "core/PictureWriters.h"
 #include "core/StreamHelpers.h"
 
 #include <QDataStream>
@@ -140,13 +141,17 @@ template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &p
     // A solid outline is stroked by the painter with the same pen: filling
     // the outline of its stroke covers the same pixels but costs tens of
     // times more on outlines of many points.
-    painter->setPen(paint.outlinePen());
-    painter->setBrush(Qt::NoBrush);
-    draw();
-    if (a.lineThickness == DoubleThickness) {
-        painter->setPen(paint.innerPen());
+    const auto drawWith = [&](const QPen &pen) {
+        painter->setPen(pen);
+        const QPointF shift = svgPixelGridShift(*painter, pen);
+        painter->translate(shift);
         draw();
-    }
+        painter->translate(-shift);
+    };
+    painter->setBrush(Qt::NoBrush);
+    drawWith(paint.outlinePen());
+    if (a.lineThickness == DoubleThickness)
+        drawWith(paint.innerPen());
 }
 
 } // namespace
