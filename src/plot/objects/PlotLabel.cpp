@@ -213,7 +213,7 @@ QRectF PlotLabel::getLocalFrame(QPainter *painter, const PlotHost *plot, double 
     const double s = resolution / 72.0;
     LabelInfo info;
     label.setTextScale(deviceTextScale(painter, scale));
-    const double width = label.measureLabel(painter, &info);
+    const int width = label.getLabelFontInfo(painter, &info);
     const double h = info.height();
     // The margin follows the plot's scale, not the device's.
     label.setTextScale(scale);
