@@ -347,7 +347,9 @@ void PlotLabel::drawSymbol(QPainter *painter, const PlotHost *plot, double resol
     if (rotation != 0)
         painter->rotate(MPLabel::getAngle(rotation));
 
-    if (labelId < 0 && var.main.fillPattern != NoFillPattern) {
+    // A bubble plot fills its bubbles with the fill colour but draws no
+    // areas: its entries show the bubble, as the plot does.
+    if (labelId < 0 && var.main.fillPattern != NoFillPattern && t != BubblePlotType) {
         drawSwatch(painter, plot, var, resolution, swatch);
         painter->restore();
         return;

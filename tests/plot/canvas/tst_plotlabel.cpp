@@ -236,6 +236,8 @@ void tst_PlotLabel::legendSymbols_data()
     QTest::newRow("equation") << 1 << 4 << 0 << 0 << 1 << 1 << 9 << false << QStringList{"fit"};
     QTest::newRow("bubble legend, line only with a fit")
         << 29 << 1 << 0 << 0 << 0 << 1 << 9 << false << QStringList{"marker"};
+    QTest::newRow("bubble main entry is a bubble")
+        << 29 << 1 << -5 << 0 << 0 << 1 << 9 << false << QStringList{"marker"};
     QTest::newRow("column plot") << 10 << 1 << 0 << 0 << 0 << 1 << 9 << false << QStringList{"line"};
 }
 
