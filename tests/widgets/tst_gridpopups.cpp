@@ -1,5 +1,6 @@
 #include "app/MPApplication.h"
 #include "core/DefaultColors.h"
+#include "core/FillPatterns.h"
 #include "core/Geometry.h"
 #include "plot/canvas/Plot.h"
 #include "plot/picture/MarkerSymbols.h"
@@ -580,7 +581,8 @@ void tst_GridPopups::markKindsByPixels()
     QCOMPARE(image.pixel(cell.left(), y) & 0xFFFFFF, 0u);
     QCOMPARE(image.pixel(cell.left() + 2, y) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(image.pixel(cell.left() + 3, y) & 0xFFFFFF, 0u);
-    const QRect other = pattern.getCellFrame(10);
+    // An unmarked cell of solid black: no white band inside its outline.
+    const QRect other = pattern.getCellFrame(1);
     QVERIFY((image.pixel(other.left() + 3, other.top() + 3) & 0xFFFFFF) != 0 ||
             (image.pixel(other.left() + 2, other.center().y()) & 0xFFFFFF) != 0xFFFFFF);
 
@@ -848,7 +850,8 @@ QImage plotsMarker(int id)
 void tst_GridPopups::pickersDrawAsThePlot_data()
 {
     QTest::addColumn<QString>("picker");
-    for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid"})
+    for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
+                               "fill pattern grid", "variable fill pattern grid"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -878,6 +881,43 @@ void tst_GridPopups::pickersDrawAsThePlot()
                 wrong << QStringLiteral("style %1").arg(style);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("lines unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker.endsWith(QLatin1String("pattern grid"))) {
+        // Each swatch inside its outline is the pattern as a box or a
+        // column of the plot fills a rectangle of its size at the page's
+        // corner, where the pattern's tiles start.
+        const bool variable = picker.startsWith(QLatin1String("variable"));
+        std::unique_ptr<GridPopupWidget> grid;
+        if (variable)
+            grid.reset(new VarPatternWidget(-1, QString(), nullptr));
+        else
+            grid.reset(new PlotPatternWidget(-1, QString(), nullptr));
+        const QImage shown = grabOf(grid.get());
+        for (int pattern = 0; pattern < 24; ++pattern) {
+            // The cells that carry a text instead of a pattern.
+            if (variable ? pattern >= 22 : pattern == 0)
+                continue;
+            const QRect cell = grid->getCellFrame(pattern);
+            const QRect box(QPoint(0, 0), cell.size());
+            QImage own(cell.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.fillRect(box, variable ? getVarFillPattern(pattern, Qt::black, Qt::white, 72, box)
+                                               : getFillPattern(pattern, Qt::black, Qt::white, 72, box));
+            }
+            const QRect inside = cell.adjusted(1, 1, -1, -1);
+            if (shown.copy(inside) != own.copy(box.adjusted(1, 1, -1, -1))) {
+                wrong << QString::number(pattern);
+                if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+                    const QString dir = qEnvironmentVariable("MP_PICTURE_DIR");
+                    shown.copy(inside).scaled(inside.size() * 4).save(dir + QStringLiteral("/%1-%2-picker.png").arg(picker).arg(pattern));
+                    own.copy(box.adjusted(1, 1, -1, -1)).scaled(inside.size() * 4).save(dir + QStringLiteral("/%1-%2-plot.png").arg(picker).arg(pattern));
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("patterns unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
         return;
     }
     QImage sheet;
