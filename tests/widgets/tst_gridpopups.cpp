@@ -10,6 +10,7 @@
 #include "widgets/pickers/MarkerPickers.h"
 #include "widgets/pickers/ValuePicker.h"
 #include "plot/objects/ArrowHead.h"
+#include "plot/objects/ObjectDrawing.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
 #include "widgets/popups/ColorPalettePopup.h"
@@ -851,7 +852,7 @@ void tst_GridPopups::pickersDrawAsThePlot_data()
 {
     QTest::addColumn<QString>("picker");
     for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
-                               "fill pattern grid", "variable fill pattern grid"})
+                               "fill pattern grid", "variable fill pattern grid", "line width grid"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -881,6 +882,31 @@ void tst_GridPopups::pickersDrawAsThePlot()
                 wrong << QStringLiteral("style %1").arg(style);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("lines unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("line width grid")) {
+        // Each width's sample is the line a drawing object of that
+        // thickness strokes between the same two points.
+        PlotLineWidthWidget grid(-1, QString(), nullptr);
+        const QImage shown = grabOf(&grid);
+        for (int thickness = 0; thickness < 10; ++thickness) {
+            const QRect cell = grid.getCellFrame(thickness);
+            Attributes attributes;
+            attributes.lineThickness = short(thickness);
+            const QVector<QPointF> line{QPointF(8, cell.y() + 8), QPointF(43, cell.y() + 8)};
+            QImage own(shown.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                strokeObjectOutline(&painter, line, false,
+                                    ObjectPaint(attributes, MPApplication::instance()->getDefaultColors(), 72,
+                                                getPointListFrame(line), false));
+            }
+            const QRect band(2, cell.y() + 1, 48, cell.height() - 2);
+            if (inkOf(shown, band) != inkOf(own, band))
+                wrong << QString::number(thickness);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("widths unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
         return;
     }
     if (picker.endsWith(QLatin1String("pattern grid"))) {
