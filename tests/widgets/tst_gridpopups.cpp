@@ -852,7 +852,8 @@ void tst_GridPopups::pickersDrawAsThePlot_data()
 {
     QTest::addColumn<QString>("picker");
     for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
-                               "fill pattern grid", "variable fill pattern grid", "line width grid"})
+                               "fill pattern grid", "variable fill pattern grid", "line width grid",
+                               "arrow head grid"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -907,6 +908,33 @@ void tst_GridPopups::pickersDrawAsThePlot()
                 wrong << QString::number(thickness);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("widths unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("arrow head grid")) {
+        // Each row is the one-point line object with that head between the
+        // same two points: the head, then the shaft it leaves.
+        ArrowWidget grid(arrowHeads(), -1, false, QString(), nullptr);
+        const QImage shown = grabOf(&grid);
+        Attributes attributes;
+        attributes.lineThickness = 2;
+        const ObjectPaint paint(attributes, MPApplication::instance()->getDefaultColors(), 72, QRectF(), false);
+        for (int style = 0; style < arrowHeads().size(); ++style) {
+            const QRect cell = grid.getCellFrame(style);
+            QPointF start(7, cell.y() + 9);
+            QPointF end(72, cell.y() + 9);
+            QImage own(shown.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.setBrush(paint.penBrush);
+                arrowHeads().at(style).paintArrow(&painter, start, end, paint.outlinePen(), 72);
+                strokeObjectOutline(&painter, {start, end}, false, paint);
+            }
+            const QRect band(0, cell.y() + 1, 80, cell.height() - 2);
+            if (inkOf(shown, band) != inkOf(own, band))
+                wrong << QString::number(style);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("arrows unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
         return;
     }
     if (picker.endsWith(QLatin1String("pattern grid"))) {
