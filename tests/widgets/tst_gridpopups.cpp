@@ -853,7 +853,7 @@ void tst_GridPopups::pickersDrawAsThePlot_data()
     QTest::addColumn<QString>("picker");
     for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
                                "fill pattern grid", "variable fill pattern grid", "line width grid",
-                               "arrow head grid"})
+                               "arrow head grid", "colour palette"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -908,6 +908,40 @@ void tst_GridPopups::pickersDrawAsThePlot()
                 wrong << QString::number(thickness);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("widths unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("colour palette")) {
+        // The colour a cell shows is the colour a box filled with the
+        // colour the cell reports takes on the plot.
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        PlotColorPalette palette(colors, -1, QString(), nullptr);
+        const QImage shown = grabOf(&palette);
+        QSignalSpy spy(&palette, &GridPopupWidget::currentValueChanged);
+        // The grid's cells are the colour indexes from 8 on.
+        for (int cell = 8; cell < 8 + palette.cellCount(); ++cell) {
+            const QRect frame = palette.getCellFrame(cell);
+            QVERIFY(frame.isValid());
+            spy.clear();
+            QTest::mouseClick(&palette, Qt::LeftButton, {}, frame.center());
+            if (spy.count() != 1) {
+                wrong << QStringLiteral("cell %1 reports nothing").arg(cell);
+                continue;
+            }
+            Attributes attributes;
+            attributes.fillPattern = 1;
+            attributes.penPattern = 0;
+            attributes.foreColor = short(spy.at(0).at(0).toInt());
+            QImage own(frame.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                const QRectF box(QPointF(0, 0), frame.size());
+                painter.fillRect(box, ObjectPaint(attributes, colors, 72, box, false).fillBrush);
+            }
+            if (shown.pixel(frame.center()) != own.pixel(own.rect().center()))
+                wrong << QString::number(cell);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("colours unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
         return;
     }
     if (picker == QLatin1String("arrow head grid")) {
