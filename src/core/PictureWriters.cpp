@@ -294,7 +294,7 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     return device->write(bytes) == bytes.size();
 }
 
-QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen)
+QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPointF &onLine)
 {
     const QPaintEngine *engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::SVG || painter.testRenderHint(QPainter::Antialiasing))
@@ -307,5 +307,14 @@ QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen)
     const bool odd = std::fabs(deviceWidth - whole) < 1e-9 && std::fmod(whole, 2) == 1;
     if (deviceWidth > 1 + 1e-9 && !odd)
         return QPointF();
-    return QPointF(0.5 / t.m11(), 0.5 / t.m22());
+    // The screen covers the pixels whose centres lie past the near edge of
+    // the line's band, up to and on its far edge: the band moves so that its
+    // near edge is on the first of them.
+    const double w = std::max(1.0, whole);
+    const QPointF at = t.map(onLine);
+    const auto along = [w](double centre) {
+        const double nearEdge = centre - w / 2;
+        return std::floor(nearEdge - 0.5) + 1 - nearEdge;
+    };
+    return QPointF(along(at.x()) / t.m11(), along(at.y()) / t.m22());
 }

@@ -71,6 +71,6 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
 // right of and below its coordinates, and a line of any odd whole width the
 // extra pixel there; an SVG viewer strokes it centred on them, which greys
 // two rows of pixels. The offset, in the painter's coordinates, that moves
-// such a line of pen onto the pixels the screen shows when painter paints
-// an SVG document without antialiasing; none otherwise.
-QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen);
+// such a line of pen through onLine onto the pixels the screen shows when
+// painter paints an SVG document without antialiasing; none otherwise.
+QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPointF &onLine);

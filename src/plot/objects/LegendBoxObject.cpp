@@ -77,7 +77,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
         painter->setBrush(Qt::NoBrush);
         // The fill stays where it is; a frame of an odd width moves onto
         // the pixels the screen gives it.
-        const QPointF shift = a.lineThickness == ShadowThickness ? QPointF() : svgPixelGridShift(*painter, pen);
+        const QPointF shift = a.lineThickness == ShadowThickness ? QPointF() : svgPixelGridShift(*painter, pen, r.topLeft());
         painter->translate(shift);
         QPainterPath outline;
         outline.addRect(r);
@@ -94,7 +94,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             else
                 strokeFilled();
             painter->setPen(inner);
-            painter->translate(svgPixelGridShift(*painter, inner) - shift);
+            painter->translate(svgPixelGridShift(*painter, inner, r.topLeft() + shift) - shift);
             painter->drawRect(r);
         } else if (a.lineThickness == ShadowThickness) {
             painter->fillPath(buildShadowFrame(r, w), penBrush);

@@ -79,10 +79,10 @@ void LineObject::draw(QPainter *painter, PlotHost *plot, double resolution, doub
         } else if (d == SolidLineStyle) {
             // The heads are filled where they are; the shaft and its inner
             // line go onto the pixels the screen gives them.
-            const QPointF shift = svgPixelGridShift(*painter, pen);
+            const QPointF shift = svgPixelGridShift(*painter, pen, a);
             painter->fillPath(QPainterPathStroker(pen).createStroke(shaft.translated(shift)), paint.penBrush);
             if (attributes.lineThickness == DoubleThickness) {
-                const QPointF innerShift = svgPixelGridShift(*painter, inner);
+                const QPointF innerShift = svgPixelGridShift(*painter, inner, a);
                 painter->setPen(inner);
                 painter->drawLine(a + innerShift, b + innerShift);
             }

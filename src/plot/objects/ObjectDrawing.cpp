@@ -133,7 +133,8 @@ bool drawsDashedWhole(QPainter *painter, const QRectF &bounds, const QPen &pen, 
     return shown.isEmpty() || shown.contains(bounds);
 }
 
-template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &paint, Draw draw)
+// onLine is a point of the outline, for the pixels its lines fall on.
+template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &paint, const QPointF &onLine, Draw draw)
 {
     const Attributes &a = paint.attributes;
     if (a.penPattern == 0 || a.lineStyle == NoLineStyle)
@@ -143,7 +144,7 @@ template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &p
     // times more on outlines of many points.
     const auto drawWith = [&](const QPen &pen) {
         painter->setPen(pen);
-        const QPointF shift = svgPixelGridShift(*painter, pen);
+        const QPointF shift = svgPixelGridShift(*painter, pen, onLine);
         painter->translate(shift);
         draw();
         painter->translate(-shift);
@@ -158,7 +159,7 @@ template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &p
 
 void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint)
 {
-    strokeWith(painter, paint, [&]() {
+    strokeWith(painter, paint, outline.isEmpty() ? QPointF() : outline.elementAt(0), [&]() {
         QRectF shown;
         if (drawsDashedWhole(painter, outline.controlPointRect(), painter->pen(), shown)) {
             painter->drawPath(outline);
@@ -187,7 +188,7 @@ void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool
 {
     if (points.isEmpty())
         return;
-    strokeWith(painter, paint, [&]() { drawPointListWithPen(painter, points, closed); });
+    strokeWith(painter, paint, points.first(), [&]() { drawPointListWithPen(painter, points, closed); });
 }
 
 void drawFilledPointList(QPainter *painter, const QVector<QPointF> &points, bool closed, const Attributes &attributes,

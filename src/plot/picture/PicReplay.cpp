@@ -401,7 +401,7 @@ void PicReplay::drawPending()
         return;
     }
     const QPen &pen = painter->pen();
-    const QPointF shift = svgPixelGridShift(*painter, pen);
+    const QPointF shift = svgPixelGridShift(*painter, pen, pendingLines.first().p1());
     if (!shift.isNull())
         for (QLineF &l : pendingLines)
             l.translate(shift);
@@ -930,7 +930,7 @@ bool PicReplay::run()
         case PlotPic::BackColor: setBackColor(paletteColor(value, MP::WhiteColor)); break;
         case PlotPic::FrameRect:
             if (shapeFits(rect)) {
-                const QRectF framed = rect.translated(svgPixelGridShift(*painter, painter->pen()));
+                const QRectF framed = rect.translated(svgPixelGridShift(*painter, painter->pen(), rect.topLeft()));
                 painter->drawRects(&framed, 1);
             }
             break;

@@ -592,16 +592,23 @@ void tst_DrawObjectPixels::svgOnTheScreensPixels_data()
     QTest::addColumn<int>("thickness");
     QTest::addColumn<int>("style");
     QTest::addColumn<double>("resolution");
+    // Added to every coordinate, in points.
+    QTest::addColumn<double>("offset");
+    // Between pixels the screen still gives each line whole pixels.
+    QTest::newRow("box on half points") << 2 << 2 << 0 << 72.0 << 0.5;
+    QTest::newRow("legend box on half points") << 12 << 2 << 0 << 72.0 << 0.5;
+    QTest::newRow("3-point legend box on half points") << 12 << 6 << 0 << 72.0 << 0.5;
+    QTest::newRow("line on half points") << 1 << 2 << 0 << 72.0 << 0.5;
     for (double resolution : {72.0, 144.0, 288.0}) {
         const char *dpi = resolution == 72 ? "72 dpi" : resolution == 144 ? "144 dpi" : "288 dpi";
-        QTest::addRow("box, %s", dpi) << 2 << 2 << 0 << resolution;
-        QTest::addRow("dashed box, %s", dpi) << 2 << 2 << 5 << resolution;
-        QTest::addRow("3-point box, %s", dpi) << 2 << 6 << 0 << resolution;
-        QTest::addRow("legend box, %s", dpi) << 12 << 2 << 0 << resolution;
-        QTest::addRow("double-lined legend box, %s", dpi) << 12 << 11 << 0 << resolution;
-        QTest::addRow("line, %s", dpi) << 1 << 2 << 0 << resolution;
-        QTest::addRow("double line, %s", dpi) << 1 << 11 << 0 << resolution;
-        QTest::addRow("polygon, %s", dpi) << 5 << 2 << 0 << resolution;
+        QTest::addRow("box, %s", dpi) << 2 << 2 << 0 << resolution << 0.0;
+        QTest::addRow("dashed box, %s", dpi) << 2 << 2 << 5 << resolution << 0.0;
+        QTest::addRow("3-point box, %s", dpi) << 2 << 6 << 0 << resolution << 0.0;
+        QTest::addRow("legend box, %s", dpi) << 12 << 2 << 0 << resolution << 0.0;
+        QTest::addRow("double-lined legend box, %s", dpi) << 12 << 11 << 0 << resolution << 0.0;
+        QTest::addRow("line, %s", dpi) << 1 << 2 << 0 << resolution << 0.0;
+        QTest::addRow("double line, %s", dpi) << 1 << 11 << 0 << resolution << 0.0;
+        QTest::addRow("polygon, %s", dpi) << 5 << 2 << 0 << resolution << 0.0;
     }
 }
 
@@ -613,14 +620,15 @@ void tst_DrawObjectPixels::svgOnTheScreensPixels()
     QFETCH(int, thickness);
     QFETCH(int, style);
     QFETCH(double, resolution);
+    QFETCH(double, offset);
     const auto plot = squarePlot(200);
     PlotObject holder;
     AbstractPObject *object = nullptr;
-    const QRectF r = ref(*plot, QRectF(40, 40, 120, 80));
+    const QRectF r = ref(*plot, QRectF(40 + offset, 40 + offset, 120, 80));
     const Attributes a = attrs(0, 1, 7, 0, short(thickness), short(style));
     std::unique_ptr<AbstractPObject> owned;
     if (type == 1) {
-        owned = std::make_unique<LineObject>(0, QLineF(ref(*plot, QPointF(20, 100)), ref(*plot, QPointF(180, 100))), a);
+        owned = std::make_unique<LineObject>(0, QLineF(ref(*plot, QPointF(20, 100 + offset)), ref(*plot, QPointF(180, 100 + offset))), a);
     } else if (type == 5) {
         auto polygon = std::make_unique<PolygonObject>(a);
         const QVector<QPointF> points = plot->MapVectorLowToRef({{30, 30}, {170, 30}, {170, 150}});
