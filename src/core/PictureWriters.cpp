@@ -9,11 +9,13 @@
 #include <QDataStream>
 #include <QImageWriter>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -290,4 +292,29 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     buffer.close();
     setPhysicalSize(bytes, QSize(width, height), resolution);
     return device->write(bytes) == bytes.size();
+}
+
+QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPointF &onLine)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::SVG || painter.testRenderHint(QPainter::Antialiasing))
+        return QPointF();
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() == 0 || t.m22() == 0)
+        return QPointF();
+    const double deviceWidth = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * std::fabs(t.m11());
+    const double whole = std::round(deviceWidth);
+    const bool odd = std::fabs(deviceWidth - whole) < 1e-9 && std::fmod(whole, 2) == 1;
+    if (deviceWidth > 1 + 1e-9 && !odd)
+        return QPointF();
+    // The screen covers the pixels whose centres lie past the near edge of
+    // the line's band, up to and on its far edge: the band moves so that its
+    // near edge is on the first of them.
+    const double w = std::max(1.0, whole);
+    const QPointF at = t.map(onLine);
+    const auto along = [w](double centre) {
+        const double nearEdge = centre - w / 2;
+        return std::floor(nearEdge - 0.5) + 1 - nearEdge;
+    };
+    return QPointF(along(at.x()) / t.m11(), along(at.y()) / t.m22());
 }

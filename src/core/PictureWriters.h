@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QPainter;
+class QPen;
+
 class QIODevice;
 class QPainter;
 
@@ -63,3 +66,11 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
 // has the physical size of the drawing at that resolution.
 bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
                        const QString &description, const PictureDrawing &draw);
+
+// The screen's raster engine gives a line one device unit wide the pixels
+// right of and below its coordinates, and a line of any odd whole width the
+// extra pixel there; an SVG viewer strokes it centred on them, which greys
+// two rows of pixels. The offset, in the painter's coordinates, that moves
+// such a line of pen through onLine onto the pixels the screen shows when
+// painter paints an SVG document without antialiasing; none otherwise.
+QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPointF &onLine);

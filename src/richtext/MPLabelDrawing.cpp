@@ -174,8 +174,8 @@ QRectF MPLabel::getFrame(const QPointF &anchor, QPainter *painter, int justifica
 
 QRectF MPLabel::getFrame(const QPointF &anchor, LabelInfo &info, QPainter *painter, int justification) const
 {
-    const double width = measureLabel(painter, &info);
-    return getFrame(anchor, info, width, justification);
+    // The frame is whole device units wide, as the label's size is.
+    return getFrame(anchor, info, getLabelFontInfo(painter, &info), justification);
 }
 
 QRectF MPLabel::getFrame(const QPointF &anchor, LabelInfo &info, double width, int justification) const

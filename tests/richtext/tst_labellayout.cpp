@@ -32,6 +32,7 @@ private slots:
     void frame();
     void size_data();
     void size();
+    void measuredFrameAndSize_data();
     void measuredFrameAndSize();
     void textScaleScalesFonts();
     void resolution_data();
@@ -367,16 +368,32 @@ void TestLabelLayout::size()
     QCOMPARE(MPLabel::sizeFromMetrics(info, width, 4, 2), size);
 }
 
+void TestLabelLayout::measuredFrameAndSize_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("at its size") << 1.0;
+    QTest::newRow("scaled by 1.37") << 1.37;
+    QTest::newRow("scaled by 4.17") << 4.17;
+}
+
+// The frame is as wide as the label's whole size, not its fractional
+// measure: a frame drawn around it keeps whole device units.
 void TestLabelLayout::measuredFrameAndSize()
 {
-    const MPLabel l = label("ab\\ucd\nxyz", 14);
+    QFETCH(double, scale);
+    MPLabel l = label("ab\\ucd\nxyz", 14);
+    l.setTextScale(scale);
     LabelInfo info;
-    const double width = l.measureLabel(nullptr, &info);
+    const int width = l.getLabelFontInfo(nullptr, &info);
+    const double margin = std::max(scale, 1.0);
     LabelInfo framed;
-    const QRectF frame = l.getFrame(QPointF(5, 7), framed, nullptr, 2);
-    QCOMPARE(frame, QRectF(5 - 1 - width / 2, 7 - info.ascent, width + 1, info.ascent + info.descent + 1));
-    QCOMPARE(framed.descent, info.descent + 1);
-    QCOMPARE(l.getSize(nullptr, 3, 1), MPLabel::sizeFromMetrics(info, width, 3, 1));
+    const QRectF frame = l.getFrame(QPointF(5, 7), framed, nullptr, 0);
+    QCOMPARE(frame, QRectF(5 - margin, 7 - info.ascent, width + margin, info.ascent + info.descent + margin));
+    QCOMPARE(frame.width() - margin, std::ceil(l.measureLabel(nullptr, nullptr) - 1e-9));
+    QCOMPARE(framed.descent, info.descent + margin);
+    l.clearTextScale();
+    const int plain = l.getLabelFontInfo(nullptr, &info);
+    QCOMPARE(l.getSize(nullptr, 3, 1), MPLabel::sizeFromMetrics(info, plain, 3, 1));
 }
 
 void TestLabelLayout::textScaleScalesFonts()

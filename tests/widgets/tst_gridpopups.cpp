@@ -1,5 +1,6 @@
 #include "app/MPApplication.h"
 #include "core/DefaultColors.h"
+#include "core/FillPatterns.h"
 #include "core/Geometry.h"
 #include "plot/canvas/Plot.h"
 #include "plot/picture/MarkerSymbols.h"
@@ -9,6 +10,7 @@
 #include "widgets/pickers/MarkerPickers.h"
 #include "widgets/pickers/ValuePicker.h"
 #include "plot/objects/ArrowHead.h"
+#include "plot/objects/ObjectDrawing.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
 #include "widgets/popups/ColorPalettePopup.h"
@@ -580,7 +582,8 @@ void tst_GridPopups::markKindsByPixels()
     QCOMPARE(image.pixel(cell.left(), y) & 0xFFFFFF, 0u);
     QCOMPARE(image.pixel(cell.left() + 2, y) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(image.pixel(cell.left() + 3, y) & 0xFFFFFF, 0u);
-    const QRect other = pattern.getCellFrame(10);
+    // An unmarked cell of solid black: no white band inside its outline.
+    const QRect other = pattern.getCellFrame(1);
     QVERIFY((image.pixel(other.left() + 3, other.top() + 3) & 0xFFFFFF) != 0 ||
             (image.pixel(other.left() + 2, other.center().y()) & 0xFFFFFF) != 0xFFFFFF);
 
@@ -848,7 +851,9 @@ QImage plotsMarker(int id)
 void tst_GridPopups::pickersDrawAsThePlot_data()
 {
     QTest::addColumn<QString>("picker");
-    for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid"})
+    for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
+                               "fill pattern grid", "variable fill pattern grid", "line width grid",
+                               "arrow head grid", "colour palette"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -878,6 +883,129 @@ void tst_GridPopups::pickersDrawAsThePlot()
                 wrong << QStringLiteral("style %1").arg(style);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("lines unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("line width grid")) {
+        // Each width's sample is the line a drawing object of that
+        // thickness strokes between the same two points.
+        PlotLineWidthWidget grid(-1, QString(), nullptr);
+        const QImage shown = grabOf(&grid);
+        for (int thickness = 0; thickness < 10; ++thickness) {
+            const QRect cell = grid.getCellFrame(thickness);
+            Attributes attributes;
+            attributes.lineThickness = short(thickness);
+            const QVector<QPointF> line{QPointF(8, cell.y() + 8), QPointF(43, cell.y() + 8)};
+            QImage own(shown.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                strokeObjectOutline(&painter, line, false,
+                                    ObjectPaint(attributes, MPApplication::instance()->getDefaultColors(), 72,
+                                                getPointListFrame(line), false));
+            }
+            const QRect band(2, cell.y() + 1, 48, cell.height() - 2);
+            if (inkOf(shown, band) != inkOf(own, band))
+                wrong << QString::number(thickness);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("widths unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("colour palette")) {
+        // The colour a cell shows is the colour a box filled with the
+        // colour the cell reports takes on the plot.
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        PlotColorPalette palette(colors, -1, QString(), nullptr);
+        const QImage shown = grabOf(&palette);
+        QSignalSpy spy(&palette, &GridPopupWidget::currentValueChanged);
+        // The grid's cells are the colour indexes from 8 on.
+        for (int cell = 8; cell < 8 + palette.cellCount(); ++cell) {
+            const QRect frame = palette.getCellFrame(cell);
+            QVERIFY(frame.isValid());
+            spy.clear();
+            QTest::mouseClick(&palette, Qt::LeftButton, {}, frame.center());
+            if (spy.count() != 1) {
+                wrong << QStringLiteral("cell %1 reports nothing").arg(cell);
+                continue;
+            }
+            Attributes attributes;
+            attributes.fillPattern = 1;
+            attributes.penPattern = 0;
+            attributes.foreColor = short(spy.at(0).at(0).toInt());
+            QImage own(frame.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                const QRectF box(QPointF(0, 0), frame.size());
+                painter.fillRect(box, ObjectPaint(attributes, colors, 72, box, false).fillBrush);
+            }
+            if (shown.pixel(frame.center()) != own.pixel(own.rect().center()))
+                wrong << QString::number(cell);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("colours unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("arrow head grid")) {
+        // Each row is the one-point line object with that head between the
+        // same two points: the head, then the shaft it leaves.
+        ArrowWidget grid(arrowHeads(), -1, false, QString(), nullptr);
+        const QImage shown = grabOf(&grid);
+        Attributes attributes;
+        attributes.lineThickness = 2;
+        const ObjectPaint paint(attributes, MPApplication::instance()->getDefaultColors(), 72, QRectF(), false);
+        for (int style = 0; style < arrowHeads().size(); ++style) {
+            const QRect cell = grid.getCellFrame(style);
+            QPointF start(7, cell.y() + 9);
+            QPointF end(72, cell.y() + 9);
+            QImage own(shown.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.setBrush(paint.penBrush);
+                arrowHeads().at(style).paintArrow(&painter, start, end, paint.outlinePen(), 72);
+                strokeObjectOutline(&painter, {start, end}, false, paint);
+            }
+            const QRect band(0, cell.y() + 1, 80, cell.height() - 2);
+            if (inkOf(shown, band) != inkOf(own, band))
+                wrong << QString::number(style);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("arrows unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker.endsWith(QLatin1String("pattern grid"))) {
+        // Each swatch inside its outline is the pattern as a box or a
+        // column of the plot fills a rectangle of its size at the page's
+        // corner, where the pattern's tiles start.
+        const bool variable = picker.startsWith(QLatin1String("variable"));
+        std::unique_ptr<GridPopupWidget> grid;
+        if (variable)
+            grid.reset(new VarPatternWidget(-1, QString(), nullptr));
+        else
+            grid.reset(new PlotPatternWidget(-1, QString(), nullptr));
+        const QImage shown = grabOf(grid.get());
+        for (int pattern = 0; pattern < 24; ++pattern) {
+            // The cells that carry a text instead of a pattern.
+            if (variable ? pattern >= 22 : pattern == 0)
+                continue;
+            const QRect cell = grid->getCellFrame(pattern);
+            const QRect box(QPoint(0, 0), cell.size());
+            QImage own(cell.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.fillRect(box, variable ? getVarFillPattern(pattern, Qt::black, Qt::white, 72, box)
+                                               : getFillPattern(pattern, Qt::black, Qt::white, 72, box));
+            }
+            const QRect inside = cell.adjusted(1, 1, -1, -1);
+            if (shown.copy(inside) != own.copy(box.adjusted(1, 1, -1, -1))) {
+                wrong << QString::number(pattern);
+                if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+                    const QString dir = qEnvironmentVariable("MP_PICTURE_DIR");
+                    shown.copy(inside).scaled(inside.size() * 4).save(dir + QStringLiteral("/%1-%2-picker.png").arg(picker).arg(pattern));
+                    own.copy(box.adjusted(1, 1, -1, -1)).scaled(inside.size() * 4).save(dir + QStringLiteral("/%1-%2-plot.png").arg(picker).arg(pattern));
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("patterns unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
         return;
     }
     QImage sheet;

@@ -4,6 +4,7 @@
 #include "core/DashPatterns.h"
 #include "core/DoubleLines.h"
 #include "core/FillPatterns.h"
+#include "core/PictureWriters.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/FramedObject.h"
 #include "plot/objects/ObjectDrawing.h"
@@ -74,6 +75,10 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             pen.setDashPattern(dashes);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
+        // The fill stays where it is; a frame of an odd width moves onto
+        // the pixels the screen gives it.
+        const QPointF shift = a.lineThickness == ShadowThickness ? QPointF() : svgPixelGridShift(*painter, pen, r.topLeft());
+        painter->translate(shift);
         QPainterPath outline;
         outline.addRect(r);
         const auto strokeFilled = [&]() {
@@ -89,6 +94,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             else
                 strokeFilled();
             painter->setPen(inner);
+            painter->translate(svgPixelGridShift(*painter, inner, r.topLeft() + shift) - shift);
             painter->drawRect(r);
         } else if (a.lineThickness == ShadowThickness) {
             painter->fillPath(buildShadowFrame(r, w), penBrush);

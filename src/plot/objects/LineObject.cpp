@@ -1,6 +1,7 @@
 #include "plot/objects/LineObject.h"
 
 #include "core/DashPatterns.h"
+#include "core/PictureWriters.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/ObjectDrawing.h"
 #include "plot/objects/PlotHost.h"
@@ -76,10 +77,14 @@ void LineObject::draw(QPainter *painter, PlotHost *plot, double resolution, doub
         if (d == NoLineStyle) {
             // the heads alone
         } else if (d == SolidLineStyle) {
-            painter->fillPath(QPainterPathStroker(pen).createStroke(shaft), paint.penBrush);
+            // The heads are filled where they are; the shaft and its inner
+            // line go onto the pixels the screen gives them.
+            const QPointF shift = svgPixelGridShift(*painter, pen, a);
+            painter->fillPath(QPainterPathStroker(pen).createStroke(shaft.translated(shift)), paint.penBrush);
             if (attributes.lineThickness == DoubleThickness) {
+                const QPointF innerShift = svgPixelGridShift(*painter, inner, a);
                 painter->setPen(inner);
-                painter->drawLine(a, b);
+                painter->drawLine(a + innerShift, b + innerShift);
             }
         } else {
             QPen under(paint.back, paint.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);

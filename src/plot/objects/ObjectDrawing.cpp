@@ -4,6 +4,7 @@
 #include "core/DashPatterns.h"
 #include "core/FillPatterns.h"
 #include "core/MPException.h"
+#include "core/PictureWriters.h"
 #include "core/StreamHelpers.h"
 
 #include <QDataStream>
@@ -132,7 +133,8 @@ bool drawsDashedWhole(QPainter *painter, const QRectF &bounds, const QPen &pen, 
     return shown.isEmpty() || shown.contains(bounds);
 }
 
-template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &paint, Draw draw)
+// onLine is a point of the outline, for the pixels its lines fall on.
+template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &paint, const QPointF &onLine, Draw draw)
 {
     const Attributes &a = paint.attributes;
     if (a.penPattern == 0 || a.lineStyle == NoLineStyle)
@@ -140,20 +142,24 @@ template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &p
     // A solid outline is stroked by the painter with the same pen: filling
     // the outline of its stroke covers the same pixels but costs tens of
     // times more on outlines of many points.
-    painter->setPen(paint.outlinePen());
-    painter->setBrush(Qt::NoBrush);
-    draw();
-    if (a.lineThickness == DoubleThickness) {
-        painter->setPen(paint.innerPen());
+    const auto drawWith = [&](const QPen &pen) {
+        painter->setPen(pen);
+        const QPointF shift = svgPixelGridShift(*painter, pen, onLine);
+        painter->translate(shift);
         draw();
-    }
+        painter->translate(-shift);
+    };
+    painter->setBrush(Qt::NoBrush);
+    drawWith(paint.outlinePen());
+    if (a.lineThickness == DoubleThickness)
+        drawWith(paint.innerPen());
 }
 
 } // namespace
 
 void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint)
 {
-    strokeWith(painter, paint, [&]() {
+    strokeWith(painter, paint, outline.isEmpty() ? QPointF() : outline.elementAt(0), [&]() {
         QRectF shown;
         if (drawsDashedWhole(painter, outline.controlPointRect(), painter->pen(), shown)) {
             painter->drawPath(outline);
@@ -182,7 +188,7 @@ void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool
 {
     if (points.isEmpty())
         return;
-    strokeWith(painter, paint, [&]() { drawPointListWithPen(painter, points, closed); });
+    strokeWith(painter, paint, points.first(), [&]() { drawPointListWithPen(painter, points, closed); });
 }
 
 void drawFilledPointList(QPainter *painter, const QVector<QPointF> &points, bool closed, const Attributes &attributes,

@@ -213,7 +213,7 @@ QRectF PlotLabel::getLocalFrame(QPainter *painter, const PlotHost *plot, double 
     const double s = resolution / 72.0;
     LabelInfo info;
     label.setTextScale(deviceTextScale(painter, scale));
-    const double width = label.measureLabel(painter, &info);
+    const int width = label.getLabelFontInfo(painter, &info);
     const double h = info.height();
     // The margin follows the plot's scale, not the device's.
     label.setTextScale(scale);
@@ -347,7 +347,9 @@ void PlotLabel::drawSymbol(QPainter *painter, const PlotHost *plot, double resol
     if (rotation != 0)
         painter->rotate(MPLabel::getAngle(rotation));
 
-    if (labelId < 0 && var.main.fillPattern != NoFillPattern) {
+    // A bubble plot fills its bubbles with the fill colour but draws no
+    // areas: its entries show the bubble, as the plot does.
+    if (labelId < 0 && var.main.fillPattern != NoFillPattern && t != BubblePlotType) {
         drawSwatch(painter, plot, var, resolution, swatch);
         painter->restore();
         return;

@@ -7,6 +7,7 @@
 #include "core/DashPatterns.h"
 #include "core/DefaultColors.h"
 #include "core/FillPatterns.h"
+#include "core/PictureWriters.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QPaintEngine>
@@ -213,7 +214,6 @@ private:
     void leaveOutUnseenLines(double penWidth);
     bool skipChunk(const PlotPic::LineChunk &c);
     bool vectorRuns(const QPen &pen) const;
-    QPointF pixelGridShift(const QPen &pen) const;
     void drawRuns();
     void clipToAxis(QRectF &r) const;
     void specialFillRect(QRectF r, short variable);
@@ -401,7 +401,7 @@ void PicReplay::drawPending()
         return;
     }
     const QPen &pen = painter->pen();
-    const QPointF shift = pixelGridShift(pen);
+    const QPointF shift = svgPixelGridShift(*painter, pen, pendingLines.first().p1());
     if (!shift.isNull())
         for (QLineF &l : pendingLines)
             l.translate(shift);
@@ -461,25 +461,6 @@ bool PicReplay::vectorRuns(const QPen &pen) const
                          pen.capStyle() != Qt::FlatCap);
     return vector && pen.style() == Qt::SolidLine && pen.widthF() <= 1 &&
            painter->transform().type() <= QTransform::TxTranslate;
-}
-
-// The screen's raster engine gives a line one device unit wide the pixels
-// right of and below its coordinates; an SVG viewer strokes it centred on
-// them, half a pixel on either side, which greys two pixels. Such lines go
-// half a device unit over in an SVG document so that they cover the pixels
-// the screen shows.
-QPointF PicReplay::pixelGridShift(const QPen &pen) const
-{
-    const QPaintEngine *engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::SVG || painter->testRenderHint(QPainter::Antialiasing))
-        return QPointF();
-    const QTransform t = painter->deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() == 0 || t.m22() == 0)
-        return QPointF();
-    const double deviceWidth = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * std::fabs(t.m11());
-    if (deviceWidth > 1 + 1e-9)
-        return QPointF();
-    return QPointF(0.5 / t.m11(), 0.5 / t.m22());
 }
 
 void PicReplay::drawRuns()
@@ -949,7 +930,7 @@ bool PicReplay::run()
         case PlotPic::BackColor: setBackColor(paletteColor(value, MP::WhiteColor)); break;
         case PlotPic::FrameRect:
             if (shapeFits(rect)) {
-                const QRectF framed = rect.translated(pixelGridShift(painter->pen()));
+                const QRectF framed = rect.translated(svgPixelGridShift(*painter, painter->pen(), rect.topLeft()));
                 painter->drawRects(&framed, 1);
             }
             break;

@@ -3,6 +3,7 @@
 #include "core/Accessors.h"
 #include "core/DashPatterns.h"
 #include "core/DoubleLines.h"
+#include "plot/objects/ObjectDrawing.h"
 #include "plot/picture/LinePatInfo.h"
 
 #include <QPainter>
@@ -123,8 +124,15 @@ void PlotLineWidthWidget::paintCell(QPainter &painter, int cell, const QRectF &d
         painter.drawPath(
             buildDoubleLinePath({QPointF(unit / 2 + 4, y + 8), QPointF(49 - unit / 2, y + 8)}, unit));
     } else {
-        painter.setPen(QPen(Qt::black, getScaledLineThickness(cell, Resolution)));
-        painter.drawLine(QPointF(8, y + 8), QPointF(43, y + 8));
+        // Stroked as a drawing object of that thickness strokes its lines:
+        // flat ends, so the sample's length does not grow with its width.
+        Attributes attributes;
+        attributes.lineThickness = short(cell);
+        const QVector<QPointF> line{QPointF(8, y + 8), QPointF(43, y + 8)};
+        painter.save();
+        strokeObjectOutline(&painter, line, false,
+                            ObjectPaint(attributes, QVector<QColor>(), Resolution, getPointListFrame(line), false));
+        painter.restore();
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.drawText(QRectF(51, y, 50, 16), Qt::AlignCenter, labels.value(cell));

@@ -26,10 +26,16 @@ QRectF swatchArea(const QRectF &cell)
 }
 
 // The swatch, its outline, its text and the double frame of a marked cell.
+// The pattern's gaps take the second colour, white, as on a plot, not the
+// popup's own background.
 void paintSwatch(QPainter &painter, const QRectF &cell, const QBrush &brush, const QString &text, bool marked)
 {
     painter.setBrushOrigin(cell.topLeft());
+    painter.save();
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Qt::white);
     painter.fillRect(cell, brush);
+    painter.restore();
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(cell);
     if (!text.isEmpty())

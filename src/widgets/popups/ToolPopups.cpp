@@ -2,6 +2,7 @@
 
 #include "core/Accessors.h"
 #include "plot/objects/ArrowHead.h"
+#include "plot/objects/ObjectDrawing.h"
 
 #include <QPainter>
 
@@ -80,12 +81,19 @@ void ArrowWidget::paintCell(QPainter &painter, int cell, const QRectF &drawn)
         painter.drawText(drawn, Qt::AlignCenter, reverseText);
         return;
     }
-    const QPen pen(Qt::black, 1);
+    // Drawn as a one-point line object with that head draws itself, and
+    // as sharp: a line object is never smoothed.
+    Attributes attributes;
+    attributes.lineThickness = 2;
+    const ObjectPaint paint(attributes, QVector<QColor>(), 72.0, QRectF(), false);
     QPointF start(7, drawn.y() + 9);
     QPointF end(72, drawn.y() + 9);
-    heads.at(cell).paintArrow(&painter, start, end, pen, 72.0);
-    painter.setPen(pen);
-    painter.drawLine(start, end);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(paint.penBrush);
+    heads.at(cell).paintArrow(&painter, start, end, paint.outlinePen(), 72.0);
+    strokeObjectOutline(&painter, {start, end}, false, paint);
+    painter.restore();
 }
 
 AlignWidgetAction::AlignWidgetAction(int defaultValue, const QString &title, QObject *parent)

@@ -128,6 +128,8 @@ void tst_PlotLabel::localFrameOutsets_data()
     QTest::newRow("3 at 200 %") << 144.0 << 3 << QRectF(5, 5, 5, 5);
     QTest::newRow("4 bare") << 72.0 << 4 << QRectF(0, 0, 0, 0);
     QTest::newRow("5 bare") << 144.0 << 5 << QRectF(0, 0, 0, 0);
+    QTest::newRow("4 bare at 139 %") << 100.0 << 4 << QRectF(0, 0, 0, 0);
+    QTest::newRow("4 bare at 417 %") << 300.0 << 4 << QRectF(0, 0, 0, 0);
     QTest::newRow("6 bare without a symbol") << 72.0 << 6 << QRectF(0, 0, 0, 0);
 }
 
@@ -145,6 +147,11 @@ void tst_PlotLabel::localFrameOutsets()
     const QRectF r = label.getBoundingRect(plot.get(), resolution, scale, frame, kind);
     QVERIFY2(near(r, expected), qPrintable(describe(r) + " " + describe(expected)));
     QVERIFY(base.width() > 30 * scale);
+    // The text's part of the frame is whole device units wide.
+    if (kind >= 4) {
+        const double text = r.width() - std::max(1.0, scale);
+        QVERIFY2(text == std::round(text), qPrintable(describe(r)));
+    }
 }
 
 void tst_PlotLabel::symbolAreaWidensTheFrame()
@@ -229,6 +236,8 @@ void tst_PlotLabel::legendSymbols_data()
     QTest::newRow("equation") << 1 << 4 << 0 << 0 << 1 << 1 << 9 << false << QStringList{"fit"};
     QTest::newRow("bubble legend, line only with a fit")
         << 29 << 1 << 0 << 0 << 0 << 1 << 9 << false << QStringList{"marker"};
+    QTest::newRow("bubble main entry is a bubble")
+        << 29 << 1 << -5 << 0 << 0 << 1 << 9 << false << QStringList{"marker"};
     QTest::newRow("column plot") << 10 << 1 << 0 << 0 << 0 << 1 << 9 << false << QStringList{"line"};
 }
 

@@ -1,7 +1,10 @@
 #include "DrawObjectFixtures.h"
+#include "core/PictureWriters.h"
+#include "plot/objects/LegendBoxObject.h"
 #include "legacy/PictWriter.h"
 #include "support/MPTestMain.h"
 
+#include <QSvgRenderer>
 #include <QtTest>
 
 #include <memory>
@@ -112,6 +115,8 @@ private slots:
     void tableAtItsPosition();
     void selectionMarksOnScreenOnly_data();
     void selectionMarksOnScreenOnly();
+    void svgOnTheScreensPixels_data();
+    void svgOnTheScreensPixels();
 };
 
 namespace
@@ -579,6 +584,107 @@ void tst_DrawObjectPixels::selectionMarksOnScreenOnly()
     checkProbes(image, {onScreen ? ink(corner.x() - 2, corner.y() - 2, 4, 4, 12) : blank(0, 0, 200, 200)});
     if (onScreen)
         checkProbes(image, {outline ? ink(70, int(b.top()) - 1, 60, 3, 10) : blank(70, int(b.top()) - 1, 60, 3)});
+}
+
+void tst_DrawObjectPixels::svgOnTheScreensPixels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<double>("resolution");
+    // Added to every coordinate, in points.
+    QTest::addColumn<double>("offset");
+    // Between pixels the screen still gives each line whole pixels.
+    QTest::newRow("box on half points") << 2 << 2 << 0 << 72.0 << 0.5;
+    QTest::newRow("legend box on half points") << 12 << 2 << 0 << 72.0 << 0.5;
+    QTest::newRow("3-point legend box on half points") << 12 << 6 << 0 << 72.0 << 0.5;
+    QTest::newRow("line on half points") << 1 << 2 << 0 << 72.0 << 0.5;
+    for (double resolution : {72.0, 144.0, 288.0}) {
+        const char *dpi = resolution == 72 ? "72 dpi" : resolution == 144 ? "144 dpi" : "288 dpi";
+        QTest::addRow("box, %s", dpi) << 2 << 2 << 0 << resolution << 0.0;
+        QTest::addRow("dashed box, %s", dpi) << 2 << 2 << 5 << resolution << 0.0;
+        QTest::addRow("3-point box, %s", dpi) << 2 << 6 << 0 << resolution << 0.0;
+        QTest::addRow("legend box, %s", dpi) << 12 << 2 << 0 << resolution << 0.0;
+        QTest::addRow("double-lined legend box, %s", dpi) << 12 << 11 << 0 << resolution << 0.0;
+        QTest::addRow("line, %s", dpi) << 1 << 2 << 0 << resolution << 0.0;
+        QTest::addRow("double line, %s", dpi) << 1 << 11 << 0 << resolution << 0.0;
+        QTest::addRow("polygon, %s", dpi) << 5 << 2 << 0 << resolution << 0.0;
+    }
+}
+
+// The thin lines of a drawing object in an SVG document cover the pixels
+// the screen gives them, not half of those and half of their neighbours.
+void tst_DrawObjectPixels::svgOnTheScreensPixels()
+{
+    QFETCH(int, type);
+    QFETCH(int, thickness);
+    QFETCH(int, style);
+    QFETCH(double, resolution);
+    QFETCH(double, offset);
+    const auto plot = squarePlot(200);
+    PlotObject holder;
+    AbstractPObject *object = nullptr;
+    const QRectF r = ref(*plot, QRectF(40 + offset, 40 + offset, 120, 80));
+    const Attributes a = attrs(0, 1, 7, 0, short(thickness), short(style));
+    std::unique_ptr<AbstractPObject> owned;
+    if (type == 1) {
+        owned = std::make_unique<LineObject>(0, QLineF(ref(*plot, QPointF(20, 100 + offset)), ref(*plot, QPointF(180, 100 + offset))), a);
+    } else if (type == 5) {
+        auto polygon = std::make_unique<PolygonObject>(a);
+        const QVector<QPointF> points = plot->MapVectorLowToRef({{30, 30}, {170, 30}, {170, 150}});
+        polygon->setPolyPoints(points);
+        polygon->setFrame(PolygonObject::getVectorFrame(points));
+        owned = std::move(polygon);
+    } else if (type == 12) {
+        owned = std::make_unique<LegendBoxObject>(r, a);
+    } else {
+        holder.setObjectData(type);
+        auto *framed = static_cast<FramedObject *>(holder.getObject());
+        framed->setBox(r.x(), r.y(), r.width(), r.height());
+        framed->setAttributes(a);
+    }
+    object = owned ? owned.get() : holder.getObject();
+    const QImage screen = render(*object, *plot, resolution).convertToFormat(QImage::Format_RGB32);
+    const double k = resolution / 72;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        // The document has one unit a dot, the image's size.
+        QVERIFY(writeDrawingAsSVG(QRect(0, 0, screen.width() - 1, screen.height() - 1), resolution, &buffer,
+                                  QString(), QString(), [&](QPainter &p) {
+                                      object->draw(&p, plot.get(), resolution, k, QRectF(0, 0, 200 * k, 200 * k), 0,
+                                                   false, 0, false);
+                                  }));
+    }
+    QSvgRenderer renderer(bytes);
+    QVERIFY(renderer.isValid());
+    QImage svg(screen.size(), QImage::Format_RGB32);
+    svg.fill(Qt::white);
+    {
+        QPainter p(&svg);
+        renderer.render(&p);
+    }
+    if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+        const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z0-9]+"), "-");
+        screen.save(out.filePath(name + "-screen.png"));
+        svg.save(out.filePath(name + "-svg.png"));
+    }
+    // Straight lines only: the viewer smooths curves, which the screen does
+    // not. A stray pixel may differ where the two rasterisers round apart;
+    // a half-pixel offset greys every pixel of every line.
+    int differing = 0;
+    int inked = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            inked += qGray(screen.pixel(x, y)) < 128;
+            differing += std::abs(qGray(screen.pixel(x, y)) - qGray(svg.pixel(x, y))) > 100;
+        }
+    }
+    QVERIFY(inked > 100);
+    QVERIFY2(differing <= inked / 20,
+             qPrintable(QStringLiteral("%1 of %2 inked pixels unlike the screen").arg(differing).arg(inked)));
 }
 
 MP_TEST_MAIN(tst_DrawObjectPixels)
