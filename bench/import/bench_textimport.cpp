@@ -10,6 +10,7 @@
 
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
+#include "import/ImportedWindow.h"
 #include "import/TextCodecList.h"
 #include "import/TextFormatRecord.h"
 #include "import/TextImport.h"
@@ -121,6 +122,18 @@ qint64 columnBytes(const DataWindow &window)
 
 // Imports the file into new windows, one per iteration, and reports the
 // peak resident memory beside the finished window's column bytes.
+// A new window with the file imported into it; none when the import failed.
+std::unique_ptr<DataWindow> importedWindow(const QString &path)
+{
+    std::unique_ptr<DataWindow> window(new DataWindow(2, 100, nullptr));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    bool report = true;
+    if (readTextData(1, file, window.get(), report, false, false) != 0 || window->getRowCount() != Rows)
+        window.reset();
+    return window;
+}
+
 void importNewWindows(benchmark::State &state, const QString &path)
 {
     setRecord(TextFormatRecord::Comma);
@@ -128,12 +141,11 @@ void importNewWindows(benchmark::State &state, const QString &path)
     // The high-water mark before the first import: what the import adds is above it.
     const double before = residentMB();
     for (auto _ : state) {
-        std::unique_ptr<DataWindow> window(new DataWindow(2, 100, nullptr));
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        bool report = true;
-        if (readTextData(1, file, window.get(), report, false, false) != 0 || window->getRowCount() != Rows)
+        std::unique_ptr<DataWindow> window = importedWindow(path);
+        if (!window) {
             state.SkipWithError("import failed");
+            break;
+        }
         bytes = columnBytes(*window);
         state.PauseTiming();
         window.reset();
@@ -219,6 +231,39 @@ void BM_NumericCsvSplitStrtod(benchmark::State &state)
     }
 }
 BENCHMARK(BM_NumericCsvSplitStrtod)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The widths an import gives its new window, measured alone on the finished
+// window of each file (the import's own figures above include them): the
+// bounded fit, and the exact rule that formats every row for contrast.
+void fitWidths(benchmark::State &state, int exactRows)
+{
+    const QString path = state.range(0) ? numericPath() : filePath();
+    setRecord(TextFormatRecord::Comma);
+    const std::unique_ptr<DataWindow> window = importedWindow(path);
+    if (!window) {
+        state.SkipWithError("import failed");
+        return;
+    }
+    DataWindowNoUndo off(window.get());
+    for (auto _ : state) {
+        int firstWidth = 0;
+        window->autoAdjustColumnRange(0, window->getColumnCount() - 1, firstWidth, false, exactRows);
+        benchmark::DoNotOptimize(firstWidth);
+    }
+    state.counters["numeric_file"] = double(state.range(0));
+}
+
+void BM_FitImportedColumns(benchmark::State &state)
+{
+    fitWidths(state, FitImportedExactRows);
+}
+BENCHMARK(BM_FitImportedColumns)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(3);
+
+void BM_FitEveryRow(benchmark::State &state)
+{
+    fitWidths(state, DataWindow::AllRows);
+}
+BENCHMARK(BM_FitEveryRow)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(1);
 
 void BM_FormatStringNewWindow(benchmark::State &state)
 {

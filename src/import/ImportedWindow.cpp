@@ -4,9 +4,10 @@
 
 void fitImportedColumns(DataWindow *window)
 {
-    if (!window || window->getRowCount() > FitImportedRowLimit || window->getColumnCount() < 1)
+    if (!window || window->getColumnCount() < 1)
         return;
     // The widths belong to the new window, not to an undoable step.
     DataWindowNoUndo off(window);
-    window->autoAdjustColumnRange(0, window->getColumnCount() - 1, false);
+    int firstWidth = 0;
+    window->autoAdjustColumnRange(0, window->getColumnCount() - 1, firstWidth, false, FitImportedExactRows);
 }

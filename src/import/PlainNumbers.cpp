@@ -34,8 +34,8 @@ struct ByteTable {
         for (const char *c = "0123456789.+-eE"; *c; ++c)
             cls[uchar(*c)] = FieldByte;
         cls[uchar(delimiter)] = DelimiterByte;
-        cls['\r'] = CrByte;
-        cls['\n'] = LfByte;
+        cls[uchar('\r')] = CrByte;
+        cls[uchar('\n')] = LfByte;
     }
 };
 

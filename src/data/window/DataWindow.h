@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVector>
 
+#include <limits>
+
 class ColumnSelectionInfo;
 struct CFData;
 class DataTable;
@@ -278,8 +280,13 @@ public:
     bool applyColumnFormatSettingsCmd(const CFData &settings, const DataTableCellRange &range);
     bool setColumnStyle(const CFData &settings, int column);
     bool checkDataColumnTypeChange(const CFData &settings, int column) const;
-    int getColumnWidth(int column, bool &empty) const;
-    bool autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40);
+    // A column of more filled rows than exactRows is measured on a bounded
+    // sample: its first and last rows, rows spread evenly between, and the
+    // rows whose text can be longest (a number column's extremes and the
+    // value with the most digits, a text column's longest text).
+    static constexpr int AllRows = std::numeric_limits<int>::max();
+    int getColumnWidth(int column, bool &empty, int exactRows = AllRows) const;
+    bool autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40, int exactRows = AllRows);
     bool autoAdjustColumnRange(int first, int last, bool emptyTo40);
     void autoAdjustColumnWidth(int &width, bool &allEqual, bool emptyTo40);
     void setColumnWidth(int width);

@@ -12,6 +12,9 @@
 #include <QFontMetrics>
 #include <QUndoStack>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 enum { EmptyColumnWidth = 40, WidthMargin = 20, BoldWeight = 75, NormalWeight = 50, BoldAbove = 57 };
@@ -169,7 +172,113 @@ bool DataWindow::setColumnStyle(const CFData &settings, int column)
     return failed;
 }
 
-int DataWindow::getColumnWidth(int column, bool &empty) const
+namespace {
+
+// Evenly spread rows a bounded fit measures, the first and last among them.
+constexpr int SampledRows = 2000;
+
+// How many characters a number is likely to show: its sign, its integer
+// digits and the decimals it needs up to a double's precision. A ranking,
+// not a text: it finds the value with the most digits without formatting
+// every row. Bounded by digitBound.
+int digitBound(double value, int &integerDigits)
+{
+    const double magnitude = std::fabs(value);
+    integerDigits = magnitude >= 10 ? int((std::ilogb(magnitude) + 1) * 0.30103) + 1 : 1;
+    return (value < 0) + std::max(14, integerDigits);
+}
+
+int digitScore(double value, int integerDigits)
+{
+    double x = std::fabs(value);
+    x -= std::floor(x);
+    const int decimals = std::max(0, 14 - integerDigits);
+    int k = 0;
+    for (; k < decimals; ++k) {
+        const double whole = std::nearbyint(x);
+        if (std::fabs(x - whole) <= 1e-14 * std::max(1.0, x))
+            break;
+        x *= 10;
+    }
+    return (value < 0) + integerDigits + k;
+}
+
+// The rows of a column longer than a bounded fit formats in full.
+std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empty)
+{
+    std::vector<int> picked;
+    picked.reserve(SampledRows + 8);
+    for (int i = 0; i < SampledRows; ++i)
+        picked.push_back(int(qint64(i) * (rows - 1) / (SampledRows - 1)));
+    const short *fill = data.getFillPtr();
+    int firstFilled = 0, lastFilled = rows - 1;
+    while (firstFilled < rows && !(fill[firstFilled] & AbstractDataColumn::FillBit))
+        ++firstFilled;
+    while (lastFilled > firstFilled && !(fill[lastFilled] & AbstractDataColumn::FillBit))
+        --lastFilled;
+    empty = firstFilled == rows;
+    if (empty)
+        return picked;
+    picked.push_back(firstFilled);
+    picked.push_back(lastFilled);
+    if (data.getDataType() == MP::TextType) {
+        const QString *texts = static_cast<const QString *>(data.getDataPtr());
+        int longest = -1, longestSize = -1;
+        for (int r = firstFilled; r <= lastFilled; ++r) {
+            if (!(fill[r] & AbstractDataColumn::FillBit))
+                continue;
+            if (texts[r].size() > longestSize) {
+                longestSize = texts[r].size();
+                longest = r;
+            }
+        }
+        picked.push_back(longest);
+    } else {
+        const DataColumnRowReader reader(data);
+        // With trailing zeros shown every value has the format's digits, so
+        // its sign and magnitude alone set its length.
+        const bool digits = (data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType) &&
+                            !data.getColumnInfo().getNumberFormat().showTrailingZeros();
+        int low = -1, high = -1, smallest = -1, most = -1, mostScore = -1;
+        double lowValue = 0, highValue = 0, smallestMagnitude = 0;
+        for (int r = firstFilled; r <= lastFilled; ++r) {
+            if (!(fill[r] & AbstractDataColumn::FillBit))
+                continue;
+            const double value = reader.getDataValue(r);
+            if (!std::isfinite(value))
+                continue;
+            if (low < 0 || value < lowValue) {
+                low = r;
+                lowValue = value;
+            }
+            if (high < 0 || value > highValue) {
+                high = r;
+                highValue = value;
+            }
+            const double magnitude = std::fabs(value);
+            if (magnitude > 0 && (smallest < 0 || magnitude < smallestMagnitude)) {
+                smallest = r;
+                smallestMagnitude = magnitude;
+            }
+            if (!digits)
+                continue;
+            int integerDigits = 0;
+            if (digitBound(value, integerDigits) <= mostScore)
+                continue;
+            const int score = digitScore(value, integerDigits);
+            if (score > mostScore) {
+                mostScore = score;
+                most = r;
+            }
+        }
+        picked.insert(picked.end(), {low, high, smallest, most});
+    }
+    return picked;
+}
+
+} // namespace
+
+int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
 {
     empty = true;
     if (!checkColumnIndex(column))
@@ -185,26 +294,35 @@ int DataWindow::getColumnWidth(int column, bool &empty) const
     const int rows = std::min(rowCount, data->getColumnSize());
     bool havePrevious = false;
     double previous = 0;
-    for (int r = 0; r < rows; ++r) {
-        if (!(fill[r] & AbstractDataColumn::FillBit))
-            continue;
+    auto measure = [&](int r) {
+        if (r < 0 || !(fill[r] & AbstractDataColumn::FillBit))
+            return;
         empty = false;
         if (text) {
             widest.add(data->getStringValue(r));
-            continue;
+            return;
         }
         // A repeated value shows the same text: nothing new to measure.
         const double value = data->getDataValue(r);
         if (havePrevious && (value == previous || (value != value && previous != previous)))
-            continue;
+            return;
         havePrevious = true;
         previous = value;
         widest.add(MPDoubleToString(value, format, type));
+    };
+    if (rows > exactRows && rows > SampledRows) {
+        bool none = true;
+        for (const int r : sampleRows(*data, rows, none))
+            measure(r);
+        empty = none;
+    } else {
+        for (int r = 0; r < rows; ++r)
+            measure(r);
     }
     return std::max(titleWidth, widest.width()) + WidthMargin;
 }
 
-bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40)
+bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40, int exactRows)
 {
     first = std::max(first, 0);
     last = std::min(last, columnCount - 1);
@@ -214,11 +332,11 @@ bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, boo
     QVector<int> newWidths;
     newWidths.reserve(last - first + 1);
     bool empty = false;
-    firstWidth = getColumnWidth(first, empty);
+    firstWidth = getColumnWidth(first, empty, exactRows);
     newWidths.append(firstWidth);
     bool allEqual = true;
     for (int c = first + 1; c <= last; ++c) {
-        int width = getColumnWidth(c, empty);
+        int width = getColumnWidth(c, empty, exactRows);
         if (emptyTo40 && empty)
             width = EmptyColumnWidth;
         allEqual &= width == firstWidth;

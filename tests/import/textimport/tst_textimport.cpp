@@ -3,9 +3,14 @@
 #include "TextImportSupport.h"
 
 #include "app/DataDialogRunner.h"
+#include "app/DataWindowSettings.h"
 #include "app/MessageCatcher.h"
+#include "core/Accessors.h"
 #include "core/AutoType.h"
 #include "data/columns/CellText.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableModel.h"
+#include "data/grid/DataTableViewDelegate.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "widgets/editor_area.h"
@@ -15,12 +20,15 @@
 #include "import/PlainNumbers.h"
 #include "support/MPTestMain.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QUndoStack>
@@ -234,6 +242,74 @@ private slots:
         QCOMPARE(window->getColumnCount(), 1000);
         QCOMPARE(window->columnRef(999).getDataValue(1), 1000.0);
         QVERIFY(window->columnRef(999).isFilled(1));
+    }
+
+    // A million rows take widths from a bounded sample of the fit-width rule;
+    // the one row whose text is longest sits where no even spread of rows
+    // falls, and still fits, as the titles and the first rows do.
+    void millionRowImportIsReadable_data()
+    {
+        QTest::addColumn<QByteArray>("common");
+        QTest::addColumn<QByteArray>("longest");
+        QTest::addColumn<bool>("trailingZeros");
+        QTest::newRow("largest magnitude") << QByteArray("7,1.25,ab") << QByteArray("8,-98765432.5,ab") << true;
+        QTest::newRow("smallest magnitude") << QByteArray("7,1.25,ab") << QByteArray("8,1.5e-300,ab") << true;
+        QTest::newRow("widest integer") << QByteArray("7,1.25,ab") << QByteArray("-2000000000,1.25,ab") << true;
+        QTest::newRow("longest text") << QByteArray("7,1.25,ab") << QByteArray("8,1.25,a much longer text in one row")
+                                      << true;
+        // Neither the largest nor the smallest magnitude: the most digits,
+        // which show where trailing zeros are left off.
+        const QByteArray mixed("7,-100,ab;7,0.5,ab;7,100,ab");
+        QTest::newRow("most digits") << mixed << QByteArray("8,-12.3456789,ab") << false;
+        QTest::newRow("most digits, zeros shown") << mixed << QByteArray("8,-12.3456789,ab") << true;
+        QTest::newRow("largest magnitude, no zeros") << mixed << QByteArray("8,-98765432.5,ab") << false;
+    }
+    void millionRowImportIsReadable()
+    {
+        QFETCH(QByteArray, common);
+        QFETCH(QByteArray, longest);
+        QFETCH(bool, trailingZeros);
+        NumberFormat &defaults = GetDataWindowDefaults().numberFormat;
+        const NumberFormat saved = defaults;
+        defaults.setFlags(trailingZeros ? NumberFormat::ShowTrailingZeros : 0);
+        const auto restore = qScopeGuard([&] { defaults = saved; });
+        constexpr int Rows = 1000000;
+        constexpr int Special = 612347;
+        QByteArray bytes("n,x,note\n");
+        // The common lines, divided by ';', take turns.
+        const QList<QByteArray> lines = common.split(';');
+        bytes.reserve(bytes.size() + Rows * (common.size() + 1) + longest.size());
+        for (int r = 0; r < Rows; ++r)
+            bytes += (r == Special ? longest : lines.at(r % lines.size())) + '\n';
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.delimiter = TextFormatRecord::Comma;
+        record.readTitles = true;
+        TestWindow window(2, 100);
+        QCOMPARE(importBytes(bytes, window, false, 1), 0);
+        QCOMPARE(window->getRowCount(), Rows);
+        QCOMPARE(window->undoStack()->count(), 0);
+        DataTable *grid = window->getDataTable();
+        const QAbstractItemModel *model = grid->getModel();
+        const QStyle *style = QApplication::style();
+        const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const QFontMetrics titles(GetConstDataWindowDefaults().columnTitleFont);
+        QVector<int> seen;
+        for (int r = 0; r < 40; ++r)
+            seen << r;
+        seen << Special << Rows - 1;
+        for (int c = 0; c < 3; ++c) {
+            const int width = grid->getColumnWidth(c);
+            bool empty = false;
+            // The sample finds the width that measuring every row gives.
+            QCOMPARE(width, std::min(window->getColumnWidth(c, empty), 2000));
+            QVERIFY2(titles.boundingRect(window->getColumnName(c)).width() <= width, qPrintable(window->getColumnName(c)));
+            const QFontMetrics cells(window->getColumnInfo(c).getFont());
+            for (const int r : seen) {
+                const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+                QVERIFY(!text.isEmpty());
+                QCOMPARE(DataTableViewDelegate::fittedText(text, true, cells, width - margins), text);
+            }
+        }
     }
 
     void csvWithoutDialogReadsTheRecordsDelimiter_data()
