@@ -166,6 +166,43 @@ private slots:
         }
     }
 
+    // A file keeps the filled rows, not the rows a window grew to: a current
+    // cell below the data comes back on the last row the file makes, one
+    // within them where it was, and the cells exactly either way.
+    void currentCellBelowTheData_data()
+    {
+        QTest::addColumn<int>("windowRows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("readRow"); // -1: the last row read
+        QTest::newRow("in the data") << 20 << 6 << 3 << 6;
+        QTest::newRow("on the last filled row") << 20 << 14 << 2 << 14;
+        QTest::newRow("just below the data") << 200 << 15 << 4 << 15;
+        QTest::newRow("far below the data") << 200 << 180 << 1 << -1;
+    }
+
+    void currentCellBelowTheData()
+    {
+        QFETCH(int, windowRows);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, readRow);
+        WindowHandle original(newWindow(5, windowRows));
+        fillFiveTypes(original.get());
+        original->setCurrentCellCmd(DataTableCell(row, column), true, false);
+        settle(original.get());
+        QCOMPARE(original->getCurrentCell(), DataTableCell(row, column));
+        int result = -1;
+        WindowHandle read(readIntoNewWindow(writeWindow(original.get(), 14), result));
+        QCOMPARE(result, 0);
+        QVERIFY(read->getRowCount() >= 15);
+        QVERIFY(read->getRowCount() < windowRows || readRow >= 0);
+        QCOMPARE(read->getCurrentCell(), DataTableCell(readRow < 0 ? read->getRowCount() - 1 : readRow, column));
+        // All else the file holds comes back as it was.
+        original->setCurrentCellCmd(read->getCurrentCell(), true, false);
+        QCOMPARE(storedDifference(original.get(), read.get(), true), QString());
+    }
+
     void oldLayoutKeepsWhatItCanHold()
     {
         WindowHandle w(newWindow(2, 100));

@@ -163,6 +163,14 @@ QByteArray dataBytes(DataWindow *window)
     return bytes;
 }
 
+// Where a data window's bytes hold its current cell: last but the tool
+// strip and header flags and the note.
+int currentCellAt(const QByteArray &bytes, const DataWindow *window)
+{
+    const QString &note = window->getPostedNoteText();
+    return bytes.size() - (note.isEmpty() ? 0 : 4 + 2 * int(note.size())) - 2 - 8;
+}
+
 // Where two byte strings first differ, for the failure message.
 QString firstDifference(const QByteArray &a, const QByteArray &b)
 {
@@ -1262,8 +1270,16 @@ void Walk::checkSavedDocuments()
         bool report = false;
         int version = 0;
         const int result = readBinaryData(file, copy, report, version, false);
-        const QByteArray original = dataBytes(window);
-        const QByteArray read = dataBytes(copy);
+        // A data file keeps the filled rows, not the rows the window had
+        // grown to, so a current cell below the data comes back on the last
+        // row the file makes; everything else must read back exactly.
+        DataTableCell expectedCell = window->getCurrentCell();
+        copy->boundRowColumnIndex(expectedCell);
+        const DataTableCell readCell = copy->getCurrentCell();
+        QByteArray original = dataBytes(window);
+        QByteArray read = dataBytes(copy);
+        original.remove(currentCellAt(original, window), 8);
+        read.remove(currentCellAt(read, copy), 8);
         copy->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++stats.roundTrips;
@@ -1274,6 +1290,12 @@ void Walk::checkSavedDocuments()
         if (original != read) {
             fail(QStringLiteral("the data file %1 read back differs from the window in memory: %2")
                      .arg(file.fileName(), firstDifference(original, read)));
+            return;
+        }
+        if (readCell.row != expectedCell.row || readCell.column != expectedCell.column) {
+            fail(QStringLiteral("the data file %1 read back has the current cell %2,%3 in place of %4,%5")
+                     .arg(file.fileName())
+                     .arg(readCell.row).arg(readCell.column).arg(expectedCell.row).arg(expectedCell.column));
             return;
         }
     }

@@ -91,6 +91,7 @@ public:
     void selectAll();
     void clearSelection();
     void clearCurrentCell();
+    void dropEditing();
     void moveCellCursor(CelCursorDirection direction);
     static CelCursorDirection getShiftedCursorDirection(int direction);
     CelCursorDirection getLastCursorDirection() const { return lastCursorDirection; }

@@ -119,6 +119,13 @@ void DataTable::clearCurrentCell()
     model->setFormulaAnchor(selectionModel->selection());
 }
 
+void DataTable::dropEditing()
+{
+    for (DataTableView *pane : panes)
+        if (pane)
+            pane->dropEditing();
+}
+
 void DataTable::goToHome()
 {
     if (!model->index(0, 0).isValid())

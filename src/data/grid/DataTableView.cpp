@@ -326,6 +326,14 @@ void DataTableView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void DataTableView::dropEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void DataTableView::receiveEditFinished(int key, bool shift)
 {
     emit dataTableKeyEvent(key, shift);

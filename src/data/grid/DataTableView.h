@@ -48,6 +48,8 @@ public:
     QAbstractButton *tableCornerButton() const { return cornerButton.data(); }
     HomeButton *homeButton() const { return homeBtn; }
     bool hasFocusFlag() const { return hasFocusNow; }
+    // Closes the editor of a cell being edited without entering its text.
+    void dropEditing();
 
     void setDataTableViewModel(DataTableModel *model);
     void setDataTableViewSelModel(QItemSelectionModel *selectionModel);

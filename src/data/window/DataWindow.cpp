@@ -463,8 +463,10 @@ bool DataWindow::hasSelection() const
 
 void DataWindow::setSelectionRangeCmd(const DataTableCellRange &range, const DataTableCell &cell, bool notify)
 {
-    if (grid())
+    if (grid()) {
+        grid()->dropEditing();
         grid()->setSelectionRange(range, cell, notify);
+    }
     if (notify)
         emit DWinSelectionNotified();
 }
@@ -475,16 +477,23 @@ void DataWindow::clearSelectionCmd()
         grid()->clearSelection();
 }
 
+// The cursor moved by a command (often an undo or redo under way) drops a
+// cell edit still open: entered as the cell is left, it would be written in
+// the middle of that step, a change no step holds.
 void DataWindow::setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo)
 {
-    if (grid())
+    if (grid()) {
+        grid()->dropEditing();
         grid()->setCurrentCell(cell, selectCell, scrollTo);
+    }
 }
 
 void DataWindow::clearCurrentCellCmd()
 {
-    if (grid())
+    if (grid()) {
+        grid()->dropEditing();
         grid()->clearCurrentCell();
+    }
 }
 
 // ---------------------------------------------------------------- undo stack

@@ -2,6 +2,7 @@
 
 #include "core/DashPatterns.h"
 #include "core/GeometryInline.h"
+#include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/LAttributes.h"
 #include "plot/objects/PlotHost.h"
@@ -108,6 +109,11 @@ QDataStream &TableObject::readFromStream(QDataStream &stream)
     QPointF read;
     stream >> read;
     checkReadStatus(stream);
+    // The table is laid out in whole device units from its position: one no
+    // page comes near (or not a number) is a damaged record.
+    constexpr double Farthest = 1 << 20;
+    if (!(std::fabs(read.x()) <= Farthest && std::fabs(read.y()) <= Farthest))
+        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
     position = read;
     MPTable t;
     t.readFromStream(stream);

@@ -420,6 +420,52 @@ private slots:
         QCOMPARE(s.grid->getSelectionRange(), DataTableCellRange(2, 1, 5, 2));
     }
 
+    // An undo or redo that moves the cursor while a cell is being edited
+    // may not write the editor's text: no step would hold that change.
+    void undoWhileEditingWritesNoCell_data()
+    {
+        QTest::addColumn<bool>("redo");
+        QTest::addColumn<bool>("throughWindow");
+        QTest::newRow("undo through the stack") << false << false;
+        QTest::newRow("undo through the window") << false << true;
+        QTest::newRow("redo through the stack") << true << false;
+        QTest::newRow("redo through the window") << true << true;
+    }
+
+    void undoWhileEditingWritesNoCell()
+    {
+        QFETCH(bool, redo);
+        QFETCH(bool, throughWindow);
+        ShownWindow s(4, 100);
+        {
+            DataWindowNoUndo off(s.window.get());
+            s.window->setDataValueFM(2, 1, 21.0);
+        }
+        s.select(2, 1, 2, 1, 2, 1);
+        s.key(Qt::Key_Backspace);
+        QCOMPARE(s.stack()->count(), 1);
+        if (redo)
+            s.stack()->undo();
+        s.grid->setCurrentCell(DataTableCell(5, 3), true, false);
+        s.type("9");
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        if (redo)
+            throughWindow ? s.window->doRedo() : s.stack()->redo();
+        else
+            throughWindow ? s.window->doUndo() : s.stack()->undo();
+        QVERIFY(!s.window->getColumn(3)->isFilled(5));
+        QCOMPARE(s.stack()->count(), 1);
+        QCOMPARE(s.stack()->index(), redo ? 1 : 0);
+        QCOMPARE(s.window->getColumn(1)->isFilled(2), !redo);
+        // The history still gives back exactly the cells it started from.
+        if (redo)
+            s.stack()->undo();
+        QCOMPARE(s.window->getColumn(1)->getDataValue(2), 21.0);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 10; ++r)
+                QCOMPARE(s.window->getColumn(c)->isFilled(r), r == 2 && c == 1);
+    }
+
     void mouseDragSelectsAndKeepsTheStartCell()
     {
         ShownWindow s(6, 100);

@@ -78,6 +78,20 @@ void tst_DrawObjectFuzzInputs::inputs_data()
     record.origin = QPointF(10, 10);
     QTest::newRow("layout of the first plot window") << holderInput(15, new LayoutObject(QRectF(), 0, record, Attributes()))
                                                      << 1;
+    // A table is laid out in whole device units from its position: one far
+    // off any page is refused rather than rounded past what an int holds.
+    const struct {
+        const char *name;
+        QPointF at;
+        int reads;
+    } tables[] = {{"table off the page", QPointF(-5000, 900000), 1},
+                  {"table far off the page", QPointF(9.3e28, 100), 0},
+                  {"table just too far", QPointF(100, -2.0e6), 0},
+                  {"table at no number", QPointF(qQNaN(), 100), 0},
+                  {"table at infinity", QPointF(100, qInf()), 0}};
+    for (const auto &t : tables)
+        QTest::newRow(t.name) << holderInput(TableObjectType, new TableObject(t.at, DrawObjects::smallTable(), Attributes()))
+                              << t.reads;
     const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/drawobjects/fail"));
     for (const QString &name : dir.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
