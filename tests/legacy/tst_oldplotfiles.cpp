@@ -378,6 +378,40 @@ private slots:
             QCOMPARE(columnValues(app()->getDataWindowFromId(second[i]), 1), columnValues(data[i], 1));
     }
 
+    void embeddedTitleKeepsOneMark_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("17") << 17 << QStringLiteral("Results");
+        QTest::newRow("19") << 19 << QStringLiteral("Results");
+        // A window named after an earlier copy's title, time and all.
+        QTest::newRow("17 timed name") << 17 << QStringLiteral("Results @9:15:02 AM 01/02/2026");
+        QTest::newRow("19 timed name") << 19 << QStringLiteral("Results @9:15:02 AM 01/02/2026");
+    }
+    void embeddedTitleKeepsOneMark()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, name);
+        DataWindow *data = filledDataWindow(2, 1);
+        data->setWindowTitle(name + QStringLiteral("[*]"));
+        PlotWindow *w = newPlotWindow();
+        selectWindows(*w->getPlot(), {data});
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(writeOld(*w->getPlot(), version, true), back));
+        const QVector<int> archive = back->getPlot()->getArchiveDataList();
+        QCOMPARE(archive.size(), 1);
+        const QString title = app()->getDataWindowFromId(archive[0])->getWindowName();
+        QVERIFY2(title.startsWith(QStringLiteral("Results ")), qPrintable(title));
+        QCOMPARE(title.count(QLatin1Char('@')), 1);
+        // Saved and read again, the copy keeps the title it came back with.
+        PlotWindow *again = nullptr;
+        QVERIFY(!readOld(writeOld(*back->getPlot(), version, true), again));
+        const QVector<int> second = again->getPlot()->getArchiveDataList();
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(app()->getDataWindowFromId(second[0])->getWindowName(), title);
+        closeArchived(w);
+    }
+
     void closedWindowLeftOut()
     {
         DataWindow *kept = filledDataWindow(2, 1);
