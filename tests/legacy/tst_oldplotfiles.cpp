@@ -378,6 +378,32 @@ private slots:
             QCOMPARE(columnValues(app()->getDataWindowFromId(second[i]), 1), columnValues(data[i], 1));
     }
 
+    void embeddedWindowsWrittenAgainAlike_data()
+    {
+        embeddedWindowsRoundTrip_data();
+    }
+    void embeddedWindowsWrittenAgainAlike()
+    {
+        QFETCH(int, version);
+        QFETCH(int, windows);
+        QVector<DataWindow *> data;
+        for (int i = 0; i < windows; ++i)
+            data.append(filledDataWindow(2 + i, 10.0 * (i + 1)));
+        PlotWindow *w = newPlotWindow();
+        selectWindows(*w->getPlot(), data + QVector<DataWindow *>{data[0]});
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(writeOld(*w->getPlot(), version, true), back));
+        const QByteArray once = writeOld(*back->getPlot(), version, true);
+        // Each read makes new windows with numbers of their own; the file
+        // written from them may not change with those.
+        PlotWindow *again = nullptr;
+        QVERIFY(!readOld(once, again));
+        QCOMPARE(again->getPlot()->getPlotSelection().m_dataWindowId[windows],
+                 again->getPlot()->getArchiveDataList().at(0));
+        QCOMPARE(writeOld(*again->getPlot(), version, true), once);
+        closeArchived(w);
+    }
+
     void embeddedTitleKeepsOneMark_data()
     {
         QTest::addColumn<int>("version");
