@@ -1314,12 +1314,11 @@ void Walk::checkSavedDocuments()
         // stands for the window, and must come back whole from the same
         // layout: written and read once more, it writes the same bytes.
         const bool older = result == 0 && version <= PlotFile::LastOldVersion;
-        bool withData = true;
         QByteArray written;
         QByteArray original;
         QByteArray read;
         if (older) {
-            withData = olderPlotBytes(window, version, true) == fileBytes;
+            const bool withData = olderPlotBytes(window, version, true) == fileBytes;
             written = olderPlotBytes(window, version, withData);
             const QByteArray once = olderPlotBytes(copy, version, withData);
             PlotWindow *again = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(),
