@@ -181,12 +181,17 @@ void skipBytes(QDataStream &stream, qint64 count)
 
 QString archiveTitleFromStored(const QString &title, const QString &name)
 {
-    if (name.isEmpty() || !title.startsWith(name))
-        return title;
     const NumberSettings &settings = GetNumberSettings();
     const QChar mark = settings.archiveMark.isNull() ? QChar('@') : settings.archiveMark;
+    // The mark goes between the name and the time after it; a title that
+    // has it there already (as this program writes them), or that is the
+    // name alone, stays as stored: otherwise every save and read of the
+    // copy would add one more.
+    const int at = name.size() + 1;
+    if (name.isEmpty() || !title.startsWith(name) || title.size() <= at || title.at(at) == mark)
+        return title;
     QString result = title;
-    result.insert(std::min(name.size() + 1, result.size()), mark);
+    result.insert(at, mark);
     return result;
 }
 

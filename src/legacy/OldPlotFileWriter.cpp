@@ -1,4 +1,5 @@
 #include "legacy/OldPlotFile.h"
+
 #include "legacy/OldPlotFileParts.h"
 
 #include "app/MPApplication.h"
@@ -20,6 +21,7 @@
 #include "richtext/TableStyles.h"
 
 #include <QDataStream>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +78,17 @@ void writeSelection(QDataStream &stream, const Plot &plot, int version, const QV
 {
     const PlotSettings &s = plot.getPlotSettings();
     const PlotSelection &selection = plot.getPlotSelection();
-    Carbon_MPv42VSelect stored(selection);
+    // The file pairs groups with the windows it holds by numbers of its own,
+    // 1 on: the program's window numbers change with every read.
+    QHash<int, int> numbers;
+    for (int i = 0; i < windows.size(); ++i)
+        numbers.insert(windows[i].id, i + 1);
+    PlotSelection numbered = selection;
+    for (int g = 0; g < numbered.groupCount(); ++g) {
+        numbered.m_dataWindowId[g] = numbers.value(selection.m_dataWindowId[g], 0);
+        numbered.m_winRef[g] = numbers.value(selection.m_winRef[g], 0);
+    }
+    Carbon_MPv42VSelect stored(numbered);
     if (version == 19)
         stream << stored;
     else
@@ -116,7 +128,7 @@ void writeSelection(QDataStream &stream, const Plot &plot, int version, const QV
             }
         }
         writeEntryNames(stream, title, window->getWindowName());
-        stream << qint16(entry.id) << startRow << endRow << startColumn << endColumn << hasRange;
+        stream << qint16(numbers.value(entry.id)) << startRow << endRow << startColumn << endColumn << hasRange;
         result = saveAsOldVersion(stream, window, 13);
         if (result != 0)
             return;

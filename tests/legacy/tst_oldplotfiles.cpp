@@ -378,6 +378,66 @@ private slots:
             QCOMPARE(columnValues(app()->getDataWindowFromId(second[i]), 1), columnValues(data[i], 1));
     }
 
+    void embeddedWindowsWrittenAgainAlike_data()
+    {
+        embeddedWindowsRoundTrip_data();
+    }
+    void embeddedWindowsWrittenAgainAlike()
+    {
+        QFETCH(int, version);
+        QFETCH(int, windows);
+        QVector<DataWindow *> data;
+        for (int i = 0; i < windows; ++i)
+            data.append(filledDataWindow(2 + i, 10.0 * (i + 1)));
+        PlotWindow *w = newPlotWindow();
+        selectWindows(*w->getPlot(), data + QVector<DataWindow *>{data[0]});
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(writeOld(*w->getPlot(), version, true), back));
+        const QByteArray once = writeOld(*back->getPlot(), version, true);
+        // Each read makes new windows with numbers of their own; the file
+        // written from them may not change with those.
+        PlotWindow *again = nullptr;
+        QVERIFY(!readOld(once, again));
+        QCOMPARE(again->getPlot()->getPlotSelection().m_dataWindowId[windows],
+                 again->getPlot()->getArchiveDataList().at(0));
+        QCOMPARE(writeOld(*again->getPlot(), version, true), once);
+        closeArchived(w);
+    }
+
+    void embeddedTitleKeepsOneMark_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("17") << 17 << QStringLiteral("Results");
+        QTest::newRow("19") << 19 << QStringLiteral("Results");
+        // A window named after an earlier copy's title, time and all.
+        QTest::newRow("17 timed name") << 17 << QStringLiteral("Results @9:15:02 AM 01/02/2026");
+        QTest::newRow("19 timed name") << 19 << QStringLiteral("Results @9:15:02 AM 01/02/2026");
+    }
+    void embeddedTitleKeepsOneMark()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, name);
+        DataWindow *data = filledDataWindow(2, 1);
+        data->setWindowTitle(name + QStringLiteral("[*]"));
+        PlotWindow *w = newPlotWindow();
+        selectWindows(*w->getPlot(), {data});
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(writeOld(*w->getPlot(), version, true), back));
+        const QVector<int> archive = back->getPlot()->getArchiveDataList();
+        QCOMPARE(archive.size(), 1);
+        const QString title = app()->getDataWindowFromId(archive[0])->getWindowName();
+        QVERIFY2(title.startsWith(QStringLiteral("Results ")), qPrintable(title));
+        QCOMPARE(title.count(QLatin1Char('@')), 1);
+        // Saved and read again, the copy keeps the title it came back with.
+        PlotWindow *again = nullptr;
+        QVERIFY(!readOld(writeOld(*back->getPlot(), version, true), again));
+        const QVector<int> second = again->getPlot()->getArchiveDataList();
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(app()->getDataWindowFromId(second[0])->getWindowName(), title);
+        closeArchived(w);
+    }
+
     void closedWindowLeftOut()
     {
         DataWindow *kept = filledDataWindow(2, 1);

@@ -154,6 +154,16 @@ QByteArray plotBytes(PlotWindow *window)
     return bytes;
 }
 
+// The window in one of the older plot layouts, with or without its data.
+QByteArray olderPlotBytes(PlotWindow *window, int version, bool withData)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (saveAsOldPlotVersion(stream, window, version, withData, false) != 0)
+        return QByteArray("unwritable");
+    return bytes;
+}
+
 QByteArray dataBytes(DataWindow *window)
 {
     QByteArray bytes;
@@ -1313,11 +1323,43 @@ void Walk::checkSavedDocuments()
                                                    false, false);
         if (!copy)
             continue;
+        const QByteArray fileBytes = file.readAll();
+        file.seek(0);
         bool report = false;
         int version = 0;
         const int result = readPlotFile(file, copy, report, version);
-        const QByteArray original = plotBytes(window);
-        const QByteArray read = result == 0 ? plotBytes(copy) : QByteArray();
+        // The older layouts keep less than the window holds: no tick steps,
+        // positions in whole points, the axis' interval count taken from its
+        // major ticks, and label positions at low resolution that are worked
+        // out from the whole-point ones when written. Such a file must hold
+        // exactly what the window writes in that layout; its read copy then
+        // stands for the window, and must come back whole from the same
+        // layout: written and read once more, it writes the same bytes.
+        const bool older = result == 0 && version <= PlotFile::LastOldVersion;
+        QByteArray written;
+        QByteArray original;
+        QByteArray read;
+        if (older) {
+            const bool withData = olderPlotBytes(window, version, true) == fileBytes;
+            written = olderPlotBytes(window, version, withData);
+            const QByteArray once = olderPlotBytes(copy, version, withData);
+            PlotWindow *again = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(),
+                                                        1, false, false);
+            if (again) {
+                QBuffer buffer;
+                buffer.setData(once);
+                buffer.open(QIODevice::ReadOnly);
+                int againVersion = 0;
+                if (readPlotFile(buffer, again, report, againVersion) == 0)
+                    read = olderPlotBytes(again, version, withData);
+                again->getPlot()->closeArchivedData();
+                again->doClose(true);
+            }
+            original = once;
+        } else if (result == 0) {
+            original = plotBytes(window);
+            read = plotBytes(copy);
+        }
         copy->getPlot()->closeArchivedData();
         copy->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1326,9 +1368,18 @@ void Walk::checkSavedDocuments()
             fail(QStringLiteral("the saved plot file %1 does not read back (error %2)").arg(file.fileName()).arg(result));
             return;
         }
+        if (older && written != fileBytes) {
+            fail(QStringLiteral("the plot file %1 in the older layout %2 differs from what the window writes in it: %3")
+                     .arg(file.fileName())
+                     .arg(version)
+                     .arg(firstDifference(written, fileBytes)));
+            return;
+        }
         if (original != read) {
-            fail(QStringLiteral("the plot file %1 read back differs from the window in memory: %2")
-                     .arg(file.fileName(), firstDifference(original, read)));
+            const QString what =
+                older ? QStringLiteral("the plot file %1 read back in its older layout does not come back whole: %2")
+                      : QStringLiteral("the plot file %1 read back differs from the window in memory: %2");
+            fail(what.arg(file.fileName(), firstDifference(original, read)));
             return;
         }
     }
