@@ -193,9 +193,12 @@ PlotWindow *newLinePlot(const DataWindow &data, bool grid = true)
     sel.m_startRow[0] = 0;
     sel.m_endRow[0] = data.getRowCount() - 1;
     Plot *plot = window->getPlot();
-    for (int code = 0; code < 4 && !grid; ++code)
-        if (Axis *axis = plot->getPlotSettings().axisFromCode(code))
-            axis->majorTics.gridKind = axis->minorTics.gridKind = ATics::NoGrid;
+    // The X and Y axes' grids dotted grey, or none.
+    for (int code = 0; code < 4; ++code)
+        if (Axis *axis = plot->getPlotSettings().axisFromCode(code)) {
+            axis->majorTics.gridKind = grid && code < 2 ? ATics::GrayGrid : ATics::NoGrid;
+            axis->minorTics.gridKind = ATics::NoGrid;
+        }
     if (plot->buildPlot(1, false, false, false, 0))
         return nullptr;
     Attributes filled;
@@ -727,8 +730,16 @@ void tst_PlotDocuments::pastedPictureIsAPicture()
 void tst_PlotDocuments::pictureObjectPrintsSharp_data()
 {
     QTest::addColumn<bool>("printed");
-    QTest::newRow("exported at 300 dpi") << false;
-    QTest::newRow("printed at 300 dpi") << true;
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("exported at 300 dpi") << false << false << 0.02;
+    QTest::newRow("printed at 300 dpi") << true << false << 0.02;
+    // A dotted line's dots are whole device units of the resolution it is
+    // drawn at: 17 at the picture's 1200 dpi, 4 at 300, so along a long grid
+    // line the dots drift out of step with the plot's by a few pixels. The
+    // grid is a fifth of the plot's ink here: a grid lost costs that much.
+    QTest::newRow("exported at 300 dpi, dotted grid") << false << true << 0.10;
+    QTest::newRow("printed at 300 dpi, dotted grid") << true << true << 0.10;
 }
 
 // The plot group copied from a plot, pasted into an empty plot and both
@@ -737,12 +748,13 @@ void tst_PlotDocuments::pictureObjectPrintsSharp_data()
 void tst_PlotDocuments::pictureObjectPrintsSharp()
 {
     QFETCH(bool, printed);
+    QFETCH(bool, grid);
+    QFETCH(double, tolerance);
     if (printed && tool("pdftoppm").isEmpty())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     DataWindow *data = newData();
-    // Without the dotted grid, whose dashes a recorded picture does not keep
-    // yet.
-    PlotWindow *window = newLinePlot(*data, false);
+    // The dotted grid shows whether the recorded picture keeps its dashes.
+    PlotWindow *window = newLinePlot(*data, grid);
     QVERIFY(window);
     Plot *plot = window->getPlot();
     // Only the plot group: the box and the labels outside it go.
@@ -769,8 +781,9 @@ void tst_PlotDocuments::pictureObjectPrintsSharp()
                                     : rendered(copy, 417);
     QVERIFY(!original.isNull());
     const QString how = printed ? QStringLiteral("printed") : QStringLiteral("exported");
-    original.save(picturesFolder() + QStringLiteral("/sharp-plot-%1-300dpi.png").arg(how));
-    pictured.save(picturesFolder() + QStringLiteral("/sharp-picture-%1-300dpi.png").arg(how));
+    const QString kind = how + (grid ? QStringLiteral("-grid") : QString());
+    original.save(picturesFolder() + QStringLiteral("/sharp-plot-%1-300dpi.png").arg(kind));
+    pictured.save(picturesFolder() + QStringLiteral("/sharp-picture-%1-300dpi.png").arg(kind));
     QCOMPARE(pictured.size(), original.size());
     // Ink of one that the other has within a pixel, both ways.
     auto unmatched = [](const QImage &a, const QImage &b) {
@@ -792,8 +805,8 @@ void tst_PlotDocuments::pictureObjectPrintsSharp()
     const double added = unmatched(pictured, original);
     qInfo("%s at 300 dpi: %.4f of the plot's ink is missing from the picture, %.4f of the picture's is extra", qPrintable(how), lost,
           added);
-    QVERIFY2(lost < 0.02, qPrintable(QString::number(lost)));
-    QVERIFY2(added < 0.02, qPrintable(QString::number(added)));
+    QVERIFY2(lost < tolerance, qPrintable(QString::number(lost)));
+    QVERIFY2(added < tolerance, qPrintable(QString::number(added)));
     data->doClose(true);
 }
 
