@@ -382,6 +382,19 @@ Walk::~Walk()
     setFolderDialogHook(nullptr);
 }
 
+// One of the shown, enabled buttons of the kind inside `within`, chosen at
+// random and clicked; print and help buttons are left alone.
+template <typename Button>
+void Walk::clickAnyButton(QWidget *within)
+{
+    QVector<Button *> buttons;
+    for (Button *button : within->findChildren<Button *>())
+        if (button->isVisible() && button->isEnabled() && !isExcludedButton(button))
+            buttons.append(button);
+    if (!buttons.isEmpty())
+        buttons.at(int(random(quint32(buttons.size()))))->click();
+}
+
 quint32 Walk::random(quint32 bound)
 {
     return bound == 0 ? 0 : quint32(rng() % bound);
@@ -632,12 +645,7 @@ void Walk::formula()
     // The entry works on the data window in front of it.
     activate(window);
     activate(entry);
-    QVector<QPushButton *> buttons;
-    for (QPushButton *button : entry->findChildren<QPushButton *>())
-        if (button->isVisible() && button->isEnabled() && !isExcludedButton(button))
-            buttons.append(button);
-    if (!buttons.isEmpty())
-        buttons.at(int(random(quint32(buttons.size()))))->click();
+    clickAnyButton<QPushButton>(entry);
 }
 
 void Walk::gallery()
@@ -726,12 +734,7 @@ void Walk::toolChange()
     if (!window)
         return;
     activate(window);
-    QVector<QAbstractButton *> buttons;
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
-        if (button->isVisible() && button->isEnabled() && !isExcludedButton(button))
-            buttons.append(button);
-    if (!buttons.isEmpty())
-        buttons.at(int(random(quint32(buttons.size()))))->click();
+    clickAnyButton<QAbstractButton>(window);
     if (chance(50))
         canvasMouse();
 }
@@ -784,12 +787,7 @@ void Walk::plotScript()
             script += ScriptLines.at(int(random(quint32(ScriptLines.size()))));
         text->setPlainText(script);
     }
-    QVector<QAbstractButton *> buttons;
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
-        if (button->isVisible() && button->isEnabled() && !isExcludedButton(button))
-            buttons.append(button);
-    if (!buttons.isEmpty())
-        buttons.at(int(random(quint32(buttons.size()))))->click();
+    clickAnyButton<QAbstractButton>(window);
 }
 
 void Walk::undoStorm()

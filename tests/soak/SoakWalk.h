@@ -110,6 +110,8 @@ public:
 private:
     // Randomness of the step being run, also used by the dialog answers.
     quint32 random(quint32 bound);
+    template <typename Button>
+    void clickAnyButton(QWidget *within);
     bool chance(int percent) { return random(100) < quint32(percent); }
     double randomValue();
     QString randomCellText();
