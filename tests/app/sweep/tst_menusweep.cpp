@@ -15,6 +15,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "widgets/editor_area.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -370,6 +371,41 @@ void tst_MenuSweep::everyCommand()
             }
             close(item);
         }
+    }
+    // The popup of every text editor of the window (the formulas, the note,
+    // the program, the script), with some text in it so that its copy and
+    // clear entries are enabled too.
+    {
+        QWidget *front = bringToFront(type);
+        QVERIFY(front);
+        const QList<editor_area *> editors = front->findChildren<editor_area *>();
+        int swept = 0;
+        for (int e = 0; e < editors.size(); ++e) {
+            QPointer<editor_area> editor(editors.at(e));
+            if (!editor || !editor->isVisibleTo(front))
+                continue;
+            std::unique_ptr<QMenu> popup(editor->createContextMenu());
+            QVector<Entry> items;
+            collect({QPointer<QMenu>(popup.get())}, items);
+            QVERIFY(!items.isEmpty());
+            for (const Entry &item : items) {
+                QVERIFY(bringToFront(type));
+                if (!editor)
+                    break;
+                QAction *action = open(item);
+                if (action && action->isEnabled()) {
+                    ++swept;
+                    QPointer<QAction> chosen(action);
+                    run(QStringLiteral("text editor %1 popup > ").arg(e) + action->text(), [chosen] {
+                        if (chosen)
+                            chosen->trigger();
+                    }, type);
+                }
+                close(item);
+            }
+        }
+        if (type == FormulaEntryType)
+            QVERIFY2(swept > 0, "the window's text editors offer no popup entries");
     }
     if (type == PlotWindowType || type == LayoutWindowType) {
         auto *window = qobject_cast<PlotWindow *>(bringToFront(type));
