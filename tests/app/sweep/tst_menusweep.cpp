@@ -373,8 +373,8 @@ void tst_MenuSweep::everyCommand()
         }
     }
     // The popup of every text editor of the window (the formulas, the note,
-    // the program, the script), with some text in it so that its copy and
-    // clear entries are enabled too.
+    // the calculator's program, shown or not); the plot-script window has
+    // only line edits, whose popups are the toolkit's own.
     {
         QWidget *front = bringToFront(type);
         QVERIFY(front);
@@ -382,7 +382,7 @@ void tst_MenuSweep::everyCommand()
         int swept = 0;
         for (int e = 0; e < editors.size(); ++e) {
             QPointer<editor_area> editor(editors.at(e));
-            if (!editor || !editor->isVisibleTo(front))
+            if (!editor)
                 continue;
             std::unique_ptr<QMenu> popup(editor->createContextMenu());
             QVector<Entry> items;
@@ -404,7 +404,7 @@ void tst_MenuSweep::everyCommand()
                 close(item);
             }
         }
-        if (type == FormulaEntryType)
+        if (type == FormulaEntryType || type == MacroCalculatorType)
             QVERIFY2(swept > 0, "the window's text editors offer no popup entries");
     }
     if (type == PlotWindowType || type == LayoutWindowType) {
