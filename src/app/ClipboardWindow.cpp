@@ -310,16 +310,17 @@ void ClipboardWindow::adjustWindowPosition(bool)
     placeFloatingWindow(this, MPApplication::instance()->getDefaultWindowPositions().clipboardPosition);
 }
 
+// Nothing here is a document: true, as for any save that did not happen.
 bool ClipboardWindow::doSave()
 {
     MPBeep();
-    return false;
+    return true;
 }
 
 bool ClipboardWindow::doSaveAs()
 {
     MPBeep();
-    return false;
+    return true;
 }
 
 void ClipboardWindow::doPageSetup()

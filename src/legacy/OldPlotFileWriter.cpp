@@ -86,7 +86,8 @@ void writeSelection(QDataStream &stream, const Plot &plot, int version, const QV
     PlotSelection numbered = selection;
     for (int g = 0; g < numbered.groupCount(); ++g) {
         numbered.m_dataWindowId[g] = numbers.value(selection.m_dataWindowId[g], 0);
-        numbered.m_winRef[g] = numbers.value(selection.m_winRef[g], 0);
+        // The reader takes the reference to be the window's number.
+        numbered.m_winRef[g] = numbered.m_dataWindowId[g];
     }
     Carbon_MPv42VSelect stored(numbered);
     if (version == 19)

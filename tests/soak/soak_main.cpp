@@ -9,8 +9,6 @@
 #include "SoakWalk.h"
 
 #include "app/MPApplication.h"
-#include "dialogs/plot/PickerDialogs.h"
-#include "docfiles/ImageExport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -254,8 +252,6 @@ int main(int argc, char *argv[])
     // The walk's own arguments are not documents for the program to open.
     int programArgc = 1;
     MPApplication app(programArgc, argv);
-    installPickerDialogs();
-    installImageExport();
     if (!understood) {
         std::fprintf(stderr, "usage: soak [--seed S] [--minutes M | --steps N] | --replay FILE... | "
                              "--shrink S N --out FILE\n");

@@ -94,7 +94,8 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             else
                 strokeFilled();
             painter->setPen(inner);
-            painter->translate(svgPixelGridShift(*painter, inner, r.topLeft() + shift) - shift);
+            // Asked where the frame now stands: the painter already carries the outer shift.
+            painter->translate(svgPixelGridShift(*painter, inner, r.topLeft()));
             painter->drawRect(r);
         } else if (a.lineThickness == ShadowThickness) {
             painter->fillPath(buildShadowFrame(r, w), penBrush);

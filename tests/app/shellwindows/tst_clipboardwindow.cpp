@@ -247,8 +247,8 @@ Q_DECLARE_METATYPE(WindowCommand)
 void TestClipboardWindow::documentCommandsLeaveTheClipboard_data()
 {
     QTest::addColumn<WindowCommand>("command");
-    QTest::newRow("Save") << WindowCommand([](ClipboardWindow &w) { QVERIFY(!w.doSave()); });
-    QTest::newRow("Save As") << WindowCommand([](ClipboardWindow &w) { QVERIFY(!w.doSaveAs()); });
+    QTest::newRow("Save") << WindowCommand([](ClipboardWindow &w) { QVERIFY(w.doSave()); });
+    QTest::newRow("Save As") << WindowCommand([](ClipboardWindow &w) { QVERIFY(w.doSaveAs()); });
     QTest::newRow("Page Setup") << WindowCommand([](ClipboardWindow &w) { w.doPageSetup(); });
     QTest::newRow("Print") << WindowCommand([](ClipboardWindow &w) { w.doPrint(); });
     QTest::newRow("Cut") << WindowCommand([](ClipboardWindow &w) { w.doCut(); });

@@ -55,7 +55,7 @@ void preparePicturePainter(QPainter &painter)
 int roundUp(double v)
 {
     constexpr double Limit = 1 << 29;
-    if (!(v == v))
+    if (std::isnan(v))
         return 0;
     return int(std::floor(std::clamp(v, -Limit, Limit) + 0.5));
 }
