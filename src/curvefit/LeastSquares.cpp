@@ -181,9 +181,15 @@ inline __attribute__((always_inline)) void reduceQuads(double (*block)[QrWidth],
 }
 
 // One copy for processors with wide registers and fused multiply-add, one
-// for any other, picked when the program loads.
+// for any other, picked when the program loads; where the compiler or the
+// loader cannot pick (another processor, another compiler), the one copy.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+#define MP_QR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define MP_QR_CLONES
+#endif
 #define MP_QR_KERNEL(name, quads)                                                                                      \
-    __attribute__((target_clones("arch=x86-64-v3", "default"))) void name(double (*block)[QrWidth], int rows,        \
+    MP_QR_CLONES void name(double (*block)[QrWidth], int rows,        \
                                                                           double (*triangle)[QrWidth], int m)        \
     {                                                                                                                  \
         reduceQuads<quads>(block, rows, triangle, m);                                                                  \

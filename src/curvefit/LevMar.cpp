@@ -195,6 +195,7 @@ int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         }
         alamda *= 10.0;
     }
+    state.trialDamping = alamda;
     if (alamda == 0.0)
         return Evaluated;
     for (int j = 0; j < mfit; ++j)
@@ -321,7 +322,6 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
             return End::Aborted;
         const double cPrev = chisq;
         previousChisq = cPrev;
-        const double damping = alamda;
         double before[MaxParameters];
         std::copy(a, a + mfit, before);
         result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, report, state);
@@ -350,7 +350,7 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
         // from the present one only by rounding: the fit sits at the minimum
         // as closely as double precision lets it (a tolerance tighter than
         // that is met as far as the data allow).
-        if (damping <= 1e-2 && step <= std::max(parameterTol, 1e-6)
+        if (state.trialDamping <= 1e-2 && step <= std::max(parameterTol, 1e-6)
             && std::fabs(state.trialChisq - chisq) <= roundingOf(chisq, sumWeightedY2))
             break;
         if (alamda >= GeneralFitMaxDamping)

@@ -49,8 +49,10 @@ struct LevMarState {
     double atry[MaxParameters] = {};
     double oneda[MaxParameters] = {};
     double ochisq = 0.0;
-    // The chi-square of the last trial, taken or not.
+    // The chi-square of the last trial, taken or not, and the damping it
+    // was taken with (more than asked when the damped matrix needed it).
     double trialChisq = 0.0;
+    double trialDamping = 0.0;
 };
 
 // chi-square, the curvature alpha (lower triangle mirrored) and the gradient

@@ -83,8 +83,8 @@ void TextCodecList::build(const QVector<TableRow> &table, QLocale::Language lang
     if (getIndexFromCodecId(systemMib) < 0 && utf8Index >= 0)
         systemMib = items.at(utf8Index).mib;
 
-    // The 8-bit texts of the older native files stay in the encoding they
-    // were written in, the platform's of the specified program.
+    // The 8-bit texts of the older native files stay in the encoding of
+    // the platform they were written on.
     if (language == QLocale::Japanese)
         defaultMPIndex = indexOfName(MiscStrings::Misc231);
     else
