@@ -395,51 +395,28 @@ int saveAsBinaryLayout(LayoutWindow *window, const QString &path, MP::SaveLayout
 // ---------------------------------------------------------------- commands
 
 namespace {
-// The open layout as it stands, so that a file that cannot be read leaves
-// it as it was: its page (the plots it shows stay open windows of their
-// own), its name, its file and whether it has changes.
-class LayoutSnapshot
+// Hands a page read into a scratch layout over to the open one. Its plots
+// are windows of their own already, so the page alone goes across, through
+// the current format that keeps everything a layout holds.
+int takePage(LayoutWindow &from, LayoutWindow *to)
 {
-public:
-    explicit LayoutSnapshot(LayoutWindow *window)
-        : name(window->getWindowName()), path(window->getFilePath()), hasPath(window->getHasFilePath()),
-          direct(window->getSaveToFilePath()), changed(window->isWindowChanged()),
-          plotsWithLayout(window->getSavePlotsWithLayout())
+    QByteArray page;
     {
         QDataStream stream(&page, QIODevice::WriteOnly);
         stream.setVersion(app()->dataStreams().streamVersion);
-        kept = saveAsLayoutVersion(stream, window, LayoutFile::CurrentVersion, false) == MP::NoError;
+        const int written = saveAsLayoutVersion(stream, &from, LayoutFile::CurrentVersion, false);
+        if (written != MP::NoError)
+            return written;
     }
-
-    void restore(LayoutWindow *window) const
-    {
-        window->resetToDefaults();
-        if (kept) {
-            bool report = false;
-            int version = 0;
-            QBuffer buffer(const_cast<QByteArray *>(&page));
-            buffer.open(QIODevice::ReadOnly);
-            readLayoutFile(buffer, window, report, version);
-        }
-        window->setSavePlotsWithLayout(plotsWithLayout);
-        if (hasPath) {
-            window->setFilePath(path);
-            window->setSaveToFilePath(direct);
-        }
-        window->WindowBase::setWindowTitle(name);
-        window->setWindowChanged(changed);
-    }
-
-private:
-    QByteArray page;
-    bool kept = false;
-    QString name;
-    QString path;
-    bool hasPath;
-    bool direct;
-    bool changed;
-    bool plotsWithLayout;
-};
+    to->resetToDefaults();
+    QBuffer buffer(&page);
+    buffer.open(QIODevice::ReadOnly);
+    bool report = false;
+    int version = 0;
+    const int result = readLayoutFile(buffer, to, report, version);
+    to->setSavePlotsWithLayout(from.getSavePlotsWithLayout());
+    return result;
+}
 } // namespace
 
 bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, bool show)
@@ -457,11 +434,18 @@ bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, b
         error = MP::ReadError;
         return true;
     }
-    const LayoutSnapshot before(window);
+    // The file is read into a page of its own, so that one that cannot be
+    // read leaves the open layout untouched: its page, its name and file,
+    // its changed mark and its undo steps (which point into its page).
     int version = 0;
-    const int result = readLayoutFile(file, window, report, version);
+    int result = MP::NoError;
+    {
+        LayoutWindow scratch{LayoutWindow::Scratch{}};
+        result = readLayoutFile(file, &scratch, report, version);
+        if (result == MP::NoError)
+            result = takePage(scratch, window);
+    }
     if (result != MP::NoError) {
-        before.restore(window);
         error = MP::ErrorId(result);
         return true;
     }

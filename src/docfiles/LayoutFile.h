@@ -53,8 +53,9 @@ int doSaveAsLayoutVersion(QDataStream &stream, LayoutWindow *window, int version
 int doSaveAsOldLayoutVersion(QDataStream &stream, LayoutWindow *window, int version, bool savePlots);
 
 // File > Open of a layout file into the one layout window: asks to save a
-// changed layout first; a failed read resets the layout. True when the file
-// was not opened, with error set.
+// changed layout first; a file that cannot be read leaves the open layout as
+// it was, undo steps and all. True when the file was not opened, with error
+// set.
 bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, bool show);
 
 // Installs the layout writer of the save commands and the layout window's

@@ -5,6 +5,7 @@
 #include "app/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
+#include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/OpenDocuments.h"
@@ -79,6 +80,17 @@ int firstDifference(const QByteArray &a, const QByteArray &b)
         if (a.at(i) != b.at(i))
             return i;
     return a.size() == b.size() ? -1 : std::min(a.size(), b.size());
+}
+
+// The open layout's page as a file holds it, written without touching its
+// changed mark or undo steps.
+QByteArray pageBytes()
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(app()->dataStreams().streamVersion);
+    return saveAsLayoutVersion(stream, layout(), LayoutFile::CurrentVersion, false) == MP::NoError ? bytes
+                                                                                                  : QByteArray();
 }
 
 int readBytes(const QByteArray &bytes, int &version)
@@ -483,22 +495,34 @@ void tst_LayoutFile::everyPrefixIsRefused()
     QVERIFY(!user->isWindowChanged());
 }
 
+namespace
+{
+// How a saved layout file is damaged before it is opened.
+enum Damage { ChopEnd, KeepStart, UnknownVersion, WrongSignature };
+} // namespace
+
 void tst_LayoutFile::openingFailsWithTheMessage_data()
 {
-    QTest::addColumn<int>("cut");      // bytes cut off the end; -1: the version made unknown
-    QTest::addColumn<bool>("changed"); // the open layout has changes the user kept
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<int>("amount");   // bytes chopped off the end, or kept from the start
+    QTest::addColumn<bool>("changed"); // the open layout has changes the user lets go
     QTest::addColumn<QString>("message");
-    QTest::newRow("cut in its last plot") << 3 << false << QString();
-    QTest::newRow("cut in its page, with changes kept") << 700 << true << QString();
-    QTest::newRow("only the version") << -2 << false << QString();
-    QTest::newRow("an unknown version") << -1 << false << app()->getErrorString(ErrorStrings::Err20);
+    QTest::newRow("cut in its last plot") << int(ChopEnd) << 3 << false << QString();
+    QTest::newRow("cut in its page, with changes kept") << int(ChopEnd) << 700 << true << QString();
+    QTest::newRow("only the version") << int(KeepStart) << 2 << false << QString();
+    QTest::newRow("empty") << int(KeepStart) << 0 << true << QString();
+    QTest::newRow("not this program's signature") << int(WrongSignature) << 0 << false << QString();
+    QTest::newRow("an unknown version") << int(UnknownVersion) << 0 << false
+                                        << app()->getErrorString(ErrorStrings::Err20);
 }
 
-// A file that cannot be read is told, and the open layout stays as it was:
-// its page, its name, its changed mark and the plot windows it shows.
+// A file that cannot be read, opened from File > Open, is told, and the open
+// layout stays as it was: its page, its name, its changed mark, its undo
+// steps (which still undo) and the plot windows it shows.
 void tst_LayoutFile::openingFailsWithTheMessage()
 {
-    QFETCH(int, cut);
+    QFETCH(int, damage);
+    QFETCH(int, amount);
     QFETCH(bool, changed);
     QFETCH(QString, message);
     PlotWindow *user = newPlot(QStringLiteral("Mine"));
@@ -506,23 +530,27 @@ void tst_LayoutFile::openingFailsWithTheMessage()
     const QString file = path(QStringLiteral("cut.qpl"));
     QCOMPARE(saveAsBinaryLayout(layout(), file, MP::LayoutFileV20, true, false), 0);
     QByteArray bytes = readAll(file);
-    if (cut == -1)
-        bytes[1] = char(21);
-    else if (cut == -2)
-        bytes = bytes.left(2);
-    else
-        bytes.chop(cut);
+    switch (damage) {
+    case ChopEnd: bytes.chop(amount); break;
+    case KeepStart: bytes = bytes.left(amount); break;
+    case UnknownVersion: bytes[1] = char(21); break;
+    case WrongSignature: bytes[2] = char(bytes.at(2) ^ 0x5a); break;
+    }
     writeAll(file, bytes);
 
-    // The open layout: a second object and its own arrangement, under a name.
+    // The open layout: a second object added as the user adds it, its own
+    // arrangement, under a name.
+    layout()->setNoUndo(false);
+    layout()->undoStack()->clear();
     layout()->getPlot()->AddPlotToLayout(-1);
     layout()->setPlotArrangment(PlotArrangment(3, 2, 10, -5, false));
     layout()->setWindowTitle(QStringLiteral("Something"));
     layout()->setWindowChanged(changed);
-    const QString before = path(QStringLiteral("before.qpl"));
-    QCOMPARE(saveAsBinaryLayout(layout(), before, MP::LayoutFileV20, false, false), 0);
-    layout()->setWindowChanged(changed);
-    const QByteArray pageBefore = readAll(before);
+    QUndoStack *undo = layout()->undoStack();
+    const int stepsBefore = undo->count();
+    QVERIFY(stepsBefore > 0);
+    QVERIFY(undo->canUndo());
+    const QByteArray pageBefore = pageBytes();
 
     // A changed layout asks first, and the user lets its changes go; the
     // other boxes are the failure's message.
@@ -538,9 +566,10 @@ void tst_LayoutFile::openingFailsWithTheMessage()
         messages.texts.append(box.text());
         return int(QMessageBox::Ok);
     });
-    const bool failed = OpenAFile(file, false, false, false);
+    setOpenFileDialogHook([&file](MP::FileGroups, const QString &) { return file; });
+    app()->File_Open();
+    setOpenFileDialogHook(nullptr);
     MPApplication::setMessageBoxHook(nullptr);
-    QVERIFY(failed);
     QCOMPARE(messages.questions, changed ? 1 : 0);
     QCOMPARE(messages.texts.size(), 1);
     if (message.isEmpty())
@@ -554,9 +583,16 @@ void tst_LayoutFile::openingFailsWithTheMessage()
     QVERIFY(!layout()->getHasFilePath());
     QCOMPARE(layout()->getPlot()->countLayoutObjects(), 2);
     QVERIFY(layout()->getPlot()->checkLayoutForMatch(user->getWindowId(), false));
-    const QString after = path(QStringLiteral("after.qpl"));
-    QCOMPARE(saveAsBinaryLayout(layout(), after, MP::LayoutFileV20, false, false), 0);
-    QCOMPARE(firstDifference(readAll(after), pageBefore), -1);
+    QCOMPARE(firstDifference(pageBytes(), pageBefore), -1);
+
+    // The user's steps are all there and still take the page back.
+    QCOMPARE(layout()->undoStack(), undo);
+    QCOMPARE(undo->count(), stepsBefore);
+    QCOMPARE(undo->index(), stepsBefore);
+    undo->undo();
+    QCOMPARE(layout()->getPlot()->countLayoutObjects(), 1);
+    undo->redo();
+    QCOMPARE(layout()->getPlot()->countLayoutObjects(), 2);
 }
 
 MP_TEST_MAIN(tst_LayoutFile)

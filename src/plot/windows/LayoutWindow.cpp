@@ -27,6 +27,12 @@ LayoutWindow::LayoutWindow(QWidget *parent) : PlotWindow(LayoutMode{}, parent)
     connect(MPApplication::instance(), &MPApplication::sendPlotUpdate, this, &LayoutWindow::paperSizeChanged);
 }
 
+LayoutWindow::LayoutWindow(Scratch) : PlotWindow(LayoutMode{true}, nullptr)
+{
+    windowType = LayoutWindowType;
+    resetToDefaults();
+}
+
 LayoutWindow::~LayoutWindow() = default;
 
 void LayoutWindow::adjustWindowPosition(bool)

@@ -14,6 +14,10 @@ class LayoutWindow : public PlotWindow
     Q_OBJECT
 public:
     explicit LayoutWindow(QWidget *parent);
+    // A hidden page that a layout file is read into before it replaces the
+    // open layout: it takes no window number and is never shown.
+    struct Scratch {};
+    explicit LayoutWindow(Scratch);
     ~LayoutWindow() override;
 
     const Attributes &getBackground() const { return getPageBackground(); }

@@ -66,8 +66,8 @@ void PlotWindow::setUpWindow(const PlotWindow *source)
     clearUndoStack();
 }
 
-PlotWindow::PlotWindow(LayoutMode, QWidget *parent)
-    : WindowBase(parent, NoWindowType), windowId(++m_nextRefNum), plot(new Plot(PlotSettings(), 0, this)),
+PlotWindow::PlotWindow(LayoutMode mode, QWidget *parent)
+    : WindowBase(parent, NoWindowType), windowId(mode.scratch ? 0 : ++m_nextRefNum), plot(new Plot(PlotSettings(), 0, this)),
       layoutWindow(true)
 {
     noUndo = true;

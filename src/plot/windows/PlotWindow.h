@@ -328,9 +328,12 @@ public slots:
     bool doSaveAs() override;
 
 protected:
-    struct LayoutMode {};
-    // The page-layout window: not counted among the plot windows and without an id.
-    PlotWindow(LayoutMode, QWidget *parent);
+    struct LayoutMode {
+        // A page that only holds a file while it is read takes no window number.
+        bool scratch = false;
+    };
+    // The page-layout window: not counted among the plot windows.
+    PlotWindow(LayoutMode mode, QWidget *parent);
     // The layout page's model back to the program defaults, undo emptied.
     void resetPlotToDefaults();
     void closeEvent(QCloseEvent *event) override;
