@@ -5,6 +5,7 @@
 #include "app/MPApplication.h"
 
 #include "app/ClipboardWindow.h"
+#include "app/FrameExtents.h"
 #include "app/FramePlacement.h"
 #include "app/HistoryWindow.h"
 #include "core/Accessors.h"
@@ -208,13 +209,31 @@ QMargins frameMargins(const QWidget *window)
                     frame.bottom() - inner.bottom());
 }
 
+// The frame the window manager said it will give the window, asked once.
+QMargins requestedFrame(const QWidget *window)
+{
+    const char *const key = "mpRequestedFrame";
+    const QVariantList kept = window->property(key).toList();
+    if (kept.size() == 4)
+        return QMargins(kept.at(0).toInt(), kept.at(1).toInt(), kept.at(2).toInt(), kept.at(3).toInt());
+    auto *widget = const_cast<QWidget *>(window);
+    const QMargins asked = requestFrameExtents(widget);
+    if (!asked.isNull())
+        widget->setProperty(key, QVariantList{asked.left(), asked.top(), asked.right(), asked.bottom()});
+    return asked;
+}
+
 // Qt knows a new window's frame only once the window manager has framed it;
-// until then another framed window of the same kind tells what it will be.
+// until then the manager is asked what it will be, and when it cannot tell,
+// another framed window of the same kind tells.
 QMargins knownFrameMargins(const QWidget *window)
 {
     const QMargins own = frameMargins(window);
     if (!own.isNull() || (window->isVisible() && window->testAttribute(Qt::WA_Mapped)))
         return own;
+    const QMargins asked = requestedFrame(window);
+    if (!asked.isNull())
+        return asked;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other == window || !other->isVisible() || other->windowType() != window->windowType())
             continue;

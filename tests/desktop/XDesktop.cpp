@@ -359,3 +359,67 @@ QString XDesktop::clipboardText(int timeoutMs) const
         XFree(data);
     return text;
 }
+
+FrameRecorder::FrameRecorder()
+{
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+}
+
+FrameRecorder::~FrameRecorder()
+{
+    if (display != nullptr)
+        XCloseDisplay(display);
+}
+
+void FrameRecorder::drain()
+{
+    XSync(display, False);
+    const Window root = DefaultRootWindow(display);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case CreateNotify:
+            if (event.xcreatewindow.parent == root) {
+                const XCreateWindowEvent &e = event.xcreatewindow;
+                tracks[e.window].rect = QRect(e.x, e.y, e.width + 2 * e.border_width, e.height + 2 * e.border_width);
+            }
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.event == root) {
+                const XConfigureEvent &e = event.xconfigure;
+                Track &track = tracks[e.window];
+                track.rect = QRect(e.x, e.y, e.width + 2 * e.border_width, e.height + 2 * e.border_width);
+                if (track.mapped && track.shown.last() != track.rect)
+                    track.shown.append(track.rect);
+            }
+            break;
+        case MapNotify:
+            if (event.xmap.event == root) {
+                Track &track = tracks[event.xmap.window];
+                track.mapped = true;
+                if (track.shown.isEmpty() || track.shown.last() != track.rect)
+                    track.shown.append(track.rect);
+            }
+            break;
+        case UnmapNotify:
+            if (event.xunmap.event == root)
+                tracks[event.xunmap.window].mapped = false;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QVector<QRect> FrameRecorder::shownFrames(unsigned long client)
+{
+    if (!display || client == 0)
+        return {};
+    drain();
+    return tracks.value(frameOf(display, client)).shown;
+}

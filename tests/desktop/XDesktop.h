@@ -4,6 +4,7 @@
 // real client and frame rectangles, sends keys through xdotool and reads the
 // clipboard. Nothing here waits without a bound.
 
+#include <QHash>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
@@ -61,6 +62,34 @@ public:
 private:
     _XDisplay *display = nullptr;
     unsigned long ownWindow = 0;
+};
+
+// Every place the server's top-level frames take while they are shown, from
+// the window manager's own messages on a connection of its own: a window
+// that is mapped in one place and moved a moment later shows both places,
+// however quickly it moved.
+class FrameRecorder
+{
+public:
+    FrameRecorder();
+    ~FrameRecorder();
+    FrameRecorder(const FrameRecorder &) = delete;
+    FrameRecorder &operator=(const FrameRecorder &) = delete;
+
+    bool isOpen() const { return display != nullptr; }
+    // The rectangles the frame of a client window has had since it was
+    // first mapped, in order, each change once.
+    QVector<QRect> shownFrames(unsigned long client);
+
+private:
+    void drain();
+    struct Track {
+        QRect rect;
+        bool mapped = false;
+        QVector<QRect> shown;
+    };
+    _XDisplay *display = nullptr;
+    QHash<unsigned long, Track> tracks;
 };
 
 // Sleeps in small steps until the check holds or the time is up.

@@ -1,9 +1,10 @@
 // The built program on a real X server with a window manager, driven by keys:
 // where its windows land, what the note does to a window, Escape during a
 // long macro, Select All, an opened workbook's rows, the plot-script
-// window's close and Control-A, Control-A in a text field, the layout window's first place,
-// where the windows come back after a restart and how plot windows cascade. Run by
-// run_desktop.sh, which provides the server.
+// window's close and Control-A, Control-A in a text field, the first places of
+// the layout and plot-script windows, where the windows come back after a
+// restart, how plot windows cascade and that each is shown once where it
+// belongs. Run by run_desktop.sh, which provides the server.
 
 #include "XDesktop.h"
 #include "docfiles/PlotFile.h"
@@ -471,6 +472,29 @@ private slots:
     }
 
 
+    // Shown for the first time, the plot-script window lands to the right,
+    // 300 pixels above its padding from the bottom of the screen, whole, in
+    // front and at once where it stays.
+    void plotScriptWindowFirstShowLiesOnTheScreen()
+    {
+        FrameRecorder recorder;
+        QVERIFY(recorder.isOpen());
+        Program program;
+        DesktopWindow data, script;
+        QVERIFY2(startWithPlotScript(program, data, script), qPrintable(failure));
+        const QRect screen = desktop.screen();
+        const auto placed = [&] {
+            script = desktop.find(script.id);
+            return script.frame.topLeft() == QPoint(screen.right() - script.frame.width() - 20,
+                                                    screen.bottom() - script.frame.height() - 20 - 300);
+        };
+        QVERIFY2(waitUntil(placed, ReactionTimeout), qPrintable(desktop.describe()));
+        QVERIFY2(screen.contains(script.frame), qPrintable(desktop.describe()));
+        QVERIFY2(desktop.activeWindowIs(script.id), qPrintable(desktop.describe()));
+        QThread::msleep(400);
+        QVERIFY2(shownOnlyAt(recorder, desktop.find(script.id)), qPrintable(placesSeen(recorder, script)));
+    }
+
     // The single windows moved by the user, the page layout and the plot
     // script shown: after Quit and a new start every one comes back with its
     // outer frame exactly where it was left, and none above the screen's top.
@@ -495,6 +519,8 @@ private slots:
         QVERIFY(program.quit(desktop, data));
 
         for (int start = 1; start <= 2; ++start) {
+            FrameRecorder recorder;
+            QVERIFY(recorder.isOpen());
             QVERIFY2(startWithFirstWindow(program, data), qPrintable(failure));
             QMap<QString, QRect> back;
             const auto sameAsLeft = [&] { return settledFrames(names, back) && back == left; };
@@ -502,6 +528,12 @@ private slots:
             QVERIFY2(waitUntil(sameAsLeft, ReactionTimeout), qPrintable(seen + desktop.describe()));
             for (const QRect &frame : qAsConst(back))
                 QVERIFY2(frame.top() >= desktop.screen().top(), qPrintable(seen + desktop.describe()));
+            // Each came up at its place at once, before the first data window
+            // had a frame to tell the others theirs.
+            for (const QRegularExpression &name : names) {
+                const DesktopWindow window = desktop.waitForWindow(name, ReactionTimeout);
+                QVERIFY2(shownOnlyAt(recorder, window), qPrintable(seen + placesSeen(recorder, window)));
+            }
             QVERIFY(program.quit(desktop, data));
         }
     }
@@ -513,18 +545,9 @@ private slots:
     {
         QTemporaryDir files;
         QStringList paths;
-        {
-            installPlotRebuild();
-            installPlotFiles();
-            Sheet sheet(DataMouse::tenRows());
-            for (const char *name : {"first", "second", "third"}) {
-                DataMouse::Window plot(1);
-                addGroup(plot.plot->getPlotSelection(), sheet, {0, 1});
-                QVERIFY(!plot.build());
-                paths << files.filePath(QLatin1String(name) + QLatin1String(".qpc"));
-                QCOMPARE(saveAsBinaryPlot(plot.window, paths.last(), PlotFile::CurrentVersion, true, false), 0);
-            }
-        }
+        QVERIFY(writePlotFiles(files, {"first", "second", "third"}, paths));
+        FrameRecorder recorder;
+        QVERIFY(recorder.isOpen());
         Program program;
         QVERIFY(program.start(paths));
         const QRect screen = desktop.screen();
@@ -547,6 +570,48 @@ private slots:
         QVERIFY2(waitUntil(cascaded, ReactionTimeout), qPrintable(desktop.describe()));
         for (const DesktopWindow &plot : qAsConst(plots))
             QVERIFY2(screen.contains(plot.frame), qPrintable(desktop.describe()));
+        // Each was shown where it stands now and never anywhere else.
+        for (const DesktopWindow &plot : qAsConst(plots))
+            QVERIFY2(shownOnlyAt(recorder, plot), qPrintable(placesSeen(recorder, plot)));
+    }
+
+    // The first window the program shows has no framed window beside it to
+    // tell what frame the manager gives: the first plot window of a start
+    // with the floating windows closed is still shown once, at the screen's
+    // corner plus the padding, whole and with its title bar on the screen.
+    void firstPlotWindowIsShownOnceWhereItBelongs()
+    {
+        QTemporaryDir files;
+        QStringList paths;
+        QVERIFY(writePlotFiles(files, {"alone"}, paths));
+        {
+            // A first run leaves the Formula Entry and the calculator closed.
+            Program program;
+            DesktopWindow data;
+            QVERIFY2(startWithFirstWindow(program, data), qPrintable(failure));
+            for (const char *name : {"Formula Entry", "Macro Calculator"}) {
+                const DesktopWindow floating = desktop.waitForWindow(QRegularExpression(QLatin1String(name)), ReactionTimeout);
+                QVERIFY2(floating.id != 0 && desktop.closeByManager(floating), qPrintable(desktop.describe()));
+                QVERIFY2(waitUntil([&] { return desktop.find(floating.id).id == 0; }, ReactionTimeout),
+                         qPrintable(desktop.describe()));
+            }
+            QVERIFY2(program.quit(desktop, data), qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+            FrameRecorder recorder;
+            QVERIFY(recorder.isOpen());
+            QVERIFY(program.start(paths));
+            DesktopWindow plot = desktop.waitForWindow(QRegularExpression(QStringLiteral("alone\\*?")), StartTimeout);
+            QVERIFY2(plot.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+            const QRect screen = desktop.screen();
+            const auto placed = [&] {
+                plot = desktop.find(plot.id);
+                return plot.frame.topLeft() - screen.topLeft() == QPoint(20, 20);
+            };
+            QVERIFY2(waitUntil(placed, ReactionTimeout), qPrintable(desktop.describe()));
+            // A while for a late correction to show itself.
+            QThread::msleep(600);
+            QVERIFY2(shownOnlyAt(recorder, desktop.find(plot.id)), qPrintable(placesSeen(recorder, plot)));
+            QVERIFY2(screen.contains(plot.frame) && plot.client.top() > plot.frame.top(), qPrintable(desktop.describe()));
+        }
     }
 
     // In the plot-script window's prefix field Control-A selects the
@@ -576,6 +641,45 @@ private slots:
     }
 
 private:
+    // Line plots of ten rows saved under the names given, in the folder.
+    static bool writePlotFiles(const QTemporaryDir &folder, std::initializer_list<const char *> names, QStringList &paths)
+    {
+        installPlotRebuild();
+        installPlotFiles();
+        Sheet sheet(DataMouse::tenRows());
+        for (const char *name : names) {
+            DataMouse::Window plot(1);
+            addGroup(plot.plot->getPlotSelection(), sheet, {0, 1});
+            if (plot.build())
+                return false;
+            paths << folder.filePath(QLatin1String(name) + QLatin1String(".qpc"));
+            if (saveAsBinaryPlot(plot.window, paths.last(), PlotFile::CurrentVersion, true, false) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the window's frame was shown at its present place only (its
+    // size may change as it settles).
+    static bool shownOnlyAt(FrameRecorder &recorder, const DesktopWindow &window)
+    {
+        const QVector<QRect> shown = recorder.shownFrames(window.id);
+        if (shown.isEmpty() || window.id == 0)
+            return false;
+        for (const QRect &frame : shown)
+            if (frame.topLeft() != window.frame.topLeft())
+                return false;
+        return true;
+    }
+
+    static QString placesSeen(FrameRecorder &recorder, const DesktopWindow &window)
+    {
+        QStringList places;
+        for (const QRect &r : recorder.shownFrames(window.id))
+            places << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        return QStringLiteral("\"%1\" shown at %2").arg(window.name, places.join(QLatin1String(" then ")));
+    }
+
     // The frames of the windows named, once two looks a moment apart agree.
     bool settledFrames(const QList<QRegularExpression> &names, QMap<QString, QRect> &frames) const
     {
