@@ -283,6 +283,41 @@ private slots:
         QCOMPARE(app()->getRecentFiles().list.first().getFileName(), QFileInfo(dir.filePath("x.qda")).absoluteFilePath());
     }
 
+    // A name typed without an extension takes the chosen entry's, and the
+    // entry's kind of file is written under it.
+    void typedDataNameTakesTheEntrysExtension_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("data") << 0 << "x.qda" << true;
+        QTest::newRow("tab text") << 1 << "x.txt" << false;
+        QTest::newRow("comma text") << 2 << "x.csv" << false;
+        QTest::newRow("older data") << buildSaveDataFilterList().size() - 1 << "x.qda" << true;
+    }
+
+    void typedDataNameTakesTheEntrysExtension()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, written);
+        QFETCH(bool, binary);
+        QTemporaryDir dir;
+        DataWindow *w = smallWindow();
+        SaveAnswer answer(dir.filePath("x"), buildSaveDataFilterList().at(entry));
+        MessageCatcher messages;
+        QVERIFY(!SaveDataAs(w));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(w->getFilePath(), dir.filePath(written));
+        QCOMPARE(w->getWindowName(), QStringLiteral("x"));
+        const QByteArray bytes = fileBytes(dir.filePath(written));
+        // The data file is binary from its version word on; text holds the
+        // cells as typed.
+        QCOMPARE(bytes.contains('\0'), binary);
+        if (!binary)
+            QVERIFY2(bytes.contains("1.5") && bytes.contains("2.5"), bytes.constData());
+    }
+
     void saveAsOtherSuffixSaysSo_data()
     {
         QTest::addColumn<QString>("name");
