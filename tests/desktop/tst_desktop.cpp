@@ -214,6 +214,8 @@ private slots:
 
     void firstWindowLeavesTheCalculatorInView()
     {
+        FrameRecorder recorder;
+        QVERIFY(recorder.isOpen());
         Program program;
         DesktopWindow first;
         QVERIFY2(startWithFirstWindow(program, first), qPrintable(failure));
@@ -232,11 +234,18 @@ private slots:
         const QString seen = desktop.describe();
         QVERIFY2(!first.frame.intersects(calculator.frame), qPrintable(seen));
         QVERIFY2(desktop.screen().contains(calculator.frame), qPrintable(seen));
+        // On a first run the calculator and the Formula Entry come up before
+        // any window has a frame, and still each at once where it stays.
+        QVERIFY2(shownOnlyAt(recorder, calculator), qPrintable(placesSeen(recorder, calculator)));
+        const DesktopWindow formula = desktop.waitForWindow(QRegularExpression(QStringLiteral("Formula Entry")), ReactionTimeout);
+        QVERIFY2(shownOnlyAt(recorder, formula), qPrintable(placesSeen(recorder, formula)));
         qInfo("%s", qPrintable(seen));
     }
 
     void columnFormatPaletteOpensLeftOfTheDataWindow()
     {
+        FrameRecorder recorder;
+        QVERIFY(recorder.isOpen());
         Program program;
         DesktopWindow data;
         QVERIFY2(startWithFirstWindow(program, data), qPrintable(failure));
@@ -259,6 +268,8 @@ private slots:
         };
         QVERIFY2(waitUntil(placed, ReactionTimeout), qPrintable(desktop.describe()));
         QVERIFY2(!palette.frame.intersects(data.frame), qPrintable(desktop.describe()));
+        // The first palette has no other palette's frame to go by.
+        QVERIFY2(shownOnlyAt(recorder, palette), qPrintable(placesSeen(recorder, palette)));
     }
 
     void noteShowAndHideKeepHeightAndUnchangedFlag()
