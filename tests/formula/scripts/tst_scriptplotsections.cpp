@@ -19,7 +19,6 @@
 #include "plotscript/PlotScriptParser.h"
 #include "plotscript/PlotScriptWidget.h"
 #include "plotscript/PlotScriptWindow.h"
-#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QApplication>
@@ -76,14 +75,11 @@ class tst_ScriptPlotSections : public QObject, protected ScriptTestFixture
     Q_OBJECT
 
     QString inFolder(const QString &name) const { return QDir(folder.path()).filePath(name); }
-    std::unique_ptr<FaultCatcher> detector;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(setUpScriptCase());
-        MPApplication::installStartupServices();
-        detector = std::make_unique<FaultCatcher>();
         app()->createNewPlotScriptWin(false);
         app()->createNewLayoutWin(false);
         QVERIFY(scriptWindow());
@@ -95,16 +91,8 @@ private slots:
         widget()->resetDefaults();
         getScriptParserData().resetAxisVarFits();
     }
-    void cleanup()
-    {
-        QVERIFY2(detector->faults.isEmpty(), qPrintable(detector->faults.join(QLatin1Char('\n'))));
-        detector->faults.clear();
-    }
-    void cleanupTestCase()
-    {
-        detector.reset();
-        tearDownScriptCase();
-    }
+    void cleanup() { checkNoFaults(); }
+    void cleanupTestCase() { tearDownScriptCase(); }
 
     void pictureToClipboard_data()
     {
