@@ -166,13 +166,15 @@ bool WindowBase::doClose(bool modifier)
 bool WindowBase::doSave()
 {
     unhandledCommand("doSave");
-    return false;
+    // Nothing was saved: a close or a quit waiting on the save must not go on.
+    return true;
 }
 
 bool WindowBase::doSaveAs()
 {
     unhandledCommand("doSaveAs");
-    return false;
+    // Nothing was saved: a close or a quit waiting on the save must not go on.
+    return true;
 }
 
 void WindowBase::doPageSetup()

@@ -29,7 +29,8 @@ protected:
     }
 };
 
-// Runs one of the base's commands by its name; false when the name is unknown.
+// Runs one of the base's commands by its name; false when the name is unknown
+// or the command claims a save or a close that did not happen.
 bool runCommand(WindowBase &window, const QString &command)
 {
     if (command == "doCut")
@@ -55,9 +56,9 @@ bool runCommand(WindowBase &window, const QString &command)
     else if (command == "doEditorAreaRedo")
         window.doEditorAreaRedo();
     else if (command == "doSave")
-        return !window.doSave();
+        return window.doSave();
     else if (command == "doSaveAs")
-        return !window.doSaveAs();
+        return window.doSaveAs();
     else if (command == "doClose")
         return !window.doClose(false);
     else
@@ -258,8 +259,8 @@ private slots:
     // The menus offer these commands only on windows that carry them: one
     // that reaches the base is the program's fault. The user is shown no
     // box; the fault, naming the command and the window, goes to the
-    // listener the menu sweep fails on. Save, Save As and Close report that
-    // nothing was saved or closed.
+    // listener the menu sweep fails on. Save and Save As answer that nothing
+    // was saved, Close that the window stays.
     void uncarriedCommandsAreInternalFaults_data()
     {
         QTest::addColumn<QString>("command");
