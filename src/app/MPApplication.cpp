@@ -65,25 +65,7 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     init();
     if (!full)
         return;
-    installPlotRebuild();
-    installPlotBuildDialogs();
-    installPickerDialogs();
-    // --- Layout files ---
-    installLayoutFiles();
-    // --- end of layout files ---
-    // --- Plot files (docfiles/) ---
-    installPlotFiles();
-    // --- end of plot files ---
-    // A plot or layout window saved under a picture's name is exported.
-    installImageExport();
-    // --- Plot-script files and commands (plotscript/) ---
-    installPlotScriptFiles();
-    installPlotScriptCommands();
-    // --- end of plot-script files and commands ---
-    // --- Older plot files (legacy/) ---
-    OldPlotFile::installOldPlotFileHooks();
-    OldPlotScriptFile::installOldPlotScriptHooks();
-    // --- end of older plot files ---
+    installStartupServices();
 
     // 6.
     splash->show();
@@ -125,6 +107,29 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     appStarted = true;
     if (openFilesPending)
         QTimer::singleShot(300, this, [this] { receiveOpenFileEvent(false); });
+}
+
+void MPApplication::installStartupServices()
+{
+    installPlotRebuild();
+    installPlotBuildDialogs();
+    installPickerDialogs();
+    // --- Layout files ---
+    installLayoutFiles();
+    // --- end of layout files ---
+    // --- Plot files (docfiles/) ---
+    installPlotFiles();
+    // --- end of plot files ---
+    // A plot or layout window saved under a picture's name is exported.
+    installImageExport();
+    // --- Plot-script files and commands (plotscript/) ---
+    installPlotScriptFiles();
+    installPlotScriptCommands();
+    // --- end of plot-script files and commands ---
+    // --- Older plot files (legacy/) ---
+    OldPlotFile::installOldPlotFileHooks();
+    OldPlotScriptFile::installOldPlotScriptHooks();
+    // --- end of older plot files ---
 }
 
 MPApplication::~MPApplication()

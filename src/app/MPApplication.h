@@ -70,6 +70,12 @@ public:
     MPApplication(int &argc, char **argv, StartupMode mode = StartupMode::Full);
     ~MPApplication() override;
 
+    // The services the full start-up installs for the layers below (plot
+    // rebuilds, the plot dialogs, the document readers and writers, the
+    // plot-script commands). A test that starts InitOnly calls it to run
+    // commands as the program does.
+    static void installStartupServices();
+
     static MPApplication *instance() { return static_cast<MPApplication *>(QCoreApplication::instance()); }
 
     StartupMode startupMode() const { return mode; }

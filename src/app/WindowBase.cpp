@@ -2,10 +2,9 @@
 
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
+#include "core/ProgramFault.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 
 bool isFloatingWindowType(MPWinType type)
 {
@@ -47,8 +46,8 @@ void WindowBase::clearFilePath()
 
 QWidget *WindowBase::getBaseWindowWidget()
 {
-    // The multi-document frame of the Windows variant is not built, so the
-    // window is always its own on-screen widget.
+    // This platform has no multi-document frame: the window is always its
+    // own on-screen widget.
     return this;
 }
 
@@ -114,16 +113,10 @@ bool WindowBase::isWindowStateSmall() const
     return widget && (widget->windowState() & Qt::WindowMinimized);
 }
 
-QString WindowBase::notYetText()
+void WindowBase::unhandledCommand(const char *command) const
 {
-    return QCoreApplication::translate("QWidget", "This command is not available yet.");
-}
-
-void WindowBase::notYetAction()
-{
-    QMessageBox box;
-    box.setText(notYetText());
-    MPApplication::execMessageBox(box);
+    ProgramFault::report(QStringLiteral("%1 reached the %2 window \"%3\", which does not carry it")
+                             .arg(QLatin1String(command), QLatin1String(metaObject()->className()), windowName));
 }
 
 bool WindowBase::AcceptCloseEvent()
@@ -166,40 +159,42 @@ bool WindowBase::doClose(bool modifier)
 {
     Q_UNUSED(modifier)
     restoreNormalState();
-    notYetAction();
+    unhandledCommand("doClose");
     return false;
 }
 
 bool WindowBase::doSave()
 {
-    notYetAction();
-    return false;
+    unhandledCommand("doSave");
+    // Nothing was saved: a close or a quit waiting on the save must not go on.
+    return true;
 }
 
 bool WindowBase::doSaveAs()
 {
-    notYetAction();
-    return false;
+    unhandledCommand("doSaveAs");
+    // Nothing was saved: a close or a quit waiting on the save must not go on.
+    return true;
 }
 
 void WindowBase::doPageSetup()
 {
-    notYetAction();
+    unhandledCommand("doPageSetup");
 }
 
 void WindowBase::doPrint()
 {
-    notYetAction();
+    unhandledCommand("doPrint");
 }
 
 void WindowBase::doEditorAreaUndo()
 {
-    notYetAction();
+    unhandledCommand("doEditorAreaUndo");
 }
 
 void WindowBase::doEditorAreaRedo()
 {
-    notYetAction();
+    unhandledCommand("doEditorAreaRedo");
 }
 
 void WindowBase::doUndo()
@@ -213,42 +208,42 @@ void WindowBase::doRedo()
 void WindowBase::doCut(bool modifier)
 {
     Q_UNUSED(modifier)
-    notYetAction();
+    unhandledCommand("doCut");
 }
 
 void WindowBase::doCopy(bool modifier)
 {
     Q_UNUSED(modifier)
-    notYetAction();
+    unhandledCommand("doCopy");
 }
 
 void WindowBase::doPaste(bool modifier)
 {
     Q_UNUSED(modifier)
-    notYetAction();
+    unhandledCommand("doPaste");
 }
 
 void WindowBase::doClear(bool modifier)
 {
     Q_UNUSED(modifier)
-    notYetAction();
+    unhandledCommand("doClear");
 }
 
 void WindowBase::doFind(bool again)
 {
     Q_UNUSED(again)
-    notYetAction();
+    unhandledCommand("doFind");
 }
 
 void WindowBase::doSelectAll()
 {
-    notYetAction();
+    unhandledCommand("doSelectAll");
 }
 
 void WindowBase::doRename(const QString &name)
 {
     Q_UNUSED(name)
-    notYetAction();
+    unhandledCommand("doRename");
 }
 
 bool WindowBase::closeWindow(MP::SaveOptions save)

@@ -31,7 +31,8 @@ bool isFloatingWindowType(MPWinType type);
 
 // Base of every document and floating window: what the application needs to
 // know of a window, and the operations the menu commands call on the front one.
-// The base versions do nothing or say that the action is not available.
+// The base versions do nothing; those of commands that every window kind
+// offering the command overrides report an internal fault when reached.
 class WindowBase : public QWidget
 {
     Q_OBJECT
@@ -80,9 +81,9 @@ public:
     bool isWindowStateLarge() const;
     bool isWindowStateSmall() const;
 
-    // The message of the base class's commands, which the windows override.
-    static QString notYetText();
-    static void notYetAction();
+    // A menu command reached a window kind that does not carry it: the menus
+    // disable such commands, so this is the program's fault, reported as one.
+    void unhandledCommand(const char *command) const;
 
     virtual bool AcceptCloseEvent();
 

@@ -60,8 +60,10 @@ bool SaveDataAs(DataWindow *window);
 bool SaveMacroFile(bool ask);
 // Offers to save a changed macro library; true when the user cancelled or the save failed.
 bool AskSaveCurrentMacroFile();
-// The style file cannot be written yet: both say so and answer true.
+// The style to its file, asking for a name when asked or when none is
+// known; true when not saved (cancelled, or the write failed and was reported).
 bool SaveStyleFile(bool ask);
+// Saves a changed style where it is kept, as SaveStyleFile; false when unchanged.
 bool AskSaveCurrentStyleFile();
 // A copy of the name with the characters a file name may not hold replaced by '_'.
 QString validateFileName(const QString &name);

@@ -1,6 +1,7 @@
 #include "docfiles/PlotFile.h"
 
 #include "app/MPApplication.h"
+#include "core/ProgramFault.h"
 #include "core/ImageSettings.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
@@ -90,10 +91,11 @@ void writeEmbeddedData(QDataStream &stream, DataWindow *window)
     saveAsBinaryVersion(stream, window, DataFile::CurrentVersion);
 }
 
-bool oldLayoutCannotBeWritten()
+// The start-up installs the older layout's writers; without them (only a
+// bare test application runs so) nothing is written.
+bool oldLayoutWriterMissing()
 {
-    MPApplication::instance()->showErrorMessage(
-        QObject::tr("Plots cannot be saved in this older layout yet: this version has no writer for it."));
+    ProgramFault::report(QStringLiteral("no writer of older plot files is installed"));
     return true;
 }
 
@@ -177,7 +179,7 @@ int saveAsBinaryPlot(PlotWindow *window, const QString &path, int version, bool 
     if (version == 17 || version == 19) {
         const OldPlotFileHooks &hooks = oldPlotFileHooks();
         if (!hooks.write && !hooks.writeStream) {
-            oldLayoutCannotBeWritten();
+            oldLayoutWriterMissing();
             return 16;
         }
         try {

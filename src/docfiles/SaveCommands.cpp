@@ -5,6 +5,7 @@
 #include "app/MPApplication.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
+#include "core/ProgramFault.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
@@ -48,10 +49,11 @@ bool refuseSuffix(const QString &kind, const QString &fileName, const QString &s
     return true;
 }
 
-// A kind of document whose writer is not there yet.
-bool cannotSaveYet(const QString &what)
+// The start-up installs every writer; without one (only a bare test
+// application runs so) nothing is written and the window keeps its changes.
+bool writerMissing(const char *what)
 {
-    app()->showErrorMessage(QObject::tr("%1 cannot be saved yet: this version has no writer for them.").arg(what));
+    ProgramFault::report(QStringLiteral("no writer of %1 is installed").arg(QLatin1String(what)));
     return true;
 }
 
@@ -82,19 +84,19 @@ QString imageSuffixes()
 bool writePlotFile(PlotWindow *window, const QString &path, int version, bool withData)
 {
     const auto &writer = documentWriters().plot;
-    return writer ? writer(window, path, version, withData) : cannotSaveYet(QObject::tr("Plot files"));
+    return writer ? writer(window, path, version, withData) : writerMissing("plot files");
 }
 
 bool writeLayoutFile(LayoutWindow *window, const QString &path, int version, bool savePlots)
 {
     const auto &writer = documentWriters().layout;
-    return writer ? writer(window, path, version, savePlots) : cannotSaveYet(QObject::tr("Layout files"));
+    return writer ? writer(window, path, version, savePlots) : writerMissing("layout files");
 }
 
 bool writeImage(WindowBase *window, const QString &path, FileTypes::FileTypeId type)
 {
     const auto &writer = documentWriters().image;
-    return writer ? writer(window, path, type) : cannotSaveYet(QObject::tr("Pictures"));
+    return writer ? writer(window, path, type) : writerMissing("pictures");
 }
 
 // A plot-script write that failed is reported here, as no writer of it does.
@@ -102,7 +104,7 @@ bool writePlotScript(PlotScriptWindow *window, const QString &path)
 {
     const auto &writer = documentWriters().plotScript;
     if (!writer)
-        return cannotSaveYet(QObject::tr("Plot-script files"));
+        return writerMissing("plot-script files");
     if (!writer(window, path))
         return false;
     app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());

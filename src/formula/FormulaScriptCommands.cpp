@@ -6,6 +6,7 @@
 #include "core/DataStreams.h"
 #include "core/Geometry.h"
 #include "core/PictureWriters.h"
+#include "core/ProgramFault.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
@@ -74,7 +75,7 @@ QString namedOrChosenFile(const QString &text, MP::FileGroups group)
 // did not happen.
 bool missingService(const char *what)
 {
-    qWarning("Formula script: no %s is installed", what);
+    ProgramFault::report(QStringLiteral("formula script: no %1 is installed").arg(QLatin1String(what)));
     return true;
 }
 

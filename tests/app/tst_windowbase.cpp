@@ -1,5 +1,6 @@
 #include "app/WindowBase.h"
 #include "MessageCatcher.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QCloseEvent>
@@ -28,7 +29,42 @@ protected:
     }
 };
 
-const QString notYet = QStringLiteral("This command is not available yet.");
+// Runs one of the base's commands by its name; false when the name is unknown
+// or the command claims a save or a close that did not happen.
+bool runCommand(WindowBase &window, const QString &command)
+{
+    if (command == "doCut")
+        window.doCut();
+    else if (command == "doCopy")
+        window.doCopy(true);
+    else if (command == "doPaste")
+        window.doPaste();
+    else if (command == "doClear")
+        window.doClear();
+    else if (command == "doFind")
+        window.doFind(true);
+    else if (command == "doSelectAll")
+        window.doSelectAll();
+    else if (command == "doRename")
+        window.doRename(QStringLiteral("x"));
+    else if (command == "doPrint")
+        window.doPrint();
+    else if (command == "doPageSetup")
+        window.doPageSetup();
+    else if (command == "doEditorAreaUndo")
+        window.doEditorAreaUndo();
+    else if (command == "doEditorAreaRedo")
+        window.doEditorAreaRedo();
+    else if (command == "doSave")
+        return window.doSave();
+    else if (command == "doSaveAs")
+        return window.doSaveAs();
+    else if (command == "doClose")
+        return !window.doClose(false);
+    else
+        return false;
+    return true;
+}
 } // namespace
 
 class tst_WindowBase : public QObject
@@ -220,31 +256,39 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    void unavailableActionsSaySo()
+    // The menus offer these commands only on windows that carry them: one
+    // that reaches the base is the program's fault. The user is shown no
+    // box; the fault, naming the command and the window, goes to the
+    // listener the menu sweep fails on. Save and Save As answer that nothing
+    // was saved, Close that the window stays.
+    void uncarriedCommandsAreInternalFaults_data()
     {
+        QTest::addColumn<QString>("command");
+        for (const char *command : {"doCut", "doCopy", "doPaste", "doClear", "doFind", "doSelectAll", "doRename",
+                                    "doPrint", "doPageSetup", "doEditorAreaUndo", "doEditorAreaRedo", "doSave",
+                                    "doSaveAs", "doClose"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+
+    void uncarriedCommandsAreInternalFaults()
+    {
+        QFETCH(QString, command);
         MessageCatcher catcher;
+        FaultCatcher detector;
         WindowBase window(nullptr, DataWindowType);
-        window.doCut();
-        window.doCopy(true);
-        window.doPaste();
-        window.doClear();
-        window.doFind(true);
-        window.doSelectAll();
-        window.doRename(QStringLiteral("x"));
-        window.doPrint();
-        window.doPageSetup();
-        window.doEditorAreaUndo();
-        window.doEditorAreaRedo();
-        QVERIFY(!window.doSave());
-        QVERIFY(!window.doSaveAs());
-        QVERIFY(!window.doClose(false));
-        QCOMPARE(catcher.texts.size(), 14);
-        QCOMPARE(catcher.texts.count(notYet), 14);
+        window.setWindowTitle(QStringLiteral("Data 7"));
+        QVERIFY(runCommand(window, command));
+        QVERIFY(catcher.texts.isEmpty());
+        QCOMPARE(detector.faults.size(), 1);
+        const QString fault = detector.faults.first();
+        QVERIFY2(fault.startsWith(command + QStringLiteral(" reached the WindowBase window \"Data 7\"")),
+                 qPrintable(fault));
     }
 
     void quietOperationsDoNothing()
     {
         MessageCatcher catcher;
+        FaultCatcher detector;
         WindowBase window(nullptr, DataWindowType);
         QVERIFY(window.AcceptCloseEvent());
         window.adjustMenuState();
@@ -253,28 +297,31 @@ private slots:
         window.doRedo();
         window.receiveWindowPositionMove();
         QVERIFY(catcher.texts.isEmpty());
+        QVERIFY(detector.faults.isEmpty());
     }
 
     void doCloseRestoresTheNormalState()
     {
-        MessageCatcher catcher;
+        FaultCatcher detector;
         WindowBase window(nullptr, DataWindowType);
         window.setWindowState(Qt::WindowMaximized);
         QVERIFY(!window.doClose(true));
         QCOMPARE(int(window.windowState()), int(Qt::WindowNoState));
-        QCOMPARE(catcher.texts, QStringList{notYet});
+        QCOMPARE(detector.faults.size(), 1);
     }
 
     void slotsOfferTheFormsWithoutArguments()
     {
-        MessageCatcher catcher;
+        FaultCatcher detector;
         WindowBase window(nullptr, DataWindowType);
         QVERIFY(QMetaObject::invokeMethod(&window, "doCopy"));
         QVERIFY(QMetaObject::invokeMethod(&window, "doFind"));
         bool closed = false;
         QVERIFY(QMetaObject::invokeMethod(&window, "closeWindow", Q_RETURN_ARG(bool, closed)));
         QVERIFY(closed);
-        QCOMPARE(catcher.texts.size(), 2);
+        QCOMPARE(detector.faults.size(), 2);
+        QVERIFY(detector.faults.at(0).startsWith(QStringLiteral("doCopy ")));
+        QVERIFY(detector.faults.at(1).startsWith(QStringLiteral("doFind ")));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "SaveAnswer.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QFileDialog>
@@ -108,9 +109,9 @@ bool save(WindowBase *window)
     return SaveScriptFile(qobject_cast<PlotScriptWindow *>(window));
 }
 
-QString pendingText(const char *what)
+QString missingWriter(const char *what)
 {
-    return QStringLiteral("%1 cannot be saved yet: this version has no writer for them.").arg(QLatin1String(what));
+    return QStringLiteral("no writer of %1 is installed").arg(QLatin1String(what));
 }
 
 QString refusalText(const char *kind, const char *file, const char *suffixes)
@@ -175,41 +176,50 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Without writers nothing is written, the user is told why, and the
-    // window keeps its changes and has no path.
-    void saveAsWithoutWriterSaysSo_data()
+    // Without writers, which only a bare test application lacks, nothing is
+    // written and the window keeps its changes and has no path: a name of the
+    // wrong kind is refused to the user, a missing writer is an internal
+    // fault, shown to no user and caught by the menu sweep's detector.
+    void saveAsWithoutWriterWritesNothing_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fault");
         const char *images = "bmp, jpeg, tiff, png, svg, pdf";
-        QTest::newRow("plot file") << "plot" << "x.qpc" << pendingText("Plot files");
-        QTest::newRow("plot as picture") << "plot" << "x.png" << pendingText("Pictures");
+        QTest::newRow("plot file") << "plot" << "x.qpc" << "" << missingWriter("plot files");
+        QTest::newRow("plot as picture") << "plot" << "x.png" << "" << missingWriter("pictures");
         QTest::newRow("plot as jpg") << "plot" << "x.jpg"
-                                     << refusalText("plot", "x.jpg", QByteArray("qpc, ").append(images).constData());
+                                     << refusalText("plot", "x.jpg", QByteArray("qpc, ").append(images).constData())
+                                     << "";
         QTest::newRow("plot without suffix") << "plot" << "x"
-                                             << refusalText("plot", "x", QByteArray("qpc, ").append(images).constData());
-        QTest::newRow("layout file") << "layout" << "x.qpl" << pendingText("Layout files");
-        QTest::newRow("layout as pdf") << "layout" << "x.pdf" << pendingText("Pictures");
+                                             << refusalText("plot", "x", QByteArray("qpc, ").append(images).constData())
+                                             << "";
+        QTest::newRow("layout file") << "layout" << "x.qpl" << "" << missingWriter("layout files");
+        QTest::newRow("layout as pdf") << "layout" << "x.pdf" << "" << missingWriter("pictures");
         QTest::newRow("layout as qpc") << "layout" << "x.qpc"
-                                       << refusalText("layout", "x.qpc", QByteArray("qpl, ").append(images).constData());
-        QTest::newRow("plot script") << "script" << "x.qsc" << pendingText("Plot-script files");
+                                       << refusalText("layout", "x.qpc", QByteArray("qpl, ").append(images).constData())
+                                       << "";
+        QTest::newRow("plot script") << "script" << "x.qsc" << "" << missingWriter("plot-script files");
     }
 
-    void saveAsWithoutWriterSaysSo()
+    void saveAsWithoutWriterWritesNothing()
     {
         QFETCH(QString, kind);
         QFETCH(QString, file);
         QFETCH(QString, message);
+        QFETCH(QString, fault);
         QTemporaryDir dir;
         WindowBase *window = windowOfKind(kind);
         QVERIFY(window);
         window->setWindowChanged(true);
         SaveAnswer answer(dir.filePath(file), QString());
         MessageCatcher messages;
+        FaultCatcher detector;
         QVERIFY(save(window));
         QCOMPARE(answer.asked, 1);
-        QCOMPARE(messages.texts, QStringList{message});
+        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(detector.faults, fault.isEmpty() ? QStringList() : QStringList{fault});
         QVERIFY(!QFileInfo::exists(dir.filePath(file)));
         QVERIFY(window->isWindowChanged());
         QVERIFY(!window->getHasFilePath());

@@ -13,6 +13,7 @@
 #include "docfiles/FileFilters.h"
 #include "docfiles/OpenDocuments.h"
 #include "support/FailingDevice.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 #include "widgets/tools/PlotToolGroup.h"
 
@@ -609,7 +610,9 @@ private slots:
 
     // Save As: the plot entry writes with data, the picture entry without,
     // and the next Save of a picture writes the current version with data.
-    // The older entries say they cannot be written yet and write nothing.
+    // Without the older layout's writers, which the start-up installs, the
+    // older entries write nothing, show the user nothing, and report the
+    // internal fault the menu sweep fails on.
     void saveAsEntries_data()
     {
         QTest::addColumn<int>("entry");
@@ -634,6 +637,7 @@ private slots:
         const QString path = dir.filePath("s.qpc");
         PlotWindow *window = linePlot({dataWindow(3, 5, QString())});
         MessageCatcher messages;
+        FaultCatcher detector;
         {
             SaveAnswer answer(path, list.at(entry >= 0 ? entry : list.size() + entry));
             QCOMPARE(SavePlotAs(window), !written);
@@ -641,10 +645,11 @@ private slots:
         QCOMPARE(QFileInfo::exists(path), written);
         QCOMPARE(window->isWindowChanged(), !written);
         if (!written) {
-            QCOMPARE(messages.texts.size(), 1);
-            QVERIFY(messages.texts.first().contains(QStringLiteral("cannot be saved in this older layout yet")));
+            QVERIFY(messages.texts.isEmpty());
+            QCOMPARE(detector.faults, QStringList{QStringLiteral("no writer of older plot files is installed")});
             return;
         }
+        QVERIFY(detector.faults.isEmpty());
         QVERIFY(messages.texts.isEmpty());
         int result = -1;
         PlotWindow *read = readPlot(readFile(path), result);

@@ -9,6 +9,7 @@
 #include "formula/Calculator.h"
 #include "prefs/MacroFile.h"
 #include "docfiles/DocumentServices.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
@@ -255,12 +256,25 @@ private slots:
             savedTexts << t;
             return false;
         });
+        FaultCatcher detector;
+        // The window in front, as a click into it makes it, and the menus set
+        // for it, as its activation sets them in the program.
+        MPApplication *app = MPApplication::instance();
+        app->setActiveWindow(entry);
+        QCoreApplication::processEvents();
+        app->receiveWindowActivation(entry);
+        app->updateMenus();
+        QCOMPARE(app->getCurrentWindowType(), FormulaEntryType);
+        QAction *save = app->getMenuItemAction(MenuActionIds::FileSave);
+        QVERIFY(save && !save->isEnabled());
         selectSlot(slot);
         typeIn(QStringLiteral("note text"));
         QTest::keyClick(text(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(savedTexts, saved ? QStringList({"note text"}) : QStringList());
-        // Passed on, the key is File > Save, which the window does not offer.
-        QCOMPARE(messages.texts.size(), saved ? 0 : 1);
+        // Passed on, the key is File > Save, which the window does not offer:
+        // nothing is said and no command runs.
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(detector.faults, QStringList());
     }
 
     void outOfRangeSlotsChangeNothing_data()

@@ -1,7 +1,6 @@
 #include "plot/build/PlotOptionDialogs.h"
 
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "core/ProgramFault.h"
 
 #include <utility>
 
@@ -26,8 +25,9 @@ bool run(Request &request)
 {
     if (const Runner &runner = slot())
         return runner(request);
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(WindowBase::notYetText());
+    // The start-up installs the runner; without it the dialog is not shown
+    // and the command changes nothing.
+    ProgramFault::report(QStringLiteral("no plot dialog runner is installed (dialog kind %1)").arg(int(request.kind)));
     return false;
 }
 

@@ -113,8 +113,8 @@ struct Request {
 using Runner = std::function<bool(Request &)>;
 // The runner in place before, so that a test can put it back.
 Runner setRunner(Runner runner);
-// Without a runner every dialog tells the user it is not available yet and
-// answers Cancel.
+// Without a runner, which only a bare test application lacks, every dialog
+// answers Cancel and the hit is reported as an internal fault.
 bool run(Request &request);
 
 } // namespace PlotOptionDialogs

@@ -4,6 +4,7 @@
 #include "app/MPApplication.h"
 #include "app/PlotLayoutDefaults.h"
 #include "app/DataDialogRunner.h"
+#include "core/ProgramFault.h"
 #include "plot/windows/LayoutArrangeDialog.h"
 #include "plot/windows/LayoutBackgroundDialog.h"
 
@@ -191,7 +192,8 @@ bool LayoutWindow::doSave()
 {
     if (saveHooks().save)
         return saveHooks().save(this);
-    notYetAction();
+    // The start-up installs the layout file commands; nothing is saved without them.
+    ProgramFault::report(QStringLiteral("no layout Save is installed"));
     return true;
 }
 
@@ -199,6 +201,7 @@ bool LayoutWindow::doSaveAs()
 {
     if (saveHooks().saveAs)
         return saveHooks().saveAs(this);
-    notYetAction();
+    // The start-up installs the layout file commands; nothing is saved without them.
+    ProgramFault::report(QStringLiteral("no layout Save As is installed"));
     return true;
 }

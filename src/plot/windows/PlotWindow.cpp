@@ -1,8 +1,8 @@
 #include "plot/windows/PlotWindow.h"
 
 #include "app/MPApplication.h"
-#include "app/PendingNotice.h"
 #include "core/Accessors.h"
+#include "core/ProgramFault.h"
 #include "core/MPException.h"
 #include "plot/windows/PlotWindowCommands.h"
 #include "widgets/tools/PlotWindowBars.h"
@@ -141,7 +141,8 @@ bool PlotWindow::doSave()
 {
     if (plotSaveHooks().save)
         return plotSaveHooks().save(this);
-    notYetAction();
+    // The start-up installs the plot file commands; nothing is saved without them.
+    ProgramFault::report(QStringLiteral("no plot Save is installed"));
     return true;
 }
 
@@ -149,7 +150,8 @@ bool PlotWindow::doSaveAs()
 {
     if (plotSaveHooks().saveAs)
         return plotSaveHooks().saveAs(this);
-    notYetAction();
+    // The start-up installs the plot file commands; nothing is saved without them.
+    ProgramFault::report(QStringLiteral("no plot Save As is installed"));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Quitting through File > Quit: the Exit dialog and its choices with changed
 // documents, the quit options per category, saves that fail or are cancelled,
-// the plot script's template, and a quit asked for while a macro runs.
+// the plot script's template, and a quit asked for while a macro runs. The
+// program's document writers are installed as its start-up installs them.
 #include "app/ExitDialog.h"
 #include "docfiles/AtomicSave.h"
 #include "core/AbortCheck.h"
@@ -10,6 +11,7 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 #include "app/quit/ExitDialogReading.h"
 
@@ -29,10 +31,6 @@ MPApplication *app()
 {
     return MPApplication::instance();
 }
-
-const QString NotYet = QStringLiteral("This command is not available yet.");
-// The plot script's save, tried twice, while this version writes no plot-script files.
-const QString ScriptNotYet = QStringLiteral("Plot-script files cannot be saved yet: this version has no writer for them.");
 
 void flushDeletes()
 {
@@ -92,6 +90,8 @@ class tst_Quit : public QObject
     ExitSettings lastShown;
     // What the "user" does with the Exit dialog; the dialog's result is the answer.
     std::function<void(ExitDialog &)> answer;
+    // No quit reaches a guard of a missing service.
+    std::unique_ptr<FaultCatcher> detector;
 
     void quit()
     {
@@ -139,6 +139,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(preferences.isValid());
+        MPApplication::installStartupServices();
+        detector = std::make_unique<FaultCatcher>();
         app()->fileSettings().preferenceFolder = preferences.path();
         MPApplication::setQuitExitHook([this](int code) { exits.append(code); });
         MPApplication::setMessageBoxHook([this](QMessageBox &box) {
@@ -161,6 +163,7 @@ private slots:
         MPApplication::setQuitExitHook(nullptr);
         MPApplication::setMessageBoxHook(nullptr);
         ExitDialog::setExecHook(nullptr);
+        detector.reset();
     }
 
     void init()
@@ -191,6 +194,8 @@ private slots:
         app()->closeAllDataWindows(MP::DiscardChanges);
         flushDeletes();
         QVERIFY(!app()->isQuitInProgress());
+        QVERIFY2(detector->faults.isEmpty(), qPrintable(detector->faults.join(QLatin1Char('\n'))));
+        detector->faults.clear();
     }
 
     void withoutChangesNothingIsAsked()
@@ -211,25 +216,23 @@ private slots:
     {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<bool>("quits");
-        QTest::addColumn<bool>("toldNotYet");
         // The data window is saved to the file chosen in its dialog.
-        QTest::newRow("OK saves the data") << "ok" << true << false;
-        QTest::newRow("OK, the save dialog cancelled") << "ok, cancel the save" << false << false;
-        QTest::newRow("Data unchecked, then OK") << "uncheck data" << true << false;
-        QTest::newRow("None") << "none" << true << false;
-        QTest::newRow("Delete key") << "delete" << true << false;
-        QTest::newRow("Backspace key") << "backspace" << true << false;
-        QTest::newRow("Cancel") << "cancel" << false << false;
-        QTest::newRow("Escape") << "escape" << false << false;
-        QTest::newRow("nobody answers for a minute") << "timeout" << false << false;
-        QTest::newRow("run modally, None") << "modal none" << true << false;
+        QTest::newRow("OK saves the data") << "ok" << true;
+        QTest::newRow("OK, the save dialog cancelled") << "ok, cancel the save" << false;
+        QTest::newRow("Data unchecked, then OK") << "uncheck data" << true;
+        QTest::newRow("None") << "none" << true;
+        QTest::newRow("Delete key") << "delete" << true;
+        QTest::newRow("Backspace key") << "backspace" << true;
+        QTest::newRow("Cancel") << "cancel" << false;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("nobody answers for a minute") << "timeout" << false;
+        QTest::newRow("run modally, None") << "modal none" << true;
     }
 
     void exitDialogChoices()
     {
         QFETCH(QString, choice);
         QFETCH(bool, quits);
-        QFETCH(bool, toldNotYet);
         QPointer<DataWindow> changed = newData();
         changed->setWindowChanged(true);
         QPointer<DataWindow> unchanged = newData();
@@ -264,7 +267,7 @@ private slots:
         quit();
         QCOMPARE(dialogs, 1);
         QCOMPARE(lastShown, settingsOf("D"));
-        QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
+        QCOMPARE(messages, QStringList());
         QCOMPARE(exits.size(), quits ? 1 : 0);
         QCOMPARE(QFile::exists(savePath), choice == "ok");
         QVERIFY(!app()->isQuitInProgress());
@@ -323,14 +326,11 @@ private slots:
         QTest::addColumn<bool>("styleChanged");
         QTest::addColumn<bool>("asks");
         QTest::addColumn<bool>("quits");
-        QTest::addColumn<bool>("toldNotYet");
-        QTest::newRow("all do not save") << QList<int>{2, 2, 2, 2, 2, 2} << true << true << false << true << false;
-        QTest::newRow("data saved without asking") << QList<int>{0, 1, 1, 1, 1, 1} << true << false << false << true
-                                                   << false;
-        QTest::newRow("plots ask but none changed") << QList<int>{2, 1, 1, 1, 1, 1} << true << false << false
-                                                    << true << false;
-        QTest::newRow("data asks") << QList<int>{1, 1, 1, 1, 1, 1} << true << false << true << false << false;
-        QTest::newRow("style asks") << QList<int>{2, 2, 2, 2, 2, 1} << true << true << true << false << false;
+        QTest::newRow("all do not save") << QList<int>{2, 2, 2, 2, 2, 2} << true << true << false << true;
+        QTest::newRow("data saved without asking") << QList<int>{0, 1, 1, 1, 1, 1} << true << false << false << true;
+        QTest::newRow("plots ask but none changed") << QList<int>{2, 1, 1, 1, 1, 1} << true << false << false << true;
+        QTest::newRow("data asks") << QList<int>{1, 1, 1, 1, 1, 1} << true << false << true << false;
+        QTest::newRow("style asks") << QList<int>{2, 2, 2, 2, 2, 1} << true << true << true << false;
     }
 
     void quitOptions()
@@ -340,7 +340,6 @@ private slots:
         QFETCH(bool, styleChanged);
         QFETCH(bool, asks);
         QFETCH(bool, quits);
-        QFETCH(bool, toldNotYet);
         FileSettings &files = app()->fileSettings();
         short *const fields[] = {&files.dataExitOption,  &files.plotExitOption,       &files.layoutExitOption,
                                  &files.macroExitOption, &files.plotScriptExitOption, &files.styleExitOption};
@@ -357,7 +356,7 @@ private slots:
         QCOMPARE(QFileInfo::exists(prefsFile), quits);
         QCOMPARE(dialogs, asks ? 1 : 0);
         QCOMPARE(exits.size(), quits ? 1 : 0);
-        QCOMPARE(messages, toldNotYet ? QStringList(NotYet) : QStringList());
+        QCOMPARE(messages, QStringList());
         flushDeletes();
         QCOMPARE(window.isNull(), quits);
     }
@@ -393,21 +392,44 @@ private slots:
             QVERIFY(!window);
     }
 
+    // The template's changes go with the script, which is saved before any
+    // window closes: a cancelled save stops the quit with everything open,
+    // a save writes the script file and the quit closes everything.
+    void theTemplatesChangesAreAskedBeforeAnythingCloses_data()
+    {
+        QTest::addColumn<QString>("file"); // the script's save dialog answer; empty cancels
+        QTest::newRow("the script's save cancelled") << "";
+        QTest::newRow("the script saved") << "quit.qsc";
+    }
+
     void theTemplatesChangesAreAskedBeforeAnythingCloses()
     {
+        QFETCH(QString, file);
+        savePath = file.isEmpty() ? QString() : preferences.filePath(file);
         QPointer<PlotWindow> templatePlot = attachTemplate();
         templatePlot->setWindowChanged(true);
         QPointer<DataWindow> data = newData();
         data->setWindowChanged(true);
-        // Plots are saved first, and the data unchecked: only the script's save is left to fail.
+        // The data unchecked: only the script is to be saved.
         answer = [](ExitDialog &dialog) {
             dialog.toggleData();
             dialogButton(dialog, QDialogButtonBox::Ok)->click();
         };
         quit();
         QCOMPARE(lastShown, settingsOf("DS"));
-        // The plot script cannot be written yet: the quit stops before closing anything.
-        QCOMPARE(messages, (QStringList{ScriptNotYet, ScriptNotYet}));
+        QCOMPARE(messages, QStringList());
+        if (!file.isEmpty()) {
+            QFile written(savePath);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QVERIFY(written.size() > 0);
+            QCOMPARE(app()->getPlotScriptWindow()->getFilePath(), savePath);
+            QCOMPARE(exits.size(), 1);
+            flushDeletes();
+            QVERIFY(!templatePlot);
+            QVERIFY(!data);
+            QFile::remove(savePath);
+            return;
+        }
         QVERIFY(exits.isEmpty());
         flushDeletes();
         QVERIFY(templatePlot && templatePlot->isVisible() && templatePlot->isWindowChanged());
@@ -503,21 +525,31 @@ private slots:
         files = saved;
     }
 
+    // The layout and the script at quit, saved through the program's own
+    // writers into the file the save dialog gives (none: cancelled).
     void singleWindowExitHelpers_data()
     {
         QTest::addColumn<bool>("layout");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QStringList>("told");
-        QTest::newRow("changed layout, save") << true << true << int(MP::DoSave) << false << QStringList(NotYet);
-        QTest::newRow("changed layout, discard") << true << true << int(MP::DiscardChanges) << true << QStringList();
-        QTest::newRow("unchanged layout, save") << true << false << int(MP::DoSave) << true << QStringList();
-        // The script's own question first; Save is tried twice.
-        QTest::newRow("changed script, ask")
-            << false << true << int(MP::AskSave) << false
-            << QStringList{"Save changes in \"Plot Script\" before closing?", ScriptNotYet, ScriptNotYet};
-        QTest::newRow("changed script, discard") << false << true << int(MP::DiscardChanges) << true << QStringList();
+        const QString question = QStringLiteral("Save changes in \"Plot Script\" before closing?");
+        QTest::newRow("changed layout, save") << true << true << int(MP::DoSave) << "page.qpl" << true << QStringList();
+        QTest::newRow("changed layout, save cancelled")
+            << true << true << int(MP::DoSave) << "" << false << QStringList();
+        QTest::newRow("changed layout, discard")
+            << true << true << int(MP::DiscardChanges) << "page.qpl" << true << QStringList();
+        QTest::newRow("unchanged layout, save") << true << false << int(MP::DoSave) << "page.qpl" << true << QStringList();
+        // The script's own question first.
+        QTest::newRow("changed script, ask, saved")
+            << false << true << int(MP::AskSave) << "script.qsc" << true << QStringList{question};
+        QTest::newRow("changed script, ask, save cancelled")
+            << false << true << int(MP::AskSave) << "" << false << QStringList{question};
+        QTest::newRow("changed script, save") << false << true << int(MP::DoSave) << "script.qsc" << true << QStringList();
+        QTest::newRow("changed script, discard")
+            << false << true << int(MP::DiscardChanges) << "script.qsc" << true << QStringList();
     }
 
     void singleWindowExitHelpers()
@@ -525,8 +557,12 @@ private slots:
         QFETCH(bool, layout);
         QFETCH(bool, changed);
         QFETCH(int, option);
+        QFETCH(QString, file);
         QFETCH(bool, closes);
         QFETCH(QStringList, told);
+        savePath = file.isEmpty() ? QString() : preferences.filePath(file);
+        if (!savePath.isEmpty())
+            QFile::remove(savePath);
         WindowBase *window = nullptr;
         if (layout) {
             window = app()->createNewLayoutWin(false);
@@ -534,10 +570,21 @@ private slots:
             attachTemplate();
             window = app()->getPlotScriptWindow();
         }
+        window->clearFilePath();
         window->setWindowChanged(changed);
         const MP::SaveOptions save = MP::SaveOptions(option);
         QCOMPARE(layout ? app()->exitCloseLayout(save) : app()->exitCloseScript(save), closes);
         QCOMPARE(messages, told);
+        // A save happened exactly when the window had changes to keep and a file was given.
+        const bool saved = changed && save != MP::DiscardChanges && !file.isEmpty();
+        QCOMPARE(QFileInfo::exists(savePath), saved);
+        if (saved) {
+            QVERIFY(QFileInfo(savePath).size() > 0);
+            QCOMPARE(window->getFilePath(), savePath);
+            QVERIFY(!window->isWindowChanged());
+            QFile::remove(savePath);
+        }
+        window->clearFilePath();
     }
 
     void aWindowThatRefusesToCloseStopsTheQuit()

@@ -4,14 +4,18 @@
 // menus themselves, and every enabled entry is triggered. Dialogs are
 // answered with Cancel, a few with OK; message boxes with their Cancel, No
 // or OK; file dialogs open in a temporary folder. The sweep fails on a "not
-// available yet" text anywhere, on a help page that is not there, and on a
-// modal window that does not close when it is answered.
+// available yet" text anywhere, on an internal fault the program reports (a
+// command reaching a window that does not carry it, a start-up service
+// missing), on a help page that is not there, and on a modal window that
+// does not close when it is answered.
 #include "app/UrlCatcher.h"
 #include "app/FileSettings.h"
 #include "app/MPApplication.h"
+#include "core/ProgramFault.h"
 #include "support/TemporaryHome.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
+#include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -51,6 +55,7 @@ struct Record {
     QStringList messages;
     QStringList dialogs;
     QStringList blocked;
+    QStringList faults;
     QList<QUrl> opened;
 };
 
@@ -192,6 +197,7 @@ private slots:
     void cleanupTestCase();
     void everyCommand_data();
     void everyCommand();
+    void aGuardHitFailsTheSweep();
 
 private:
     // Puts a window of the kind in front, making one when needed.
@@ -203,6 +209,7 @@ private:
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<UrlCatcher> urls;
     QStringList failures;
+    QStringList faultsBetween;
 };
 
 void tst_MenuSweep::initTestCase()
@@ -217,6 +224,12 @@ void tst_MenuSweep::initTestCase()
         if (buttons & QMessageBox::No)
             return int(QMessageBox::No);
         return int(QMessageBox::Ok);
+    });
+    ProgramFault::setListener([this](const QString &what) {
+        if (current)
+            current->faults << what;
+        else
+            faultsBetween << what;
     });
     answerer = std::make_unique<ModalAnswerer>();
     urls = std::make_unique<UrlCatcher>();
@@ -238,6 +251,9 @@ void tst_MenuSweep::cleanupTestCase()
     answerer.reset();
     urls.reset();
     MPApplication::setMessageBoxHook(nullptr);
+    ProgramFault::setListener(nullptr);
+    // Nothing the sweep did between its commands hit an internal fault either.
+    QVERIFY2(faultsBetween.isEmpty(), qPrintable(faultsBetween.join(QLatin1Char('\n'))));
 }
 
 void tst_MenuSweep::everyCommand_data()
@@ -313,6 +329,8 @@ void tst_MenuSweep::run(const QString &name, const std::function<void()> &comman
         if (text.contains(NotYet) || text.contains(QLatin1String("is not installed")))
             failures << where + QStringLiteral(": ") + text;
     }
+    for (const QString &fault : record.faults)
+        failures << where + QStringLiteral(": internal fault: ") + fault;
     for (const QString &modal : record.blocked)
         failures << where + QStringLiteral(": the modal ") + modal + QStringLiteral(" blocked");
     for (const QUrl &url : record.opened) {
@@ -445,6 +463,33 @@ void tst_MenuSweep::everyCommand()
         QVERIFY2(count > 0, "the plot popup has no entries");
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// The sweep's detector in the running program: with the plot dialogs'
+// runner taken away, which no start-up does, Plot > Plot Options hits its
+// guard, and the sweep records that as a failure.
+void tst_MenuSweep::aGuardHitFailsTheSweep()
+{
+    failures.clear();
+    QVERIFY(bringToFront(PlotWindowType));
+    QPointer<QAction> action(app()->getMenuItemAction(PlotOptions));
+    QVERIFY(action && action->isEnabled());
+    const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner({});
+    run(QStringLiteral("Plot > Plot Options without its runner"), [action] { action->trigger(); }, PlotWindowType);
+    PlotOptionDialogs::setRunner(saved);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains(QLatin1String("internal fault: no plot dialog runner")),
+             qPrintable(failures.first()));
+    failures.clear();
+    // With the runner back the same command opens its dialog and hits nothing.
+    Record record;
+    current = &record;
+    action->trigger();
+    QCoreApplication::processEvents();
+    current = nullptr;
+    QVERIFY2(record.faults.isEmpty(), qPrintable(record.faults.join(QLatin1Char('\n'))));
+    QVERIFY2(record.dialogs.filter(QStringLiteral("PlotOptionsDialog")).size() == 1,
+             qPrintable(record.dialogs.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])

@@ -732,9 +732,31 @@ private slots:
             data->getColumnInfo(0).setTextColor(Qt::red);
         }
         ColumnFormat *p = showPalette(data, first, last);
-        const QImage image = p->grab().toImage();
-        QVERIFY(image.width() >= 200 && image.height() >= 300);
-        QVERIFY(image.save(QDir(QDir::tempPath()).filePath(name)));
+        QVERIFY(p);
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        QVERIFY(p->width() >= 200 && p->height() >= 300);
+        // Every control the user sees lies wholly inside the palette, and
+        // every label shows its whole text.
+        const QRect inside = p->rect();
+        int controls = 0;
+        for (QWidget *child : p->findChildren<QWidget *>()) {
+            if (child->isWindow() || !child->isVisibleTo(p))
+                continue;
+            ++controls;
+            const QRect where(child->mapTo(p, QPoint(0, 0)), child->size());
+            QVERIFY2(inside.contains(where), qPrintable(child->objectName()));
+        }
+        QVERIFY(controls > 10);
+        for (QLabel *label : p->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(p) || label->text().isEmpty())
+                continue;
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+        }
+        // Set MP_KEEP_DIALOG_PICTURES to a folder to look at the palette.
+        const QString folder = qEnvironmentVariable("MP_KEEP_DIALOG_PICTURES");
+        if (!folder.isEmpty())
+            QVERIFY(p->grab().save(QDir(folder).filePath(name)));
     }
 
 private:

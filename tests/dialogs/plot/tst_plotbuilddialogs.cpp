@@ -5,7 +5,6 @@
 #include "app/MessageCatcher.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotOptionDialogs.h"
-#include "app/WindowBase.h"
 #include "data/window/DataWindow.h"
 #include "formula/Calculator.h"
 #include "plot/build/GalleryPlot.h"
@@ -14,6 +13,7 @@
 #include "docfiles/NoteFiles.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QButtonGroup>
@@ -505,16 +505,50 @@ private slots:
         PlotOptionDialogs::setRunner(saved);
     }
 
-    void withoutARunnerTheDialogsAreNotAvailable()
+    // The start-up's runner answers every kind itself: with requests that
+    // carry nothing to edit, each answers Cancel, shows no box, and none
+    // falls through to the guard below.
+    void theInstalledRunnerAnswersEveryKind()
+    {
+        const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner({});
+        installPlotBuildDialogs();
+        QStringList shown;
+        DataDialogRunner::setHook([&shown](QDialog &d) {
+            shown << QString::fromLatin1(d.metaObject()->className());
+            d.reject();
+        });
+        MessageCatcher catcher;
+        FaultCatcher detector;
+        for (int kind = 0; kind <= int(PlotOptionDialogs::Kind::AxisFormula); ++kind) {
+            PlotOptionDialogs::Request ask;
+            ask.kind = PlotOptionDialogs::Kind(kind);
+            QVERIFY2(!PlotOptionDialogs::run(ask), qPrintable(QString::number(kind)));
+        }
+        DataDialogRunner::setHook(nullptr);
+        PlotOptionDialogs::setRunner(saved);
+        QVERIFY2(detector.faults.isEmpty(), qPrintable(detector.faults.join(QLatin1Char('\n'))));
+        QVERIFY(catcher.texts.isEmpty());
+        // Only the two whose record is the request's own code open.
+        QCOMPARE(shown, (QStringList{QStringLiteral("CatOptionsDialog"), QStringLiteral("PlotViewDialog")}));
+    }
+
+    // No start-up leaves the runner out: a request without one shows the
+    // user nothing, answers Cancel, and is the internal fault the menu
+    // sweep fails on.
+    void withoutARunnerARequestIsAnInternalFault()
     {
         const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner({});
         MessageCatcher catcher;
+        FaultCatcher detector;
         PlotOptionDialogs::Request ask;
         ask.kind = PlotOptionDialogs::Kind::AxisOptions;
         ask.code = 3;
         QVERIFY(!PlotOptionDialogs::run(ask));
-        QCOMPARE(catcher.texts, QStringList{WindowBase::notYetText()});
         PlotOptionDialogs::setRunner(saved);
+        QCOMPARE(ask.code, 3);
+        QVERIFY(catcher.texts.isEmpty());
+        QCOMPARE(detector.faults.size(), 1);
+        QVERIFY(detector.faults.first().startsWith(QStringLiteral("no plot dialog runner is installed")));
     }
 };
 

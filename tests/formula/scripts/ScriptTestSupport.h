@@ -6,12 +6,16 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "plot/windows/PlotWindow.h"
+#include "support/FaultCatcher.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
 
 // What the scripts' message boxes and file dialogs would have shown, so that
 // no test waits for a user.
@@ -25,12 +29,17 @@ protected:
     // The scripts' reference folder during the tests; the user's own is put back at the end.
     QTemporaryDir folder;
     QString savedRefFolder;
+    // Every internal fault a section reports; none is expected.
+    std::unique_ptr<FaultCatcher> detector;
 
     static MPApplication *app() { return MPApplication::instance(); }
 
     // For initTestCase, init and cleanupTestCase.
+    // Scripts run as in the program, with the services its start-up installs.
     bool setUpScriptCase()
     {
+        MPApplication::installStartupServices();
+        detector = std::make_unique<FaultCatcher>();
         installHooks();
         savedRefFolder = GetFileSettings().scriptRefFolder;
         return folder.isValid();
@@ -44,6 +53,13 @@ protected:
     {
         resetState();
         GetFileSettings().scriptRefFolder = savedRefFolder;
+        detector.reset();
+    }
+    // For cleanup: no section reached the guard of a missing service.
+    void checkNoFaults()
+    {
+        QVERIFY2(detector->faults.isEmpty(), qPrintable(detector->faults.join(QLatin1Char('\n'))));
+        detector->faults.clear();
     }
 
     void installHooks()

@@ -56,6 +56,7 @@ class tst_ScriptCommands : public QObject, protected ScriptTestFixture
 private slots:
     void initTestCase() { QVERIFY(setUpScriptCase()); }
     void init() { setUpScriptTest(); }
+    void cleanup() { checkNoFaults(); }
     void cleanupTestCase() { tearDownScriptCase(); }
 
     // ---- reference folder

@@ -32,6 +32,7 @@ class tst_ScriptFormulas : public QObject, protected ScriptTestFixture
 private slots:
     void initTestCase() { QVERIFY(setUpScriptCase()); }
     void init() { setUpScriptTest(); }
+    void cleanup() { checkNoFaults(); }
     void cleanupTestCase() { tearDownScriptCase(); }
 
     // Each row: a script and the values it leaves in row 4 of columns 0 to 2

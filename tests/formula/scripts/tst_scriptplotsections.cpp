@@ -2,7 +2,8 @@
 // the clipboard and in files, printing the plot and the page, the plot-script
 // section (its overrides reset after a failed parse too, and the template of
 // the saved script asked about before it is closed), and the calculator's
-// load-script service.
+// load-script service. The program's start-up services are installed as the
+// start-up installs them, and no section may reach a missing service's guard.
 
 #include "ScriptTestSupport.h"
 
@@ -79,10 +80,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(setUpScriptCase());
-        installPlotRebuild();
-        installPlotFiles();
-        installPlotScriptFiles();
-        installPlotScriptCommands();
         app()->createNewPlotScriptWin(false);
         app()->createNewLayoutWin(false);
         QVERIFY(scriptWindow());
@@ -94,6 +91,7 @@ private slots:
         widget()->resetDefaults();
         getScriptParserData().resetAxisVarFits();
     }
+    void cleanup() { checkNoFaults(); }
     void cleanupTestCase() { tearDownScriptCase(); }
 
     void pictureToClipboard_data()
@@ -198,6 +196,46 @@ private slots:
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.size() > 100);
+    }
+
+    // Every road of a plot save in a script reaches the plot file writer:
+    // into the named file, into the window's own file, and the save of a close.
+    void plotSavesReachTheirWriter_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("#SAVE into a named file") << "#SAVE\nwintype plot file \"named.txt\"\n#END" << "named.qpc" << false;
+        QTest::newRow("#SAVE into its own file") << "#SAVE\nwintype plot\n#END" << "own.qpc" << false;
+        QTest::newRow("#CLOSE/OPT, saved") << "#CLOSE/OPT\nwintype plot save yes\n#END" << "own.qpc" << true;
+    }
+
+    void plotSavesReachTheirWriter()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, file);
+        QFETCH(bool, closes);
+        QPointer<PlotWindow> plot = newPlotWindow();
+        QVERIFY(plot);
+        // The window's own file is there already, as after an earlier save.
+        QFile own(inFolder(QStringLiteral("own.qpc")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        QCOMPARE(own.write("earlier"), qint64(7));
+        own.close();
+        plot->setFilePath(own.fileName());
+        plot->setSaveToFilePath(true);
+        plot->setCurrentFileFormat(true);
+        plot->setWindowChanged(true);
+        QVERIFY(!runFormulaScript(script, 0, true, true));
+        QCOMPARE(messages, QStringList());
+        QFile saved(inFolder(file));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        // The current plot file's version leads it.
+        QCOMPARE(saved.read(2), QByteArray::fromHex("0017"));
+        flushDeletes();
+        QCOMPARE(plot.isNull(), closes);
+        if (plot)
+            QVERIFY(!plot->isWindowChanged());
     }
 
     void parsedScriptReachesTheWindow()
