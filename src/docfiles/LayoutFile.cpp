@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
+#include "core/ProgramFault.h"
 #include "core/DataStreams.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
@@ -365,10 +366,9 @@ int saveAsBinaryLayout(LayoutWindow *window, const QString &path, MP::SaveLayout
         return WriteFailed;
     const bool old = version == MP::LayoutFileV16 || version == MP::LayoutFileV17;
     if (old && !oldPlotFileHooks().writeStream) {
-        // Nothing is written, not even an empty file, until the older plot
-        // streams exist.
-        if (reportErrors)
-            app()->showErrorMessage(QObject::tr("The 4.0 and 4.5 group layouts cannot be written yet."));
+        // The start-up installs the older plot streams; without them nothing
+        // is written, not even an empty file.
+        ProgramFault::report(QStringLiteral("an older layout was saved without the older plot streams"));
         return MP::UnsupportedFileVersion;
     }
     AtomicSave save(path);

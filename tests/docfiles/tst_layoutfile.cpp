@@ -16,6 +16,7 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/FailingDevice.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QBuffer>
@@ -346,8 +347,12 @@ void tst_LayoutFile::olderLayoutsWaitForTheirStreams()
     QCOMPARE(readBytes(bytes, version), int(MP::UnsupportedFileVersion));
     const QString file = path(QStringLiteral("kept.qpl"));
     writeAll(file, QByteArrayLiteral("earlier file"));
-    QCOMPARE(saveAsBinaryLayout(layout(), file, MP::LayoutFileV16, true, false), int(MP::UnsupportedFileVersion));
+    const FaultCatcher catcher;
+    QCOMPARE(saveAsBinaryLayout(layout(), file, MP::LayoutFileV16, true, true), int(MP::UnsupportedFileVersion));
     QCOMPARE(readAll(file), QByteArrayLiteral("earlier file"));
+    // The start-up always installs the streams: a save without them is the
+    // program's own fault, not a message for the user.
+    QCOMPARE(catcher.faults.size(), 1);
 }
 
 void tst_LayoutFile::olderLayoutFrame()
