@@ -1,4 +1,5 @@
 #include "app/MPApplication.h"
+#include "core/DashPatterns.h"
 #include "core/DefaultColors.h"
 #include "core/FillPatterns.h"
 #include "core/Geometry.h"
@@ -7,9 +8,11 @@
 #include "plot/settings/PlotTypes.h"
 #include "plot/picture/PlotSymbols.h"
 #include "plot/settings/PlotSettings.h"
+#include "widgets/pickers/ColorPickers.h"
 #include "widgets/pickers/MarkerPickers.h"
 #include "widgets/pickers/ValuePicker.h"
 #include "plot/objects/ArrowHead.h"
+#include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/ObjectDrawing.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
@@ -853,7 +856,8 @@ void tst_GridPopups::pickersDrawAsThePlot_data()
     QTest::addColumn<QString>("picker");
     for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
                                "fill pattern grid", "variable fill pattern grid", "line width grid",
-                               "arrow head grid", "colour palette"})
+                               "arrow head grid", "colour palette", "colour combo", "transparent colour combo",
+                               "colour well"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -887,10 +891,12 @@ void tst_GridPopups::pickersDrawAsThePlot()
     }
     if (picker == QLatin1String("line width grid")) {
         // Each width's sample is the line a drawing object of that
-        // thickness strokes between the same two points.
+        // thickness strokes between the same two points; the shadow's is
+        // the frame of a box of that thickness.
         PlotLineWidthWidget grid(-1, QString(), nullptr);
         const QImage shown = grabOf(&grid);
-        for (int thickness = 0; thickness < 10; ++thickness) {
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        for (int thickness = 0; thickness < grid.cellCount(); ++thickness) {
             const QRect cell = grid.getCellFrame(thickness);
             Attributes attributes;
             attributes.lineThickness = short(thickness);
@@ -899,9 +905,11 @@ void tst_GridPopups::pickersDrawAsThePlot()
             own.fill(Qt::white);
             {
                 QPainter painter(&own);
-                strokeObjectOutline(&painter, line, false,
-                                    ObjectPaint(attributes, MPApplication::instance()->getDefaultColors(), 72,
-                                                getPointListFrame(line), false));
+                if (thickness == ShadowThickness)
+                    drawAttributedBox(&painter, QRectF(5, cell.y() + 4, 41, 7), attributes, colors, 72);
+                else
+                    strokeObjectOutline(&painter, line, false,
+                                        ObjectPaint(attributes, colors, 72, getPointListFrame(line), false));
             }
             const QRect band(2, cell.y() + 1, 48, cell.height() - 2);
             if (inkOf(shown, band) != inkOf(own, band))
@@ -940,6 +948,46 @@ void tst_GridPopups::pickersDrawAsThePlot()
             }
             if (shown.pixel(frame.center()) != own.pixel(own.rect().center()))
                 wrong << QString::number(cell);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("colours unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker.endsWith(QLatin1String("colour combo")) || picker == QLatin1String("colour well")) {
+        // A picker set to a colour index shows the colour a box filled
+        // with that index takes on the plot.
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        for (int index = 0; index < colors.size(); ++index) {
+            std::unique_ptr<QWidget> widget;
+            QRect field;
+            if (picker == QLatin1String("colour well")) {
+                auto *well = new PlotColorWell(colors, index, true, nullptr);
+                widget.reset(well);
+                grabOf(well);
+                field = well->rect().adjusted(7, 8, -7, -8);
+            } else {
+                auto *combo = picker.startsWith(QLatin1String("transparent")) ? new ColorCombo2 : new ColorCombo;
+                widget.reset(combo);
+                combo->setColorList(colors);
+                combo->initValues(index, true);
+                grabOf(combo);
+                field = ValuePicker::valueRect(combo);
+            }
+            QVERIFY(field.width() > 4 && field.height() > 4);
+            const QImage shown = grabOf(widget.get());
+            Attributes attributes;
+            attributes.fillPattern = 1;
+            attributes.penPattern = 0;
+            attributes.foreColor = short(index);
+            const QRectF box(QPointF(0, 0), field.size());
+            QImage own(field.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.fillRect(box, ObjectPaint(attributes, colors, 72, box, false).fillBrush);
+            }
+            // The field's middle, clear of any frame a light colour gets.
+            if (shown.copy(field.adjusted(2, 2, -2, -2)) != own.copy(own.rect().adjusted(2, 2, -2, -2)))
+                wrong << QString::number(index);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("colours unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
         return;

@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "core/DashPatterns.h"
-#include "core/DoubleLines.h"
+#include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/ObjectDrawing.h"
 #include "plot/picture/LinePatInfo.h"
 
@@ -113,27 +113,20 @@ void PlotLineWidthWidget::paintCell(QPainter &painter, int cell, const QRectF &d
 {
     GridPopupMarks::markRow(painter, drawn, cell == defaultCell(), cell == hoverCell());
     const double y = drawn.y();
-    const double unit = getScaledLineThickness(2, Resolution);
+    // Drawn as a drawing object of that thickness draws: a line between two
+    // points with flat ends, so the sample's length does not grow with its
+    // width; the shadow as a box's frame.
+    Attributes attributes;
+    attributes.lineThickness = short(cell);
+    painter.save();
     if (cell == ShadowThickness) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawPath(buildShadowFrame(QRectF(5, y + 4, 41, 7), unit));
-    } else if (cell == DoubleThickness) {
-        painter.setPen(QPen(Qt::black, unit));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(
-            buildDoubleLinePath({QPointF(unit / 2 + 4, y + 8), QPointF(49 - unit / 2, y + 8)}, unit));
+        drawAttributedBox(&painter, QRectF(5, y + 4, 41, 7), attributes, QVector<QColor>(), Resolution);
     } else {
-        // Stroked as a drawing object of that thickness strokes its lines:
-        // flat ends, so the sample's length does not grow with its width.
-        Attributes attributes;
-        attributes.lineThickness = short(cell);
         const QVector<QPointF> line{QPointF(8, y + 8), QPointF(43, y + 8)};
-        painter.save();
         strokeObjectOutline(&painter, line, false,
                             ObjectPaint(attributes, QVector<QColor>(), Resolution, getPointListFrame(line), false));
-        painter.restore();
     }
+    painter.restore();
     painter.setPen(QPen(Qt::black, 1));
     painter.drawText(QRectF(51, y, 50, 16), Qt::AlignCenter, labels.value(cell));
 }
