@@ -22,6 +22,7 @@
 #include "widgets/popups/NotationPopup.h"
 #include "widgets/popups/PatternPopups.h"
 #include "widgets/popups/ToolPopups.h"
+#include "widgets/tools/AttributeTools.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -857,7 +858,7 @@ void tst_GridPopups::pickersDrawAsThePlot_data()
     for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
                                "fill pattern grid", "variable fill pattern grid", "line width grid",
                                "arrow head grid", "colour palette", "colour combo", "transparent colour combo",
-                               "colour well"})
+                               "colour well", "line style tool"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -950,6 +951,40 @@ void tst_GridPopups::pickersDrawAsThePlot()
                 wrong << QString::number(cell);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("colours unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("line style tool")) {
+        // The tool's face shows its style and thickness as a line object
+        // drawn across its sample box, the shadow as a box's frame in it.
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        const QRect inside(QPoint(3, 5), QPoint(38, 18));
+        for (int style : {0, 1, 5, 10}) {
+            for (int thickness = 0; thickness <= DoubleThickness; ++thickness) {
+                PlotLineStyleTool tool(nullptr);
+                tool.setValues(style, thickness);
+                const QImage shown = grabOf(&tool);
+                Attributes attributes;
+                attributes.lineStyle = short(style);
+                attributes.lineThickness = short(thickness);
+                const QVector<QPointF> line{QPointF(5, 12), QPointF(37, 12)};
+                QImage own(shown.size(), QImage::Format_RGB32);
+                own.fill(Qt::white);
+                {
+                    QPainter painter(&own);
+                    if (thickness == ShadowThickness)
+                        drawAttributedBox(&painter, QRectF(6, 8, 29, 7), attributes, colors, 72);
+                    else
+                        strokeObjectOutline(&painter, line, false,
+                                            ObjectPaint(attributes, colors, 72, getPointListFrame(line), false));
+                }
+                if (inkOf(shown, inside) != inkOf(own, inside))
+                    wrong << QStringLiteral("style %1 width %2").arg(style).arg(thickness);
+                if (qEnvironmentVariableIsSet("MP_PICTURE_DIR"))
+                    shown.scaled(shown.size() * 4).save(qEnvironmentVariable("MP_PICTURE_DIR") +
+                                                        QStringLiteral("/line-tool-%1-%2.png").arg(style).arg(thickness));
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("samples unlike the plot's: ") + wrong.join(QStringLiteral(", "))));
         return;
     }
     if (picker.endsWith(QLatin1String("colour combo")) || picker == QLatin1String("colour well")) {

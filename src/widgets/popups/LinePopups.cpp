@@ -29,6 +29,23 @@ GridPopupWidget::Layout rowLayout(int rows, int width, int titlePoints)
 
 } // namespace
 
+void drawLineSample(QPainter &painter, int style, int thickness, const QPointF &from, const QPointF &to,
+                    const QRectF &shadowBox)
+{
+    Attributes attributes;
+    attributes.lineStyle = short(style);
+    attributes.lineThickness = short(thickness);
+    painter.save();
+    if (thickness == ShadowThickness) {
+        drawAttributedBox(&painter, shadowBox, attributes, QVector<QColor>(), Resolution);
+    } else {
+        const QVector<QPointF> line{from, to};
+        strokeObjectOutline(&painter, line, false,
+                            ObjectPaint(attributes, QVector<QColor>(), Resolution, getPointListFrame(line), false));
+    }
+    painter.restore();
+}
+
 PlotLineStyleWidget::PlotLineStyleWidget(int lineStyle, const QString &title, QWidget *parent)
     : GridPopupWidget(rowLayout(StyleRows, 80, 12), mapLineStyleToMenu(lineStyle), title, parent)
     , noneText(GetMenuString(MenuStrings::Menu265))
@@ -113,20 +130,7 @@ void PlotLineWidthWidget::paintCell(QPainter &painter, int cell, const QRectF &d
 {
     GridPopupMarks::markRow(painter, drawn, cell == defaultCell(), cell == hoverCell());
     const double y = drawn.y();
-    // Drawn as a drawing object of that thickness draws: a line between two
-    // points with flat ends, so the sample's length does not grow with its
-    // width; the shadow as a box's frame.
-    Attributes attributes;
-    attributes.lineThickness = short(cell);
-    painter.save();
-    if (cell == ShadowThickness) {
-        drawAttributedBox(&painter, QRectF(5, y + 4, 41, 7), attributes, QVector<QColor>(), Resolution);
-    } else {
-        const QVector<QPointF> line{QPointF(8, y + 8), QPointF(43, y + 8)};
-        strokeObjectOutline(&painter, line, false,
-                            ObjectPaint(attributes, QVector<QColor>(), Resolution, getPointListFrame(line), false));
-    }
-    painter.restore();
+    drawLineSample(painter, SolidLineStyle, cell, QPointF(8, y + 8), QPointF(43, y + 8), QRectF(5, y + 4, 41, 7));
     painter.setPen(QPen(Qt::black, 1));
     painter.drawText(QRectF(51, y, 50, 16), Qt::AlignCenter, labels.value(cell));
 }
