@@ -478,18 +478,24 @@ private slots:
         QTest::addColumn<int>("style");
         // Added to the objects' coordinates, in points.
         QTest::addColumn<double>("offset");
-        QTest::addRow("frame and dotted grid") << "grid" << int(ATics::GrayGrid) << 0.0;
-        QTest::addRow("frame and solid grid") << "grid" << int(ATics::SolidGrid) << 0.0;
-        for (const char *content : {"line", "arrow", "box"}) {
-            QTest::addRow("solid %s", content) << content << 0 << 0.0;
-            QTest::addRow("dashed %s", content) << content << 5 << 0.0;
-            QTest::addRow("dotted %s", content) << content << 10 << 0.0;
+        QTest::addColumn<int>("percent");
+        for (int percent : {100, 300}) {
+            QTest::addRow("frame and dotted grid, %d %%", percent) << "grid" << int(ATics::GrayGrid) << 0.0 << percent;
+            QTest::addRow("frame and solid grid, %d %%", percent) << "grid" << int(ATics::SolidGrid) << 0.0 << percent;
+            for (const char *content : {"line", "arrow", "box"}) {
+                QTest::addRow("solid %s, %d %%", content, percent) << content << 0 << 0.0 << percent;
+                QTest::addRow("dashed %s, %d %%", content, percent) << content << 5 << 0.0 << percent;
+                QTest::addRow("dotted %s, %d %%", content, percent) << content << 10 << 0.0 << percent;
+            }
         }
         // Between pixels, as a box read from a file of another resolution
         // may lie, the screen still gives each side whole pixels.
-        QTest::addRow("solid box off the pixels") << "box" << 0 << 0.3;
-        QTest::addRow("dashed box off the pixels") << "box" << 5 << 0.3;
-        QTest::addRow("dotted box off the pixels") << "box" << 10 << 0.6;
+        QTest::addRow("solid box off the pixels") << "box" << 0 << 0.3 << 100;
+        QTest::addRow("dashed box off the pixels") << "box" << 5 << 0.3 << 100;
+        QTest::addRow("dotted box off the pixels") << "box" << 10 << 0.6 << 100;
+        // Two-pixel lines are on whole pixels as they are.
+        QTest::addRow("dashed line, 200 %%") << "line" << 5 << 0.0 << 200;
+        QTest::addRow("dotted box, 200 %%") << "box" << 10 << 0.0 << 200;
     }
 
     void svgThinLinesOnThePixelsOfThePng()
@@ -497,6 +503,7 @@ private slots:
         QFETCH(QString, content);
         QFETCH(int, style);
         QFETCH(double, offset);
+        QFETCH(int, percent);
         if (tool("rsvg-convert").isEmpty())
             QSKIP("rsvg-convert (librsvg2-bin) is not installed");
         QTemporaryDir dir;
@@ -522,7 +529,7 @@ private slots:
             window = page->window;
             Plot *plot = window->getPlot();
             Attributes thin;
-            thin.lineThickness = 2; // one point: one pixel at 100 %
+            thin.lineThickness = 2; // one point: one pixel at 100 %, three at 300 %
             thin.lineStyle = short(style);
             const QRectF r(60 + offset, 80 + offset, 300, 120);
             const QLineF top(plot->MapPtLowToRef(r.topLeft()), plot->MapPtLowToRef(r.topRight()));
@@ -539,7 +546,7 @@ private slots:
             window->setNoUndo(false);
         }
         ImageSettings settings;
-        settings.scalePercent = 100;
+        settings.scalePercent = percent;
         const QString png = dir.filePath(QStringLiteral("p.png"));
         const QString svg = dir.filePath(QStringLiteral("p.svg"));
         QVERIFY(!saveImageFile(window, png, FileTypes::Png, settings));
