@@ -712,8 +712,12 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
             calendarIndex = n;
         ++n;
     }
-    // Thinned date labels keep the starts of days, months or years.
-    const auto counterFor = [&](int N) { return counterStart(N, N > 1 && calendarIndex >= 0 ? calendarIndex : z); };
+    // Automatically thinned date labels keep the starts of days, months or
+    // years.
+    const bool automatic = axis.labelPlacement != Axis::EveryNth;
+    const auto counterFor = [&](int N) {
+        return counterStart(N, automatic && N > 1 && calendarIndex >= 0 ? calendarIndex : z);
+    };
     struct Planned {
         double p;
         double value;
@@ -761,7 +765,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     };
     int N = everyN;
     bool fitToRoom = false;
-    if (axis.labelPlacement != Axis::EveryNth) {
+    if (automatic) {
         const bool oneEach = xAxis && labelsBetweenTicks(type) && type != FloatingColumn && type != FloatingBar;
         N = oneEach ? 1 : everyNth(mirrored ? 2 * n : n);
         fitToRoom = !oneEach;

@@ -36,6 +36,31 @@ QVector<TickLabel> tickLabels(const Plot &plot, int groupClass)
     return out;
 }
 
+// Six rows: dates from the start over the span in five steps in the X
+// (axis code 0) or the Y column, squares of the row number in the other.
+struct DateSheet {
+    Sheet sheet;
+    DateSheet(double start, double span, int axisCode) : sheet(columns(start, span, axisCode))
+    {
+        const int dateColumn = axisCode == 0 ? 0 : 1;
+        const QVector<double> dates = columns(start, span, axisCode).at(dateColumn);
+        sheet.window->changeDataType(dateColumn, MP::DateTimeType, false);
+        for (int r = 0; r < dates.size(); ++r) {
+            sheet.window->getColumn(dateColumn)->setDataValue(r, dates.at(r));
+            sheet.window->getColumn(dateColumn)->setFillBit(r);
+        }
+    }
+    static QVector<QVector<double>> columns(double start, double span, int axisCode)
+    {
+        QVector<QVector<double>> out(2);
+        for (int r = 0; r <= 5; ++r) {
+            out[axisCode == 0 ? 0 : 1] << start + r * span / 5;
+            out[axisCode == 0 ? 1 : 0] << r * r;
+        }
+        return out;
+    }
+};
+
 } // namespace
 
 class tst_DateAxisLabels : public QObject
@@ -87,20 +112,9 @@ private slots:
         QFETCH(int, axisCode);
         QFETCH(double, width);
         QFETCH(double, height);
-        const int dateColumn = axisCode == 0 ? 0 : 1;
-        QVector<QVector<double>> columns(2);
-        for (int r = 0; r <= 5; ++r) {
-            columns[dateColumn] << start + r * span / 5;
-            columns[1 - dateColumn] << r * r;
-        }
-        Sheet sheet(columns);
-        sheet.window->changeDataType(dateColumn, MP::DateTimeType, false);
-        for (int r = 0; r <= 5; ++r) {
-            sheet.window->getColumn(dateColumn)->setDataValue(r, columns[dateColumn][r]);
-            sheet.window->getColumn(dateColumn)->setFillBit(r);
-        }
+        DateSheet data(start, span, axisCode);
         auto plot = makePlot(PlotTypes::Scatter, 72, QSizeF(width, height));
-        addGroup(plot->getPlotSelection(), sheet, {0, 1});
+        addGroup(plot->getPlotSelection(), data.sheet, {0, 1});
         MessageCatcher catcher;
         QVERIFY2(!plot->buildPlot(1, false, false, false, 0), qPrintable(catcher.texts.join('|')));
         keep(render(*plot, QSizeF(width, height)), QString::fromUtf8(QTest::currentDataTag()));
@@ -136,6 +150,44 @@ private slots:
             if (std::fmod(start, 86400) == 0)
                 QVERIFY2(texts.contains(QStringLiteral("Mar/1 0:00")), qPrintable(shown));
         }
+    }
+
+    // Labels on every Nth tick stay as the user set them, crowded or not;
+    // the rebuild thins only automatic labels.
+    void everyNthLabelsStayAsSet_data()
+    {
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<int>("everyN");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("every tick") << int(Axis::EveryNth) << 1
+                                    << QStringList{"Feb/28 23:00", "Mar/1 0:00", "1:00", "2:00", "3:00", "4:00",
+                                                   "5:00", "6:00"};
+        QTest::newRow("every third") << int(Axis::EveryNth) << 3
+                                     << QStringList{"Feb/28 23:00", "Mar/1 2:00", "5:00"};
+        QTest::newRow("automatic") << int(Axis::AutomaticLabels) << 1
+                                   << QStringList{"Mar/1 0:00", "2:00", "4:00", "6:00"};
+    }
+
+    void everyNthLabelsStayAsSet()
+    {
+        QFETCH(int, placement);
+        QFETCH(int, everyN);
+        QFETCH(QStringList, expected);
+        DateSheet data(date(2021, 3, 1), 6 * 3600, 0);
+        auto plot = makePlot(PlotTypes::Scatter, 72, QSizeF(300, 300));
+        addGroup(plot->getPlotSelection(), data.sheet, {0, 1});
+        MessageCatcher catcher;
+        QVERIFY(!plot->buildPlot(1, false, false, false, 0));
+        Axis &x = plot->getPlotSettings().axisOptions.x;
+        x.labelPlacement = short(placement);
+        x.labelEveryN = short(everyN);
+        QVERIFY(!plot->buildPlot(0, false, false, false, 0));
+        QStringList texts;
+        for (const TickLabel &l : tickLabels(*plot, GroupObject::XTickLabelGroup))
+            texts << l.text;
+        QCOMPARE(texts, expected);
+        QCOMPARE(plot->getPlotSettings().axisOptions.x.labelPlacement, short(placement));
+        QCOMPARE(plot->getPlotSettings().axisOptions.x.labelEveryN, short(everyN));
     }
 };
 

@@ -114,6 +114,8 @@ private slots:
     void boxPlotLabelsAreColumnNames();
     void textXLabelsAreCellTexts();
     void dateAndRelativeTimeLabels();
+    void crowdedNumbersAreThinned_data();
+    void crowdedNumbersAreThinned();
     void subDayStepsShowTheTime_data();
     void subDayStepsShowTheTime();
     void probabilityLabels();
@@ -328,6 +330,58 @@ void tst_PlotTickLabels::dateAndRelativeTimeLabels()
         QVERIFY(!got.contains(text(start, format, 3)));
         QVERIFY2(samePositions(at, {0, 2000, 4000}), qPrintable(listText(at)));
     }
+}
+
+void tst_PlotTickLabels::crowdedNumbersAreThinned_data()
+{
+    QTest::addColumn<int>("groupClass");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("room for every second") << 4 << QString() << 9 << QStringList{"-4", "-2", "0", "2", "4"};
+    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << QStringList();
+    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << QStringList();
+}
+
+// Automatic labels that would run into each other stand on every Nth
+// tick, N as small as the texts allow, zero among them.
+void tst_PlotTickLabels::crowdedNumbersAreThinned()
+{
+    QFETCH(int, groupClass);
+    QFETCH(QString, suffix);
+    QFETCH(int, pointSize);
+    QFETCH(QStringList, expected);
+    const bool horizontal = groupClass == 4;
+    Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
+        Axis &a = horizontal ? s.axisOptions.x : s.axisOptions.y;
+        linear(a, -5, 5, 1);
+        a.labelFormat.suffix = suffix;
+        a.labelFormat.setShowSuffix(!suffix.isEmpty());
+        for (QVector<LAttributes> *list : {&s.labelAttributes, &s.buildLabelAttributes})
+            if (list->size() > PlotLabel::YTickKind)
+                (*list)[horizontal ? PlotLabel::XTickKind : PlotLabel::YTickKind].size = short(pointSize);
+    });
+    const Plot &plot = *b.plot;
+    const int group = plot.findNthObjectOfType(b.plotGroup, GroupObjectType, groupClass, 1);
+    QStringList texts;
+    QVector<QRectF> frames;
+    for (int e = group > 0 ? plot.getGroupIndex(group) : -1; e > 0; e = plot.getOrderList().at(e).next) {
+        const PListObject &item = plot.getOrderList().at(e);
+        if (item.kind == PListObject::LabelKind && !plot.getLabels().at(item.index).getText().isEmpty()) {
+            texts << plot.getLabels().at(item.index).getText();
+            frames << plot.getLabelFrame(item.index, 0);
+        }
+    }
+    if (!expected.isEmpty())
+        QCOMPARE(texts, expected);
+    else // thinner than the count alone makes them
+        QVERIFY2(texts.size() >= 2 && texts.size() < 5, qPrintable(texts.join(' ')));
+    QVERIFY2(texts.contains(QStringLiteral("0") + suffix), qPrintable(texts.join(' ')));
+    for (int i = 1; i < frames.size(); ++i)
+        QVERIFY2(!frames.at(i).intersects(frames.at(i - 1)), qPrintable(texts.join(' ')));
+    const auto valueOf = [&](int i) { return texts.at(i).chopped(suffix.size()).toDouble(); };
+    for (int i = 2; i < texts.size(); ++i)
+        QCOMPARE(valueOf(i) - valueOf(i - 1), valueOf(1) - valueOf(0));
 }
 
 void tst_PlotTickLabels::subDayStepsShowTheTime_data()
