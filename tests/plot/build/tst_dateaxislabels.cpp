@@ -6,6 +6,7 @@
 #include "RebuildFixtures.h"
 
 #include "core/DateTimeValues.h"
+#include "core/Geometry.h"
 #include "support/MPTestMain.h"
 
 #include <QRegularExpression>
@@ -34,6 +35,19 @@ QVector<TickLabel> tickLabels(const Plot &plot, int groupClass)
             out.append({label.getText(), plot.getLabelFrame(item.index, 0)});
     }
     return out;
+}
+
+// A new plot made the page's size as the plot size dialog makes it, and
+// rebuilt.
+void resized(Plot &plot, double width, double height)
+{
+    PlotDimensions dims = plot.getPlotSettings().dimensions;
+    const QRectF port(0, 0, width, height);
+    dims.plotRect = MapRect(dims.plotRect, dims.portRect, port);
+    dims.portRect = port;
+    plot.doResizePlot(dims, false);
+    QVERIFY(!plot.buildPlot(0, false, false, false, 0));
+    QCOMPARE(plot.getPlotSettings().dimensions.portRect, port);
 }
 
 // Six rows: dates from the start over the span in five steps in the X
@@ -113,10 +127,12 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, height);
         DateSheet data(start, span, axisCode);
-        auto plot = makePlot(PlotTypes::Scatter, 72, QSizeF(width, height));
+        auto plot = makePlot(PlotTypes::Scatter);
         addGroup(plot->getPlotSelection(), data.sheet, {0, 1});
         MessageCatcher catcher;
         QVERIFY2(!plot->buildPlot(1, false, false, false, 0), qPrintable(catcher.texts.join('|')));
+        resized(*plot, width, height);
+        QVERIFY2(!catcher.texts.size(), qPrintable(catcher.texts.join('|')));
         keep(render(*plot, QSizeF(width, height)), QString::fromUtf8(QTest::currentDataTag()));
 
         const QVector<TickLabel> labels =
@@ -174,10 +190,11 @@ private slots:
         QFETCH(int, everyN);
         QFETCH(QStringList, expected);
         DateSheet data(date(2021, 3, 1), 6 * 3600, 0);
-        auto plot = makePlot(PlotTypes::Scatter, 72, QSizeF(300, 300));
+        auto plot = makePlot(PlotTypes::Scatter);
         addGroup(plot->getPlotSelection(), data.sheet, {0, 1});
         MessageCatcher catcher;
         QVERIFY(!plot->buildPlot(1, false, false, false, 0));
+        resized(*plot, 300, 300);
         Axis &x = plot->getPlotSettings().axisOptions.x;
         x.labelPlacement = short(placement);
         x.labelEveryN = short(everyN);

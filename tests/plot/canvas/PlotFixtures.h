@@ -10,10 +10,10 @@
 #include <QImage>
 #include <memory>
 
-inline std::unique_ptr<Plot> makePlot(int type, double resolution = 72, const QSizeF &page = QSizeF(600, 600))
+inline std::unique_ptr<Plot> makePlot(int type, double resolution = 72)
 {
     auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), type, nullptr);
-    plot->getPlotSettings().initDimensions(QRectF(QPointF(0, 0), page));
+    plot->getPlotSettings().initDimensions(QRectF(0, 0, 600, 600));
     plot->getPlotSettings().setPlotType(type);
     plot->ChangePlotResolution(resolution);
     if (GroupObject *root = plot->getGroupObject(1))
