@@ -258,6 +258,65 @@ void setPhysicalSize(QByteArray &svg, const QSize &units, double resolution)
     svg.replace(width, heightEnd + 1 - width, size);
 }
 
+// The device width of a line of pen that must move onto the screen's pixels
+// when painter paints an SVG document without antialiasing, one or any odd
+// whole number; 0 when none must.
+double svgMovedWidth(const QPainter &painter, const QPen &pen)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::SVG || painter.testRenderHint(QPainter::Antialiasing) ||
+        pen.style() == Qt::NoPen)
+        return 0;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() == 0 || t.m22() == 0)
+        return 0;
+    const double deviceWidth = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * std::fabs(t.m11());
+    const double whole = std::round(deviceWidth);
+    const bool odd = std::fabs(deviceWidth - whole) < 1e-9 && std::fmod(whole, 2) == 1;
+    if (deviceWidth > 1 + 1e-9 && !odd)
+        return 0;
+    return std::max(1.0, whole);
+}
+
+// The offset, in the painter's coordinates, that moves a line of pen
+// through onLine onto the screen's pixels; none where no move is due. A
+// flat-capped line covers the same pixels along its length on both: a line
+// with a direction moves across it alone.
+QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPointF &onLine,
+                          const QPointF &direction = QPointF())
+{
+    const double w = svgMovedWidth(painter, pen);
+    if (w == 0)
+        return QPointF();
+    // The screen covers the pixels whose centres lie past the near edge of
+    // the line's band, up to and on its far edge: the band moves so that its
+    // near edge is on the first of them.
+    const QTransform t = painter.deviceTransform();
+    const QPointF at = t.map(onLine);
+    const auto along = [w](double centre) {
+        const double nearEdge = centre - w / 2;
+        return std::floor(nearEdge - 0.5) + 1 - nearEdge;
+    };
+    double dx = along(at.x());
+    double dy = along(at.y());
+    // Along a flat-capped line the screen starts at the pixel edge nearest
+    // its start point, either way it runs, and a dash of whole pixels covers
+    // whole pixels from there.
+    const auto start = [](double coordinate) { return std::floor(coordinate + 0.5) - coordinate; };
+    if (pen.capStyle() == Qt::FlatCap) {
+        const QPointF d = t.map(direction) - t.map(QPointF());
+        if (d.x() != 0 && d.y() == 0)
+            dx = start(at.x());
+        else if (d.y() != 0 && d.x() == 0)
+            dy = start(at.y());
+    }
+    return QPointF(dx / t.m11(), dy / t.m22());
+}
+
+// Set while a stroke runs moved onto the screen's pixels: what it draws
+// within is already there, and moving it again would count the shift twice.
+thread_local bool onScreenPixels = false;
+
 } // namespace
 
 bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
@@ -294,27 +353,42 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     return device->write(bytes) == bytes.size();
 }
 
-QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPointF &onLine)
+void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onLine,
+                          const std::function<void()> &stroke, const QPointF &direction)
 {
-    const QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::SVG || painter.testRenderHint(QPainter::Antialiasing))
-        return QPointF();
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() == 0 || t.m22() == 0)
-        return QPointF();
-    const double deviceWidth = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * std::fabs(t.m11());
-    const double whole = std::round(deviceWidth);
-    const bool odd = std::fabs(deviceWidth - whole) < 1e-9 && std::fmod(whole, 2) == 1;
-    if (deviceWidth > 1 + 1e-9 && !odd)
-        return QPointF();
-    // The screen covers the pixels whose centres lie past the near edge of
-    // the line's band, up to and on its far edge: the band moves so that its
-    // near edge is on the first of them.
-    const double w = std::max(1.0, whole);
-    const QPointF at = t.map(onLine);
-    const auto along = [w](double centre) {
-        const double nearEdge = centre - w / 2;
-        return std::floor(nearEdge - 0.5) + 1 - nearEdge;
-    };
-    return QPointF(along(at.x()) / t.m11(), along(at.y()) / t.m22());
+    // Dashes move one by one where they are drawn, across their lines alone:
+    // moved along, each dash would cover half of the pixels at its ends.
+    const bool dashed = pen.style() != Qt::SolidLine;
+    const QPointF shift = onScreenPixels || dashed ? QPointF() : svgPixelGridShift(painter, pen, onLine, direction);
+    if (shift.isNull()) {
+        stroke();
+        return;
+    }
+    struct Restore {
+        QPainter &painter;
+        const QTransform before;
+        ~Restore()
+        {
+            onScreenPixels = false;
+            painter.setWorldTransform(before);
+        }
+    } restore{painter, painter.worldTransform()};
+    painter.translate(shift);
+    onScreenPixels = true;
+    stroke();
+}
+
+bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen)
+{
+    return !onScreenPixels && svgMovedWidth(painter, pen) > 0;
+}
+
+void placeLinesOnScreenPixels(const QPainter &painter, const QPen &pen, QLineF *lines, int count)
+{
+    if (onScreenPixels || count <= 0 || svgMovedWidth(painter, pen) == 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        QLineF &line = lines[i];
+        line.translate(svgPixelGridShift(painter, pen, line.p1(), line.p2() - line.p1()));
+    }
 }

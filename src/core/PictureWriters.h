@@ -6,8 +6,10 @@
 
 #include <functional>
 
+class QLineF;
 class QPainter;
 class QPen;
+class QPointF;
 
 class QIODevice;
 class QPainter;
@@ -70,7 +72,19 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
 // The screen's raster engine gives a line one device unit wide the pixels
 // right of and below its coordinates, and a line of any odd whole width the
 // extra pixel there; an SVG viewer strokes it centred on them, which greys
-// two rows of pixels. The offset, in the painter's coordinates, that moves
-// such a line of pen through onLine onto the pixels the screen shows when
-// painter paints an SVG document without antialiasing; none otherwise.
-QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPointF &onLine);
+// two rows of pixels. Every stroke of a drawing goes through one of these
+// two, which move lines of pen onto the pixels the screen shows when the
+// painter paints an SVG document without antialiasing, and do nothing
+// otherwise or within a stroke already moved.
+// stroke draws lines of pen, one through onLine (along direction, when it
+// has one), with the painter moved; its transform is restored after. The
+// painter is not moved for a dashed pen: its dashes must be drawn as lines
+// placed one by one.
+void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onLine,
+                          const std::function<void()> &stroke, const QPointF &direction = QPointF());
+// Moves each line of a list about to be drawn with pen across its length
+// (a line of a square-capped pen along it as well).
+void placeLinesOnScreenPixels(const QPainter &painter, const QPen &pen, QLineF *lines, int count);
+// Whether lines of pen drawn now must be placed: a dashed outline is then
+// drawn line by line through placeLinesOnScreenPixels.
+bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen);

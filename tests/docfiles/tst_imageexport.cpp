@@ -3,6 +3,7 @@
 // refusals, and failures that leave an earlier file as it was.
 #include "app/MessageCatcher.h"
 #include "app/MPApplication.h"
+#include "core/DashPatterns.h"
 #include "core/ImageSettings.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
@@ -14,7 +15,9 @@
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
+#include "plot/objects/ArrowHead.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/objects/LineObject.h"
 #include "plot/objects/MacPictObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -46,14 +49,16 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-// A text plot holding one black box, without undo.
+// A text plot holding one black box, or nothing, without undo.
 struct BoxPlot {
     PlotWindow *window;
     QRectF box{100, 150, 200, 100}; // points on the page
-    BoxPlot()
+    explicit BoxPlot(bool withBox = true)
         : window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16, false,
                                          false))
     {
+        if (!withBox)
+            return;
         window->setNoUndo(true);
         Attributes black;
         black.fillPattern = 1;
@@ -462,6 +467,173 @@ private slots:
                 differing += std::abs(qGray(png.pixel(x, row + dy)) - qGray(svg.pixel(x, row + dy))) > 100;
             QVERIFY2(differing == 0, qPrintable(QStringLiteral("row %1: %2 pixels unlike the PNG").arg(row + dy).arg(differing)));
         }
+    }
+
+    // Thin lines of an SVG export, as a viewer draws them, cover the pixels
+    // of the PNG export of the same page: solid, dashed and dotted, the axis
+    // frame and grid as well as drawing objects.
+    void svgThinLinesOnThePixelsOfThePng_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("style");
+        // Added to the objects' coordinates, in points.
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("percent");
+        for (int percent : {100, 300}) {
+            QTest::addRow("frame and dotted grid, %d %%", percent) << "grid" << int(ATics::GrayGrid) << 0.0 << percent;
+            QTest::addRow("frame and solid grid, %d %%", percent) << "grid" << int(ATics::SolidGrid) << 0.0 << percent;
+            for (const char *content : {"line", "arrow", "box"}) {
+                QTest::addRow("solid %s, %d %%", content, percent) << content << 0 << 0.0 << percent;
+                QTest::addRow("dashed %s, %d %%", content, percent) << content << 5 << 0.0 << percent;
+                QTest::addRow("dotted %s, %d %%", content, percent) << content << 10 << 0.0 << percent;
+            }
+        }
+        // Between pixels, as a box read from a file of another resolution
+        // may lie, the screen still gives each side whole pixels.
+        QTest::addRow("solid box off the pixels") << "box" << 0 << 0.3 << 100;
+        QTest::addRow("dashed box off the pixels") << "box" << 5 << 0.3 << 100;
+        QTest::addRow("dotted box off the pixels") << "box" << 10 << 0.6 << 100;
+        // Two-pixel lines are on whole pixels as they are.
+        QTest::addRow("dashed line, 200 %%") << "line" << 5 << 0.0 << 200;
+        QTest::addRow("dotted box, 200 %%") << "box" << 10 << 0.0 << 200;
+    }
+
+    void svgThinLinesOnThePixelsOfThePng()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, style);
+        QFETCH(double, offset);
+        QFETCH(int, percent);
+        if (tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        QTemporaryDir dir;
+        std::unique_ptr<LinePlot> axes;
+        std::unique_ptr<BoxPlot> page;
+        PlotWindow *window = nullptr;
+        if (content == QLatin1String("grid")) {
+            // The frame and its grid alone: no curve and no text, which the
+            // two rasterisers smooth each their own way.
+            axes = std::make_unique<LinePlot>();
+            window = axes->window;
+            PlotSettings &settings = window->getPlot()->getPlotSettings();
+            settings.variables[0].main.lineStyle = NoLineStyle;
+            settings.variables[0].main.markerShow = 0;
+            for (Axis *axis : {&settings.axisOptions.x, &settings.axisOptions.y}) {
+                axis->majorTics.gridKind = short(style);
+                axis->minorTics.gridKind = ATics::NoGrid;
+                axis->labelPlacement = Axis::NoLabels;
+            }
+            QVERIFY(!window->getPlot()->buildPlot(0, false, false, false, 0));
+        } else {
+            page = std::make_unique<BoxPlot>(false);
+            window = page->window;
+            Plot *plot = window->getPlot();
+            Attributes thin;
+            thin.lineThickness = 2; // one point: one pixel at 100 %, three at 300 %
+            thin.lineStyle = short(style);
+            const QRectF r(60 + offset, 80 + offset, 300, 120);
+            const QLineF top(plot->MapPtLowToRef(r.topLeft()), plot->MapPtLowToRef(r.topRight()));
+            PlotObject object;
+            if (content == QLatin1String("line"))
+                object = PlotObject(new LineObject(top, thin));
+            else if (content == QLatin1String("arrow"))
+                object = PlotObject(new LineObject(ArrowHead(4), top, thin));
+            else
+                object = PlotObject(new BoxObject(plot->MapRectLowToRef(r), thin));
+            window->setNoUndo(true);
+            window->buildAddObject(object, 1, -1, false, false);
+            plot->recalcAllGroups(1);
+            window->setNoUndo(false);
+        }
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        const QString png = dir.filePath(QStringLiteral("p.png"));
+        const QString svg = dir.filePath(QStringLiteral("p.svg"));
+        QVERIFY(!saveImageFile(window, png, FileTypes::Png, settings));
+        QVERIFY(!saveImageFile(window, svg, FileTypes::Svg, settings));
+        const QImage screen = QImage(png).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!screen.isNull());
+        QProcess run;
+        const QString drawn = dir.filePath(QStringLiteral("svg.png"));
+        run.start(tool("rsvg-convert"), {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"),
+                                         QString::number(screen.width()), QStringLiteral("-h"),
+                                         QString::number(screen.height()), QStringLiteral("-o"), drawn, svg});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        const QImage viewer = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(viewer.size(), screen.size());
+        if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+            const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
+            const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+            screen.save(out.filePath(name + QStringLiteral("-png.png")));
+            viewer.save(out.filePath(name + QStringLiteral("-svg.png")));
+            QFile::remove(out.filePath(name + QStringLiteral(".svg")));
+            QFile::copy(svg, out.filePath(name + QStringLiteral(".svg")));
+        }
+        const auto dark = [](const QImage &image, int x, int y) {
+            return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+        };
+        // Dark pixels of one image with no dark pixel of the other within a pixel.
+        const auto stray = [&](const QImage &a, const QImage &b) {
+            int count = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    if (!dark(a, x, y))
+                        continue;
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx)
+                            near = dark(b, x + dx, y + dy);
+                    count += !near;
+                }
+            return count;
+        };
+        int inked = 0;
+        int differing = 0;
+        int grey = 0;
+        // Rows and columns the lines lie on: where one image has a line
+        // along a row or column, the other has it there as well.
+        QVector<int> rows[2] = {QVector<int>(screen.height()), QVector<int>(screen.height())};
+        QVector<int> columns[2] = {QVector<int>(screen.width()), QVector<int>(screen.width())};
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) {
+                inked += dark(screen, x, y);
+                differing += dark(screen, x, y) != dark(viewer, x, y);
+                const int g = qGray(viewer.pixel(x, y));
+                grey += g > 48 && g < 208 && std::abs(g - qGray(screen.pixel(x, y))) > 48;
+                for (int i = 0; i < 2; ++i) {
+                    const bool on = dark(i == 0 ? screen : viewer, x, y);
+                    rows[i][y] += on;
+                    columns[i][x] += on;
+                }
+            }
+        const auto apart = [](const QVector<int> &a, const QVector<int> &b) {
+            int count = 0;
+            for (int i = 0; i < a.size(); ++i)
+                count += (a.at(i) >= 8 && b.at(i) < 4) || (b.at(i) >= 8 && a.at(i) < 4);
+            return count;
+        };
+        QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+        const int strayScreen = stray(screen, viewer);
+        const int strayViewer = stray(viewer, screen);
+        const QString figures = QStringLiteral("%1 inked, %2 differ, %3 grey, %4 and %5 stray, %6 rows and %7 columns apart")
+                                    .arg(inked)
+                                    .arg(differing)
+                                    .arg(grey)
+                                    .arg(strayScreen)
+                                    .arg(strayViewer)
+                                    .arg(apart(rows[0], rows[1]))
+                                    .arg(apart(columns[0], columns[1]));
+        // A line half a pixel off is two rows of grey, none of them dark;
+        // a pixel off, a row of its own. Where the viewer smooths a slanted
+        // edge (an arrow's head) a few pixels may part, and a dash may start
+        // a pixel apart where the screen joins two sides.
+        QVERIFY2(grey <= inked / 10, qPrintable(figures));
+        QVERIFY2(strayScreen <= inked / 100 && strayViewer <= inked / 100, qPrintable(figures));
+        QCOMPARE(apart(rows[0], rows[1]), 0);
+        QCOMPARE(apart(columns[0], columns[1]), 0);
+        if (style == 0 || style == ATics::SolidGrid)
+            QVERIFY2(differing <= inked / 50, qPrintable(figures));
     }
 
     // The page in inches does not depend on the resolution; PDF/A-1b.

@@ -1,4 +1,5 @@
 #include "app/MPApplication.h"
+#include "core/DashPatterns.h"
 #include "core/DefaultColors.h"
 #include "core/FillPatterns.h"
 #include "core/Geometry.h"
@@ -7,9 +8,11 @@
 #include "plot/settings/PlotTypes.h"
 #include "plot/picture/PlotSymbols.h"
 #include "plot/settings/PlotSettings.h"
+#include "widgets/pickers/ColorPickers.h"
 #include "widgets/pickers/MarkerPickers.h"
 #include "widgets/pickers/ValuePicker.h"
 #include "plot/objects/ArrowHead.h"
+#include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/ObjectDrawing.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
@@ -19,6 +22,7 @@
 #include "widgets/popups/NotationPopup.h"
 #include "widgets/popups/PatternPopups.h"
 #include "widgets/popups/ToolPopups.h"
+#include "widgets/tools/AttributeTools.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -853,7 +857,8 @@ void tst_GridPopups::pickersDrawAsThePlot_data()
     QTest::addColumn<QString>("picker");
     for (const char *picker : {"marker grid", "variable marker grid", "marker combo", "line style grid",
                                "fill pattern grid", "variable fill pattern grid", "line width grid",
-                               "arrow head grid", "colour palette"})
+                               "arrow head grid", "colour palette", "colour combo", "transparent colour combo",
+                               "colour well", "line style tool"})
         QTest::newRow(picker) << QString::fromLatin1(picker);
 }
 
@@ -887,10 +892,12 @@ void tst_GridPopups::pickersDrawAsThePlot()
     }
     if (picker == QLatin1String("line width grid")) {
         // Each width's sample is the line a drawing object of that
-        // thickness strokes between the same two points.
+        // thickness strokes between the same two points; the shadow's is
+        // the frame of a box of that thickness.
         PlotLineWidthWidget grid(-1, QString(), nullptr);
         const QImage shown = grabOf(&grid);
-        for (int thickness = 0; thickness < 10; ++thickness) {
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        for (int thickness = 0; thickness < grid.cellCount(); ++thickness) {
             const QRect cell = grid.getCellFrame(thickness);
             Attributes attributes;
             attributes.lineThickness = short(thickness);
@@ -899,9 +906,11 @@ void tst_GridPopups::pickersDrawAsThePlot()
             own.fill(Qt::white);
             {
                 QPainter painter(&own);
-                strokeObjectOutline(&painter, line, false,
-                                    ObjectPaint(attributes, MPApplication::instance()->getDefaultColors(), 72,
-                                                getPointListFrame(line), false));
+                if (thickness == ShadowThickness)
+                    drawAttributedBox(&painter, QRectF(5, cell.y() + 4, 41, 7), attributes, colors, 72);
+                else
+                    strokeObjectOutline(&painter, line, false,
+                                        ObjectPaint(attributes, colors, 72, getPointListFrame(line), false));
             }
             const QRect band(2, cell.y() + 1, 48, cell.height() - 2);
             if (inkOf(shown, band) != inkOf(own, band))
@@ -940,6 +949,80 @@ void tst_GridPopups::pickersDrawAsThePlot()
             }
             if (shown.pixel(frame.center()) != own.pixel(own.rect().center()))
                 wrong << QString::number(cell);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("colours unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
+        return;
+    }
+    if (picker == QLatin1String("line style tool")) {
+        // The tool's face shows its style and thickness as a line object
+        // drawn across its sample box, the shadow as a box's frame in it.
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        const QRect inside(QPoint(3, 5), QPoint(38, 18));
+        for (int style : {0, 1, 5, 10}) {
+            for (int thickness = 0; thickness <= DoubleThickness; ++thickness) {
+                PlotLineStyleTool tool(nullptr);
+                tool.setValues(style, thickness);
+                const QImage shown = grabOf(&tool);
+                Attributes attributes;
+                attributes.lineStyle = short(style);
+                attributes.lineThickness = short(thickness);
+                const QVector<QPointF> line{QPointF(5, 12), QPointF(37, 12)};
+                QImage own(shown.size(), QImage::Format_RGB32);
+                own.fill(Qt::white);
+                {
+                    QPainter painter(&own);
+                    if (thickness == ShadowThickness)
+                        drawAttributedBox(&painter, QRectF(6, 8, 29, 7), attributes, colors, 72);
+                    else
+                        strokeObjectOutline(&painter, line, false,
+                                            ObjectPaint(attributes, colors, 72, getPointListFrame(line), false));
+                }
+                if (inkOf(shown, inside) != inkOf(own, inside))
+                    wrong << QStringLiteral("style %1 width %2").arg(style).arg(thickness);
+                if (qEnvironmentVariableIsSet("MP_PICTURE_DIR"))
+                    shown.scaled(shown.size() * 4).save(qEnvironmentVariable("MP_PICTURE_DIR") +
+                                                        QStringLiteral("/line-tool-%1-%2.png").arg(style).arg(thickness));
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("samples unlike the plot's: ") + wrong.join(QStringLiteral(", "))));
+        return;
+    }
+    if (picker.endsWith(QLatin1String("colour combo")) || picker == QLatin1String("colour well")) {
+        // A picker set to a colour index shows the colour a box filled
+        // with that index takes on the plot.
+        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        for (int index = 0; index < colors.size(); ++index) {
+            std::unique_ptr<QWidget> widget;
+            QRect field;
+            if (picker == QLatin1String("colour well")) {
+                auto *well = new PlotColorWell(colors, index, true, nullptr);
+                widget.reset(well);
+                grabOf(well);
+                field = well->rect().adjusted(7, 8, -7, -8);
+            } else {
+                auto *combo = picker.startsWith(QLatin1String("transparent")) ? new ColorCombo2 : new ColorCombo;
+                widget.reset(combo);
+                combo->setColorList(colors);
+                combo->initValues(index, true);
+                grabOf(combo);
+                field = ValuePicker::valueRect(combo);
+            }
+            QVERIFY(field.width() > 4 && field.height() > 4);
+            const QImage shown = grabOf(widget.get());
+            Attributes attributes;
+            attributes.fillPattern = 1;
+            attributes.penPattern = 0;
+            attributes.foreColor = short(index);
+            const QRectF box(QPointF(0, 0), field.size());
+            QImage own(field.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            {
+                QPainter painter(&own);
+                painter.fillRect(box, ObjectPaint(attributes, colors, 72, box, false).fillBrush);
+            }
+            // The field's middle, clear of any frame a light colour gets.
+            if (shown.copy(field.adjusted(2, 2, -2, -2)) != own.copy(own.rect().adjusted(2, 2, -2, -2)))
+                wrong << QString::number(index);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("colours unlike the plot's: ") + wrong.join(QLatin1Char(' '))));
         return;

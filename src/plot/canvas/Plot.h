@@ -634,6 +634,11 @@ public:
     int drawALabel(const PlotSettings &settings, double position, QPointF offset, int orientation, bool reversed,
                    double across, double along, int axisCode, int group, const QString &text, double originX,
                    double originY);
+    static PlotLabel makeLabel(const PlotSettings &settings, const QString &text, const QPointF &position,
+                               short rotation, short attributeIndex, short kind);
+    // The high-resolution point of a tick label at a position along its axis.
+    static QPointF tickLabelPoint(double position, const QPointF &offset, int orientation, bool reversed,
+                                  double across, double along, double originX, double originY);
     // The data row of category n; false when the category list has no such entry.
     bool getGRow(int n, int &row) const;
     // Generated labels and the label list.
@@ -643,6 +648,10 @@ public:
                short attributeIndex, short kind);
     int hAddLbl(const PlotSettings &settings, const QString &text, int group, double x, double y, short rotation,
                 short attributeIndex, short kind);
+    // The low-resolution frame a label made by hAddLbl would have, without
+    // making it.
+    QRectF hLabelFrame(const PlotSettings &settings, const QString &text, double x, double y, short rotation,
+                       short attributeIndex, short kind) const;
     int findLbl(int kind, int n) const;
     int findLblById(int kind, short id) const;
     QString findVName(const PlotSelection &selection, int n, int role) const;

@@ -37,6 +37,14 @@ int Plot::addLbl(const PlotSettings &settings, const QString &text, const QPoint
     const int index = nextPlotLabel();
     if (index < 0)
         return -1;
+    m_labels[index] = makeLabel(settings, text, position, rotation, attributeIndex, kind);
+    m_labels[index].flags = 0;
+    return index;
+}
+
+PlotLabel Plot::makeLabel(const PlotSettings &settings, const QString &text, const QPointF &position, short rotation,
+                          short attributeIndex, short kind)
+{
     LAttributes attributes = labelAttributesFor(settings, attributeIndex);
     if (rotation != -1)
         attributes.rotation = rotation;
@@ -46,9 +54,15 @@ int Plot::addLbl(const PlotSettings &settings, const QString &text, const QPoint
     label.label.addText(text);
     label.setLabelAttributes(attributes, 2);
     label.position = position;
-    m_labels[index] = label;
-    m_labels[index].flags = 0;
-    return index;
+    return label;
+}
+
+QRectF Plot::hLabelFrame(const PlotSettings &settings, const QString &text, double x, double y, short rotation,
+                         short attributeIndex, short kind) const
+{
+    const QPointF point =
+        MapPoint(QPointF(x, y), settings.dimensions.getHiResPlot(), settings.dimensions.getRefRect());
+    return makeLabel(settings, text, point, rotation, attributeIndex, kind).lowFrame(this, 0);
 }
 
 int Plot::addLbl(const PlotSettings &settings, const QString &text, double x, double y, short rotation,

@@ -119,23 +119,99 @@ const DataWindow *selectionWindow(const PlotSelection &selection, int group)
     return app ? app->getDataWindowFromId(selection.m_dataWindowId[group]) : nullptr;
 }
 
-// Ticks less than a day apart on an axis of dates differ in their time
-// alone: the first tick of each day shows its date with the time, the
-// others the time of day, in whole minutes where the step allows. False
-// when the ticks are a day or more apart.
-bool showTimeOfDay(LabelFormat &format, LabelFormat &timeOfDay, const ALimits &lim)
+// Which date field comes first, second and third in a date format's layout.
+enum DateField { YearField, MonthField, DayField };
+DateField dateFieldAt(int dateFormat, int position)
 {
-    const double step = std::fabs(IntervalToSeconds(lim.majorStep, lim.stepUnit));
-    if (!(step > 0) || step >= 86400)
-        return false;
-    enum { WithTime = 6, HoursMinutesSeconds = 1, HoursMinutes = 8 };
-    format.dateFormat = short(MaxDateFormat(format.dateFormat));
-    format.digits = std::max<short>(format.digits, WithTime);
-    timeOfDay = format;
-    timeOfDay.setIsRelativeTime(true);
-    timeOfDay.timeFormat = std::fmod(step, 60) == 0 ? HoursMinutes : HoursMinutesSeconds;
-    timeOfDay.digits = 0;
-    return true;
+    static const DateField monthFirst[3] = {MonthField, DayField, YearField};
+    static const DateField dayFirst[3] = {DayField, MonthField, YearField};
+    static const DateField yearFirst[3] = {YearField, MonthField, DayField};
+    const int family = dateFormat <= 1 || dateFormat == 4 || dateFormat == 5 ? 0
+                       : dateFormat <= 7                                       ? 1
+                                                                               : 2;
+    const DateField *fields = family == 0 ? monthFirst : family == 1 ? dayFirst : yearFirst;
+    return fields[qBound(0, position, 2)];
+}
+
+// The smallest date precision that prints a field: the first field needs 1,
+// the second 3, the third 5.
+short precisionShowing(int dateFormat, DateField field)
+{
+    for (int position = 0; position < 3; ++position)
+        if (dateFieldAt(dateFormat, position) == field)
+            return short(2 * position + 1);
+    return 5;
+}
+
+// How the ticks of a date axis are written. Ticks a day or more apart show
+// the date down to the field the step changes, so that neighbours never
+// read alike; ticks less than a day apart show the whole date with the
+// time at the first tick of each day and the time of day alone at the
+// others, in whole minutes where the step allows; the date keeps the
+// format's precision, down to the day.
+struct DateLabels {
+    bool timesOfDay = false;
+    LabelFormat dayFormat;
+    LabelFormat timeOfDay;
+
+    DateLabels() = default;
+    DateLabels(LabelFormat &format, const ALimits &lim)
+    {
+        const double step = std::fabs(IntervalToSeconds(lim.majorStep, lim.stepUnit));
+        if (!(step > 0))
+            return;
+        if (step >= 86400) {
+            const bool months = lim.stepUnit == 5;
+            const DateField field = lim.stepUnit == 6 || (months && lim.majorStep >= 12) || step >= 31536000
+                                        ? YearField
+                                    : months || step >= 2419200 ? MonthField
+                                                                : DayField;
+            format.digits = std::max(format.digits, precisionShowing(format.dateFormat, field));
+            return;
+        }
+        enum { AllDateFields = 5, HoursMinutesSeconds = 1, HoursMinutes = 8 };
+        timesOfDay = true;
+        dayFormat = format;
+        dayFormat.digits = std::min<short>(std::max(format.digits, precisionShowing(format.dateFormat, DayField)),
+                                           AllDateFields);
+        timeOfDay = format;
+        timeOfDay.setIsRelativeTime(true);
+        timeOfDay.timeFormat = std::fmod(step, 60) == 0 ? HoursMinutes : HoursMinutesSeconds;
+        timeOfDay.digits = 0;
+    }
+};
+
+// Whether a date starts the calendar unit above the step: a day for steps
+// under a day, a month for steps of days and weeks, a year for steps of
+// months. Thinned labels keep these, as numbers keep zero.
+bool startsCalendarUnit(double value, double stepSeconds)
+{
+    const DateTimeRec r = SecondsToDate(qint64(value));
+    if (stepSeconds < 86400)
+        return r.hour == 0 && r.minute == 0 && r.second == 0;
+    if (stepSeconds < 2419200)
+        return r.day == 1 && r.hour == 0 && r.minute == 0 && r.second == 0;
+    if (stepSeconds < 31536000)
+        return r.month == 1 && r.day == 1 && r.hour == 0 && r.minute == 0 && r.second == 0;
+    return false;
+}
+
+// Neighbouring tick labels stand at least half their point size apart.
+double labelGap(const PlotSettings &settings, int kind)
+{
+    const QVector<LAttributes> &list =
+        settings.buildLabelAttributes.isEmpty() ? settings.labelAttributes : settings.buildLabelAttributes;
+    const double size = kind < list.size() && list.at(kind).size > 0 ? list.at(kind).size : 9;
+    return size / 2;
+}
+
+// Whether two label frames, neighbours along an axis, come closer than the
+// gap.
+bool tooClose(const QRectF &a, const QRectF &b, bool vertical, double gap)
+{
+    if (vertical)
+        return std::max(a.top(), b.top()) < std::min(a.bottom(), b.bottom()) + gap;
+    return std::max(a.left(), b.left()) < std::min(a.right(), b.right()) + gap;
 }
 
 QString numberText(double value, const LabelFormat &format, int dataKind, bool logarithmic)
@@ -353,9 +429,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
 
     // What the values stand for: text categories, dates and times or numbers.
     LabelFormat format = axis.labelFormat;
-    LabelFormat timeOfDay;
-    bool timesOfDay = false;
-    double labelledDay = std::numeric_limits<double>::quiet_NaN();
+    bool calendarDates = false;
     int dataKind = 3;
     const bool doubleX = type == DoubleX || type == DoubleXY;
     const bool xText = axisCode == 0 ? selection.isXText(0)
@@ -374,10 +448,25 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         if (isAxisDataTimeType(timeAxis, dateFormat, relative)) {
             dataKind = 2;
             format.setIsRelativeTime(relative);
-            if (!relative)
-                timesOfDay = showTimeOfDay(format, timeOfDay, lim);
+            // Categories and boxes stand between the ticks and take their
+            // texts from the column, not from a calendar walk.
+            calendarDates = !relative && !polar && !((axisCode == 0 || axisCode == 3) && labelsBetweenTicks(type));
         }
     }
+    const DateLabels dates = calendarDates ? DateLabels(format, lim) : DateLabels();
+    double labelledDay = std::numeric_limits<double>::quiet_NaN();
+    // The text of a value; shownDay is the day of the last label that showed
+    // its date.
+    const auto textOf = [&](double value, bool logarithmic, double &shownDay) {
+        if (!dates.timesOfDay)
+            return getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
+        const double day = std::floor(value / 86400);
+        const QString time = numberText(value - day * 86400, dates.timeOfDay, dataKind, false);
+        if (day == shownDay)
+            return time;
+        shownDay = day;
+        return numberText(value, dates.dayFormat, dataKind, false) + QLatin1Char(' ') + time;
+    };
 
     const auto corner = [&](double px, double py) {
         return hAddLbl(settings, QString(), group, px + offset.x(), py + offset.y(), -1, kind, kind) >= 0;
@@ -395,24 +484,19 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
             return false;
     }
     // One labelled value, with its mirror image on a square polar grid.
-    const auto label = [&](double p, double value, bool logarithmic, const QString *fixedText) {
-        const double day = std::floor(value / 86400);
-        const bool sameDay = timesOfDay && day == labelledDay;
-        if (timesOfDay)
-            labelledDay = day;
-        const QString text = fixedText ? *fixedText
-                             : sameDay ? numberText(value - day * 86400, timeOfDay, dataKind, false)
-                                       : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
+    const auto label = [&](double p, double value, bool logarithmic, const QString &text) {
         if (drawALabel(settings, p, offset, orientation, reversed, across, along, axisCode, group, text, ox, oy) < 0)
             return false;
         if (!mirrored || std::fabs(p) <= 1e-12)
             return true;
-        const QString mirrorText =
-            fixedText || settings.generalOptions.polarThetaR == 1
-                ? text
-                : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, -value);
+        const QString mirrorText = settings.generalOptions.polarThetaR == 1
+                                       ? text
+                                       : getALabel(axisCode, settings, selection, dataKind, logarithmic, format, -value);
         return drawALabel(settings, p, offset, orientation, true, across, along, axisCode, group, mirrorText, mx,
                           my) >= 0;
+    };
+    const auto labelValue = [&](double p, double value, bool logarithmic) {
+        return label(p, value, logarithmic, textOf(value, logarithmic, labelledDay));
     };
     const auto endLabel = [&]() {
         const double l = length < 8 ? 0 : length;
@@ -525,7 +609,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
                 level = 3;
         }
         if (level < 0) {
-            if (!label(0, lim.min, true, nullptr) || !label(along, lim.max, true, nullptr))
+            if (!labelValue(0, lim.min, true) || !labelValue(along, lim.max, true))
                 return false;
             return endLabel();
         }
@@ -569,7 +653,7 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         const auto candidate = [&](double v) {
             const bool turn = counter % N == 0;
             ++counter;
-            return !turn || label(s.position(v, along), v, true, nullptr);
+            return !turn || labelValue(s.position(v, along), v, true);
         };
         for (double d : ds) {
             if (d >= s.min && !candidate(d))
@@ -618,54 +702,97 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     }
     if (values.last() > hi)
         values.removeLast();
-    int n = 0, z = 0;
+    int n = 0, z = 0, calendarIndex = -1;
     for (double v : values) {
         if (v < lo)
             continue;
         if (checkZero(v, range) == 0)
             z = n;
+        if (calendarDates && calendarIndex < 0 && startsCalendarUnit(v, stepSec))
+            calendarIndex = n;
         ++n;
     }
+    // Automatically thinned date labels keep the starts of days, months or
+    // years.
+    const bool automatic = axis.labelPlacement != Axis::EveryNth;
+    const auto counterFor = [&](int N) {
+        return counterStart(N, automatic && N > 1 && calendarIndex >= 0 ? calendarIndex : z);
+    };
+    struct Planned {
+        double p;
+        double value;
+        QString text;
+    };
+    const int step = AxisScaling::truncInt(lim.majorStep);
+    // The labels of every Nth value, with the ends that a walk without
+    // labels, or with one label on a date axis, adds.
+    const auto plan = [&](int N) {
+        QVector<Planned> out;
+        double shownDay = std::numeric_limits<double>::quiet_NaN();
+        const auto add = [&](double p, double value) { out.append({p, value, textOf(value, false, shownDay)}); };
+        const int startCounter = counterFor(N);
+        int counter = startCounter;
+        for (int k = 1; k <= values.size(); ++k) {
+            const double v = values.at(k - 1);
+            if (v < lo)
+                continue;
+            const bool turn = counter % N == 0;
+            ++counter;
+            if (!turn)
+                continue;
+            double value = checkZero(v, range), place = v;
+            if (xAxis && isColumnNameType(type)) {
+                place = start + (k - 0.5) * lim.majorStep;
+            } else if (xAxis && isCategoryType(type)) {
+                const double c = start + (k - 0.5) * lim.majorStep;
+                if (step % 2 != 0 || step == 1) {
+                    value = std::trunc(c);
+                    place = c;
+                } else {
+                    value = std::trunc(c) - 1;
+                    place = c - 0.5;
+                }
+            }
+            add((place - lim.min) * along / range, value);
+        }
+        if (n == 0 && startCounter == 0) {
+            add(0, checkZero(lim.min, range));
+            add(along, checkZero(lim.max, range));
+        } else if (counter == 1 && date && nearlyEqual(lim.min, lim.anchor)) {
+            add(along, checkZero(lim.max, range));
+        }
+        return out;
+    };
     int N = everyN;
-    if (axis.labelPlacement != Axis::EveryNth) {
+    bool fitToRoom = false;
+    if (automatic) {
         const bool oneEach = xAxis && labelsBetweenTicks(type) && type != FloatingColumn && type != FloatingBar;
         N = oneEach ? 1 : everyNth(mirrored ? 2 * n : n);
+        fitToRoom = !oneEach;
     }
-    const int startCounter = counterStart(N, z);
-    int counter = startCounter;
-    const int step = AxisScaling::truncInt(lim.majorStep);
-    for (int k = 1; k <= values.size(); ++k) {
-        const double v = values.at(k - 1);
-        if (v < lo)
-            continue;
-        const bool turn = counter % N == 0;
-        ++counter;
-        if (!turn)
-            continue;
-        double value = checkZero(v, range), place = v;
-        if (xAxis && isColumnNameType(type)) {
-            place = start + (k - 0.5) * lim.majorStep;
-        } else if (xAxis && isCategoryType(type)) {
-            const double c = start + (k - 0.5) * lim.majorStep;
-            if (step % 2 != 0 || step == 1) {
-                value = std::trunc(c);
-                place = c;
-            } else {
-                value = std::trunc(c) - 1;
-                place = c - 0.5;
+    QVector<Planned> planned = plan(N);
+    if (fitToRoom) {
+        // Automatic labels that would run into each other are thinned by
+        // the room their texts take, as far as one label.
+        const double gap = labelGap(settings, kind);
+        const auto crowded = [&](const QVector<Planned> &list) {
+            QRectF previous;
+            for (int i = 0; i < list.size(); ++i) {
+                const Planned &l = list.at(i);
+                const QPointF at = tickLabelPoint(l.p, offset, orientation, reversed, across, along, ox, oy);
+                const QRectF f = hLabelFrame(settings, l.text, at.x(), at.y(), -1, kind, kind);
+                if (i > 0 && tooClose(previous, f, vertical, gap))
+                    return true;
+                previous = f;
             }
-        }
-        if (!label((place - lim.min) * along / range, value, false, nullptr))
             return false;
+        };
+        while (N < n && crowded(planned))
+            planned = plan(++N);
     }
-    if (n == 0 && startCounter == 0) {
-        if (!label(0, checkZero(lim.min, range), false, nullptr) ||
-            !label(along, checkZero(lim.max, range), false, nullptr))
+    for (const Planned &l : planned)
+        if (!label(l.p, l.value, false, l.text))
             return false;
-    } else if (counter == 1 && date && nearlyEqual(lim.min, lim.anchor)) {
-        if (!label(along, checkZero(lim.max, range), false, nullptr))
-            return false;
-    }
     return endLabel();
 }
 
@@ -734,9 +861,8 @@ QString Plot::getALabel(int axisCode, const PlotSettings &settings, const PlotSe
     return numberText(value, format, dataKind, logarithmic != 0);
 }
 
-int Plot::drawALabel(const PlotSettings &settings, double position, QPointF offset, int orientation, bool reversed,
-                     double across, double along, int axisCode, int group, const QString &text, double originX,
-                     double originY)
+QPointF Plot::tickLabelPoint(double position, const QPointF &offset, int orientation, bool reversed, double across,
+                             double along, double originX, double originY)
 {
     const double p = AxisWalk::snap(position, along);
     QPointF at;
@@ -746,7 +872,14 @@ int Plot::drawALabel(const PlotSettings &settings, double position, QPointF offs
     case 2: at = QPointF(reversed ? originX + along - p : originX + p, originY); break;
     default: at = QPointF(originX + across, reversed ? originY + p : originY + along - p); break;
     }
-    at += offset;
+    return at + offset;
+}
+
+int Plot::drawALabel(const PlotSettings &settings, double position, QPointF offset, int orientation, bool reversed,
+                     double across, double along, int axisCode, int group, const QString &text, double originX,
+                     double originY)
+{
+    const QPointF at = tickLabelPoint(position, offset, orientation, reversed, across, along, originX, originY);
     const short kind = short(labelKindOf(axisCode));
     return hAddLbl(settings, text, group, at.x(), at.y(), -1, kind, kind);
 }

@@ -75,34 +75,31 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             pen.setDashPattern(dashes);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        // The fill stays where it is; a frame of an odd width moves onto
-        // the pixels the screen gives it.
-        const QPointF shift = a.lineThickness == ShadowThickness ? QPointF() : svgPixelGridShift(*painter, pen, r.topLeft());
-        painter->translate(shift);
         QPainterPath outline;
         outline.addRect(r);
         const auto strokeFilled = [&]() {
             QPainterPathStroker stroker(pen);
             painter->fillPath(stroker.createStroke(outline), penBrush);
         };
-        if (a.lineThickness == DoubleThickness) {
-            QPen inner;
-            inner.setColor(back);
-            inner.setWidthF(getScaledPenWidth(1, resolution));
+        // The fill stays where it is; a frame's lines move onto the pixels
+        // the screen gives them. A shadow frame is a fill.
+        const auto stroke = [&]() {
             if (a.lineStyle != SolidLineStyle)
                 drawDashedOutline(painter, r, pen);
             else
                 strokeFilled();
+        };
+        if (a.lineThickness == DoubleThickness) {
+            QPen inner;
+            inner.setColor(back);
+            inner.setWidthF(getScaledPenWidth(1, resolution));
+            strokeOnScreenPixels(*painter, pen, r.topLeft(), stroke);
             painter->setPen(inner);
-            // Asked where the frame now stands: the painter already carries the outer shift.
-            painter->translate(svgPixelGridShift(*painter, inner, r.topLeft()));
-            painter->drawRect(r);
+            strokeOnScreenPixels(*painter, inner, r.topLeft(), [&] { painter->drawRect(r); });
         } else if (a.lineThickness == ShadowThickness) {
             painter->fillPath(buildShadowFrame(r, w), penBrush);
-        } else if (a.lineStyle != SolidLineStyle) {
-            drawDashedOutline(painter, r, pen);
         } else {
-            strokeFilled();
+            strokeOnScreenPixels(*painter, pen, r.topLeft(), stroke);
         }
     }
     painter->restore();

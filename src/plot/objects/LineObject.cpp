@@ -79,12 +79,12 @@ void LineObject::draw(QPainter *painter, PlotHost *plot, double resolution, doub
         } else if (d == SolidLineStyle) {
             // The heads are filled where they are; the shaft and its inner
             // line go onto the pixels the screen gives them.
-            const QPointF shift = svgPixelGridShift(*painter, pen, a);
-            painter->fillPath(QPainterPathStroker(pen).createStroke(shaft.translated(shift)), paint.penBrush);
+            strokeOnScreenPixels(
+                *painter, pen, a, [&] { painter->fillPath(QPainterPathStroker(pen).createStroke(shaft), paint.penBrush); },
+                b - a);
             if (attributes.lineThickness == DoubleThickness) {
-                const QPointF innerShift = svgPixelGridShift(*painter, inner, a);
                 painter->setPen(inner);
-                painter->drawLine(a + innerShift, b + innerShift);
+                strokeOnScreenPixels(*painter, inner, a, [&] { painter->drawLine(a, b); }, b - a);
             }
         } else {
             QPen under(paint.back, paint.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);

@@ -111,12 +111,14 @@ void drawDashedPieces(QPainter *painter, const QVector<QPointF> &points, bool cl
         const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
         double t0 = 0;
         double t1 = 1;
-        if (clipSegment(a, b, shown, t0, t1)) {
+        if (shown.isEmpty() || clipSegment(a, b, shown, t0, t1)) {
             QPen piece(pen);
             const double phase = (along + t0 * length) / unit;
             piece.setDashOffset(period > 0 && std::isfinite(phase) ? std::fmod(phase, period) : 0);
             painter->setPen(piece);
-            painter->drawLine(a + (b - a) * t0, a + (b - a) * t1);
+            QLineF line(a + (b - a) * t0, a + (b - a) * t1);
+            placeLinesOnScreenPixels(*painter, piece, &line, 1);
+            painter->drawLine(line);
         }
         along += length;
     }
@@ -124,11 +126,16 @@ void drawDashedPieces(QPainter *painter, const QVector<QPointF> &points, bool cl
 }
 
 // The pen's dashes are drawn whole only when the device shows the whole
-// outline; otherwise piece by piece.
+// outline; otherwise piece by piece, as they are when each side must be
+// placed on the screen's pixels on its own (shown then empty: every piece).
 bool drawsDashedWhole(QPainter *painter, const QRectF &bounds, const QPen &pen, QRectF &shown)
 {
     if (pen.style() == Qt::SolidLine)
         return true;
+    if (placesDashesOnScreenPixels(*painter, pen)) {
+        shown = QRectF();
+        return false;
+    }
     shown = shownArea(painter, 2 * std::max(1.0, pen.widthF()));
     return shown.isEmpty() || shown.contains(bounds);
 }
@@ -144,10 +151,7 @@ template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &p
     // times more on outlines of many points.
     const auto drawWith = [&](const QPen &pen) {
         painter->setPen(pen);
-        const QPointF shift = svgPixelGridShift(*painter, pen, onLine);
-        painter->translate(shift);
-        draw();
-        painter->translate(-shift);
+        strokeOnScreenPixels(*painter, pen, onLine, draw);
     };
     painter->setBrush(Qt::NoBrush);
     drawWith(paint.outlinePen());

@@ -1,6 +1,7 @@
 #include "plot/picture/LinePatInfo.h"
 
 #include "core/DashPatterns.h"
+#include "core/PictureWriters.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -310,13 +311,23 @@ void mpDashLineInto(LinePatInfo &info, QPointF &from, const QPointF &to, const Q
     }
 }
 
+namespace
+{
+void drawDashes(QPainter *painter, QVector<QLineF> &lines)
+{
+    if (!painter || lines.isEmpty())
+        return;
+    placeLinesOnScreenPixels(*painter, painter->pen(), lines.data(), lines.size());
+    painter->drawLines(lines.constData(), lines.size());
+}
+} // namespace
+
 void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const QPointF &to)
 {
     QVector<QLineF> lines;
     const double width = painter ? painter->pen().widthF() : 0;
     mpDashLineInto(info, from, to, mpDashWalkBounds(painter, info.period(), width), lines);
-    if (painter && !lines.isEmpty())
-        painter->drawLines(lines.constData(), lines.size());
+    drawDashes(painter, lines);
 }
 
 void mpDrawStyledLine(QPainter *painter, int style, double resolution, const QPointF &from, const QPointF &to)
@@ -343,7 +354,6 @@ bool mpDrawDashLineSection(QPainter *painter, const QVector<double> &dashes, QPo
         total += d;
     QVector<QLineF> lines;
     const bool stop = dashSection(dashes, total, pen, QPointF(endX, endY), startOffset, endOffset, lines);
-    if (painter && !lines.isEmpty())
-        painter->drawLines(lines.constData(), lines.size());
+    drawDashes(painter, lines);
     return stop;
 }

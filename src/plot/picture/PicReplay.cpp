@@ -401,10 +401,7 @@ void PicReplay::drawPending()
         return;
     }
     const QPen &pen = painter->pen();
-    const QPointF shift = svgPixelGridShift(*painter, pen, pendingLines.first().p1());
-    if (!shift.isNull())
-        for (QLineF &l : pendingLines)
-            l.translate(shift);
+    placeLinesOnScreenPixels(*painter, pen, pendingLines.data(), pendingLines.size());
     // Antialiased pieces are drawn one by one: where they overlap, one call
     // would blend them differently. So are thin flat-capped ones: within one
     // call Qt leaves out a pixel where one piece starts on the last one's end.
@@ -930,8 +927,7 @@ bool PicReplay::run()
         case PlotPic::BackColor: setBackColor(paletteColor(value, MP::WhiteColor)); break;
         case PlotPic::FrameRect:
             if (shapeFits(rect)) {
-                const QRectF framed = rect.translated(svgPixelGridShift(*painter, painter->pen(), rect.topLeft()));
-                painter->drawRects(&framed, 1);
+                strokeOnScreenPixels(*painter, painter->pen(), rect.topLeft(), [&] { painter->drawRects(&rect, 1); });
             }
             break;
         case PlotPic::PaintRect: fillRect(rect, pic.getFillPattern(pic.currentPenPattern, resolution, rect)); break;

@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "core/DashPatterns.h"
-#include "core/DoubleLines.h"
+#include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/ObjectDrawing.h"
 #include "plot/picture/LinePatInfo.h"
 
@@ -28,6 +28,23 @@ GridPopupWidget::Layout rowLayout(int rows, int width, int titlePoints)
 }
 
 } // namespace
+
+void drawLineSample(QPainter &painter, int style, int thickness, const QPointF &from, const QPointF &to,
+                    const QRectF &shadowBox)
+{
+    Attributes attributes;
+    attributes.lineStyle = short(style);
+    attributes.lineThickness = short(thickness);
+    painter.save();
+    if (thickness == ShadowThickness) {
+        drawAttributedBox(&painter, shadowBox, attributes, QVector<QColor>(), Resolution);
+    } else {
+        const QVector<QPointF> line{from, to};
+        strokeObjectOutline(&painter, line, false,
+                            ObjectPaint(attributes, QVector<QColor>(), Resolution, getPointListFrame(line), false));
+    }
+    painter.restore();
+}
 
 PlotLineStyleWidget::PlotLineStyleWidget(int lineStyle, const QString &title, QWidget *parent)
     : GridPopupWidget(rowLayout(StyleRows, 80, 12), mapLineStyleToMenu(lineStyle), title, parent)
@@ -113,27 +130,7 @@ void PlotLineWidthWidget::paintCell(QPainter &painter, int cell, const QRectF &d
 {
     GridPopupMarks::markRow(painter, drawn, cell == defaultCell(), cell == hoverCell());
     const double y = drawn.y();
-    const double unit = getScaledLineThickness(2, Resolution);
-    if (cell == ShadowThickness) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawPath(buildShadowFrame(QRectF(5, y + 4, 41, 7), unit));
-    } else if (cell == DoubleThickness) {
-        painter.setPen(QPen(Qt::black, unit));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(
-            buildDoubleLinePath({QPointF(unit / 2 + 4, y + 8), QPointF(49 - unit / 2, y + 8)}, unit));
-    } else {
-        // Stroked as a drawing object of that thickness strokes its lines:
-        // flat ends, so the sample's length does not grow with its width.
-        Attributes attributes;
-        attributes.lineThickness = short(cell);
-        const QVector<QPointF> line{QPointF(8, y + 8), QPointF(43, y + 8)};
-        painter.save();
-        strokeObjectOutline(&painter, line, false,
-                            ObjectPaint(attributes, QVector<QColor>(), Resolution, getPointListFrame(line), false));
-        painter.restore();
-    }
+    drawLineSample(painter, SolidLineStyle, cell, QPointF(8, y + 8), QPointF(43, y + 8), QRectF(5, y + 4, 41, 7));
     painter.setPen(QPen(Qt::black, 1));
     painter.drawText(QRectF(51, y, 50, 16), Qt::AlignCenter, labels.value(cell));
 }

@@ -7,6 +7,17 @@
 // One-column popups of line attributes: dash styles, and thicknesses with or
 // without the shadow and double lines. Each row shows a sample of its choice.
 
+class QPainter;
+class QPointF;
+class QRectF;
+
+// A sample of a line style and thickness in black, drawn as a drawing object
+// draws it: a line between two points with flat ends, so that its length
+// does not grow with its width; the shadow thickness as the shadowed frame
+// of a box.
+void drawLineSample(QPainter &painter, int style, int thickness, const QPointF &from, const QPointF &to,
+                    const QRectF &shadowBox);
+
 class PlotLineStyleWidget : public GridPopupWidget
 {
     Q_OBJECT

@@ -3,8 +3,6 @@
 #include "app/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
-#include "core/DashPatterns.h"
-#include "core/DoubleLines.h"
 #include "core/FillPatterns.h"
 #include "plot/picture/MarkerSymbols.h"
 #include "widgets/popups/ColorPalettePopup.h"
@@ -431,30 +429,10 @@ void PlotLineStyleTool::paintEvent(QPaintEvent *event)
         return;
     }
     const int y = styleRect.top() + (styleRect.bottom() - styleRect.top() + 1) / 2;
-    if (m_lineWidth == 10) {
-        const double t10 = getScaledLineThickness(10, 72);
-        painter.setPen(QPen(Qt::black, t10, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        const QRectF frame(styleRect.left() + 4, styleRect.top() + 4, styleRect.right() - styleRect.left() - 8,
-                           styleRect.bottom() - styleRect.top() - 8);
-        painter.fillPath(buildShadowFrame(frame, t10), Qt::black);
-    } else {
-        const bool doubled = m_lineWidth == 11;
-        const double w = getScaledLineThickness(doubled ? 2 : m_lineWidth, 72);
-        QPen pen(Qt::black, w, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
-        if (m_lineStyle != 0) {
-            const QVector<double> dashes = getLinePattern(m_lineStyle, 72, w);
-            if (!dashes.isEmpty())
-                pen.setDashPattern(QVector<qreal>(dashes.begin(), dashes.end()));
-        }
-        painter.setPen(pen);
-        const QPointF from(styleRect.left() + 3 + w / 2, y);
-        if (doubled) {
-            const QPointF to(styleRect.right() - 2 - w / 2, y);
-            painter.drawPath(buildDoubleLinePath({from, to}, w));
-        } else {
-            painter.drawLine(from, QPointF(styleRect.right() - 1 - w / 2, y));
-        }
-    }
+    const QRectF frame(styleRect.left() + 4, styleRect.top() + 4, styleRect.right() - styleRect.left() - 8,
+                       styleRect.bottom() - styleRect.top() - 8);
+    drawLineSample(painter, m_lineStyle, m_lineWidth, QPointF(styleRect.left() + 3, y),
+                   QPointF(styleRect.right() - 2, y), frame);
     painter.setPen(QPen(Qt::black, 1));
 }
 

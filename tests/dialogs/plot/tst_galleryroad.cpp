@@ -58,18 +58,17 @@ struct DialogDriver {
     ~DialogDriver() { PlotOptionDialogs::setRunner(previous); }
 };
 
-// A shown data window of three named columns, set through its build steps.
+// A shown data window of named columns, set through its build steps.
 struct LiveSheet {
     DataWindow *window = nullptr;
-    LiveSheet()
+    explicit LiveSheet(const QStringList &names = {"time", "speed", "height"})
     {
-        window = MPApplication::instance()->createNewDataWindow(3, 20, true, false);
-        const QStringList names{"time", "speed", "height"};
-        for (int c = 0; c < 3; ++c) {
+        window = MPApplication::instance()->createNewDataWindow(int(names.size()), 20, true, false);
+        for (int c = 0; c < names.size(); ++c) {
             window->buildChangeDataType(c, MP::DoubleType, false);
             window->buildSetColumnName(c, names.at(c));
             for (int r = 0; r < 20; ++r)
-                window->buildCellDataChange(r, c, c == 0 ? r : c == 1 ? 2.0 * r + 1 : 30 - r * r / 15.0, true);
+                window->buildCellDataChange(r, c, c == 0 ? r : c == 1 ? 2.0 * r + 1 : 30 - r * r / 15.0 + c, true);
         }
     }
     ~LiveSheet()
@@ -214,6 +213,74 @@ private slots:
         QCOMPARE(legendTexts(plot, GroupObject::LegendGroup), legend);
         QCOMPARE(legendTexts(plot, GroupObject::SecondLegendGroup), secondLegend);
         keepPicture(*window->getPlot(), QStringLiteral("gallery-%1").arg(type));
+    }
+
+    // Double X through the dialog as a user fills it: each group is an X1 or
+    // an X2 column and its Y columns, added one by one; the legend names
+    // each Y column of each group.
+    void doubleXLegend_data()
+    {
+        QTest::addColumn<QStringList>("groups"); // "X1" or "X2", the X row, then the Y rows
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("one Y each, one X") << QStringList{"X1 0 1", "X2 0 2"} << QStringList{"speed", "height"};
+        QTest::newRow("one Y each, two X") << QStringList{"X1 0 2", "X2 1 3"} << QStringList{"height", "depth"};
+        QTest::newRow("X2 first") << QStringList{"X2 0 3", "X1 1 2"} << QStringList{"depth", "height"};
+        QTest::newRow("two Y on X1") << QStringList{"X1 0 1 2", "X2 0 3"} << QStringList{"speed", "height", "depth"};
+        QTest::newRow("two Y on X2") << QStringList{"X1 0 1", "X2 1 2 3"} << QStringList{"speed", "height", "depth"};
+        QTest::newRow("one Y on both") << QStringList{"X1 0 2", "X2 1 2"} << QStringList{"height", "height"};
+        QTest::newRow("three groups")
+            << QStringList{"X1 0 1", "X2 0 2", "X1 1 3"} << QStringList{"speed", "height", "depth"};
+    }
+
+    void doubleXLegend()
+    {
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, legend);
+        LiveSheet sheet({"time", "speed", "height", "depth"});
+        DialogDriver driver;
+        const QString name = sheet.window->getWindowName();
+        driver.drive = [&](PlotSelectionDialog &dialog) {
+            dialog.windowList->setCurrentRow(listRowOf(dialog, name));
+            const PlotFamily &family = dialog.rules().family();
+            for (const QString &group : groups) {
+                const QStringList parts = group.split(QLatin1Char(' '));
+                tick(dialog, parts.at(1).toInt(), parts.at(0) == QLatin1String("X2") ? family.x2Column : family.xColumn);
+                // Several Y columns: their rows selected, one of them ticked.
+                dialog.columnList->clearSelection();
+                for (int i = 2; i < parts.size(); ++i)
+                    dialog.columnList->item(parts.at(i).toInt(), family.nameColumn())->setSelected(true);
+                tick(dialog, parts.at(2).toInt(), family.yColumn);
+                dialog.addButton->click();
+            }
+            QCOMPARE(dialog.groupList->topLevelItemCount(), groups.size());
+            keepPicture(dialog, QStringLiteral("double-x-dialog-%1").arg(QTest::currentDataTag()));
+            dialog.plotButton->click();
+        };
+        MessageCatcher catcher;
+        MPApplication::instance()->Gallery_DoubleX();
+        QCOMPARE(driver.runs, 1);
+        QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join('|')));
+        PlotWindow *window = activePlot();
+        QVERIFY(window);
+        const Plot &plot = *window->getPlot();
+        QCOMPARE(plot.getPlotSettings().plotType, 18);
+        const PlotSelection &sel = plot.getPlotSelection();
+        QCOMPARE(int(sel.m_numGroups), groups.size());
+        for (int g = 0; g < groups.size(); ++g)
+            QCOMPARE(sel.isX2(g), groups.at(g).startsWith(QLatin1String("X2")));
+        QCOMPARE(legendTexts(plot, GroupObject::LegendGroup), legend);
+        keepPicture(*window->getPlot(), QStringLiteral("double-x-%1").arg(QTest::currentDataTag()));
+        // Replotted in place with the same groups, the entries are renewed
+        // from the same columns.
+        QVERIFY(bringToFront(window));
+        driver.drive = [&](PlotSelectionDialog &dialog) {
+            QVERIFY(dialog.replotButton->isEnabled());
+            dialog.replotButton->click();
+        };
+        MPApplication::instance()->Gallery_DoubleX();
+        QCOMPARE(driver.runs, 2);
+        QCOMPARE(activePlot(), window);
+        QCOMPARE(legendTexts(*window->getPlot(), GroupObject::LegendGroup), legend);
     }
 
     void textPlot()

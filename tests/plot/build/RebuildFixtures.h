@@ -8,6 +8,11 @@
 #include "app/MessageCatcher.h"
 #include "plot/build/PlotRebuild.h"
 
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
 namespace RebuildFixture
 {
 
@@ -39,6 +44,27 @@ inline int countLabelsWithId(const Plot &plot, short id)
     for (const PlotLabel &label : plot.getLabels())
         n += !label.isFree() && label.kind == PlotLabel::StandardKind && label.labelId == id ? 1 : 0;
     return n;
+}
+
+// A plot's page drawn at 144 dpi, as the window draws it.
+inline QImage render(Plot &plot, const QSizeF &page = QSizeF(600, 600))
+{
+    const double dpi = 144, k = dpi / 72;
+    QImage image = whiteImage(qRound(page.width() * k), qRound(page.height() * k), dpi);
+    QPainter p(&image);
+    plot.drawOrderList(&p, QRectF(0, 0, page.width() * k, page.height() * k), dpi, k, 1, false, 1);
+    return image;
+}
+
+// Saves a picture in the folder MP_KEEP_BUILD_PICTURES names, or in a
+// folder that goes again.
+inline void keep(const QImage &image, const QString &name)
+{
+    QTemporaryDir dir;
+    const QString kept = qEnvironmentVariable("MP_KEEP_BUILD_PICTURES");
+    const QString folder = kept.isEmpty() ? dir.path() : kept;
+    QDir().mkpath(folder);
+    QVERIFY(image.save(QStringLiteral("%1/%2-144.png").arg(folder, QString(name).replace(' ', '-'))));
 }
 
 } // namespace RebuildFixture

@@ -8,13 +8,11 @@
 #include "formula/numerics/SpecialFunctions.h"
 #include "support/MPTestMain.h"
 
-#include <QDir>
-#include <QPainter>
-#include <QTemporaryDir>
 
 #include <cmath>
 
 using namespace AxisFixture;
+using namespace RebuildFixture;
 
 namespace
 {
@@ -148,24 +146,6 @@ QVector<Case> cases()
         {"fill", PlotTypes::Fill, {7, 6, 9, 0}, {}, {}},
         {"fill text X", PlotTypes::Fill, {8, 6, 9}, {}, [](PlotSettings &s) { s.variables[1].main.fillPattern = 22; }},
     };
-}
-
-QImage render(Plot &plot)
-{
-    const double dpi = 144, k = dpi / 72;
-    QImage image = whiteImage(qRound(600 * k), qRound(600 * k), dpi);
-    QPainter p(&image);
-    plot.drawOrderList(&p, QRectF(0, 0, 600 * k, 600 * k), dpi, k, 1, false, 1);
-    return image;
-}
-
-void keep(const QImage &image, const QString &name)
-{
-    QTemporaryDir dir;
-    const QString kept = qEnvironmentVariable("MP_KEEP_BUILD_PICTURES");
-    const QString folder = kept.isEmpty() ? dir.path() : kept;
-    QDir().mkpath(folder);
-    QVERIFY(image.save(QStringLiteral("%1/%2-144.png").arg(folder, QString(name).replace(' ', '-'))));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/Geometry.h"
 #include "plot/settings/AxisLabelText.h"
+#include "plot/settings/DateAxisScaling.h"
 #include "support/MPTestMain.h"
 
 #include <QFontMetricsF>
@@ -113,6 +114,8 @@ private slots:
     void boxPlotLabelsAreColumnNames();
     void textXLabelsAreCellTexts();
     void dateAndRelativeTimeLabels();
+    void crowdedNumbersAreThinned_data();
+    void crowdedNumbersAreThinned();
     void subDayStepsShowTheTime_data();
     void subDayStepsShowTheTime();
     void probabilityLabels();
@@ -329,51 +332,117 @@ void tst_PlotTickLabels::dateAndRelativeTimeLabels()
     }
 }
 
+void tst_PlotTickLabels::crowdedNumbersAreThinned_data()
+{
+    QTest::addColumn<int>("groupClass");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("room for every second") << 4 << QString() << 9 << QStringList{"-4", "-2", "0", "2", "4"};
+    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << QStringList();
+    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << QStringList();
+}
+
+// Automatic labels that would run into each other stand on every Nth
+// tick, N as small as the texts allow, zero among them.
+void tst_PlotTickLabels::crowdedNumbersAreThinned()
+{
+    QFETCH(int, groupClass);
+    QFETCH(QString, suffix);
+    QFETCH(int, pointSize);
+    QFETCH(QStringList, expected);
+    const bool horizontal = groupClass == 4;
+    Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
+        Axis &a = horizontal ? s.axisOptions.x : s.axisOptions.y;
+        linear(a, -5, 5, 1);
+        a.labelFormat.suffix = suffix;
+        a.labelFormat.setShowSuffix(!suffix.isEmpty());
+        for (QVector<LAttributes> *list : {&s.labelAttributes, &s.buildLabelAttributes})
+            if (list->size() > PlotLabel::YTickKind)
+                (*list)[horizontal ? PlotLabel::XTickKind : PlotLabel::YTickKind].size = short(pointSize);
+    });
+    const Plot &plot = *b.plot;
+    const int group = plot.findNthObjectOfType(b.plotGroup, GroupObjectType, groupClass, 1);
+    QStringList texts;
+    QVector<QRectF> frames;
+    for (int e = group > 0 ? plot.getGroupIndex(group) : -1; e > 0; e = plot.getOrderList().at(e).next) {
+        const PListObject &item = plot.getOrderList().at(e);
+        if (item.kind == PListObject::LabelKind && !plot.getLabels().at(item.index).getText().isEmpty()) {
+            texts << plot.getLabels().at(item.index).getText();
+            frames << plot.getLabelFrame(item.index, 0);
+        }
+    }
+    if (!expected.isEmpty())
+        QCOMPARE(texts, expected);
+    else // thinner than the count alone makes them
+        QVERIFY2(texts.size() >= 2 && texts.size() < 5, qPrintable(texts.join(' ')));
+    QVERIFY2(texts.contains(QStringLiteral("0") + suffix), qPrintable(texts.join(' ')));
+    for (int i = 1; i < frames.size(); ++i)
+        QVERIFY2(!frames.at(i).intersects(frames.at(i - 1)), qPrintable(texts.join(' ')));
+    const auto valueOf = [&](int i) { return texts.at(i).chopped(suffix.size()).toDouble(); };
+    for (int i = 2; i < texts.size(); ++i)
+        QCOMPARE(valueOf(i) - valueOf(i - 1), valueOf(1) - valueOf(0));
+}
+
 void tst_PlotTickLabels::subDayStepsShowTheTime_data()
 {
     QTest::addColumn<double>("step");
     QTest::addColumn<short>("unit");
     QTest::addColumn<int>("steps");
     QTest::addColumn<short>("dateFormat");
+    QTest::addColumn<short>("digits");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("two-hour steps")
-        << 2.0 << short(2) << 3 << short(0)
-        << QStringList{"Mar/1/2021 0:00:00", "2:00", "4:00", "6:00"};
+        << 2.0 << short(2) << 3 << short(0) << short(4) << QStringList{"Mar/1 0:00", "2:00", "4:00", "6:00"};
     QTest::newRow("ten-minute steps")
-        << 10.0 << short(1) << 2 << short(3) << QStringList{"1-3-2021 0:00:00", "0:10", "0:20"};
+        << 10.0 << short(1) << 2 << short(3) << short(4) << QStringList{"1-3 0:00", "0:10", "0:20"};
     QTest::newRow("half-minute steps show seconds")
-        << 30.0 << short(0) << 2 << short(0) << QStringList{"Mar/1/2021 0:00:00", "0:00:30", "0:01:00"};
-    QTest::newRow("year first keeps its family")
-        << 6.0 << short(2) << 2 << short(8) << QStringList{"2021/3/1 0:00:00", "6:00", "12:00"};
+        << 30.0 << short(0) << 2 << short(0) << short(4) << QStringList{"Mar/1 0:00:00", "0:00:30", "0:01:00"};
+    QTest::newRow("year first shows the day")
+        << 6.0 << short(2) << 2 << short(8) << short(4) << QStringList{"2021/3/1 0:00", "6:00", "12:00"};
+    QTest::newRow("all date fields keep the year")
+        << 6.0 << short(2) << 2 << short(4) << short(6) << QStringList{"Mar/1/2021 0:00", "6:00", "12:00"};
     QTest::newRow("a new day shows its date")
-        << 12.0 << short(2) << 3 << short(0) << QStringList{"Mar/1/2021 0:00:00", "12:00", "Mar/2/2021 0:00:00", "12:00"};
-    QTest::newRow("day steps show the date alone") << 1.0 << short(3) << 2 << short(0)
-                                                   << QStringList{"Mar/1", "Mar/2", "Mar/3"};
+        << 12.0 << short(2) << 3 << short(0) << short(4) << QStringList{"Mar/1 0:00", "12:00", "Mar/2 0:00", "12:00"};
+    QTest::newRow("day steps show the date alone")
+        << 1.0 << short(3) << 2 << short(0) << short(4) << QStringList{"Mar/1", "Mar/2", "Mar/3"};
+    QTest::newRow("day steps of a year-first format show the day")
+        << 1.0 << short(3) << 2 << short(8) << short(4) << QStringList{"2021/3/1", "2021/3/2", "2021/3/3"};
+    QTest::newRow("month steps of a day-first format show the month")
+        << 1.0 << short(5) << 2 << short(2) << short(1) << QStringList{"1-Mar", "1-Apr", "1-May"};
+    QTest::newRow("year steps show the year")
+        << 1.0 << short(6) << 2 << short(0) << short(4) << QStringList{"Mar/1/2021", "Mar/1/2022", "Mar/1/2023"};
+    QTest::newRow("twelve-month steps show the year")
+        << 12.0 << short(5) << 2 << short(0) << short(4) << QStringList{"Mar/1/2021", "Mar/1/2022", "Mar/1/2023"};
 }
 
-// An axis of dates that spans hours labels its ticks with their times.
+// An axis of dates labels its ticks down to the field its step changes:
+// the time when the ticks are less than a day apart.
 void tst_PlotTickLabels::subDayStepsShowTheTime()
 {
     QFETCH(double, step);
     QFETCH(short, unit);
     QFETCH(int, steps);
     QFETCH(short, dateFormat);
+    QFETCH(short, digits);
     QFETCH(QStringList, expected);
     const double start = date(2021, 3, 1);
-    const double seconds = step * (unit == 0 ? 1 : unit == 1 ? 60 : unit == 2 ? 3600 : 86400);
+    int status = 0;
+    const double end = unit == 0 ? start + step * steps : CountFromDate(start, steps, step, unit, status);
     Sheet sheet({{0, 0}, {1, 2}});
     sheet.window->changeDataType(0, MP::DateTimeType, false);
     AbstractDataColumn *column = sheet.window->getColumn(0).data();
     for (int r = 0; r < 2; ++r) {
-        column->setDataValue(r, start + r * seconds * steps);
+        column->setDataValue(r, r == 0 ? start : end);
         column->setFillBit(r);
     }
     PlotSelection sel;
     addGroup(sel, sheet, {0, 1});
     Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
-        linear(s.axisOptions.x, start, start + steps * seconds, step, start);
+        linear(s.axisOptions.x, start, end, step, start);
         s.axisOptions.x.limits.stepUnit = unit;
         s.axisOptions.x.labelFormat.dateFormat = dateFormat;
+        s.axisOptions.x.labelFormat.digits = digits;
     }, sel);
     QStringList got;
     QVector<double> at;
@@ -381,6 +450,7 @@ void tst_PlotTickLabels::subDayStepsShowTheTime()
     QCOMPARE(got, expected);
     // The axis's own format is left as the user set it.
     QCOMPARE(b.plot->getPlotSettings().axisOptions.x.labelFormat.dateFormat, dateFormat);
+    QCOMPARE(b.plot->getPlotSettings().axisOptions.x.labelFormat.digits, digits);
 }
 
 void tst_PlotTickLabels::probabilityLabels()
