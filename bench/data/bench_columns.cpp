@@ -58,6 +58,23 @@ void BM_Fill_StdVector(benchmark::State &state)
     }
 }
 
+// The same with the row count known only at run time, as the column's
+// own loops know it: the compiler's cost model at -O2 vectorizes a loop
+// only where no remainder is left over, which a constant count of a
+// million proves and a run-time count does not.
+void BM_Fill_StdVectorRuntimeCount(benchmark::State &state)
+{
+    std::vector<double> values(Rows);
+    int count = Rows;
+    benchmark::DoNotOptimize(count);
+    for (auto _ : state) {
+        for (int row = 0; row < count; ++row)
+            values[size_t(row)] = valueOf(row);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // The typed column: fill word and value per row.
 void BM_Fill_Column(benchmark::State &state)
 {
@@ -274,6 +291,7 @@ void BM_StreamRead_NewColumn(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Fill_StdVector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_StdVectorRuntimeCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Column)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_ColumnRowWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_ColumnInterface)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 // Exporting a plot window's 1,000,000-point line plot as a PNG at 4X Screen
-// and as a PDF, each beside a bare QPainter drawing the same polyline onto a
+// (and the same points as a scatter plot) and as a PDF, each beside a bare QPainter drawing the same polyline onto a
 // QImage of the same size written with QImageWriter, and onto a QPdfWriter
 // of the same page, in the same run.
 #include "support/MPBenchMain.h"
@@ -8,6 +8,7 @@
 #include "docfiles/ImageExport.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
+#include "plot/settings/PlotTypes.h"
 #include "plot/windows/PlotWindow.h"
 #include "plot/build/BigDataWindow.h"
 
@@ -39,17 +40,26 @@ DataWindow *dataWindow()
     return d;
 }
 
+PlotWindow *newPlotWindow(int type)
+{
+    installPlotRebuild();
+    MPApplication *app = MPApplication::instance();
+    PlotWindow *w = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), type, false, false);
+    selectLineColumns(*w->getPlot(), dataWindow(), 2, Rows);
+    w->getPlot()->buildPlot(1, false, false, false, 0);
+    return w;
+}
+
 PlotWindow *plotWindow()
 {
-    static PlotWindow *window = [] {
-        installPlotRebuild();
-        MPApplication *app = MPApplication::instance();
-        PlotWindow *w = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false,
-                                              false);
-        selectLineColumns(*w->getPlot(), dataWindow(), 2, Rows);
-        w->getPlot()->buildPlot(1, false, false, false, 0);
-        return w;
-    }();
+    static PlotWindow *window = newPlotWindow(PlotTypes::Line);
+    return window;
+}
+
+// The same points as a scatter plot with the default markers.
+PlotWindow *scatterWindow()
+{
+    static PlotWindow *window = newPlotWindow(PlotTypes::Scatter);
     return window;
 }
 
@@ -87,10 +97,9 @@ const QVector<QPointF> &polyline(int percent)
     return points;
 }
 
-void BM_ExportPng4X(benchmark::State &state)
+void exportPng4X(benchmark::State &state, PlotWindow *window, const QString &name)
 {
-    PlotWindow *window = plotWindow();
-    const QString path = folder().filePath(QStringLiteral("plot.png"));
+    const QString path = folder().filePath(name);
     for (auto _ : state) {
         ImageSettings settings = settingsAt(400);
         if (saveImageFile(window, path, FileTypes::Png, settings))
@@ -98,7 +107,20 @@ void BM_ExportPng4X(benchmark::State &state)
     }
     state.counters["pixels"] = double(exportedPixels(400).width() + 1) * (exportedPixels(400).height() + 1);
 }
+
+void BM_ExportPng4X(benchmark::State &state)
+{
+    exportPng4X(state, plotWindow(), QStringLiteral("plot.png"));
+}
 BENCHMARK(BM_ExportPng4X)->Unit(benchmark::kMillisecond);
+
+// The scatter plot of the same points exported the same way, for the peers'
+// scatter plots to PNG (bench/peers/run-peers).
+void BM_ExportScatterPng4X(benchmark::State &state)
+{
+    exportPng4X(state, scatterWindow(), QStringLiteral("scatter.png"));
+}
+BENCHMARK(BM_ExportScatterPng4X)->Unit(benchmark::kMillisecond);
 
 void BM_BarePolylinePng(benchmark::State &state)
 {

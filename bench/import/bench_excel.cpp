@@ -48,9 +48,13 @@ QTemporaryDir &folder()
     return dir;
 }
 
+// MP_BENCH_XLSX names another workbook to read in its place (the peers'
+// script gives its own, so that both sides read the same file).
 const QString &xlsxPath()
 {
     static const QString path = [] {
+        if (qEnvironmentVariableIsSet("MP_BENCH_XLSX"))
+            return qEnvironmentVariable("MP_BENCH_XLSX");
         const QString p = folder().filePath(QStringLiteral("big.xlsx"));
         QStringList strings;
         for (int i = 0; i < 1000; ++i)

@@ -73,8 +73,12 @@ QString filePath()
 // Five columns of numbers as a measuring program writes them: an index,
 // readings with 6 to 17 significant digits, a signed small value and an
 // exponent form.
+// MP_BENCH_CSV names another such file to read in its place (the peers'
+// script gives its own, so that both sides read the same file).
 QString numericPath()
 {
+    if (qEnvironmentVariableIsSet("MP_BENCH_CSV"))
+        return qEnvironmentVariable("MP_BENCH_CSV");
     static const QString path = writeRows("numeric.csv", [](int r) {
         return QByteArray::number(r) + ',' + QByteArray::number(r * 0.001 + 0.5, 'g', 6) + ',' +
                QByteArray::number(std::sin(r * 1e-3) * 100.0, 'g', 17) + ',' +

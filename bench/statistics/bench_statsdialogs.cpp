@@ -119,6 +119,27 @@ void ClipboardTextReference(benchmark::State &state)
     }
 }
 
+// Text from the same record plainly: each comparison's name and its four
+// numbers by QString::number, a tab between fields, a line a comparison.
+// The reference above joins texts made before its timer; the record's own
+// copy must make them too.
+void ClipboardTextFromRecordReference(benchmark::State &state)
+{
+    const AnovaResults &results = tukeyResult();
+    for (auto _ : state) {
+        QString text;
+        for (const POSTdata &row : results.postRows) {
+            text += row.comparison;
+            for (double v : {row.meanDiff, row.statistic, row.pValue, row.critValue}) {
+                text += QLatin1Char('\t');
+                text += QString::number(v, 'g', 6);
+            }
+            text += QLatin1Char('\n');
+        }
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+
 DataWindow &wideWindow()
 {
     static DataWindow *w = new DataWindow(1000, 10, nullptr);
@@ -152,6 +173,7 @@ BENCHMARK(ResultsViewReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ClipboardText)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ClipboardTextFromRecord)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ClipboardTextReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ClipboardTextFromRecordReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(OpenOnWideWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(OpenOnWideWindowReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

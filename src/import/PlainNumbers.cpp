@@ -232,7 +232,12 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
     }
 
     const bool inPlace = steps.canFillInPlace();
-    if (!(inPlace ? steps.growWindowInPlace(dataRows, widest) : steps.growWindow(dataRows, widest, nullptr))) {
+    // Staging columns made in the type they take, not made as floats and
+    // converted, a million rows at a time.
+    const auto stagingType = [&](int k, NumberFormat &) {
+        return k < int(seen.size()) && seen[size_t(k)] ? numberType : MP::FloatType;
+    };
+    if (!(inPlace ? steps.growWindowInPlace(dataRows, widest) : steps.growWindow(dataRows, widest, stagingType))) {
         decline();
         return true;
     }

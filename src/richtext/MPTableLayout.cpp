@@ -8,6 +8,7 @@
 #include "core/PainterSaver.h"
 #include "richtext/MPLabel.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <algorithm>
@@ -426,6 +427,22 @@ void setLinePen(QPainter *painter, const QColor &color, int style, int width)
     painter->setPen(pen);
     painter->setBrush(QBrush(color));
 }
+
+bool isWholeNumber(double v)
+{
+    return std::isfinite(v) && std::abs(v) < 1e9 && v == std::floor(v);
+}
+
+// A solid line between whole units on an image drawn without scaling covers
+// exactly the rectangle of its pen: filled, it costs a tenth of a stroke.
+bool fillsLines(const QPainter *painter, int style)
+{
+    if (style == 5 || style == 7 || painter->paintEngine() == nullptr ||
+        painter->paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform &device = painter->deviceTransform();
+    return device.type() <= QTransform::TxTranslate && isWholeNumber(device.dx()) && isWholeNumber(device.dy());
+}
 } // namespace
 
 void MPTable::drawCellHLine(QPainter *painter, const QRectF &rect, int style, int color, int vStyle, int rowFlag,
@@ -461,13 +478,20 @@ void MPTable::drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int
     const double edge = bottom ? rect.top() + rect.height() : rect.left() + rect.width();
     const double start = bottom ? rect.left() : rect.top();
     const double end = bottom ? rect.left() + rect.width() : rect.top() + rect.height();
+    const bool fills = fillsLines(painter, style);
     auto span = [&](double points, int w, double at) {
         const double from = start + (rawSize(points, res) > 1 ? w / 2 : 0);
         const double to = end - (trim + halfUp(w));
-        if (bottom)
+        if (fills && to > from && isWholeNumber(from) && isWholeNumber(to)) {
+            const double half = w / 2.0;
+            painter->fillRect(bottom ? QRectF(QPointF(from, at - half), QPointF(to, at + half))
+                                     : QRectF(QPointF(at - half, from), QPointF(at + half, to)),
+                              lineColor);
+        } else if (bottom) {
             painter->drawLine(QPointF(from, at), QPointF(to, at));
-        else
+        } else {
             painter->drawLine(QPointF(at, from), QPointF(at, to));
+        }
     };
     if (style == 8) {
         const int w = unitSize(1, res);

@@ -1,6 +1,8 @@
 #include "TableTestSupport.h"
 #include "support/MPTestMain.h"
 
+#include <QPicture>
+
 // Table drawing: frames, backgrounds, cell lines and labels on pages of
 // several resolutions, checked by their pixels.
 class TestTableDrawing : public QObject
@@ -23,6 +25,8 @@ private slots:
     void drawingWithoutRelayoutMatches_data();
     void drawingWithoutRelayoutMatches();
     void mixedTableLooksRight();
+    void linesOnAnImageMatchStrokedLines_data();
+    void linesOnAnImageMatchStrokedLines();
 };
 
 using namespace TableTestSupport;
@@ -325,6 +329,58 @@ void TestTableDrawing::mixedTableLooksRight()
         const QString path = QDir::temp().filePath(QStringLiteral("mixed-table-%1.png").arg(dpi));
         QVERIFY(page.save(path));
     }
+}
+
+void TestTableDrawing::linesOnAnImageMatchStrokedLines_data()
+{
+    QTest::addColumn<int>("hLine");
+    QTest::addColumn<int>("vLine");
+    QTest::addColumn<int>("frameStyle");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QPointF>("origin");
+    QTest::newRow("quarter and one point") << 2 << 3 << 1 << 72.0 << QPointF(5, 5);
+    QTest::newRow("two and three points at 300 dpi") << 4 << 6 << 2 << 300.0 << QPointF(3, 7);
+    QTest::newRow("double lines") << 8 << 8 << 6 << 72.0 << QPointF(0, 0);
+    QTest::newRow("double lines at 144 dpi") << 8 << 4 << 3 << 144.0 << QPointF(4, 2);
+    QTest::newRow("patterned lines") << 5 << 7 << 1 << 72.0 << QPointF(5, 5);
+    QTest::newRow("between pixels") << 4 << 3 << 1 << 72.0 << QPointF(5.5, 2.25);
+}
+
+// On an image the lines between cells are filled rather than stroked where
+// that covers the same pixels: a picture's replay strokes every one.
+void TestTableDrawing::linesOnAnImageMatchStrokedLines()
+{
+    QFETCH(int, hLine);
+    QFETCH(int, vLine);
+    QFETCH(int, frameStyle);
+    QFETCH(double, dpi);
+    QFETCH(QPointF, origin);
+    MPTable table = TableTestSupport::table(3, 4, {}, style(hLine, vLine, 1));
+    MPTableOptions options;
+    options.minColumnSize = 30;
+    options.minRowSize = 12;
+    table.setTableOptions(options);
+    table.setFrameStyle(MPTableFrameStyle(frameStyle, 2));
+    const QImage direct = render(table, dpi, QSize(700, 400), origin);
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        table.drawTable(&recorder, MPApplication::instance()->getDefaultColors(), origin, labelOptions(), dpi, 1.0,
+                        true);
+    }
+    // A page of the picture's own resolution replays it unscaled.
+    QImage stroked = LabelTestFonts::page(700, 400, picture.logicalDpiX());
+    {
+        QPainter painter(&stroked);
+        painter.drawPicture(0, 0, picture);
+    }
+    int ink = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) {
+            QVERIFY2(direct.pixel(x, y) == stroked.pixel(x, y), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            ink += isInk(direct.pixel(x, y)) ? 1 : 0;
+        }
+    QVERIFY(ink > 100);
 }
 
 MP_TEST_MAIN(TestTableDrawing)

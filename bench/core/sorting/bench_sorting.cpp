@@ -118,6 +118,20 @@ void BM_StableSortWithKeyListSorter_OneDouble(benchmark::State &state)
     sortRowsBy(state, {firstColumn().key(true)}, true);
 }
 
+// Row numbers ordered by their values through a plain comparator: the
+// indirect sort a comparator on rows does, without the keys' checks.
+void BM_StdStableSort_RowsByValue_OneDouble(benchmark::State &state)
+{
+    const double *values = firstColumn().values.constData();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<int> rows = allRows();
+        state.ResumeTiming();
+        std::stable_sort(rows.begin(), rows.end(), [values](int a, int b) { return values[a] < values[b]; });
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
 void BM_StdStableSort_ThreeDoubles(benchmark::State &state)
 {
     const QVector<DoubleColumn> &c = threeColumns();
@@ -203,6 +217,7 @@ void BM_SortRows_TextLocaleAware(benchmark::State &state)
 BENCHMARK(BM_StdStableSort_OneDouble)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRows_OneDouble)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StableSortWithKeyListSorter_OneDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStableSort_RowsByValue_OneDouble)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdStableSort_ThreeDoubles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRows_ThreeDoubles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StableSortWithKeyListSorter_ThreeDoubles)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // The axis options dialog over a line plot of 1,000,000 points: a Preview
 // of a change of X to a log scale, and that Preview followed by Cancel
 // (which puts the plot back and rebuilds it once), beside one mode-0 build
-// of the same plot in the same run. Opening and closing the dialog are not
-// timed on either side.
+// of the same plot in the same run, on its linear X and on the log X the
+// Preview asks for (the work a Preview cannot leave out: a logarithm of
+// every X). Opening and closing the dialog are not timed on either side.
 
 #include "app/DataDialogRunner.h"
 #include "app/MPApplication.h"
@@ -44,7 +45,7 @@ DataWindow *window()
     return w;
 }
 
-std::unique_ptr<Plot> linePlot()
+std::unique_ptr<Plot> linePlot(int xScale = Axis::Linear)
 {
     installPlotRebuild();
     MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
@@ -64,21 +65,39 @@ std::unique_ptr<Plot> linePlot()
         v.main.lineStyle = 0;
         v.xDrop.style = v.yDrop.style = 8;
     }
-    plot->getPlotSettings().axisOptions.x.scale = Axis::Linear;
+    plot->getPlotSettings().axisOptions.x.scale = xScale;
     plot->buildPlot(1, false, false, false, 0);
     return plot;
 }
 
+// range(0) is the X axis' scale.
 void BM_BuildLinePlot(benchmark::State &state)
 {
-    auto plot = linePlot();
+    auto plot = linePlot(int(state.range(0)));
     for (auto _ : state) {
         plot->buildPlot(0, false, false, false, 0);
         benchmark::DoNotOptimize(plot->getPlotPic().bytes().constData());
     }
     state.SetItemsProcessed(state.iterations() * Rows);
 }
-BENCHMARK(BM_BuildLinePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLinePlot)->ArgName("xScale")->Arg(Axis::Linear)->Arg(Axis::Log10)->Unit(benchmark::kMillisecond);
+
+// The least a Preview and its Cancel can do: the build on the log X and
+// the build back on the linear X.
+void BM_BuildLogThenLinear(benchmark::State &state)
+{
+    auto plot = linePlot();
+    Axis &x = plot->getPlotSettings().axisOptions.x;
+    for (auto _ : state) {
+        x.scale = Axis::Log10;
+        plot->buildPlot(0, false, false, false, 0);
+        x.scale = Axis::Linear;
+        plot->buildPlot(0, false, false, false, 0);
+        benchmark::DoNotOptimize(plot->getPlotPic().bytes().constData());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_BuildLogThenLinear)->Unit(benchmark::kMillisecond);
 
 // range(0): 0 times the Preview only, 1 the Preview and the Cancel.
 void BM_PreviewLogScale(benchmark::State &state)

@@ -326,7 +326,7 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
             const auto plotted = [&](int row) { return xCells.isFilledNotMasked(row) && yCells.isFilledNotMasked(row); };
             const LinearPlacement::Mapper linear(s, xBase, xFac, yBase, yFac, selector);
             const auto place = [&](double xv, double yv, double &px, double &py) {
-                return linear.usable() ? linear.place(xv, yv, px, py)
+                return linear.usable() ? linear.placeScaled(xv, yv, px, py)
                                        : lin_xy(s, px, py, xv, yv, xBase, xFac, yBase, yFac, selector);
             };
 
@@ -434,10 +434,14 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
                     pic.PicBeginGroup();
                     pic.PicSetSolidLineEndCap(1);
                 }
-                // Linear axes inline: this loop maps every point.
-                if (linear.usable())
+                // Linear and log axes inline: this loop maps every point.
+                if (linear.linearAxes())
                     walkPoints(walk, xCells, yCells, first, end, [linear](double xv, double yv, double &x, double &y) {
                         linear.place(xv, yv, x, y);
+                    });
+                else if (linear.usable())
+                    walkPoints(walk, xCells, yCells, first, end, [linear](double xv, double yv, double &x, double &y) {
+                        linear.placeScaled(xv, yv, x, y);
                     });
                 else
                     walkPoints(walk, xCells, yCells, first, end, place);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Plot::lin_xy for two axes of linear scale, inline: the builders map every
-// plotted point, a million of them in a large plot. The same arithmetic in
-// the same order, so that each point lands on exactly the same coordinates.
+// Plot::lin_xy inline, for linear and logarithmic axes: the builders map
+// every plotted point, a million of them in a large plot. The same
+// arithmetic in the same order, so that each point lands on exactly the
+// same coordinates.
 
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotSettings.h"
@@ -29,6 +30,19 @@ inline bool clampOffset(double &v)
     return true;
 }
 
+// A value's distance from the axis base in scale units. Two scale units
+// below the axis minimum stand in for values a logarithmic scale cannot
+// show.
+inline double scaleOffset(double v, double base, int scale)
+{
+    switch (scale) {
+    case Axis::Log10: return std::log10((v > 0 ? v : base / 100) / base);
+    case Axis::NaturalLog: return std::log((v > 0 ? v : base / 7.38905609893065) / base);
+    case Axis::Log2: return std::log2((v > 0 ? v : base * 0.25) / base);
+    default: return v - base;
+    }
+}
+
 // Plots whose axes the swap option never exchanges (their axes are drawn
 // unexchanged, so their points must be placed unexchanged too).
 inline bool keepsAxesInPlace(int plotType)
@@ -38,8 +52,8 @@ inline bool keepsAxesInPlace(int plotType)
 }
 
 // One axis pair's mapping from data to plot coordinates. usable() is false
-// where lin_xy must be called instead: a logarithmic scale on either axis,
-// or the probability plot's transformed X.
+// where lin_xy must be called instead: the probability plot's transformed X.
+// linearAxes() says that place() maps the points, the loop without a log.
 class Mapper
 {
 public:
@@ -50,8 +64,11 @@ public:
         const PlotDimensions &d = s.dimensions;
         const bool onX2 = axisSelector & 0x100;
         const bool onY2 = axisSelector & 0x1;
-        linear = s.plotType != PlotTypes::XYProbability && !Axis::isScaleLogType(onX2 ? a.x2.scale : a.x.scale) &&
-                 !Axis::isScaleLogType(onY2 ? a.y2.scale : a.y.scale);
+        const int xCode = onX2 ? a.x2.scale : a.x.scale, yCode = onY2 ? a.y2.scale : a.y.scale;
+        xScale = Axis::isScaleLogType(xCode) ? xCode : Axis::Linear;
+        yScale = Axis::isScaleLogType(yCode) ? yCode : Axis::Linear;
+        usableMapping = s.plotType != PlotTypes::XYProbability;
+        linear = usableMapping && xScale == Axis::Linear && yScale == Axis::Linear;
         bool xReversed, yReversed;
         if (keepsAxesInPlace(s.plotType)) {
             xReversed = onX2 ? a.x2.reversed : a.x.reversed;
@@ -77,13 +94,25 @@ public:
         }
     }
 
-    bool usable() const { return linear; }
+    bool usable() const { return usableMapping; }
+    bool linearAxes() const { return linear; }
 
-    // lin_xy's answer and coordinates for a usable mapping.
+    // lin_xy's answer and coordinates where both axes are linear.
     bool place(double xValue, double yValue, double &x, double &y) const
     {
-        double xOffset = (xValue - xBase) * xFactor;
-        double yOffset = (yValue - yBase) * yFactor;
+        return finish((xValue - xBase) * xFactor, (yValue - yBase) * yFactor, x, y);
+    }
+
+    // lin_xy's answer and coordinates for any usable mapping.
+    bool placeScaled(double xValue, double yValue, double &x, double &y) const
+    {
+        return finish(scaleOffset(xValue, xBase, xScale) * xFactor, scaleOffset(yValue, yBase, yScale) * yFactor, x,
+                      y);
+    }
+
+private:
+    bool finish(double xOffset, double yOffset, double &x, double &y) const
+    {
         const bool clampedX = clampOffset(xOffset);
         const bool clampedY = clampOffset(yOffset);
         xOffset = Plot::roundPlotCoordinate(xOffset);
@@ -95,10 +124,10 @@ public:
         return clampedX || clampedY;
     }
 
-private:
     double xBase, xFactor, yBase, yFactor;
     double xOrigin = 0, yOrigin = 0;
-    bool linear = false, swapped = false, xNegated = false, yNegated = false;
+    int xScale = Axis::Linear, yScale = Axis::Linear;
+    bool usableMapping = false, linear = false, swapped = false, xNegated = false, yNegated = false;
 };
 
 } // namespace LinearPlacement

@@ -7,25 +7,9 @@
 
 #include <cmath>
 
-namespace
-{
-
-// Two scale units below the axis minimum stand in for values a logarithmic
-// scale cannot show.
-double scaleTransform(double v, double base, int scale)
-{
-    switch (scale) {
-    case Axis::Log10: return std::log10((v > 0 ? v : base / 100) / base);
-    case Axis::NaturalLog: return std::log((v > 0 ? v : base / 7.38905609893065) / base);
-    case Axis::Log2: return std::log2((v > 0 ? v : base * 0.25) / base);
-    default: return v - base;
-    }
-}
-
-} // namespace
-
 using LinearPlacement::clampOffset;
 using LinearPlacement::keepsAxesInPlace;
+using LinearPlacement::scaleOffset;
 using LinearPlacement::CoordinateLimit;
 
 bool Plot::lin_xy(const PlotSettings &s, double &x, double &y, double xValue, double yValue, double xBase,
@@ -38,9 +22,9 @@ bool Plot::lin_xy(const PlotSettings &s, double &x, double &y, double xValue, do
     if (s.plotType == PlotTypes::XYProbability)
         xOffset = (s.isLinearProbScale() ? xValue : norm(xValue / 100)) - xBase;
     else
-        xOffset = scaleTransform(xValue, xBase, onX2 ? a.x2.scale : a.x.scale);
+        xOffset = scaleOffset(xValue, xBase, onX2 ? a.x2.scale : a.x.scale);
     xOffset *= xFactor;
-    double yOffset = scaleTransform(yValue, yBase, onY2 ? a.y2.scale : a.y.scale) * yFactor;
+    double yOffset = scaleOffset(yValue, yBase, onY2 ? a.y2.scale : a.y.scale) * yFactor;
     const bool clampedX = clampOffset(xOffset);
     const bool clampedY = clampOffset(yOffset);
     xOffset = roundPlotCoordinate(xOffset);
@@ -61,7 +45,7 @@ bool Plot::lin_xy(const PlotSettings &s, double &x, double &y, double xValue, do
 
 double Plot::col_scale(double value, double base, double factor, int scale)
 {
-    double v = scaleTransform(value, base, scale) * factor;
+    double v = scaleOffset(value, base, scale) * factor;
     clampOffset(v);
     return roundPlotCoordinate(v);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -41,9 +42,10 @@ bool opaque(const QColor &c)
     return c.isValid() && c.alpha() == 255;
 }
 
-// The pixels of the painter's device that nothing clips, in device pixels;
-// empty when the clip is not a plain rectangle.
-QRect openPixels(QPainter *painter, const QPaintEngine *engine, const QTransform &device)
+// The pixels of the painter's device that nothing clips, in device pixels,
+// with the system clip of a partial repaint or without it; empty when a
+// clip is not a plain rectangle.
+QRect openPixels(QPainter *painter, const QPaintEngine *engine, const QTransform &device, bool withSystemClip)
 {
     const QPaintDevice *pd = engine->paintDevice();
     QRect open(0, 0, pd->width(), pd->height());
@@ -51,7 +53,8 @@ QRect openPixels(QPainter *painter, const QPaintEngine *engine, const QTransform
     if (!system.isEmpty()) {
         if (system.rectCount() != 1)
             return QRect();
-        open &= system.boundingRect();
+        if (withSystemClip)
+            open &= system.boundingRect();
     }
     if (painter->hasClipping()) {
         const QRegion clip = painter->clipRegion();
@@ -96,7 +99,8 @@ MarkerStamps::MarkerStamps(QPainter *painter) : m_painter(painter)
     for (double v : {m_device.m11(), m_device.m22(), m_device.dx(), m_device.dy()})
         if (!isWhole(v))
             return;
-    m_open = openPixels(painter, engine, m_device);
+    m_open = openPixels(painter, engine, m_device, true);
+    m_whole = openPixels(painter, engine, m_device, false);
     if (m_open.isEmpty())
         return;
     m_world = painter->worldTransform();
@@ -264,26 +268,30 @@ void MarkerStamps::drawLook(int handle, const QPointF &centre)
         drawDirect(look, centre);
         return;
     }
-    // Near a clip edge the rasterizer clips wide lines and points before it
-    // fills them, which can move their edges: those are drawn.
+    // Near the edge of the device or of the painter's clip the rasterizer
+    // clips wide lines and points before it fills them, which can move
+    // their edges: those are drawn, as a whole paint draws them. A partial
+    // repaint's own edge cuts the copy instead, so that the pixels it
+    // renews are the ones the whole paint gives.
     const QRect around(int(dx) - stamp->reach, int(dy) - stamp->reach, 2 * stamp->reach + 1, 2 * stamp->reach + 1);
-    if (!m_open.contains(around)) {
+    const bool cut = !m_open.contains(around);
+    if (!m_whole.contains(around) || (cut && !m_image)) {
         drawDirect(look, centre);
         return;
     }
-    if (stamp->image.isNull())
+    if (stamp->image.isNull() || (cut && !m_open.intersects(around)))
         return;
     const QPoint at(int(dx) - stamp->centre.x(), int(dy) - stamp->centre.y());
     if (stamp == m_lastStamp && at == m_lastAt)
         return;
-    blit(*stamp, at);
+    blit(*stamp, at, cut);
     m_lastStamp = stamp;
     m_lastAt = at;
     m_lastHandle = handle;
     m_lastCentre = p;
 }
 
-void MarkerStamps::blit(const Stamp &stamp, const QPoint &at)
+void MarkerStamps::blit(const Stamp &stamp, const QPoint &at, bool cut)
 {
     if (!m_image) {
         if (!m_blitting) {
@@ -300,11 +308,19 @@ void MarkerStamps::blit(const Stamp &stamp, const QPoint &at)
     const qptrdiff sourceStride = stamp.image.bytesPerLine();
     // A run holds only opaque pixels, which SourceOver puts in place as they
     // are; the untouched ones between runs would leave what is there.
+    // Cut to the open pixels, a run keeps the columns inside them.
+    const int left = cut ? m_open.left() - at.x() : std::numeric_limits<int>::min();
+    const int right = cut ? m_open.right() + 1 - at.x() : std::numeric_limits<int>::max();
+    const int top = cut ? m_open.top() - at.y() : std::numeric_limits<int>::min();
+    const int bottom = cut ? m_open.bottom() - at.y() : std::numeric_limits<int>::max();
     for (const Run &run : stamp.runs) {
-        const QRgb *from = reinterpret_cast<const QRgb *>(source + run.y * sourceStride) + run.x;
-        QRgb *to = reinterpret_cast<QRgb *>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
+        if (run.y < top || run.y > bottom)
+            continue;
+        const int begin = std::max(run.x, left), end = std::min(run.x + run.length, right);
+        const QRgb *from = reinterpret_cast<const QRgb *>(source + run.y * sourceStride);
+        QRgb *to = reinterpret_cast<QRgb *>(bits + (at.y() + run.y) * stride) + at.x();
         // Runs are a marker's width: a call per run would cost more than the copy.
-        for (int i = 0; i < run.length; ++i)
+        for (int i = begin; i < end; ++i)
             to[i] = from[i];
     }
 }

@@ -16,7 +16,8 @@ class QPainter;
 // pixels, shifted by whole pixels, wherever it stands: the copy gives exactly
 // the pixels a new drawing would. Everywhere else (printers, antialiasing,
 // see-through colours, other transforms, complex clips, markers that reach a
-// clip edge) the markers are drawn one by one as before.
+// clip edge other than a partial repaint's) the markers are drawn one by one
+// as before.
 class MarkerStamps
 {
 public:
@@ -84,8 +85,9 @@ private:
                           const QColor &contrast);
     void drawDirect(const Look &look, const QPointF &centre);
     // The stamp's opaque pixels into the image at a device position that
-    // keeps it wholly inside the open pixels.
-    void blit(const Stamp &stamp, const QPoint &at);
+    // keeps it wholly inside the open pixels, or, cut, those of its pixels
+    // that fall inside them.
+    void blit(const Stamp &stamp, const QPoint &at, bool cut = false);
 
     QPainter *m_painter;
     // The painter's image, written directly where a copy would only
@@ -97,6 +99,7 @@ private:
     QTransform m_toPixel; // the world transform that makes device pixels the user units
     QTransform m_device;  // user units to device pixels
     QRect m_open;         // the device pixels a copy may cover without any clipping
+    QRect m_whole;        // the same without a partial repaint's system clip
     double m_penWidth = 0;
     QHash<Key, Stamp> m_stamps;
     QVector<Look> m_looks;

@@ -114,9 +114,10 @@ private slots:
         QCOMPARE(y, expectedY);
     }
 
-    // The builders' inline mapping for linear axes lands every point, odd
-    // offsets, halves, clamped and undefined values included, on exactly
-    // the coordinates lin_xy gives, in every orientation and on second axes.
+    // The builders' inline mapping for linear and log axes lands every
+    // point, odd offsets, halves, clamped and undefined values included, on
+    // exactly the coordinates lin_xy gives, in every orientation and on
+    // second axes.
     void inlineMapperMatchesLinXy_data()
     {
         QTest::addColumn<int>("type");
@@ -124,18 +125,29 @@ private slots:
         QTest::addColumn<bool>("xReversed");
         QTest::addColumn<bool>("yReversed");
         QTest::addColumn<int>("selector");
-        const int line = PlotTypes::Line;
-        QTest::newRow("line") << line << false << false << false << 0;
-        QTest::newRow("line, X reversed") << line << false << true << false << 0;
-        QTest::newRow("line, Y reversed") << line << false << false << true << 0;
-        QTest::newRow("line, exchanged") << line << true << false << false << 0;
-        QTest::newRow("line, exchanged, both reversed") << line << true << true << true << 0;
-        QTest::newRow("line, exchanged, X reversed") << line << true << true << false << 0;
-        QTest::newRow("scatter, exchanged, Y reversed") << int(PlotTypes::Scatter) << true << false << true << 0;
+        QTest::addColumn<int>("xScale");
+        QTest::addColumn<int>("yScale");
+        const int line = PlotTypes::Line, lin = Axis::Linear;
+        QTest::newRow("line") << line << false << false << false << 0 << lin << lin;
+        QTest::newRow("line, X reversed") << line << false << true << false << 0 << lin << lin;
+        QTest::newRow("line, Y reversed") << line << false << false << true << 0 << lin << lin;
+        QTest::newRow("line, exchanged") << line << true << false << false << 0 << lin << lin;
+        QTest::newRow("line, exchanged, both reversed") << line << true << true << true << 0 << lin << lin;
+        QTest::newRow("line, exchanged, X reversed") << line << true << true << false << 0 << lin << lin;
+        QTest::newRow("scatter, exchanged, Y reversed")
+            << int(PlotTypes::Scatter) << true << false << true << 0 << lin << lin;
         // A second axis' own reversal counts; exchanging does not apply.
-        QTest::newRow("double XY on X2 and Y2") << int(PlotTypes::DoubleXY) << true << false << true << 0x101;
-        QTest::newRow("double Y on Y2") << int(PlotTypes::DoubleY) << false << true << false << 0x1;
-        QTest::newRow("double X on X") << int(PlotTypes::DoubleX) << true << true << true << 0;
+        QTest::newRow("double XY on X2 and Y2") << int(PlotTypes::DoubleXY) << true << false << true << 0x101 << lin
+                                                << lin;
+        QTest::newRow("double Y on Y2") << int(PlotTypes::DoubleY) << false << true << false << 0x1 << lin << lin;
+        QTest::newRow("double X on X") << int(PlotTypes::DoubleX) << true << true << true << 0 << lin << lin;
+        QTest::newRow("log10 X") << line << false << false << false << 0 << int(Axis::Log10) << lin;
+        QTest::newRow("ln Y, exchanged, X reversed")
+            << line << true << true << false << 0 << lin << int(Axis::NaturalLog);
+        QTest::newRow("log2 X, log10 Y, Y reversed")
+            << int(PlotTypes::Scatter) << false << false << true << 0 << int(Axis::Log2) << int(Axis::Log10);
+        QTest::newRow("double XY, log on X2 and Y2")
+            << int(PlotTypes::DoubleXY) << true << false << true << 0x101 << int(Axis::Log10) << int(Axis::Log2);
     }
 
     void inlineMapperMatchesLinXy()
@@ -145,7 +157,15 @@ private slots:
         QFETCH(bool, xReversed);
         QFETCH(bool, yReversed);
         QFETCH(int, selector);
+        QFETCH(int, xScale);
+        QFETCH(int, yScale);
         PlotSettings s = frameSettings(type, swap, xReversed, yReversed);
+        // The other axis of each pair keeps the other scale, so that taking
+        // the wrong one shows.
+        (selector & 0x100 ? s.axisOptions.x2 : s.axisOptions.x).scale = xScale;
+        (selector & 0x100 ? s.axisOptions.x : s.axisOptions.x2).scale = xScale == Axis::Linear ? Axis::Log10 : Axis::Linear;
+        (selector & 0x1 ? s.axisOptions.y2 : s.axisOptions.y).scale = yScale;
+        (selector & 0x1 ? s.axisOptions.y : s.axisOptions.y2).scale = yScale == Axis::Linear ? Axis::Log10 : Axis::Linear;
         // The second axes reversed the other way, so that taking the wrong
         // axis shows.
         s.axisOptions.x2.reversed = !xReversed;
@@ -153,9 +173,12 @@ private slots:
         s.dimensions.axisOffsetX = 100.25;
         s.dimensions.xAxisLength = 1000.5;
         s.dimensions.yAxisLength = 0.1 + 799.7;
-        const double xBase = -3.3, xFactor = 123.456, yBase = 0.7, yFactor = 0.1 + 0.2;
+        const double xBase = xScale == Axis::Linear ? -3.3 : 0.037, xFactor = 123.456, yBase = 0.7,
+                     yFactor = 0.1 + 0.2;
         const LinearPlacement::Mapper mapper(s, xBase, xFactor, yBase, yFactor, selector);
         QVERIFY(mapper.usable());
+        const bool linear = xScale == Axis::Linear && yScale == Axis::Linear;
+        QCOMPARE(mapper.linearAxes(), linear);
         const QVector<double> values = {0, -3.3, 1e-300, 2.5 / 123.456 - 3.3, -2.5 / 123.456 - 3.3, 7.123456789,
                                         -81004.2, 81004.2, 1e5, -1e5, 1e300, -1e300, Inf, -Inf, NaN};
         int clamped = 0;
@@ -163,7 +186,7 @@ private slots:
             for (double yv : values) {
                 double ex = 0, ey = 0, x = 1, y = 1;
                 const bool expected = Plot::lin_xy(s, ex, ey, xv, yv, xBase, xFactor, yBase, yFactor, selector);
-                QCOMPARE(mapper.place(xv, yv, x, y), expected);
+                QCOMPARE(linear ? mapper.place(xv, yv, x, y) : mapper.placeScaled(xv, yv, x, y), expected);
                 clamped += expected ? 1 : 0;
                 // Bit for bit: the same double, not one that compares near it.
                 QVERIFY2(std::memcmp(&x, &ex, sizeof x) == 0 && std::memcmp(&y, &ey, sizeof y) == 0,
@@ -174,18 +197,19 @@ private slots:
         QVERIFY(clamped > 0 && clamped < values.size() * values.size());
     }
 
-    // Where only lin_xy knows the way: logarithmic scales and the
-    // probability plot's X.
-    void inlineMapperLeavesOtherScalesToLinXy()
+    // The loop without a log only where the axes it maps onto are linear;
+    // the probability plot's X is left to lin_xy.
+    void inlineMapperChoosesItsLoop()
     {
         PlotSettings s = frameSettings(PlotTypes::Line);
-        QVERIFY(LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
+        QVERIFY(LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).linearAxes());
         s.axisOptions.x.scale = Axis::Log10;
-        QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
+        QVERIFY(LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
+        QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).linearAxes());
         s = frameSettings(PlotTypes::DoubleY);
         s.axisOptions.y2.scale = Axis::NaturalLog;
-        QVERIFY(LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
-        QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0x1).usable());
+        QVERIFY(LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).linearAxes());
+        QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0x1).linearAxes());
         s = frameSettings(PlotTypes::XYProbability);
         QVERIFY(!LinearPlacement::Mapper(s, 0, 1, 0, 1, 0).usable());
     }

@@ -153,17 +153,33 @@ private slots:
         QVERIFY(painted > 40);
     }
 
-    // A partial repaint's system clip: markers wholly inside are copied,
-    // those across its edge drawn, with the same pixels as a drawing.
+    // A partial repaint's system clip: markers inside it and across its
+    // edge are copied, cut at the edge, and the pixels it renews are those
+    // of the whole paint drawn marker by marker; outside it nothing changes.
+    void systemClipOfARepaint_data()
+    {
+        QTest::addColumn<int>("symbol");
+        QTest::addColumn<double>("penWidth");
+        QTest::addColumn<QRect>("region");
+        QTest::newRow("square, pen 2") << 7 << 2.0 << QRect(20, 15, 50, 40);
+        QTest::newRow("circle, pen 1, thin strip") << 6 << 1.0 << QRect(30, 40, 50, 3);
+        QTest::newRow("star, pen 1.5, at the corner") << 12 << 1.5 << QRect(0, 0, 17, 11);
+        QTest::newRow("cross, pen 2, two columns") << 3 << 2.0 << QRect(61, 0, 2, 90);
+    }
+
     void systemClipOfARepaint()
     {
-        const QVector<Mark> list = marks(QSize(120, 90), Qt::black, QColor(0, 140, 0), 7);
-        auto paint = [&](bool copies) {
+        QFETCH(int, symbol);
+        QFETCH(double, penWidth);
+        QFETCH(QRect, region);
+        const QVector<Mark> list = marks(QSize(120, 90), Qt::black, QColor(0, 140, 0), symbol);
+        auto paint = [&](bool copies, bool clipped) {
             QImage image(120, 90, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
-            image.paintEngine()->setSystemClip(QRegion(20, 15, 50, 40));
+            if (clipped)
+                image.paintEngine()->setSystemClip(QRegion(region));
             QPainter p(&image);
-            p.setPen(QPen(QBrush(Qt::black), 2.0));
+            p.setPen(QPen(QBrush(Qt::black), penWidth));
             if (copies) {
                 MarkerStamps stamps(&p);
                 if (!stamps.copying())
@@ -177,18 +193,19 @@ private slots:
             p.end();
             return image;
         };
-        const QImage copied = paint(true);
+        const QImage copied = paint(true, true);
         QVERIFY(!copied.isNull());
-        QCOMPARE(copied, paint(false));
-        // The clip held: outside it nothing was painted, inside something was.
+        const QImage whole = paint(false, false);
         bool inside = false;
         for (int y = 0; y < copied.height(); ++y)
             for (int x = 0; x < copied.width(); ++x) {
-                const bool painted = copied.pixel(x, y) != qRgb(255, 255, 255);
-                if (!QRect(20, 15, 50, 40).contains(x, y))
-                    QVERIFY2(!painted, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
-                else
-                    inside = inside || painted;
+                const QRgb pixel = copied.pixel(x, y);
+                if (!region.contains(x, y)) {
+                    QVERIFY2(pixel == qRgb(255, 255, 255), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                } else {
+                    QVERIFY2(pixel == whole.pixel(x, y), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                    inside = inside || pixel != qRgb(255, 255, 255);
+                }
             }
         QVERIFY(inside);
     }
