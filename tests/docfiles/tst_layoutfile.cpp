@@ -285,11 +285,12 @@ void tst_LayoutFile::saveAsByEntry_data()
     QTest::addColumn<bool>("before");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("after");
+    QTest::addColumn<bool>("older");
     const int entries = buildSaveLayoutFilterList().size();
-    QTest::newRow("layout clears the plots flag") << 0 << true << true << false;
-    QTest::newRow("group layout sets it") << 1 << false << true << true;
-    QTest::newRow("4.5 group layout keeps it") << entries - 1 << true << false << true;
-    QTest::newRow("4.0 group layout keeps it") << entries - 2 << false << false << false;
+    QTest::newRow("layout clears the plots flag") << 0 << true << true << false << false;
+    QTest::newRow("group layout sets it") << 1 << false << true << true << false;
+    QTest::newRow("4.5 group layout keeps it") << entries - 1 << true << true << true << true;
+    QTest::newRow("4.0 group layout keeps it") << entries - 2 << false << true << false << true;
 }
 
 void tst_LayoutFile::saveAsByEntry()
@@ -298,6 +299,8 @@ void tst_LayoutFile::saveAsByEntry()
     QFETCH(bool, before);
     QFETCH(bool, saved);
     QFETCH(bool, after);
+    QFETCH(bool, older);
+    const OldStreams streams;
     placeTwoPlots();
     layout()->setSavePlotsWithLayout(before);
     layout()->setWindowChanged(true);
@@ -308,9 +311,11 @@ void tst_LayoutFile::saveAsByEntry()
     QCOMPARE(layout()->doSaveAs(), !saved);
     QCOMPARE(layout()->getSavePlotsWithLayout(), after);
     QCOMPARE(QFile::exists(file), saved);
-    // The older layouts say so, and write nothing, until their plot streams exist.
-    QCOMPARE(messages.texts.size(), saved ? 0 : 1);
-    if (!saved)
+    QCOMPARE(messages.texts, QStringList());
+    // The older layouts go through the older plot streams; their bytes are
+    // checked by the older-layout tests.
+    QCOMPARE(streams.written.isEmpty(), !older);
+    if (older)
         return;
     QByteArray bytes = readAll(file);
     QDataStream in(bytes);

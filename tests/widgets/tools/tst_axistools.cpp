@@ -338,10 +338,13 @@ void tst_AxisTools::customLinkAlwaysAsksAndRebuilds()
 {
     AxisFixture f(1, 2);
     int asked = 0;
-    MPApplication::setMessageBoxHook([&asked](QMessageBox &) {
-        ++asked;
-        return int(QMessageBox::Ok);
-    });
+    // The link's formula dialog, answered with OK and its coefficients as they stand.
+    const PlotOptionDialogs::Runner saved =
+        PlotOptionDialogs::setRunner([&asked](PlotOptionDialogs::Request &request) {
+            if (request.kind == PlotOptionDialogs::Kind::AxisFormula)
+                ++asked;
+            return request.kind == PlotOptionDialogs::Kind::AxisFormula;
+        });
     f.axis().labelPlacement = 2;
     f.plot->getPlotSettings().axisOptions.y2Link.type = ALink::TicksOnly;
     find(sub(f.open(), 285), miscText(584))->trigger();
@@ -349,7 +352,7 @@ void tst_AxisTools::customLinkAlwaysAsksAndRebuilds()
     QCOMPARE(int(f.axis().labelPlacement), 1);
     f.axis().labelPlacement = 2;
     find(sub(f.open(), 285), miscText(584))->trigger();
-    MPApplication::setMessageBoxHook(nullptr);
+    PlotOptionDialogs::setRunner(saved);
     QCOMPARE(asked, 2);
     QCOMPARE(f.rebuilds->count(), 2);
     // Already custom: the placement is left alone.
