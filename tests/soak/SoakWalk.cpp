@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "app/MenuActionIds.h"
+#include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
@@ -143,6 +144,59 @@ qint64 residentKb()
     return fields.size() > 1 ? fields.at(1).toLongLong() * 4 : 0;
 }
 
+#ifdef MP_SOAK_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the program holds on the heap now, freed blocks not counted
+// (the sanitizer's quarantine neither), unlike the resident size.
+qint64 liveHeapKb()
+{
+#ifdef MP_SOAK_ASAN
+    return qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
+int objectsUnder(const QObject *object)
+{
+    int count = 1;
+    for (const QObject *child : object->children())
+        count += objectsUnder(child);
+    return count;
+}
+
+// The objects the application and its parentless windows hold.
+int liveObjects()
+{
+    int count = objectsUnder(QCoreApplication::instance());
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (!window->parent())
+            count += objectsUnder(window);
+    return count;
+}
+
+// A data window's view as a file keeps it, for the log.
+QString viewText(DataWindow *window)
+{
+    const auto anchors = [](const QVector<QPoint> &list) {
+        QStringList parts;
+        for (const QPoint &p : list)
+            parts << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+        return parts.join(QLatin1Char(' '));
+    };
+    const DataTable *grid = window->getDataTable();
+    const bool pending = window->isDFileViewPending();
+    return QStringLiteral("%1 view, shown %2, splits %3 %4, anchors %5")
+        .arg(pending ? QStringLiteral("pending") : QStringLiteral("grid"))
+        .arg(int(window->isVisible()))
+        .arg(int(pending ? window->getDFileView().horizontalSplit : grid->hasHSplit()))
+        .arg(int(pending ? window->getDFileView().verticalSplit : grid->hasVSplit()))
+        .arg(anchors(pending ? window->getDFileView().viewAnchors : grid->getViewAnchorList()));
+}
+
 // A plot window's own bytes, without its data windows: settings, items,
 // display state, as a written file holds them.
 QByteArray plotBytes(PlotWindow *window)
@@ -220,6 +274,20 @@ void typeText(QWidget *widget, const QString &text)
         if (target.isNull())
             return;
     }
+}
+
+// The cursor and selection put where a click and a drag put them: a cell
+// edit still open is entered first, as leaving the cell enters it.
+void putCursor(DataWindow *window, const DataTableCell &cell, bool scrollTo)
+{
+    window->enterOpenEdit();
+    window->setCurrentCellCmd(cell, true, scrollTo);
+}
+
+void putSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
+{
+    window->enterOpenEdit();
+    window->setSelectionRangeCmd(range, cell, true);
 }
 
 } // namespace
@@ -301,7 +369,13 @@ QString Figures::text() const
     return QStringLiteral("steps %1, documents %2, saves %3, opens %4, undo steps %5, undo checks %6, "
                           "round trips %7, dialogs %8, messages %9, peak resident %10 MB, plot types built %11 (%12)")
         .arg(steps).arg(documents).arg(saves).arg(opens).arg(undoSteps).arg(undoChecks).arg(roundTrips)
-        .arg(dialogs).arg(messages).arg(peakRssKb / 1024).arg(plotTypesBuilt.size()).arg(types.join(QLatin1Char(' ')));
+        .arg(dialogs).arg(messages).arg(peakRssKb / 1024).arg(plotTypesBuilt.size()).arg(types.join(QLatin1Char(' ')))
+        + (idleObjects[0] == 0 ? QString()
+                               : QStringLiteral("; with no documents resident %1 -> %2 MB, heap %3 -> %4 MB, "
+                                                "objects %5 -> %6")
+                                     .arg(idleRssKb[0] / 1024).arg(idleRssKb[1] / 1024)
+                                     .arg(idleHeapKb[0] / 1024).arg(idleHeapKb[1] / 1024)
+                                     .arg(idleObjects[0]).arg(idleObjects[1]));
 }
 
 QByteArray cellsOf(const DataWindow *window)
@@ -556,7 +630,7 @@ DataWindow *Walk::filledDataWindow()
         }
         activate(window);
         QApplication::clipboard()->setText(text);
-        window->setCurrentCellCmd(DataTableCell(0, 0), true, false);
+        putCursor(window, DataTableCell(0, 0), false);
         command(EditMenuId, Paste);
     }
     return window;
@@ -576,7 +650,7 @@ void Walk::typeCells()
     activate(window);
     const int rows = std::max(1, std::min(window->getRowCount(), 200));
     const int columns = std::max(1, std::min(window->getColumnCount(), 8));
-    window->setCurrentCellCmd(DataTableCell(int(random(quint32(rows))), int(random(quint32(columns)))), true, true);
+    putCursor(window, DataTableCell(int(random(quint32(rows))), int(random(quint32(columns)))), true);
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     const int cells = 1 + int(random(12));
     for (int i = 0; i < cells; ++i) {
@@ -621,7 +695,7 @@ void Walk::pasteText()
     }
     QApplication::clipboard()->setText(text);
     const int rows = std::max(1, std::min(window->getRowCount(), 100));
-    window->setCurrentCellCmd(DataTableCell(int(random(quint32(rows))), int(random(4))), true, false);
+    putCursor(window, DataTableCell(int(random(quint32(rows))), int(random(4))), false);
     command(EditMenuId, chance(30) ? PasteTitles : Paste);
 }
 
@@ -658,8 +732,7 @@ void Walk::gallery()
         command(EditMenuId, SelectAll);
     } else {
         const int last = std::max(0, std::min(window->getColumnCount() - 1, 4));
-        window->setSelectionRangeCmd(DataTableCellRange(0, 0, 30, int(random(quint32(last + 1)))),
-                                     DataTableCell(0, 0), true);
+        putSelection(window, DataTableCellRange(0, 0, 30, int(random(quint32(last + 1)))), DataTableCell(0, 0));
     }
     const int id = GalleryIds[random(sizeof(GalleryIds) / sizeof(GalleryIds[0]))];
     const int plotsBefore = app()->getPlotWindowListCount();
@@ -852,8 +925,8 @@ void Walk::undoCheck(DataWindow *window)
     if (!window || !tracked.contains(window) || !tracked.value(window).valid)
         return;
     QUndoStack *stack = window->undoStack();
-    // Through Edit > Undo, as a user undoes: a cell being edited is entered
-    // first, as one more step.
+    // Through Edit > Undo, as a user undoes: a cell being edited is dropped,
+    // and the undo and redo step through the history as it stood.
     activate(window);
     command(EditMenuId, Undo);
     command(EditMenuId, Redo);
@@ -1085,10 +1158,12 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
     justSaved.append(path);
     savedBy.append(QApplication::activeWindow());
     ++stats.saves;
-    if (trace)
-        std::fprintf(stderr, "soak:   saving %s as %s\n",
-                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "?",
-                     qPrintable(path));
+    if (trace) {
+        QWidget *front = QApplication::activeWindow();
+        auto *data = qobject_cast<DataWindow *>(front);
+        std::fprintf(stderr, "soak:   saving %s as %s%s\n", front ? front->metaObject()->className() : "?",
+                     qPrintable(path), data ? qPrintable(QStringLiteral(", ") + viewText(data)) : "");
+    }
     return path;
 }
 
@@ -1126,8 +1201,7 @@ bool Walk::run(int index, const Step &step)
             activate(window);
             const int rows = std::max(1, std::min(window->getRowCount(), 60));
             const int r = int(random(quint32(rows)));
-            window->setSelectionRangeCmd(DataTableCellRange(r, 0, r + int(random(20)), int(random(3))),
-                                         DataTableCell(r, 0), true);
+            putSelection(window, DataTableCellRange(r, 0, r + int(random(20)), int(random(3))), DataTableCell(r, 0));
             randomMenuCommand(DataMenuId);
         }
         break;
@@ -1286,6 +1360,9 @@ void Walk::checkSavedDocuments()
         const DataTableCell readCell = copy->getCurrentCell();
         QByteArray original = dataBytes(window);
         QByteArray read = dataBytes(copy);
+        if (trace && original != read)
+            std::fprintf(stderr, "soak:   the window: %s; read back from version %d: %s\n",
+                         qPrintable(viewText(window)), version, qPrintable(viewText(copy)));
         original.remove(currentCellAt(original, window), 8);
         read.remove(currentCellAt(read, copy), 8);
         copy->doClose(true);
@@ -1398,7 +1475,14 @@ void Walk::checkMemory()
         }
         malloc_trim(0);
         const qint64 now = residentKb();
+        const qint64 heap = liveHeapKb();
+        const int objects = liveObjects();
         ++memoryChecks;
+        for (int at = memoryChecks == 2 ? 0 : 1; memoryChecks >= 2 && at < 2; ++at) {
+            stats.idleRssKb[at] = now;
+            stats.idleHeapKb[at] = heap;
+            stats.idleObjects[at] = objects;
+        }
         // The first rounds fill the program's caches.
         if (memoryChecks == 2 || (memoryChecks > 2 && now < baselineRssKb))
             baselineRssKb = now;
@@ -1408,7 +1492,8 @@ void Walk::checkMemory()
                      .arg(baselineRssKb / 1024)
                      .arg(now / 1024));
         if (trace)
-            std::fprintf(stderr, "soak:   resident with no documents: %lld MB\n", now / 1024);
+            std::fprintf(stderr, "soak:   with no documents: resident %lld MB, heap %lld MB, %d objects, %d windows\n",
+                         now / 1024, heap / 1024, objects, int(QApplication::topLevelWidgets().size()));
         return;
     }
     while (app()->getPlotWindowListCount() > 12)

@@ -21,13 +21,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MP_SOAK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MP_SOAK_ASAN 1
-#endif
-#endif
 #ifdef MP_SOAK_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -50,12 +43,14 @@ void sayCrash()
     Q_UNUSED(written)
 }
 
+#ifndef MP_SOAK_ASAN
 void onSignal(int signal)
 {
     sayCrash();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+#endif
 
 struct Options {
     quint32 seed = 1;
