@@ -1258,6 +1258,10 @@ bool Walk::run(int index, const Step &step)
     if (failed.isEmpty())
         afterStep();
     ++stats.steps;
+    // Steps that keep the event loop long are named, with their time.
+    if (stepClock.elapsed() > SlowStepMs)
+        std::fprintf(stderr, "soak: step %d (%s, step seed %u) took %.1f s\n", index, qPrintable(kindName(step.kind)),
+                     step.seed, stepClock.elapsed() / 1000.0);
     return failed.isEmpty();
 }
 

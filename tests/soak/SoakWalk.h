@@ -189,6 +189,7 @@ private:
     bool answerPending = false;
     // A step still running after this (its event loop alive) is named on the log.
     static constexpr int StepLimitMs = 30000;
+    static constexpr int SlowStepMs = 3000;
     QElapsedTimer stepClock;
     bool stuckReported = false;
     qint64 baselineRssKb = 0;

@@ -119,7 +119,9 @@ void closeDocuments()
 // Runs the steps; 0 when every invariant held.
 int walk(quint32 seed, const QVector<Soak::Step> &list, double minutes, int steps, bool quiet)
 {
-    Soak::startWatchdog(10);
+    // MP_SOAK_WATCHDOG gives a step longer, to measure one that blocks.
+    const int limit = qEnvironmentVariableIntValue("MP_SOAK_WATCHDOG");
+    Soak::startWatchdog(limit > 0 ? limit : 10);
     // Start-up's own timers (the splash, the first data window) go first.
     Soak::beat(-1, 0, 0);
     Soak::Walk walk(seed);
