@@ -1473,6 +1473,9 @@ void Walk::checkMemory()
     if (stepIndex % 150 == 149) {
         app()->closeAllDataWindows(MP::DiscardChanges);
         app()->closeAllPlotWindows(MP::DiscardChanges);
+        // The clipboard is the user's too: a copied plot keeps its raster
+        // there, up to the largest image memory holds, until the next copy.
+        QApplication::clipboard()->clear();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
@@ -1487,11 +1490,22 @@ void Walk::checkMemory()
             stats.idleHeapKb[at] = heap;
             stats.idleObjects[at] = objects;
         }
-        // The first rounds fill the program's caches.
+        // The first rounds fill the program's caches. The live heap is what
+        // the program holds; the resident size also keeps what the allocator
+        // (the sanitizer's above all) has not given back, so it may creep
+        // further.
         if (memoryChecks == 2 || (memoryChecks > 2 && now < baselineRssKb))
             baselineRssKb = now;
+        if (memoryChecks == 2 || (memoryChecks > 2 && heap < baselineHeapKb))
+            baselineHeapKb = heap;
+        const qint64 allowedHeap = baselineHeapKb + std::max<qint64>(baselineHeapKb / 2, 64 * 1024);
         const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb / 2, 150 * 1024);
-        if (memoryChecks > 2 && now > allowed)
+        if (memoryChecks > 2 && heap > allowedHeap)
+            fail(QStringLiteral("with every document closed the live heap grew from %1 MB to %2 MB (%3 objects)")
+                     .arg(baselineHeapKb / 1024)
+                     .arg(heap / 1024)
+                     .arg(objects));
+        else if (memoryChecks > 2 && now > allowed)
             fail(QStringLiteral("with every document closed the resident size grew from %1 MB to %2 MB")
                      .arg(baselineRssKb / 1024)
                      .arg(now / 1024));

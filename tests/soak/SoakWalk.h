@@ -193,6 +193,7 @@ private:
     QElapsedTimer stepClock;
     bool stuckReported = false;
     qint64 baselineRssKb = 0;
+    qint64 baselineHeapKb = 0;
     int memoryChecks = 0;
     Figures stats;
     QString failed;
