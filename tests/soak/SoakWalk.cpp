@@ -993,16 +993,19 @@ void Walk::answerModal()
             std::fprintf(stderr, "soak:   dialog: %s \"%s\"\n", dialog->metaObject()->className(),
                          qPrintable(dialog->windowTitle()));
     }
-    ++answerTries;
     // Answered from the event loop, not from this timer's slot: an answer
     // may open a dialog of its own, whose loop needs this timer to fire.
+    // The answers are counted, not the ticks, which a busy machine makes
+    // fewer: the same seed answers the same way on every run.
     if (answerPending)
         return;
     answerPending = true;
     QTimer::singleShot(0, answerTimer, [this, open = QPointer<QDialog>(dialog)] {
         answerPending = false;
-        if (open)
+        if (open && open == answering) {
+            ++answerTries;
             answerDialog(open);
+        }
     });
 }
 
