@@ -183,7 +183,8 @@ bool Plot::doCopy()
         // The clipboard's image, on white and in colour as a copy's always is,
         // is drawn once, straight from the plot; a raster that memory cannot
         // hold is reported there. Drawn a second time from the picture, a
-        // large copy took twice the time and held two rasters at once.
+        // large copy kept the event loop several times as long and held two
+        // rasters at once.
         ImageSettings onWhite = settings;
         onWhite.isTransparent = false;
         onWhite.imageHasColor = true;
