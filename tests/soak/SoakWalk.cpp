@@ -218,6 +218,15 @@ QByteArray olderPlotBytes(PlotWindow *window, int version, bool withData)
     return bytes;
 }
 
+QByteArray olderDataBytes(DataWindow *window, int version)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (saveAsOldVersion(stream, window, version) != 0)
+        return QByteArray("unwritable");
+    return bytes;
+}
+
 QByteArray dataBytes(DataWindow *window)
 {
     QByteArray bytes;
@@ -1365,6 +1374,32 @@ void Walk::checkSavedDocuments()
         DataTableCell expectedCell = window->getCurrentCell();
         copy->boundRowColumnIndex(expectedCell);
         const DataTableCell readCell = copy->getCurrentCell();
+        // The older layout keeps less than the window holds (text in an 8-bit
+        // encoding, one anchor for the panes a split does not make). Such a
+        // file must hold exactly what the window writes in that layout, and
+        // its read copy must write it again; with a current cell below the
+        // data, which comes back bound, it must at least come back whole:
+        // written and read once more, it writes the same bytes.
+        const bool older = result == 0 && version < DataFile::CurrentVersion;
+        QByteArray olderWritten;
+        QByteArray olderOnce;
+        QByteArray olderTwice;
+        QByteArray fileBytes;
+        if (older) {
+            file.seek(0);
+            fileBytes = file.readAll();
+            olderWritten = olderDataBytes(window, version);
+            olderOnce = olderDataBytes(copy, version);
+            if (DataWindow *again = app()->createNewDataWindow(1, 1, false, false)) {
+                QBuffer buffer;
+                buffer.setData(olderOnce);
+                buffer.open(QIODevice::ReadOnly);
+                int againVersion = 0;
+                if (readBinaryData(buffer, again, report, againVersion, false) == 0)
+                    olderTwice = olderDataBytes(again, version);
+                again->doClose(true);
+            }
+        }
         QByteArray original = dataBytes(window);
         QByteArray read = dataBytes(copy);
         if (trace && original != read)
@@ -1379,7 +1414,21 @@ void Walk::checkSavedDocuments()
             fail(QStringLiteral("the saved data file %1 does not read back (error %2)").arg(file.fileName()).arg(result));
             return;
         }
-        if (original != read) {
+        if (older && olderWritten != fileBytes) {
+            fail(QStringLiteral("the data file %1 in the older layout %2 differs from what the window writes in it: %3")
+                     .arg(file.fileName())
+                     .arg(version)
+                     .arg(firstDifference(olderWritten, fileBytes)));
+            return;
+        }
+        const bool bound = expectedCell.row != window->getCurrentCell().row ||
+                           expectedCell.column != window->getCurrentCell().column;
+        if (older && (bound ? olderOnce != olderTwice : olderOnce != fileBytes)) {
+            fail(QStringLiteral("the data file %1 read back in its older layout does not come back whole: %2")
+                     .arg(file.fileName(), firstDifference(olderOnce, bound ? olderTwice : fileBytes)));
+            return;
+        }
+        if (!older && original != read) {
             fail(QStringLiteral("the data file %1 read back differs from the window in memory: %2")
                      .arg(file.fileName(), firstDifference(original, read)));
             return;
