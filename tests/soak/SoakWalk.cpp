@@ -1544,14 +1544,15 @@ void Walk::checkMemory()
         }
         // The first rounds fill the program's caches. The live heap is what
         // the program holds; the resident size also keeps what the allocator
-        // (the sanitizer's above all) has not given back, so it may creep
-        // further.
+        // has not given back, and under the sanitizer it creeps (an hour of
+        // seed 1001: 399 to 540 MB while the heap stayed at 19 to 26 MB), so
+        // it only bounds what the heap does not count.
         if (memoryChecks == 2 || (memoryChecks > 2 && now < baselineRssKb))
             baselineRssKb = now;
         if (memoryChecks == 2 || (memoryChecks > 2 && heap < baselineHeapKb))
             baselineHeapKb = heap;
         const qint64 allowedHeap = baselineHeapKb + std::max<qint64>(baselineHeapKb / 2, 64 * 1024);
-        const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb / 2, 150 * 1024);
+        const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb, 400 * 1024);
         if (memoryChecks > 2 && heap > allowedHeap)
             fail(QStringLiteral("with every document closed the live heap grew from %1 MB to %2 MB (%3 objects)")
                      .arg(baselineHeapKb / 1024)
