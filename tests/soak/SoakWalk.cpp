@@ -253,6 +253,15 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     return QStringLiteral("%1 and %2 bytes, first difference at %3").arg(a.size()).arg(b.size()).arg(at);
 }
 
+QString olderLayoutDiffers(const QString &kind, const QString &path, int version, const QByteArray &written,
+                           const QByteArray &file)
+{
+    return QStringLiteral("the %1 file %2 in the older layout %3 differs from what the window writes in it: %4")
+        .arg(kind, path)
+        .arg(version)
+        .arg(firstDifference(written, file));
+}
+
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers)
 {
@@ -1415,10 +1424,7 @@ void Walk::checkSavedDocuments()
             return;
         }
         if (older && olderWritten != fileBytes) {
-            fail(QStringLiteral("the data file %1 in the older layout %2 differs from what the window writes in it: %3")
-                     .arg(file.fileName())
-                     .arg(version)
-                     .arg(firstDifference(olderWritten, fileBytes)));
+            fail(olderLayoutDiffers(QStringLiteral("data"), file.fileName(), version, olderWritten, fileBytes));
             return;
         }
         const bool bound = expectedCell.row != window->getCurrentCell().row ||
@@ -1500,10 +1506,7 @@ void Walk::checkSavedDocuments()
             return;
         }
         if (older && written != fileBytes) {
-            fail(QStringLiteral("the plot file %1 in the older layout %2 differs from what the window writes in it: %3")
-                     .arg(file.fileName())
-                     .arg(version)
-                     .arg(firstDifference(written, fileBytes)));
+            fail(olderLayoutDiffers(QStringLiteral("plot"), file.fileName(), version, written, fileBytes));
             return;
         }
         if (original != read) {
