@@ -940,7 +940,7 @@ void Walk::open()
 
 void Walk::undoCheck(DataWindow *window)
 {
-    if (!window || !tracked.contains(window) || !tracked.value(window).valid)
+    if (!window || !tracked.contains(window) || !tracked.value(window).valid || tracked.value(window).window != window)
         return;
     QUndoStack *stack = window->undoStack();
     // Through Edit > Undo, as a user undoes: a cell being edited is dropped,
@@ -1317,8 +1317,9 @@ void Walk::trackDocuments()
             ++stats.documents;
         }
         QUndoStack *stack = window->undoStack();
-        if (stack->count() == 0 || !tracked.contains(window)) {
+        if (stack->count() == 0 || !tracked.contains(window) || tracked.value(window).window.isNull()) {
             Tracked &t = tracked[window];
+            t.window = window;
             t.firstCells = cellsOf(window);
             t.valid = stack->count() == 0;
         } else if (stack->undoLimit() > 0 && stack->count() >= stack->undoLimit()) {

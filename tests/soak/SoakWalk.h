@@ -168,7 +168,10 @@ private:
     void checkMemory();
     void fail(const QString &what);
 
+    // Keyed by the window's address, which a window made later may take
+    // again: the pointer tells whether the record is still its window's.
     struct Tracked {
+        QPointer<QWidget> window;
         QByteArray firstCells;
         bool valid = false;
     };
