@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoGroup>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -272,6 +273,27 @@ void clearListMenu(QMenu *menu)
             entry->deleteLater();
     }
 }
+
+// A command chosen while a cell is being edited works on the cells as the
+// user sees them: the typed text is entered first, as its own step.
+void enterOpenCellEdits(const MPApplication &app)
+{
+    const QVector<QPointer<QWidget>> windows = app.getDataWindowList();
+    for (const QPointer<QWidget> &w : windows)
+        if (auto *data = qobject_cast<DataWindow *>(w.data()))
+            data->enterOpenEdit();
+}
+
+// Undo and redo drop a cell edit still open in the window whose history they
+// step through: they undo the step the menu names, not the typed text.
+void dropOpenCellEdit(const MPApplication &app)
+{
+    const QUndoStack *active = app.undoGroup()->activeStack();
+    for (const QPointer<QWidget> &w : app.getDataWindowList())
+        if (auto *data = qobject_cast<DataWindow *>(w.data()))
+            if (active && data->undoStack() == active)
+                data->dropOpenEdit();
+}
 } // namespace
 
 // ---- Command actions and menus
@@ -289,12 +311,22 @@ void MPApplication::createMenuActions()
         const int textId = command.id == Quit ? (isWinOS() ? 35 : 36) : command.text;
         const QString text = getMenuString(menuText(textId));
         QAction *action = nullptr;
-        if (command.flags & UndoGroupUndo)
-            action = undoGroupObject->createUndoAction(this, text.trimmed()); // Qt adds the blank itself
-        else if (command.flags & UndoGroupRedo)
-            action = undoGroupObject->createRedoAction(this, text.trimmed());
-        else
+        const bool undoOrRedo = command.flags & (UndoGroupUndo | UndoGroupRedo);
+        if (undoOrRedo) {
+            // The group keeps the text (Qt adds the blank itself) and state;
+            // the trigger is ours.
+            action = (command.flags & UndoGroupUndo) ? undoGroupObject->createUndoAction(this, text.trimmed())
+                                                     : undoGroupObject->createRedoAction(this, text.trimmed());
+            disconnect(action, nullptr, undoGroupObject, nullptr);
+            const bool undo = command.flags & UndoGroupUndo;
+            connect(action, &QAction::triggered, this, [this, undo] {
+                dropOpenCellEdit(*this);
+                undo ? undoGroupObject->undo() : undoGroupObject->redo();
+            });
+        } else {
             action = new QAction(text, (command.flags & OnMenuBar) ? static_cast<QObject *>(menuBar) : this);
+            connect(action, &QAction::triggered, this, [this] { enterOpenCellEdits(*this); });
+        }
         if (command.icon != NoIcon)
             action->setIcon(getMPIcon(MPIcons::IconId(command.icon)));
         if (command.data != NoData)

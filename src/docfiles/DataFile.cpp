@@ -95,6 +95,16 @@ void clampView(DWinView &view, const DataWindow *window)
     view.verticalSplitSize = std::max(view.verticalSplitSize, 0);
     for (QPoint &anchor : view.viewAnchors)
         anchor = QPoint(std::max(anchor.x(), 0), std::max(anchor.y(), 0));
+    // A pane the split does not make has no anchor, as a shown window's grid
+    // gives none; the older layout repeats another pane's anchor in its place.
+    if (view.viewAnchors.size() >= 4) {
+        if (!view.verticalSplit)
+            view.viewAnchors[1] = QPoint();
+        if (!view.horizontalSplit)
+            view.viewAnchors[2] = QPoint();
+        if (!view.verticalSplit || !view.horizontalSplit)
+            view.viewAnchors[3] = QPoint();
+    }
     // The current cell is bound once the window has the file's columns and rows.
     Q_UNUSED(window)
 }

@@ -203,6 +203,54 @@ private slots:
         QCOMPARE(storedDifference(original.get(), read.get(), true), QString());
     }
 
+    // The older layout keeps the anchors of the panes a split makes and
+    // repeats one of them in the places of the others. Read back, a window
+    // of any split writes the current layout as the window it was saved
+    // from does, before and after its first show.
+    void anchorsReadBackAsTheWindowHasThem_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("version");
+        for (int version : {13, 14}) {
+            const QByteArray v = QByteArray::number(version);
+            QTest::newRow("no split " + v) << false << false << version;
+            QTest::newRow("horizontal " + v) << true << false << version;
+            QTest::newRow("vertical " + v) << false << true << version;
+            QTest::newRow("both " + v) << true << true << version;
+        }
+    }
+
+    void anchorsReadBackAsTheWindowHasThem()
+    {
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        QFETCH(int, version);
+        WindowHandle original(newWindow(5, 200));
+        fillFiveTypes(original.get());
+        original->resize(700, 500);
+        original->show();
+        QTest::qWait(20);
+        DataTable *grid = original->getDataTable();
+        if (horizontal || vertical)
+            grid->setSplitState(horizontal, 200, vertical, 120);
+        QTest::qWait(20);
+        // Each pane the split makes scrolled its own way (panes in a row or
+        // column follow each other).
+        for (int id = 0; id < DataTable::ViewCount; ++id)
+            grid->setViewAnchor(id, 13 + 7 * id, 1 + id, false);
+        settle(original.get());
+        int result = -1;
+        WindowHandle read(readIntoNewWindow(writeWindow(original.get(), version), result));
+        QCOMPARE(result, 0);
+        const QByteArray expected = writeWindow(original.get(), 14);
+        QCOMPARE(firstDifference(writeWindow(read.get(), 14), expected), QString());
+        read->resize(original->size());
+        read->show();
+        QTest::qWait(20);
+        QCOMPARE(read->getDataTable()->getViewAnchorList(), grid->getViewAnchorList());
+    }
+
     void oldLayoutKeepsWhatItCanHold()
     {
         WindowHandle w(newWindow(2, 100));

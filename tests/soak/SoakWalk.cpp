@@ -2,6 +2,7 @@
 
 #include "app/MPApplication.h"
 #include "app/MenuActionIds.h"
+#include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
@@ -143,6 +144,59 @@ qint64 residentKb()
     return fields.size() > 1 ? fields.at(1).toLongLong() * 4 : 0;
 }
 
+#ifdef MP_SOAK_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the program holds on the heap now, freed blocks not counted
+// (the sanitizer's quarantine neither), unlike the resident size.
+qint64 liveHeapKb()
+{
+#ifdef MP_SOAK_ASAN
+    return qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
+int objectsUnder(const QObject *object)
+{
+    int count = 1;
+    for (const QObject *child : object->children())
+        count += objectsUnder(child);
+    return count;
+}
+
+// The objects the application and its parentless windows hold.
+int liveObjects()
+{
+    int count = objectsUnder(QCoreApplication::instance());
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (!window->parent())
+            count += objectsUnder(window);
+    return count;
+}
+
+// A data window's view as a file keeps it, for the log.
+QString viewText(DataWindow *window)
+{
+    const auto anchors = [](const QVector<QPoint> &list) {
+        QStringList parts;
+        for (const QPoint &p : list)
+            parts << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+        return parts.join(QLatin1Char(' '));
+    };
+    const DataTable *grid = window->getDataTable();
+    const bool pending = window->isDFileViewPending();
+    return QStringLiteral("%1 view, shown %2, splits %3 %4, anchors %5")
+        .arg(pending ? QStringLiteral("pending") : QStringLiteral("grid"))
+        .arg(int(window->isVisible()))
+        .arg(int(pending ? window->getDFileView().horizontalSplit : grid->hasHSplit()))
+        .arg(int(pending ? window->getDFileView().verticalSplit : grid->hasVSplit()))
+        .arg(anchors(pending ? window->getDFileView().viewAnchors : grid->getViewAnchorList()));
+}
+
 // A plot window's own bytes, without its data windows: settings, items,
 // display state, as a written file holds them.
 QByteArray plotBytes(PlotWindow *window)
@@ -160,6 +214,15 @@ QByteArray olderPlotBytes(PlotWindow *window, int version, bool withData)
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     if (saveAsOldPlotVersion(stream, window, version, withData, false) != 0)
+        return QByteArray("unwritable");
+    return bytes;
+}
+
+QByteArray olderDataBytes(DataWindow *window, int version)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (saveAsOldVersion(stream, window, version) != 0)
         return QByteArray("unwritable");
     return bytes;
 }
@@ -188,6 +251,15 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     while (at < a.size() && at < b.size() && a.at(at) == b.at(at))
         ++at;
     return QStringLiteral("%1 and %2 bytes, first difference at %3").arg(a.size()).arg(b.size()).arg(at);
+}
+
+QString olderLayoutDiffers(const QString &kind, const QString &path, int version, const QByteArray &written,
+                           const QByteArray &file)
+{
+    return QStringLiteral("the %1 file %2 in the older layout %3 differs from what the window writes in it: %4")
+        .arg(kind, path)
+        .arg(version)
+        .arg(firstDifference(written, file));
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
@@ -220,6 +292,20 @@ void typeText(QWidget *widget, const QString &text)
         if (target.isNull())
             return;
     }
+}
+
+// The cursor and selection put where a click and a drag put them: a cell
+// edit still open is entered first, as leaving the cell enters it.
+void putCursor(DataWindow *window, const DataTableCell &cell, bool scrollTo)
+{
+    window->enterOpenEdit();
+    window->setCurrentCellCmd(cell, true, scrollTo);
+}
+
+void putSelection(DataWindow *window, const DataTableCellRange &range, const DataTableCell &cell)
+{
+    window->enterOpenEdit();
+    window->setSelectionRangeCmd(range, cell, true);
 }
 
 } // namespace
@@ -301,7 +387,13 @@ QString Figures::text() const
     return QStringLiteral("steps %1, documents %2, saves %3, opens %4, undo steps %5, undo checks %6, "
                           "round trips %7, dialogs %8, messages %9, peak resident %10 MB, plot types built %11 (%12)")
         .arg(steps).arg(documents).arg(saves).arg(opens).arg(undoSteps).arg(undoChecks).arg(roundTrips)
-        .arg(dialogs).arg(messages).arg(peakRssKb / 1024).arg(plotTypesBuilt.size()).arg(types.join(QLatin1Char(' ')));
+        .arg(dialogs).arg(messages).arg(peakRssKb / 1024).arg(plotTypesBuilt.size()).arg(types.join(QLatin1Char(' ')))
+        + (idleObjects[0] == 0 ? QString()
+                               : QStringLiteral("; with no documents resident %1 -> %2 MB, heap %3 -> %4 MB, "
+                                                "objects %5 -> %6")
+                                     .arg(idleRssKb[0] / 1024).arg(idleRssKb[1] / 1024)
+                                     .arg(idleHeapKb[0] / 1024).arg(idleHeapKb[1] / 1024)
+                                     .arg(idleObjects[0]).arg(idleObjects[1]));
 }
 
 QByteArray cellsOf(const DataWindow *window)
@@ -556,7 +648,7 @@ DataWindow *Walk::filledDataWindow()
         }
         activate(window);
         QApplication::clipboard()->setText(text);
-        window->setCurrentCellCmd(DataTableCell(0, 0), true, false);
+        putCursor(window, DataTableCell(0, 0), false);
         command(EditMenuId, Paste);
     }
     return window;
@@ -576,7 +668,7 @@ void Walk::typeCells()
     activate(window);
     const int rows = std::max(1, std::min(window->getRowCount(), 200));
     const int columns = std::max(1, std::min(window->getColumnCount(), 8));
-    window->setCurrentCellCmd(DataTableCell(int(random(quint32(rows))), int(random(quint32(columns)))), true, true);
+    putCursor(window, DataTableCell(int(random(quint32(rows))), int(random(quint32(columns)))), true);
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     const int cells = 1 + int(random(12));
     for (int i = 0; i < cells; ++i) {
@@ -621,7 +713,7 @@ void Walk::pasteText()
     }
     QApplication::clipboard()->setText(text);
     const int rows = std::max(1, std::min(window->getRowCount(), 100));
-    window->setCurrentCellCmd(DataTableCell(int(random(quint32(rows))), int(random(4))), true, false);
+    putCursor(window, DataTableCell(int(random(quint32(rows))), int(random(4))), false);
     command(EditMenuId, chance(30) ? PasteTitles : Paste);
 }
 
@@ -658,8 +750,7 @@ void Walk::gallery()
         command(EditMenuId, SelectAll);
     } else {
         const int last = std::max(0, std::min(window->getColumnCount() - 1, 4));
-        window->setSelectionRangeCmd(DataTableCellRange(0, 0, 30, int(random(quint32(last + 1)))),
-                                     DataTableCell(0, 0), true);
+        putSelection(window, DataTableCellRange(0, 0, 30, int(random(quint32(last + 1)))), DataTableCell(0, 0));
     }
     const int id = GalleryIds[random(sizeof(GalleryIds) / sizeof(GalleryIds[0]))];
     const int plotsBefore = app()->getPlotWindowListCount();
@@ -849,11 +940,11 @@ void Walk::open()
 
 void Walk::undoCheck(DataWindow *window)
 {
-    if (!window || !tracked.contains(window) || !tracked.value(window).valid)
+    if (!window || !tracked.contains(window) || !tracked.value(window).valid || tracked.value(window).window != window)
         return;
     QUndoStack *stack = window->undoStack();
-    // Through Edit > Undo, as a user undoes: a cell being edited is entered
-    // first, as one more step.
+    // Through Edit > Undo, as a user undoes: a cell being edited is dropped,
+    // and the undo and redo step through the history as it stood.
     activate(window);
     command(EditMenuId, Undo);
     command(EditMenuId, Redo);
@@ -920,16 +1011,19 @@ void Walk::answerModal()
             std::fprintf(stderr, "soak:   dialog: %s \"%s\"\n", dialog->metaObject()->className(),
                          qPrintable(dialog->windowTitle()));
     }
-    ++answerTries;
     // Answered from the event loop, not from this timer's slot: an answer
     // may open a dialog of its own, whose loop needs this timer to fire.
+    // The answers are counted, not the ticks, which a busy machine makes
+    // fewer: the same seed answers the same way on every run.
     if (answerPending)
         return;
     answerPending = true;
     QTimer::singleShot(0, answerTimer, [this, open = QPointer<QDialog>(dialog)] {
         answerPending = false;
-        if (open)
+        if (open && open == answering) {
+            ++answerTries;
             answerDialog(open);
+        }
     });
 }
 
@@ -1085,10 +1179,12 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
     justSaved.append(path);
     savedBy.append(QApplication::activeWindow());
     ++stats.saves;
-    if (trace)
-        std::fprintf(stderr, "soak:   saving %s as %s\n",
-                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "?",
-                     qPrintable(path));
+    if (trace) {
+        QWidget *front = QApplication::activeWindow();
+        auto *data = qobject_cast<DataWindow *>(front);
+        std::fprintf(stderr, "soak:   saving %s as %s%s\n", front ? front->metaObject()->className() : "?",
+                     qPrintable(path), data ? qPrintable(QStringLiteral(", ") + viewText(data)) : "");
+    }
     return path;
 }
 
@@ -1126,8 +1222,7 @@ bool Walk::run(int index, const Step &step)
             activate(window);
             const int rows = std::max(1, std::min(window->getRowCount(), 60));
             const int r = int(random(quint32(rows)));
-            window->setSelectionRangeCmd(DataTableCellRange(r, 0, r + int(random(20)), int(random(3))),
-                                         DataTableCell(r, 0), true);
+            putSelection(window, DataTableCellRange(r, 0, r + int(random(20)), int(random(3))), DataTableCell(r, 0));
             randomMenuCommand(DataMenuId);
         }
         break;
@@ -1184,6 +1279,10 @@ bool Walk::run(int index, const Step &step)
     if (failed.isEmpty())
         afterStep();
     ++stats.steps;
+    // Steps that keep the event loop long are named, with their time.
+    if (stepClock.elapsed() > SlowStepMs)
+        std::fprintf(stderr, "soak: step %d (%s, step seed %u) took %.1f s\n", index, qPrintable(kindName(step.kind)),
+                     step.seed, stepClock.elapsed() / 1000.0);
     return failed.isEmpty();
 }
 
@@ -1218,8 +1317,9 @@ void Walk::trackDocuments()
             ++stats.documents;
         }
         QUndoStack *stack = window->undoStack();
-        if (stack->count() == 0 || !tracked.contains(window)) {
+        if (stack->count() == 0 || !tracked.contains(window) || tracked.value(window).window.isNull()) {
             Tracked &t = tracked[window];
+            t.window = window;
             t.firstCells = cellsOf(window);
             t.valid = stack->count() == 0;
         } else if (stack->undoLimit() > 0 && stack->count() >= stack->undoLimit()) {
@@ -1284,8 +1384,37 @@ void Walk::checkSavedDocuments()
         DataTableCell expectedCell = window->getCurrentCell();
         copy->boundRowColumnIndex(expectedCell);
         const DataTableCell readCell = copy->getCurrentCell();
+        // The older layout keeps less than the window holds (text in an 8-bit
+        // encoding, one anchor for the panes a split does not make). Such a
+        // file must hold exactly what the window writes in that layout, and
+        // its read copy must write it again; with a current cell below the
+        // data, which comes back bound, it must at least come back whole:
+        // written and read once more, it writes the same bytes.
+        const bool older = result == 0 && version < DataFile::CurrentVersion;
+        QByteArray olderWritten;
+        QByteArray olderOnce;
+        QByteArray olderTwice;
+        QByteArray fileBytes;
+        if (older) {
+            file.seek(0);
+            fileBytes = file.readAll();
+            olderWritten = olderDataBytes(window, version);
+            olderOnce = olderDataBytes(copy, version);
+            if (DataWindow *again = app()->createNewDataWindow(1, 1, false, false)) {
+                QBuffer buffer;
+                buffer.setData(olderOnce);
+                buffer.open(QIODevice::ReadOnly);
+                int againVersion = 0;
+                if (readBinaryData(buffer, again, report, againVersion, false) == 0)
+                    olderTwice = olderDataBytes(again, version);
+                again->doClose(true);
+            }
+        }
         QByteArray original = dataBytes(window);
         QByteArray read = dataBytes(copy);
+        if (trace && original != read)
+            std::fprintf(stderr, "soak:   the window: %s; read back from version %d: %s\n",
+                         qPrintable(viewText(window)), version, qPrintable(viewText(copy)));
         original.remove(currentCellAt(original, window), 8);
         read.remove(currentCellAt(read, copy), 8);
         copy->doClose(true);
@@ -1295,7 +1424,18 @@ void Walk::checkSavedDocuments()
             fail(QStringLiteral("the saved data file %1 does not read back (error %2)").arg(file.fileName()).arg(result));
             return;
         }
-        if (original != read) {
+        if (older && olderWritten != fileBytes) {
+            fail(olderLayoutDiffers(QStringLiteral("data"), file.fileName(), version, olderWritten, fileBytes));
+            return;
+        }
+        const bool bound = expectedCell.row != window->getCurrentCell().row ||
+                           expectedCell.column != window->getCurrentCell().column;
+        if (older && (bound ? olderOnce != olderTwice : olderOnce != fileBytes)) {
+            fail(QStringLiteral("the data file %1 read back in its older layout does not come back whole: %2")
+                     .arg(file.fileName(), firstDifference(olderOnce, bound ? olderTwice : fileBytes)));
+            return;
+        }
+        if (!older && original != read) {
             fail(QStringLiteral("the data file %1 read back differs from the window in memory: %2")
                      .arg(file.fileName(), firstDifference(original, read)));
             return;
@@ -1367,10 +1507,7 @@ void Walk::checkSavedDocuments()
             return;
         }
         if (older && written != fileBytes) {
-            fail(QStringLiteral("the plot file %1 in the older layout %2 differs from what the window writes in it: %3")
-                     .arg(file.fileName())
-                     .arg(version)
-                     .arg(firstDifference(written, fileBytes)));
+            fail(olderLayoutDiffers(QStringLiteral("plot"), file.fileName(), version, written, fileBytes));
             return;
         }
         if (original != read) {
@@ -1392,23 +1529,46 @@ void Walk::checkMemory()
     if (stepIndex % 150 == 149) {
         app()->closeAllDataWindows(MP::DiscardChanges);
         app()->closeAllPlotWindows(MP::DiscardChanges);
+        // The clipboard is the user's too: a copied plot keeps its raster
+        // there, up to the largest image memory holds, until the next copy.
+        QApplication::clipboard()->clear();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
         malloc_trim(0);
         const qint64 now = residentKb();
+        const qint64 heap = liveHeapKb();
+        const int objects = liveObjects();
         ++memoryChecks;
-        // The first rounds fill the program's caches.
+        for (int at = memoryChecks == 2 ? 0 : 1; memoryChecks >= 2 && at < 2; ++at) {
+            stats.idleRssKb[at] = now;
+            stats.idleHeapKb[at] = heap;
+            stats.idleObjects[at] = objects;
+        }
+        // The first rounds fill the program's caches. The live heap is what
+        // the program holds; the resident size also keeps what the allocator
+        // has not given back, and under the sanitizer it creeps (an hour of
+        // seed 1001: 399 to 540 MB while the heap stayed at 19 to 26 MB), so
+        // it only bounds what the heap does not count.
         if (memoryChecks == 2 || (memoryChecks > 2 && now < baselineRssKb))
             baselineRssKb = now;
-        const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb / 2, 150 * 1024);
-        if (memoryChecks > 2 && now > allowed)
+        if (memoryChecks == 2 || (memoryChecks > 2 && heap < baselineHeapKb))
+            baselineHeapKb = heap;
+        const qint64 allowedHeap = baselineHeapKb + std::max<qint64>(baselineHeapKb / 2, 64 * 1024);
+        const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb, 400 * 1024);
+        if (memoryChecks > 2 && heap > allowedHeap)
+            fail(QStringLiteral("with every document closed the live heap grew from %1 MB to %2 MB (%3 objects)")
+                     .arg(baselineHeapKb / 1024)
+                     .arg(heap / 1024)
+                     .arg(objects));
+        else if (memoryChecks > 2 && now > allowed)
             fail(QStringLiteral("with every document closed the resident size grew from %1 MB to %2 MB")
                      .arg(baselineRssKb / 1024)
                      .arg(now / 1024));
         if (trace)
-            std::fprintf(stderr, "soak:   resident with no documents: %lld MB\n", now / 1024);
+            std::fprintf(stderr, "soak:   with no documents: resident %lld MB, heap %lld MB, %d objects, %d windows\n",
+                         now / 1024, heap / 1024, objects, int(QApplication::topLevelWidgets().size()));
         return;
     }
     while (app()->getPlotWindowListCount() > 12)

@@ -22,6 +22,14 @@
 #include <cstdint>
 #include <random>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MP_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MP_SOAK_ASAN 1
+#endif
+#endif
+
 class DataWindow;
 class PlotWindow;
 class QDialog;
@@ -90,6 +98,11 @@ struct Figures {
     int dialogs = 0;
     int messages = 0;
     qint64 peakRssKb = 0;
+    // With every document closed: resident size, live heap and objects, at
+    // the first check that counts and at the last one.
+    qint64 idleRssKb[2] = {0, 0};
+    qint64 idleHeapKb[2] = {0, 0};
+    int idleObjects[2] = {0, 0};
     QMap<int, int> plotTypesBuilt;
     QString text() const;
 };
@@ -155,7 +168,10 @@ private:
     void checkMemory();
     void fail(const QString &what);
 
+    // Keyed by the window's address, which a window made later may take
+    // again: the pointer tells whether the record is still its window's.
     struct Tracked {
+        QPointer<QWidget> window;
         QByteArray firstCells;
         bool valid = false;
     };
@@ -176,9 +192,11 @@ private:
     bool answerPending = false;
     // A step still running after this (its event loop alive) is named on the log.
     static constexpr int StepLimitMs = 30000;
+    static constexpr int SlowStepMs = 3000;
     QElapsedTimer stepClock;
     bool stuckReported = false;
     qint64 baselineRssKb = 0;
+    qint64 baselineHeapKb = 0;
     int memoryChecks = 0;
     Figures stats;
     QString failed;

@@ -21,13 +21,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MP_SOAK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MP_SOAK_ASAN 1
-#endif
-#endif
 #ifdef MP_SOAK_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -50,12 +43,14 @@ void sayCrash()
     Q_UNUSED(written)
 }
 
+#ifndef MP_SOAK_ASAN
 void onSignal(int signal)
 {
     sayCrash();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+#endif
 
 struct Options {
     quint32 seed = 1;
@@ -124,7 +119,9 @@ void closeDocuments()
 // Runs the steps; 0 when every invariant held.
 int walk(quint32 seed, const QVector<Soak::Step> &list, double minutes, int steps, bool quiet)
 {
-    Soak::startWatchdog(10);
+    // MP_SOAK_WATCHDOG gives a step longer, to measure one that blocks.
+    const int limit = qEnvironmentVariableIntValue("MP_SOAK_WATCHDOG");
+    Soak::startWatchdog(limit > 0 ? limit : 10);
     // Start-up's own timers (the splash, the first data window) go first.
     Soak::beat(-1, 0, 0);
     Soak::Walk walk(seed);

@@ -92,6 +92,7 @@ public:
     void clearSelection();
     void clearCurrentCell();
     void dropEditing();
+    void enterEditing();
     void moveCellCursor(CelCursorDirection direction);
     static CelCursorDirection getShiftedCursorDirection(int direction);
     CelCursorDirection getLastCursorDirection() const { return lastCursorDirection; }

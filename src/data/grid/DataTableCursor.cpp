@@ -126,6 +126,13 @@ void DataTable::dropEditing()
             pane->dropEditing();
 }
 
+void DataTable::enterEditing()
+{
+    for (DataTableView *pane : panes)
+        if (pane)
+            pane->enterEditing();
+}
+
 void DataTable::goToHome()
 {
     if (!model->index(0, 0).isValid())

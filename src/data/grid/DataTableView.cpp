@@ -334,6 +334,19 @@ void DataTableView::dropEditing()
         closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void DataTableView::enterEditing()
+{
+    if (state() != EditingState)
+        return;
+    QPointer<QWidget> editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    // The step the text made may have rebuilt the grid and its editor with it.
+    if (editor && state() == EditingState)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void DataTableView::receiveEditFinished(int key, bool shift)
 {
     emit dataTableKeyEvent(key, shift);

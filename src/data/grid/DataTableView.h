@@ -50,6 +50,9 @@ public:
     bool hasFocusFlag() const { return hasFocusNow; }
     // Closes the editor of a cell being edited without entering its text.
     void dropEditing();
+    // Enters the text of a cell being edited, as Return does, and closes its
+    // editor; the cursor stays where it is.
+    void enterEditing();
 
     void setDataTableViewModel(DataTableModel *model);
     void setDataTableViewSelModel(QItemSelectionModel *selectionModel);

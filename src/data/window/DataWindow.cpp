@@ -477,9 +477,10 @@ void DataWindow::clearSelectionCmd()
         grid()->clearSelection();
 }
 
-// The cursor moved by a command (often an undo or redo under way) drops a
+// The cursor moved inside a step (often an undo or redo under way) drops a
 // cell edit still open: entered as the cell is left, it would be written in
-// the middle of that step, a change no step holds.
+// the middle of that step, a change no step holds. The commands enter it
+// before they start, the undo roads drop it (enterOpenEdit, dropOpenEdit).
 void DataWindow::setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo)
 {
     if (grid()) {
@@ -494,6 +495,18 @@ void DataWindow::clearCurrentCellCmd()
         grid()->dropEditing();
         grid()->clearCurrentCell();
     }
+}
+
+void DataWindow::enterOpenEdit()
+{
+    if (grid())
+        grid()->enterEditing();
+}
+
+void DataWindow::dropOpenEdit()
+{
+    if (grid())
+        grid()->dropEditing();
 }
 
 // ---------------------------------------------------------------- undo stack
@@ -521,18 +534,22 @@ void DataWindow::setActiveUndoStack()
 
 void DataWindow::doUndo()
 {
-    if (noteEditorHasFocus())
+    if (noteEditorHasFocus()) {
         doEditorAreaUndo();
-    else if (!noUndo)
+    } else if (!noUndo) {
+        dropOpenEdit();
         stack->undo();
+    }
 }
 
 void DataWindow::doRedo()
 {
-    if (noteEditorHasFocus())
+    if (noteEditorHasFocus()) {
         doEditorAreaRedo();
-    else if (!noUndo)
+    } else if (!noUndo) {
+        dropOpenEdit();
         stack->redo();
+    }
 }
 
 void DataWindow::beginUndoMacro(MiscStrings::MiscStringId id)

@@ -144,10 +144,17 @@ public:
     DataTableCellRange getSelectionRange() const;
     DataTableCell getCurrentCell() const;
     bool hasSelection() const;
+    // The cursor and selection moves of the undo steps: a cell edit still
+    // open is dropped (see enterOpenEdit).
     void setSelectionRangeCmd(const DataTableCellRange &range, const DataTableCell &cell, bool notify);
     void clearSelectionCmd();
     void setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo);
     void clearCurrentCellCmd();
+    // A command works on the cells as the user sees them: a cell edit still
+    // open is entered first as its own step, as Return enters it. Undo and
+    // redo drop it instead, so that they undo the step they name.
+    void enterOpenEdit();
+    void dropOpenEdit();
 
     // The grid, its model and its main pane.
     DataTable *getDataTable() const { return grid(); }

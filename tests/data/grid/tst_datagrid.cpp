@@ -5,10 +5,14 @@
 #include "data/grid/DataTableButtons.h"
 #include "data/grid/DataTableViewDelegate.h"
 
+#include "app/DataDialogRunner.h"
 #include "app/MenuActionIds.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
 #include <QHelpEvent>
 #include <QStatusBar>
 #include <QToolTip>
@@ -464,6 +468,108 @@ private slots:
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 10; ++r)
                 QCOMPARE(s.window->getColumn(c)->isFilled(r), r == 2 && c == 1);
+    }
+
+    // A command chosen while a cell is being edited works on what was typed:
+    // the text is entered first, as its own step. Undo and Redo drop it and
+    // step through the history as it stood. Through the program's own menu
+    // actions (menu -1: the undo button of the window's tools). Sorts and
+    // fills wait for a selection, which typing clears, so they are not offered.
+    void commandsEnterAnOpenCellEdit_data()
+    {
+        using namespace MenuActionIds;
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("overwrites"); // the command itself writes the typed cell
+        QTest::newRow("Data > Compress Rows") << int(DataMenuId) << int(CompressRows) << false;
+        QTest::newRow("Data > Go To Cell") << int(DataMenuId) << int(GoToCell) << false;
+        QTest::newRow("Edit > Paste") << int(EditMenuId) << int(Paste) << true;
+        QTest::newRow("Edit > Clear") << int(EditMenuId) << int(Clear) << true;
+        QTest::newRow("Edit > Select All") << int(EditMenuId) << int(SelectAll) << false;
+        QTest::newRow("Edit > Undo") << int(EditMenuId) << int(Undo) << false;
+        QTest::newRow("Edit > Redo") << int(EditMenuId) << int(Redo) << false;
+        QTest::newRow("undo button") << -1 << int(Undo) << false;
+    }
+
+    void commandsEnterAnOpenCellEdit()
+    {
+        using namespace MenuActionIds;
+        QFETCH(int, menu);
+        QFETCH(int, command);
+        QFETCH(bool, overwrites);
+        const bool undo = command == Undo;
+        const bool redo = command == Redo;
+        MPApplication *app = MPApplication::instance();
+        DataWindow *window = app->createNewDataWindow(3, 30, true, false);
+        QVERIFY(window);
+        QApplication::setActiveWindow(window);
+        window->getTableView()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->setActiveUndoStack();
+        DataTable *grid = window->getDataTable();
+        QUndoStack *stack = window->undoStack();
+        const auto typeInto = [grid](int row, const char *text) {
+            grid->setCurrentCell(DataTableCell(row, 1), true, false);
+            for (const char *c = text; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+        };
+        // The step before: 8 entered in row 0.
+        typeInto(0, "8");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(stack->count(), 1);
+        if (redo)
+            stack->undo();
+        const int before = stack->index();
+        typeInto(2, "42");
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+
+        QApplication::clipboard()->setText(QStringLiteral("7\n"));
+        DataDialogRunner::setHook([](QDialog &dialog) {
+            if (auto *row = dialog.findChild<QSpinBox *>(QStringLiteral("RowSpinBox")))
+                row->setValue(9);
+            if (auto *column = dialog.findChild<QSpinBox *>(QStringLiteral("ColumnSpinBox")))
+                column->setValue(0);
+            dialog.accept();
+        });
+        if (menu < 0) {
+            app->ToolBarUndo();
+        } else {
+            QMenu *chosen = app->getMenu(MPMenuId(menu));
+            QAction *action = app->getMenuItemAction(IdList(command));
+            QVERIFY(chosen && action && chosen->actions().contains(action));
+            emit chosen->aboutToShow();
+            QVERIFY(action->isEnabled() && action->isVisible());
+            action->trigger();
+            emit chosen->aboutToHide();
+        }
+        QCoreApplication::processEvents();
+        DataDialogRunner::setHook(nullptr);
+
+        // Entered or dropped, the edit is over: a later Return enters nothing.
+        QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        const DataColumnPtr column = window->getColumn(1);
+        if (undo || redo) {
+            QVERIFY(!column->isFilled(2));
+            QCOMPARE(stack->count(), 1);
+            QCOMPARE(stack->index(), redo ? 1 : 0);
+            QCOMPARE(column->isFilled(0), redo);
+        } else {
+            QCOMPARE(column->isFilled(2) && column->getDataValue(2) == 42.0, !overwrites);
+            if (command == GoToCell)
+                QCOMPARE(window->getCurrentCell(), DataTableCell(9, 0));
+            // Under the command's own steps, the typed value is one step of its own.
+            QVERIFY(stack->index() >= before + 1);
+            while (stack->index() > before + 1)
+                stack->undo();
+            QVERIFY(column->isFilled(2));
+            QCOMPARE(column->getDataValue(2), 42.0);
+            stack->undo();
+            QVERIFY(!column->isFilled(2));
+            QCOMPARE(column->getDataValue(0), 8.0);
+        }
+        window->setWindowChanged(false);
+        window->closeWindow(MP::DiscardChanges);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void mouseDragSelectsAndKeepsTheStartCell()

@@ -105,14 +105,16 @@ PlotObject plotGroupAsObject(Plot &plot, int plotGroup)
 }
 
 // The picture forms of a copy beside the items, on this platform the
-// picture record and the image data.
-void addPictureForms(QMimeData &data, const QPicture &picture, double resolution)
+// picture record and the image data; the image is drawn from the picture
+// unless the caller has drawn it already.
+void addPictureForms(QMimeData &data, const QPicture &picture, double resolution, QImage image = QImage())
 {
     const QByteArray bytes = writeQPictureToBuffer(picture);
     if (bytes.isEmpty())
         return;
     data.setData(streamsOf().pictureMime, bytes);
-    const QImage image = writePictureToQImage(picture, resolution, WhiteBackground);
+    if (image.isNull())
+        image = writePictureToQImage(picture, resolution, WhiteBackground);
     if (!image.isNull())
         data.setImageData(image);
 }
@@ -178,13 +180,21 @@ bool Plot::doCopy()
             return true;
         if (app)
             app->imageSettings(1) = settings;
-        QImage probe;
-        if (exportPlotImage(settings, probe) != 0)
+        // The clipboard's image, on white and in colour as a copy's always is,
+        // is drawn once, straight from the plot; a raster that memory cannot
+        // hold is reported there. Drawn a second time from the picture, a
+        // large copy kept the event loop several times as long and held two
+        // rasters at once.
+        ImageSettings onWhite = settings;
+        onWhite.isTransparent = false;
+        onWhite.imageHasColor = true;
+        QImage image;
+        if (exportPlotImage(onWhite, image) != 0)
             return true;
         const QPicture picture = drawPlotToPicture(settings);
         if (writeQPictureToBuffer(picture).isEmpty())
             return true;
-        addPictureForms(*data, picture, settings.scalePercent * PictureResolution / 100.0);
+        addPictureForms(*data, picture, settings.scalePercent * PictureResolution / 100.0, image);
     }
     QApplication::clipboard()->setMimeData(data.release());
     return false;

@@ -1600,21 +1600,24 @@ void tst_PlotEditing::copiedCurveDrawsAsThePlot()
 
 // Copy Graph goes through a recorded picture; at every resolution it offers
 // it must give the pixels of the file export, dashed curves and dotted grids
-// included.
+// included. Its image is on white and in colour whatever the export choices.
 void tst_PlotEditing::copyGraphDrawsAsTheExport_data()
 {
     QTest::addColumn<int>("percent");
     QTest::addColumn<short>("pattern");
+    QTest::addColumn<bool>("transparentGrey");
     for (int percent : {100, 200, 300, 400, 500, 600, 800}) {
-        QTest::addRow("%d %%, dashed curve", percent) << percent << short(2);
-        QTest::addRow("%d %%, dotted curve", percent) << percent << short(4);
+        QTest::addRow("%d %%, dashed curve", percent) << percent << short(2) << false;
+        QTest::addRow("%d %%, dotted curve", percent) << percent << short(4) << false;
     }
+    QTest::addRow("300 %%, transparent and grey chosen") << 300 << short(2) << true;
 }
 
 void tst_PlotEditing::copyGraphDrawsAsTheExport()
 {
     QFETCH(int, percent);
     QFETCH(short, pattern);
+    QFETCH(bool, transparentGrey);
     installPlotRebuild();
     Sheet sheet(DataMouse::tenRows());
     DataMouse::Window w(PlotTypes::Line);
@@ -1633,11 +1636,14 @@ void tst_PlotEditing::copyGraphDrawsAsTheExport()
     settings.scalePercent = percent;
     settings.sameAsPlotWindow = true;
     settings.minimizeWhiteSpace = false;
-    settings.isTransparent = false;
+    settings.isTransparent = transparentGrey;
+    settings.imageHasColor = !transparentGrey;
     MPApplication::instance()->imageSettings(1) = settings;
     QVERIFY(!w.plot->doCopy());
     const QImage copied =
         qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData()).convertToFormat(QImage::Format_RGB32);
+    settings.isTransparent = false;
+    settings.imageHasColor = true;
     QImage exported;
     QCOMPARE(w.plot->exportPlotImage(settings, exported), 0);
     QImage flat(exported.size(), QImage::Format_RGB32);
