@@ -9,11 +9,12 @@
 // would write then differs from what it first wrote, a new window is made,
 // so that every input starts from the same window.
 
+#include "FuzzReaders.h"
+
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QUndoStack>
 
@@ -41,15 +42,7 @@ public:
             delete window;
             window = nullptr;
         }
-        settle();
-    }
-
-    // Every event the run posted: left queued they pile up over the inputs,
-    // and each new one is compared with all of them.
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FuzzReaders::settle();
     }
 
 private:

@@ -1,0 +1,87 @@
+#pragma once
+
+// One hidden plot window kept across the inputs of a fuzz target. Making a
+// plot window (its tool panel, icons and controls) costs many times more
+// than reading most inputs into its plot. Before each input the window gets
+// its first state back by reading the plot-file stream it wrote when new
+// (resolution, export settings, plot record, tool attributes); when what it
+// would write then differs from that stream, a new window is made, so that
+// every input starts from the same window.
+
+#include "FuzzReaders.h"
+
+#include "app/MPApplication.h"
+#include "docfiles/PlotFile.h"
+#include "plot/windows/PlotWindow.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+class ReusedPlotWindow
+{
+public:
+    // The window as first made, unchanged and with an empty history.
+    PlotWindow &get()
+    {
+        if (!window)
+            make();
+        return *window;
+    }
+
+    // At the end of an input's run: the data windows the read restored
+    // close, the window takes its first state back and the run's deferred
+    // deletions happen inside it.
+    void done()
+    {
+        if (window) {
+            window->closeArchivedData();
+            if (!restore()) {
+                window->doClose(true);
+                window = nullptr;
+            }
+        }
+        FuzzReaders::settle();
+    }
+
+private:
+    static QByteArray written(PlotWindow *w)
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        return doSaveAsPlotVersion(stream, w, PlotFile::CurrentVersion, false) == 0 ? bytes : QByteArray();
+    }
+
+    void make()
+    {
+        MPApplication *app = MPApplication::instance();
+        window = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false, false);
+        if (!window)
+            std::abort();
+        // A new window's stream differs from what reading it back gives
+        // (settings the reader completes), so the state every input starts
+        // from is the one read back.
+        first = written(window);
+        if (!restore())
+            first = written(window);
+    }
+
+    bool restore()
+    {
+        if (first.isEmpty())
+            return false;
+        QByteArray bytes = first;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(&buffer);
+        bool report = false;
+        int version = 0;
+        if (readPlotFileStream(stream, window, report, version) != 0)
+            return false;
+        window->clearUndoStack();
+        window->setWindowChanged(false);
+        return written(window) == first;
+    }
+
+    PlotWindow *window = nullptr;
+    QByteArray first;
+};
