@@ -66,7 +66,13 @@ private:
 
     bool restore()
     {
+        // The run's edits are taken back first, and columns a read without
+        // history added go: the file read then holds no more columns than
+        // the window, which keeps the window's size.
+        window->undoStack()->setIndex(0);
         window->undoStack()->clear();
+        if (window->getColumnCount() > columns)
+            window->DeleteColumnRange(columns, window->getColumnCount() - 1, false);
         QByteArray file = first;
         QBuffer buffer(&file);
         buffer.open(QIODevice::ReadOnly);
