@@ -9,7 +9,7 @@
 // would write then differs from what it first wrote, a new window is made,
 // so that every input starts from the same window.
 
-#include "FuzzReaders.h"
+#include "ReusedWindow.h"
 
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
@@ -20,32 +20,15 @@
 
 #include <functional>
 
-class ReusedDataWindow
+class ReusedDataWindow : public ReusedWindow<ReusedDataWindow, DataWindow>
 {
 public:
     using Fill = std::function<void(DataWindow &)>;
     ReusedDataWindow(int columns, int rows, Fill fill) : columns(columns), rows(rows), fill(std::move(fill)) {}
 
-    // The window as first made, with an empty history.
-    DataWindow &get()
-    {
-        if (!window)
-            make();
-        return *window;
-    }
-
-    // At the end of an input's run: its history and contents go inside the
-    // run, as do its deferred deletions, so that a run frees what it made.
-    void done()
-    {
-        if (window && !restore()) {
-            delete window;
-            window = nullptr;
-        }
-        FuzzReaders::settle();
-    }
-
 private:
+    friend class ReusedWindow<ReusedDataWindow, DataWindow>;
+
     static QByteArray written(DataWindow *w)
     {
         QByteArray bytes;
@@ -63,6 +46,8 @@ private:
         window->undoStack()->clear();
         first = written(window);
     }
+
+    void discard() { delete window; }
 
     bool restore()
     {
@@ -88,6 +73,4 @@ private:
     int columns;
     int rows;
     Fill fill;
-    DataWindow *window = nullptr;
-    QByteArray first;
 };

@@ -8,48 +8,20 @@
 // would write then differs from that stream, a new window is made, so that
 // every input starts from the same window.
 
-#include "FuzzReaders.h"
+#include "ReusedWindow.h"
 
 #include "app/MPApplication.h"
 #include "docfiles/PlotFile.h"
+#include "docfiles/PlotFileSupport.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QBuffer>
 #include <QDataStream>
 
-class ReusedPlotWindow
+class ReusedPlotWindow : public ReusedWindow<ReusedPlotWindow, PlotWindow>
 {
-public:
-    // The window as first made, unchanged and with an empty history.
-    PlotWindow &get()
-    {
-        if (!window)
-            make();
-        return *window;
-    }
-
-    // At the end of an input's run: the data windows the read restored
-    // close, the window takes its first state back and the run's deferred
-    // deletions happen inside it.
-    void done()
-    {
-        if (window) {
-            window->closeArchivedData();
-            if (!restore()) {
-                window->doClose(true);
-                window = nullptr;
-            }
-        }
-        FuzzReaders::settle();
-    }
-
 private:
-    static QByteArray written(PlotWindow *w)
-    {
-        QByteArray bytes;
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        return doSaveAsPlotVersion(stream, w, PlotFile::CurrentVersion, false) == 0 ? bytes : QByteArray();
-    }
+    friend class ReusedWindow<ReusedPlotWindow, PlotWindow>;
 
     void make()
     {
@@ -60,13 +32,15 @@ private:
         // A new window's stream differs from what reading it back gives
         // (settings the reader completes), so the state every input starts
         // from is the one read back.
-        first = written(window);
+        first = PlotFileTest::plotBytes(window, false);
         if (!restore())
-            first = written(window);
+            first = PlotFileTest::plotBytes(window, false);
     }
 
+    // The data windows the read restored close with their archive first.
     bool restore()
     {
+        window->closeArchivedData();
         if (first.isEmpty())
             return false;
         QByteArray bytes = first;
@@ -79,9 +53,8 @@ private:
             return false;
         window->clearUndoStack();
         window->setWindowChanged(false);
-        return written(window) == first;
+        return PlotFileTest::plotBytes(window, false) == first;
     }
 
-    PlotWindow *window = nullptr;
-    QByteArray first;
+    void discard() { window->doClose(true); }
 };
