@@ -7,6 +7,7 @@
 #include "app/MPApplication.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <cstdint>
@@ -33,6 +34,14 @@ inline void startUnattendedApplication()
     qputenv("QT_LOGGING_RULES", "*.warning=false");
     startApplication();
     MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
+}
+
+// Every event an input's run posted: left queued they pile up over the
+// inputs, and each new one is compared with all of them.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 template <typename Run> int runOneInput(const uint8_t *data, size_t size, int readerCount, Run run)

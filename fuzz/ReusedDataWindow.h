@@ -9,50 +9,26 @@
 // would write then differs from what it first wrote, a new window is made,
 // so that every input starts from the same window.
 
+#include "ReusedWindow.h"
+
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QUndoStack>
 
 #include <functional>
 
-class ReusedDataWindow
+class ReusedDataWindow : public ReusedWindow<ReusedDataWindow, DataWindow>
 {
 public:
     using Fill = std::function<void(DataWindow &)>;
     ReusedDataWindow(int columns, int rows, Fill fill) : columns(columns), rows(rows), fill(std::move(fill)) {}
 
-    // The window as first made, with an empty history.
-    DataWindow &get()
-    {
-        if (!window)
-            make();
-        return *window;
-    }
-
-    // At the end of an input's run: its history and contents go inside the
-    // run, as do its deferred deletions, so that a run frees what it made.
-    void done()
-    {
-        if (window && !restore()) {
-            delete window;
-            window = nullptr;
-        }
-        settle();
-    }
-
-    // Every event the run posted: left queued they pile up over the inputs,
-    // and each new one is compared with all of them.
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
 private:
+    friend class ReusedWindow<ReusedDataWindow, DataWindow>;
+
     static QByteArray written(DataWindow *w)
     {
         QByteArray bytes;
@@ -71,9 +47,17 @@ private:
         first = written(window);
     }
 
+    void discard() { delete window; }
+
     bool restore()
     {
+        // The run's edits are taken back first, and columns a read without
+        // history added go: the file read then holds no more columns than
+        // the window, which keeps the window's size.
+        window->undoStack()->setIndex(0);
         window->undoStack()->clear();
+        if (window->getColumnCount() > columns)
+            window->DeleteColumnRange(columns, window->getColumnCount() - 1, false);
         QByteArray file = first;
         QBuffer buffer(&file);
         buffer.open(QIODevice::ReadOnly);
@@ -89,6 +73,4 @@ private:
     int columns;
     int rows;
     Fill fill;
-    DataWindow *window = nullptr;
-    QByteArray first;
 };

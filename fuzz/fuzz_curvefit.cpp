@@ -10,6 +10,9 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
+    // Curves of more points run the same loops, slower; the count clamps
+    // are tested apart.
+    FitFuzz::pointCountLimit() = 1000;
     return 0;
 }
 

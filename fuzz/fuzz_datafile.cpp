@@ -8,6 +8,7 @@
 // there as seeds and ends the run (fuzz/make_corpus_datafile.sh).
 
 #include "FuzzReaders.h"
+#include "ReusedDataWindow.h"
 
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
@@ -115,10 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // loaded into a new window.
         DecodedDataFile decoded;
         if (decodeDataFile(buffer, 0, decoded) == 0) {
-            auto *window = new DataWindow(2, 100, nullptr);
-            loadDecodedDataFile(window, decoded, report, false);
-            delete window;
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // One new window serves every input, given its first contents
+            // back after each (fuzz/ReusedDataWindow.h).
+            static ReusedDataWindow fresh(2, 100, [](DataWindow &) {});
+            loadDecodedDataFile(&fresh.get(), decoded, report, false);
+            fresh.done();
         }
         return 0;
     }

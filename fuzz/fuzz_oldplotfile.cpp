@@ -1,12 +1,14 @@
 // Feeds the input to the readers of plot streams of versions 7 to 20: the
 // first byte picks the version, the rest is the stream after its version
 // word. Whatever the bytes, a read must end, and a failed one must leave no
-// data window of its own behind; the plot's window is closed after each run
-// and takes the archived copies of a read that succeeded with it.
+// data window of its own behind. One plot window serves every input
+// (fuzz/ReusedPlotWindow.h); the archived copies of a read that succeeded
+// close after it.
 // MP_FUZZ_OLDPLOT_SEEDS=folder writes the tests' stream fixtures of every
 // version there, with and without embedded data windows, and ends the run.
 
 #include "FuzzReaders.h"
+#include "ReusedPlotWindow.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
@@ -23,6 +25,10 @@
 #include <cstdlib>
 
 namespace {
+
+// Far above the largest seed (under 50 KB), which bounds what the fuzzer
+// makes; a file given on the command line is held to it too.
+constexpr size_t MaxInput = 256 * 1024;
 
 MPApplication *app()
 {
@@ -134,8 +140,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
+    // Longer streams only repeat what shorter ones reach, slower.
+    if (size < 1 || size > MaxInput)
         return 0;
+    static ReusedPlotWindow reused;
     MPApplication *app = MPApplication::instance();
     const int version = OldPlotFile::FirstVersion + data[0] % (OldPlotFile::LastVersion - OldPlotFile::FirstVersion + 1);
     QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
@@ -143,24 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     QDataStream stream(&buffer);
     const int dataBefore = app->getDataWindowList().size();
-    PlotWindow *window = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false, false);
-    if (!window)
-        std::abort();
-    const bool failed = OldPlotFile::readOldPlotStream(stream, *window->getPlot(), version);
+    PlotWindow &window = reused.get();
+    const bool failed = OldPlotFile::readOldPlotStream(stream, *window.getPlot(), version);
     if (failed) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (app->getDataWindowList().size() != dataBefore)
             std::abort();
-    } else if (!window->getPlot()->checkOrderList().isEmpty()) {
+    } else if (!window.getPlot()->checkOrderList().isEmpty()) {
         std::abort();
     }
-    window->getPlot()->closeArchivedData();
-    window->doClose(true);
-    // Every event the run posted: left queued they pile up over the inputs,
-    // and each new one is compared with all of them.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The archived copies of a read that succeeded go with its window.
+    // The archived copies of a read that succeeded go before the next input.
+    reused.done();
     if (app->getDataWindowList().size() != dataBefore)
         std::abort();
     return 0;

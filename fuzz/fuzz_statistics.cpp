@@ -6,6 +6,7 @@
 // window must come out unchanged. The Dunnett control is chosen by the input.
 
 #include "FuzzReaders.h"
+#include "ReusedDataWindow.h"
 
 #include "data/window/DataWindow.h"
 #include "statistics/AnovaResults.h"
@@ -15,6 +16,8 @@
 #include <QListWidget>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -106,7 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Input in{data, size};
     const int columns = 2 + in.next() % 5;
     const int rows = 1 + in.next() % 24;
-    DataWindow window(columns, rows, nullptr);
+    // One window of each size serves every input of that size, given its
+    // first contents back after each (fuzz/ReusedDataWindow.h): making a
+    // window costs far more than the tests on it.
+    static std::map<std::pair<int, int>, std::unique_ptr<ReusedDataWindow>> windows;
+    std::unique_ptr<ReusedDataWindow> &reused = windows[{columns, rows}];
+    if (!reused)
+        reused = std::make_unique<ReusedDataWindow>(columns, rows, [](DataWindow &) {});
+    DataWindow &window = reused->get();
     {
         DataWindowNoUndo off(&window);
         for (int c = 0; c < columns; ++c) {
@@ -193,5 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     check(snapshot(window) == before);
     DunnetControl::setExecHook(nullptr);
+    reused->done();
     return 0;
 }

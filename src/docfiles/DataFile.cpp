@@ -324,7 +324,9 @@ bool doReadBinaryDataFormatV50(short version, QDataStream &stream, QVector<DataC
 
     qint32 width = 0, height = 0;
     stream >> width >> height;
-    view.windowRect = QRect(QPoint(0, 0), QSize(width, height));
+    // A negative size means no stored size; taken as is, its far corner
+    // could lie outside int.
+    view.windowRect = QRect(QPoint(0, 0), QSize(std::max(width, 0), std::max(height, 0)));
     qint8 hSplit = 0, vSplit = 0;
     qint32 hSize = 0, vSize = 0;
     stream >> hSplit >> vSplit >> hSize >> vSize;

@@ -45,6 +45,7 @@ void FormulaMacros::clear()
     errorFlag = false;
     inCall = false;
     expansionsWithoutProgress = 0;
+    pushedBackText = 0;
 }
 
 int FormulaMacros::getChar()
@@ -69,7 +70,8 @@ void FormulaMacros::skipLine()
 
 bool FormulaMacros::pushBack(const QString &text)
 {
-    if (pushBackStack.size() + text.size() > MaxPushBack)
+    pushedBackText += text.size();
+    if (pushBackStack.size() + text.size() > MaxPushBack || pushedBackText > MaxPushedBackText)
         return !fail(ErrorStrings::Err89);
     for (int i = text.size() - 1; i >= 0; --i)
         pushBackStack.append(text.at(i));

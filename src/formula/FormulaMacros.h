@@ -60,7 +60,12 @@ public:
         // Bounds on pending and produced text, so that a macro whose
         // expansion grows at every step fails instead of exhausting memory.
         MaxPushBack = 1 << 20,
-        MaxOutput = 1 << 22
+        MaxOutput = 1 << 22,
+        // A bound on all text pushed back while one buffer is processed, as
+        // much as may be pending at once: expansions that each stay inside
+        // the bounds above can still, a thousand at a time, take seconds to
+        // read.
+        MaxPushedBackText = MaxPushBack
     };
 
 private:
@@ -113,6 +118,7 @@ private:
     int readIndex = 0;
     int bufferIndex = 0;
     int expansionsWithoutProgress = 0;
+    qint64 pushedBackText = 0;
     QVector<QChar> evalBuffer;
     QVector<int> argStack; // positions in the evaluation buffer
     QVector<QChar> pushBackStack;

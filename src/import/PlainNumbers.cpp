@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,10 +44,12 @@ struct ByteTable {
 // in blocks; lines end at CR LF, a lone CR or a lone LF. A line longer than a
 // block or a false answer of line stops the walk with false.
 template <typename Line>
-bool forEachLine(QIODevice &device, std::vector<char> &buffer, Line line)
+bool forEachLine(QIODevice &device, std::unique_ptr<char[]> &buffer, Line line)
 {
-    buffer.resize(size_t(BlockBytes) * 2);
-    char *const base = buffer.data();
+    // Left unfilled: a small file touches only the start of it.
+    if (!buffer)
+        buffer.reset(new char[size_t(BlockBytes) * 2]);
+    char *const base = buffer.get();
     qint64 kept = 0;
     bool atEnd = false;
     while (!atEnd) {
@@ -148,7 +151,7 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
     const ByteTable table(delimiterByte);
     const unsigned char *cls = table.cls;
     const MP::DataTypes numberType = GetDefaultColumnType() != MP::FloatType ? MP::DoubleType : MP::FloatType;
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer;
 
     // A byte-order mark of UTF-8 is no part of the first line.
     const bool utf8 = codec->mibEnum() == 106;

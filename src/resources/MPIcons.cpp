@@ -242,8 +242,15 @@ MPIcons::~MPIcons() = default;
 
 QIcon MPIcons::getIcon(IconId id) const
 {
+    const auto done = loaded.constFind(id);
+    if (done != loaded.constEnd())
+        return *done;
     const auto it = table.constFind(id);
-    return it == table.constEnd() ? QIcon() : QIcon(*it);
+    if (it == table.constEnd())
+        return QIcon();
+    const QIcon icon(*it);
+    loaded.insert(id, icon);
+    return icon;
 }
 
 QString MPIcons::getPath(IconId id) const

@@ -52,11 +52,15 @@ public:
     MPIcons();
     virtual ~MPIcons();
 
-    // A new icon from the id's resource, or a null icon for an id outside the table.
+    // The id's icon, read from its resource once, or a null icon for an id
+    // outside the table.
     QIcon getIcon(IconId id) const;
     // The id's resource path, empty for an id outside the table.
     QString getPath(IconId id) const;
 
 private:
     QHash<IconId, QString> table;
+    // Each icon is read from its file once: a tool strip asks again at
+    // every change of the window's menu state.
+    mutable QHash<IconId, QIcon> loaded;
 };

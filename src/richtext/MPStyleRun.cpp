@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 
+#include <limits>
 #include <new>
 
 namespace {
@@ -151,10 +152,19 @@ void MPStyleRun::readFromStream(QDataStream &stream)
 {
     const qint16 version = readLabelRecordHeader(stream, StreamTag, 1, StreamVersion);
     QFont readFont = font;
-    if (version == 2)
+    if (version == 2) {
         readLblFontInfoV1(stream, readFont);
-    else
+    } else {
         readQtFont(stream, readFont);
+        // Qt's form may hold a pixel size, no size or one past what the
+        // run's own form keeps: the run takes the size its written form
+        // reads back as, so that it reads back as it is.
+        const int size = readFont.pointSize();
+        if (size < 1)
+            readFont.setPointSize(QFont(readFont.family(), 0).pointSize());
+        else if (size > std::numeric_limits<qint16>::max())
+            readFont.setPointSize(std::numeric_limits<qint16>::max());
+    }
     qint16 readColor = 0;
     qint32 readStart = 0;
     stream >> readColor >> readStart;

@@ -51,13 +51,24 @@ struct Input {
             return (pick - 77) * 0.25;
         return raw();
     }
-    int count()
-    {
-        const int table[] = {0, 1, -1, 2, 1000000, 5000000, INT_MAX, INT_MIN};
-        const uint8_t pick = next();
-        return pick < 8 ? table[pick] : pick;
-    }
+    int count();
 };
+
+// The largest curve point count a run asks for. The replaying test keeps
+// every count; the fuzz target bounds them, as a million points only repeat,
+// a thousand times slower, the loops a thousand run.
+inline int &pointCountLimit()
+{
+    static int limit = INT_MAX;
+    return limit;
+}
+
+inline int Input::count()
+{
+    const int table[] = {0, 1, -1, 2, 1000000, 5000000, INT_MAX, INT_MIN};
+    const uint8_t pick = next();
+    return std::min(pick < 8 ? table[pick] : int(pick), pointCountLimit());
+}
 
 // The fuzz target stops at the first broken promise; the replaying test
 // counts them.

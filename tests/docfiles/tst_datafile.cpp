@@ -15,6 +15,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <limits>
+
 using namespace DataFileTest;
 
 namespace
@@ -690,6 +692,53 @@ private slots:
         QVERIFY(mergeInto(target.get(), bytes) != 0);
         QCOMPARE(firstDifference(before, writeWindow(target.get(), 14)), QString());
         QCOMPARE(target->undoStack()->count(), history);
+    }
+
+    // A stored window size that is not positive means none: the window
+    // keeps its own, whatever the far corner of such a size would be.
+    void storedWindowSizes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("taken");
+        const int least = std::numeric_limits<int>::min();
+        QTest::newRow("least width") << least << 300 << false;
+        QTest::newRow("least height") << 300 << least << false;
+        QTest::newRow("both least") << least << least << false;
+        QTest::newRow("zero") << 0 << 0 << false;
+        QTest::newRow("negative") << -5 << -7 << false;
+        QTest::newRow("largest") << std::numeric_limits<int>::max() << std::numeric_limits<int>::max() << true;
+        QTest::newRow("ordinary") << 420 << 310 << true;
+    }
+
+    void storedWindowSizes()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, taken);
+        WindowHandle source(newWindow(5, 100));
+        fillFiveTypes(source.get());
+        source->resize(321, 234);
+        QByteArray bytes = writeWindow(source.get(), 14);
+        const QByteArray stored = QByteArray::fromHex("00000141000000ea");
+        const int at = bytes.indexOf(stored);
+        QVERIFY(at > 0);
+        QCOMPARE(bytes.indexOf(stored, at + 1), -1);
+        QByteArray size;
+        QDataStream(&size, QIODevice::WriteOnly) << qint32(width) << qint32(height);
+        bytes.replace(at, size.size(), size);
+        WindowHandle fresh(newWindow(2, 100));
+        int result = -1;
+        WindowHandle read(readIntoNewWindow(bytes, result));
+        QCOMPARE(result, 0);
+        QCOMPARE(read->getColumnCount(), 5);
+        const QSize got = read->getBaseWindowSize();
+        if (!taken) {
+            QCOMPARE(got, fresh->getBaseWindowSize());
+        } else {
+            QVERIFY(got.width() >= 100 && got.height() >= 100);
+            QCOMPARE(got.width() == 420, width == 420);
+        }
     }
 
     void oldRecordBytes()

@@ -27,6 +27,8 @@ private slots:
     void storedStartsOutsideTextAreSafe();
     void versionOneRunReadsQtFontForm();
     void versionOneRunRefusesAnImpossibleFamilyCount();
+    void versionOneRunSizeReadsBackAsWritten_data();
+    void versionOneRunSizeReadsBackAsWritten();
     void runReadKeepsStoredColour();
     void readersKeepTheirPromises_data();
     void readersKeepTheirPromises();
@@ -241,6 +243,51 @@ void TestLabelStream::versionOneRunReadsQtFontForm()
     QCOMPARE(read.getStyleRun(0).getPointSize(), 15);
     QVERIFY(read.getStyleRun(0).isItalic());
     QCOMPARE(read.getStyleRun(0).color, short(4));
+}
+
+void TestLabelStream::versionOneRunSizeReadsBackAsWritten_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("pointSize");
+    QFont pixels("Times");
+    pixels.setPixelSize(20);
+    QFont huge("Times");
+    huge.setPointSize(40000);
+    QFont fraction("Times");
+    fraction.setPointSizeF(12.5);
+    QTest::newRow("pixel size") << pixels << QFont(QString(), 0).pointSize();
+    QTest::newRow("past the run's form") << huge << 32767;
+    QTest::newRow("fraction") << fraction << fraction.pointSize();
+    QTest::newRow("points") << QFont("Times", 15) << 15;
+}
+
+// A run read from Qt's form is written in the run's own, and that must read
+// back to the same run.
+void TestLabelStream::versionOneRunSizeReadsBackAsWritten()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, pointSize);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << MPStyleRun::StreamTag << qint16(1) << font << qint16(4) << qint32(0);
+    }
+    MPStyleRun run;
+    {
+        QDataStream in(bytes);
+        run.readFromStream(in);
+    }
+    QCOMPARE(run.getPointSize(), pointSize);
+    const auto written = [](const MPStyleRun &r) {
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        r.writeToStream(stream, 0);
+        return out;
+    };
+    MPStyleRun again;
+    QDataStream in(written(run));
+    again.readFromStream(in);
+    QCOMPARE(written(again), written(run));
 }
 
 void TestLabelStream::versionOneRunRefusesAnImpossibleFamilyCount()

@@ -83,6 +83,16 @@ private slots:
                                                       << errorText(ErrorStrings::Err89);
         QTest::newRow("expansion doubling at every step") << "grow = grow grow;" << "grow"
                                                           << errorText(ErrorStrings::Err89);
+        // Each use of a stays inside every bound of one expansion, and the
+        // text is read on between them, but together they push back
+        // millions of characters.
+        QTest::newRow("expansions pushing back too much text in all")
+            << QStringLiteral("a = %1;\nb = ;").arg(QStringLiteral("b ").repeated(400))
+            << QStringLiteral("a ").repeated(1000) << errorText(ErrorStrings::Err89);
+        QTest::newRow("recursive definition with nameless parameter")
+            << QString::fromUtf8("; a comment lin\x0e\nlogn(x,\xffn) = (log(x+(log(x) / log(n)og(d)\n\n"
+                                 "logn(x, n) = (log(x)(log(xi h2\n")
+            << QString::fromUtf8("\0\0logn", 6) << errorText(ErrorStrings::Err89);
     }
 
     void expansionErrors()

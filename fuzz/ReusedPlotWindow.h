@@ -1,0 +1,60 @@
+#pragma once
+
+// One hidden plot window kept across the inputs of a fuzz target. Making a
+// plot window (its tool panel, icons and controls) costs many times more
+// than reading most inputs into its plot. Before each input the window gets
+// its first state back by reading the plot-file stream it wrote when new
+// (resolution, export settings, plot record, tool attributes); when what it
+// would write then differs from that stream, a new window is made, so that
+// every input starts from the same window.
+
+#include "ReusedWindow.h"
+
+#include "app/MPApplication.h"
+#include "docfiles/PlotFile.h"
+#include "docfiles/PlotFileSupport.h"
+#include "plot/windows/PlotWindow.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+class ReusedPlotWindow : public ReusedWindow<ReusedPlotWindow, PlotWindow>
+{
+private:
+    friend class ReusedWindow<ReusedPlotWindow, PlotWindow>;
+
+    void make()
+    {
+        MPApplication *app = MPApplication::instance();
+        window = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false, false);
+        if (!window)
+            std::abort();
+        // A new window's stream differs from what reading it back gives
+        // (settings the reader completes), so the state every input starts
+        // from is the one read back.
+        first = PlotFileTest::plotBytes(window, false);
+        if (!restore())
+            first = PlotFileTest::plotBytes(window, false);
+    }
+
+    // The data windows the read restored close with their archive first.
+    bool restore()
+    {
+        window->closeArchivedData();
+        if (first.isEmpty())
+            return false;
+        QByteArray bytes = first;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(&buffer);
+        bool report = false;
+        int version = 0;
+        if (readPlotFileStream(stream, window, report, version) != 0)
+            return false;
+        window->clearUndoStack();
+        window->setWindowChanged(false);
+        return PlotFileTest::plotBytes(window, false) == first;
+    }
+
+    void discard() { window->doClose(true); }
+};
