@@ -171,6 +171,10 @@ int CallOneWayTwoWay(AnovaResults &results, QVector<int> factors, QVector<int> d
             levelB[i] = levelOfRow[sorted[i]];
     } else {
         results.numLevelsB = dependentCount;
+        // A two-way test takes its second factor from the response columns:
+        // one column is a single level, and its cells need not be equal.
+        if (results.numFactors == 2 && results.numLevelsB < 2)
+            return stop(ErrorStrings::Err50);
     }
 
     results.sizeNumInCell();

@@ -464,6 +464,13 @@ void TestAnova::twoWay_data()
                                       << 49 << 1 << 0 << 0 << 0;
     QTest::newRow("one B level") << 3 << false << QStringList{"p", "q"} << Values{1, 1} << QVector<Values>{{1, 2}}
                                  << 50 << 2 << 1 << 0 << 0;
+    // Factor B from a single response column has one level, and cells of
+    // unequal size that a two-way computation would read past.
+    QTest::newRow("two-way on one response column") << 3 << false << QStringList{"p", "p", "p", "q"} << Values{}
+                                                    << QVector<Values>{{1, 2, 3, 4}} << 50 << 2 << 1 << 0 << 0;
+    QTest::newRow("repeated two-way on one response column")
+        << 4 << true << QStringList{"p", "q", "q", "q"} << Values{} << QVector<Values>{{1, 2, 3, 4}} << 50 << 2 << 1
+        << 0 << 0;
     QTest::newRow("no valid row") << 1 << false << QStringList{"p", "q"} << Values{}
                                   << QVector<Values>{{Empty, Empty}} << 48 << 0 << 0 << 2 << 0;
     QTest::newRow("one row per level, repeated") << 4 << true << QStringList{"p", "q", "r"} << Values{}
