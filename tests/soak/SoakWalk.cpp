@@ -440,6 +440,9 @@ void beat(int step, int kind, quint32 seed)
 Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariableIsSet("MP_SOAK_TRACE"))
 {
     MPApplication::setMessageBoxHook([this](QMessageBox &box) { return answerMessage(box); });
+    // A road the program never takes for a user is a failure of the walk.
+    savedFaultListener =
+        ProgramFault::setListener([this](const QString &what) { fail(QStringLiteral("internal error: ") + what); });
     setSaveFileDialogHook([this](const QString &start, const QString &filters, QString &selected) {
         return savePath(start, filters, selected);
     });
@@ -467,6 +470,7 @@ Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariable
 Walk::~Walk()
 {
     delete answerTimer;
+    ProgramFault::setListener(savedFaultListener);
     MPApplication::setMessageBoxHook(nullptr);
     setSaveFileDialogHook(nullptr);
     setOpenFileDialogHook(nullptr);

@@ -9,6 +9,8 @@
 // document read again equals the one in memory, memory stays bounded, and a
 // watchdog stops a step that keeps the event loop for too long.
 
+#include "core/ProgramFault.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
@@ -201,6 +203,7 @@ private:
     Figures stats;
     QString failed;
     QTimer *answerTimer = nullptr;
+    ProgramFault::Listener savedFaultListener;
 };
 
 // The cells of a window, every column's type, fill and value bits, for exact comparison.
