@@ -4,7 +4,7 @@
 // picks the reader, the rest is the stream, and a reader that breaks its
 // promise on failure stops the run.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

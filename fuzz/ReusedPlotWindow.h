@@ -10,7 +10,7 @@
 
 #include "ReusedWindow.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "docfiles/PlotFile.h"
 #include "docfiles/PlotFileSupport.h"
 #include "plot/windows/PlotWindow.h"

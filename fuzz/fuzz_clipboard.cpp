@@ -7,7 +7,7 @@
 
 #include "FuzzReaders.h"
 #include "ReusedDataWindow.h"
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "data/window/DataWindow.h"
 
 #include <QDataStream>

@@ -3,13 +3,13 @@
 // benchmark converts 1,000,000 values per iteration; the Qt rows do the same
 // work with QString::number, QString::toDouble and QDateTime for comparison.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AutoType.h"
 #include "core/DateTimeText.h"
 #include "core/NumberText.h"
 #include "core/RelativeTimeText.h"
 #include "data/columns/CellText.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 #include "support/MPBenchMain.h"
 

@@ -5,7 +5,7 @@
 // and first shown offscreen.
 #include "support/MPBenchMain.h"
 
-#include "app/MenuCmdKeys.h"
+#include "shell/MenuCmdKeys.h"
 #include "prefs/PreferencesDialog.h"
 #include "prefs/PreferencesFile.h"
 #include "prefs/StyleFile.h"

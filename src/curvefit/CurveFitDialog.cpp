@@ -1,7 +1,7 @@
 #include "curvefit/CurveFitDialog.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/GeneralFitDialog.h"

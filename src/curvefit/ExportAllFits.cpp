@@ -1,6 +1,6 @@
 #include "curvefit/ExportAllFits.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/FitCurves.h"

@@ -1,7 +1,7 @@
 #include "curvefit/ExtLinearStats.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"

@@ -5,8 +5,8 @@
 
 #include "curvefit/FitResults.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"

@@ -1,7 +1,7 @@
 #include "curvefit/GeneralFitLibraryDialog.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "curvefit/GeneralFitDialog.h"
 #include "curvefit/PlotFitWalk.h"

@@ -1,6 +1,6 @@
 #include "curvefit/LevMar.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "curvefit/GeneralFit.h"

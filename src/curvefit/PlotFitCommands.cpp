@@ -1,8 +1,8 @@
 // The Curve Fit menu of a plot window: the selections dialog for one fit
 // kind, the fit options, and the undo step that every fit command is.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "curvefit/CurveFitDialog.h"

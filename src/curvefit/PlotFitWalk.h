@@ -3,7 +3,7 @@
 // What the plot-side fit code shares: the walk over the plotted variable
 // columns and the messages that a run shows at most once.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotTypes.h"

@@ -1,7 +1,7 @@
 #include "docfiles/DWinView.h"
 
-#include "app/DataWindowSettings.h"
-#include "app/MPApplication.h"
+#include "shell/DataWindowSettings.h"
+#include "shell/MPApplication.h"
 
 DWinView::DWinView(int firstColumn)
 {

@@ -1,6 +1,6 @@
 #include "docfiles/DataFile.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"

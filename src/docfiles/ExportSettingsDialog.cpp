@@ -1,6 +1,6 @@
 #include "docfiles/ExportSettingsDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/HundredthsText.h"
 

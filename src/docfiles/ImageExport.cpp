@@ -1,6 +1,6 @@
 #include "docfiles/ImageExport.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"

@@ -1,6 +1,6 @@
 #include "docfiles/LayoutFile.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
 #include "core/DataStreams.h"

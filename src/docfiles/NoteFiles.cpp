@@ -1,7 +1,7 @@
 #include "docfiles/NoteFiles.h"
 
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/TextFiles.h"
 #include "core/TextHelpers.h"

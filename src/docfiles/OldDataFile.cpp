@@ -2,7 +2,7 @@
 
 #include "docfiles/DataFile.h"
 
-#include "app/DataWindowSettings.h"
+#include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"
 #include "core/StreamHelpers.h"

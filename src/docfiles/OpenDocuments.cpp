@@ -1,7 +1,7 @@
 #include "docfiles/OpenDocuments.h"
 
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"

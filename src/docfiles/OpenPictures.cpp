@@ -4,7 +4,7 @@
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/windows/PlotWindow.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/objects/ImageObject.h"
 
 #include <QFile>

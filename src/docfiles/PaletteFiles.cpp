@@ -1,7 +1,7 @@
 #include "docfiles/PaletteFiles.h"
 
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"

@@ -1,6 +1,6 @@
 #include "docfiles/PlotFile.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/ProgramFault.h"
 #include "core/ImageSettings.h"
 #include "core/MPException.h"

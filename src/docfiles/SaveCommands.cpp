@@ -1,8 +1,8 @@
 // Save and Save As of data, plot, layout and plot-script windows, and the
 // macro library's save.
 
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"

@@ -1,8 +1,8 @@
 #include "formula/CalcEqnList.h"
 
-#include "app/MenuActionIds.h"
+#include "shell/MenuActionIds.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"

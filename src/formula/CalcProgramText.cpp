@@ -1,6 +1,6 @@
 #include "formula/Calculator.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"

@@ -2,7 +2,7 @@
 
 #include "FormulaLexer.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcDataLink.h"

@@ -1,6 +1,6 @@
 #include "FormulaRunners.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "core/TextFiles.h"

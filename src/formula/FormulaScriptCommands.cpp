@@ -1,7 +1,7 @@
 #include "formula/FormulaScriptCommands.h"
 
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "core/Geometry.h"

@@ -1,9 +1,9 @@
 #include "formulaui/FormulaEntry.h"
 
-#include "app/FileSettings.h"
-#include "app/FloatingPlacement.h"
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/FileSettings.h"
+#include "shell/FloatingPlacement.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"

@@ -3,7 +3,7 @@
 // menu of the formula library's macros, rebuilt whenever the library changes.
 #include "formulaui/FormulaEntry.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"

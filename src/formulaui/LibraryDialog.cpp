@@ -1,7 +1,7 @@
 #include "formulaui/LibraryDialog.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
 

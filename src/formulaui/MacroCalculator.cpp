@@ -1,8 +1,8 @@
 #include "formulaui/MacroCalculator.h"
 
-#include "app/FloatingPlacement.h"
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/FloatingPlacement.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"

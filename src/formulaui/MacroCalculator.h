@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowBase.h"
+#include "shell/WindowBase.h"
 #include "formulaui/ProgramDialogs.h"
 
 #include <QByteArray>

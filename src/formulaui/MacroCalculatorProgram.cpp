@@ -2,7 +2,7 @@
 // trace listing, runs on the front data window and the stack menu.
 #include "formulaui/MacroCalculator.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"

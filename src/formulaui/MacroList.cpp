@@ -1,8 +1,8 @@
 #include "formulaui/MacroList.h"
 
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"

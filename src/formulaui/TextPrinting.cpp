@@ -1,8 +1,8 @@
 #include "formulaui/TextPrinting.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/DefaultFonts.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/DefaultFonts.h"
+#include "shell/MPApplication.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
 

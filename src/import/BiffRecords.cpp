@@ -1,6 +1,6 @@
 #include "import/BiffRecords.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "import/TextCodecList.h"
 
 #include <QTextCodec>

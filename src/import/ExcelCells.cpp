@@ -2,9 +2,9 @@
 
 #include "data/columns/CellText.h"
 #include "data/columns/DoubleDataColumn.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "import/ExcelImport.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"

@@ -1,6 +1,6 @@
 #include "import/FormatStrings.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AutoType.h"
 #include "data/window/DataWindow.h"
 #include "import/TextFormatRecord.h"

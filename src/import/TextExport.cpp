@@ -1,6 +1,6 @@
 #include "import/TextExport.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "data/columns/CellText.h"

@@ -1,6 +1,6 @@
 #include "import/TextFormatRecord.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/StreamHelpers.h"
 #include "import/TextCodecList.h"
 

@@ -1,7 +1,7 @@
 #include "import/TextImport.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/AutoType.h"
 #include "core/TextFiles.h"
 #include "data/window/DataWindow.h"

@@ -1,6 +1,6 @@
 #include "import/TextImportSteps.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AutoType.h"
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"

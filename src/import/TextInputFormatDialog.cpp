@@ -1,6 +1,6 @@
 #include "import/TextInputFormatDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "docfiles/NoteFiles.h"

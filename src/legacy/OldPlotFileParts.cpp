@@ -1,6 +1,6 @@
 #include "legacy/OldPlotFileParts.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/StreamHelpers.h"

@@ -1,7 +1,7 @@
 #include "legacy/OldPlotFile.h"
 #include "legacy/OldPlotFileParts.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/CarbonTypes.h"
 #include "core/DateTimeValues.h"
 #include "core/OldMPFontList.h"

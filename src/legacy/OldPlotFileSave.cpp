@@ -1,6 +1,6 @@
 #include "legacy/OldPlotFile.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/PlotFile.h"
 #include "plot/windows/PlotWindow.h"

@@ -2,7 +2,7 @@
 
 #include "legacy/OldPlotFileParts.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/OldMPFontList.h"
 #include "core/StreamHelpers.h"
 #include "data/window/DataWindow.h"

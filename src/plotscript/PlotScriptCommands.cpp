@@ -1,6 +1,6 @@
 #include "plotscript/PlotScriptCommands.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "docfiles/OpenDocuments.h"
 #include "formula/CalcRunServices.h"
 #include "plot/windows/PlotWindow.h"

@@ -1,6 +1,6 @@
 #include "plotscript/PlotScriptFile.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "core/MPDefs.h"

@@ -13,7 +13,7 @@ static const char *plotScriptMessage(const char *text)
 }
 
 %code {
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plotscript/PlotScriptLexer.h"
 #include "plotscript/ScriptGroups.h"
 #include "plotscript/ScriptParserData.h"
@@ -88,7 +88,7 @@ QString folderText(int which)
 }
 
 %code requires {
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 }
 

@@ -1,7 +1,7 @@
 #include "plotscript/PlotScriptLexer.h"
 
 #include "PlotScriptGrammar.tab.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "plotscript/ScriptParserData.h"

@@ -3,9 +3,9 @@
 
 #include "plotscript/PlotScriptWidget.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
-#include "app/ShellServices.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
+#include "shell/ShellServices.h"
 #include "data/window/DataWindow.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"

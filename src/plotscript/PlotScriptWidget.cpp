@@ -1,7 +1,7 @@
 #include "plotscript/PlotScriptWidget.h"
 
-#include "app/MPApplication.h"
-#include "app/ShellServices.h"
+#include "shell/MPApplication.h"
+#include "shell/ShellServices.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
 #include "data/window/DataWindow.h"

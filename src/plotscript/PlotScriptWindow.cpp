@@ -1,7 +1,7 @@
 #include "plotscript/PlotScriptWindow.h"
 
-#include "app/FloatingPlacement.h"
-#include "app/MPApplication.h"
+#include "shell/FloatingPlacement.h"
+#include "shell/MPApplication.h"
 #include "docfiles/DocumentWriters.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWidget.h"

@@ -1,6 +1,6 @@
 #include "plotscript/ScriptApply.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "curvefit/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"

@@ -1,6 +1,6 @@
 #include "plotscript/ScriptCombos.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
 #include "plot/windows/PlotWindow.h"

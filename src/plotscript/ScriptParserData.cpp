@@ -1,11 +1,11 @@
 #include "plotscript/ScriptParserData.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 #include "core/AutoType.h"
 #include "core/DateTimeValues.h"
 #include "core/ValueLists.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "plot/settings/AxisLabelText.h"

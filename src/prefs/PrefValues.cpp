@@ -1,6 +1,6 @@
 #include "prefs/PrefValues.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"

@@ -1,7 +1,7 @@
 #include "prefs/PreferencesDialog.h"
 
-#include "app/MPApplication.h"
-#include "app/MenuCmdKeys.h"
+#include "shell/MPApplication.h"
+#include "shell/MenuCmdKeys.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
 #include "docfiles/FolderChooser.h"

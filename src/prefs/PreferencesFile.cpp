@@ -1,8 +1,8 @@
 #include "prefs/PreferencesFile.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
-#include "app/MenuCmdKeys.h"
+#include "shell/MenuCmdKeys.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "docfiles/AtomicSave.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DefaultWindowPositions.h"
-#include "app/MiscSettings.h"
-#include "app/MenuActionIds.h"
+#include "shell/DefaultWindowPositions.h"
+#include "shell/MiscSettings.h"
+#include "shell/MenuActionIds.h"
 #include "core/ImageSettings.h"
 #include "core/PaperSize.h"
 #include "core/RecentFiles.h"

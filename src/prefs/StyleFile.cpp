@@ -1,7 +1,7 @@
 #include "prefs/StyleFile.h"
 
-#include "app/MPApplication.h"
-#include "app/PlotLayoutDefaults.h"
+#include "shell/MPApplication.h"
+#include "plot/windows/PlotLayoutDefaults.h"
 #include "core/DefaultColors.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"

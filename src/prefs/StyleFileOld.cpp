@@ -4,8 +4,8 @@
 
 #include "prefs/StyleFile.h"
 
-#include "app/MPApplication.h"
-#include "app/PlotLayoutDefaults.h"
+#include "shell/MPApplication.h"
+#include "plot/windows/PlotLayoutDefaults.h"
 #include "core/DefaultColors.h"
 #include "core/OldMPFontList.h"
 #include "legacy/OldLabelRecords.h"

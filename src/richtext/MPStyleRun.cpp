@@ -1,6 +1,6 @@
 #include "richtext/MPStyleRun.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 

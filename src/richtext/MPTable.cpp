@@ -1,6 +1,6 @@
 #include "richtext/MPTable.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/DefaultColors.h"
 #include "core/MPException.h"
 #include "richtext/MPStyleRun.h"

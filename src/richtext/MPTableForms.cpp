@@ -1,6 +1,6 @@
 #include "richtext/MPTableForms.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "core/MPException.h"

@@ -1,6 +1,6 @@
 #include "richtext/TableCellView.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/ColorIndexes.h"
 #include "core/FillPatterns.h"
 #include "core/PainterSaver.h"

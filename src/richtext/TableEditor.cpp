@@ -1,8 +1,8 @@
 #include "richtext/TableEditor.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
-#include "app/WindowBase.h"
+#include "shell/WindowBase.h"
 #include "core/ColorIndexes.h"
 #include "core/MenuBuilders.h"
 #include "richtext/TableCellView.h"

@@ -1,7 +1,7 @@
 // Cut, copy and paste of the table editor: cells as text and as the cells
 // form, cell styles as the styles form, the whole table as a picture.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "core/MPException.h"

@@ -2,7 +2,7 @@
 // columns, alignment, options, style bits, escapes, fonts, sizes, lines,
 // backgrounds, the frame and colours. Each is one step of the editor's undo.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
 #include "richtext/TableCellView.h"

@@ -1,6 +1,6 @@
 #include "richtext/TableStyles.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/settings/LabelOptions.h"
 #include "richtext/MPStyleRun.h"
 

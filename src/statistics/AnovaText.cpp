@@ -1,6 +1,6 @@
 #include "statistics/AnovaText.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "data/window/DataWindow.h"

@@ -1,6 +1,6 @@
 #include "statistics/StatsClipboard.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
 

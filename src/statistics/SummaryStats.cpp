@@ -1,7 +1,7 @@
 #include "statistics/SummaryStats.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"

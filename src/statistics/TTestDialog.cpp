@@ -1,6 +1,6 @@
 #include "statistics/TTestDialog.h"
 
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"

@@ -1,7 +1,7 @@
 #include "widgets/editor_area.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
 #include "resources/MenuStrings.h"

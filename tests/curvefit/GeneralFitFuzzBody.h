@@ -8,7 +8,7 @@
 // curve-fit fuzz body does and, in a fuzz target, stops the program.
 
 #include "FitFuzzBody.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/MPException.h"
 #include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/GeneralFitTable.h"

@@ -5,8 +5,8 @@
 
 #include "plot/canvas/DataSheet.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MessageCatcher.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MessageCatcher.h"
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"

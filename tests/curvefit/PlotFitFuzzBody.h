@@ -9,8 +9,8 @@
 // a rebuild that recomputes the fits. Afterwards the order list must be
 // sound and every stored curve value finite or the undefined marker.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "data/window/DataWindow.h"

@@ -1,4 +1,4 @@
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "core/AbortCheck.h"
 #include "curvefit/GeneralFit.h"
 #include "curvefit/GeneralFitCompiler.h"

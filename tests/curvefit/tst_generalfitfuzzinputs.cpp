@@ -1,5 +1,5 @@
 #include "GeneralFitFuzzBody.h"
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>

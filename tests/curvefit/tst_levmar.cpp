@@ -1,4 +1,4 @@
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "curvefit/FitCurves.h"

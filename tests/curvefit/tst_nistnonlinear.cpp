@@ -7,7 +7,7 @@
 // their log relative error (correct significant digits).
 
 #include "CurveFitFixtures.h"
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "curvefit/GeneralFit.h"
 #include "curvefit/LevMar.h"
 #include "data/columns/RegInfo.h"

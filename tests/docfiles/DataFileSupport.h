@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/StreamHelpers.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"

@@ -3,7 +3,7 @@
 // Plots with and without data windows for the plot-file tests, the fuzz
 // target and the benchmark, and the bytes they save as.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/ImageSettings.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"

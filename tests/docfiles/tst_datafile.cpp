@@ -1,13 +1,13 @@
 #include "support/FailingDevice.h"
 #include "DataFileSupport.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/OpenDocuments.h"
 #include "legacy/OldDataWindowRecords.h"
 #include "support/MPTestMain.h"
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "data/window/datawindow/WindowState.h"
 
 #include <QElapsedTimer>

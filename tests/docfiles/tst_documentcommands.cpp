@@ -1,8 +1,8 @@
 #include "DataFileSupport.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/FileSettings.h"
-#include "app/MessageCatcher.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/FileSettings.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"

@@ -1,8 +1,8 @@
 // The save commands of plot, layout and plot-script windows, the folder
 // chooser, and the whole-text-file reader.
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/DocumentWriters.h"

@@ -1,4 +1,4 @@
-#include "app/DataWindowSettings.h"
+#include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "docfiles/DWinView.h"
 #include "support/MPTestMain.h"

@@ -1,7 +1,7 @@
 // The Export Settings dialog, built and driven directly: what each kind
 // shows, how typing and the radio buttons choose the size, the units, the
 // resolution percent and what OK and Cancel leave in the caller's record.
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "docfiles/ExportSettingsDialog.h"
 #include "support/MPTestMain.h"

@@ -1,8 +1,8 @@
 // Plots exported as BMP, JPEG, TIFF, PNG, SVG and PDF, read back with Qt's
 // image reader, the SVG renderer and pdftoppm; the settings asked first, the
 // refusals, and failures that leave an earlier file as it was.
-#include "app/MessageCatcher.h"
-#include "app/MPApplication.h"
+#include "shell/MessageCatcher.h"
+#include "shell/MPApplication.h"
 #include "core/DashPatterns.h"
 #include "core/ImageSettings.h"
 #include "docfiles/AtomicSave.h"

@@ -1,8 +1,8 @@
 // Layout files: the header, round trips with and without plots, Save As by
 // entry, the changed mark, the older layout's frame, and damaged files.
 
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"

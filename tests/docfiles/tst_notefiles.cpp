@@ -1,8 +1,8 @@
 // Note files: the open and save commands in their three encodings, the
 // writer's atomic replacement, and the editor panel that saves and reopens
 // a note through them.
-#include "app/FileSettings.h"
-#include "app/MessageCatcher.h"
+#include "shell/FileSettings.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/FileFilters.h"

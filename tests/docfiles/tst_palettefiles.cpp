@@ -1,8 +1,8 @@
 // Colour palette files: the bytes of a saved palette, what the reader
 // refuses and says, the writer's atomic replacement, and the remembered
 // folders of the two dialogs.
-#include "app/FileSettings.h"
-#include "app/MessageCatcher.h"
+#include "shell/FileSettings.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"

@@ -5,7 +5,7 @@
 
 #include "PlotFileSupport.h"
 #include "SaveAnswer.h"
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "core/StreamHelpers.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DataFile.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/NoteFiles.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "formulaui/FormulaEntry.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"

@@ -1,8 +1,8 @@
 #include "MacroCalcTestSupport.h"
 
-#include "app/FileSettings.h"
-#include "app/MessageCatcher.h"
-#include "app/WindowBase.h"
+#include "shell/FileSettings.h"
+#include "shell/MessageCatcher.h"
+#include "shell/WindowBase.h"
 #include "core/AbortCheck.h"
 #include "formula/CalcEqnList.h"
 #include "formula/CalculatorEqn.h"

@@ -1,9 +1,9 @@
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "FormulaUiTestSupport.h"
 
-#include "app/FileSettings.h"
-#include "app/MiscSettings.h"
-#include "app/MessageCatcher.h"
+#include "shell/FileSettings.h"
+#include "shell/MiscSettings.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
 #include "formula/Calculator.h"

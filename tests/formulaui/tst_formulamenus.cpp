@@ -1,6 +1,6 @@
 #include "FormulaUiTestSupport.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "formula/CalcEqnList.h"
 #include "formulaui/LibraryDialog.h"
 #include "support/MPTestMain.h"

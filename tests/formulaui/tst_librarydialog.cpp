@@ -1,7 +1,7 @@
 #include "FormulaUiTestSupport.h"
 
-#include "app/FileSettings.h"
-#include "app/MessageCatcher.h"
+#include "shell/FileSettings.h"
+#include "shell/MessageCatcher.h"
 #include "formulaui/LibraryDialog.h"
 #include "support/MPTestMain.h"
 

@@ -1,8 +1,8 @@
 #include "MacroCalcTestSupport.h"
 
-#include "app/DefaultWindowPositions.h"
-#include "app/MessageCatcher.h"
-#include "app/WindowBase.h"
+#include "shell/DefaultWindowPositions.h"
+#include "shell/MessageCatcher.h"
+#include "shell/WindowBase.h"
 #include "core/PaperSize.h"
 #include "formulaui/FormulaEntry.h"
 #include "support/MPTestMain.h"

@@ -1,6 +1,6 @@
 #include "FormulaUiTestSupport.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"

@@ -1,6 +1,6 @@
 #include "MacroCalcTestSupport.h"
 
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "formulaui/ProgramDialogs.h"

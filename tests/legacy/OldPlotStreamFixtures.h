@@ -4,7 +4,7 @@
 // layout's row order, with the records of the old layouts at their default
 // values unless a fixture sets them, and the data windows and selections of
 // the plots the writer is given.
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/OldMPFontList.h"
 #include "core/StreamHelpers.h"
 #include "data/window/DataWindow.h"

@@ -1,8 +1,8 @@
 // Layouts of versions 16 and 17 through the real older plot streams: the
 // page, its layout objects and their plots written, read back through the
 // layout reader and written again; and saves that fail on the way.
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/PlotFile.h"

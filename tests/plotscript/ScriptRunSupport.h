@@ -5,8 +5,8 @@
 
 #include "plot/canvas/DataSheet.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/ExportSettingsDialog.h"
 #include "docfiles/FolderChooser.h"

@@ -5,7 +5,7 @@
 
 #include "ScriptRunSupport.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/AbortCheck.h"
 #include "data/columns/RegInfo.h"
 #include "docfiles/PlotFile.h"

@@ -3,7 +3,7 @@
 // every cut file, kind lengths), the older versions, the save question, the
 // atomic write and the load-script command.
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentWriters.h"

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "plotscript/PlotScriptParser.h"

@@ -1,5 +1,5 @@
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
 #include "plotscript/PlotScriptParser.h"

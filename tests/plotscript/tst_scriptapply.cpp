@@ -3,7 +3,7 @@
 // type, fits stored on the plotted columns, axis titles after the build, and
 // the values that are refused or held to the dialogs' ranges.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "curvefit/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TableTestSupport.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "richtext/TableCellView.h"
 #include "richtext/TableEditor.h"
 

@@ -1,7 +1,7 @@
 #include "SoakWalk.h"
 
-#include "app/MPApplication.h"
-#include "app/MenuActionIds.h"
+#include "shell/MPApplication.h"
+#include "shell/MenuActionIds.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"

@@ -8,7 +8,7 @@
 
 #include "SoakWalk.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "data/window/DataWindow.h"
 
 #include <QFile>

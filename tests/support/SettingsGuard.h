@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DataWindowSettings.h"
+#include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 

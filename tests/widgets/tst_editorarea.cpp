@@ -1,4 +1,4 @@
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "support/MPTestMain.h"
 #include "widgets/editor_area.h"

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/DashPatterns.h"
 #include "core/DefaultColors.h"
 #include "core/FillPatterns.h"

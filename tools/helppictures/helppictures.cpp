@@ -9,8 +9,8 @@
 //
 // It writes <help folder>/images/*.png.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "support/TemporaryHome.h"
 #include "curvefit/GeneralFit.h"
 #include "curvefit/GeneralFitDialog.h"

@@ -1,6 +1,6 @@
 // Row sorting of a data window: KeyListSorter::sortRows beside std::stable_sort
 // on the same values, for 1,000,000 rows.
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/MPDefs.h"
 #include "core/SortKeys.h"
 #include "support/BenchDefaults.h"

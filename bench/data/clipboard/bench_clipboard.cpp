@@ -5,7 +5,7 @@
 // text starts with their names. Undoing a cut is not timed.
 #include "support/MPBenchMain.h"
 
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"

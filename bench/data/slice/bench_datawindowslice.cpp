@@ -3,10 +3,10 @@
 // and their undo steps. Each run slices a fresh copy of the same window.
 #include "support/MPBenchMain.h"
 
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowContent.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowContent.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 
 #include <QListWidget>
 #include <QPushButton>

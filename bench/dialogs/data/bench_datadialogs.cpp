@@ -2,7 +2,7 @@
 // column's type change with its undo, each beside a plain loop over the same
 // arrays.
 #include "support/MPBenchMain.h"
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/data/BinData.h"

@@ -5,8 +5,8 @@
 // Preview asks for (the work a Preview cannot leave out: a logarithm of
 // every X). Opening and closing the dialog are not timed on either side.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/AxisOptionsDialog.h"
 #include "dialogs/plot/PlotDialogSupport.h"

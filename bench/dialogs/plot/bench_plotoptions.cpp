@@ -5,8 +5,8 @@
 // closing the dialogs (with the Cancel that puts the plot back) are not
 // timed.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/PlotDialogSupport.h"
 #include "dialogs/plot/PlotOptionsDialog.h"

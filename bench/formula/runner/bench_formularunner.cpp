@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"

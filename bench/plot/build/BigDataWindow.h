@@ -3,7 +3,7 @@
 // A hidden data window of Double columns for the plot-building benchmarks:
 // column 0 is r / 1000, column c is sin(c r / 1000).
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
 

@@ -4,7 +4,7 @@
 // pass; mode-0 rebuilds of a Column and a Stack Column plot beside a plain
 // loop over the same cells; a pie rebuild beside the group-list step alone.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"

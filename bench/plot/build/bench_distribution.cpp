@@ -6,7 +6,7 @@
 // high/low, bubble, polar and fill plots (for polar plots also with the
 // turn of each angle into x and y).
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/build/PlotRebuild.h"

@@ -4,7 +4,7 @@
 // and its build, beside a plain loop that computes the same values and maps
 // them with the same affine arithmetic.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/GalleryPlot.h"
 #include "plot/build/PlotRebuild.h"

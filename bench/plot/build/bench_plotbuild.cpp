@@ -4,7 +4,7 @@
 // by one paint to a 1000 x 800 image, beside the plain loop and a polyline.
 // The picture's bytes per point are reported as a counter.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"

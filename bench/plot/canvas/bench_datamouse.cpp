@@ -4,7 +4,7 @@
 // 1,000,000 points with a 6-point polygon (the undo record included), and
 // 100,000 identify moves.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowCommands.h"

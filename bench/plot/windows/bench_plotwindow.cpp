@@ -3,7 +3,7 @@
 // one replay of the plot's recorded picture at the same two sizes. A zoom
 // repaints; it does not rebuild, so the two should stay close.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"

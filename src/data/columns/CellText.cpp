@@ -5,7 +5,7 @@
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "core/RelativeTimeText.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes type)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 #include "core/StreamHelpers.h"
 

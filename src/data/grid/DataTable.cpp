@@ -1,6 +1,6 @@
 #include "data/grid/DataTable.h"
 
-#include "app/DataWindowSettings.h"
+#include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTableButtons.h"
 #include "data/grid/DataTableColumnHeader.h"

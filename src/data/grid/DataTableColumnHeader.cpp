@@ -1,7 +1,7 @@
 #include "data/grid/DataTableColumnHeader.h"
 
-#include "app/DataWindowSettings.h"
-#include "app/MenuActionIds.h"
+#include "shell/DataWindowSettings.h"
+#include "shell/MenuActionIds.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableView.h"

@@ -1,7 +1,7 @@
 #include "data/grid/DataTableHeader.h"
 
-#include "app/MPApplication.h"
-#include "app/MenuActionIds.h"
+#include "shell/MPApplication.h"
+#include "shell/MenuActionIds.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableView.h"

@@ -1,7 +1,7 @@
 #include "data/grid/DataTableModel.h"
 
-#include "app/DataWindowSettings.h"
-#include "app/MPApplication.h"
+#include "shell/DataWindowSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "data/columns/CellText.h"

@@ -1,8 +1,8 @@
 #include "data/grid/DataTableView.h"
 
-#include "app/DataWindowSettings.h"
-#include "app/MPApplication.h"
-#include "app/MenuActionIds.h"
+#include "shell/DataWindowSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MenuActionIds.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableButtons.h"

@@ -1,6 +1,6 @@
 #include "data/grid/DataTableViewDelegate.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/grid/DataTableModel.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "data/window/DataToolWidget.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"

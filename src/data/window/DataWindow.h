@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowBase.h"
+#include "shell/WindowBase.h"
 #include "core/MPDefs.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCell.h"

@@ -2,8 +2,8 @@
 // tab-separated text form and the paste that writes either into a window.
 #include "data/window/DataWindowClipboard.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "core/NumberSettings.h"

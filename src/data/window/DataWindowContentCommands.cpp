@@ -1,6 +1,6 @@
 #include "data/window/DataWindowContentCommands.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/window/DataWindowContent.h"
 

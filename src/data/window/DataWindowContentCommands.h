@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "data/window/DataWindowCommands.h"
 
 // The undo commands of the series, mask, sort and transpose commands. Like the

@@ -4,8 +4,8 @@
 
 #include "data/window/DataWindow.h"
 
-#include "app/FramePlacement.h"
-#include "app/MPApplication.h"
+#include "shell/FramePlacement.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"

@@ -2,7 +2,7 @@
 // the columns of fitted values appended from the curve-fit dialog.
 #include "data/window/DataWindow.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "curvefit/SplineFit.h"
 #include "plot/windows/PlotWindow.h"

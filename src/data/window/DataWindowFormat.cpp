@@ -1,6 +1,6 @@
 #include "data/window/DataWindow.h"
 
-#include "app/DataWindowSettings.h"
+#include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"

@@ -2,8 +2,8 @@
 
 #include "data/window/DataWindow.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataToolWidget.h"
 #include "widgets/editor_area.h"

@@ -2,8 +2,8 @@
 
 #include "data/window/DataWindow.h"
 
-#include "app/DataWindowSettings.h"
-#include "app/MPApplication.h"
+#include "shell/DataWindowSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"

@@ -1,8 +1,8 @@
 #include "data/window/DataWindowRowColumnCommands.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowFormatCommands.h"
 #include "dialogs/data/AddRows.h"

@@ -1,7 +1,7 @@
 #include "data/window/DataWindow.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"

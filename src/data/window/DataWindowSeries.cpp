@@ -1,11 +1,11 @@
 // Create Series, the three mask commands and Clear Data.
 #include "data/window/DataWindowContent.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "data/window/DataWindowContentTypes.h"
 #include "dialogs/data/CreateSeries.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 // Slice: one output column per combination of factor levels.
 #include "data/window/DataWindowContent.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/SortKeys.h"
 #include "core/StringCompare.h"
 #include "data/columns/CellText.h"
 #include "data/columns/ColumnSelectionInfo.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "dialogs/data/SliceDialog.h"
 #include "resources/ErrorStrings.h"
 

@@ -1,11 +1,11 @@
 // Ascending and descending sort of the selected rows by up to three keys.
 #include "data/window/DataWindowContent.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/SortKeys.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/window/DataWindowContentTypes.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "dialogs/data/SortDialog.h"
 #include "resources/ErrorStrings.h"
 

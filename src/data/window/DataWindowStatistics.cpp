@@ -1,10 +1,10 @@
 #include "data/window/DataWindowStatistics.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
-#include "app/DataDialogRunner.h"
-#include "app/MiscSettings.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MiscSettings.h"
 #include "dialogs/data/BinData.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/BasicStats.h"

@@ -1,7 +1,7 @@
 // Transpose: the selected block turns about its top-left cell.
 #include "data/window/DataWindowContent.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AutoType.h"
 #include "data/window/DataWindowCommands.h"
 #include "data/window/DataWindowContentTypes.h"

@@ -3,7 +3,7 @@
 
 #include "data/window/DataWindow.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/data/BinData.h"
 
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"

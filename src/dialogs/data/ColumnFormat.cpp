@@ -1,7 +1,7 @@
 #include "dialogs/data/ColumnFormat.h"
 
-#include "app/FramePlacement.h"
-#include "app/MPApplication.h"
+#include "shell/FramePlacement.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "widgets/pickers/CVSpinBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowBase.h"
+#include "shell/WindowBase.h"
 #include "data/grid/DataTableCellRange.h"
 #include "dialogs/data/CFData.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/data/CreateSeries.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "data/columns/CellText.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MPDefs.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 #include <QByteArray>
 #include <QDialog>

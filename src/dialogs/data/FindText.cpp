@@ -1,7 +1,7 @@
 #include "dialogs/data/FindText.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MiscSettings.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MiscSettings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

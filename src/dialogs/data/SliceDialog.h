@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "core/SortKeys.h"
 #include "data/columns/ColumnSelectionInfo.h"
 

@@ -3,8 +3,8 @@
 #include "dialogs/data/AddRows.h"
 #include "dialogs/data/GoToCell.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "dialogs/plot/ArrowHeadEditor.h"
 
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
 #include "dialogs/plot/PlotEditStep.h"
 #include "plot/build/PlotOptionDialogs.h"

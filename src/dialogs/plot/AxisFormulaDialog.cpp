@@ -1,6 +1,6 @@
 #include "dialogs/plot/AxisFormulaDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "dialogs/plot/PlotDialogSupport.h"

@@ -1,6 +1,6 @@
 #include "dialogs/plot/AxisOptionsDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"
 #include "core/MPDefs.h"

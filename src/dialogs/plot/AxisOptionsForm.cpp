@@ -2,7 +2,7 @@
 
 #include "dialogs/plot/AxisOptionsDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "widgets/pickers/ColorPickers.h"
 #include "widgets/pickers/LinePickers.h"

@@ -6,7 +6,7 @@
 #include "core/MPDefs.h"
 #include "core/NumberText.h"
 #include "dialogs/plot/AxisFormulaDialog.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "plot/settings/AxisLabelText.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "dialogs/plot/AxisOptionsDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/NumberText.h"
 #include "core/ValueLists.h"
 #include "widgets/pickers/ColorPickers.h"

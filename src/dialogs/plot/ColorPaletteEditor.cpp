@@ -1,8 +1,8 @@
 #include "dialogs/plot/ColorPaletteEditor.h"
 
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "dialogs/plot/PlotEditStep.h"

@@ -1,7 +1,7 @@
 #include "dialogs/plot/ErrorBarDialogs.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "data/window/DataWindow.h"

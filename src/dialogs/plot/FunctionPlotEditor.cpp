@@ -2,8 +2,8 @@
 // expression and the X range in a note that can be opened and saved.
 #include "dialogs/plot/PlotBuildDialogs.h"
 
-#include "app/MPApplication.h"
-#include "app/MiscSettings.h"
+#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "widgets/editor_area.h"
 #include "widgets/simple_editor.h"
 

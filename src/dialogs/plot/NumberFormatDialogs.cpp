@@ -1,6 +1,6 @@
 #include "dialogs/plot/NumberFormatDialogs.h"
 
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
 #include "core/ValueLists.h"
 #include "plot/build/PlotOptionDialogs.h"

@@ -1,7 +1,7 @@
 #include "dialogs/plot/PickerDialogs.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "widgets/pickers/ValuePicker.h"
 

@@ -9,9 +9,9 @@
 #include "dialogs/plot/TextOptionsDialog.h"
 // --- end of text and format dialogs ---
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"

@@ -1,6 +1,6 @@
 #include "dialogs/plot/PlotOptionsDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "dialogs/plot/PlotDialogSupport.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"

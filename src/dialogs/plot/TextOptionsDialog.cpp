@@ -1,8 +1,8 @@
 #include "dialogs/plot/TextOptionsDialog.h"
 
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/DefaultPlotSettings.h"

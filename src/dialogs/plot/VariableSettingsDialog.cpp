@@ -1,6 +1,6 @@
 #include "dialogs/plot/VariableSettingsDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/PlotDialogSupport.h"

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/SortRecords.h"
 #include "data/window/DataWindow.h"

@@ -3,7 +3,7 @@
 
 #include "plot/build/GalleryPlot.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "formula/CalcEqnList.h"

@@ -1,6 +1,6 @@
 #include "plot/build/GalleryPlot.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"

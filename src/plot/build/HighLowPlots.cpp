@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/BuildSections.h"

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/PointMetrics.h"
 #include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"

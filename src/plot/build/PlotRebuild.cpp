@@ -1,6 +1,6 @@
 #include "plot/build/PlotRebuild.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"

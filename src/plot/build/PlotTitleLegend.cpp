@@ -1,11 +1,11 @@
 // The plot title, the legend entries and the layout of a legend group.
 
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/Geometry.h"
 #include "data/columns/CellText.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"

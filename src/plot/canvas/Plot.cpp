@@ -1,6 +1,6 @@
 #include "plot/canvas/Plot.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Geometry.h"
 #include "core/GeometryInline.h"
 #include "data/columns/RegInfo.h"

@@ -2,8 +2,8 @@
 // whether a plot window is shown, and the frame drawn round the page.
 #include "plot/canvas/Plot.h"
 
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
 #include "plot/canvas/PlotWindowLink.h"

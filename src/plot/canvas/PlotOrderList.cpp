@@ -1,8 +1,8 @@
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/OrderListWalk.h"
 
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "core/ColorIndexes.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"

@@ -3,8 +3,8 @@
 // order list at printer resolution.
 #include "plot/canvas/Plot.h"
 
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "core/ColorIndexes.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/canvas/editing/PlotExportDrawing.h"

@@ -4,7 +4,7 @@
 #include "core/StreamHelpers.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/settings/SettingsStream.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/columns/RegInfo.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"

@@ -1,6 +1,6 @@
 #include "plot/canvas/PlotSelection.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/MPException.h"
 #include "core/Accessors.h"
 #include "core/StreamHelpers.h"

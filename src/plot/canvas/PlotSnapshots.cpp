@@ -1,7 +1,7 @@
 #include "plot/canvas/OrderListWalk.h"
 #include "plot/canvas/Plot.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/TableObject.h"
 

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/PointMetrics.h"
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"

@@ -1,7 +1,7 @@
 #include "plot/canvas/Plot.h"
 
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "plot/canvas/PlotWindowLink.h"
 

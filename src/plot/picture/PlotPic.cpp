@@ -1,6 +1,6 @@
 #include "plot/picture/PlotPic.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/DefaultColors.h"
 #include "core/FillPatterns.h"
 #include "core/MPException.h"

@@ -1,6 +1,6 @@
 #include "plot/settings/DefaultPlotSettings.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QtGlobal>

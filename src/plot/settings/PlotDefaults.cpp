@@ -1,6 +1,6 @@
 #include "plot/settings/PlotDefaults.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/StreamHelpers.h"
 #include "plot/settings/SettingsStream.h"
 

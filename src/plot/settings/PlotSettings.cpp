@@ -1,6 +1,6 @@
 #include "plot/settings/PlotSettings.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Geometry.h"
 #include "core/StreamHelpers.h"
 #include "plot/settings/PlotDefaults.h"

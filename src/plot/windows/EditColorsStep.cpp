@@ -1,7 +1,7 @@
 #include "plot/windows/EditColorsStep.h"
 
-#include "app/FileSettings.h"
-#include "app/MPApplication.h"
+#include "shell/FileSettings.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "plot/canvas/Plot.h"
 

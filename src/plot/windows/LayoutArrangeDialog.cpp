@@ -1,6 +1,6 @@
 #include "plot/windows/LayoutArrangeDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/HundredthsText.h"
 #include "plot/windows/LayoutDialogParts.h"
 

@@ -1,6 +1,6 @@
 #include "plot/windows/LayoutBackgroundDialog.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/windows/LayoutWindow.h"
 #include "widgets/tools/AttributeTools.h"
 

@@ -1,7 +1,7 @@
 #include "plot/windows/LayoutObjSizeDialog.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Geometry.h"
 #include "core/HundredthsText.h"
 #include "plot/windows/LayoutDialogParts.h"

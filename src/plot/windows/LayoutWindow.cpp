@@ -1,9 +1,9 @@
 #include "plot/windows/LayoutWindow.h"
 
-#include "app/FramePlacement.h"
-#include "app/MPApplication.h"
-#include "app/PlotLayoutDefaults.h"
-#include "app/DataDialogRunner.h"
+#include "shell/FramePlacement.h"
+#include "shell/MPApplication.h"
+#include "plot/windows/PlotLayoutDefaults.h"
+#include "shell/DataDialogRunner.h"
 #include "core/ProgramFault.h"
 #include "plot/windows/LayoutArrangeDialog.h"
 #include "plot/windows/LayoutBackgroundDialog.h"

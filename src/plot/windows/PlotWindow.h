@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowBase.h"
+#include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "curvefit/GeneralFitTable.h"

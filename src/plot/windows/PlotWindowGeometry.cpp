@@ -1,7 +1,7 @@
 #include "plot/windows/PlotWindow.h"
 
-#include "app/FramePlacement.h"
-#include "app/MPApplication.h"
+#include "shell/FramePlacement.h"
+#include "shell/MPApplication.h"
 #include "plot/windows/PlotToolPanel.h"
 #include "widgets/tools/PlotWindowBars.h"
 #include "widgets/tools/Readouts.h"

@@ -1,6 +1,6 @@
 #include "plot/windows/PlotWindow.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 
 #include <QAction>

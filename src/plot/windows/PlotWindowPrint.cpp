@@ -1,7 +1,7 @@
 #include "plot/windows/PlotWindow.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"

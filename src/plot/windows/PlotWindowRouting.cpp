@@ -1,6 +1,6 @@
 #include "plot/windows/PlotWindowRouting.h"
 
-#include "app/WindowBase.h"
+#include "shell/WindowBase.h"
 #include "plot/canvas/Plot.h"
 #include "plot/windows/PlotWindow.h"
 

@@ -1,6 +1,6 @@
 #include "plot/windows/PlotWindow.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/windows/PlotToolPanel.h"
 #include "widgets/tools/PlotWindowBars.h"
 #include "widgets/tools/Readouts.h"

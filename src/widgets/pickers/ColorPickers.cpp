@@ -1,6 +1,6 @@
 #include "widgets/pickers/ColorPickers.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
 #include "widgets/pickers/ValuePicker.h"

@@ -1,6 +1,6 @@
 #include "widgets/pickers/FontSizeCombo.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "widgets/pickers/ValuePicker.h"
 

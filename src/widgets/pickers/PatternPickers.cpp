@@ -1,6 +1,6 @@
 #include "widgets/pickers/PatternPickers.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/FillPatterns.h"
 #include "core/PainterSaver.h"

@@ -1,6 +1,6 @@
 #include "widgets/pickers/RecentFontComboBox.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
 #include "widgets/pickers/ValuePicker.h"

@@ -1,6 +1,6 @@
 #include "widgets/popups/GridPopup.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/PainterSaver.h"
 
 #include <QGuiApplication>

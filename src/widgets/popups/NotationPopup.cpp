@@ -1,6 +1,6 @@
 #include "widgets/popups/NotationPopup.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/ColorIndexes.h"
 #include "core/DefaultColors.h"
 #include "core/PainterSaver.h"

@@ -1,6 +1,6 @@
 #include "widgets/tools/AttributeTools.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
 #include "core/FillPatterns.h"

@@ -2,8 +2,8 @@
 
 #include "plot/build/PlotOptionDialogs.h"
 
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
 #include "plot/build/PlotOptionDialogs.h"

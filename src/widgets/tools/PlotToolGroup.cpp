@@ -1,6 +1,6 @@
 #include "widgets/tools/PlotToolGroup.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/ArrowHead.h"

@@ -1,6 +1,6 @@
 #include "widgets/tools/Readouts.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "plot/canvas/Plot.h"

@@ -1,6 +1,6 @@
 #include "widgets/tools/TextAttributeMenu.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
 #include "plot/settings/PlotSettings.h"

@@ -7,7 +7,7 @@
 #include "core/MPException.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/columns/ColumnInfo.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "data/columns/RegInfo.h"
 #include "support/ReaderOutcome.h"
 

@@ -1,5 +1,5 @@
 #include "data/columns/CellText.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "support/MPTestMain.h"
 #include "support/SettingsGuard.h"
 

@@ -1,6 +1,6 @@
 #include "ColumnTestHelpers.h"
 #include "data/columns/ColumnInfo.h"
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "support/MPTestMain.h"
 
 using namespace ColumnTest;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableButtons.h"
 #include "data/grid/DataTableColumnHeader.h"

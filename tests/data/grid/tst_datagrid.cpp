@@ -5,8 +5,8 @@
 #include "data/grid/DataTableButtons.h"
 #include "data/grid/DataTableViewDelegate.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/MenuActionIds.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MenuActionIds.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "data/window/datawindow/Fixture.h"
 
-#include "app/DataWindowSettings.h"
+#include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
 #include "data/columns/CellText.h"
 #include "data/grid/DataTableCellRange.h"

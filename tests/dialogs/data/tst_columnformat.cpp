@@ -1,5 +1,5 @@
 #include "../../app/MessageCatcher.h"
-#include "app/MenuActionIds.h"
+#include "shell/MenuActionIds.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/data/ColumnFormat.h"

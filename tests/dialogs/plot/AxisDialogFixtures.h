@@ -3,8 +3,8 @@
 // A plot window over a small hidden data window, built through the real
 // rebuild, and the dialog runner's hook that answers the axis options.
 
-#include "app/DataDialogRunner.h"
-#include "app/MessageCatcher.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MessageCatcher.h"
 #include "dialogs/plot/AxisOptionsDialog.h"
 #include "plot/canvas/DataSheet.h"
 #include "plot/windows/PlotWindow.h"

@@ -3,7 +3,7 @@
 
 #include "TextFormatFixtures.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "dialogs/plot/ArrowHeadEditor.h"

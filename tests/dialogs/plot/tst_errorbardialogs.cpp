@@ -4,7 +4,7 @@
 
 #include "PlotDialogFixtures.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "dialogs/plot/ErrorBarDialogs.h"
 #include "dialogs/plot/PickerDialogs.h"
 #include "dialogs/plot/PlotBuildDialogs.h"

@@ -3,7 +3,7 @@
 // plot window that results, with its title and legend. Set
 // MP_KEEP_DIALOG_PICTURES to a folder to keep the plots and the dialog.
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/PlotSelectionDialog.h"

@@ -1,8 +1,8 @@
 // The duplicate-category question, the function-plot dialog and the runner
 // that plot building asks them through.
 
-#include "app/DataDialogRunner.h"
-#include "app/MessageCatcher.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MessageCatcher.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "data/window/DataWindow.h"

@@ -1,7 +1,7 @@
 // The plot selection dialog where its widgets are the behaviour: buttons by
 // mode, kept geometry, the window list, the group list and its editing.
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "data/grid/DataTableCellRange.h"
 #include "dialogs/plot/PlotSelectionDialog.h"
 #include "plot/canvas/DataSheet.h"

@@ -5,9 +5,9 @@
 // of document and export and for the preferences. An open of a large file
 // with too little address space ends with the program's own message.
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "core/ImageSettings.h"
-#include "app/commands/CommandTestSupport.h"
+#include "commands/handlers/CommandTestSupport.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"

@@ -2,9 +2,9 @@
 
 #include "CalcTestLink.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "formula/CalcRunServices.h"
 #include "formula/Calculator.h"

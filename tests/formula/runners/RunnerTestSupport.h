@@ -2,7 +2,7 @@
 
 #include "../calculator/CalcTestSupport.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"

@@ -1,6 +1,6 @@
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "formula/FormulaMacros.h"
 #include "support/MPTestMain.h"
 

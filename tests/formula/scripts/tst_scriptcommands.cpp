@@ -1,7 +1,7 @@
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "ScriptTestSupport.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 #include "formula/FormulaScript.h"
 #include "docfiles/OpenDocuments.h"

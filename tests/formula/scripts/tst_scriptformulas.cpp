@@ -1,6 +1,6 @@
 #include "ScriptTestSupport.h"
 
-#include "app/FileSettings.h"
+#include "shell/FileSettings.h"
 #include "core/Accessors.h"
 #include "formula/FormulaScript.h"
 #include "support/MPTestMain.h"

@@ -7,7 +7,7 @@
 
 #include "ScriptTestSupport.h"
 
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "core/DataStreams.h"
 #include "docfiles/PlotFile.h"
 #include "formula/CalcRunServices.h"

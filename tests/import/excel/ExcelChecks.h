@@ -11,9 +11,9 @@
 //   "w:date:c=8"          column c's date format code (time: "w:time:c=1", decimal: "w:dec:c=1/2")
 //   "w:rows=200"          the window's row count
 
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
-#include "data/columns/NumberFormat.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
+#include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/ExcelImport.h"

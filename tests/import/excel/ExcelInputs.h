@@ -8,7 +8,7 @@
 // worksheet handler), 4 a whole xlsx package. Every window a reader makes
 // must be gone once it is done.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "import/CompoundFile.h"
 #include "import/ExcelImport.h"

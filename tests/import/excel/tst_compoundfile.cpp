@@ -1,6 +1,6 @@
 #include "ExcelWriters.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/CompoundFile.h"

@@ -1,4 +1,4 @@
-#include "data/columns/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "import/ExcelCells.h"
 #include "support/MPTestMain.h"

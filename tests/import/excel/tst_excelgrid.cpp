@@ -4,7 +4,7 @@
 // the import makes; whatever follows the import must find the two alike.
 #include "ExcelWriters.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 #include "data/window/DataWindow.h"

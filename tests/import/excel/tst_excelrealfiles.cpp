@@ -1,7 +1,7 @@
 #include "ExcelChecks.h"
 #include "ExcelWriters.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/CompoundFile.h"

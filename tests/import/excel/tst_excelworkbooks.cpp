@@ -2,7 +2,7 @@
 #include "ExcelInputs.h"
 #include "ExcelWriters.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/ExcelImport.h"

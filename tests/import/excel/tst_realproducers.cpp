@@ -8,8 +8,8 @@
 
 #include "ExcelChecks.h"
 
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "import/TextFormatRecord.h"
 #include "import/TextImport.h"

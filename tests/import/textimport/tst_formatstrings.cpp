@@ -1,6 +1,6 @@
 #include "TextImportSupport.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "import/FormatStrings.h"
 #include "support/MPTestMain.h"
 

@@ -2,9 +2,9 @@
 #include "TextFuzzInput.h"
 #include "TextImportSupport.h"
 
-#include "app/DataDialogRunner.h"
-#include "app/DataWindowSettings.h"
-#include "app/MessageCatcher.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/DataWindowSettings.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/AutoType.h"
 #include "data/columns/CellText.h"

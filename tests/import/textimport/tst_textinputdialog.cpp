@@ -1,6 +1,6 @@
 #include "TextImportSupport.h"
 
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/NoteFiles.h"

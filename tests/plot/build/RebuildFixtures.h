@@ -5,7 +5,7 @@
 #include "plot/canvas/AxisFixtures.h"
 #include "plot/canvas/DataSheet.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "plot/build/PlotRebuild.h"
 
 #include <QDir>

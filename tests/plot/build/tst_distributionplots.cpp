@@ -4,7 +4,7 @@
 #include "PicLister.h"
 #include "RebuildFixtures.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "support/MPTestMain.h"
 
 using namespace AxisFixture;

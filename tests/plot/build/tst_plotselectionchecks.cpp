@@ -4,7 +4,7 @@
 
 #include "plot/canvas/DataSheet.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "data/grid/DataTableCellRange.h"

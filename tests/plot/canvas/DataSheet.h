@@ -3,7 +3,7 @@
 // Hidden data windows of double columns and the selection groups that plot
 // them, for the tests of the plot canvas.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/ALimits.h"

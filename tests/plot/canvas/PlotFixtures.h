@@ -3,7 +3,7 @@
 // Plots for the tests of the drawing objects and labels: a 600 x 600 page
 // whose reference square maps 10 units to a point.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
 

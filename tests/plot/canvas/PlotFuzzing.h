@@ -7,7 +7,7 @@
 // code), and whatever was read is drawn, hit-tested, moved and resized on a
 // small plot.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/MPException.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"

@@ -4,7 +4,7 @@
 // it: a record that reads leaves a sound order list, one that does not
 // leaves the plot as it was, and neither may crash, hang or overflow.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/MPException.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/PlotWindow.h"

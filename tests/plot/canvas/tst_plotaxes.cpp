@@ -1,7 +1,7 @@
 #include "AxisFixtures.h"
 #include "DataSheet.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/settings/AxisLabelText.h"
 #include "plot/settings/AxisScaling.h"

@@ -1,5 +1,5 @@
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "core/DateTimeValues.h"
 #include "data/window/DataWindow.h"
 #include "formula/numerics/SpecialFunctions.h"

@@ -2,7 +2,7 @@
 
 // Plots and objects of every kind for the drawing-object tests.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/ArcObject.h"
 #include "plot/objects/BezierObject.h"

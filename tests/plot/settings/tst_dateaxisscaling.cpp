@@ -1,4 +1,4 @@
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "core/DateTimeValues.h"
 #include "plot/settings/ATics.h"
 #include "plot/settings/DateAxisScaling.h"

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/settings/PlotSettings.h"
 #include "support/MPTestMain.h"

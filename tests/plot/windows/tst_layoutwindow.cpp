@@ -1,10 +1,10 @@
 // The page-layout window: its records, Arrange Layout, the background and
 // plot-size dialogs, and the window's own behaviour.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
-#include "app/PlotLayoutDefaults.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
+#include "plot/windows/PlotLayoutDefaults.h"
 #include "core/MPException.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/objects/BoxObject.h"

@@ -3,10 +3,10 @@
 // save through the window, Save As exports every picture type, File > Open
 // places pictures on plots and the layout page, and copied plot groups and
 // pasted pictures stay vector pictures that print as sharp as the plot.
-#include "app/ExitDialog.h"
-#include "app/MPApplication.h"
-#include "app/MPSplash.h"
-#include "app/MenuActionIds.h"
+#include "commands/ExitDialog.h"
+#include "shell/MPApplication.h"
+#include "commands/MPSplash.h"
+#include "shell/MenuActionIds.h"
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
 #include "data/window/DataWindow.h"

@@ -1,5 +1,5 @@
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "plot/objects/ArcObject.h"
 #include "plot/objects/BezierObject.h"

@@ -1,9 +1,9 @@
 // The plot window as a document window: its geometry, placement, closing,
 // menu states, re-plotting, the Plot-menu routing and printing.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
 #include "core/ImageSettings.h"

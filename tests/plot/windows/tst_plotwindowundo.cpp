@@ -1,5 +1,5 @@
-#include "app/MPApplication.h"
-#include "app/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "shell/MessageCatcher.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"

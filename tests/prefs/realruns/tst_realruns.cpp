@@ -2,8 +2,8 @@
 // changes preferences through the dialog, defines a shortcut and saves a
 // style, then quits; the second finds them all at its start.
 
-#include "app/DataDialogRunner.h"
-#include "app/MPApplication.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "docfiles/DocumentServices.h"
 #include "prefs/PreferencesDialog.h"

@@ -1,6 +1,6 @@
 #include "support/MPTestMain.h"
 
-#include "app/PlotLayoutDefaults.h"
+#include "plot/windows/PlotLayoutDefaults.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "core/OldMPFontList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "curvefit/GeneralFitTable.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "support/FailingDevice.h"
-#include "app/MPApplication.h"
-#include "app/MenuCmdKeys.h"
-#include "app/PlotLayoutDefaults.h"
+#include "shell/MPApplication.h"
+#include "shell/MenuCmdKeys.h"
+#include "plot/windows/PlotLayoutDefaults.h"
 #include "core/DefaultColors.h"
 #include "plot/settings/DefaultPlotSettings.h"
 

@@ -1,4 +1,4 @@
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "data/window/DataWindowStatistics.h"

@@ -1,5 +1,5 @@
-#include "app/DataDialogRunner.h"
-#include "app/MiscSettings.h"
+#include "shell/DataDialogRunner.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "data/window/DataWindowStatistics.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/ImageSettings.h"
 #include "core/MPException.h"
 #include "core/PictureWriters.h"

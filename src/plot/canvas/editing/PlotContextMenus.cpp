@@ -1,5 +1,5 @@
-#include "app/MPApplication.h"
-#include "app/WindowBase.h"
+#include "shell/MPApplication.h"
+#include "shell/WindowBase.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/GroupObject.h"

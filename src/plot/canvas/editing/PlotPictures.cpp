@@ -1,4 +1,4 @@
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Geometry.h"
 #include "core/ImageSettings.h"
 #include "plot/canvas/Plot.h"

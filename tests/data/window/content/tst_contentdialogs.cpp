@@ -1,4 +1,4 @@
-#include "app/MiscSettings.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "dialogs/data/AddRows.h"
 #include "dialogs/data/CreateSeries.h"

@@ -1,5 +1,5 @@
 #include "data/window/datawindow/WindowState.h"
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "curvefit/GeneralFitTable.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"

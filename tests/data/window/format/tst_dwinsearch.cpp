@@ -1,8 +1,8 @@
-#include "app/MiscSettings.h"
-#include "app/MPApplication.h"
+#include "shell/MiscSettings.h"
+#include "shell/MPApplication.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
-#include "app/DataDialogRunner.h"
+#include "shell/DataDialogRunner.h"
 #include "dialogs/data/FindText.h"
 #include "support/MPTestMain.h"
 

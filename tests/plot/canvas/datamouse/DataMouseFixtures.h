@@ -5,7 +5,7 @@
 
 #include "plot/canvas/DataSheet.h"
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "core/Geometry.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/windows/PlotWindow.h"

@@ -3,7 +3,7 @@
 // A plot window with undo for the editing tests, and the state that an undo
 // must give back.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"

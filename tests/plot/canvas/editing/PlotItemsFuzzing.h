@@ -5,7 +5,7 @@
 // clipboard-record reader (even) or the undo-record reader of one entry
 // (odd), unless a reader is held; the rest is the record.
 
-#include "app/MPApplication.h"
+#include "shell/MPApplication.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 

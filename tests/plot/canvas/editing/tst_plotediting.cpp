@@ -1,7 +1,7 @@
 #include "EditingFixtures.h"
 #include "PlotItemsFuzzing.h"
 
-#include "app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 
 #include "core/DataStreams.h"
 #include "core/ImageSettings.h"

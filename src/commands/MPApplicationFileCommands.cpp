@@ -1,0 +1,248 @@
+// The File menu commands around recent documents, calculator program texts
+// and the note files they travel in.
+#include "shell/MPApplication.h"
+
+#include "core/Accessors.h"
+#include "core/TextFiles.h"
+#include "core/TextHelpers.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/FileFilters.h"
+#include "docfiles/OpenDocuments.h"
+#include "formula/CProgramData.h"
+#include "formula/Calculator.h"
+#include "prefs/MacroFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTextStream>
+
+using namespace MenuActionIds;
+
+namespace {
+// A note of this many bytes decodes into twice as many bytes of text while
+// the file's bytes are still held: well within the memory of any machine the
+// program runs on, and far above any note or program text a person writes.
+constexpr qint64 DefaultNoteFileByteLimit = qint64(256) * 1024 * 1024;
+qint64 noteFileByteLimit = DefaultNoteFileByteLimit;
+
+MPApplication::FileDialogHook fileDialogHook;
+
+// The largest calculator program and its texts.
+constexpr int ProgramSteps = 2000;
+constexpr int ProgramStrings = 100;
+constexpr int ProgramTextLimit = 900000000;
+
+QString noteFileFilters()
+{
+    return QStringLiteral("Text (*.txt *.csv *.dat);;All Files (*)");
+}
+
+QString runFileDialog(MPApplication::FileDialogKind kind, const QString &title, const QString &startPath,
+                      const QString &filters = noteFileFilters())
+{
+    if (fileDialogHook)
+        return fileDialogHook(kind, title, startPath, filters);
+    if (kind == MPApplication::FileDialogKind::Open)
+        return QFileDialog::getOpenFileName(nullptr, title, startPath, filters, nullptr,
+                                            QFileDialog::HideNameFilterDetails);
+    return QFileDialog::getSaveFileName(nullptr, title, startPath, filters, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
+}
+
+void setVisibleIfThere(MPApplication &app, IdList id, bool visible)
+{
+    if (QAction *action = app.getMenuItemAction(id))
+        action->setVisible(visible);
+}
+} // namespace
+
+// ---- Menu item visibility
+
+void MPApplication::File_ShowCloseWindow(bool visible, bool isShifted)
+{
+    setVisibleIfThere(*this, isShifted ? FileCloseNoSave : FileClose, visible);
+}
+
+void MPApplication::File_ShowOLEUpdatItems(bool visible)
+{
+    if (!isWinOS())
+        return;
+    setVisibleIfThere(*this, UpdateReturn, visible);
+    setVisibleIfThere(*this, UpdateObject, visible);
+}
+
+void MPApplication::File_ShowSaveWindow(bool visible)
+{
+    setVisibleIfThere(*this, FileSave, visible);
+}
+
+// ---- Recent files
+
+void MPApplication::File_OpenRecentFile(int index)
+{
+    if (index < 0 || index >= recentFiles.list.size()) {
+        MPBeep();
+        return;
+    }
+    const NamePathPair entry = recentFiles.list.at(index);
+    const QString path = entry.getFileName();
+    if (QFile::exists(path))
+        OpenAFile(path, true, true, false);
+    else
+        // The entry stays: the file may come back, as on a drive not mounted now.
+        showErrorMessage1Arg(ErrorStrings::Err96, path);
+}
+
+void MPApplication::File_ClearRecentHistory()
+{
+    recentFiles.list.clear();
+}
+
+// ---- Program text
+
+void MPApplication::File_ImportProgramText()
+{
+    QString text;
+    if (openNoteFile(text, ProgramTextLimit))
+        return;
+    CProgramData program(ProgramSteps, ProgramStrings);
+    // A syntax error is reported with its line and leaves the current program.
+    if (!Calculator::importProgramText(text, program))
+        calculator->setProgram(program);
+}
+
+void MPApplication::File_ExportProgramText()
+{
+    saveNoteFile(calculator->generateProgramText());
+}
+
+// ---- Macro files
+
+void MPApplication::File_ImportNewMacros()
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.macroFolder);
+    if (!path.isEmpty())
+        OpenMacroFile(path, false, true);
+}
+
+void MPApplication::File_ImportAppendMacros()
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.macroFolder);
+    // The appended macros are not in any file yet.
+    if (!path.isEmpty() && !OpenMacroFile(path, true, true))
+        setMacroFileModified(true);
+}
+
+void MPApplication::File_ExportMacros()
+{
+    ::SaveMacroFile(true);
+}
+
+void MPApplication::File_ImportPlotStyle()
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.styleFolder, buildStyleOpenFilterList());
+    if (!path.isEmpty())
+        OpenStyleFile(path, true, true);
+}
+
+void MPApplication::File_ExportPlotStyle()
+{
+    // Export always asks where.
+    ::SaveStyleFile(true);
+}
+
+// ---- Note files
+
+void MPApplication::setFileDialogHook(FileDialogHook hook)
+{
+    fileDialogHook = std::move(hook);
+}
+
+qint64 MPApplication::getNoteFileByteLimit()
+{
+    return noteFileByteLimit;
+}
+
+void MPApplication::setNoteFileByteLimit(qint64 bytes)
+{
+    noteFileByteLimit = bytes > 0 ? bytes : DefaultNoteFileByteLimit;
+}
+
+MPApplication::NoteReadResult MPApplication::readNoteText(const QString &path, QString &text, qint64 maxChars)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return NoteReadResult::Unreadable;
+    // The size is known before anything is read: a file too large for memory
+    // is refused here rather than ending the program half way through.
+    if (file.size() > noteFileByteLimit)
+        return NoteReadResult::TooLarge;
+    file.close();
+    QString read;
+    if (readWholeTextFile(path, read, QTextCodec::codecForName("UTF-8"), maxChars))
+        return NoteReadResult::Unreadable;
+    // A NUL never occurs in a text: the file is binary, not a note.
+    if (read.contains(QChar(0)))
+        return NoteReadResult::Unreadable;
+    text = read;
+    return NoteReadResult::Read;
+}
+
+bool MPApplication::openNoteFile(QString &text, qint64 maxChars)
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.openFolder);
+    if (path.isEmpty())
+        return true;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != fileSettingsRecord.openFolder)
+        fileSettingsRecord.setOpenFileDefaultLocation(folder);
+    switch (readNoteText(path, text, maxChars)) {
+    case NoteReadResult::Read:
+        return false;
+    case NoteReadResult::TooLarge:
+        showErrorMessage(ErrorStrings::Err4);
+        return true;
+    case NoteReadResult::Unreadable:
+        break;
+    }
+    showErrorMessage1Arg(ErrorStrings::Err18, QFileInfo(path).fileName());
+    return true;
+}
+
+bool MPApplication::saveNoteFile(const QString &text)
+{
+    const QString start = QDir(fileSettingsRecord.saveFolder).filePath(getMiscString(MiscStrings::Misc7));
+    const QString path = runFileDialog(FileDialogKind::Save, getMiscString(MiscStrings::Misc159), start);
+    if (path.isEmpty())
+        return true;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != fileSettingsRecord.saveFolder)
+        fileSettingsRecord.setSaveFileDefaultLocation(folder);
+    // Written beside the target and moved over it only when complete, so a
+    // failed save leaves the earlier file as it was.
+    QSaveFile file(path);
+    bool written = false;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QString local = text;
+        convertNormalizedToLocal(local);
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << local;
+        stream.flush();
+        written = stream.status() == QTextStream::Ok && file.commit();
+    }
+    if (!written) {
+        showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        return true;
+    }
+    return false;
+}

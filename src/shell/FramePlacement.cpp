@@ -1,0 +1,105 @@
+#include "shell/FramePlacement.h"
+
+#include "shell/MPApplication.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+QPoint anchoredPlace(const QRect &meant, const QSize &frame, FrameAnchor anchor)
+{
+    switch (anchor) {
+    case FrameAnchor::TopRight:
+        return QPoint(meant.x() + meant.width() - frame.width(), meant.y());
+    case FrameAnchor::BottomLeft:
+        return QPoint(meant.x(), meant.y() + meant.height() - frame.height());
+    case FrameAnchor::BottomRight:
+        return QPoint(meant.x() + meant.width() - frame.width(), meant.y() + meant.height() - frame.height());
+    case FrameAnchor::TopLeft:
+        break;
+    }
+    return meant.topLeft();
+}
+
+// The window manager frames a new window around the time it is mapped and
+// tells Qt the frame only afterwards, with no event to the widget; a window may
+// also still take its final size. The window is looked at every few
+// milliseconds for ten seconds (a loaded machine may frame it late): once it
+// has its own frame, the frame is moved to its place, and placed again only
+// when its size changes (so a move by the user stays). A manager that never
+// frames the window leaves nothing to correct.
+class FramedPlacement : public QObject
+{
+public:
+    FramedPlacement(QWidget *widget, const QRect &meant, FrameAnchor anchor)
+        : QObject(widget->windowHandle()), widget(widget), meant(meant), anchor(anchor)
+    {
+        auto *look = new QTimer(this);
+        connect(look, &QTimer::timeout, this, [this] { placeAgain(); });
+        look->start(LookMs);
+        QTimer::singleShot(WatchMs, this, [this] { deleteLater(); });
+    }
+
+private:
+    static constexpr int LookMs = 40;
+    static constexpr int WatchMs = 10000;
+    static constexpr int AnswerLooks = 10;
+
+    void placeAgain()
+    {
+        // Until the window has its own frame, the first placement by the
+        // frame of a window like it stands.
+        QWindow *native = widget ? widget->windowHandle() : nullptr;
+        if (!native || !widget->isVisible() || native->frameMargins().isNull())
+            return;
+        const QRect frame = native->frameGeometry();
+        if (placedSize == frame.size())
+            return;
+        const QPoint place = anchoredPlace(meant, frame.size(), anchor);
+        if (frame.topLeft() == place) {
+            placedSize = frame.size();
+            return;
+        }
+        // The manager answers a move a little later; until the frame moves
+        // (or a while has passed) what the window tells is the old place.
+        if (asked && frame.topLeft() == askedFrom && ++waited < AnswerLooks)
+            return;
+        // Whether the manager reads a position as the client's or the
+        // frame's corner depends on what it was told of the window; the
+        // answer to the last move shows which, so the next one is corrected
+        // by what that one missed.
+        const QPoint ask = (asked ? lastAsk : native->position()) + (place - frame.topLeft());
+        asked = true;
+        askedFrom = frame.topLeft();
+        lastAsk = ask;
+        waited = 0;
+        native->setPosition(ask);
+    }
+
+    QPointer<QWidget> widget;
+    QRect meant;
+    FrameAnchor anchor;
+    QSize placedSize;
+    bool asked = false;
+    QPoint askedFrom;
+    QPoint lastAsk;
+    int waited = 0;
+};
+} // namespace
+
+void placeWindowFrame(QWidget *window, const QRect &meant, FrameAnchor anchor)
+{
+    if (!window)
+        return;
+    // A window already on screen has its own frame; a new one is placed by
+    // the frame of a window like it and checked once it is framed.
+    const bool onScreen = window->isVisible() && window->testAttribute(Qt::WA_Mapped) &&
+                          MPApplication::windowFrameGeometry(window) != window->geometry();
+    if (!onScreen)
+        window->winId();
+    MPApplication::moveWindowFrame(window, meant.topLeft());
+    if (!onScreen && window->windowHandle())
+        new FramedPlacement(window, meant, anchor);
+}

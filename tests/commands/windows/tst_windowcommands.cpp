@@ -1,0 +1,355 @@
+// The Windows and Layout menus driven through their actions: the lists of
+// data and plot windows, bringing the chosen one to the front, hiding from
+// the list, the plot commands, the recent layouts and the commands that
+// show and hide the tool windows.
+#include "shell/DataDialogRunner.h"
+#include "shell/MessageCatcher.h"
+#include "data/window/DataWindow.h"
+#include "formulaui/FormulaEntry.h"
+#include "formulaui/MacroCalculator.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "support/MPTestMain.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace MenuActionIds;
+
+namespace {
+MPApplication *app()
+{
+    return MPApplication::instance();
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList textsOf(MPMenuId id)
+{
+    QStringList texts;
+    for (const QAction *action : app()->getMenu(id)->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+QAction *entryNamed(MPMenuId id, const QString &text)
+{
+    for (QAction *action : app()->getMenu(id)->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void openWindowsMenu()
+{
+    emit app()->getMenu(WindowsMenuId)->aboutToShow();
+}
+
+void trigger(IdList id)
+{
+    QAction *action = app()->getMenuItemAction(id);
+    QVERIFY(action);
+    action->trigger();
+}
+
+// Shown and brought to the front, as the user would leave it.
+template <class Window>
+Window *front(Window *window)
+{
+    window->showTheWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("window did not become active");
+    return window;
+}
+
+DataWindow *newData()
+{
+    return front(app()->createNewDataWindow(2, 3, false, false));
+}
+
+PlotWindow *newPlot(int plotType = 1)
+{
+    return front(
+        app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), plotType, false, false));
+}
+
+QStringList namesOf(std::initializer_list<const WindowBase *> windows)
+{
+    QStringList names;
+    for (const WindowBase *window : windows)
+        names.append(window->getWindowName());
+    return names;
+}
+} // namespace
+
+class tst_WindowCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // As at start-up: activation keeps the window order and the menus.
+        app()->connectWindowEvents();
+    }
+
+    void cleanup()
+    {
+        app()->getRecentLayouts().list.clear();
+        app()->closeAllPlotWindows(MP::DiscardChanges);
+        app()->closeAllDataWindows(MP::DiscardChanges);
+        flushDeletes();
+    }
+
+    void choosingADataWindowBringsItToTheFront()
+    {
+        DataWindow *a = newData();
+        DataWindow *b = newData();
+        DataWindow *c = newData();
+        openWindowsMenu();
+        QCOMPARE(textsOf(ShowDataMenuId), namesOf({c, b, a}));
+        QCOMPARE(app()->getMenuItemAction(ShowDataEntry)->text(), c->getWindowName());
+
+        entryNamed(ShowDataMenuId, a->getWindowName())->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(a));
+        QTRY_COMPARE(app()->getDataWindowOrderList().last(), QPointer<QWidget>(a));
+        QCOMPARE(app()->findFrontWindowOfType(AnyWindowType, true, true), a);
+        openWindowsMenu();
+        QCOMPARE(textsOf(ShowDataMenuId), namesOf({a, c, b}));
+
+        // A minimised window comes back at its normal size.
+        b->setWindowState(Qt::WindowMinimized);
+        QVERIFY(b->isWindowStateSmall());
+        entryNamed(ShowDataMenuId, b->getWindowName())->trigger();
+        QVERIFY(!b->isWindowStateSmall());
+        QVERIFY(QTest::qWaitForWindowActive(b));
+        QTRY_COMPARE(app()->getDataWindowOrderList().last(), QPointer<QWidget>(b));
+    }
+
+    void choosingAPlotBringsItToTheFront()
+    {
+        PlotWindow *older = newPlot();
+        PlotWindow *newer = newPlot();
+        front(older);
+        DataWindow *data = newData();
+        openWindowsMenu();
+        // Newest first, whatever the stacking.
+        QCOMPARE(textsOf(ShowPlotMenuId), namesOf({newer, older}));
+        entryNamed(ShowPlotMenuId, older->getWindowName())->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(older));
+        QTRY_COMPARE(app()->getWindowOrderList().last(), QPointer<QWidget>(older));
+        QVERIFY(data->isVisible());
+    }
+
+    void anEntryWhoseWindowClosedDoesNothing()
+    {
+        DataWindow *kept = newData();
+        DataWindow *closing = newData();
+        openWindowsMenu();
+        QAction *stale = entryNamed(ShowDataMenuId, closing->getWindowName());
+        QVERIFY(stale);
+        closing->closeWindow(MP::DiscardChanges);
+        flushDeletes();
+        MessageCatcher messages;
+        stale->trigger();
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(app()->getDataWindowList().size(), 1);
+        QVERIFY(kept->isVisible());
+    }
+
+    void hidingFromTheListUsesTheWindowsOwnHide_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Formula Entry") << int(ShowFormulaEntry);
+        QTest::newRow("Macro Calculator") << int(ShowMacroCalculator);
+    }
+
+    void hidingFromTheListUsesTheWindowsOwnHide()
+    {
+        QFETCH(int, command);
+        DataWindow *data = newData();
+        trigger(IdList(command));
+        WindowBase *single = command == ShowFormulaEntry ? static_cast<WindowBase *>(app()->getFormulaEntryWindow())
+                                                         : app()->getMacroCalculatorWindow();
+        QVERIFY(single && single->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(single));
+        QSignalSpy aboutToHide(single, SIGNAL(aboutToHide()));
+
+        openWindowsMenu();
+        QCOMPARE(textsOf(HideWindowMenuId).first(), single->getWindowName());
+        QCOMPARE(app()->getMenuItemAction(HideWindowEntry)->text(), single->getWindowName());
+        app()->getMenuItemAction(HideWindowEntry)->trigger();
+        QCOMPARE(aboutToHide.count(), 1);
+        QVERIFY(!single->isVisible());
+        // The keyboard goes back to the document in front.
+        QVERIFY(QTest::qWaitForWindowActive(data));
+        QCOMPARE(textsOf(HideWindowMenuId).first(), data->getWindowName());
+    }
+
+    void hideAllPlotsLeavesTheDocumentInFront()
+    {
+        DataWindow *data = newData();
+        PlotWindow *first = newPlot();
+        PlotWindow *second = newPlot();
+        trigger(HideAllPlots);
+        QVERIFY(!first->isVisible() && !second->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(data));
+        QCOMPARE(app()->findFrontWindowOfType(AnyWindowType, true, true), data);
+        // Hidden plots stay listed, marked as hidden.
+        openWindowsMenu();
+        const QString mark(2, app()->numberSettings().minusSign);
+        QCOMPARE(textsOf(ShowPlotMenuId), QStringList({mark + second->getWindowName(), mark + first->getWindowName()}));
+
+        trigger(ShowAllPlots);
+        QVERIFY(first->isVisible() && second->isVisible());
+    }
+
+    void closeAllDataAsksOnceForTheChangedOnes_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("Cancel closes nothing") << int(QMessageBox::Cancel) << 2;
+        QTest::newRow("Don't Save closes all") << int(QMessageBox::Discard) << 0;
+    }
+
+    void closeAllDataAsksOnceForTheChangedOnes()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        newData()->setWindowChanged(true);
+        newData();
+        QStringList asked;
+        MPApplication::setMessageBoxHook([&](QMessageBox &box) {
+            asked.append(box.text());
+            return answer;
+        });
+        trigger(CloseAllData);
+        MPApplication::setMessageBoxHook(nullptr);
+        QCOMPARE(asked, QStringList(app()->getMiscString(MiscStrings::Misc154)));
+        flushDeletes();
+        QCOMPARE(app()->getDataWindowList().size(), left);
+    }
+
+    void recentLayouts()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Page One.qpl"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a layout");
+        }
+        RecentFiles &recent = app()->getRecentLayouts();
+        recent.addToList(NamePathPair(path));
+        QCOMPARE(recent.list.size(), 1);
+        LayoutWindow *layout = app()->createNewLayoutWin(false);
+        QVERIFY(layout);
+        openWindowsMenu();
+        QCOMPARE(textsOf(ShowLayoutMenuId),
+                 QStringList({layout->getWindowName(), "|", "Page One", "|", app()->getMenuString(MenuStrings::Menu34)}));
+
+        // A file that does not open says why and stays in the list: its
+        // first bytes are no layout version.
+        {
+            MessageCatcher messages;
+            entryNamed(ShowLayoutMenuId, QStringLiteral("Page One"))->trigger();
+            QCOMPARE(messages.texts, QStringList(app()->getErrorString(ErrorStrings::Err20)));
+            QCOMPARE(recent.list.size(), 1);
+        }
+        // One that has gone is passed over silently, and stays too.
+        QVERIFY(QFile::remove(path));
+        {
+            MessageCatcher messages;
+            entryNamed(ShowLayoutMenuId, QStringLiteral("Page One"))->trigger();
+            QVERIFY(messages.texts.isEmpty());
+            QCOMPARE(recent.list.size(), 1);
+            // An index outside the list only beeps.
+            app()->Windows_OpenRecentLayout(1);
+            app()->Windows_OpenRecentLayout(-1);
+            QVERIFY(messages.texts.isEmpty());
+        }
+        entryNamed(ShowLayoutMenuId, app()->getMenuString(MenuStrings::Menu34))->trigger();
+        QVERIFY(recent.list.isEmpty());
+        openWindowsMenu();
+        QCOMPARE(textsOf(ShowLayoutMenuId), QStringList({layout->getWindowName()}));
+    }
+
+    void layoutCommandsActOnTheFrontLayout_data()
+    {
+        QTest::addColumn<int>("command");
+        // The dialog the command opens; none for New Position, which places
+        // an empty plot position on the page.
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("New Position") << int(NewPosition) << QString();
+        QTest::newRow("Arrange Layout") << int(ArrangeLayout) << QStringLiteral("ArrangeLayout");
+        QTest::newRow("Set Background") << int(SetBackground) << QStringLiteral("LayoutBackground");
+    }
+
+    void layoutCommandsActOnTheFrontLayout()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, dialog);
+        DataWindow *data = newData();
+        LayoutWindow *layout = app()->createNewLayoutWin(false);
+        front(layout);
+        QStringList opened;
+        DataDialogRunner::setHook([&opened](QDialog &d) {
+            opened << d.objectName();
+            d.reject();
+        });
+        MessageCatcher messages;
+        app()->getMenuItemAction(IdList(command))->trigger();
+        DataDialogRunner::setHook(nullptr);
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(opened, dialog.isEmpty() ? QStringList() : QStringList(dialog));
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), dialog.isEmpty() ? 1 : 0);
+        QVERIFY(data->isVisible());
+        layout->setWindowChanged(false);
+        layout->resetToDefaults();
+        layout->hideTheWindow();
+    }
+
+    void renamingAWindowThatIsNoDocumentIsRefused()
+    {
+        newData();
+        trigger(ShowFormulaEntry);
+        QVERIFY(QTest::qWaitForWindowActive(app()->getFormulaEntryWindow()));
+        MessageCatcher messages;
+        trigger(RenameWindow);
+        // A beep, and no rename.
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(app()->getFormulaEntryWindow()->getWindowName(), app()->getMiscString(MiscStrings::Misc3));
+        app()->do_showHideFormulaEntry(false);
+    }
+
+    void thePlotScriptsWindowLists()
+    {
+        PlotWindow *line = newPlot(1);
+        newPlot(16);
+        newPlot(21);
+        PlotWindow *scatter = newPlot(2);
+        QVector<NameIdPair> plots = app()->buildScriptPlotList();
+        QCOMPARE(plots.size(), 2);
+        QCOMPARE(plots.at(0).name, scatter->getWindowName());
+        QCOMPARE(plots.at(0).id, scatter->getWindowId());
+        QCOMPARE(plots.at(1).id, line->getWindowId());
+
+        DataWindow *back = newData();
+        DataWindow *archived = newData();
+        archived->setArchived(true);
+        DataWindow *frontData = newData();
+        QVector<NameIdPair> data = app()->buildDataWindowList();
+        QCOMPARE(data.size(), 2);
+        QCOMPARE(data.at(0).id, frontData->getWindowId());
+        QCOMPARE(data.at(1).id, back->getWindowId());
+        QCOMPARE(data.at(1).name, back->getWindowName());
+    }
+};
+
+MP_TEST_MAIN(tst_WindowCommands)
+#include "tst_windowcommands.moc"
