@@ -1,0 +1,38 @@
+#include "shell/Messages.h"
+
+#include "shell/MPApplication.h"
+
+void ShowErrorMessage(const QString &text)
+{
+    MPApplication::instance()->showErrorMessage(text);
+}
+
+void ShowErrorMessage1Arg(ErrorStrings::ErrorStringId id, const QString &arg)
+{
+    MPApplication::instance()->showErrorMessage1Arg(id, arg);
+}
+
+void GeneralInfoMsg(const QString &text)
+{
+    MPApplication::instance()->generalInfoMsg(text);
+}
+
+bool ShowOkCancelMsg(const QString &text, QWidget *parent)
+{
+    return MPApplication::instance()->showOkCancelMsg(text, parent);
+}
+
+bool ShowYesNoMsg(const QString &text, QWidget *parent)
+{
+    return MPApplication::instance()->showYesNoMsg(text, parent);
+}
+
+int ShowSaveWindowMessage(MiscStrings::MiscStringId id, const QString &name, QWidget *parent)
+{
+    return MPApplication::instance()->showSaveWindowMessage(id, name, parent);
+}
+
+QString GetErrorString(ErrorStrings::ErrorStringId id)
+{
+    return MPApplication::instance()->getErrorString(id);
+}
