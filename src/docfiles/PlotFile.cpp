@@ -11,7 +11,7 @@
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/NativeHeader.h"
 #include "plot/canvas/Plot.h"
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QFile>

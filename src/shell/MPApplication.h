@@ -11,7 +11,7 @@
 #include "core/ImageSettings.h"
 #include "core/NumberSettings.h"
 #include "curvefit/GeneralFitTable.h"
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 #include "plot/settings/PlotDefaults.h"
 #include "plot/settings/PlotSettings.h"
 #include "resources/ErrorStrings.h"

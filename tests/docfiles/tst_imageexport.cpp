@@ -15,7 +15,7 @@
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/LineObject.h"
 #include "plot/objects/MacPictObject.h"

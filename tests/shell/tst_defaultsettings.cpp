@@ -2,7 +2,7 @@
 #include "plot/windows/PlotLayoutDefaults.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 #include "support/MPTestMain.h"
 
 #include <QDataStream>

@@ -11,7 +11,7 @@
 #include "widgets/pickers/ColorPickers.h"
 #include "widgets/pickers/MarkerPickers.h"
 #include "widgets/pickers/ValuePicker.h"
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/ObjectDrawing.h"
 #include "richtext/MPLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 
 #include <QDialog>
 #include <QRect>

@@ -2,7 +2,7 @@
 
 #include "core/CarbonTypes.h"
 #include "legacy/plot42/OldPlotWideRecords.h"
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 #include "plot/objects/PlotObject.h"
 #include "plot/settings/ALimits.h"
 #include "plot/settings/ATics.h"

@@ -2,7 +2,7 @@
 
 #include "core/CarbonTypes.h"
 #include "core/ImageSettings.h"
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 #include "plot/settings/LabelFormat.h"
 #include "plot/settings/PieInfo.h"
 

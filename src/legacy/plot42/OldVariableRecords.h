@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/OldMPFontList.h"
-#include "plot/objects/ArrowHead.h"
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/ArrowHead.h"
+#include "plot/settings/LAttributes.h"
 #include "plot/settings/EBar.h"
 #include "plot/settings/VariableSettings.h"
 

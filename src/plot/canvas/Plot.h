@@ -2,7 +2,7 @@
 
 #include "data/columns/RegInfo.h"
 #include "plot/canvas/PlotSelection.h"
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 #include "plot/objects/PListObject.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/PlotLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 
 #include <QPointF>
 #include <QRectF>

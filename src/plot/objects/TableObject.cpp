@@ -4,7 +4,7 @@
 #include "core/GeometryInline.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/LAttributes.h"
 #include "plot/objects/PlotHost.h"
 #include "plot/objects/PlotLabel.h"
 #include "plot/settings/PlotSettings.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plot/objects/ArrowHead.h"
-#include "plot/objects/Attributes.h"
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/ArrowHead.h"
+#include "plot/settings/Attributes.h"
+#include "plot/settings/LAttributes.h"
 #include "plot/settings/ALimits.h"
 #include "plot/settings/AxisLabelPositions.h"
 #include "plot/settings/AxisOptions.h"

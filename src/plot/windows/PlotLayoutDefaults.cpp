@@ -1,6 +1,6 @@
 #include "plot/windows/PlotLayoutDefaults.h"
 
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 
 void SetDefaultPlotLayoutValues(QVector<PlotDefaults> &defaults)
 {

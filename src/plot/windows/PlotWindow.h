@@ -7,7 +7,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/canvas/PlotWindowLink.h"
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 #include "plot/settings/PlotSettings.h"
 #include "resources/MiscStrings.h"
 

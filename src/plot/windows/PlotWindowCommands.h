@@ -2,7 +2,7 @@
 
 #include "plot/canvas/Plot.h"
 #include "core/Accessors.h"
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 #include "plot/objects/PListObject.h"
 #include "plot/objects/PlotLabel.h"
 #include "plot/objects/PlotObject.h"

@@ -1,7 +1,7 @@
 #include "plot/windows/PlotWindowMenuCommands.h"
 
 #include "plot/build/PlotOptionDialogs.h"
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 #include "plot/windows/EditColorsStep.h"
 #include "plot/windows/PlotWindow.h"
 #include "plot/windows/PlotWindowRouting.h"

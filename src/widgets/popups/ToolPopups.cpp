@@ -1,7 +1,7 @@
 #include "widgets/popups/ToolPopups.h"
 
 #include "core/Accessors.h"
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 #include "plot/objects/ObjectDrawing.h"
 
 #include <QPainter>

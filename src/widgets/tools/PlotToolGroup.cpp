@@ -3,7 +3,7 @@
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "plot/canvas/Plot.h"
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 #include "widgets/popups/ColorPalettePopup.h"
 #include "widgets/popups/ToolPopups.h"
 #include "widgets/tools/TextAttributeMenu.h"

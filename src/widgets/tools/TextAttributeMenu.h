@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/LAttributes.h"
 
 #include <QStringList>
 #include <QWidget>

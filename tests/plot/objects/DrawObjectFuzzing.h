@@ -8,7 +8,7 @@
 #include "plot/canvas/PlotFuzzing.h"
 #include "plot/objects/ArcObject.h"
 #include "plot/objects/BezierObject.h"
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/LAttributes.h"
 #include "plot/objects/LayoutObject.h"
 #include "plot/objects/LineObject.h"
 #include "plot/objects/PolygonObject.h"

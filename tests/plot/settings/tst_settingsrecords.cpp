@@ -1,6 +1,6 @@
 #include "RecordBytes.h"
 
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/LAttributes.h"
 #include "plot/settings/ABreakInfo.h"
 #include "plot/settings/ALimits.h"
 #include "plot/settings/ATics.h"

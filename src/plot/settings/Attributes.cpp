@@ -1,4 +1,4 @@
-#include "plot/objects/Attributes.h"
+#include "plot/settings/Attributes.h"
 
 #include "core/StreamHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/LAttributes.h"
 
 #include "core/StreamHelpers.h"
 

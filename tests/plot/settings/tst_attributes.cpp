@@ -1,8 +1,8 @@
-#include "../settings/RecordBytes.h"
+#include "RecordBytes.h"
 
-#include "plot/objects/ArrowHead.h"
-#include "plot/objects/Attributes.h"
-#include "plot/objects/LAttributes.h"
+#include "plot/settings/ArrowHead.h"
+#include "plot/settings/Attributes.h"
+#include "plot/settings/LAttributes.h"
 
 #include <QImage>
 #include <QPainter>

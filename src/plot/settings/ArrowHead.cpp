@@ -1,4 +1,4 @@
-#include "plot/objects/ArrowHead.h"
+#include "plot/settings/ArrowHead.h"
 
 #include "core/StreamHelpers.h"
 
