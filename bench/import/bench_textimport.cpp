@@ -11,7 +11,7 @@
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "import/ImportedWindow.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextFormatRecord.h"
 #include "import/TextImport.h"
 

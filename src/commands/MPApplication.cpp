@@ -21,7 +21,7 @@
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "dialogs/plot/PickerDialogs.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotRebuild.h"

@@ -8,7 +8,7 @@
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextFormatRecord.h"
 
 #include <QDir>

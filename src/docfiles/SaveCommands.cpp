@@ -11,7 +11,7 @@
 #include "docfiles/DocumentServices.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/FileFilters.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextExport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"

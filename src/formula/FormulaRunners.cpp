@@ -15,7 +15,7 @@
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaScript.h"
 #include "formula/FormulaScriptCommands.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "plotscript/PlotScriptParser.h"
 
 #include <QFileInfo>

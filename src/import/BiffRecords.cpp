@@ -1,7 +1,7 @@
 #include "import/BiffRecords.h"
 
 #include "shell/MPApplication.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 
 #include <QTextCodec>
 

@@ -6,7 +6,7 @@
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/AtomicSave.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 
 #include <QFileInfo>
 #include <QTextStream>

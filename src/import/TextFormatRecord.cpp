@@ -2,7 +2,7 @@
 
 #include "shell/MPApplication.h"
 #include "core/StreamHelpers.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 
 TextFormatRecord::TextFormatRecord()
 {

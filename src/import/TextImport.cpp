@@ -9,7 +9,7 @@
 #include "import/FormatStrings.h"
 #include "import/ImportedWindow.h"
 #include "import/PlainNumbers.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextImportSteps.h"
 #include "import/TextInputFormatDialog.h"
 #include "resources/FileTypes.h"

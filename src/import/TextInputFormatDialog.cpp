@@ -4,7 +4,7 @@
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "docfiles/NoteFiles.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextImport.h"
 #include "resources/MiscStrings.h"
 #include "widgets/editor_area.h"

@@ -4,7 +4,7 @@
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 
 #include <QMetaObject>
 #include <algorithm>

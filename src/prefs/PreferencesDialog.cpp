@@ -5,7 +5,7 @@
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
 #include "docfiles/FolderChooser.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "widgets/pickers/ColorPickers.h"
 #include "widgets/pickers/RecentFontComboBox.h"
 

@@ -3,7 +3,7 @@
 
 #include "shell/DataWindowSettings.h"
 #include "shell/MPApplication.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"
 #include "docfiles/OpenDocuments.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextExport.h"
 #include "import/TextFormatRecord.h"
 #include "SaveAnswer.h"

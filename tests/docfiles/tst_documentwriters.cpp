@@ -9,7 +9,7 @@
 #include "docfiles/FileFilters.h"
 #include "docfiles/FolderChooser.h"
 #include "docfiles/OpenDocuments.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"

@@ -7,7 +7,7 @@
 #include "docfiles/AtomicSave.h"
 #include "docfiles/FileFilters.h"
 #include "docfiles/NoteFiles.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextFormatRecord.h"
 #include "SaveAnswer.h"
 #include "support/FailingDevice.h"

@@ -1,5 +1,5 @@
 #include "core/Accessors.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "support/MPTestMain.h"
 
 #include <QTextCodec>

@@ -1,6 +1,6 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "support/MPTestMain.h"
 
 #include <QBuffer>

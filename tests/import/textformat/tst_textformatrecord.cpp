@@ -1,5 +1,5 @@
 #include "core/MPException.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextFormatRecord.h"
 #include "support/MPTestMain.h"
 

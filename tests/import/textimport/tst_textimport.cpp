@@ -14,7 +14,7 @@
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "widgets/editor_area.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextExport.h"
 #include "import/TextInputFormatDialog.h"
 #include "import/PlainNumbers.h"

@@ -4,7 +4,7 @@
 #include "docfiles/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/NoteFiles.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "import/TextInputFormatDialog.h"
 #include "support/MPTestMain.h"
 #include "widgets/editor_area.h"

@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "docfiles/FolderChooser.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "prefs/PreferencesDialog.h"
 #include "prefs/support/PrefsFixtures.h"
 #include "widgets/pickers/ColorPickers.h"

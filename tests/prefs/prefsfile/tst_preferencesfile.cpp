@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "docfiles/AtomicSave.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "prefs/PreferencesFile.h"
 #include "prefs/support/PrefsFixtures.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "core/MPException.h"
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 #include "prefs/PrefValues.h"
 
 #include <QBuffer>

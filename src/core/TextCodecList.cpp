@@ -1,4 +1,4 @@
-#include "import/TextCodecList.h"
+#include "core/TextCodecList.h"
 
 #include "core/Accessors.h"
 
