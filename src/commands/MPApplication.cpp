@@ -4,6 +4,7 @@
 #include "widgets/editor_area.h"
 
 #include "shell/MPProxyStyle.h"
+#include "commands/LayerHooks.h"
 #include "commands/MPSplash.h"
 #include "shell/PasteboardMime.h"
 #include "plot/windows/PlotLayoutDefaults.h"
@@ -62,6 +63,7 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     // 4.
     setQuitOnLastWindowClosed(false);
     // 5.
+    installLayerHooks();
     init();
     if (!full)
         return;
