@@ -9,7 +9,7 @@
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/NativeHeader.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/ExportSettingsDialog.h"
 #include "plot/canvas/Plot.h"

@@ -6,7 +6,7 @@
 #include "core/DataStreams.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/NativeHeader.h"
 #include "docfiles/PlotFile.h"
 #include "plot/canvas/Plot.h"

@@ -5,7 +5,7 @@
 #include "core/Accessors.h"
 #include "core/TextFiles.h"
 #include "core/TextHelpers.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"
 #include "core/TextCodecList.h"

@@ -12,7 +12,7 @@
 #include "data/grid/DataTableView.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/NativeHeader.h"
-#include "legacy/OldDataWindowRecords.h"
+#include "docfiles/OldDataWindowRecords.h"
 
 #include <QHeaderView>
 #include <algorithm>

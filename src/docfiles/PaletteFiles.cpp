@@ -3,7 +3,7 @@
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"
 #include "docfiles/NativeHeader.h"

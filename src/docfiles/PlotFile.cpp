@@ -6,7 +6,7 @@
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/NativeHeader.h"

@@ -5,7 +5,7 @@
 #include "core/Accessors.h"
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "core/TextCodecList.h"
 
 #include <QFileInfo>

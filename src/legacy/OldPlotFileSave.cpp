@@ -1,7 +1,7 @@
 #include "legacy/OldPlotFile.h"
 
 #include "shell/MPApplication.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/PlotFile.h"
 #include "plot/windows/PlotWindow.h"
 #include "plot/canvas/Plot.h"

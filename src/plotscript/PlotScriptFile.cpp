@@ -7,7 +7,7 @@
 #include "core/NumberSettings.h"
 #include "core/StreamHelpers.h"
 #include "core/TextHelpers.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/NativeHeader.h"
 #include "docfiles/PlotFile.h"

@@ -5,7 +5,7 @@
 #include "shell/MenuCmdKeys.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/NativeHeader.h"
 
 #include <QDataStream>

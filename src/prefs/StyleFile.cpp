@@ -5,7 +5,7 @@
 #include "core/DefaultColors.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/NativeHeader.h"
 #include "plot/settings/DefaultPlotSettings.h"
 

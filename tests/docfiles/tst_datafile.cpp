@@ -3,9 +3,9 @@
 
 #include "shell/FileSettings.h"
 #include "core/Accessors.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/OpenDocuments.h"
-#include "legacy/OldDataWindowRecords.h"
+#include "docfiles/OldDataWindowRecords.h"
 #include "support/MPTestMain.h"
 #include "shell/MessageCatcher.h"
 #include "data/window/datawindow/WindowState.h"

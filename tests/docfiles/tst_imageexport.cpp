@@ -5,7 +5,7 @@
 #include "shell/MPApplication.h"
 #include "core/DashPatterns.h"
 #include "core/ImageSettings.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/ExportSettingsDialog.h"

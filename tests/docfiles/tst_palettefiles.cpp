@@ -4,7 +4,7 @@
 #include "shell/FileSettings.h"
 #include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/PaletteFiles.h"
 #include "SaveAnswer.h"

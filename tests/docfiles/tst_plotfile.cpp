@@ -7,7 +7,7 @@
 #include "SaveAnswer.h"
 #include "shell/MessageCatcher.h"
 #include "core/StreamHelpers.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/FileFilters.h"

@@ -3,7 +3,7 @@
 // layout reader and written again; and saves that fail on the way.
 #include "shell/MPApplication.h"
 #include "shell/MessageCatcher.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/PlotFile.h"
 #include "legacy/OldPlotFile.h"

@@ -5,7 +5,7 @@
 
 #include "shell/FileSettings.h"
 #include "core/Accessors.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/OpenDocuments.h"
 #include "docfiles/PlotFileSupport.h"

@@ -3,7 +3,7 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/PlotFile.h"
 #include "widgets/editor_area.h"

@@ -3,7 +3,7 @@
 // the plot script's template, and a quit asked for while a macro runs. The
 // program's document writers are installed as its start-up installs them.
 #include "commands/ExitDialog.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "core/AbortCheck.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"

@@ -1,7 +1,7 @@
 #include "TextImportSupport.h"
 
 #include "shell/DataDialogRunner.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/NoteFiles.h"
 #include "core/TextCodecList.h"

@@ -10,7 +10,7 @@
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/ExportSettingsDialog.h"
 #include "plot/canvas/Plot.h"

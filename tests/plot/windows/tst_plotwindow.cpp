@@ -11,7 +11,7 @@
 #include "data/grid/DataTableCell.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/PlotFile.h"
 #include "plot/build/GalleryPlot.h"

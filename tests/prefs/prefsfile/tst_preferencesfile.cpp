@@ -1,7 +1,7 @@
 #include "support/MPTestMain.h"
 
 #include "core/Accessors.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "core/TextCodecList.h"
 #include "prefs/PreferencesFile.h"
 #include "prefs/support/PrefsFixtures.h"

@@ -4,7 +4,7 @@
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "core/MPException.h"
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "prefs/StyleFile.h"

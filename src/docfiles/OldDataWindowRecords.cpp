@@ -1,4 +1,4 @@
-#include "legacy/OldDataWindowRecords.h"
+#include "docfiles/OldDataWindowRecords.h"
 
 #include "core/StreamHelpers.h"
 #include "data/columns/ColumnInfo.h"

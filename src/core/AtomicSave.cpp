@@ -1,4 +1,4 @@
-#include "docfiles/AtomicSave.h"
+#include "core/AtomicSave.h"
 
 namespace {
 AtomicSave::DeviceHook &deviceHook()
