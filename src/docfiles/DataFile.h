@@ -2,7 +2,7 @@
 
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCell.h"
-#include "data/window/DWinView.h"
+#include "data/window/DecodedDataFile.h"
 
 #include <QString>
 #include <QVector>
@@ -21,7 +21,7 @@ enum SaveDataVersions { DataFileV13 = 13, DataFileV14 = 14 };
 // 14 the file cannot be made, 16 a version this program does not read.
 namespace DataFile
 {
-enum { FirstVersion = 3, CurrentVersion = 14, MaxColumns = 1000, MaxRows = 1000000 };
+enum { FirstVersion = 3, CurrentVersion = DecodedDataFile::NewestVersion, MaxColumns = 1000, MaxRows = 1000000 };
 // Bytes of the native header this kind writes after its stream version.
 enum { KindBytes = 6 };
 } // namespace DataFile
@@ -35,24 +35,9 @@ int saveAsBinary(DataWindow *window, const QString &path, int version, bool repo
 int saveAsBinaryVersion(QDataStream &stream, DataWindow *window, int version);
 int dosaveAsBinaryVersion(QDataStream &stream, DataWindow *window, int version);
 
-// A data file decoded whole, and where it goes in a window.
-struct DecodedDataFile {
-    short version = 0;
-    QVector<DataColumnPtr> columns;
-    DWinView view;
-    int r0 = 0;
-    int c0 = 0;
-    int c1 = 0;
-    int w = -1;
-    int h = 0;
-    bool insert = false;
-    qint64 needed = 0;
-};
 // The version word and the body, before any window is involved; 0, 12 or 16.
 // firstColumn is the window column the file's first column will go to.
 int decodeDataFile(QIODevice &file, int firstColumn, DecodedDataFile &decoded);
-// A decoded file into the window, as readBinaryData puts it; 0 or 12.
-int loadDecodedDataFile(DataWindow *window, DecodedDataFile &decoded, bool &report, bool merge);
 
 // Reads a whole file into the window: a new window's contents are replaced
 // (not undoable), or with merge the file goes in at the window's current cell
@@ -94,8 +79,3 @@ struct SavedSplitState {
 SavedSplitState savedSplitStateOf(const DataWindow *window);
 // Fewest bytes one stored row of a column of the type takes in the file.
 int minimumRowBytes(int type, short version);
-
-// Takes a failed merge back: the undo macro just closed is undone and dropped
-// from the history, so that neither Undo nor Redo offers it. countBefore is
-// the stack's count before the macro was opened.
-void dropFailedMerge(DataWindow *window, int countBefore);

@@ -150,11 +150,3 @@ bool SetRefDir(const QString &folder)
 {
     return GetFileSettings().setScriptRefDirDefaultLocation(folder);
 }
-
-void showPathErrorMessage(ErrorStrings::ErrorStringId id, const QString &path)
-{
-    MPApplication *app = MPApplication::instance();
-    QString text = app->getErrorString(id).toHtmlEscaped();
-    text.replace(QLatin1String("%1"), path.toHtmlEscaped());
-    app->showErrorMessage(QLatin1String("<qt>") + text + QLatin1String("</qt>"));
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,3 @@ QString validateFileName(const QString &name);
 // Makes the folder (absolute, or relative to the current one) the script
 // reference folder; true when it is refused (missing, or not a folder).
 bool SetRefDir(const QString &folder);
-
-// An error message with a path in it. A path may hold characters that a
-// message box would take as markup, so it is shown as literal text.
-void showPathErrorMessage(ErrorStrings::ErrorStringId id, const QString &path);

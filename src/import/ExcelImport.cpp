@@ -3,8 +3,8 @@
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/DataFile.h"
-#include "docfiles/DocumentServices.h"
+#include "data/window/DecodedDataFile.h"
+#include "shell/Messages.h"
 #include "import/CompoundFile.h"
 #include "import/ImportedWindow.h"
 
@@ -212,7 +212,7 @@ bool insertExcelWorksheet(const QString &path, DataWindow *window)
                 if (lastColumn >= 0) {
                     const DataTableCell at = window->getCurrentCell();
                     DecodedDataFile decoded;
-                    decoded.version = DataFile::CurrentVersion;
+                    decoded.version = DecodedDataFile::NewestVersion;
                     decoded.view = DWinView(at.column);
                     for (int c = 0; c <= lastColumn; ++c) {
                         DataColumnPtr column(staging.getColumn(c)->clone());

@@ -5,7 +5,7 @@
 #include "core/AutoType.h"
 #include "core/TextFiles.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/DataFile.h"
+#include "data/window/DecodedDataFile.h"
 #include "import/FormatStrings.h"
 #include "import/ImportedWindow.h"
 #include "import/PlainNumbers.h"

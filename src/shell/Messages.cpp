@@ -2,6 +2,8 @@
 
 #include "shell/MPApplication.h"
 
+#include <QString>
+
 void ShowErrorMessage(const QString &text)
 {
     MPApplication::instance()->showErrorMessage(text);
@@ -35,4 +37,12 @@ int ShowSaveWindowMessage(MiscStrings::MiscStringId id, const QString &name, QWi
 QString GetErrorString(ErrorStrings::ErrorStringId id)
 {
     return MPApplication::instance()->getErrorString(id);
+}
+
+void showPathErrorMessage(ErrorStrings::ErrorStringId id, const QString &path)
+{
+    MPApplication *app = MPApplication::instance();
+    QString text = app->getErrorString(id).toHtmlEscaped();
+    text.replace(QLatin1String("%1"), path.toHtmlEscaped());
+    app->showErrorMessage(QLatin1String("<qt>") + text + QLatin1String("</qt>"));
 }

@@ -17,3 +17,6 @@ bool ShowYesNoMsg(const QString &text, QWidget *parent = nullptr);
 // Save questions answer 0 save, 1 cancel, 2 discard.
 int ShowSaveWindowMessage(MiscStrings::MiscStringId id, const QString &name, QWidget *parent = nullptr);
 QString GetErrorString(ErrorStrings::ErrorStringId id);
+// An error message with a path in it. A path may hold characters that a
+// message box would take as markup, so it is shown as literal text.
+void showPathErrorMessage(ErrorStrings::ErrorStringId id, const QString &path);
