@@ -1,5 +1,7 @@
 #include "commands/LayerHooks.h"
 
+#include "commands/FileHooks.h"
+
 void installLayerHooks()
 {
     // Data windows.
@@ -9,4 +11,5 @@ void installLayerHooks()
     // Plots and their settings.
 
     // Document files and importers.
+    installFileHooks();
 }

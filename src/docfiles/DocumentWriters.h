@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/MPDefs.h"
 #include "resources/FileTypes.h"
 
 #include <QString>
 #include <functional>
 
 class LayoutWindow;
-class QFileInfo;
-class QIODevice;
 class PlotScriptWindow;
 class PlotWindow;
 class WindowBase;
@@ -24,16 +23,37 @@ struct DocumentWriters {
 };
 DocumentWriters &documentWriters();
 
-// The readers the open commands call for the kinds whose reader stands above
-// the document files, installed the same way. A reader answers the file
-// commands' result code (0 success, 12 read error, 16 unsupported version)
-// and the file version it found. While a slot is empty, opening that kind
-// fails with the version error.
+// The openers the open commands call for the kinds whose reader stands above
+// the document files, installed the same way. The plot-script opener reads
+// the file into the plot-script window (asking first to save a changed
+// script) and answers true when nothing was opened, with error set to the
+// file commands' result code (12 read error, 16 unsupported version) or the
+// cancel. While it is empty, opening that kind fails with the version error.
 struct DocumentReaders {
-    std::function<int(QIODevice &file, const QFileInfo &info, PlotScriptWindow *window, bool &report, int &version)>
-        plotScript;
+    std::function<bool(const QString &path, bool &report, MP::ErrorId &error, bool show)> plotScript;
 };
 DocumentReaders &documentReaders();
+
+// The readers and writers of the macro library and the style, which stand
+// above the document files; installed at start-up like the writers above,
+// but kept apart from them, as they are no window's document. The macro
+// reader answers true on failure, the others 0 on success. While a slot is
+// empty, that read or write fails.
+struct SettingsFiles {
+    std::function<bool(const QString &path, bool append)> readMacros;
+    std::function<int(const QString &path)> saveMacros;
+    std::function<int(const QString &path)> readStyle;
+    std::function<int(const QString &path)> saveStyle;
+};
+SettingsFiles &settingsFiles();
+
+// The start-up installs every writer; without one (only a bare test
+// application runs so) nothing is written, the fault is reported, and the
+// window keeps its changes. Answers true, as a failed writer does.
+bool documentWriterMissing(const char *what);
+// Where the Save As dialog of a window starts: beside its file, or in the
+// folder under the window's name.
+QString defaultSavePath(const WindowBase *window, const QString &folder);
 
 // Plot file versions written.
 namespace MP {
@@ -41,11 +61,9 @@ enum SavePlotVersions { PlotFileV17 = 17, PlotFileV19 = 19, PlotFileV23 = 23 };
 enum SaveLayoutVersions { LayoutFileV16 = 16, LayoutFileV17 = 17, LayoutFileV20 = 20 };
 } // namespace MP
 
-// Save and Save As of plot windows, the layout window and the plot-script
-// window: true when nothing was saved (cancelled, refused or failed).
+// Save and Save As of plot windows and the layout window: true when nothing
+// was saved (cancelled, refused or failed).
 bool SavePlot(PlotWindow *window);
 bool SavePlotAs(PlotWindow *window);
 bool SaveLayout(LayoutWindow *window);
 bool SaveLayoutAs(LayoutWindow *window);
-bool SaveScriptFile(PlotScriptWindow *window);
-bool SaveScriptFileAs(PlotScriptWindow *window);

@@ -14,9 +14,6 @@
 #include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
-#include "plotscript/PlotScriptWindow.h"
-#include "prefs/MacroFile.h"
-#include "prefs/StyleFile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -103,42 +100,22 @@ bool isPictureType(int type)
     }
 }
 
-// The plot-script file into the plot-script window; true when nothing was
-// read, with error set for the caller's message.
+// The plot-script file into the plot-script window, by its installed opener.
 bool openPlotScriptDocument(const QString &path, bool &report, MP::ErrorId &error, bool show)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        error = MP::ErrorId(14);
+    const auto &opener = documentReaders().plotScript;
+    if (!opener) {
+        error = MP::UnsupportedFileVersion;
         return true;
     }
-    PlotScriptWindow *window = app()->getPlotScriptWindow();
-    if (!window) {
-        error = MP::NoWindow;
-        return true;
-    }
-    if (!window->checkForSaving()) {
-        // Nothing was opened: the caller neither reports it nor lists it.
-        report = false;
-        error = MP::CancelledByUser;
-        return true;
-    }
-    const auto &reader = documentReaders().plotScript;
-    int version = 0;
-    const int result = reader ? reader(file, QFileInfo(path), window, report, version)
-                              : int(MP::UnsupportedFileVersion);
-    if (result != MP::NoError) {
-        window->resetToDefaults();
-        error = MP::ErrorId(result);
-        return true;
-    }
-    window->setFilePath(path);
-    window->setSaveToFilePath(true);
-    if (show) {
-        window->showTheWindow();
-        window->adjustMenuState();
-    }
-    return false;
+    return opener(path, report, error, show);
+}
+
+// The macro library from the file; true on failure.
+bool readMacros(const QString &path, bool append)
+{
+    const auto &reader = settingsFiles().readMacros;
+    return !reader || reader(path, append);
 }
 } // namespace
 
@@ -146,6 +123,12 @@ DocumentReaders &documentReaders()
 {
     static DocumentReaders readers;
     return readers;
+}
+
+SettingsFiles &settingsFiles()
+{
+    static SettingsFiles files;
+    return files;
 }
 
 bool OpenBinaryDataFile(const QString &path, bool &report, MP::ErrorId &error, bool merge, bool printIt)
@@ -224,7 +207,7 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
     }
     case FileTypes::MacroFile:
         if (!AskSaveCurrentMacroFile()) {
-            failed = readMacroFile(path, false);
+            failed = readMacros(path, false);
             if (failed)
                 showPathErrorMessage(ErrorStrings::Err18, path);
         }
@@ -336,7 +319,7 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError)
         return true;
     if (!append && AskSaveCurrentMacroFile())
         return true;
-    if (!readMacroFile(path, append))
+    if (!readMacros(path, append))
         return false;
     if (reportError)
         MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
@@ -346,7 +329,8 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError)
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError)
 {
     MPApplication *app = MPApplication::instance();
-    if (readMPStyleFile(path) != 0) {
+    const auto &reader = settingsFiles().readStyle;
+    if (!reader || reader(path) != 0) {
         if (reportError)
             app->showErrorMessage1Arg(ErrorStrings::Err18, path);
         return true;

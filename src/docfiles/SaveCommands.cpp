@@ -1,5 +1,5 @@
-// Save and Save As of data, plot, layout and plot-script windows, and the
-// macro library's save.
+// Save and Save As of data, plot and layout windows, and the saves of the
+// macro library and the style.
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
@@ -15,9 +15,6 @@
 #include "import/TextExport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
-#include "plotscript/PlotScriptWindow.h"
-#include "prefs/MacroFile.h"
-#include "prefs/StyleFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,30 +27,12 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-// Where the Save As dialog of a window starts.
-QString defaultSavePath(const WindowBase *window, const QString &folder)
-{
-    if (window->getHasFilePath()) {
-        const QFileInfo file(window->getFilePath());
-        return QDir(file.absolutePath()).filePath(file.completeBaseName());
-    }
-    return QDir(folder).filePath(validateFileName(window->getWindowName()));
-}
-
 // A file name the window kind cannot write: nothing is written, the user is
 // told which names can be, and the window keeps its changes.
 bool refuseSuffix(const QString &kind, const QString &fileName, const QString &suffixes)
 {
     app()->showErrorMessage(
         QObject::tr("The %1 cannot be saved as \"%2\": it is saved as files ending in %3.").arg(kind, fileName, suffixes));
-    return true;
-}
-
-// The start-up installs every writer; without one (only a bare test
-// application runs so) nothing is written and the window keeps its changes.
-bool writerMissing(const char *what)
-{
-    ProgramFault::report(QStringLiteral("no writer of %1 is installed").arg(QLatin1String(what)));
     return true;
 }
 
@@ -84,31 +63,19 @@ QString imageSuffixes()
 bool writePlotFile(PlotWindow *window, const QString &path, int version, bool withData)
 {
     const auto &writer = documentWriters().plot;
-    return writer ? writer(window, path, version, withData) : writerMissing("plot files");
+    return writer ? writer(window, path, version, withData) : documentWriterMissing("plot files");
 }
 
 bool writeLayoutFile(LayoutWindow *window, const QString &path, int version, bool savePlots)
 {
     const auto &writer = documentWriters().layout;
-    return writer ? writer(window, path, version, savePlots) : writerMissing("layout files");
+    return writer ? writer(window, path, version, savePlots) : documentWriterMissing("layout files");
 }
 
 bool writeImage(WindowBase *window, const QString &path, FileTypes::FileTypeId type)
 {
     const auto &writer = documentWriters().image;
-    return writer ? writer(window, path, type) : writerMissing("pictures");
-}
-
-// A plot-script write that failed is reported here, as no writer of it does.
-bool writePlotScript(PlotScriptWindow *window, const QString &path)
-{
-    const auto &writer = documentWriters().plotScript;
-    if (!writer)
-        return writerMissing("plot-script files");
-    if (!writer(window, path))
-        return false;
-    app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
-    return true;
+    return writer ? writer(window, path, type) : documentWriterMissing("pictures");
 }
 
 // Runs the save dialog of a plot or layout window: the chosen path, its type
@@ -188,11 +155,25 @@ bool saveDocumentAs(Window *window, const DocumentSaveAs &as, Writer write)
 }
 } // namespace
 
-
 DocumentWriters &documentWriters()
 {
     static DocumentWriters writers;
     return writers;
+}
+
+bool documentWriterMissing(const char *what)
+{
+    ProgramFault::report(QStringLiteral("no writer of %1 is installed").arg(QLatin1String(what)));
+    return true;
+}
+
+QString defaultSavePath(const WindowBase *window, const QString &folder)
+{
+    if (window->getHasFilePath()) {
+        const QFileInfo file(window->getFilePath());
+        return QDir(file.absolutePath()).filePath(file.completeBaseName());
+    }
+    return QDir(folder).filePath(validateFileName(window->getWindowName()));
 }
 
 QString validateFileName(const QString &name)
@@ -302,41 +283,6 @@ bool SaveLayoutAs(LayoutWindow *window)
                           writeLayoutFile);
 }
 
-bool SaveScriptFile(PlotScriptWindow *window)
-{
-    if (!window || !window->isWindowChanged())
-        return false;
-    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
-        if (writePlotScript(window, window->getFilePath())) {
-            window->setSaveToFilePath(false);
-            return true;
-        }
-        window->setWindowChanged(false);
-        return false;
-    }
-    return SaveScriptFileAs(window);
-}
-
-bool SaveScriptFileAs(PlotScriptWindow *window)
-{
-    if (!window)
-        return true;
-    FileSettings &files = GetFileSettings();
-    QString selected;
-    const QString path = SaveFileDialog(window, defaultSavePath(window, files.plotScriptFolder),
-                                        buildOpenFileFilterList(MP::PlotScriptFiles), selected, true);
-    if (path.isEmpty())
-        return true;
-    if (writePlotScript(window, path))
-        return true;
-    window->setWindowChanged(false);
-    window->setFilePath(path);
-    window->setSaveToFilePath(true);
-    files.setScriptDefaultLocation(QFileInfo(path).absolutePath());
-    app()->getRecentFiles().addToList(NamePathPair(path));
-    return false;
-}
-
 bool SaveMacroFile(bool ask)
 {
     FileSettings &files = GetFileSettings();
@@ -350,7 +296,8 @@ bool SaveMacroFile(bool ask)
         if (path.isEmpty())
             return true;
     }
-    if (saveMacroFile(path) != 0) {
+    const auto &writer = settingsFiles().saveMacros;
+    if (!writer || writer(path) != 0) {
         app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
         return true;
     }
@@ -390,7 +337,8 @@ bool SaveStyleFile(bool ask)
         if (path.isEmpty())
             return true;
     }
-    if (saveMPStyleFile(path) != 0) {
+    const auto &writer = settingsFiles().saveStyle;
+    if (!writer || writer(path) != 0) {
         app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
         return true;
     }

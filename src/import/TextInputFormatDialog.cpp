@@ -3,7 +3,6 @@
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
-#include "docfiles/NoteFiles.h"
 #include "core/TextCodecList.h"
 #include "import/TextImport.h"
 #include "resources/MiscStrings.h"
@@ -28,6 +27,19 @@
 bool TextFileInputFormat::showControlCharacters = false;
 bool TextFileInputFormat::showLineNumbersFlag = true;
 QByteArray TextFileInputFormat::m_geometry;
+
+namespace {
+TextFileInputFormat::FormatFiles &formatFiles()
+{
+    static TextFileInputFormat::FormatFiles files;
+    return files;
+}
+} // namespace
+
+void TextFileInputFormat::setFormatFiles(FormatFiles files)
+{
+    formatFiles() = std::move(files);
+}
 
 void Ui_TextFileInputFormat::setupUi(QDialog *dialog)
 {
@@ -429,7 +441,8 @@ void TextFileInputFormat::showHelp()
 void TextFileInputFormat::showImportDialog()
 {
     QString text;
-    if (OpenNoteFile(text, editor_area::MaxNoteChars, formatFileName))
+    const auto &open = formatFiles().open;
+    if (!open || open(text, editor_area::MaxNoteChars, formatFileName))
         return;
     const QChar lf = MPApplication::instance()->numberSettings().lfChar;
     const int firstEnd = text.indexOf(lf);
@@ -449,7 +462,8 @@ void TextFileInputFormat::showExportDialog()
 {
     const QChar lf = MPApplication::instance()->numberSettings().lfChar;
     const QString text = ui.titleFormatEdit->text() + lf + ui.dataFormatEdit->text() + lf;
-    SaveNoteFile(text, formatFileName);
+    if (const auto &save = formatFiles().save)
+        save(text, formatFileName);
 }
 
 void TextFileInputFormat::accept()

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -79,6 +80,17 @@ public:
     static bool showControlCharacters;
     static bool showLineNumbersFlag;
     static QByteArray m_geometry;
+
+    // The import and export buttons read and write the two format lines as
+    // a note file, through the note-file commands of the document files,
+    // installed at start-up. Both answer true when nothing was read or
+    // written; name is the file's base name, kept between uses of a dialog.
+    // While none is installed the buttons do nothing.
+    struct FormatFiles {
+        std::function<bool(QString &text, int maxChars, QString &name)> open;
+        std::function<bool(const QString &text, QString &name)> save;
+    };
+    static void setFormatFiles(FormatFiles files);
 
 public slots:
     void special_changed(bool on);

@@ -350,5 +350,5 @@ bool savePlotScriptFile(PlotScriptWindow *window, const QString &path)
 void installPlotScriptFiles()
 {
     documentWriters().plotScript = savePlotScriptFile;
-    documentReaders().plotScript = readPlotScriptFile;
+    documentReaders().plotScript = openPlotScriptInWindow;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MPDefs.h"
+
 #include <QFileInfo>
 #include <QString>
 #include <functional>
@@ -50,6 +52,17 @@ bool doSavePlotScriptFile(PlotScriptWindow *window, QDataStream &stream);
 using OldScriptSelectionReader = std::function<bool(QDataStream &stream, int form, PlotSelection &selection)>;
 void setOldScriptSelectionReader(OldScriptSelectionReader reader);
 
-// Installs the reader and writer of plot-script files into the document
+// Opens the file into the plot-script window, asking first to save a changed
+// script; true when nothing was opened, with error set for the caller's
+// message (a cancel opens nothing and is not reported). On a read failure
+// the window is reset to its defaults. With show the window comes to the front.
+bool openPlotScriptInWindow(const QString &path, bool &report, MP::ErrorId &error, bool show);
+// Save writes a changed script to its file, or goes through Save As when it
+// has none; a failed write is reported. True when nothing was saved
+// (cancelled or failed).
+bool SaveScriptFile(PlotScriptWindow *window);
+bool SaveScriptFileAs(PlotScriptWindow *window);
+
+// Installs the opener and writer of plot-script files into the document
 // commands. Called once at start-up; harmless when repeated.
 void installPlotScriptFiles();

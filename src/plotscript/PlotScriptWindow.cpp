@@ -3,6 +3,7 @@
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
 #include "docfiles/DocumentWriters.h"
+#include "plotscript/PlotScriptFile.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWidget.h"
 #include "widgets/FieldKeys.h"

@@ -13,6 +13,7 @@
 #include "import/TextImport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "plotscript/PlotScriptFile.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "SaveAnswer.h"
 #include "support/FaultCatcher.h"
