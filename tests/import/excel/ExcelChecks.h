@@ -15,7 +15,6 @@
 #include "shell/MessageCatcher.h"
 #include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/OpenDocuments.h"
 #include "import/ExcelImport.h"
 
 #include <QCoreApplication>
@@ -99,15 +98,17 @@ inline QString checkWindows(const QVector<DataWindow *> &windows, const QStringL
 
 } // namespace ExcelTest
 
-// Opens a workbook of sheets wider than a window through the open command:
-// the column limit's message comes once, every sheet opens without the cells
-// past the limit, each with 1 in its first cell. The windows are closed.
-inline void openWiderThanAWindow(const QString &path, int sheets)
+// Opens a workbook of sheets wider than a window through open (the test's
+// way to the open command, which answers true on failure): the column
+// limit's message comes once, every sheet opens without the cells past the
+// limit, each with 1 in its first cell. The windows are closed.
+template <typename Open>
+void openWiderThanAWindow(const QString &path, int sheets, Open open)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int windows = DataWindow::m_dataWinCount;
     MessageCatcher messages;
-    QVERIFY(!OpenAFile(path, false, false, false));
+    QVERIFY(!open(path));
     QCOMPARE(messages.texts, QStringList{MPApplication::instance()->getErrorString(ErrorStrings::Err0)});
     QCOMPARE(DataWindow::m_dataWinCount, windows + sheets);
     for (int i = 0; i < sheets; ++i) {

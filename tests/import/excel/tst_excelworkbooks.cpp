@@ -421,7 +421,8 @@ private slots:
     {
         QFETCH(QByteArray, stream);
         QTemporaryDir dir;
-        openWiderThanAWindow(writeFile(dir, "wide.xls", writeCompound({{"Workbook", stream}}).file), 3);
+        openWiderThanAWindow(writeFile(dir, "wide.xls", writeCompound({{"Workbook", stream}}).file), 3,
+                             [](const QString &file) { return OpenAFile(file, false, false, false); });
     }
 
     // A cut compound file either opens the whole workbook or is refused, with

@@ -262,7 +262,8 @@ private slots:
     void widerThanAWindowSaysSoOnce()
     {
         const QByteArray wide = xmlSheet("A1:AMM2", row(1, c("A1", "1") + c("AMM1", "2")) + row(2, c("AMM2", "3")));
-        openWiderThanAWindow(write(package({"A", "B", "C"}, {wide, wide, wide}, {}, {})), 3);
+        openWiderThanAWindow(write(package({"A", "B", "C"}, {wide, wide, wide}, {}, {})), 3,
+                             [](const QString &file) { return OpenAFile(file, false, false, false); });
     }
 
     void keepsFinishedSheets_data()
