@@ -2,7 +2,7 @@
 
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCell.h"
-#include "docfiles/DWinView.h"
+#include "data/window/DWinView.h"
 
 #include <QString>
 #include <QVector>

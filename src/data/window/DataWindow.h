@@ -5,7 +5,7 @@
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCell.h"
 #include "data/grid/DataTableCellRange.h"
-#include "docfiles/DWinView.h"
+#include "data/window/DWinView.h"
 #include "resources/MiscStrings.h"
 
 #include <QByteArray>

@@ -13,7 +13,7 @@
 #include "docfiles/DocumentServices.h"
 #include "plot/build/GalleryPlot.h"
 #include "plot/windows/PlotWindow.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "data/window/DataWindowContent.h"
 #include "data/window/DataWindowRowColumnCommands.h"
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 
 using namespace MenuActionIds;
 

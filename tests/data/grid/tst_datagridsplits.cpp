@@ -1,7 +1,7 @@
 #include "support/MPTestMain.h"
 
 #include "GridFixture.h"
-#include "docfiles/DWinView.h"
+#include "data/window/DWinView.h"
 
 #include <QImage>
 #include <QSplitter>

@@ -1,4 +1,4 @@
-#include "docfiles/DWinView.h"
+#include "data/window/DWinView.h"
 
 #include "shell/DataWindowSettings.h"
 #include "shell/MPApplication.h"

@@ -1,6 +1,6 @@
 #include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
-#include "docfiles/DWinView.h"
+#include "data/window/DWinView.h"
 #include "support/MPTestMain.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
