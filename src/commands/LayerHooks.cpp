@@ -1,8 +1,11 @@
 #include "commands/LayerHooks.h"
 
+#include "commands/DataWindowHooks.h"
+
 void installLayerHooks()
 {
     // Data windows.
+    installDataWindowHooks();
 
     // Formulas and calculator scripts.
 
