@@ -1,7 +1,7 @@
 #include "formula/Calculator.h"
 #include "formula/FormulaRunners.h"
 #include "formulaui/FormulaEntry.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include "support/FormulaInputWindow.h"
 #include "support/MPBenchMain.h"

@@ -4,7 +4,7 @@
 #include "support/MPBenchMain.h"
 
 #include "data/window/DataWindow.h"
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 #include "formula/numerics/Distributions.h"
 #include "formula/numerics/Dunnett.h"
 #include "statistics/AnovaResults.h"

@@ -1,10 +1,12 @@
 #include "commands/LayerHooks.h"
 
 #include "commands/FileHooks.h"
+#include "commands/DataWindowHooks.h"
 
 void installLayerHooks()
 {
     // Data windows.
+    installDataWindowHooks();
 
     // Formulas and calculator scripts.
 

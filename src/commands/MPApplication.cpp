@@ -1,7 +1,7 @@
 #include "shell/MPApplication.h"
 
 #include "dialogs/data/FindText.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include "shell/MPProxyStyle.h"
 #include "commands/LayerHooks.h"

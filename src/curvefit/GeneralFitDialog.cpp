@@ -8,8 +8,8 @@
 #include "formula/Calculator.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QApplication>
 #include <QButtonGroup>

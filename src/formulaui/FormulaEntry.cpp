@@ -11,8 +11,8 @@
 #include "formula/FormulaRunners.h"
 #include "formulaui/FormulaEntryForm.h"
 #include "formulaui/TextPrinting.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -8,8 +8,8 @@
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"
 #include "formulaui/FormulaEntryForm.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QAction>
 #include <QHBoxLayout>

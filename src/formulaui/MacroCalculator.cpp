@@ -8,8 +8,8 @@
 #include "core/NumberText.h"
 #include "formula/Calculator.h"
 #include "formulaui/MacroCalculatorForm.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "formulaui/MacroCalculatorForm.h"
 
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -10,7 +10,7 @@
 #include "formulaui/MacroCalculatorForm.h"
 #include "formulaui/TextPrinting.h"
 #include "widgets/WaitingSpinnerWidget.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
 #include "formulaui/LibraryDialog.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

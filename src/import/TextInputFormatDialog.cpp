@@ -6,7 +6,7 @@
 #include "core/TextCodecList.h"
 #include "import/TextImport.h"
 #include "resources/MiscStrings.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 
 #include <QDataStream>
 #include <QString>

@@ -9,8 +9,8 @@
 #include "widgets/pickers/ValuePicker.h"
 #include "formula/Calculator.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QCheckBox>
 #include <cmath>

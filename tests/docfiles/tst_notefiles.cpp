@@ -12,8 +12,8 @@
 #include "SaveAnswer.h"
 #include "support/FailingDevice.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>

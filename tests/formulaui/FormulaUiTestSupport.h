@@ -7,8 +7,8 @@
 #include "docfiles/NoteFiles.h"
 #include "shell/DataDialogRunner.h"
 #include "formulaui/FormulaEntry.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include "core/PaperSize.h"
 

@@ -8,7 +8,7 @@
 #include "core/ValueLists.h"
 #include "formulaui/LibraryDialog.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QComboBox>
 #include <QDir>

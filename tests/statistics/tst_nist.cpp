@@ -1,5 +1,5 @@
 #include "../app/MessageCatcher.h"
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/AnovaResults.h"
 #include "statistics/BasicStats.h"

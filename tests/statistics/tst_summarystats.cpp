@@ -1,6 +1,6 @@
 #include "../app/MessageCatcher.h"
 #include "data/window/DataWindow.h"
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 #include "statistics/SummaryStats.h"
 #include "support/MPTestMain.h"
 

@@ -1,7 +1,7 @@
 #include "shell/MiscSettings.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 #include "shell/DataDialogRunner.h"
 #include "statistics/Wilcoxon.h"
 #include "StatsFixtures.h"

@@ -6,7 +6,7 @@
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/data/BinData.h"
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 
 #include <QLineEdit>
 #include <QUndoStack>

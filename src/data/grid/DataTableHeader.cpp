@@ -1,11 +1,10 @@
 #include "data/grid/DataTableHeader.h"
 
-#include "shell/MPApplication.h"
 #include "shell/MenuActionIds.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableView.h"
-#include "formula/CalcEqnList.h"
+#include "data/grid/MacroPopup.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -62,10 +61,7 @@ DataTableHeader::DataTableHeader(DataTableModel *model, QItemSelectionModel *sel
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DataTableHeader::doContextMenu);
     connect(this, &QHeaderView::sectionPressed, this, &DataTableHeader::mousePressInHeader);
-    if (MPApplication *app = MPApplication::instance()) {
-        if (CalcEqnList *macros = app->getMacroList())
-            connect(this, &DataTableHeader::doCntrlClick, macros, &CalcEqnList::doPopMacroMenu);
-    }
+    connect(this, &DataTableHeader::doCntrlClick, this, &MacroPopup::show);
 }
 
 DataTableHeader::~DataTableHeader()

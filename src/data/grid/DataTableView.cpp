@@ -10,7 +10,7 @@
 #include "data/grid/DataTableCorner.h"
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableViewDelegate.h"
-#include "formula/CalcEqnList.h"
+#include "data/grid/MacroPopup.h"
 #include "resources/MiscStrings.h"
 
 #include <QAction>
@@ -195,10 +195,7 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     connect(colHeader, &DataTableColumnHeader::columnTitleModified, grid, &DataTable::receiveViewModified);
     connect(this, &DataTableView::dataTableKeyEvent, grid, &DataTable::handleKeyEvent);
     connect(this, &DataTableView::scrollToViewCurrentCell, grid, &DataTable::scrollToViewCurrentCell);
-    if (MPApplication *app = MPApplication::instance()) {
-        if (CalcEqnList *macros = app->getMacroList())
-            connect(this, &DataTableView::doCntrlClick, macros, &CalcEqnList::doPopMacroMenu);
-    }
+    connect(this, &DataTableView::doCntrlClick, this, &MacroPopup::show);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, colHeader,
             &DataTableColumnHeader::doSectionSliderChanged);
 

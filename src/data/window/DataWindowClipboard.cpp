@@ -11,7 +11,7 @@
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "data/window/TextPaste.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QClipboard>
 #include <QDataStream>

@@ -10,10 +10,8 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataToolWidget.h"
-#include "docfiles/DocumentServices.h"
-#include "plot/build/GalleryPlot.h"
-#include "plot/windows/PlotWindow.h"
-#include "widgets/editor_area.h"
+#include "data/window/DataWindowServices.h"
+#include "shell/editor_area.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -65,12 +63,14 @@ void DataWindow::showToolWidget(bool show)
 
 bool DataWindow::doSave()
 {
-    return SaveData(this);
+    const auto &save = dataWindowServices().save;
+    return !save || save(this);
 }
 
 bool DataWindow::doSaveAs()
 {
-    return SaveDataAs(this);
+    const auto &saveAs = dataWindowServices().saveAs;
+    return !saveAs || saveAs(this);
 }
 
 bool DataWindow::saveBeforeClose()
@@ -155,10 +155,9 @@ void DataWindow::adjustMenuState()
         setActionsEnabled(app, gridCommands, true);
         setActionsEnabled(app, selectionCommands, selection);
         setActionsEnabled(app, otherFunctions, true);
-        const auto *plot =
-            qobject_cast<const PlotWindow *>(app->findFrontWindowOfType(PlotWindowType, false, true));
-        if (plot)
-            setActionsEnabled(app, {UpdatePlot}, plot->getPlotSelection().matchDataWindowID(windowId));
+        const auto &drawsFrom = dataWindowServices().frontPlotDrawsFrom;
+        if (drawsFrom && app->findFrontWindowOfType(PlotWindowType, false, true))
+            setActionsEnabled(app, {UpdatePlot}, drawsFrom(windowId));
     }
     // The strip belongs to this window, so its sorts follow the window
     // whichever widget has the focus.
@@ -176,14 +175,8 @@ void DataWindow::adjustMenuState()
 
 void DataWindow::archivePlotsOfWindow()
 {
-    MPApplication *app = MPApplication::instance();
-    // A copy: archiving may hide plots and so reorder the live lists.
-    const QVector<QPointer<QWidget>> plots = app->getPlotWindowList();
-    for (const QPointer<QWidget> &entry : plots) {
-        auto *plot = qobject_cast<PlotWindow *>(entry.data());
-        if (plot && plot->getPlotSelection().matchDataWindowID(windowId))
-            archivePlot(plot);
-    }
+    if (const auto &archive = dataWindowServices().archivePlots)
+        archive(windowId);
 }
 
 // ---------------------------------------------------------------- status bar

@@ -2,10 +2,8 @@
 // the columns of fitted values appended from the curve-fit dialog.
 #include "data/window/DataWindow.h"
 
-#include "shell/MPApplication.h"
 #include "core/Accessors.h"
-#include "curvefit/SplineFit.h"
-#include "plot/windows/PlotWindow.h"
+#include "data/window/DataWindowServices.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>
@@ -26,11 +24,8 @@ QVector<RegInfo> &noFits()
 // kind; -1 when there is no plot window or no fit of that name.
 int generalFitKindOfName(const QString &name)
 {
-    const MPApplication *app = MPApplication::instance();
-    const PlotWindow *plot = app ? app->getPlotWindowFromId(app->getActivePlotWindowId()) : nullptr;
-    if (!plot)
-        return -1;
-    const int id = plot->getGeneralFitTable().matchFitName(name);
+    const auto &lookUp = dataWindowServices().generalFitIndex;
+    const int id = lookUp ? lookUp(name) : -1;
     return id < 0 ? -1 : id + RegInfo::FirstGeneralFit;
 }
 

@@ -7,7 +7,7 @@
 #include "data/grid/DataTableSizeCommands.h"
 #include "data/grid/WidestText.h"
 #include "data/window/DataWindowFormatCommands.h"
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 
 #include <QFontMetrics>
 #include <QUndoStack>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/window/DataWindowCommands.h"
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 
 #include <QVector>
 

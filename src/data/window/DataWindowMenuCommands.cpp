@@ -4,7 +4,7 @@
 
 #include "data/window/DataWindowContent.h"
 #include "data/window/DataWindowRowColumnCommands.h"
-#include "data/window/DataWindowStatistics.h"
+#include "data/window/DataWindowServices.h"
 
 using namespace MenuActionIds;
 
@@ -26,13 +26,14 @@ bool DataWindow::doDataCommand(IdList command)
     case CreateSeries: doDWCreateSeries(this); return true;
     case Transpose: doDWTRanspose(this); return true;
     case SliceData: doDWSlice(this); return true;
-    case Statistics: doDWSummaryStats(this); return true;
-    case BinData: doDWBinData(this); return true;
-    case StudentT: doStudentT(this); return true;
-    case Wilcoxon: doWilcoxon(this); return true;
-    case Anova: doAnova(this); return true;
-    case KruskalWallis: doKruskalWallis(this); return true;
-    case Friedman: doFriedman(this); return true;
+    // The statistics and the binning are wholly their dialogs' own work.
+    case Statistics:
+    case BinData:
+    case StudentT:
+    case Wilcoxon:
+    case Anova:
+    case KruskalWallis:
+    case Friedman: runDataWindowCommand(command, this); return true;
     case Mask: doDWMask(this); return true;
     case Unmask: doDWUnmask(this); return true;
     case InvertMask: doDWInvertMask(this); return true;

@@ -6,8 +6,8 @@
 #include "shell/MiscSettings.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataToolWidget.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QBoxLayout>
 #include <QSplitter>

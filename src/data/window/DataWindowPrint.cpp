@@ -10,7 +10,7 @@
 #include "data/window/DWinPrintPageParts.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

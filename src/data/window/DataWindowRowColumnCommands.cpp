@@ -1,14 +1,14 @@
 #include "data/window/DataWindowRowColumnCommands.h"
 
-#include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
 #include "shell/MiscSettings.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowFormatCommands.h"
-#include "dialogs/data/AddRows.h"
-#include "dialogs/data/GoToCell.h"
+#include "data/window/DataWindowServices.h"
 
 #include <QUndoStack>
+
+#include <functional>
 
 namespace {
 
@@ -115,14 +115,13 @@ namespace {
 
 // Adds the number of rows or columns its dialog stored, in one undo step; the
 // current cell moves onto the first one added.
-template <class Dialog>
-void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscSettings::*amount,
+void addFromDialog(DataWindow *window, const std::function<bool(DataWindow *)> &ask,
+                   MiscStrings::MiscStringId step, int MiscSettings::*amount,
                    int (DataWindow::*count)() const, int (DataWindow::*add)(int), int DataTableCell::*axis)
 {
     if (!window)
         return;
-    Dialog dialog(window);
-    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+    if (!ask || !ask(window))
         return;
     const CommandStart start(window);
     window->beginUndoMacro(step);
@@ -144,22 +143,22 @@ void addFromDialog(DataWindow *window, MiscStrings::MiscStringId step, int MiscS
 
 void doDWAddRows(DataWindow *window)
 {
-    addFromDialog<AddRows>(window, MiscStrings::Misc94, &MiscSettings::addRowsCount, &DataWindow::getRowCount,
-                           &DataWindow::AddRows, &DataTableCell::row);
+    addFromDialog(window, dataWindowServices().askAddRows, MiscStrings::Misc94, &MiscSettings::addRowsCount,
+                  &DataWindow::getRowCount, &DataWindow::AddRows, &DataTableCell::row);
 }
 
 void doDWAppendColumns(DataWindow *window)
 {
-    addFromDialog<AddColumns>(window, MiscStrings::Misc102, &MiscSettings::addColumnsCount,
-                              &DataWindow::getColumnCount, &DataWindow::AddColumns, &DataTableCell::column);
+    addFromDialog(window, dataWindowServices().askAddColumns, MiscStrings::Misc102, &MiscSettings::addColumnsCount,
+                  &DataWindow::getColumnCount, &DataWindow::AddColumns, &DataTableCell::column);
 }
 
 void doDWGoToCell(DataWindow *window)
 {
     if (!window)
         return;
-    GoToCell dialog(window);
-    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+    const auto &ask = dataWindowServices().askGoToCell;
+    if (!ask || !ask(window))
         return;
     DataTableCell cell(settings().goToRow, settings().goToColumn);
     window->boundRowColumnIndex(cell);

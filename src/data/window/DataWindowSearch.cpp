@@ -6,7 +6,7 @@
 #include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindowContent.h"
-#include "dialogs/data/FindText.h"
+#include "shell/editor_area.h"
 
 
 bool DataWindow::searchData(const QString &text, bool caseSensitive, bool wholeCell, bool backward, bool wrap,
@@ -97,7 +97,9 @@ void DataWindow::findInCells(bool again)
     FindDialogSettings copy = stored;
     if (!again || copy.findText.isEmpty()) {
         // Cancel searches nothing.
-        if (!FindText::run(copy, this))
+        // The same Find dialog as the text panels'.
+        const editor_area::FindDialogRunner ask = editor_area::getFindDialogRunner();
+        if (!ask || !ask(copy, this))
             return;
         stored = copy;
     }

@@ -4,8 +4,7 @@
 #include "shell/MPApplication.h"
 #include "shell/MiscSettings.h"
 #include "data/window/DataWindowContentTypes.h"
-#include "dialogs/data/CreateSeries.h"
-#include "shell/DataDialogRunner.h"
+#include "data/window/DataWindowServices.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>
@@ -99,9 +98,9 @@ void doDWCreateSeries(DataWindow *window)
     DataTableCellRange range = selection;
     window->boundCellRange(range);
     const DataTableCellRange block = boundedBlock(*window, range);
-    CreateSeries dialog(window->getColumnNumberFormat(block.startColumn),
-                        window->getColumnDataType(block.startColumn), window);
-    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+    const auto &ask = dataWindowServices().askSeries;
+    if (!ask || !ask(window->getColumnNumberFormat(block.startColumn), window->getColumnDataType(block.startColumn),
+                     window))
         return;
     if (rangeHoldsText(*window, block)) {
         showError(ErrorStrings::Err6);

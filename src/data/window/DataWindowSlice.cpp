@@ -2,13 +2,13 @@
 #include "data/window/DataWindowContent.h"
 
 #include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/SortKeys.h"
 #include "core/StringCompare.h"
 #include "data/columns/CellText.h"
 #include "data/columns/ColumnSelectionInfo.h"
-#include "shell/DataDialogRunner.h"
-#include "dialogs/data/SliceDialog.h"
+#include "data/window/DataWindowServices.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>
@@ -113,8 +113,8 @@ void doDWSlice(DataWindow *window)
     QVector<ColumnSelectionInfo> columns = window->getInfoList(0, -1);
     QVector<SortKey> keys{SortKey(true), SortKey(true), SortKey(true)};
     SliceDialogSettings settings = app->miscSettings().slice;
-    SliceDialog dialog(settings, columns, slicing, keys, window);
-    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+    const auto &ask = dataWindowServices().askSlice;
+    if (!ask || !ask(settings, columns, slicing, keys, window))
         return;
     app->miscSettings().slice = settings;
     if (keys.isEmpty()) {

@@ -5,8 +5,7 @@
 #include "core/SortKeys.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/window/DataWindowContentTypes.h"
-#include "shell/DataDialogRunner.h"
-#include "dialogs/data/SortDialog.h"
+#include "data/window/DataWindowServices.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>
@@ -40,8 +39,8 @@ void doDWSort(DataWindow *window, bool ascending)
         columns[c].setSelected(true);
     QVector<SortKey> keys{SortKey(false, ascending, range.startColumn, window->getColumnName(range.startColumn)),
                           SortKey(ascending), SortKey(ascending)};
-    SortDialog dialog(columns, keys, window);
-    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+    const auto &ask = dataWindowServices().askSort;
+    if (!ask || !ask(columns, keys, window))
         return;
     MPApplication *app = MPApplication::instance();
     if (keys.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "dialogs/data/BinData.h"
 
+#include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -673,4 +675,14 @@ void BinData::accept()
     settings.exportType = exportFormat;
     m_geometry = saveGeometry();
     QDialog::accept();
+}
+
+void doDWBinData(DataWindow *window)
+{
+    if (!window)
+        return;
+    MPApplication *app = MPApplication::instance();
+    static BinDataSettings fallback;
+    BinData dialog(window, app ? app->miscSettings().binData : fallback, window);
+    DataDialogRunner::exec(dialog);
 }

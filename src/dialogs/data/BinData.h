@@ -136,3 +136,7 @@ private:
     QVector<QVector<int>> binCounts;
     BinTableModel *model;
 };
+
+// The Bin Data command of the Functions menu on a data window; does nothing
+// for a null window.
+void doDWBinData(DataWindow *window);

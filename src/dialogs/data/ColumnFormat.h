@@ -2,7 +2,7 @@
 
 #include "shell/WindowBase.h"
 #include "data/grid/DataTableCellRange.h"
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 
 #include <QPointer>
 

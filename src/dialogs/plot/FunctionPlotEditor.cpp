@@ -4,8 +4,8 @@
 
 #include "shell/MPApplication.h"
 #include "shell/MiscSettings.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

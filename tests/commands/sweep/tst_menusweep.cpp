@@ -19,7 +19,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -2,7 +2,6 @@
 #include "shell/MiscSettings.h"
 #include "core/NumberText.h"
 #include "data/window/DataWindow.h"
-#include "data/window/DataWindowStatistics.h"
 #include "dialogs/data/BinData.h"
 #include "plot/settings/AxisScaling.h"
 #include "support/MPTestMain.h"

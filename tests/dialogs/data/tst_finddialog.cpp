@@ -6,8 +6,8 @@
 #include "dialogs/data/FindText.h"
 #include "formulaui/FormulaEntry.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

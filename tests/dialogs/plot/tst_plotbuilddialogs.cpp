@@ -11,8 +11,8 @@
 #include "plot/windows/PlotWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/NoteFiles.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 #include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 

@@ -13,7 +13,7 @@
 #include "data/grid/DataTableViewDelegate.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 #include "core/TextCodecList.h"
 #include "import/TextExport.h"
 #include "import/TextInputFormatDialog.h"

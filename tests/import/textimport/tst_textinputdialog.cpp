@@ -7,8 +7,8 @@
 #include "core/TextCodecList.h"
 #include "import/TextInputFormatDialog.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

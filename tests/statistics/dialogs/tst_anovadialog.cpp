@@ -1,7 +1,7 @@
 #include "shell/DataDialogRunner.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/DunnetControl.h"
 #include "../StatsFixtures.h"

@@ -2,7 +2,7 @@
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 #include "statistics/TTestDialog.h"
 #include "statistics/Wilcoxon.h"
 #include "../StatsFixtures.h"

@@ -5,8 +5,8 @@
 #include "data/grid/DataTableCellRange.h"
 #include "data/grid/DataTable.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QApplication>
 #include <QClipboard>

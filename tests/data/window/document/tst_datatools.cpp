@@ -7,7 +7,7 @@
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QAction>
 #include <QHBoxLayout>

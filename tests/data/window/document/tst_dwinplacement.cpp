@@ -5,7 +5,7 @@
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include <QModelIndex>
 #include <QPointer>

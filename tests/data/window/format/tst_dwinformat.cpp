@@ -5,7 +5,7 @@
 #include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/WidestText.h"
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 #include "support/MPTestMain.h"
 
 #include <QFontMetrics>

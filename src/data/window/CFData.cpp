@@ -1,4 +1,4 @@
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"

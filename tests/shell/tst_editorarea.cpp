@@ -1,8 +1,8 @@
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "support/MPTestMain.h"
-#include "widgets/editor_area.h"
-#include "widgets/simple_editor.h"
+#include "shell/editor_area.h"
+#include "shell/simple_editor.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,10 @@
-#include "data/window/DataWindowStatistics.h"
+#include "statistics/DataWindowStatistics.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "shell/DataDialogRunner.h"
 #include "shell/MiscSettings.h"
-#include "dialogs/data/BinData.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/BasicStats.h"
 #include "statistics/SummaryStats.h"
@@ -105,15 +104,5 @@ void doFriedman(DataWindow *window)
     if (!window)
         return;
     Anova dialog(window, AnovaResults::FriedmanMode, window);
-    DataDialogRunner::exec(dialog);
-}
-
-void doDWBinData(DataWindow *window)
-{
-    if (!window)
-        return;
-    MPApplication *app = MPApplication::instance();
-    static BinDataSettings fallback;
-    BinData dialog(window, app ? app->miscSettings().binData : fallback, window);
     DataDialogRunner::exec(dialog);
 }

@@ -13,7 +13,6 @@ void doWilcoxon(DataWindow *window);
 void doAnova(DataWindow *window);
 void doKruskalWallis(DataWindow *window);
 void doFriedman(DataWindow *window);
-void doDWBinData(DataWindow *window);
 
 // The twelve summary statistics of every column of the range (as the summary
 // window shows them); false when no row of the range is filled.

@@ -1,5 +1,5 @@
 #include "core/MPException.h"
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 #include "support/MPTestMain.h"
 
 #include <QDataStream>

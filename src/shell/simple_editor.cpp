@@ -1,4 +1,4 @@
-#include "widgets/simple_editor.h"
+#include "shell/simple_editor.h"
 
 #include <QKeyEvent>
 #include <QPainter>

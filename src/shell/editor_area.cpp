@@ -1,4 +1,4 @@
-#include "widgets/editor_area.h"
+#include "shell/editor_area.h"
 
 #include "shell/MPApplication.h"
 #include "shell/MiscSettings.h"
@@ -6,7 +6,7 @@
 #include "core/TextHelpers.h"
 #include "resources/MenuStrings.h"
 #include "resources/MiscStrings.h"
-#include "widgets/simple_editor.h"
+#include "shell/simple_editor.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
