@@ -13,8 +13,8 @@
 #include "formula/FormulaCompiler.h"
 #include "formula/FormulaLexer.h"
 #include "formula/FormulaMacros.h"
-#include "formula/FormulaScript.h"
-#include "formula/FormulaScriptCommands.h"
+#include "plotscript/FormulaScript.h"
+#include "plotscript/FormulaScriptCommands.h"
 #include "core/TextCodecList.h"
 #include "plotscript/PlotScriptParser.h"
 

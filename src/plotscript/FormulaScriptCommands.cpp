@@ -1,4 +1,4 @@
-#include "formula/FormulaScriptCommands.h"
+#include "plotscript/FormulaScriptCommands.h"
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"

@@ -1,4 +1,4 @@
-#include "formula/FormulaScript.h"
+#include "plotscript/FormulaScript.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
@@ -6,7 +6,7 @@
 #include "core/TextHelpers.h"
 #include "data/window/DataWindow.h"
 #include "formula/FormulaRunners.h"
-#include "formula/FormulaScriptCommands.h"
+#include "plotscript/FormulaScriptCommands.h"
 #include "plotscript/PlotScriptParser.h"
 
 namespace {
