@@ -2,7 +2,7 @@
 #include "data/window/DataWindowStatistics.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/AnovaResults.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 #include "StatsFixtures.h"
 #include "support/MPTestMain.h"
 

@@ -7,7 +7,7 @@
 #include "shell/MiscSettings.h"
 #include "dialogs/data/BinData.h"
 #include "statistics/AnovaDialog.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 #include "statistics/SummaryStats.h"
 #include "statistics/TTestDialog.h"
 #include "statistics/Wilcoxon.h"

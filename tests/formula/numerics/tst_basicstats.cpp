@@ -1,5 +1,5 @@
 #include "data/window/DataWindow.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 #include "support/MPTestMain.h"
 
 #include <cmath>

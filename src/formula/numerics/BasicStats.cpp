@@ -1,8 +1,8 @@
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 
 #include "data/window/DataWindow.h"
 #include "formula/numerics/CompensatedSum.h"
-#include "statistics/StatsValues.h"
+#include "formula/numerics/StatsValues.h"
 
 #include <algorithm>
 #include <cmath>
