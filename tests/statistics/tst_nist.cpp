@@ -3,6 +3,7 @@
 #include "statistics/AnovaDialog.h"
 #include "statistics/AnovaResults.h"
 #include "formula/numerics/BasicStats.h"
+#include "statistics/ColumnStats.h"
 #include "StatsFixtures.h"
 #include "support/MPTestMain.h"
 
