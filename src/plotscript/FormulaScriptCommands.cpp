@@ -221,11 +221,6 @@ bool runExportSection(const QString &body, bool pict, QByteArray *buffer, bool d
 
 } // namespace
 
-DataWindow *scriptFrontDataWindow()
-{
-    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
-}
-
 ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileTypes::FileTypeId &type)
 {
     ImageSettings settings;

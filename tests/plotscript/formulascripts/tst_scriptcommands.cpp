@@ -3,6 +3,7 @@
 
 #include "shell/FileSettings.h"
 #include "core/Accessors.h"
+#include "formula/FormulaRunners.h"
 #include "plotscript/FormulaScript.h"
 #include "docfiles/OpenDocuments.h"
 #include "plotscript/FormulaScriptCommands.h"
