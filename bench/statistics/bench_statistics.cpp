@@ -8,7 +8,7 @@
 #include "formula/numerics/Distributions.h"
 #include "formula/numerics/Dunnett.h"
 #include "statistics/AnovaResults.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 #include "statistics/DunnetControl.h"
 #include "statistics/RankTests.h"
 #include "statistics/TTest.h"

@@ -2,6 +2,7 @@
 
 #include "commands/FileHooks.h"
 #include "commands/DataWindowHooks.h"
+#include "commands/FormulaHooks.h"
 
 void installLayerHooks()
 {
@@ -9,6 +10,7 @@ void installLayerHooks()
     installDataWindowHooks();
 
     // Formulas and calculator scripts.
+    installFormulaHooks();
 
     // Plots and their settings.
 

@@ -1,7 +1,7 @@
 #include "formula/CalcStatistics.h"
 
 #include "formula/CalcDataLink.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 
 #include <algorithm>
 #include <cmath>

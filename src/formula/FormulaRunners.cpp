@@ -3,9 +3,8 @@
 #include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
-#include "core/TextFiles.h"
+#include "core/ProgramFault.h"
 #include "data/window/DataWindow.h"
-#include "docfiles/DocumentServices.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcCommands.h"
 #include "formula/CalcEqnList.h"
@@ -13,21 +12,13 @@
 #include "formula/FormulaCompiler.h"
 #include "formula/FormulaLexer.h"
 #include "formula/FormulaMacros.h"
-#include "formula/FormulaScript.h"
-#include "formula/FormulaScriptCommands.h"
-#include "core/TextCodecList.h"
-#include "plotscript/PlotScriptParser.h"
-
-#include <QFileInfo>
-#include <QTextCodec>
+#include "formula/FormulaScriptHooks.h"
 
 namespace {
 
 enum { ProgramSteps = 2000, ProgramStrings = 100 };
 // At most five execute() lines in all; lines found above this level are ignored.
 enum { MaxExecuteLevel = 4 };
-// The most characters a note file may bring into a formula buffer.
-constexpr qint64 MaxNoteChars = 900000000;
 
 enum CompileResult { Compiled = 0, SyntaxFailed = 1, MacroCall = 2, StatisticFailed = 3 };
 
@@ -112,41 +103,43 @@ bool runListMacro(int index)
     return list->runMacro(index, scriptFrontDataWindow());
 }
 
-QTextCodec *noteCodec()
+// A hook the program installs at start-up is missing (only a bare test
+// application runs without it).
+void missingHook(const char *what)
 {
-    MPApplication *app = MPApplication::instance();
-    TextCodecList *codecs = app->getTextCodecList();
-    if (!codecs)
-        return QTextCodec::codecForName("UTF-8");
-    return codecs->getCodec(app->getTextFormatRecord().readCodec);
+    ProgramFault::report(QStringLiteral("formula buffer: no %1 is installed").arg(QLatin1String(what)));
 }
 
-void readReported(const QString &path, QString &text, bool report)
+bool isExecuteLine(const QString &formula, QString &fileName)
 {
-    // An empty note is nothing to run, not a read error.
-    if (readWholeTextFile(path, text, noteCodec(), MaxNoteChars) && report && QFileInfo(path).size() > 0)
-        showPathErrorMessage(ErrorStrings::Err18, path);
+    const auto &read = formulaScriptHooks().readExecuteLine;
+    if (read)
+        return read(formula, fileName);
+    missingHook("execute() reader");
+    return false;
 }
 
-// The text of the note file an execute() formula names: resolved against
-// the script reference folder, or chosen by the user when it does not exist.
 QString executedNoteText(const QString &fileName, bool report)
 {
-    MPApplication *app = MPApplication::instance();
-    const FileSettings settings = app->fileSettings();
-    QString path;
-    QString text;
-    if (settings.ConvertFullPath(fileName, path, false)) {
-        readReported(path, text, report);
-        return text;
-    }
-    const QString chosen = OpenFile(MP::AllOpenableFiles, true);
-    if (!chosen.isEmpty())
-        readReported(chosen, text, report);
-    return text;
+    const auto &text = formulaScriptHooks().noteText;
+    if (text)
+        return text(fileName, report);
+    missingHook("note reader");
+    return QString();
 }
 
 } // namespace
+
+FormulaScriptHooks &formulaScriptHooks()
+{
+    static FormulaScriptHooks hooks;
+    return hooks;
+}
+
+DataWindow *scriptFrontDataWindow()
+{
+    return qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, false, true));
+}
 
 bool doRunFormula(DataWindow *window, QString formula, bool detailed, bool report, bool showProgram)
 {
@@ -213,7 +206,7 @@ bool doRunFormulaBuffer(int windowId, const QString &text, int level, bool detai
             if (formula.isEmpty())
                 continue;
             QString fileName;
-            if (CheckForExecute(formula, fileName)) {
+            if (isExecuteLine(formula, fileName)) {
                 if (executeLevel > MaxExecuteLevel)
                     continue;
                 const QString note = executedNoteText(fileName, report);
@@ -243,7 +236,11 @@ bool doRunFormulaNote(const QString &note, int level, bool detailed, bool report
         const int cut = line.indexOf(settings.separatorChar);
         script += (cut < 0 ? line : line.left(cut)) + settings.lfChar;
     }
-    return runFormulaScript(script, level, detailed, report);
+    const auto &run = formulaScriptHooks().runScript;
+    if (run)
+        return run(script, level, detailed, report);
+    missingHook("formula script runner");
+    return true;
 }
 
 QVector<QString> getFormulaSections(const QString &text, QChar separator)

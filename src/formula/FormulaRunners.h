@@ -10,6 +10,10 @@ class DataWindow;
 // failure. `report` false: failures only beep; `detailed` false: a syntax
 // error shows the short message without the text around the error.
 
+// The front data window that formula runs and scripts work on: hidden ones
+// count, floating windows do not; null when there is none.
+DataWindow *scriptFrontDataWindow();
+
 bool doRunFormula(DataWindow *window, QString formula, bool detailed, bool report, bool showProgram);
 // `level` is the execute() nesting level; 0 from the Formula Entry window.
 bool doRunFormulaBuffer(int windowId, const QString &text, int level, bool detailed, bool report);

@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "resources/ErrorStrings.h"
-#include "statistics/StatsValues.h"
+#include "formula/numerics/StatsValues.h"
 
 #include <algorithm>
 

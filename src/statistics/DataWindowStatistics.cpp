@@ -6,7 +6,7 @@
 #include "shell/DataDialogRunner.h"
 #include "shell/MiscSettings.h"
 #include "statistics/AnovaDialog.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 #include "statistics/SummaryStats.h"
 #include "statistics/TTestDialog.h"
 #include "statistics/Wilcoxon.h"

@@ -3,9 +3,9 @@
 #include "formula/numerics/CompensatedSum.h"
 #include "formula/numerics/Distributions.h"
 #include "statistics/AnovaCommon.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
 #include "statistics/RankTests.h"
-#include "statistics/StatsValues.h"
+#include "formula/numerics/StatsValues.h"
 #include "statistics/TTest.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "formula/numerics/Dunnett.h"
 #include "statistics/AnovaResults.h"
 #include "statistics/DunnetControl.h"
-#include "statistics/StatsValues.h"
+#include "formula/numerics/StatsValues.h"
 
 #include <algorithm>
 #include <cmath>

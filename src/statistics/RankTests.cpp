@@ -2,7 +2,7 @@
 
 #include "core/SortRecords.h"
 #include "formula/numerics/Distributions.h"
-#include "statistics/StatsValues.h"
+#include "formula/numerics/StatsValues.h"
 
 #include <algorithm>
 #include <cmath>

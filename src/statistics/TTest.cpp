@@ -1,8 +1,8 @@
 #include "statistics/TTest.h"
 
 #include "formula/numerics/Distributions.h"
-#include "statistics/BasicStats.h"
-#include "statistics/StatsValues.h"
+#include "formula/numerics/BasicStats.h"
+#include "formula/numerics/StatsValues.h"
 
 #include <cmath>
 

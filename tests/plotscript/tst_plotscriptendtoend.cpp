@@ -11,7 +11,7 @@
 #include "docfiles/PlotFile.h"
 #include "formula/CalcRunServices.h"
 #include "formula/Calculator.h"
-#include "formula/FormulaScript.h"
+#include "plotscript/FormulaScript.h"
 #include "formula/calculator/CalcTestLink.h"
 #include "plot/canvas/Plot.h"
 #include "plotscript/PlotScriptCommands.h"

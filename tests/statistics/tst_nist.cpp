@@ -1,8 +1,9 @@
-#include "../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "statistics/DataWindowStatistics.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/AnovaResults.h"
-#include "statistics/BasicStats.h"
+#include "formula/numerics/BasicStats.h"
+#include "statistics/ColumnStats.h"
 #include "StatsFixtures.h"
 #include "support/MPTestMain.h"
 

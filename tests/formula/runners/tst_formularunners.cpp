@@ -2,6 +2,8 @@
 
 #include "formula/CalcCommands.h"
 #include "formula/FormulaRunners.h"
+#include "formula/FormulaScriptHooks.h"
+#include "support/FaultCatcher.h"
 #include "support/MPTestMain.h"
 
 #include "docfiles/DocumentServices.h"
@@ -484,6 +486,31 @@ private slots:
         QVERIFY(!runBuffer(QStringLiteral("execute(\"no such file\"); c2 = c0"), 5));
         QCOMPARE(columnText(window, 2, 4), QStringLiteral("1 2 3 4"));
         QVERIFY(messages.texts.isEmpty());
+    }
+
+    // Without the hooks the start-up installs, notes and execute() lines run
+    // nothing: they fail and report the missing hook.
+    void withoutScriptHooksNothingRuns()
+    {
+        const FormulaScriptHooks installed = formulaScriptHooks();
+        formulaScriptHooks() = FormulaScriptHooks();
+        FaultCatcher faults;
+        MessageCatcher messages;
+        int asked = 0;
+        setOpenFileDialogHook([&](MP::FileGroups, const QString &) {
+            ++asked;
+            return QString();
+        });
+        const bool noteFailed = doRunFormulaNote(QStringLiteral("c2 = c0"), 0, true, true);
+        const bool bufferFailed = runBuffer(QStringLiteral("execute(\"gone.txt\"); c3 = c0"));
+        setOpenFileDialogHook(nullptr);
+        formulaScriptHooks() = installed;
+        QVERIFY(noteFailed);
+        QVERIFY(bufferFailed);
+        QCOMPARE(asked, 0);
+        QCOMPARE(columnText(window, 2, 4), QStringLiteral("_ _ _ _"));
+        QCOMPARE(columnText(window, 3, 4), QStringLiteral("_ _ _ _"));
+        QCOMPARE(faults.faults.size(), 2);
     }
 };
 

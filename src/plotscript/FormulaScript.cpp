@@ -1,13 +1,20 @@
-#include "formula/FormulaScript.h"
+#include "plotscript/FormulaScript.h"
 
+#include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
+#include "core/TextCodecList.h"
+#include "core/TextFiles.h"
 #include "core/TextHelpers.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
 #include "formula/FormulaRunners.h"
-#include "formula/FormulaScriptCommands.h"
+#include "plotscript/FormulaScriptCommands.h"
 #include "plotscript/PlotScriptParser.h"
+
+#include <QFileInfo>
+#include <QTextCodec>
 
 namespace {
 
@@ -97,6 +104,25 @@ bool runFormulaBuffer(const QString &body, int level, bool detailed, bool report
     if (!window)
         return true;
     return doRunFormulaBuffer(window->getWindowId(), body, level, detailed, report);
+}
+
+// The most characters a note file may bring into a formula buffer.
+constexpr qint64 MaxNoteChars = 900000000;
+
+QTextCodec *noteCodec()
+{
+    MPApplication *app = MPApplication::instance();
+    TextCodecList *codecs = app->getTextCodecList();
+    if (!codecs)
+        return QTextCodec::codecForName("UTF-8");
+    return codecs->getCodec(app->getTextFormatRecord().readCodec);
+}
+
+void readReported(const QString &path, QString &text, bool report)
+{
+    // An empty note is nothing to run, not a read error.
+    if (readWholeTextFile(path, text, noteCodec(), MaxNoteChars) && report && QFileInfo(path).size() > 0)
+        showPathErrorMessage(ErrorStrings::Err18, path);
 }
 
 bool isOpenSection(int state)
@@ -213,6 +239,22 @@ bool runFormulaScript(const QString &script, int level, bool detailed, bool repo
         return false;
     MPBeep();
     return true;
+}
+
+QString readExecutedNote(const QString &fileName, bool report)
+{
+    MPApplication *app = MPApplication::instance();
+    const FileSettings settings = app->fileSettings();
+    QString path;
+    QString text;
+    if (settings.ConvertFullPath(fileName, path, false)) {
+        readReported(path, text, report);
+        return text;
+    }
+    const QString chosen = OpenFile(MP::AllOpenableFiles, true);
+    if (!chosen.isEmpty())
+        readReported(chosen, text, report);
+    return text;
 }
 
 void doSetSelectionRange(int windowId, int &startRow, int &endRow, int &startColumn, int &endColumn)

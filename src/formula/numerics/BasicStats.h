@@ -2,8 +2,6 @@
 
 #include <QVector>
 
-class DataWindow;
-
 namespace MPStats {
 // The descriptive statistics by number; 0 to 11 are the summary table's rows
 // and the numbers formulas and programs pass.
@@ -61,13 +59,3 @@ double CalcStdErr(QVector<double> &values);
 void deviationSums(const double *x, const double *y, qint64 n, double &sxx, double &syy, double &sxy);
 bool ComputePearson(const double *x, const double *y, int n, double &r);
 bool ComputePearson(const QVector<double> &x, const QVector<double> &y, double &r);
-
-// One statistic over the filled, unmasked cells of a block. A first row of -1
-// takes the selection's rows; a first column of -1 makes the block the single
-// column `lastColumn` counted from the selection's first column. Without a
-// window a check (parseOnly) succeeds and a run fails.
-bool GetColumnRangeStats(double &out, int stat, DataWindow *window, int firstColumn, int lastColumn, int firstRow,
-                         int lastRow, bool parseOnly);
-// Pearson's correlation of two numeric columns, row by row; columns whose
-// unmasked values do not lie on the same rows fail.
-bool GetCorrelationCoeff(double &r, DataWindow *window, int columnX, int columnY, int firstRow, int lastRow);

@@ -2,7 +2,7 @@
 
 #include "shell/FileSettings.h"
 #include "core/Accessors.h"
-#include "formula/FormulaScript.h"
+#include "plotscript/FormulaScript.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>

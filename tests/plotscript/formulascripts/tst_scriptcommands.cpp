@@ -3,9 +3,10 @@
 
 #include "shell/FileSettings.h"
 #include "core/Accessors.h"
-#include "formula/FormulaScript.h"
+#include "formula/FormulaRunners.h"
+#include "plotscript/FormulaScript.h"
 #include "docfiles/OpenDocuments.h"
-#include "formula/FormulaScriptCommands.h"
+#include "plotscript/FormulaScriptCommands.h"
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
 

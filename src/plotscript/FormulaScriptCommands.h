@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-class DataWindow;
 class ScriptParserData;
 
 // The section commands of formula scripts. Each takes the finished body of
@@ -21,10 +20,6 @@ bool doExecuteDataFile(const QString &body, bool detailed, bool report);
 bool doExecuteMergeFile(const QString &body, bool detailed, bool report);
 bool doExecuteOpenFile(const QString &body, bool detailed, bool report);
 bool doExecuteSetRefDir(const QString &body, bool detailed, bool report);
-
-// The front data window that scripts and formula runs work on: hidden ones
-// count, floating windows do not; null when there is none.
-DataWindow *scriptFrontDataWindow();
 
 // The selection commands work on the front data window (hidden ones count).
 bool doExecuteSetSelection(const QString &body, bool detailed, bool report);

@@ -2,8 +2,8 @@
 
 #include "shell/FileSettings.h"
 #include "core/Accessors.h"
-#include "formula/FormulaScript.h"
-#include "formula/FormulaScriptCommands.h"
+#include "plotscript/FormulaScript.h"
+#include "plotscript/FormulaScriptCommands.h"
 #include "support/MPTestMain.h"
 
 #include <QTemporaryDir>

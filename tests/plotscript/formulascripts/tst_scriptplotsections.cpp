@@ -11,7 +11,7 @@
 #include "core/DataStreams.h"
 #include "docfiles/PlotFile.h"
 #include "formula/CalcRunServices.h"
-#include "formula/FormulaScript.h"
+#include "plotscript/FormulaScript.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptCommands.h"

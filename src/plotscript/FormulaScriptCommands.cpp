@@ -1,4 +1,4 @@
-#include "formula/FormulaScriptCommands.h"
+#include "plotscript/FormulaScriptCommands.h"
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
@@ -220,11 +220,6 @@ bool runExportSection(const QString &body, bool pict, QByteArray *buffer, bool d
 }
 
 } // namespace
-
-DataWindow *scriptFrontDataWindow()
-{
-    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, true));
-}
 
 ImageSettings buildScriptExportSettings(ScriptParserData &data, bool pict, FileTypes::FileTypeId &type)
 {
