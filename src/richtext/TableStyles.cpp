@@ -1,7 +1,7 @@
 #include "richtext/TableStyles.h"
 
 #include "shell/MPApplication.h"
-#include "plot/settings/LabelOptions.h"
+#include "richtext/LabelOptions.h"
 #include "richtext/MPStyleRun.h"
 
 #include <algorithm>

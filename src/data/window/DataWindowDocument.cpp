@@ -11,7 +11,7 @@
 #include "data/grid/DataTableView.h"
 #include "data/window/DataToolWidget.h"
 #include "docfiles/DocumentServices.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/windows/PlotWindow.h"
 #include "widgets/editor_area.h"
 

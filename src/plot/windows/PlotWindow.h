@@ -3,7 +3,7 @@
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/ImageSettings.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/canvas/PlotWindowLink.h"

@@ -1,4 +1,4 @@
-#include "plot/settings/LabelOptions.h"
+#include "richtext/LabelOptions.h"
 
 #include "core/StreamHelpers.h"
 

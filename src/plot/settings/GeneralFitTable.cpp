@@ -1,4 +1,4 @@
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 
 #include "core/Accessors.h"
 #include "core/MPException.h"
