@@ -1,5 +1,7 @@
 #include "commands/LayerHooks.h"
 
+#include "commands/PlotHooks.h"
+
 void installLayerHooks()
 {
     // Data windows.
@@ -7,6 +9,7 @@ void installLayerHooks()
     // Formulas and calculator scripts.
 
     // Plots and their settings.
+    installPlotHooks();
 
     // Document files and importers.
 }

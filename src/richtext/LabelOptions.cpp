@@ -26,3 +26,18 @@ void LabelOptions::readFromStream(QDataStream &stream)
     checkReadStatus(stream);
     *this = r;
 }
+
+namespace
+{
+LabelOptionsSource masterSource = nullptr;
+} // namespace
+
+void setMasterLabelOptionsSource(LabelOptionsSource source)
+{
+    masterSource = source;
+}
+
+const LabelOptions *masterLabelOptions()
+{
+    return masterSource ? masterSource() : nullptr;
+}
