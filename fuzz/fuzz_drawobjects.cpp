@@ -3,7 +3,7 @@
 // edited through the operations of its kind and drawn for a printer.
 
 #include "FuzzReaders.h"
-#include "plot/objects/DrawObjectFuzzing.h"
+#include "plot/canvas/DrawObjectFuzzing.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

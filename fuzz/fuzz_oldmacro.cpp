@@ -8,7 +8,7 @@
 #include "FuzzReaders.h"
 
 #include "core/MPException.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "legacy/OldGenFitRecords.h"

@@ -9,7 +9,7 @@
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/GeneralFitCompiler.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/window/DataWindow.h"
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"

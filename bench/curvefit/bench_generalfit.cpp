@@ -7,7 +7,7 @@
 #include "support/MPBenchMain.h"
 
 #include "core/AbortCheck.h"
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 #include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/LevMar.h"
 #include "curvefit/LeastSquares.h"

@@ -3,6 +3,7 @@
 #include "commands/FileHooks.h"
 #include "commands/DataWindowHooks.h"
 #include "commands/FormulaHooks.h"
+#include "commands/PlotHooks.h"
 
 void installLayerHooks()
 {
@@ -13,6 +14,7 @@ void installLayerHooks()
     installFormulaHooks();
 
     // Plots and their settings.
+    installPlotHooks();
 
     // Document files and importers.
     installFileHooks();

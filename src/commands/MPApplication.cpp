@@ -11,7 +11,7 @@
 #include "shell/ProgramPicture.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 #include "docfiles/ImageExport.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/OpenDocuments.h"

@@ -10,7 +10,7 @@
 #include "data/window/DataWindowContent.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -383,7 +383,7 @@ void MPApplication::Edit_OLEObjSettings()
 
 void MPApplication::Gallery_PlotSelected(int plotType, bool isTemplatePlot)
 {
-    // --- Gallery plots (plot/build/GalleryPlot.cpp) ---
+    // --- Gallery plots (plot/windows/GalleryPlot.cpp) ---
     auto *front = qobject_cast<PlotWindow *>(findFrontWindowOfType(AnyWindowType, true, true));
     int plotId = front ? front->getWindowId() : -1;
     const bool archived = front && front->hasArchivedData();

@@ -5,13 +5,13 @@
 #include "core/Accessors.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/GeneralFitDialog.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/PlotFitWalk.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/windows/PlotWindow.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 
 #include <QDataStream>
 

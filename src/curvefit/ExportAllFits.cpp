@@ -6,7 +6,7 @@
 #include "curvefit/FitCurves.h"
 #include "curvefit/FitResults.h"
 #include "curvefit/FitResultsShared.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"

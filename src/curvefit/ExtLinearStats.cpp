@@ -10,7 +10,7 @@
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/FitResults.h"
 #include "curvefit/FitResultsShared.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "formula/Calculator.h"

@@ -3,7 +3,7 @@
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/LeastSquares.h"
 #include "curvefit/SplineFit.h"
 #include "data/columns/RegInfo.h"

@@ -19,7 +19,7 @@
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/FitResultsShared.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/SplineFit.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"

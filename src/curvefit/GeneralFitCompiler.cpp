@@ -3,7 +3,7 @@
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcCommands.h"
 #include "formula/CalcEqnList.h"

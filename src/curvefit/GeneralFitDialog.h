@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 #include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/LeastSquares.h"
 #include "data/columns/RegInfo.h"

@@ -6,7 +6,7 @@
 #include "core/Accessors.h"
 #include "curvefit/FitCurves.h"
 #include "curvefit/GeneralFitCompiler.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/PlotFitWalk.h"
 #include "plot/canvas/OrderListWalk.h"
 #include "plot/canvas/Plot.h"

@@ -1,7 +1,7 @@
 #include "legacy/OldGenFitRecords.h"
 
 #include "core/Accessors.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "legacy/plot42/OldRecordIO.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "core/StreamHelpers.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/PlotFile.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "legacy/OldGenFitRecords.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"

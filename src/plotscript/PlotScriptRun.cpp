@@ -14,7 +14,7 @@
 #include "docfiles/FolderChooser.h"
 #include "docfiles/ImageExport.h"
 #include "docfiles/PlotFile.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LayoutObject.h"
 #include "plot/objects/PlotLabel.h"

@@ -1,7 +1,7 @@
 #include "plotscript/ScriptApply.h"
 
 #include "shell/MPApplication.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"

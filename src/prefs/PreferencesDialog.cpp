@@ -6,8 +6,8 @@
 #include "core/ValueLists.h"
 #include "docfiles/FolderChooser.h"
 #include "core/TextCodecList.h"
-#include "widgets/pickers/ColorPickers.h"
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/ColorPickers.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

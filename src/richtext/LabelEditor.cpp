@@ -2,9 +2,9 @@
 
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
-#include "widgets/pickers/FontSizeCombo.h"
-#include "widgets/pickers/ColorPickers.h"
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/FontSizeCombo.h"
+#include "widgets/controls/ColorPickers.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

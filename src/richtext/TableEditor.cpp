@@ -7,7 +7,7 @@
 #include "core/MenuBuilders.h"
 #include "richtext/TableCellView.h"
 #include "richtext/TableEditorProxyStyle.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -8,8 +8,8 @@
 #include "richtext/TableCellView.h"
 #include "richtext/TableDialogs.h"
 #include "richtext/TableEditor.h"
-#include "widgets/pickers/ValuePicker.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ValuePicker.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QAction>
 #include <QMenu>

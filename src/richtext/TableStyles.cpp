@@ -1,7 +1,6 @@
 #include "richtext/TableStyles.h"
 
-#include "shell/MPApplication.h"
-#include "plot/settings/LabelOptions.h"
+#include "richtext/LabelOptions.h"
 #include "richtext/MPStyleRun.h"
 
 #include <algorithm>
@@ -17,19 +16,13 @@ void readField(QDataStream &stream, T &field)
     checkLabelRecordRead(stream);
     field = value;
 }
-
-const LabelOptions *currentLabelOptions()
-{
-    auto *app = qobject_cast<MPApplication *>(QCoreApplication::instance());
-    return app ? &app->getMasterPlotSettings().labelOptions : nullptr;
-}
 } // namespace
 
 // ---- TableLabelOptions
 
 TableLabelOptions::TableLabelOptions()
 {
-    if (const LabelOptions *options = currentLabelOptions())
+    if (const LabelOptions *options = masterLabelOptions())
         *this = TableLabelOptions(*options);
 }
 

@@ -10,7 +10,7 @@
 #include "shell/WindowBase.h"
 #include "core/ImageSettings.h"
 #include "core/NumberSettings.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "plot/settings/Attributes.h"
 #include "plot/settings/PlotDefaults.h"
 #include "plot/settings/PlotSettings.h"

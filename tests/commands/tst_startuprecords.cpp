@@ -1,7 +1,7 @@
 // The records the application registers and fills at start-up: general fits,
 // calculator programs and macros, and the plot settings' type.
 #include "core/MPException.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "formula/CalculatorEqn.h"
 #include "plot/settings/PlotSettings.h"
 #include "support/MPTestMain.h"

@@ -11,7 +11,7 @@
 #include "shell/MPApplication.h"
 #include "core/MPException.h"
 #include "curvefit/GeneralFitCompiler.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/LevMar.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"

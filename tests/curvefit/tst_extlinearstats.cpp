@@ -12,7 +12,7 @@
 #include "ReferenceValues.h"
 
 #include "curvefit/ExtLinearStats.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/LeastSquares.h"
 #include "formula/Calculator.h"
 #include "formula/numerics/SpecialFunctions.h"

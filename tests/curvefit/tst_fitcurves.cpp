@@ -1,6 +1,6 @@
 #include "CurveFitFixtures.h"
 #include "curvefit/FitCurves.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/settings/GeneralPlotOptions.h"

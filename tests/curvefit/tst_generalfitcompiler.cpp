@@ -1,6 +1,6 @@
 #include "shell/MessageCatcher.h"
 #include "core/AbortCheck.h"
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 #include "curvefit/GeneralFitCompiler.h"
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"

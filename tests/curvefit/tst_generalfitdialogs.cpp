@@ -6,7 +6,7 @@
 #include "curvefit/GeneralFitDialog.h"
 #include "curvefit/GeneralFitLibraryDialog.h"
 #include "dialogs/plot/PickerDialogs.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 #include "formula/Calculator.h"
 #include "support/MPTestMain.h"
 #include "shell/editor_area.h"

@@ -8,7 +8,7 @@
 
 #include "CurveFitFixtures.h"
 #include "shell/MessageCatcher.h"
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 #include "curvefit/LevMar.h"
 #include "data/columns/RegInfo.h"
 #include "formula/Calculator.h"

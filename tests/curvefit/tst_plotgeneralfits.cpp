@@ -3,7 +3,7 @@
 
 #include "PlotFitFixtures.h"
 
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/LevMar.h"
 #include "formula/Calculator.h"
 #include "support/MPTestMain.h"

@@ -9,7 +9,7 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
 #include "docfiles/PlotFile.h"
-#include "plot/canvas/datamouse/DataMouseFixtures.h"
+#include "plot/windows/DataMouseWindow.h"
 #include "widgets/tools/PlotToolGroup.h"
 
 #include <QClipboard>

@@ -8,7 +8,7 @@
 
 #include "XDesktop.h"
 #include "docfiles/PlotFile.h"
-#include "plot/canvas/datamouse/DataMouseFixtures.h"
+#include "plot/windows/DataMouseWindow.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"

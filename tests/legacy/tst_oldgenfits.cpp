@@ -1,4 +1,4 @@
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "legacy/OldGenFitRecords.h"
 #include "legacy/OldMacroFixtures.h"
 #include "support/MPTestMain.h"

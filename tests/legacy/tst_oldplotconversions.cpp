@@ -9,6 +9,7 @@
 #include "legacy/plot42/Old10Records.h"
 #include "legacy/plot42/OldObjectRecords.h"
 #include "plot/canvas/AxisFixtures.h"
+#include "plot/canvas/PlotFixtures.h"
 #include "plot/objects/DrawObjectFixtures.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"

@@ -3,7 +3,7 @@
 // fixtures assembled field by field, and damaged or cut streams.
 #include "OldPlotStreamFixtures.h"
 
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/PlotFile.h"

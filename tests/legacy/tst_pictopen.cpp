@@ -1,4 +1,4 @@
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "docfiles/OpenPictures.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"

@@ -4,7 +4,7 @@
 // the values that are refused or held to the dialogs' ranges.
 
 #include "shell/MPApplication.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotRebuild.h"

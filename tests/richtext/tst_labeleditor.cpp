@@ -1,9 +1,9 @@
 #include "core/Accessors.h"
 #include "richtext/LabelEditor.h"
 #include "support/MPTestMain.h"
-#include "widgets/pickers/FontSizeCombo.h"
-#include "widgets/pickers/ColorPickers.h"
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/FontSizeCombo.h"
+#include "widgets/controls/ColorPickers.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "core/Accessors.h"
 #include "richtext/TableEditorProxyStyle.h"
 #include "support/MPTestMain.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QApplication>
 #include <QClipboard>

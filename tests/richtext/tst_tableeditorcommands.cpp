@@ -1,7 +1,7 @@
 #include "TableEditorSupport.h"
 #include "support/MPTestMain.h"
-#include "widgets/pickers/ValuePicker.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ValuePicker.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QAction>
 #include <QFile>

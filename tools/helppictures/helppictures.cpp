@@ -12,7 +12,7 @@
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
 #include "support/TemporaryHome.h"
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 #include "curvefit/GeneralFitDialog.h"
 #include "data/window/DataWindow.h"
 #include "formula/Calculator.h"

@@ -15,7 +15,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"
 #include "support/MPBenchMain.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 
 #include <QMessageBox>
 #include <QPushButton>

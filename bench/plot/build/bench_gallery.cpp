@@ -6,7 +6,7 @@
 
 #include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/PlotTypes.h"

@@ -5,8 +5,8 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "widgets/pickers/CVSpinBox.h"
-#include "widgets/pickers/ColorPickers.h"
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/ColorPickers.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -11,7 +11,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/settings/AxisLabelText.h"
 #include "plot/settings/DefaultPlotSettings.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/LinePickers.h"
 
 #include <QCheckBox>

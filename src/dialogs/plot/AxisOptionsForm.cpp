@@ -4,7 +4,7 @@
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/LinePickers.h"
 #include "widgets/pickers/PatternPickers.h"
 

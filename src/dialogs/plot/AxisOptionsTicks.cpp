@@ -6,7 +6,7 @@
 #include "shell/MPApplication.h"
 #include "core/NumberText.h"
 #include "core/ValueLists.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/LinePickers.h"
 #include "widgets/pickers/PatternPickers.h"
 

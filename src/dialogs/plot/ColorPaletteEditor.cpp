@@ -9,7 +9,7 @@
 #include "docfiles/PaletteFiles.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

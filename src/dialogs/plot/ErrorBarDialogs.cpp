@@ -10,7 +10,7 @@
 #include "dialogs/plot/PlotSelectionDialog.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotSelection.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/ErrorBarCombo.h"
 #include "widgets/pickers/LinePickers.h"
 

@@ -3,7 +3,7 @@
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>

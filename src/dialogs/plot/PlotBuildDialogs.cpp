@@ -24,7 +24,7 @@
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
 #include "plot/windows/LayoutObjSizeDialog.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 
 #include <QButtonGroup>

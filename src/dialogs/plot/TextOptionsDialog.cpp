@@ -7,10 +7,10 @@
 #include "plot/canvas/Plot.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/settings/PlotSettings.h"
-#include "widgets/pickers/ColorPickers.h"
-#include "widgets/pickers/FontSizeCombo.h"
-#include "widgets/pickers/FontStyleCombo.h"
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/ColorPickers.h"
+#include "widgets/controls/FontSizeCombo.h"
+#include "widgets/controls/FontStyleCombo.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plot/settings/LAttributes.h"
-#include "plot/settings/LabelOptions.h"
+#include "richtext/LabelOptions.h"
 
 #include <QColor>
 #include <QDialog>

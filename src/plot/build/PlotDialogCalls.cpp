@@ -3,7 +3,6 @@
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
-#include "plot/windows/PlotWindow.h"
 
 #include <QtMath>
 
@@ -241,7 +240,7 @@ bool Plot::PlotSizeDialog()
 
 bool Plot::ShowPlotViewDialog()
 {
-    auto *window = qobject_cast<PlotWindow *>(m_plotWindow);
+    PlotWindowLink *window = m_windowLink && m_windowLink->hasPlotScaleControl() ? m_windowLink : nullptr;
     PlotOptionDialogs::Request r = request(*this, PlotOptionDialogs::Kind::PlotView);
     r.code = qRound(window ? window->getPlotZoom() : m_resolution * 100 / 72);
     if (!PlotOptionDialogs::run(r))

@@ -28,9 +28,9 @@ public:
     virtual bool isLayoutWindow() const = 0;
     // The undoable page resize; it ends in Plot::doResizePlot.
     virtual void buildResizePlot(const PlotDimensions &oldDims, const PlotDimensions &newDims) = 0;
-    // The plot's general-fit library in its stream form, and back. The
-    // library belongs to curve fitting, above the canvas. loadGeneralFits
-    // throws MPException on damaged bytes and then changes nothing.
+    // The plot's general-fit library in its stream form, and back; the
+    // window holds the library. loadGeneralFits throws MPException on
+    // damaged bytes and then changes nothing.
     virtual QByteArray saveGeneralFits() const = 0;
     virtual void loadGeneralFits(const QByteArray &bytes) = 0;
     // --- Plot files (docfiles/) ---
@@ -106,6 +106,14 @@ public:
     // steps; the caller then applies the change itself.
     virtual bool buildSetZoomSettings(const PlotSettings &, const PlotSettings &, bool) { return false; }
     // --- end of data mouse ---
+    // --- Plot view ---
+    // The window's zoom control, which sets the canvas's resolution. Without
+    // one (hasPlotScaleControl false) the canvas changes its resolution itself.
+    virtual bool hasPlotScaleControl() const { return false; }
+    // The zoom in percent, 100 at 72 dots per inch.
+    virtual double getPlotZoom() const { return 100; }
+    virtual void setPlotScaleControlDPI(double) {}
+    // --- end of plot view ---
     // --- Layout page ---
     // The page background of a layout window; null for a plot window.
     virtual const Attributes *getLayoutBackground() const { return nullptr; }

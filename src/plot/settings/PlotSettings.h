@@ -10,7 +10,7 @@
 #include "plot/settings/EBar.h"
 #include "plot/settings/GeneralPlotOptions.h"
 #include "plot/settings/LabelFormat.h"
-#include "plot/settings/LabelOptions.h"
+#include "richtext/LabelOptions.h"
 #include "plot/settings/PieInfo.h"
 #include "plot/settings/PlotDimensions.h"
 #include "plot/settings/VariableSettings.h"

@@ -3,7 +3,7 @@
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/ImageSettings.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/canvas/PlotWindowLink.h"
@@ -103,8 +103,6 @@ public:
     void pushCanvasStep(QUndoCommand *step) override { push(step); }
     // --- Plot files (docfiles/) ---
     QByteArray readGeneralFits(QDataStream &stream, int fileVersion) override;
-    // The library as a plot record holds it, in saveGeneralFits' form.
-    static QByteArray readGeneralFitRecord(QDataStream &stream, int fileVersion);
     // The window's image-export settings, as a plot file restores them.
     void setImageSettings(const ImageSettings &settings) { imageSettings = settings; }
     // --- end of plot files ---
@@ -161,9 +159,9 @@ public:
     // The group's members go to the holding group; undo groups them again.
     void buildUngroupPlotItem(int holder, int group, bool unselect, bool select) override;
 
-    // The zoom in percent, 100 at 72 dots per inch.
-    double getPlotZoom() const;
-    void setPlotScaleControlDPI(double dpi);
+    bool hasPlotScaleControl() const override { return true; }
+    double getPlotZoom() const override;
+    void setPlotScaleControlDPI(double dpi) override;
     void setArrowHeadStyle(int style);
 
     // --- Printing (PlotWindowPrint.cpp) ---

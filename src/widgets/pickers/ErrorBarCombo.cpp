@@ -2,7 +2,7 @@
 
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 
 #include <QMenu>
 

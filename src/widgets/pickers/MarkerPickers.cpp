@@ -6,7 +6,7 @@
 #include "core/NumberText.h"
 #include "core/ValueLists.h"
 #include "plot/picture/MarkerSymbols.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 #include "widgets/popups/MarkerPopups.h"
 
 #include <QMenu>

@@ -5,7 +5,7 @@
 #include "core/FillPatterns.h"
 #include "core/PainterSaver.h"
 #include "richtext/MPLabel.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 #include "widgets/popups/NotationPopup.h"
 #include "widgets/popups/PatternPopups.h"
 #include "widgets/popups/ToolPopups.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MenuBuilders.h"
-#include "widgets/popups/GridPopup.h"
+#include "widgets/controls/GridPopup.h"
 
 // Marker symbols by marker-menu position. The dialogs' popup lays the menu out
 // column by column; the tool panel's popup picks symbol, size and count in one

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/popups/GridPopup.h"
+#include "widgets/controls/GridPopup.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/popups/GridPopup.h"
+#include "widgets/controls/GridPopup.h"
 
 // Fill patterns shown as swatches; the cell index is the pattern number.
 

@@ -5,7 +5,7 @@
 #include "core/ColorIndexes.h"
 #include "core/FillPatterns.h"
 #include "plot/picture/MarkerSymbols.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 #include "widgets/popups/LinePopups.h"
 #include "widgets/popups/MarkerPopups.h"
 #include "widgets/popups/PatternPopups.h"

@@ -4,7 +4,7 @@
 #include "core/Accessors.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/ArrowHead.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 #include "widgets/popups/ToolPopups.h"
 #include "widgets/tools/TextAttributeMenu.h"
 

@@ -4,8 +4,8 @@
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
 #include "plot/settings/PlotSettings.h"
-#include "widgets/pickers/ValuePicker.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ValuePicker.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QAction>
 #include <QMenu>

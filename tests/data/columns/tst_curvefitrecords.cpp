@@ -1,5 +1,5 @@
 #include "ColumnTestHelpers.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "curvefit/SplineFit.h"
 #include "data/columns/DoubleDataColumn.h"
 #include "data/columns/RegInfo.h"

@@ -6,8 +6,8 @@
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 #include "widgets/pickers/CVSpinBox.h"
-#include "widgets/pickers/ColorPickers.h"
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/ColorPickers.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "plot/windows/PlotWindowMenuCommands.h"
 #include "support/MPTestMain.h"
 #include "widgets/pickers/PatternPickers.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QFile>
 #include <QPrinter>

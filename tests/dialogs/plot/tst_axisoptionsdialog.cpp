@@ -10,7 +10,7 @@
 #include "plot/build/PlotRebuild.h"
 #include "plot/objects/PlotDataObject.h"
 #include "support/MPTestMain.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/build/PlotRebuild.h"
 #include "support/MPTestMain.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/LinePickers.h"
 #include "widgets/pickers/PatternPickers.h"
 

@@ -10,9 +10,9 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "support/MPTestMain.h"
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/ErrorBarCombo.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 #include "widgets/tools/ToolTestSupport.h"
 
 #include <QAction>

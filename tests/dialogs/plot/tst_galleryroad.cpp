@@ -7,7 +7,7 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/PlotSelectionDialog.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"

@@ -7,7 +7,7 @@
 #include "plot/build/PlotOptionDialogs.h"
 #include "data/window/DataWindow.h"
 #include "formula/Calculator.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/windows/PlotWindow.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/NoteFiles.h"

@@ -4,7 +4,7 @@
 #include "RebuildFixtures.h"
 
 #include "data/window/DataWindow.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/settings/PlotSettings.h"
 #include "support/MPTestMain.h"

@@ -21,6 +21,21 @@ inline std::unique_ptr<Plot> makePlot(int type, double resolution = 72)
     return plot;
 }
 
+namespace DrawObjects
+{
+
+// A plot whose page is side x side points; its reference coordinates are
+// 6000 / side times the low-resolution ones.
+inline std::unique_ptr<Plot> squarePlot(double side, double resolution = 72)
+{
+    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), 1, nullptr);
+    plot->getPlotSettings().initDimensions(QRectF(0, 0, side, side));
+    plot->ChangePlotResolution(resolution);
+    return plot;
+}
+
+} // namespace DrawObjects
+
 // Keeps the application's master style across a test that makes a new one.
 class MasterStyleGuard
 {

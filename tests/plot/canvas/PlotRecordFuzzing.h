@@ -9,7 +9,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/GroupObject.h"
-#include "plot/windows/PlotWindow.h"
+#include "plot/settings/GeneralFitTable.h"
 
 #include <QDataStream>
 
@@ -37,7 +37,7 @@ public:
     void loadGeneralFits(const QByteArray &bytes) override { fits = bytes; }
     QByteArray readGeneralFits(QDataStream &stream, int fileVersion) override
     {
-        return PlotWindow::readGeneralFitRecord(stream, fileVersion);
+        return GeneralFitTable::readPlotRecord(stream, fileVersion);
     }
     QByteArray fits;
 };

@@ -1,9 +1,7 @@
 #pragma once
 
-// Plots and objects of every kind for the drawing-object tests.
+// Objects of every kind for the drawing-object tests.
 
-#include "shell/MPApplication.h"
-#include "plot/canvas/Plot.h"
 #include "plot/objects/ArcObject.h"
 #include "plot/objects/BezierObject.h"
 #include "plot/objects/BoxObject.h"
@@ -20,20 +18,8 @@
 #include <QPainter>
 #include <QPicture>
 
-#include <memory>
-
 namespace DrawObjects
 {
-
-// A plot whose page is side x side points; its reference coordinates are
-// 6000 / side times the low-resolution ones.
-inline std::unique_ptr<Plot> squarePlot(double side, double resolution = 72)
-{
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), 1, nullptr);
-    plot->getPlotSettings().initDimensions(QRectF(0, 0, side, side));
-    plot->ChangePlotResolution(resolution);
-    return plot;
-}
 
 inline Attributes attrs(short fill, short pen, short fore, short back, short thickness, short style)
 {

@@ -1,4 +1,5 @@
 #include "DrawObjectFixtures.h"
+#include "plot/canvas/PlotFixtures.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 

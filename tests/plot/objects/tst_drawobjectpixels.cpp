@@ -1,4 +1,5 @@
 #include "DrawObjectFixtures.h"
+#include "plot/canvas/PlotFixtures.h"
 #include "core/PictureWriters.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "legacy/PictWriter.h"

@@ -1,4 +1,5 @@
 #include "DrawObjectFixtures.h"
+#include "plot/canvas/PlotFixtures.h"
 #include "core/MPException.h"
 #include "plot/settings/RecordBytes.h"
 #include "support/MPTestMain.h"

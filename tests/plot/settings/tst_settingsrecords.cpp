@@ -9,7 +9,7 @@
 #include "plot/settings/AxisOptions.h"
 #include "plot/settings/EBar.h"
 #include "plot/settings/GeneralPlotOptions.h"
-#include "plot/settings/LabelOptions.h"
+#include "richtext/LabelOptions.h"
 #include "plot/settings/PieInfo.h"
 #include "plot/settings/PlotDefaults.h"
 #include "plot/settings/PlotDimensions.h"

@@ -6,7 +6,7 @@
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/LineObject.h"
 #include "plot/objects/PlotDataObject.h"
-#include "plot/canvas/datamouse/DataMouseFixtures.h"
+#include "plot/windows/DataMouseWindow.h"
 #include "plot/objects/PolygonObject.h"
 #include "plot/windows/PlotWindow.h"
 #include "richtext/LabelEditor.h"

@@ -14,7 +14,7 @@
 #include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/PlotFile.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/objects/PlotLabel.h"

@@ -5,8 +5,8 @@
 #include "core/TextCodecList.h"
 #include "prefs/PreferencesDialog.h"
 #include "prefs/support/PrefsFixtures.h"
-#include "widgets/pickers/ColorPickers.h"
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/ColorPickers.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "support/MPTestMain.h"
 
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formulaui/FormulaEntry.h"

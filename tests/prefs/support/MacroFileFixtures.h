@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/MPApplication.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 

@@ -2,7 +2,7 @@
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "support/MPTestMain.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 #include "widgets/popups/LinePopups.h"
 #include "widgets/popups/MarkerPopups.h"
 #include "widgets/popups/PatternPopups.h"

@@ -6,7 +6,7 @@
 #include "plot/windows/PlotToolPanel.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 #include "widgets/tools/AttributeTools.h"
 #include "widgets/tools/AxisTools.h"
 #include "widgets/tools/PlotToolGroup.h"

@@ -3,8 +3,8 @@
 #include "core/DefaultColors.h"
 #include "plot/settings/PlotSettings.h"
 #include "support/MPTestMain.h"
-#include "widgets/pickers/ValuePicker.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ValuePicker.h"
+#include "widgets/controls/ColorPalettePopup.h"
 #include "widgets/tools/TextAttributeMenu.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 #include "data/window/DataWindow.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"

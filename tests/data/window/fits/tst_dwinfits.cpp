@@ -1,6 +1,6 @@
 #include "data/window/datawindow/WindowState.h"
 #include "shell/MPApplication.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "formula/CalcDataLink.h"

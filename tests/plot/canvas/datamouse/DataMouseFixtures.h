@@ -1,19 +1,10 @@
 #pragma once
 
-// Plot windows built through the real rebuild from small hidden data
-// windows, for the tests of the data mouse.
+// Small data and fixed axes for the tests of the data mouse.
 
 #include "plot/canvas/DataSheet.h"
 
 #include "shell/MPApplication.h"
-#include "core/Geometry.h"
-#include "plot/build/PlotRebuild.h"
-#include "plot/windows/PlotWindow.h"
-
-#include <QCoreApplication>
-#include <QUndoStack>
-
-#include <functional>
 
 namespace DataMouse
 {
@@ -42,37 +33,5 @@ inline void fixAxis(Axis &a, double min, double max, short scale = Axis::Linear)
     a.limits.max = max;
     a.limits.options = ALimits::FixedMin | ALimits::FixedMax;
 }
-
-struct Window {
-    PlotWindow *window;
-    Plot *plot;
-    explicit Window(int type)
-        : window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), type, true,
-                                         false)),
-          plot(window->getPlot())
-    {
-        plot->getPlotSettings().setPlotType(type);
-    }
-    ~Window()
-    {
-        window->doClose(true);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Window(const Window &) = delete;
-    Window &operator=(const Window &) = delete;
-    PlotSettings &settings() { return plot->getPlotSettings(); }
-    bool build() { return plot->buildPlot(1, false, false, false, 0); }
-    int steps() const { return window->undoStack()->count(); }
-    // A point of the axis frame by fractions across (from the left) and up
-    // (from the bottom), in page units; fractions outside 0..1 lie outside.
-    QPointF page(double across, double up)
-    {
-        const PlotSettings &s = settings();
-        const QRectF f = s.getHiResAxis();
-        const QPointF hi(f.left() + across * f.width(), f.bottom() - up * f.height());
-        return MapPoint(hi, s.dimensions.getHiResPort(), s.dimensions.portRect);
-    }
-    QPoint screen(double across, double up) { return plot->MapPtLowToScreen(page(across, up)).toPoint(); }
-};
 
 } // namespace DataMouse

@@ -1,4 +1,4 @@
-#include "DataMouseFixtures.h"
+#include "plot/windows/DataMouseWindow.h"
 
 #include "core/Accessors.h"
 #include "data/window/DataWindowCommands.h"

@@ -1,22 +1,14 @@
 #pragma once
 
-// A plot window with undo for the editing tests, and the state that an undo
-// must give back.
+// The state that an undo of an edit must give back, and the items the
+// editing tests add.
 
-#include "shell/MPApplication.h"
-#include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
-#include "plot/objects/GroupObject.h"
 #include "plot/objects/BoxObject.h"
-#include "plot/objects/LineObject.h"
-#include "plot/windows/PlotWindow.h"
+#include "plot/objects/GroupObject.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QStringList>
-#include <QUndoStack>
-
-#include <functional>
 
 // Everything an edit may change: the order list, both stores and the settings.
 struct EditModel {
@@ -81,55 +73,3 @@ inline PlotObject editBox(const QRectF &frame)
 {
     return PlotObject(new BoxObject(frame, Attributes()));
 }
-
-// A text plot window (no data) holding a box, a label and a line with an
-// arrow head in the root group, with undo on.
-struct EditWindow {
-    PlotWindow *window;
-    Plot *plot;
-    int box = -1, label = -1, line = -1;
-    EditWindow(int plotType = 16)
-        : window(MPApplication::instance()->createNewPlotWin(MPApplication::instance()->getMasterPlotSettings(),
-                                                             MPApplication::instance()->getGeneralFitTable(),
-                                                             plotType, false, false)),
-          plot(window->getPlot())
-    {
-        window->setNoUndo(true);
-        box = window->buildAddObject(editBox(plot->MapRectLowToRef(QRectF(50, 60, 200, 100))), 1, -1, false, false);
-        label = window->buildAddLabel(editTextLabel(QStringLiteral("text")), 1, -1, false, false);
-        ArrowHead head(1);
-        line = window->buildAddObject(
-            PlotObject(new LineObject(head, QLineF(100, 100, 900, 700), Attributes())), 1, -1, false, false);
-        plot->recalcAllGroups(1);
-        window->setNoUndo(false);
-        window->undoStack()->clear();
-    }
-    ~EditWindow()
-    {
-        window->doClose(true);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EditWindow(const EditWindow &) = delete;
-    EditWindow &operator=(const EditWindow &) = delete;
-};
-
-// Answers the plot dialogs for one test and puts the runner back after it.
-class DialogAnswers
-{
-public:
-    explicit DialogAnswers(PlotOptionDialogs::Runner runner)
-        : previous(PlotOptionDialogs::setRunner(
-              [this, runner](PlotOptionDialogs::Request &r) {
-                  kinds.append(r.kind);
-                  return runner(r);
-              }))
-    {
-    }
-    ~DialogAnswers() { PlotOptionDialogs::setRunner(previous); }
-    DialogAnswers(const DialogAnswers &) = delete;
-    DialogAnswers &operator=(const DialogAnswers &) = delete;
-    QVector<PlotOptionDialogs::Kind> kinds;
-
-private:
-    PlotOptionDialogs::Runner previous;
-};

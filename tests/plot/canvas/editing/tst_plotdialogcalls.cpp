@@ -1,4 +1,6 @@
 #include "EditingFixtures.h"
+#include "plot/build/DialogAnswers.h"
+#include "plot/windows/EditWindow.h"
 
 #include "plot/objects/LineObject.h"
 #include "support/MPTestMain.h"

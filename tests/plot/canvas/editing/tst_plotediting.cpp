@@ -1,4 +1,6 @@
 #include "EditingFixtures.h"
+#include "plot/build/DialogAnswers.h"
+#include "plot/windows/EditWindow.h"
 #include "PlotItemsFuzzing.h"
 
 #include "shell/MessageCatcher.h"
@@ -6,7 +8,7 @@
 #include "core/DataStreams.h"
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
-#include "plot/canvas/datamouse/DataMouseFixtures.h"
+#include "plot/windows/DataMouseWindow.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/objects/BezierObject.h"
 #include "plot/settings/PlotTypes.h"

@@ -1,9 +1,9 @@
-#include "widgets/pickers/RecentFontComboBox.h"
+#include "widgets/controls/RecentFontComboBox.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "core/MPException.h"
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "support/MPTestMain.h"
 
 #include <QBuffer>

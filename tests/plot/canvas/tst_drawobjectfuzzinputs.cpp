@@ -1,4 +1,4 @@
-#include "DrawObjectFixtures.h"
+#include "plot/objects/DrawObjectFixtures.h"
 #include "DrawObjectFuzzing.h"
 #include "support/MPTestMain.h"
 

@@ -1,8 +1,8 @@
-#include "widgets/pickers/FontSizeCombo.h"
+#include "widgets/controls/FontSizeCombo.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 
 #include <QMenu>
 #include <QSignalBlocker>

@@ -1,4 +1,4 @@
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"

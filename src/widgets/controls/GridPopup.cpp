@@ -1,4 +1,4 @@
-#include "widgets/popups/GridPopup.h"
+#include "widgets/controls/GridPopup.h"
 
 #include "shell/MPApplication.h"
 #include "core/PainterSaver.h"

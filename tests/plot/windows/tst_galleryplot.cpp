@@ -1,12 +1,12 @@
 // Archived copies of a plot's data, extracting them, passing template fits
 // and function plots with their hidden data window.
 
-#include "RebuildFixtures.h"
+#include "plot/build/RebuildFixtures.h"
 
 #include "core/Accessors.h"
 #include "data/columns/RegInfo.h"
 #include "formula/Calculator.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"

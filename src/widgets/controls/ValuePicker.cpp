@@ -1,8 +1,8 @@
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
-#include "widgets/popups/GridPopup.h"
+#include "widgets/controls/GridPopup.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // Function plots: y = f(x) drawn from a hidden data window that the formula
 // engine fills.
 
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"

@@ -1,4 +1,4 @@
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"

@@ -1,4 +1,4 @@
-#include "curvefit/GeneralFitTable.h"
+#include "plot/settings/GeneralFitTable.h"
 
 #include "core/Accessors.h"
 #include "core/MPException.h"
@@ -226,4 +226,31 @@ void SetDefaultGeneralFitTable(GeneralFitTable &table)
     fit.allowableError = 0.1;
     fit.paramCount = 2;
     table.appendFit(fit, 0);
+}
+
+QByteArray GeneralFitTable::readPlotRecord(QDataStream &stream, int fileVersion)
+{
+    GeneralFitTable read;
+    if (fileVersion == 21) {
+        // A bare list of fits; those beyond the library's room are dropped.
+        read.clearFitList();
+        qint32 count = 0;
+        stream >> count;
+        checkReadStatus(stream);
+        if (count < 0)
+            throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+        for (qint32 i = 0; i < count; ++i) {
+            GeneralFit fit;
+            fit.readFromStream(stream);
+            checkReadStatus(stream);
+            read.appendFit(fit, -1);
+        }
+    } else {
+        read.readFromStream(stream);
+    }
+    checkReadStatus(stream);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    read.writeToStream(out);
+    return bytes;
 }

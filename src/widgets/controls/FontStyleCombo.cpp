@@ -1,9 +1,9 @@
-#include "widgets/pickers/FontStyleCombo.h"
+#include "widgets/controls/FontStyleCombo.h"
 
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
 #include "core/NumberSettings.h"
-#include "widgets/pickers/ValuePicker.h"
+#include "widgets/controls/ValuePicker.h"
 
 #include <QMenu>
 #include <QPaintEvent>

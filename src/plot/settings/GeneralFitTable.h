@@ -1,7 +1,8 @@
 #pragma once
 
-#include "curvefit/GeneralFit.h"
+#include "plot/settings/GeneralFit.h"
 
+#include <QByteArray>
 #include <QVector>
 
 class QDataStream;
@@ -45,6 +46,10 @@ public:
 
     void writeToStream(QDataStream &stream, int version = 0) const;
     void readFromStream(QDataStream &stream);
+    // The library as a plot record holds it (file version 21: a count and
+    // bare fits; later versions: the library's record) in writeToStream's
+    // form. Throws MPException on damaged bytes.
+    static QByteArray readPlotRecord(QDataStream &stream, int fileVersion);
 
 private:
     // Takes a version-2 record's lists: at most MaxFits fits and exactly

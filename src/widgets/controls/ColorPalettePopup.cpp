@@ -1,4 +1,4 @@
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include "core/ColorIndexes.h"
 

@@ -1,10 +1,10 @@
-#include "widgets/pickers/ColorPickers.h"
+#include "widgets/controls/ColorPickers.h"
 
 #include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
-#include "widgets/pickers/ValuePicker.h"
-#include "widgets/popups/ColorPalettePopup.h"
+#include "widgets/controls/ValuePicker.h"
+#include "widgets/controls/ColorPalettePopup.h"
 
 #include <QColorDialog>
 #include <QMenu>

@@ -35,3 +35,10 @@ public:
     double subSuperSize = 0.7;
     QString alternateFont;
 };
+
+// The options of the application's plot style, which new tables take. The
+// style lives above the rich text, so the commands install where to find
+// it; without a source (or without the style) this is null.
+using LabelOptionsSource = const LabelOptions *(*)();
+void setMasterLabelOptionsSource(LabelOptionsSource source);
+const LabelOptions *masterLabelOptions();

@@ -1,4 +1,4 @@
-#include "plot/settings/LabelOptions.h"
+#include "richtext/LabelOptions.h"
 
 #include "core/StreamHelpers.h"
 
@@ -25,4 +25,19 @@ void LabelOptions::readFromStream(QDataStream &stream)
     stream >> r.alternateFont;
     checkReadStatus(stream);
     *this = r;
+}
+
+namespace
+{
+LabelOptionsSource masterSource = nullptr;
+} // namespace
+
+void setMasterLabelOptionsSource(LabelOptionsSource source)
+{
+    masterSource = source;
+}
+
+const LabelOptions *masterLabelOptions()
+{
+    return masterSource ? masterSource() : nullptr;
 }
