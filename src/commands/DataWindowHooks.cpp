@@ -11,7 +11,7 @@
 #include "dialogs/data/SortDialog.h"
 #include "docfiles/DocumentServices.h"
 #include "formula/CalcEqnList.h"
-#include "plot/build/GalleryPlot.h"
+#include "plot/windows/GalleryPlot.h"
 #include "plot/windows/PlotWindow.h"
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
