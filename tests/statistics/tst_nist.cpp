@@ -1,4 +1,4 @@
-#include "../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "statistics/DataWindowStatistics.h"
 #include "statistics/AnovaDialog.h"
 #include "statistics/AnovaResults.h"

@@ -1,4 +1,4 @@
-#include "../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "data/window/DataWindow.h"
 #include "statistics/DataWindowStatistics.h"
 #include "statistics/SummaryStats.h"
