@@ -1,4 +1,4 @@
-#include "../../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "shell/MenuActionIds.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"

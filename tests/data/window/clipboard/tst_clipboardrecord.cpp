@@ -1,4 +1,4 @@
-#include "../../../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "data/window/datawindow/WindowState.h"
 #include "ClipboardTestHelpers.h"
 #include "data/window/DataWindowClipboard.h"

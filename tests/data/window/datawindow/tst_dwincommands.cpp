@@ -1,4 +1,4 @@
-#include "../../../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "Fixture.h"
 #include "WindowState.h"
 #include "data/window/DataWindowCommands.h"

@@ -1,6 +1,6 @@
 // The data window's posted-note editor and its pending view state.
 
-#include "../../../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "Fixture.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/grid/DataTable.h"

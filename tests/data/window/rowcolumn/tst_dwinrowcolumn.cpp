@@ -1,5 +1,5 @@
 #include "shell/DataDialogRunner.h"
-#include "../../../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "data/window/datawindow/Fixture.h"
 #include "data/window/datawindow/WindowState.h"
 #include "shell/MPApplication.h"
