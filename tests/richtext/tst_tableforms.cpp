@@ -1,4 +1,4 @@
-#include "../app/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "TableTestSupport.h"
 #include "core/DataStreams.h"
 #include "richtext/MPTableForms.h"
