@@ -11,6 +11,7 @@
 #include "ReusedWindow.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "docfiles/PlotFile.h"
 #include "docfiles/PlotFileSupport.h"
 #include "plot/windows/PlotWindow.h"
@@ -26,7 +27,7 @@ private:
     void make()
     {
         MPApplication *app = MPApplication::instance();
-        window = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), 1, false, false);
+        window = app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
         if (!window)
             std::abort();
         // A new window's stream differs from what reading it back gives

@@ -3,7 +3,6 @@
 // benchmark converts 1,000,000 values per iteration; the Qt rows do the same
 // work with QString::number, QString::toDouble and QDateTime for comparison.
 
-#include "shell/MPApplication.h"
 #include "core/AutoType.h"
 #include "core/DateTimeText.h"
 #include "core/NumberText.h"

@@ -2,12 +2,14 @@
 
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "core/PictureWriters.h"
 #include "core/TextHelpers.h"
 #include "data/window/DataWindowClipboard.h"
 #include "richtext/MPTableForms.h"
+#include "plot/settings/PlotSettings.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -23,7 +25,7 @@
 namespace {
 TableLabelOptions currentTableLabelOptions()
 {
-    return TableLabelOptions(MPApplication::instance()->getMasterPlotSettings().labelOptions);
+    return TableLabelOptions(GetMasterPlotSettings().labelOptions);
 }
 
 // The scale that fits a w x h content into W x H; content only shrinks.
@@ -137,7 +139,7 @@ void ClipboardDisplay::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(QBrush(Qt::black), 1));
     if (showsTable) {
-        table.drawTable(&painter, MPApplication::instance()->getDefaultColors(), QPointF(0, 0),
+        table.drawTable(&painter, GetDefaultColors(), QPointF(0, 0),
                         currentTableLabelOptions(), 72.0, 1.0, true);
     } else if (showsPicture) {
         painter.save();
@@ -307,7 +309,7 @@ void ClipboardWindow::showEvent(QShowEvent *event)
 
 void ClipboardWindow::adjustWindowPosition(bool)
 {
-    placeFloatingWindow(this, MPApplication::instance()->getDefaultWindowPositions().clipboardPosition);
+    placeFloatingWindow(this, GetDefaultWindowPositions().clipboardPosition);
 }
 
 // Nothing here is a document: true, as for any save that did not happen.

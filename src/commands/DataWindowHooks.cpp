@@ -15,6 +15,8 @@
 #include "plot/windows/PlotWindow.h"
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "statistics/DataWindowStatistics.h"
 
 namespace {
@@ -51,7 +53,7 @@ void archivePlots(int dataWindowId)
     if (!app)
         return;
     // A copy: archiving may hide plots and so reorder the live lists.
-    const QVector<QPointer<QWidget>> plots = app->getPlotWindowList();
+    const QVector<QPointer<QWidget>> plots = GetPlotWindowList();
     for (const QPointer<QWidget> &entry : plots) {
         auto *plot = qobject_cast<PlotWindow *>(entry.data());
         if (plot && plot->getPlotSelection().matchDataWindowID(dataWindowId))
@@ -63,21 +65,21 @@ bool frontPlotDrawsFrom(int dataWindowId)
 {
     MPApplication *app = MPApplication::instance();
     const auto *plot =
-        app ? qobject_cast<const PlotWindow *>(app->findFrontWindowOfType(PlotWindowType, false, true)) : nullptr;
+        app ? qobject_cast<const PlotWindow *>(FindFrontWindowOfType(PlotWindowType, false, true)) : nullptr;
     return plot && plot->getPlotSelection().matchDataWindowID(dataWindowId);
 }
 
 int generalFitIndex(const QString &name)
 {
     const MPApplication *app = MPApplication::instance();
-    const PlotWindow *plot = app ? app->getPlotWindowFromId(app->getActivePlotWindowId()) : nullptr;
+    const PlotWindow *plot = app ? GetPlotWindowFromId(GetActivePlotWindowId()) : nullptr;
     return plot ? plot->getGeneralFitTable().matchFitName(name) : -1;
 }
 
 void popMacroMenu(QPoint globalPosition)
 {
     MPApplication *app = MPApplication::instance();
-    if (CalcEqnList *macros = app ? app->getMacroList() : nullptr)
+    if (CalcEqnList *macros = app ? GetMacroList() : nullptr)
         macros->doPopMacroMenu(globalPosition);
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 
 #include <QAction>
@@ -71,5 +72,5 @@ void UndoView::showEvent(QShowEvent *event)
 
 void UndoView::adjustWindowPosition(bool)
 {
-    placeFloatingWindow(this, MPApplication::instance()->getDefaultWindowPositions().historyPosition);
+    placeFloatingWindow(this, GetDefaultWindowPositions().historyPosition);
 }

@@ -29,6 +29,11 @@
 #include "legacy/OldPlotFile.h"
 #include "legacy/OldPlotScriptFile.h"
 #include "plot/settings/DefaultPlotSettings.h"
+#include "plot/settings/PlotDefaults.h"
+#include "plot/settings/PlotSettings.h"
+#include "richtext/TableStyles.h"
+#include "import/TextFormatRecord.h"
+#include "plot/settings/GeneralFitTable.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plotscript/PlotScriptCommands.h"
 #include "plotscript/PlotScriptFile.h"
@@ -44,7 +49,9 @@
 #include <QUndoGroup>
 
 MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
-    : QApplication(argc, argv), mode(startupMode)
+    : QApplication(argc, argv), mode(startupMode), masterPlotSettings(std::make_unique<PlotSettings>()),
+      generalFitTable(std::make_unique<GeneralFitTable>()), defaultToolAttributes(std::make_unique<Attributes>()),
+      tableDefaultsRecord(std::make_unique<MPTableDefaults>()), textFormat(std::make_unique<TextFormatRecord>())
 {
     setApplicationName(QStringLiteral("Marigoldplot"));
     setOrganizationName(QStringLiteral("Marigoldplot"));
@@ -213,15 +220,15 @@ void MPApplication::init()
     SetDefaultWindowPositions(windowPositions);
     SetDefaultColorValues(defaultColorTable);
     SetDefaultPlotLayoutValues(plotLayoutValues);
-    SetDefaultPlotSettings(masterPlotSettings);
-    SetDefaultGeneralFitTable(generalFitTable);
+    SetDefaultPlotSettings(*masterPlotSettings);
+    SetDefaultGeneralFitTable(*generalFitTable);
     SetDefaultImageExportSettings(imageSettingsRecords[0], 3);
     SetDefaultImageExportSettings(imageSettingsRecords[1], 3);
 
     // 9.
     for (PaperSize &page : pageSetups)
         page = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
-    defaultToolAttributes = Attributes();
+    *defaultToolAttributes = Attributes();
     defaultToolArrowStyle = 0;
 
     // 10.
@@ -236,7 +243,7 @@ void MPApplication::init()
     useMetricUnits = systemUsesMetric();
 
     // 12.
-    textFormat.setDefautValues();
+    textFormat->setDefautValues();
 
     // 13. One parentless menu bar serves every window.
     menuBar = new QMenuBar(nullptr);
@@ -251,7 +258,7 @@ void MPApplication::init()
     createMenuActions();
     createMainMenus();
     setMainMenuCmdKeys();
-    buildGeneralFitMenu(generalFitTable);
+    buildGeneralFitMenu(*generalFitTable);
     createPopupMenuActions();
     // The macro list was made before the menus; its entries join the Macros menu now.
     macroList->fillMenu(getMenu(MacrosMenuId));

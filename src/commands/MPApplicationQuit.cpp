@@ -13,6 +13,7 @@
 #include "prefs/PrefValues.h"
 #include "prefs/PreferencesFile.h"
 #include "formula/Calculator.h"
+#include "import/TextFormatRecord.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -280,7 +281,7 @@ void MPApplication::resetPreferenceFileDefaults()
     preferences.updateNewValues();
     recentFiles.list.clear();
     recentLayouts.list.clear();
-    textFormat.setDefautValues();
+    textFormat->setDefautValues();
     for (PaperSize &page : pageSetups)
         page = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
     MiscSettings &misc = miscSettingsRecord;

@@ -1,6 +1,7 @@
 #include "commands/MPSplash.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MPInfo.h"
 
 #include <QPainter>
@@ -12,7 +13,7 @@ MPSplash::MPSplash(const QPixmap &pixmap, Qt::WindowFlags flags) : QSplashScreen
 void MPSplash::drawContents(QPainter *painter)
 {
     QSplashScreen::drawContents(painter);
-    QFont font = MPApplication::instance()->defaultFonts().font(DefaultFonts::General);
+    QFont font = GetDefaultFonts().font(DefaultFonts::General);
     font.setPointSize(12);
     font.setWeight(75);
     painter->setFont(font);

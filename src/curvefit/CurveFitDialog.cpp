@@ -2,6 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/GeneralFitDialog.h"
@@ -139,7 +140,7 @@ void CurveFitDialog::init()
     const bool xFirst = plot && plot->hasXVariable();
     for (int g = 0; g < sel.groupCount() && rowCount < MaxRows; ++g) {
         int xColumn = 0;
-        DataWindow *window = app ? app->getDataWindowFromId(sel.m_dataWindowId[g]) : nullptr;
+        DataWindow *window = app ? GetDataWindowFromId(sel.m_dataWindowId[g]) : nullptr;
         for (int j = 0; j < sel.columnCount(g) && rowCount < MaxRows; ++j) {
             if (!window || window->getColumnCount() < 1)
                 continue;
@@ -264,7 +265,7 @@ void CurveFitDialog::doVariableCellChanged(int row, int column)
 void CurveFitDialog::getWeightColumn(int index)
 {
     const MPApplication *app = MPApplication::instance();
-    const DataWindow *window = app ? app->getDataWindowFromId(rowVariables.at(index).dataWindowId) : nullptr;
+    const DataWindow *window = app ? GetDataWindowFromId(rowVariables.at(index).dataWindowId) : nullptr;
     // The column selection dialog sits above this subsystem; the pickers'
     // dialog table installed at start-up reaches it.
     const auto &choose = ValuePicker::dialogs().columnSelection;
@@ -396,7 +397,7 @@ void CurveFitDialog::accept()
     for (int i = 0; i < rowCount && i < MaxRows; ++i) {
         const bool checked = variableTable->item(i, 1)->checkState() == Qt::Checked;
         const VarInfo &info = rowVariables.at(i);
-        DataWindow *window = app ? app->getDataWindowFromId(info.dataWindowId) : nullptr;
+        DataWindow *window = app ? GetDataWindowFromId(info.dataWindowId) : nullptr;
         if (!window || window->getColumnCount() < 1)
             continue;
         const int y = std::clamp(int(info.yColumn), 0, window->getColumnCount() - 1);

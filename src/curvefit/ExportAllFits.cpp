@@ -1,6 +1,7 @@
 #include "curvefit/ExportAllFits.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/FitCurves.h"
@@ -93,7 +94,7 @@ void forEachFitVariable(const Plot &plot, const std::function<void(int, DataWind
     const int type = plot.getPlotSettings().plotType;
     int counted = 0;
     for (int g = 0; g < sel.groupCount(); ++g) {
-        DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || window->getColumnCount() < 1)
             continue;
         const int columns = window->getColumnCount();

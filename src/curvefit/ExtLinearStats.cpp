@@ -2,6 +2,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
@@ -174,7 +176,7 @@ bool CalculateExtendedLinearStats(Plot *plot, int variable, const VarInfo &info,
                                   ExtLinearRegStats &stats)
 {
     MPApplication *app = MPApplication::instance();
-    DataWindow *window = app ? app->getDataWindowFromId(info.dataWindowId) : nullptr;
+    DataWindow *window = app ? GetDataWindowFromId(info.dataWindowId) : nullptr;
     if (!window || !plot || window->getColumnCount() < 1)
         return false;
     if (fit.pointCount == 0) {
@@ -321,7 +323,7 @@ QString ExtLinearFitToText(const ExtLinearRegStats &s, bool showRSquared, const 
 void CopyCFParamToCalc(const RegInfo &fit, const GeneralFitTable &library)
 {
     MPApplication *app = MPApplication::instance();
-    Calculator *calc = app ? app->getCalculator() : nullptr;
+    Calculator *calc = app ? GetCalculator() : nullptr;
     if (!calc)
         return;
     if (fit.isGenFitType()) {

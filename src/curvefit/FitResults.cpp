@@ -7,6 +7,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
@@ -116,7 +118,7 @@ const RegInfo *CurveFitDialog::rowFit(int row, DataWindow *&window) const
         return nullptr;
     }
     const MPApplication *app = MPApplication::instance();
-    window = app ? app->getDataWindowFromId(rowVariables.at(row).dataWindowId) : nullptr;
+    window = app ? GetDataWindowFromId(rowVariables.at(row).dataWindowId) : nullptr;
     if (!window)
         return nullptr;
     const int y = rowVariables.at(row).yColumn;
@@ -293,7 +295,7 @@ bool CurveFitDialog::buildPredictedValues(int row, DataWindow *window, const Reg
     const bool general = fit.isGenFitType();
     if (general) {
         const MPApplication *app = MPApplication::instance();
-        calculator = app ? app->getCalculator() : nullptr;
+        calculator = app ? GetCalculator() : nullptr;
         if (!calculator)
             return true;
         savedMemories = calculator->saveCalcMemState();
@@ -488,7 +490,7 @@ void CurveFitDialog::doCopyConfToDataWindow(int row)
         return;
     }
     const MPApplication *app = MPApplication::instance();
-    window = app ? app->getDataWindowFromId(windowId) : nullptr;
+    window = app ? GetDataWindowFromId(windowId) : nullptr;
     if (!window)
         return;
     const int n = stats.confPoints.size();
@@ -553,8 +555,8 @@ DisplayFitResults::DisplayFitResults(const RegInfo &f, const GeneralFitTable &l,
         tblTypeLbl->setText(misc(label));
     MPApplication *app = MPApplication::instance();
     if (app) {
-        const QPicture picture = writeTableToPicture(table, app->getDefaultColors(),
-                                                     TableLabelOptions(app->getMasterPlotSettings().labelOptions));
+        const QPicture picture = writeTableToPicture(table, GetDefaultColors(),
+                                                     TableLabelOptions(GetMasterPlotSettings().labelOptions));
         // Played at the table's own 72 dpi, so text and rules keep the
         // frame the table was measured in.
         const QImage image = writePictureToQImage(picture, 72, TransparentBackground);

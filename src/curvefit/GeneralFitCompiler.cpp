@@ -1,6 +1,7 @@
 #include "curvefit/GeneralFitCompiler.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "plot/settings/GeneralFit.h"
@@ -26,7 +27,7 @@ enum CompileResult { Compiled = 0, SyntaxFailed = 1 };
 QString macroLibrary()
 {
     const MPApplication *app = MPApplication::instance();
-    const CalcEqnList *list = app ? app->getMacroList() : nullptr;
+    const CalcEqnList *list = app ? GetMacroList() : nullptr;
     return list ? list->getEqnLibrary() : QString();
 }
 
@@ -245,7 +246,7 @@ bool extract_generalFit(DataWindow *window, GeneralFit &fit, CProgramData &progr
 
     if (!sections.initialValues.isEmpty()) {
         // The next run applies the initial values.
-        if (Calculator *calculator = MPApplication::instance()->getCalculator())
+        if (Calculator *calculator = GetCalculator())
             calculator->setMemory(InitialValuesDone, 0.0);
         if (out.add(CalcCmd::Const, 0) || out.add(CalcCmd::Rcl, InitialValuesDone)
             || out.add(CalcCmd::TestGreater, 0) || out.add(CalcCmd::Gto, SkipInitialValues))

@@ -1,6 +1,7 @@
 #include "curvefit/GeneralFitDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
@@ -173,7 +174,7 @@ void GeneralFitDialog::init()
     usePartialsBox->setChecked(copy.usePartials);
     weightDataBox->setChecked(copy.weightData);
     MPApplication *app = MPApplication::instance();
-    const Calculator *calculator = app ? app->getCalculator() : nullptr;
+    const Calculator *calculator = app ? GetCalculator() : nullptr;
     (calculator && !calculator->isDegreeMode() ? radianButton : degButton)->setChecked(true);
     errorEdit->setText(IntlFtoa(copy.allowableError, 3, 2, false));
     connect(helpButton, &QPushButton::clicked, this, &GeneralFitDialog::doHelpButton);
@@ -185,12 +186,12 @@ void GeneralFitDialog::init()
     editor->setCustomMenuActive(true);
     editor->setPrintButtonVisible(true);
     if (app) {
-        editor->setRowNumberCheckBox(app->miscSettings().showEditorLineNumbers);
+        editor->setRowNumberCheckBox(GetMiscSettings().showEditorLineNumbers);
         QFont font = editor->getEditor()->getEditorFont();
-        if (!app->miscSettings().editorFontFamily.isEmpty())
-            font.setFamily(app->miscSettings().editorFontFamily);
-        if (app->miscSettings().editorFontSize > 0)
-            font.setPointSize(app->miscSettings().editorFontSize);
+        if (!GetMiscSettings().editorFontFamily.isEmpty())
+            font.setFamily(GetMiscSettings().editorFontFamily);
+        if (GetMiscSettings().editorFontSize > 0)
+            font.setPointSize(GetMiscSettings().editorFontSize);
         editor->getEditor()->setEditorFont(font);
     }
     editor->getEditor()->installEventFilter(this);
@@ -206,7 +207,7 @@ bool GeneralFitDialog::checkForSyntaxErrors(const QString &source)
     if (trimmed.isEmpty())
         return false;
     const MPApplication *app = MPApplication::instance();
-    const CalcEqnList *list = app ? app->getMacroList() : nullptr;
+    const CalcEqnList *list = app ? GetMacroList() : nullptr;
     QString text;
     {
         FormulaMacros macros(list ? list->getEqnLibrary() : QString());
@@ -304,8 +305,8 @@ void GeneralFitDialog::accept()
     if (getCurrentEqn() || getCurrentPartial())
         return;
     fit = copy;
-    if (MPApplication *app = MPApplication::instance())
-        if (Calculator *calculator = app->getCalculator())
+    if (MPApplication::instance())
+        if (Calculator *calculator = GetCalculator())
             calculator->setDegRadMode(degButton->isChecked());
     m_geometry = saveGeometry();
     QDialog::accept();

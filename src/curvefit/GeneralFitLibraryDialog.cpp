@@ -2,6 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "curvefit/GeneralFitDialog.h"
 #include "curvefit/PlotFitWalk.h"
@@ -331,7 +332,7 @@ void Plot::editGeneralFitLibrary()
                                                }
                                            });
     if (!isGenFitTablePrivate()) {
-        app->getGeneralFitTable() = library;
+        GetGeneralFitTable() = library;
         app->setMacroFileModified(true);
     }
     app->buildGeneralFitMenu(library);

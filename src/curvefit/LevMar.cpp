@@ -1,6 +1,7 @@
 #include "curvefit/LevMar.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "plot/settings/GeneralFit.h"
@@ -443,7 +444,7 @@ bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const 
                    bool reportSingular)
 {
     MPApplication *app = MPApplication::instance();
-    Calculator *calculator = app ? app->getCalculator() : nullptr;
+    Calculator *calculator = app ? GetCalculator() : nullptr;
     if (!calculator || !window)
         return true;
     CProgramData program(CProgramData::DefaultSteps, CProgramData::DefaultStrings);

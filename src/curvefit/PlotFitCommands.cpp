@@ -3,6 +3,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "curvefit/CurveFitDialog.h"
@@ -46,7 +47,7 @@ void markWindowsChanged(const QVector<int> &ids)
 {
     const MPApplication *app = MPApplication::instance();
     for (int id : ids)
-        if (DataWindow *window = app ? app->getDataWindowFromId(id) : nullptr)
+        if (DataWindow *window = app ? GetDataWindowFromId(id) : nullptr)
             window->setWindowChanged(true);
 }
 
@@ -80,7 +81,7 @@ Plot::FitState Plot::getFitState() const
     const MPApplication *app = MPApplication::instance();
     for (int g = 0; g < m_plotSelection.groupCount() && app; ++g) {
         const int id = m_plotSelection.m_dataWindowId[g];
-        const DataWindow *window = app->getDataWindowFromId(id);
+        const DataWindow *window = GetDataWindowFromId(id);
         if (!window)
             continue;
         for (int j = 0; j < m_plotSelection.columnCount(g); ++j) {
@@ -105,7 +106,7 @@ void Plot::setFitState(const FitState &state)
     const QVector<int> changed = windowsWithOtherFits(getFitState(), state);
     const MPApplication *app = MPApplication::instance();
     for (const FitColumnState &column : state.columns) {
-        DataWindow *window = app ? app->getDataWindowFromId(column.windowId) : nullptr;
+        DataWindow *window = app ? GetDataWindowFromId(column.windowId) : nullptr;
         // A window closed since, or a column gone, has nothing to take back.
         if (window && column.column < window->getColumnCount())
             window->getCurveFitList(column.column) = column.fits;

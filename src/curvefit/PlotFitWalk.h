@@ -4,10 +4,13 @@
 // columns and the messages that a run shows at most once.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/Messages.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotTypes.h"
 #include "resources/ErrorStrings.h"
+#include "plot/settings/PlotSettings.h"
 
 #include <QSet>
 
@@ -48,7 +51,7 @@ void forEachVariableColumn(const PlotSelection &selection, int plotType, bool cl
     const bool xFirst = hasXColumn(plotType);
     int visited = 0;
     for (int g = 0; g < selection.groupCount(); ++g) {
-        DataWindow *window = app->getDataWindowFromId(selection.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(selection.m_dataWindowId[g]);
         if (!window || window->getColumnCount() < 1)
             continue;
         const int columns = selection.columnCount(g);
@@ -78,8 +81,8 @@ public:
         if (shown.contains(int(id)))
             return;
         shown.insert(int(id));
-        if (MPApplication *app = MPApplication::instance())
-            app->showErrorMessage(id);
+        if (MPApplication::instance())
+            ShowErrorMessage(id);
     }
 
 private:

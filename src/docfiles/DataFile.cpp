@@ -1,6 +1,8 @@
 #include "docfiles/DataFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
@@ -23,13 +25,13 @@ constexpr int BodyStreamVersion = 18;
 QByteArray dataFileKind()
 {
     MPApplication *app = MPApplication::instance();
-    return app ? app->dataStreams().dataFileKind.toLatin1() : QByteArrayLiteral("marigoldPlot/data-file-binary");
+    return app ? GetDataStreams().dataFileKind.toLatin1() : QByteArrayLiteral("marigoldPlot/data-file-binary");
 }
 
 int maxStreamVersion()
 {
     MPApplication *app = MPApplication::instance();
-    return app ? app->dataStreams().maxStreamVersion : 19;
+    return app ? GetDataStreams().maxStreamVersion : 19;
 }
 
 bool ok(const QDataStream &stream)
@@ -119,7 +121,7 @@ int saveAsBinary(DataWindow *window, const QString &path, int version, bool repo
         }
     }
     if (result != 0 && report)
-        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
     return result;
 }
 

@@ -1,13 +1,14 @@
 #include "docfiles/DocumentServices.h"
 
 #include "shell/FileSettings.h"
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
 #include "core/Accessors.h"
 #include "docfiles/FileFilters.h"
 #include "docfiles/FolderChooser.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 OpenFileDialogHook &openHook()

@@ -1,6 +1,7 @@
 #include "docfiles/ExportSettingsDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/HundredthsText.h"
 
@@ -82,7 +83,7 @@ ImageExportSettings::ImageExportSettings(ImageSettings &settings, int kind, QWid
     , kind(kind)
 {
     MPApplication *app = MPApplication::instance();
-    centimetres = app && app->isMetricUnits();
+    centimetres = app && IsMetricUnits();
     buildForm();
     init();
     if (!m_geometry.isEmpty())

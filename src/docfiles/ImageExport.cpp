@@ -1,6 +1,8 @@
 #include "docfiles/ImageExport.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
@@ -76,8 +78,8 @@ struct BusyCursor {
 
 bool reportWriteFailure(const QString &path)
 {
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+    if (MPApplication::instance())
+        ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
     return true;
 }
 
@@ -130,7 +132,7 @@ bool refuseOversizedImage(Plot &plot, ImageSettings &settings, const QString &pa
     const double bytes = width * height * 4;
     if (pixels.width() > 0 && pixels.height() > 0 && bytes <= double(MaxExportImageBytes))
         return false;
-    if (MPApplication *app = MPApplication::instance()) {
+    if (MPApplication::instance()) {
         const QString text =
             pixels.width() > 0 && pixels.height() > 0
                 ? QObject::tr("\"%1\" was not exported: an image of %2 x %3 pixels needs %4 MB, more than the %5 MB "
@@ -141,7 +143,7 @@ bool refuseOversizedImage(Plot &plot, ImageSettings &settings, const QString &pa
                       .arg(std::ceil(bytes / (1 << 20)), 0, 'f', 0)
                       .arg(MaxExportImageBytes >> 20)
                 : QObject::tr("\"%1\" was not exported: the picture has no area.").arg(QFileInfo(path).fileName());
-        app->showErrorMessage(text);
+        ShowErrorMessage(text);
     }
     return true;
 }
@@ -244,10 +246,10 @@ bool saveImageFile(PlotWindow *window, const QString &path, FileTypes::FileTypeI
     MPApplication *app = MPApplication::instance();
     if (!window || !app)
         return true;
-    ImageSettings settings = app->imageSettings(0);
+    ImageSettings settings = GetImageSettings(0);
     if (getImageExportSettings(type, settings))
         return true;
-    app->imageSettings(0) = settings;
+    GetImageSettings(0) = settings;
     return saveImageFile(window, path, type, settings);
 }
 

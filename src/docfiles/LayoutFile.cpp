@@ -1,6 +1,9 @@
 #include "docfiles/LayoutFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
 #include "core/DataStreams.h"
@@ -36,7 +39,7 @@ MPApplication *app()
 
 QByteArray layoutKind()
 {
-    return app()->dataStreams().layoutFileKind.toLatin1();
+    return GetDataStreams().layoutFileKind.toLatin1();
 }
 
 const QByteArray oldLayoutTag("LAYOUT");
@@ -72,7 +75,7 @@ QVector<LayoutPlotListItem> buildPlotList(LayoutWindow *window, bool savePlots)
         if (!object)
             continue;
         const int position = object->getPlotIndex();
-        if (PlotWindow *plot = app()->getPlotWindowFromEndPosition(position))
+        if (PlotWindow *plot = GetPlotWindowFromEndPosition(position))
             list.append(LayoutPlotListItem(n, position, plot->getWindowName()));
     }
     return list;
@@ -164,7 +167,7 @@ int readLayoutFile(QIODevice &file, LayoutWindow *window, bool &report, int &ver
     if (!window)
         return MP::ReadError;
     QDataStream stream(&file);
-    stream.setVersion(app()->dataStreams().streamVersion);
+    stream.setVersion(GetDataStreams().streamVersion);
     const bool wasNoUndo = window->isNoUndo();
     window->setNoUndo(true);
     window->setUpdatesEnabled(false);
@@ -217,7 +220,7 @@ bool doReadLayoutFormatGTEv50(QDataStream &stream, LayoutWindow *window, int ver
     if (version < LayoutFile::FirstCurrentVersion || !window)
         return true;
     int kindLength = 0;
-    if (!NativeHeader::readStart(stream, layoutKind(), 0, app()->dataStreams().maxStreamVersion, kindLength))
+    if (!NativeHeader::readStart(stream, layoutKind(), 0, GetDataStreams().maxStreamVersion, kindLength))
         return true;
     NativeHeader::skipFill(stream, kindLength, 0);
     qint8 tools = 0;
@@ -288,7 +291,7 @@ int doSaveAsLayoutVersion(QDataStream &stream, LayoutWindow *window, int version
     if (stream.status() != QDataStream::Ok)
         return WriteFailed;
     const QByteArray kind = layoutKind();
-    NativeHeader::writeStart(stream, kind, app()->dataStreams().layoutFileVersion);
+    NativeHeader::writeStart(stream, kind, GetDataStreams().layoutFileVersion);
     NativeHeader::writeFill(stream, kind.size(), 0);
     stream << qint8(window->areToolsShown() ? 1 : 0);
     const PlotArrangment arrangement = window->getPlotArrangment();
@@ -300,7 +303,7 @@ int doSaveAsLayoutVersion(QDataStream &stream, LayoutWindow *window, int version
         entry.writeToStream(stream, version);
     int result = saveAsPlotVersion(stream, window, PlotFile::CurrentVersion, false);
     for (int i = 0; result == MP::NoError && i < list.size(); ++i) {
-        PlotWindow *plot = app()->getPlotWindowFromEndPosition(list.at(i).m_plotKey);
+        PlotWindow *plot = GetPlotWindowFromEndPosition(list.at(i).m_plotKey);
         result = plot ? saveAsPlotVersion(stream, plot, PlotFile::CurrentVersion, true) : int(WriteFailed);
     }
     if (stream.status() != QDataStream::Ok)
@@ -332,7 +335,7 @@ int doSaveAsOldLayoutVersion(QDataStream &stream, LayoutWindow *window, int vers
     const int plotVersion = version == MP::LayoutFileV17 ? MP::PlotFileV19 : MP::PlotFileV17;
     int result = saveAsOldPlotVersion(stream, window, plotVersion, false, true);
     for (int i = 0; result == MP::NoError && i < list.size(); ++i) {
-        PlotWindow *plot = app()->getPlotWindowFromEndPosition(list.at(i).m_plotKey);
+        PlotWindow *plot = GetPlotWindowFromEndPosition(list.at(i).m_plotKey);
         result = plot ? saveAsOldPlotVersion(stream, plot, plotVersion, true, false) : int(WriteFailed);
     }
     // A stream that failed on the way is no success.
@@ -377,7 +380,7 @@ int saveAsBinaryLayout(LayoutWindow *window, const QString &path, MP::SaveLayout
         result = CannotOpen;
     } else {
         QDataStream stream(save.device());
-        stream.setVersion(app()->dataStreams().streamVersion);
+        stream.setVersion(GetDataStreams().streamVersion);
         result = old ? saveAsOldLayoutVersion(stream, window, version, savePlots)
                      : saveAsLayoutVersion(stream, window, version, savePlots);
         if (!save.commit(result == MP::NoError) && result == MP::NoError)
@@ -388,7 +391,7 @@ int saveAsBinaryLayout(LayoutWindow *window, const QString &path, MP::SaveLayout
         window->clearUndoStack();
     }
     if (result != MP::NoError && reportErrors)
-        app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
     return result;
 }
 
@@ -403,7 +406,7 @@ int takePage(LayoutWindow &from, LayoutWindow *to)
     QByteArray page;
     {
         QDataStream stream(&page, QIODevice::WriteOnly);
-        stream.setVersion(app()->dataStreams().streamVersion);
+        stream.setVersion(GetDataStreams().streamVersion);
         const int written = saveAsLayoutVersion(stream, &from, LayoutFile::CurrentVersion, false);
         if (written != MP::NoError)
             return written;
@@ -421,7 +424,7 @@ int takePage(LayoutWindow &from, LayoutWindow *to)
 
 bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, bool show)
 {
-    LayoutWindow *window = app()->getLayoutWindow();
+    LayoutWindow *window = GetLayoutWindow();
     if (!window)
         return true;
     if (!window->checkForSaving()) {

@@ -2,6 +2,8 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/TextFiles.h"
 #include "core/TextHelpers.h"
@@ -30,7 +32,7 @@ NoteOpenDialogHook &openHook()
 QTextCodec *codecAt(int index)
 {
     const MPApplication *app = MPApplication::instance();
-    const TextCodecList *codecs = app ? app->getTextCodecList() : nullptr;
+    const TextCodecList *codecs = app ? GetTextCodecList() : nullptr;
     return codecs ? codecs->getCodec(index) : QTextCodec::codecForName("UTF-8");
 }
 
@@ -48,7 +50,7 @@ QString runOpenDialog(const QString &folder, const QString &filters, QString &se
 bool readNote(const QString &path, QString &text, int codecIndex, int maxChars)
 {
     if (QFileInfo(path).size() > MPApplication::getNoteFileByteLimit()) {
-        MPApplication::instance()->showErrorMessage(ErrorStrings::Err4);
+        ShowErrorMessage(ErrorStrings::Err4);
         return true;
     }
     QString read;
@@ -64,14 +66,14 @@ bool readNote(const QString &path, QString &text, int codecIndex, int maxChars)
 int NoteFiles::codecForEntry(int entry, bool writing)
 {
     MPApplication *app = MPApplication::instance();
-    const TextCodecList *codecs = app ? app->getTextCodecList() : nullptr;
+    const TextCodecList *codecs = app ? GetTextCodecList() : nullptr;
     if (codecs && entry == Utf8 && codecs->utf8Index >= 0)
         return codecs->utf8Index;
     if (codecs && entry == Utf16 && codecs->utf16Index >= 0)
         return codecs->utf16Index;
     if (!app)
         return 0;
-    const TextFormatRecord &format = app->getTextFormatRecord();
+    const TextFormatRecord &format = GetTextFormatRecord();
     return writing ? format.saveCodec : format.readCodec;
 }
 

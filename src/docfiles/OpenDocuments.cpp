@@ -2,6 +2,8 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
@@ -27,7 +29,7 @@ MPApplication *app()
 
 DataWindow *frontDataWindow()
 {
-    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+    return qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, true));
 }
 
 // The shared frame of the data and text openers: a merge goes into the front
@@ -77,7 +79,7 @@ void reportFailure(const QString &path, MP::ErrorId error, bool report)
     if (!report || error == MP::NoWindow)
         return;
     if (error == MP::UnsupportedFileVersion)
-        app()->showErrorMessage(ErrorStrings::Err20);
+        ShowErrorMessage(ErrorStrings::Err20);
     else
         showPathErrorMessage(ErrorStrings::Err18, fileNameOf(path));
 }
@@ -182,9 +184,9 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
     }
     const QString suffix = info.suffix().toLower();
     if (confirmNoSuffix && suffix.isEmpty()) {
-        QString question = app()->getMiscString(MiscStrings::Misc156);
+        QString question = GetMiscString(MiscStrings::Misc156);
         question.replace(QLatin1String("%1"), info.fileName());
-        if (!app()->showOkCancelMsg(question))
+        if (!ShowOkCancelMsg(question))
             return true;
     }
     const int type = app()->checkFileExtension(suffix, FileTypes::Text);
@@ -236,7 +238,7 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         break;
     default:
         if (isPictureType(type)) {
-            const WindowBase *front = app()->findFrontWindowOfType(AnyWindowType, true, true);
+            const WindowBase *front = FindFrontWindowOfType(AnyWindowType, true, true);
             const bool plotInFront =
                 front && (front->getWindowType() == PlotWindowType || front->getWindowType() == LayoutWindowType);
             // The layout window is a plot window too: its page takes the picture.
@@ -252,7 +254,7 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
             if (target && !failed && front->getWindowType() == PlotWindowType)
                 app()->setLayoutNeedsUpdate(true);
             if (!target) {
-                app()->showErrorMessage(ErrorStrings::Err27);
+                ShowErrorMessage(ErrorStrings::Err27);
                 report = false;
             }
         }
@@ -322,21 +324,20 @@ bool OpenMacroFile(const QString &path, bool append, bool reportError)
     if (!readMacros(path, append))
         return false;
     if (reportError)
-        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err18, path);
+        ShowErrorMessage1Arg(ErrorStrings::Err18, path);
     return true;
 }
 
 bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError)
 {
-    MPApplication *app = MPApplication::instance();
     const auto &reader = settingsFiles().readStyle;
     if (!reader || reader(path) != 0) {
         if (reportError)
-            app->showErrorMessage1Arg(ErrorStrings::Err18, path);
+            ShowErrorMessage1Arg(ErrorStrings::Err18, path);
         return true;
     }
     if (applyToActivePlot)
-        if (auto *window = qobject_cast<PlotWindow *>(app->findFrontWindowOfType(PlotWindowType, true, true)))
+        if (auto *window = qobject_cast<PlotWindow *>(FindFrontWindowOfType(PlotWindowType, true, true)))
             window->getPlot()->applyStyleUpdate();
     return false;
 }

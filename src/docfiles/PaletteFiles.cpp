@@ -1,7 +1,8 @@
 #include "docfiles/PaletteFiles.h"
 
 #include "shell/FileSettings.h"
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "resources/MiscStrings.h"
 #include "core/Accessors.h"
 #include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QColor>
+#include <QVector>
 
 namespace
 {

@@ -1,6 +1,8 @@
 #include "docfiles/PlotFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/ProgramFault.h"
 #include "core/ImageSettings.h"
 #include "core/MPException.h"
@@ -31,14 +33,14 @@ constexpr int ExportSettingsBytes = 59;
 QByteArray plotFileKind()
 {
     MPApplication *app = MPApplication::instance();
-    const QString kind = app ? app->dataStreams().plotFileKind : QString();
+    const QString kind = app ? GetDataStreams().plotFileKind : QString();
     return kind.isEmpty() ? QByteArrayLiteral("marigoldPlot/plot-file-binary") : kind.toLatin1();
 }
 
 int maxStreamVersion()
 {
     MPApplication *app = MPApplication::instance();
-    return app ? app->dataStreams().maxStreamVersion : 19;
+    return app ? GetDataStreams().maxStreamVersion : 19;
 }
 
 bool ok(const QDataStream &stream)
@@ -207,7 +209,7 @@ int saveAsBinaryPlot(PlotWindow *window, const QString &path, int version, bool 
         }
     }
     if (result != 0 && report)
-        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
     return result;
 }
 
@@ -353,8 +355,8 @@ PlotWindow *newHiddenPlotWindow()
     MPApplication *app = MPApplication::instance();
     if (!app)
         return nullptr;
-    const PlotSettings &settings = app->getMasterPlotSettings();
-    return app->createNewPlotWin(settings, app->getGeneralFitTable(), settings.plotType, false, true);
+    const PlotSettings &settings = GetMasterPlotSettings();
+    return app->createNewPlotWin(settings, GetGeneralFitTable(), settings.plotType, false, true);
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
@@ -15,6 +17,7 @@
 #include "import/TextExport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "import/TextFormatRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +34,7 @@ MPApplication *app()
 // told which names can be, and the window keeps its changes.
 bool refuseSuffix(const QString &kind, const QString &fileName, const QString &suffixes)
 {
-    app()->showErrorMessage(
+    ShowErrorMessage(
         QObject::tr("The %1 cannot be saved as \"%2\": it is saved as files ending in %3.").arg(kind, fileName, suffixes));
     return true;
 }
@@ -216,8 +219,8 @@ bool SaveDataAs(DataWindow *window)
     if (type == FileTypes::Text || type == FileTypes::CommaSeparated) {
         const NumberSettings &numbers = GetConstNumberSettings();
         const QChar delimiter = entry == DataSaveComma ? numbers.groupSeparator : numbers.tabChar;
-        const TextCodecList *codecs = app()->getTextCodecList();
-        int codec = app()->getTextFormatRecord().saveCodec;
+        const TextCodecList *codecs = GetTextCodecList();
+        int codec = GetTextFormatRecord().saveCodec;
         if (entry == DataSaveUtf8)
             codec = codecs->utf8Index;
         else if (entry == DataSaveUtf16)
@@ -298,7 +301,7 @@ bool SaveMacroFile(bool ask)
     }
     const auto &writer = settingsFiles().saveMacros;
     if (!writer || writer(path) != 0) {
-        app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
         return true;
     }
     const QFileInfo saved(path);
@@ -314,7 +317,7 @@ bool AskSaveCurrentMacroFile()
     const FileSettings &files = GetConstFileSettings();
     if (!files.macroFileModified)
         return false;
-    switch (app()->showSaveWindowMessage(MiscStrings::Misc153, files.macroFileName, nullptr)) {
+    switch (ShowSaveWindowMessage(MiscStrings::Misc153, files.macroFileName, nullptr)) {
     case AnswerDiscard:
         return false;
     case AnswerCancel:
@@ -339,7 +342,7 @@ bool SaveStyleFile(bool ask)
     }
     const auto &writer = settingsFiles().saveStyle;
     if (!writer || writer(path) != 0) {
-        app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
         return true;
     }
     const QFileInfo saved(path);

@@ -3,6 +3,7 @@
 #include "shell/MenuActionIds.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -109,7 +110,7 @@ bool CalcEqnList::runMacro(int index, DataWindow *window)
         MPBeep();
         return true;
     }
-    Calculator *calculator = MPApplication::instance()->getCalculator();
+    Calculator *calculator = GetCalculator();
     // A copy: the list may change while the run processes events.
     const CalculatorEqn macro = eqnList.at(index);
     CalcDataLink link(window);

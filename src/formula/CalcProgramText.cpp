@@ -1,6 +1,7 @@
 #include "formula/Calculator.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
@@ -9,6 +10,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <QStringList>
+#include <QVector>
 
 namespace {
 
@@ -266,8 +269,7 @@ bool Calculator::importProgramText(const QString &text, CProgramData &program)
     QString line;
     if (!parseProgram(text, line, program))
         return false;
-    MPApplication *app = MPApplication::instance();
-    app->showErrorMessage(app->getErrorString(ErrorStrings::Err81) + GetConstNumberSettings().lfChar + line);
+    ShowErrorMessage(GetErrorString(ErrorStrings::Err81) + GetConstNumberSettings().lfChar + line);
     return true;
 }
 

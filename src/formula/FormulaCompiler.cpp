@@ -2,7 +2,8 @@
 
 #include "FormulaLexer.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcDataLink.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <vector>
+#include <QVector>
 
 int runFormulaGrammar();
 
@@ -58,12 +60,12 @@ int formALG_parse()
 QString formulaSyntaxMessage(const QString &formula, int errorPos, bool detailed)
 {
     if (errorPos < 0 || !detailed)
-        return MPApplication::instance()->getErrorString(ErrorStrings::Err86);
+        return GetErrorString(ErrorStrings::Err86);
     const int first = qMax(errorPos - 11, 0);
     QString quoted = formula.mid(first, qMax(errorPos - 1 - first, 0)).toHtmlEscaped();
     if (errorPos - 1 >= 0 && errorPos - 1 < formula.size())
         quoted += QStringLiteral("<i>%1</i>").arg(QString(formula.at(errorPos - 1)).toHtmlEscaped());
-    return MPApplication::instance()->getErrorString(ErrorStrings::Err85).arg(quoted);
+    return GetErrorString(ErrorStrings::Err85).arg(quoted);
 }
 
 bool add_lcmd(int code, double operand)

@@ -3,6 +3,7 @@
 #include "FormulaGrammar.tab.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "formula/CProgramData.h"
 #include "formula/CalcDataLink.h"
@@ -254,7 +255,7 @@ void formALG_error(const char *message)
 
 int ResolveMName(QString name)
 {
-    CalcEqnList *list = MPApplication::instance() ? MPApplication::instance()->getMacroList() : nullptr;
+    CalcEqnList *list = MPApplication::instance() ? GetMacroList() : nullptr;
     if (!list) {
         ShowErrorMessage(ErrorStrings::Err92);
         return -1;

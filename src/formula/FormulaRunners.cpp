@@ -1,6 +1,11 @@
 #include "FormulaRunners.h"
 
-#include "shell/MPApplication.h"
+#include "core/NumberSettings.h"
+#include "resources/ErrorStrings.h"
+#include "resources/MiscStrings.h"
+#include "shell/Messages.h"
+#include "shell/ProgramSettings.h"
+#include "shell/WindowLookup.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
@@ -13,6 +18,7 @@
 #include "formula/FormulaLexer.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaScriptHooks.h"
+#include <QVector>
 
 namespace {
 
@@ -41,7 +47,7 @@ Compilation compileFormula(QString &formula, DataWindow *window, CProgramData &p
 // quoted formula is escaped, so the whole message is marked as rich text.
 void showRichMessage(const QString &text)
 {
-    MPApplication::instance()->showErrorMessage(QStringLiteral("<qt>%1</qt>").arg(text));
+    ShowErrorMessage(QStringLiteral("<qt>%1</qt>").arg(text));
 }
 
 void reportCompileError(const QString &formula, const Compilation &compiled, bool detailed, bool report)
@@ -94,8 +100,7 @@ bool appendResultDisplay(const CProgramData &program)
 // outside the list.
 bool runListMacro(int index)
 {
-    MPApplication *app = MPApplication::instance();
-    CalcEqnList *list = app->getMacroList();
+    CalcEqnList *list = GetMacroList();
     if (!list) {
         MPBeep();
         return true;
@@ -138,7 +143,7 @@ FormulaScriptHooks &formulaScriptHooks()
 
 DataWindow *scriptFrontDataWindow()
 {
-    return qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, false, true));
+    return qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, true));
 }
 
 bool doRunFormula(DataWindow *window, QString formula, bool detailed, bool report, bool showProgram)
@@ -159,7 +164,7 @@ bool doRunFormula(DataWindow *window, QString formula, bool detailed, bool repor
     if (appendResultDisplay(program))
         return true;
 
-    Calculator *calculator = MPApplication::instance()->getCalculator();
+    Calculator *calculator = GetCalculator();
     if (showProgram)
         calculator->setProgram(program);
     AbortCheck check(AbortCheck::RunInterval);
@@ -187,9 +192,8 @@ bool doParseFormula(QString formula, bool detailed, bool report)
 
 bool doRunFormulaBuffer(int windowId, const QString &text, int level, bool detailed, bool report)
 {
-    MPApplication *app = MPApplication::instance();
-    DataWindow *window = app->getDataWindowFromId(windowId);
-    const CalcEqnList *list = app->getMacroList();
+    DataWindow *window = GetDataWindowFromId(windowId);
+    const CalcEqnList *list = GetMacroList();
     QString expanded;
     {
         FormulaMacros macros(list ? list->getEqnLibrary() : QString());
@@ -215,7 +219,7 @@ bool doRunFormulaBuffer(int windowId, const QString &text, int level, bool detai
                     continue;
                 if (doRunFormulaNote(note, executeLevel, detailed, report))
                     return true;
-                window = app->getDataWindowFromId(windowId);
+                window = GetDataWindowFromId(windowId);
                 if (!window)
                     return false;
                 continue;
@@ -270,5 +274,5 @@ void showParserErrorMsg(const QString &text, int errorPos, bool detailed, bool r
     QString quoted = flat.mid(first, qMax(errorPos - 1 - first, 0));
     if (errorPos - 1 >= 0 && errorPos - 1 < flat.size())
         quoted += flat.at(errorPos - 1);
-    showRichMessage(MPApplication::instance()->getErrorString(ErrorStrings::Err85).arg(quoted.toHtmlEscaped()));
+    showRichMessage(GetErrorString(ErrorStrings::Err85).arg(quoted.toHtmlEscaped()));
 }

@@ -3,6 +3,8 @@
 #include "shell/FileSettings.h"
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
@@ -85,7 +87,7 @@ FormulaEntry::~FormulaEntry()
 
 void FormulaEntry::init()
 {
-    Calculator *calculator = app().getCalculator();
+    Calculator *calculator = GetCalculator();
     if (!calculator || calculator->isDegreeMode())
         ui->degreeButton->setChecked(true);
     else
@@ -119,7 +121,7 @@ void FormulaEntry::init()
     connect(this, &FormulaEntry::doLibraryMenuAction, this, &FormulaEntry::runLibraryMenuAction);
     if (calculator)
         connect(calculator, &Calculator::DegRadModeChanged, this, &FormulaEntry::setLocalDegRadMode);
-    if (CalcEqnList *macros = app().getMacroList())
+    if (CalcEqnList *macros = GetMacroList())
         connect(macros, &CalcEqnList::macroLibraryChanged, this, &FormulaEntry::rebuildLibraryMenu);
 }
 
@@ -246,7 +248,7 @@ bool FormulaEntry::isFormulaNoteEmpty() const
 
 int FormulaEntry::getFormulaFontSize() const
 {
-    return app().miscSettings().editorFontSize;
+    return GetMiscSettings().editorFontSize;
 }
 
 void FormulaEntry::doNotePressed()
@@ -279,7 +281,7 @@ void FormulaEntry::setNoteIcon(bool pressed)
 
 bool FormulaEntry::isDataWindowInFront() const
 {
-    return qobject_cast<DataWindow *>(app().findFrontWindowOfType(DataWindowType, false, false)) != nullptr;
+    return qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, false)) != nullptr;
 }
 
 void FormulaEntry::doRunButton()
@@ -291,7 +293,7 @@ void FormulaEntry::doRunButton()
     m_running = true;
     const QString text = ui->editorArea->getText();
     int windowId = -1;
-    if (auto *data = qobject_cast<DataWindow *>(app().findFrontWindowOfType(DataWindowType, false, false)))
+    if (auto *data = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, false)))
         windowId = data->getWindowId();
     else
         MPBeep();
@@ -309,13 +311,13 @@ void FormulaEntry::setRunButtonState()
 
 void FormulaEntry::degModePressed()
 {
-    if (Calculator *calculator = app().getCalculator())
+    if (Calculator *calculator = GetCalculator())
         calculator->setDegRadMode(true);
 }
 
 void FormulaEntry::radModePressed()
 {
-    if (Calculator *calculator = app().getCalculator())
+    if (Calculator *calculator = GetCalculator())
         calculator->setDegRadMode(false);
 }
 
@@ -366,7 +368,7 @@ void FormulaEntry::getEditAreaRedoAvailable(bool)
 
 void FormulaEntry::getFormulaTextModified()
 {
-    if (m_settingText || app().fileSettings().macroFileModified)
+    if (m_settingText || GetFileSettings().macroFileModified)
         return;
     setWindowChanged(true);
     app().setMacroFileModified(true);
@@ -374,7 +376,7 @@ void FormulaEntry::getFormulaTextModified()
 
 void FormulaEntry::updateEditorFontandSize()
 {
-    const MiscSettings &settings = app().miscSettings();
+    const MiscSettings &settings = GetMiscSettings();
     QFont font(settings.editorFontFamily, settings.editorFontSize);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -383,7 +385,7 @@ void FormulaEntry::updateEditorFontandSize()
 
 void FormulaEntry::updateEditorRowNumbers()
 {
-    ui->editorArea->setRowNumberCheckBox(app().miscSettings().showEditorLineNumbers);
+    ui->editorArea->setRowNumberCheckBox(GetMiscSettings().showEditorLineNumbers);
 }
 
 void FormulaEntry::doEditorOpenFile()
@@ -434,7 +436,7 @@ void FormulaEntry::setActiveUndoStack()
 {
     if (!isVisible())
         return;
-    if (WindowBase *data = app().findFrontWindowOfType(DataWindowType, true, false))
+    if (WindowBase *data = FindFrontWindowOfType(DataWindowType, true, false))
         data->setActiveUndoStack();
 }
 
@@ -470,7 +472,7 @@ void FormulaEntry::showEvent(QShowEvent *event)
 
 void FormulaEntry::adjustWindowPosition(bool)
 {
-    placeFloatingWindow(this, app().getDefaultWindowPositions().formulaEntryPosition, FloatingHome::BottomRight);
+    placeFloatingWindow(this, GetDefaultWindowPositions().formulaEntryPosition, FloatingHome::BottomRight);
 }
 
 void FormulaEntry::focusInEvent(QFocusEvent *event)

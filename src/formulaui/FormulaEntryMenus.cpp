@@ -3,7 +3,9 @@
 // menu of the formula library's macros, rebuilt whenever the library changes.
 #include "formulaui/FormulaEntry.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MenuStrings.h"
+#include "resources/MiscStrings.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "formula/CalcEqnList.h"
 #include "formula/FormulaMacros.h"
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QSignalMapper>
 #include <QTextCursor>
+#include <QVector>
 
 void FormulaEntry::buildFormulaMenus()
 {
@@ -98,7 +101,7 @@ void FormulaEntry::buildSpecialMenu(QMenu *menu)
 
 void FormulaEntry::buildLibraryMenu(QMenu *menu)
 {
-    const CalcEqnList *macros = MPApplication::instance()->getMacroList();
+    const CalcEqnList *macros = GetMacroList();
     const FormulaMacros processor(macros ? macros->getEqnLibrary() : QString());
     m_libraryItems = libraryItems(processor.buildNameList());
     // The "Empty Menu" stand-in has no parent, so it is deleted with the list.

@@ -1,6 +1,6 @@
 #include "formulaui/LibraryDialog.h"
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <functional>
 
 QByteArray LibraryDialog::m_geometry;
 
@@ -114,7 +115,7 @@ LibraryDialog::LibraryDialog(QString &text, const QString &title, QWidget *paren
     form->editArea->setCustomMenuActive(true);
     form->editArea->setText(text, true);
     form->editArea->getEditor()->installEventFilter(this);
-    const MiscSettings &settings = MPApplication::instance()->miscSettings();
+    const MiscSettings &settings = GetMiscSettings();
     form->editArea->setRowNumberCheckBox(settings.showEditorLineNumbers);
     form->editArea->getEditor()->setEditorFont(QFont(settings.editorFontFamily, settings.editorFontSize));
     form->editArea->setEditorFocus();

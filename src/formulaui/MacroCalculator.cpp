@@ -2,6 +2,8 @@
 
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -193,7 +195,7 @@ MacroCalculator::~MacroCalculator()
 
 Calculator *MacroCalculator::calculator() const
 {
-    return app().getCalculator();
+    return GetCalculator();
 }
 
 void MacroCalculator::init()
@@ -842,7 +844,7 @@ void MacroCalculator::getEditAreaRedoAvailable(bool)
 
 void MacroCalculator::updateEditorFontandSize()
 {
-    const MiscSettings &settings = app().miscSettings();
+    const MiscSettings &settings = GetMiscSettings();
     QFont font(settings.editorFontFamily, settings.editorFontSize);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -851,7 +853,7 @@ void MacroCalculator::updateEditorFontandSize()
 
 void MacroCalculator::updateEditorRowNumbers()
 {
-    ui->programEditor->setRowNumberCheckBox(app().miscSettings().showEditorLineNumbers);
+    ui->programEditor->setRowNumberCheckBox(GetMiscSettings().showEditorLineNumbers);
 }
 
 void MacroCalculator::doEditorOpenFile()
@@ -979,7 +981,7 @@ void MacroCalculator::setActiveUndoStack()
 {
     if (!isVisible())
         return;
-    if (WindowBase *data = app().findFrontWindowOfType(DataWindowType, true, false))
+    if (WindowBase *data = FindFrontWindowOfType(DataWindowType, true, false))
         data->setActiveUndoStack();
 }
 
@@ -1000,7 +1002,7 @@ void MacroCalculator::showEvent(QShowEvent *event)
 
 void MacroCalculator::adjustWindowPosition(bool)
 {
-    placeFloatingWindow(this, app().getDefaultWindowPositions().macroCalculatorPosition, FloatingHome::BottomLeft);
+    placeFloatingWindow(this, GetDefaultWindowPositions().macroCalculatorPosition, FloatingHome::BottomLeft);
 }
 
 // ---- Events

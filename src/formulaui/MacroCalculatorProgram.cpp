@@ -3,6 +3,7 @@
 #include "formulaui/MacroCalculator.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
@@ -188,7 +189,7 @@ bool MacroCalculator::runCalcProgram(int mode)
         MPBeep();
         return true;
     }
-    auto *data = qobject_cast<DataWindow *>(app().findFrontWindowOfType(DataWindowType, false, false));
+    auto *data = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, false));
     endConstInProgress();
     m_state = Idle;
     setCalcModeIcon(false);

@@ -2,6 +2,7 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "formula/CalcEqnList.h"
@@ -51,7 +52,7 @@ QPushButton *makeButton(QWidget *parent, QVBoxLayout *layout, const char *name)
 
 Calculator *calculator()
 {
-    return MPApplication::instance()->getCalculator();
+    return GetCalculator();
 }
 } // namespace
 
@@ -179,7 +180,7 @@ void MacroList::init()
         auto *item = new QListWidgetItem(macro.getEqnName(), form->macroList);
         item->setData(MacroRole, QVariant::fromValue(macro));
     }
-    form->fileNameLabel->setText(MPApplication::instance()->fileSettings().macroFileName);
+    form->fileNameLabel->setText(GetFileSettings().macroFileName);
 
     connect(form->nameEdit, &QLineEdit::editingFinished, this, &MacroList::nameEditFinished);
     connect(form->addMacro, &QPushButton::clicked, this, &MacroList::newEqn);
@@ -195,7 +196,7 @@ void MacroList::init()
     connect(form->editOkCancel, &QDialogButtonBox::rejected, this, &MacroList::editAreaCancel);
 
     form->editorArea->getEditor()->installEventFilter(this);
-    const MiscSettings &settings = MPApplication::instance()->miscSettings();
+    const MiscSettings &settings = GetMiscSettings();
     form->editorArea->getEditor()->setEditorFont(QFont(settings.editorFontFamily, settings.editorFontSize));
     form->editorArea->setRowNumberCheckBox(settings.showEditorLineNumbers);
     form->editorArea->setCustomMenuActive(true);

@@ -2,7 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/DefaultFonts.h"
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
@@ -34,20 +34,18 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <QVBoxLayout>
+#include <QStringList>
+#include <QVector>
 
 QByteArray CProgInput::m_geometry;
 QByteArray CProgPrompt::m_geometry;
 QByteArray CProgView::m_geometry;
 
 namespace {
-MPApplication &app()
-{
-    return *MPApplication::instance();
-}
 
 int displayDigits()
 {
-    const Calculator *calc = app().getCalculator();
+    const Calculator *calc = GetCalculator();
     return calc ? calc->getDisplayDigits() : 5;
 }
 
@@ -75,7 +73,7 @@ bool refuseField(QLineEdit *edit)
 
 QFont resultsFont(bool bold)
 {
-    QFont font = app().defaultFonts().font(DefaultFonts::General);
+    QFont font = GetDefaultFonts().font(DefaultFonts::General);
     font.setPointSize(CProgView::getTableFontSize());
     if (bold)
         font.setWeight(75);
@@ -290,7 +288,7 @@ CProgView::CProgView(const QString &title, const QStringList &labels, const QVec
       m_values(values)
 {
     ui->setupUi(this);
-    ui->dataOnly->setChecked(app().miscSettings().macroResultsDataOnly);
+    ui->dataOnly->setChecked(GetMiscSettings().macroResultsDataOnly);
     init();
     connect(ui->okButton, &QPushButton::clicked, this, &CProgView::accept);
     connect(ui->toClipboard, &QPushButton::clicked, this, &CProgView::copyToClipboard);
@@ -401,7 +399,7 @@ QMimeData *CProgView::buildClipboardData() const
         MPTable table = textToMPTable(text, defaults, false);
         if (!table.isEmpty()) {
             data->setData(GetConstDataStreams().tableCellsMime, writeTableToBuffer(table));
-            const QPicture picture = writeTableToPicture(table, app().getDefaultColors(), TableLabelOptions());
+            const QPicture picture = writeTableToPicture(table, GetDefaultColors(), TableLabelOptions());
             const QImage image = writePictureToQImage(picture, 72, WhiteBackground);
             if (!image.isNull())
                 data->setImageData(image);
@@ -425,7 +423,7 @@ void CProgView::copyToClipboard()
 
 void CProgView::accept()
 {
-    app().miscSettings().macroResultsDataOnly = ui->dataOnly->isChecked();
+    GetMiscSettings().macroResultsDataOnly = ui->dataOnly->isChecked();
     m_geometry = saveGeometry();
     QDialog::accept();
 }

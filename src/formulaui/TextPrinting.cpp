@@ -2,7 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/DefaultFonts.h"
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
 
@@ -18,18 +18,17 @@ constexpr int PrintPointSize = 10;
 
 void runTextPageSetup(QWidget *parent)
 {
-    MPApplication *app = MPApplication::instance();
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinterPage(printer, app->getPageSetup(0));
+    SetUpPrinterPage(printer, GetPageSetup(0));
     QPageSetupDialog dialog(&printer, parent);
     if (DataDialogRunner::exec(dialog) == QDialog::Accepted)
-        app->getPageSetup(0).setLayout(printer.pageLayout());
+        GetPageSetup(0).setLayout(printer.pageLayout());
 }
 
 QTextDocument *buildTextPrintDocument(const QString &text)
 {
     auto *document = new QTextDocument;
-    QFont font = MPApplication::instance()->defaultFonts().font(DefaultFonts::General);
+    QFont font = GetDefaultFonts().font(DefaultFonts::General);
     font.setPointSize(PrintPointSize);
     document->setDefaultFont(font);
     QTextCursor cursor(document);
@@ -43,7 +42,7 @@ QTextDocument *buildTextPrintDocument(const QString &text)
 void printTextDocument(QWidget *parent, QTextDocument &document, const QString &title)
 {
     QPrinter printer(QPrinter::ScreenResolution);
-    SetUpPrinterPage(printer, MPApplication::instance()->getPageSetup(0));
+    SetUpPrinterPage(printer, GetPageSetup(0));
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (DataDialogRunner::exec(dialog) == QDialog::Accepted)

@@ -4,7 +4,7 @@
 #include "data/columns/DoubleDataColumn.h"
 #include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
-#include "shell/MPApplication.h"
+#include "shell/Messages.h"
 #include "resources/ErrorStrings.h"
 
 #include <algorithm>
@@ -514,6 +514,6 @@ void ExcelWindowGrowth::beyondLimit(bool columns)
 {
     bool &shown = *(columns ? columnsShown : rowsShown);
     if (!shown)
-        MPApplication::instance()->showErrorMessage(columns ? ErrorStrings::Err0 : ErrorStrings::Err1);
+        ShowErrorMessage(columns ? ErrorStrings::Err0 : ErrorStrings::Err1);
     shown = true;
 }

@@ -118,7 +118,7 @@ void report(Result result, const QString &path)
     if (result == ReadFailed)
         showPathErrorMessage(ErrorStrings::Err18, QFileInfo(path).fileName());
     else if (result == Protected)
-        app()->showErrorMessage(protectedText());
+        ShowErrorMessage(protectedText());
 }
 
 QByteArray startOf(const QString &path)
@@ -173,7 +173,7 @@ bool openExcelFile(const QString &path)
         }
         if (result == ReadFailed && !sink.made.isEmpty()) {
             // The sheets before the one that failed are open.
-            app()->showErrorMessage(
+            ShowErrorMessage(
                 QObject::tr("The sheet \"%1\" of \"%2\" could not be read; the sheets before it are open.")
                     .arg(sink.failedSheet, QFileInfo(path).fileName()));
             return false;
@@ -194,7 +194,7 @@ bool insertExcelWorksheet(const QString &path, DataWindow *window)
         const QByteArray bytes = file.readAll();
         const Kind kind = kindOf(bytes.left(8));
         if (kind == Kind::Compound || kind == Kind::Package) {
-            app()->showErrorMessage(QObject::tr("A workbook cannot be inserted into a window; open it instead."));
+            ShowErrorMessage(QObject::tr("A workbook cannot be inserted into a window; open it instead."));
             return true;
         }
         if (kind == Kind::Worksheet) {

@@ -1,6 +1,8 @@
 #include "import/FormatStrings.h"
 
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "core/AutoType.h"
 #include "data/window/DataWindow.h"
 #include "import/TextFormatRecord.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <QVector>
 
 using namespace FormatStrings;
 
@@ -83,7 +86,7 @@ int readNumber(int &position, const QString &format, int limit)
 
 void showFormatError(bool isTitle)
 {
-    MPApplication::instance()->showErrorMessage(isTitle ? ErrorStrings::Err24 : ErrorStrings::Err25);
+    ShowErrorMessage(isTitle ? ErrorStrings::Err24 : ErrorStrings::Err25);
 }
 
 // The first command character of a command as read by getFormatCmd.
@@ -252,7 +255,7 @@ int checkFormatString(const QString &titleFormat, const QString &dataFormat, Var
         }
     }
     if (record.readTitles && titleVariables != variables) {
-        MPApplication::instance()->showErrorMessage(ErrorStrings::Err26);
+        ShowErrorMessage(ErrorStrings::Err26);
         return -1;
     }
     return variables;

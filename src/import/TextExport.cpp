@@ -1,6 +1,8 @@
 #include "import/TextExport.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
+#include "shell/ProgramSettings.h"
 #include "core/NumberSettings.h"
 #include "core/Accessors.h"
 #include "data/columns/CellText.h"
@@ -18,7 +20,7 @@ int saveAsText(DataWindow *window, const QString &path, QChar delimiter, int cod
         AtomicSave target(path);
         if (target.open()) {
             QTextStream stream(target.device());
-            stream.setCodec(MPApplication::instance()->getTextCodecList()->getCodec(codecIndex));
+            stream.setCodec(GetTextCodecList()->getCodec(codecIndex));
             try {
                 result = doSaveAsText(stream, window, delimiter);
             } catch (...) {
@@ -31,7 +33,7 @@ int saveAsText(DataWindow *window, const QString &path, QChar delimiter, int cod
         }
     }
     if (result != 0 && report)
-        MPApplication::instance()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+        ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "import/TextFormatRecord.h"
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/StreamHelpers.h"
 #include "core/TextCodecList.h"
 
@@ -19,7 +19,7 @@ void TextFormatRecord::setDefaultFormatChars()
 void TextFormatRecord::setDefautValues()
 {
     *this = TextFormatRecord();
-    if (const TextCodecList *codecs = MPApplication::instance()->getTextCodecList()) {
+    if (const TextCodecList *codecs = GetTextCodecList()) {
         readCodec = importCodec = codecs->platformDefaultIndex;
         saveCodec = codecs->getSystemCodec();
     }

@@ -1,7 +1,12 @@
 #include "import/TextImport.h"
 
 #include "shell/DataDialogRunner.h"
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/NumberSettings.h"
+#include "resources/ErrorStrings.h"
+#include "resources/MiscStrings.h"
+#include "shell/Messages.h"
+#include "shell/ProgramSettings.h"
 #include "core/AutoType.h"
 #include "core/TextFiles.h"
 #include "data/window/DataWindow.h"
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <QVector>
 
 namespace {
 
@@ -403,9 +409,8 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
 {
     if (!window)
         return 12;
-    MPApplication *app = MPApplication::instance();
-    TextFormatRecord &record = app->getTextFormatRecord();
-    const TextCodecList *codecs = app->getTextCodecList();
+    TextFormatRecord &record = GetTextFormatRecord();
+    const TextCodecList *codecs = GetTextCodecList();
     DataTableCell start(0, 0);
     QTextStream stream(&file);
     std::optional<DataWindowNoUndo> noUndo;
@@ -452,14 +457,14 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     if (!failed)
         emit window->DWPostedNoteChanged(!window->getPostedNoteText().isEmpty());
     if (steps.reader.lineTooLong)
-        app->showErrorMessage(ErrorStrings::Err22);
+        ShowErrorMessage(ErrorStrings::Err22);
     if (steps.unclosedQuote)
-        app->showErrorMessage(QCoreApplication::translate(
+        ShowErrorMessage(QCoreApplication::translate(
             "TextImport", "A double quote in this file is never closed, so its lines were read one by one, "
                           "with the quotes as plain characters."));
     if (steps.unreadFields > 0) {
         const QString count = QString::number(steps.unreadFields);
-        app->showErrorMessage(
+        ShowErrorMessage(
             steps.unreadFields == 1
                 ? QCoreApplication::translate("TextImport", "1 field held no number in a column of numbers and was "
                                                             "left empty.")
@@ -483,6 +488,6 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
 
 bool readTextFile(const QString &path, QString &text, int codecIndex, qint64 maxCharacters)
 {
-    const TextCodecList *codecs = MPApplication::instance()->getTextCodecList();
+    const TextCodecList *codecs = GetTextCodecList();
     return readWholeTextFile(path, text, codecs ? codecs->getCodec(codecIndex) : nullptr, maxCharacters);
 }

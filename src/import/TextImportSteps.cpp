@@ -1,6 +1,7 @@
 #include "import/TextImportSteps.h"
 
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "core/AutoType.h"
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
@@ -13,7 +14,7 @@
 TextImportSteps::TextImportSteps(QTextStream &stream, DataWindow *window, const DataTableCell &start, bool insert,
                                  const TextFormatRecord &record, bool &reportFailure)
     : stream(stream), window(window), start(start), insert(insert), record(record), reportFailure(reportFailure),
-      numbers(MPApplication::instance()->numberSettings())
+      numbers(GetNumberSettings())
 {
 }
 

@@ -1,6 +1,7 @@
 #include "import/TextInputFormatDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/TextCodecList.h"
@@ -210,7 +211,7 @@ void Ui_TextFileInputFormat::retranslateUi(QDialog *dialog)
 
 TextFileInputFormat::TextFileInputFormat(QTextStream &stream, TextFormatRecord &record, QWidget *parent)
     : QDialog(parent), stream(stream), record(record), copy(record),
-      codecs(MPApplication::instance()->getTextCodecList()), formatFileName(GetMiscString(MiscStrings::Misc7)),
+      codecs(GetTextCodecList()), formatFileName(GetMiscString(MiscStrings::Misc7)),
       controlChars(showControlCharacters), lineNumbers(showLineNumbersFlag)
 {
     ui.setupUi(this);
@@ -305,7 +306,7 @@ QString TextFileInputFormat::skipLeadingLines(int lines)
 {
     stream.seek(0);
     QString result;
-    const NumberSettings &numbers = MPApplication::instance()->numberSettings();
+    const NumberSettings &numbers = GetNumberSettings();
     const QChar cr = numbers.crChar;
     const QChar lf = numbers.lfChar;
     QString rest;
@@ -362,7 +363,7 @@ void TextFileInputFormat::updateTextPreview()
 
 QString TextFileInputFormat::translateJunkChars(const QString &text)
 {
-    const NumberSettings &numbers = MPApplication::instance()->numberSettings();
+    const NumberSettings &numbers = GetNumberSettings();
     const QChar tab = numbers.tabChar;
     const QChar cr = numbers.crChar;
     const QChar lf = numbers.lfChar;
@@ -444,7 +445,7 @@ void TextFileInputFormat::showImportDialog()
     const auto &open = formatFiles().open;
     if (!open || open(text, editor_area::MaxNoteChars, formatFileName))
         return;
-    const QChar lf = MPApplication::instance()->numberSettings().lfChar;
+    const QChar lf = GetNumberSettings().lfChar;
     const int firstEnd = text.indexOf(lf);
     const QString first = text.left(firstEnd);
     if (first.isEmpty())
@@ -460,7 +461,7 @@ void TextFileInputFormat::showImportDialog()
 
 void TextFileInputFormat::showExportDialog()
 {
-    const QChar lf = MPApplication::instance()->numberSettings().lfChar;
+    const QChar lf = GetNumberSettings().lfChar;
     const QString text = ui.titleFormatEdit->text() + lf + ui.dataFormatEdit->text() + lf;
     if (const auto &save = formatFiles().save)
         save(text, formatFileName);

@@ -3,6 +3,7 @@
 #include "legacy/OldPlotFileParts.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/OldMPFontList.h"
 #include "core/StreamHelpers.h"
 #include "data/window/DataWindow.h"
@@ -158,7 +159,7 @@ QVector<EmbeddedWindow> embeddedWindows(const Plot &plot)
         if (seen.contains(id))
             return;
         seen.append(id);
-        if (DataWindow *window = app->getDataWindowFromId(id))
+        if (DataWindow *window = GetDataWindowFromId(id))
             list.append({window, id, group});
     };
     if (plot.hasArchivedData()) {

@@ -2,6 +2,9 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/TextCodecList.h"
@@ -111,11 +114,10 @@ constexpr qint64 MaxNoteChars = 900000000;
 
 QTextCodec *noteCodec()
 {
-    MPApplication *app = MPApplication::instance();
-    TextCodecList *codecs = app->getTextCodecList();
+    TextCodecList *codecs = GetTextCodecList();
     if (!codecs)
         return QTextCodec::codecForName("UTF-8");
-    return codecs->getCodec(app->getTextFormatRecord().readCodec);
+    return codecs->getCodec(GetTextFormatRecord().readCodec);
 }
 
 void readReported(const QString &path, QString &text, bool report)
@@ -243,8 +245,7 @@ bool runFormulaScript(const QString &script, int level, bool detailed, bool repo
 
 QString readExecutedNote(const QString &fileName, bool report)
 {
-    MPApplication *app = MPApplication::instance();
-    const FileSettings settings = app->fileSettings();
+    const FileSettings settings = GetFileSettings();
     QString path;
     QString text;
     if (settings.ConvertFullPath(fileName, path, false)) {
@@ -259,7 +260,7 @@ QString readExecutedNote(const QString &fileName, bool report)
 
 void doSetSelectionRange(int windowId, int &startRow, int &endRow, int &startColumn, int &endColumn)
 {
-    DataWindow *window = MPApplication::instance()->getDataWindowFromId(windowId);
+    DataWindow *window = GetDataWindowFromId(windowId);
     if (!window)
         return;
     const DataTableCellRange previous = window->getSelectionRange();
@@ -288,6 +289,6 @@ bool doGetTitleSelectionRange(const QString &text, bool &title, int &startRow, i
     if (!GetDSelRange(text, title, startRow, endRow, startColumn, endColumn))
         return false;
     if (report)
-        MPApplication::instance()->showErrorMessage(ErrorStrings::Err95);
+        ShowErrorMessage(ErrorStrings::Err95);
     return true;
 }

@@ -2,6 +2,9 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "core/Geometry.h"
@@ -35,7 +38,7 @@ MPApplication *app()
 
 PlotWindow *frontVisiblePlotWindow()
 {
-    return qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, true, true));
+    return qobject_cast<PlotWindow *>(FindFrontWindowOfType(PlotWindowType, true, true));
 }
 
 // Parses a section body as one command into the global parse result; true
@@ -97,7 +100,7 @@ DataWindow *selectTitledRange(const QString &body, bool &titles, ErrorStrings::E
     int startRow = 0, endRow = 0, startColumn = 0, endColumn = 0;
     if (GetDSelRange(body, titles, startRow, endRow, startColumn, endColumn)) {
         if (report)
-            app()->showErrorMessage(syntaxError);
+            ShowErrorMessage(syntaxError);
         return nullptr;
     }
     DataWindow *window = scriptFrontDataWindow();
@@ -127,7 +130,7 @@ WindowBase *parseNamedWindow(const QString &body, bool detailed, bool report)
     const bool plots = data.windowFlags & ScriptWindowFlags::PlotWindows;
     const bool datas = data.windowFlags & ScriptWindowFlags::DataWindows;
     if (plots != datas)
-        return app()->findNthFrontWindowOfType(n, plots ? PlotWindowType : DataWindowType, true, true);
+        return FindNthFrontWindowOfType(n, plots ? PlotWindowType : DataWindowType, true, true);
     return app()->findNthPlotOrData(n, false);
 }
 
@@ -308,7 +311,7 @@ QString dataFileOfSection(const QString &body, bool detailed, bool report)
     if (parseBody(body, detailed, report))
         return QString();
     const ScriptParserData &data = getScriptParserData();
-    app()->getTextFormatRecord() = data.textFormat;
+    GetTextFormatRecord() = data.textFormat;
     return namedOrChosenFile(data.filePath, MP::MergeDataFiles);
 }
 } // namespace
@@ -364,7 +367,7 @@ bool doExecuteSetSelection(const QString &body, bool detailed, bool report)
     int startRow = 0, endRow = 0, startColumn = 0, endColumn = 0;
     if (GetSelRange(body, startRow, endRow, startColumn, endColumn)) {
         if (report)
-            app()->showErrorMessage(ErrorStrings::Err94);
+            ShowErrorMessage(ErrorStrings::Err94);
         return true;
     }
     const DataWindow *window = scriptFrontDataWindow();
@@ -479,7 +482,7 @@ bool doExecuteCloseOptions(const QString &body, bool detailed, bool report)
 
 bool doExecutePlotPrint(bool layout)
 {
-    WindowBase *window = layout ? static_cast<WindowBase *>(app()->getLayoutWindow()) : frontVisiblePlotWindow();
+    WindowBase *window = layout ? static_cast<WindowBase *>(GetLayoutWindow()) : frontVisiblePlotWindow();
     if (!window)
         return true;
     window->doPrint();

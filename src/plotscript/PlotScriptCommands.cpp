@@ -1,6 +1,6 @@
 #include "plotscript/PlotScriptCommands.h"
 
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "docfiles/OpenDocuments.h"
 #include "formula/CalcRunServices.h"
 #include "plot/windows/PlotWindow.h"
@@ -11,10 +11,6 @@
 namespace
 {
 
-MPApplication *app()
-{
-    return MPApplication::instance();
-}
 
 // The template of the window's saved script, when the parsed script does not
 // name that same window.
@@ -24,16 +20,16 @@ PlotWindow *templateLeftBehind(const PlotScriptWindow &window, const PlotScriptD
     if (!widget || !window.getHasFilePath() || !window.getSaveToFilePath() || !widget->hasAttachedPlot())
         return nullptr;
     const int current = widget->getAttachedPlotId();
-    const bool named = script.plotAttached && app()->getPlotWindowFromId(script.attachedPlotId) &&
+    const bool named = script.plotAttached && GetPlotWindowFromId(script.attachedPlotId) &&
                        script.attachedPlotId == current;
-    return named ? nullptr : app()->getPlotWindowFromId(current);
+    return named ? nullptr : GetPlotWindowFromId(current);
 }
 
 } // namespace
 
 bool runParsedPlotScript(const PlotScriptData &script, bool interactive)
 {
-    PlotScriptWindow *window = app()->getPlotScriptWindow();
+    PlotScriptWindow *window = GetPlotScriptWindow();
     if (!window || !window->getScriptWidget())
         return false;
     if (PlotWindow *plot = templateLeftBehind(*window, script)) {
@@ -51,7 +47,7 @@ bool runParsedPlotScript(const PlotScriptData &script, bool interactive)
 
 bool runWindowPlotScript(bool interactive)
 {
-    PlotScriptWindow *window = app()->getPlotScriptWindow();
+    PlotScriptWindow *window = GetPlotScriptWindow();
     if (!window || !window->getScriptWidget())
         return true;
     return window->getScriptWidget()->run_script(interactive);

@@ -4,6 +4,8 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/RecentFiles.h"
 #include "docfiles/DocumentServices.h"
@@ -28,7 +30,7 @@ bool writePlotScript(PlotScriptWindow *window, const QString &path)
         return documentWriterMissing("plot-script files");
     if (!writer(window, path))
         return false;
-    app()->showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
+    ShowErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
     return true;
 }
 } // namespace
@@ -40,7 +42,7 @@ bool openPlotScriptInWindow(const QString &path, bool &report, MP::ErrorId &erro
         error = MP::ErrorId(14);
         return true;
     }
-    PlotScriptWindow *window = app()->getPlotScriptWindow();
+    PlotScriptWindow *window = GetPlotScriptWindow();
     if (!window) {
         error = MP::NoWindow;
         return true;

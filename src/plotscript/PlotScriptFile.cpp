@@ -1,6 +1,8 @@
 #include "plotscript/PlotScriptFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "core/MPDefs.h"
@@ -41,7 +43,7 @@ MPApplication *app()
 
 QByteArray scriptKind()
 {
-    return app()->dataStreams().plotScriptFileKind.toLatin1();
+    return GetDataStreams().plotScriptFileKind.toLatin1();
 }
 
 OldScriptSelectionReader &oldSelectionReader()
@@ -52,7 +54,7 @@ OldScriptSelectionReader &oldSelectionReader()
 
 PlotWindow *newTemplateWindow()
 {
-    return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 0, false, true);
+    return app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 0, false, true);
 }
 
 // The next int16 of the stream without taking it; false when there is none.
@@ -216,7 +218,7 @@ bool readPlotScriptFormatGTE50(QDataStream &stream, PlotScriptWindow *window, bo
 {
     const QByteArray kind = scriptKind();
     int kindLength = 0;
-    if (!NativeHeader::readStart(stream, kind, PlotScriptFile::KindBytes, app()->dataStreams().maxStreamVersion,
+    if (!NativeHeader::readStart(stream, kind, PlotScriptFile::KindBytes, GetDataStreams().maxStreamVersion,
                                  kindLength))
         return true;
     qint8 attached = 0;
@@ -271,7 +273,7 @@ int readPlotScriptFile(QIODevice &file, const QFileInfo &info, PlotScriptWindow 
     if (!window || !window->getScriptWidget())
         return ReadError;
     QDataStream stream(&file);
-    stream.setVersion(app()->dataStreams().streamVersion);
+    stream.setVersion(GetDataStreams().streamVersion);
     qint16 fileVersion = 0;
     stream >> fileVersion;
     if (stream.status() != QDataStream::Ok) {
@@ -315,14 +317,14 @@ bool doSavePlotScriptFile(PlotScriptWindow *window, QDataStream &stream)
     if (stream.status() != QDataStream::Ok)
         return true;
     const QByteArray kind = scriptKind();
-    NativeHeader::writeStart(stream, kind, app()->dataStreams().plotScriptFileVersion);
+    NativeHeader::writeStart(stream, kind, GetDataStreams().plotScriptFileVersion);
     const bool attached = widget->hasAttachedPlot();
     stream << qint8(attached ? 1 : 0);
     NativeHeader::writeFill(stream, kind.size(), PlotScriptFile::KindBytes);
     widget->getScriptData().writeToStream(stream, PlotScriptFile::CurrentVersion);
     int result = NoError;
     if (attached) {
-        PlotWindow *plot = app()->getPlotWindowFromId(widget->getAttachedPlotId());
+        PlotWindow *plot = GetPlotWindowFromId(widget->getAttachedPlotId());
         result = plot ? saveAsPlotVersion(stream, plot, MP::PlotFileV23, true) : int(WriteFailed);
     }
     return result != NoError || stream.status() != QDataStream::Ok;
@@ -338,7 +340,7 @@ bool savePlotScriptFile(PlotScriptWindow *window, const QString &path)
     bool failed = true;
     try {
         QDataStream stream(save.device());
-        stream.setVersion(app()->dataStreams().streamVersion);
+        stream.setVersion(GetDataStreams().streamVersion);
         failed = doSavePlotScriptFile(window, stream);
     } catch (const std::exception &) {
         failed = true;

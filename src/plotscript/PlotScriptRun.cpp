@@ -5,6 +5,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "shell/ShellServices.h"
 #include "data/window/DataWindow.h"
 #include "core/Accessors.h"
@@ -70,7 +71,7 @@ bool makeRoomForPlot(QVector<RunPlot> &made)
 void clearSelectionFits(const PlotSelection &selection, bool undoable)
 {
     for (int g = 0; g < selection.groupCount(); ++g) {
-        DataWindow *window = app()->getDataWindowFromId(selection.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(selection.m_dataWindowId[g]);
         if (!window || window->isArchived())
             continue;
         QVector<int> columns;
@@ -98,13 +99,13 @@ int PlotScriptWidget::getPrintRate(const PlotScriptData &script) const
 {
     if (!script.autoPrint || script.printMode != 1)
         return 0;
-    const LayoutWindow *layout = app()->getLayoutWindow();
+    const LayoutWindow *layout = GetLayoutWindow();
     return layout ? std::max(0, layout->getPlot()->countLayoutObjects()) : 0;
 }
 
 void PlotScriptWidget::markEmptyLayoutCells(int filled)
 {
-    LayoutWindow *layout = app()->getLayoutWindow();
+    LayoutWindow *layout = GetLayoutWindow();
     if (!layout)
         return;
     Plot *page = layout->getPlot();
@@ -116,7 +117,7 @@ void PlotScriptWidget::markEmptyLayoutCells(int filled)
 
 void PlotScriptWidget::clearEmptyLayoutCells()
 {
-    LayoutWindow *layout = app()->getLayoutWindow();
+    LayoutWindow *layout = GetLayoutWindow();
     if (!layout)
         return;
     Plot *page = layout->getPlot();
@@ -170,7 +171,7 @@ void PlotScriptWidget::checkScriptTitles(Plot *plot)
 
 bool PlotScriptWidget::plotChoiceIsValid(const PlotScriptData &script) const
 {
-    return !script.plotAttached || app()->getPlotWindowFromId(script.attachedPlotId);
+    return !script.plotAttached || GetPlotWindowFromId(script.attachedPlotId);
 }
 
 bool PlotScriptWidget::run_script(PlotScriptData &script, bool interactive)

@@ -1,6 +1,9 @@
 #include "plotscript/PlotScriptWidget.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "shell/ShellServices.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
@@ -191,7 +194,7 @@ void PlotScriptWidget::updateAllControls()
 
 bool PlotScriptWidget::hasAttachedPlot() const
 {
-    return data.plotAttached && app()->getPlotWindowFromId(data.attachedPlotId);
+    return data.plotAttached && GetPlotWindowFromId(data.attachedPlotId);
 }
 
 bool PlotScriptWidget::isPlotAttached(int plotId) const
@@ -272,7 +275,7 @@ int PlotScriptWidget::getDataWindowId() const
 
 bool PlotScriptWidget::isDataWindowIdValid(int id) const
 {
-    return id >= 0 && app()->getDataWindowFromId(id);
+    return id >= 0 && GetDataWindowFromId(id);
 }
 
 bool PlotScriptWidget::hasDataWindows() const
@@ -396,7 +399,7 @@ bool PlotScriptWidget::nextScriptSelection(PlotSelection &selection) const
     bool grew = false;
     bool limited = false;
     for (int g = 0; g < groups; ++g) {
-        const DataWindow *window = app()->getDataWindowFromId(last.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(last.m_dataWindowId[g]);
         if (!window)
             return true;
         const int lastColumn = window->getColumnCount() - 1;
@@ -425,7 +428,7 @@ int PlotScriptWidget::getScriptSelection(int plotType, PlotSelection &selection,
         MPBeep();
         return -1;
     }
-    PlotSettings settings = app()->getMasterPlotSettings();
+    PlotSettings settings = GetMasterPlotSettings();
     PlotOptionDialogs::Request request;
     request.kind = PlotOptionDialogs::Kind::PlotSelection;
     request.plotType = plotType;
@@ -536,7 +539,7 @@ void PlotScriptWidget::doRemoveCurrentSelection()
 
 void PlotScriptWidget::doClearAll()
 {
-    if (updating || !app()->showYesNoMsg(GetMiscString(MiscStrings::Misc864), this))
+    if (updating || !ShowYesNoMsg(GetMiscString(MiscStrings::Misc864), this))
         return;
     data.groups.clear();
     groupsReplaced();
@@ -590,7 +593,7 @@ void PlotScriptWidget::doSetLegends()
 
 void PlotScriptWidget::doGroupDataChanged(int grpIndex, int winId)
 {
-    if (updating || grpIndex < 0 || winId < 0 || !app()->getDataWindowFromId(winId))
+    if (updating || grpIndex < 0 || winId < 0 || !GetDataWindowFromId(winId))
         return;
     QVector<int> rows;
     for (const QListWidgetItem *item : ui->groupList->selectedItems())

@@ -2,6 +2,10 @@
 
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
+#include "core/Accessors.h"
 #include "docfiles/DocumentWriters.h"
 #include "plotscript/PlotScriptFile.h"
 #include "plot/windows/PlotWindow.h"
@@ -21,7 +25,7 @@ PlotScriptWindow::PlotScriptWindow(QWidget *parent) : WindowBase(parent, NoWindo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(scriptWidget);
-    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc858));
+    setWindowTitle(GetMiscString(MiscStrings::Misc858));
     if (isMacOS())
         setWindowFlags(windowFlags() & ~Qt::WindowFullscreenButtonHint);
     setFocusPolicy(Qt::ClickFocus);
@@ -43,7 +47,7 @@ int PlotScriptWindow::getAttachedPlotId() const
 void PlotScriptWindow::setAttachedPlotId(int plotId)
 {
     PlotScriptData script = scriptWidget->getScriptData();
-    const PlotWindow *plot = MPApplication::instance()->getPlotWindowFromId(plotId);
+    const PlotWindow *plot = GetPlotWindowFromId(plotId);
     script.plotAttached = plot != nullptr;
     script.attachedPlotId = plot ? plotId : -1;
     if (plot)
@@ -68,7 +72,7 @@ void PlotScriptWindow::resetToDefaults()
     setWindowChanged(false);
     clearFilePath();
     filePath.clear();
-    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc858));
+    setWindowTitle(GetMiscString(MiscStrings::Misc858));
 }
 
 void PlotScriptWindow::doUpdateScriptState()
@@ -83,11 +87,10 @@ void PlotScriptWindow::adjustMenuState()
 
 bool PlotScriptWindow::checkForSaving()
 {
-    MPApplication *app = MPApplication::instance();
     if (isWindowChanged() && closeSaveOption != MP::DiscardChanges) {
         bool save = true;
         if (closeSaveOption == MP::AskSave) {
-            switch (app->showSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
+            switch (ShowSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
             case 1:
                 return false;
             case 2:
@@ -190,6 +193,6 @@ void PlotScriptWindow::showEvent(QShowEvent *event)
 void PlotScriptWindow::adjustWindowPosition(bool)
 {
     // Clear of the Formula Entry window, which has the corner below it.
-    placeFloatingWindow(this, MPApplication::instance()->getDefaultWindowPositions().plotScriptPosition,
+    placeFloatingWindow(this, GetDefaultWindowPositions().plotScriptPosition,
                         FloatingHome::BottomRight, 300);
 }

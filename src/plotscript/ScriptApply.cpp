@@ -1,6 +1,6 @@
 #include "plotscript/ScriptApply.h"
 
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "plot/settings/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QVector>
 
 namespace {
 
@@ -469,7 +470,7 @@ void addScriptCurveFit(Plot *plot, int variable, int kind, double value)
                 continue;
             if (count++ != variable)
                 continue;
-            DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+            DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
             const int column = sel.m_columns[g][k];
             if (!window || column < 0 || column >= window->getColumnCount())
                 return;

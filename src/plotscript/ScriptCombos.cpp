@@ -1,6 +1,7 @@
 #include "plotscript/ScriptCombos.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
 #include "plot/windows/PlotWindow.h"
@@ -111,7 +112,7 @@ void ScriptTemplateCombo::receivePlotTemplateTriggered(QAction *action)
         return;
     // The window may have closed while the menu was open: the choice then
     // stays as it was.
-    if (const PlotWindow *plot = MPApplication::instance()->getPlotWindowFromId(id))
+    if (const PlotWindow *plot = GetPlotWindowFromId(id))
         setPlotType(plot->getPlotType(), true, id);
     emit templateChanged(plotType, usePlotWindow, refId);
 }

@@ -5,7 +5,7 @@
 #include "core/AutoType.h"
 #include "core/DateTimeValues.h"
 #include "core/ValueLists.h"
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "plot/settings/AxisLabelText.h"
@@ -737,7 +737,7 @@ bool CallLoadScript(const QString &path)
     // A script that cannot be loaded must not run on what earlier statements set.
     if (ExecuteLoadScript(path))
         return true;
-    const PlotScriptWindow *window = MPApplication::instance()->getPlotScriptWindow();
+    const PlotScriptWindow *window = GetPlotScriptWindow();
     if (!window || !window->getScriptWidget())
         return true;
     globalData().scriptData = window->getScriptWidget()->getScriptData();

@@ -1,6 +1,8 @@
 #include "prefs/MacroFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
@@ -12,6 +14,7 @@
 #include "legacy/OldGenFitRecords.h"
 #include "legacy/OldMacroRecords.h"
 #include "legacy/plot42/OldRecordIO.h"
+#include "plot/settings/GeneralFitTable.h"
 
 #include <QDataStream>
 #include <QSaveFile>
@@ -73,7 +76,7 @@ bool readMacroFile(const QString &path, bool append)
         return true;
     if (!append) {
         MPApplication *app = MPApplication::instance();
-        FileSettings &settings = app->fileSettings();
+        FileSettings &settings = GetFileSettings();
         settings.macroFileHasLocation = true;
         settings.macroFileName = info.completeBaseName();
         settings.setMacroDefaultLocation(info.absolutePath());
@@ -100,9 +103,8 @@ struct MacroFileContents
 
 void applyMacroFile(const MacroFileContents &contents, bool append)
 {
-    MPApplication *app = MPApplication::instance();
     if (contents.hasFits) {
-        GeneralFitTable &fitLibrary = app->getGeneralFitTable();
+        GeneralFitTable &fitLibrary = GetGeneralFitTable();
         if (append) {
             for (int i = 0; i < contents.fits.getFitCount(); ++i) {
                 if (fitLibrary.appendFit(contents.fits.getFit(i), -1) < 0)
@@ -115,11 +117,11 @@ void applyMacroFile(const MacroFileContents &contents, bool append)
     if (contents.hasProgram && !append) {
         CProgramData program(CProgramData::DefaultSteps, CProgramData::DefaultStrings);
         program.loadCompressedProgram(contents.program);
-        Calculator *calculator = app->getCalculator();
+        Calculator *calculator = GetCalculator();
         calculator->setProgram(program);
         calculator->setDegRadMode(contents.program.isDegreeMode());
     }
-    CalcEqnList *macroList = app->getMacroList();
+    CalcEqnList *macroList = GetMacroList();
     if (contents.hasMacros) {
         QVector<CalculatorEqn> list;
         if (append)
@@ -132,7 +134,7 @@ void applyMacroFile(const MacroFileContents &contents, bool append)
         macroList->setEqnLibrary(contents.library);
     // Appended macros leave the user's texts, as they leave the library.
     if (contents.hasTexts && !append && !contents.texts.isEmpty()) {
-        if (FormulaEntry *formula = app->getFormulaEntryWindow()) {
+        if (FormulaEntry *formula = GetFormulaEntryWindow()) {
             for (int i = 0; i < contents.texts.size(); ++i)
                 formula->setFormulaText(i, contents.texts.at(i));
             formula->refreshCurrentButton();
@@ -156,8 +158,7 @@ bool readBinaryMacroFileV5(QDataStream &stream, int version, bool append)
 {
     if (version < 15)
         return true;
-    MPApplication *app = MPApplication::instance();
-    const DataStreams &streams = app->dataStreams();
+    const DataStreams &streams = GetDataStreams();
     quint32 signature = 0;
     qint32 kindLength = 0;
     stream >> signature >> kindLength;
@@ -370,8 +371,7 @@ int doSaveMacroFile(QDataStream &stream)
     stream << CurrentMacroFileVersion;
     if (stream.status() != QDataStream::Ok)
         return 1;
-    MPApplication *app = MPApplication::instance();
-    const DataStreams &streams = app->dataStreams();
+    const DataStreams &streams = GetDataStreams();
     stream.setVersion(streams.macroFileVersion);
     const QByteArray kind = streams.macroFileKind.toLatin1();
     stream << quint32(streams.signature) << qint32(kind.size());
@@ -382,16 +382,16 @@ int doSaveMacroFile(QDataStream &stream)
     writeUByteArray(stream, present, SectionCount + 1);
     writeEmptyBytes(stream, HeaderKindRoom - kind.size());
 
-    Calculator *calculator = app->getCalculator();
+    Calculator *calculator = GetCalculator();
     stream << CalculatorEqn(calculator->getProgram().getCompressedProgram(), calculator->isDegreeMode(),
                             GetMiscString(MiscStrings::Misc453));
-    const CalcEqnList *macros = app->getMacroList();
+    const CalcEqnList *macros = GetMacroList();
     const QVector<CalculatorEqn> &list = macros->getEqnList();
     stream << qint32(list.size());
     for (const CalculatorEqn &eqn : list)
         stream << eqn;
     stream << macros->getEqnLibrary();
-    if (FormulaEntry *formula = app->getFormulaEntryWindow()) {
+    if (FormulaEntry *formula = GetFormulaEntryWindow()) {
         // The editor's text reaches its slot first.
         formula->getFormulaText();
         stream << qint32(FormulaTextCount);
@@ -400,6 +400,6 @@ int doSaveMacroFile(QDataStream &stream)
     } else {
         stream << qint32(0);
     }
-    app->getGeneralFitTable().writeToStream(stream);
+    GetGeneralFitTable().writeToStream(stream);
     return stream.status() != QDataStream::Ok ? 1 : 0;
 }

@@ -1,10 +1,12 @@
 #include "prefs/PrefValues.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "core/TextCodecList.h"
+#include "import/TextFormatRecord.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -81,8 +83,7 @@ bool PrefValues::operator==(const PrefValues &o) const
 
 void PrefValues::resetDefaultValues(int group)
 {
-    MPApplication *app = MPApplication::instance();
-    const DefaultFonts &fonts = app->defaultFonts();
+    const DefaultFonts &fonts = GetDefaultFonts();
     switch (group) {
     case GeneralGroup: {
         DataWindowSettings data;
@@ -119,7 +120,7 @@ void PrefValues::resetDefaultValues(int group)
         const short choices[6] = {files.dataExitOption,  files.plotExitOption,       files.layoutExitOption,
                                   files.macroExitOption, files.plotScriptExitOption, files.styleExitOption};
         std::copy(std::begin(choices), std::end(choices), std::begin(exitSaveChoices));
-        const TextCodecList *codecs = app->getTextCodecList();
+        const TextCodecList *codecs = GetTextCodecList();
         readCodec = codecs ? codecs->platformDefaultIndex : 0;
         saveCodec = codecs ? codecs->getSystemCodec() : 0;
         break;
@@ -143,7 +144,7 @@ void PrefValues::getCurrentValues()
     const DataWindowSettings &data = GetConstDataWindowDefaults();
     const NumberSettings &numbers = GetConstNumberSettings();
     const FileSettings &files = GetConstFileSettings();
-    const MiscSettings &misc = app->miscSettings();
+    const MiscSettings &misc = GetMiscSettings();
     dateOrder = data.dateOrder;
     decimalSeparator = data.decimalSeparatorMode;
     showDWToolBar = data.showToolBar;
@@ -165,8 +166,8 @@ void PrefValues::getCurrentValues()
     const short choices[6] = {files.dataExitOption,  files.plotExitOption,       files.layoutExitOption,
                               files.macroExitOption, files.plotScriptExitOption, files.styleExitOption};
     std::copy(std::begin(choices), std::end(choices), std::begin(exitSaveChoices));
-    readCodec = app->getTextFormatRecord().readCodec;
-    saveCodec = app->getTextFormatRecord().saveCodec;
+    readCodec = GetTextFormatRecord().readCodec;
+    saveCodec = GetTextFormatRecord().saveCodec;
     setCFValues(data);
     rowHeight = data.rowHeight;
     titleFontFamily = data.columnTitleFont.family();
@@ -207,7 +208,7 @@ void PrefValues::updateNewValues() const
     DataWindowSettings &data = GetDataWindowDefaults();
     NumberSettings &numbers = GetNumberSettings();
     FileSettings &files = GetFileSettings();
-    MiscSettings &misc = app->miscSettings();
+    MiscSettings &misc = GetMiscSettings();
 
     data.dateOrder = dateOrder;
     data.decimalSeparatorMode = decimalSeparator;
@@ -246,10 +247,10 @@ void PrefValues::updateNewValues() const
     for (int i = 0; i < 6; ++i)
         *choices[i] = exitSaveChoices[i];
 
-    TextFormatRecord &text = app->getTextFormatRecord();
+    TextFormatRecord &text = GetTextFormatRecord();
     text.readCodec = readCodec;
     text.saveCodec = saveCodec;
-    if (TextCodecList *codecs = app->getTextCodecList())
+    if (TextCodecList *codecs = GetTextCodecList())
         codecs->setDefaultMPCodec(readCodec);
 
     if (short(rowHeight) != data.rowHeight) {
@@ -404,7 +405,7 @@ void PrefValues::clampToControls()
     editorFontSize = clampTo(editorFontSize, PrefLimits::MinFontSize, PrefLimits::MaxFontSize);
     for (short &choice : exitSaveChoices)
         choice = short(clampTo(choice, 0, 2));
-    const TextCodecList *codecs = MPApplication::instance()->getTextCodecList();
+    const TextCodecList *codecs = GetTextCodecList();
     if (codecs) {
         if (readCodec < 0 || readCodec >= codecs->count())
             readCodec = codecs->platformDefaultIndex;

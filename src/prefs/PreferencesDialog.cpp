@@ -1,6 +1,7 @@
 #include "prefs/PreferencesDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MenuCmdKeys.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
@@ -522,7 +523,7 @@ void Preferences::setAllControlValues()
     ShowRowNumbers->setChecked(v.showRowNumbers);
 
     defaultFolderEdit->setText(QDir::toNativeSeparators(v.defaultFolder));
-    const QStringList codecs = MPApplication::instance()->getTextCodecList()->getTextList();
+    const QStringList codecs = GetTextCodecList()->getTextList();
     for (QComboBox *combo : {InputTextEncodingCombo, OutputTextEncodingCombo}) {
         combo->clear();
         combo->addItems(codecs);
@@ -583,7 +584,7 @@ bool Preferences::getAllControlValues()
     v.editorFontSize = editorFontSizeCombo->value();
     v.showRowNumbers = ShowRowNumbers->isChecked();
 
-    const TextCodecList *codecs = MPApplication::instance()->getTextCodecList();
+    const TextCodecList *codecs = GetTextCodecList();
     v.readCodec = InputTextEncodingCombo->currentIndex() < 0 ? codecs->platformDefaultIndex
                                                               : InputTextEncodingCombo->currentIndex();
     v.saveCodec = OutputTextEncodingCombo->currentIndex() < 0 ? codecs->getSystemCodec()
@@ -833,14 +834,13 @@ void Preferences::accept()
 
 void Preferences::initShortcuts()
 {
-    MPApplication *app = MPApplication::instance();
     QList<QTreeWidgetItem *> open;
     for (const TreeEntry &entry : treeEntries(platform)) {
         switch (entry.kind) {
         case TreeEntry::Menu:
         case TreeEntry::SubMenu: {
             const QString text = entry.id < 0 ? GetMiscString(MiscStrings::MiscStringId(-entry.id))
-                                              : app->getMenuString(MenuStrings::MenuStringId(entry.id));
+                                              : GetMenuString(MenuStrings::MenuStringId(entry.id));
             auto *item = new QTreeWidgetItem(QStringList{text});
             if (!open.isEmpty())
                 open.last()->addChild(item);

@@ -1,6 +1,8 @@
 #include "prefs/PreferencesFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "shell/MenuCmdKeys.h"
 #include "core/MPException.h"
@@ -28,7 +30,7 @@ MPApplication *app()
 
 QByteArray kindBytes()
 {
-    return app()->dataStreams().preferencesFileKind.toLatin1();
+    return GetDataStreams().preferencesFileKind.toLatin1();
 }
 
 bool validCommand(int id)
@@ -199,7 +201,7 @@ void PreferencesContents::apply() const
 
 QString PreferencesFileName()
 {
-    return app()->getMiscString(MiscStrings::Misc19) + QLatin1Char('.') +
+    return GetMiscString(MiscStrings::Misc19) + QLatin1Char('.') +
            app()->getFileExtension(FileTypes::PreferencesFile);
 }
 
@@ -215,7 +217,7 @@ bool readMPPreferences(QDataStream &stream, int version, PreferencesContents &c)
     if (version < 1)
         return true;
     int kindLength = 0;
-    const DataStreams &streams = app()->dataStreams();
+    const DataStreams &streams = GetDataStreams();
     if (!NativeHeader::readStart(stream, kindBytes(), HeaderFlagBytes, streams.maxStreamVersion, kindLength))
         return true;
     const bool keysPresent = readUByte(stream) != 0;
@@ -331,7 +333,7 @@ bool OpenMPPreferencesFile(const QString &path, bool showError)
     QFile::copy(path, keep);
     app()->resetPreferenceFileDefaults();
     if (showError)
-        app()->showErrorMessage1Arg(ErrorStrings::Err18, path);
+        ShowErrorMessage1Arg(ErrorStrings::Err18, path);
     return true;
 }
 

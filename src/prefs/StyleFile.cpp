@@ -1,6 +1,9 @@
 #include "prefs/StyleFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
+#include "core/Accessors.h"
 #include "plot/windows/PlotLayoutDefaults.h"
 #include "core/DefaultColors.h"
 #include "core/MPException.h"
@@ -28,7 +31,7 @@ MPApplication *app()
 
 QByteArray kindBytes()
 {
-    return app()->dataStreams().styleFileKind.toLatin1();
+    return GetDataStreams().styleFileKind.toLatin1();
 }
 } // namespace
 
@@ -62,7 +65,7 @@ bool readMPStyleV5(QDataStream &stream, int version, PlotStyle &style)
     if (version < CurrentStyleVersion)
         return true;
     int kindLength = 0;
-    if (!NativeHeader::readStart(stream, kindBytes(), HeaderFlagBytes, app()->dataStreams().maxStreamVersion,
+    if (!NativeHeader::readStart(stream, kindBytes(), HeaderFlagBytes, GetDataStreams().maxStreamVersion,
                                  kindLength))
         return true;
     const bool toolsPresent = readUByte(stream) != 0;
@@ -115,7 +118,7 @@ int readMPStyleFile(const QString &path)
     if (stream.status() != QDataStream::Ok)
         return 1;
     if (version == 1) {
-        app()->showErrorMessage(ErrorStrings::Err146);
+        ShowErrorMessage(ErrorStrings::Err146);
     } else if (version >= 4 && version <= CurrentStyleVersion) {
         // The bodies start every part from the built-in style; nothing of the present one is needed.
         PlotStyle style;
@@ -132,7 +135,7 @@ int readMPStyleFile(const QString &path)
     } else {
         return 1;
     }
-    FileSettings &files = app()->fileSettings();
+    FileSettings &files = GetFileSettings();
     files.styleFileHasLocation = true;
     files.styleFileName = info.completeBaseName();
     files.setStyleDefaultLocation(info.absolutePath());
@@ -148,7 +151,7 @@ int doSaveMPStyle(QDataStream &stream)
     PlotStyle style;
     style.takeCurrent();
     const QByteArray kind = kindBytes();
-    NativeHeader::writeStart(stream, kind, app()->dataStreams().styleFileVersion);
+    NativeHeader::writeStart(stream, kind, GetDataStreams().styleFileVersion);
     stream << quint8(1) << quint8(1);
     NativeHeader::writeFill(stream, kind.size(), HeaderFlagBytes);
     stream << qint32(style.colors.size());

@@ -4,7 +4,8 @@
 
 #include "prefs/StyleFile.h"
 
-#include "shell/MPApplication.h"
+#include "shell/MiscSettings.h"
+#include "shell/ProgramSettings.h"
 #include "plot/windows/PlotLayoutDefaults.h"
 #include "core/DefaultColors.h"
 #include "core/OldMPFontList.h"
@@ -17,6 +18,7 @@
 #include "legacy/plot42/OldRecordIO.h"
 #include "legacy/plot42/OldVariableRecords.h"
 #include "plot/settings/DefaultPlotSettings.h"
+#include <QVector>
 
 using namespace OldRecordIO;
 
@@ -76,13 +78,12 @@ template <typename Record> void readAndDrop(QDataStream &stream, int count = 1)
 
 int readMPStyleCarbonOther(QDataStream &stream, PlotStyle &style)
 {
-    MPApplication *a = MPApplication::instance();
     PlotSettings settings(0);
     SetDefaultPlotSettings(settings);
     SetDefaultColorValues(style.colors);
     SetDefaultPlotLayoutValues(style.layouts);
     OldMPFontList fonts;
-    int markerCount = a->miscSettings().fixedMarkerCount;
+    int markerCount = GetMiscSettings().fixedMarkerCount;
 
     GeneralPlotOptions &g = settings.generalOptions;
     CFitOptions &fit = settings.fitOptions;

@@ -10,22 +10,16 @@
 #include "shell/WindowBase.h"
 #include "core/ImageSettings.h"
 #include "core/NumberSettings.h"
-#include "plot/settings/GeneralFitTable.h"
-#include "plot/settings/Attributes.h"
-#include "plot/settings/PlotDefaults.h"
-#include "plot/settings/PlotSettings.h"
 #include "resources/ErrorStrings.h"
 #include "resources/FileTypes.h"
 #include "resources/MPCursors.h"
 #include "resources/MPIcons.h"
 #include "resources/MenuStrings.h"
 #include "resources/MiscStrings.h"
-#include "richtext/TableStyles.h"
 
 #include "core/Geometry.h"
 #include "core/PaperSize.h"
 #include "core/RecentFiles.h"
-#include "import/TextFormatRecord.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,14 +30,20 @@
 #include <QVector>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
+class Attributes;
 class CalcEqnList;
 class Calculator;
 class DataWindow;
 class FormulaEntry;
+class GeneralFitTable;
 class LayoutWindow;
 class MPSplash;
 class MacroCalculator;
+class MPTableDefaults;
+class PlotDefaults;
+class PlotSettings;
 class PlotScriptWindow;
 class PlotWindow;
 class QMenu;
@@ -51,6 +51,7 @@ class QMenuBar;
 class QMessageBox;
 class QUndoGroup;
 class TextCodecList;
+class TextFormatRecord;
 class QTimer;
 struct ExitSettings;
 class WaitingSpinnerWidget;
@@ -178,10 +179,10 @@ public:
     QColor getADefaultColor(short index) const;
     QVector<PlotDefaults> &plotLayoutDefaults() { return plotLayoutValues; }
     // The look of new tables.
-    MPTableDefaults &tableDefaults() { return tableDefaultsRecord; }
-    PlotSettings &getMasterPlotSettings() { return masterPlotSettings; }
-    GeneralFitTable &getGeneralFitTable() { return generalFitTable; }
-    Attributes &getDefaultToolAttributes() { return defaultToolAttributes; }
+    MPTableDefaults &tableDefaults() { return *tableDefaultsRecord; }
+    PlotSettings &getMasterPlotSettings() { return *masterPlotSettings; }
+    GeneralFitTable &getGeneralFitTable() { return *generalFitTable; }
+    Attributes &getDefaultToolAttributes() { return *defaultToolAttributes; }
     QStringList &getRecentFonts() { return recentFonts; }
     QString &getNoteText() { return noteText; }
     bool isMetricUnits() const { return useMetricUnits; }
@@ -199,7 +200,7 @@ public:
     QUndoGroup *undoGroup() const { return undoGroupObject; }
     TextCodecList *getTextCodecList() const { return textCodecList; }
     // The text-import and export options.
-    TextFormatRecord &getTextFormatRecord() { return textFormat; }
+    TextFormatRecord &getTextFormatRecord() { return *textFormat; }
     RecentFiles &getRecentFiles() { return recentFiles; }
     RecentFiles &getRecentLayouts() { return recentLayouts; }
     // The two page set-ups of the program (0 and 1).
@@ -794,15 +795,17 @@ private:
     FileTypes *fileTypes = nullptr;
     QVector<QColor> defaultColorTable;
     QVector<PlotDefaults> plotLayoutValues;
-    PlotSettings masterPlotSettings;
-    GeneralFitTable generalFitTable;
-    Attributes defaultToolAttributes;
+    // The plot, fit, table and text-format records are held by pointer so that
+    // this header needs none of their folders.
+    std::unique_ptr<PlotSettings> masterPlotSettings;
+    std::unique_ptr<GeneralFitTable> generalFitTable;
+    std::unique_ptr<Attributes> defaultToolAttributes;
     int defaultToolArrowStyle = 0;
     bool showPlotPaperBoundary = true;
     bool limitPlotSizeToPaperBoundary = false;
     bool showPlotRulers = false;
     bool showPlotGrid = false;
-    MPTableDefaults tableDefaultsRecord;
+    std::unique_ptr<MPTableDefaults> tableDefaultsRecord;
     ImageSettings imageSettingsRecords[2];
     bool useMetricUnits = false;
     bool autoLink = false;
@@ -818,7 +821,7 @@ private:
     QUndoGroup *undoGroupObject = nullptr;
     TextCodecList *textCodecList = nullptr;
     QList<PasteboardMime *> pasteboardConverters;
-    TextFormatRecord textFormat;
+    std::unique_ptr<TextFormatRecord> textFormat;
     Calculator *calculator = nullptr;
     CalcEqnList *macroList = nullptr;
     QString noteText;

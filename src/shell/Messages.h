@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Accessors.h"
 #include "resources/ErrorStrings.h"
 #include "resources/MiscStrings.h"
 
@@ -8,7 +9,8 @@ class QWidget;
 
 // The program's message boxes, for code that needs nothing else of the
 // application: no title, no icon, run through the application's test hook.
-// The error box by string id is core's ShowErrorMessage.
+// The error box by string id is core's ShowErrorMessage, declared beside
+// these so that both forms are at hand.
 void ShowErrorMessage(const QString &text);
 void ShowErrorMessage1Arg(ErrorStrings::ErrorStringId id, const QString &arg);
 void GeneralInfoMsg(const QString &text);

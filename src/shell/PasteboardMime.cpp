@@ -1,6 +1,7 @@
 #include "shell/PasteboardMime.h"
 
-#include "shell/MPApplication.h"
+#include "core/DataStreams.h"
+#include "shell/ProgramSettings.h"
 
 namespace {
 QList<PasteboardMime *> &registry()
@@ -48,7 +49,7 @@ QList<QByteArray> MPPasteboardConverter::convertFromMime(const QString &mime, QV
 }
 
 MPTiffMime::MPTiffMime()
-    : MPPasteboardConverter(QStringLiteral("public.tiff"), MPApplication::instance()->dataStreams().tiffMime)
+    : MPPasteboardConverter(QStringLiteral("public.tiff"), GetDataStreams().tiffMime)
 {
 }
 
@@ -68,7 +69,7 @@ QVariant MPTiffMime::convertToMime(const QString &, QList<QByteArray>, QString)
 }
 
 MPPDFMime::MPPDFMime()
-    : MPPasteboardConverter(QStringLiteral("com.adobe.pdf"), MPApplication::instance()->dataStreams().pdfMime)
+    : MPPasteboardConverter(QStringLiteral("com.adobe.pdf"), GetDataStreams().pdfMime)
 {
 }
 

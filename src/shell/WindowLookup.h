@@ -2,7 +2,15 @@
 
 #include "shell/WindowBase.h"
 
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
 class DataWindow;
+class FormulaEntry;
+class LayoutWindow;
+class MacroCalculator;
+class PlotScriptWindow;
 class PlotWindow;
 class WindowBase;
 
@@ -14,3 +22,17 @@ WindowBase *FindFrontWindowOfType(MPWinType type, bool visibleOnly, bool skipFlo
 WindowBase *FindNthFrontWindowOfType(int n, MPWinType type, bool visibleOnly, bool skipFloating);
 // The id of the active plot window, or -1.
 int GetActivePlotWindowId();
+
+// The open document windows, front first.
+const QVector<QPointer<QWidget>> &GetDataWindowList();
+const QVector<QPointer<QWidget>> &GetPlotWindowList();
+int GetPlotWindowListCount();
+PlotWindow *GetPlotWindowFromEndPosition(int n);
+// The data window's id, or -1 when it is no open data window.
+int GetIdFromDataWindow(QPointer<QWidget> window);
+
+// The single windows of the program.
+LayoutWindow *GetLayoutWindow();
+FormulaEntry *GetFormulaEntryWindow();
+MacroCalculator *GetMacroCalculatorWindow();
+PlotScriptWindow *GetPlotScriptWindow();

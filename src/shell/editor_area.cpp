@@ -1,6 +1,8 @@
 #include "shell/editor_area.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
@@ -34,7 +36,7 @@ FindDialogSettings &sharedFindSettings()
 {
     static FindDialogSettings fallback;
     MPApplication *app = MPApplication::instance();
-    return app != nullptr ? app->miscSettings().find : fallback;
+    return app != nullptr ? GetMiscSettings().find : fallback;
 }
 
 } // namespace
@@ -352,9 +354,8 @@ int editor_area::bottomMargin() const
 bool editor_area::openfile()
 {
     if (modifiedFlag) {
-        MPApplication *app = MPApplication::instance();
         const int answer =
-            app->showSaveWindowMessage(MiscStrings::Misc153, GetMiscString(MiscStrings::Misc846), this);
+            ShowSaveWindowMessage(MiscStrings::Misc153, GetMiscString(MiscStrings::Misc846), this);
         if (answer == 1) // Cancel
             return true;
         // A save that was cancelled or failed keeps the unsaved text.

@@ -1,6 +1,8 @@
 #include "statistics/AnovaText.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "resources/MiscStrings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "data/window/DataWindow.h"
@@ -8,6 +10,7 @@
 #include "statistics/StatsResultText.h"
 
 #include <QTextCursor>
+#include <QVector>
 
 using StatsResultText::lineEnd;
 
@@ -24,7 +27,7 @@ QString misc(MiscStrings::MiscStringId id)
 
 QString errorText(ErrorStrings::ErrorStringId id)
 {
-    return MPApplication::instance()->getErrorString(id);
+    return GetErrorString(id);
 }
 
 QString general(double value, int digits)

@@ -1,6 +1,7 @@
 #include "statistics/DataWindowStatistics.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "shell/DataDialogRunner.h"
@@ -12,6 +13,8 @@
 #include "statistics/Wilcoxon.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <QVector>
 
 namespace {
 
@@ -71,7 +74,7 @@ void doStudentT(DataWindow *window)
 {
     if (!window)
         return;
-    StudentT dialog(window, MPApplication::instance()->miscSettings().tTest, window);
+    StudentT dialog(window, GetMiscSettings().tTest, window);
     DataDialogRunner::exec(dialog);
 }
 
@@ -79,7 +82,7 @@ void doWilcoxon(DataWindow *window)
 {
     if (!window)
         return;
-    Wilcoxon dialog(window, MPApplication::instance()->miscSettings().tTest, window);
+    Wilcoxon dialog(window, GetMiscSettings().tTest, window);
     DataDialogRunner::exec(dialog);
 }
 

@@ -1,6 +1,8 @@
 #include "statistics/StatsClipboard.h"
 
-#include "shell/MPApplication.h"
+#include "core/DataStreams.h"
+#include "resources/MiscStrings.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/TextHelpers.h"
 
@@ -15,7 +17,7 @@ void copyTextTableToClipboard(QString text)
     convertNormalizedToLocal(text);
     auto *mime = new QMimeData;
     mime->setText(text);
-    mime->setData(MPApplication::instance()->dataStreams().textTableKind, GetMiscString(MiscStrings::Misc34).toLatin1());
+    mime->setData(GetDataStreams().textTableKind, GetMiscString(MiscStrings::Misc34).toLatin1());
     QClipboard *board = QGuiApplication::clipboard();
     board->clear();
     board->setMimeData(mime);

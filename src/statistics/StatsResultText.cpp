@@ -1,6 +1,8 @@
 #include "statistics/StatsResultText.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
+#include "shell/DefaultFonts.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
@@ -18,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QStringList>
+#include <QVector>
+#include <functional>
 
 namespace StatsResultText {
 
@@ -58,7 +63,7 @@ QString lineEnd()
 QTextCharFormat labelFormat(const QTextCharFormat &base, int pointSize)
 {
     QTextCharFormat format = base;
-    QFont font = MPApplication::instance()->defaultFonts().font(DefaultFonts::General);
+    QFont font = GetDefaultFonts().font(DefaultFonts::General);
     font.setPointSize(pointSize);
     format.setFont(font);
     return format;

@@ -1,6 +1,6 @@
 #include "statistics/SummaryStats.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -20,6 +20,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QStringList>
+#include <QVector>
 
 bool SummaryStats::m_transposed = false;
 QByteArray SummaryStats::m_geometry;

@@ -1,6 +1,8 @@
 #include "statistics/Wilcoxon.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
+#include "shell/DefaultFonts.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QVector>
 
 QByteArray Wilcoxon::m_geometry;
 Wilcoxon::PrintDialogHook Wilcoxon::printDialogHook;
@@ -37,7 +40,7 @@ QString caption(MiscStrings::MiscStringId id, const QString &value)
 
 QFont labelFont(int pointSize)
 {
-    QFont font = MPApplication::instance()->defaultFonts().font(DefaultFonts::General);
+    QFont font = GetDefaultFonts().font(DefaultFonts::General);
     font.setPointSize(pointSize);
     return font;
 }

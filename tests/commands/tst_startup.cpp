@@ -2,6 +2,7 @@
 // Each CTest entry runs one scenario (MP_STARTUP_SCENARIO), because a
 // scenario is decided by the files present before the application exists.
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "commands/MPSplash.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
@@ -59,7 +60,7 @@ QString prefsPath(const QString &name)
 bool layoutHoldsStartupPath()
 {
     MPApplication *app = MPApplication::instance();
-    const LayoutWindow *layout = app ? app->getLayoutWindow() : nullptr;
+    const LayoutWindow *layout = app ? GetLayoutWindow() : nullptr;
     return layout && layout->getHasFilePath() && layout->getFilePath() == prefsPath(QStringLiteral("MP Layout.qpl"));
 }
 
@@ -158,9 +159,8 @@ private slots:
 
     void layoutAndScriptWindowsHoldTheStartupPaths()
     {
-        MPApplication *app = MPApplication::instance();
-        LayoutWindow *layout = app->getLayoutWindow();
-        PlotScriptWindow *script = app->getPlotScriptWindow();
+        LayoutWindow *layout = GetLayoutWindow();
+        PlotScriptWindow *script = GetPlotScriptWindow();
         QVERIFY(layout && script);
         QVERIFY(layoutHoldsStartupPath());
         QVERIFY(!layout->getSaveToFilePath());
@@ -174,18 +174,16 @@ private slots:
 
     void floatingWindowsOfTheDefaultsAreShown()
     {
-        MPApplication *app = MPApplication::instance();
-        QVERIFY(app->getFormulaEntryWindow() && app->getFormulaEntryWindow()->isVisible());
-        QVERIFY(app->getMacroCalculatorWindow() && app->getMacroCalculatorWindow()->isVisible());
+        QVERIFY(GetFormulaEntryWindow() && GetFormulaEntryWindow()->isVisible());
+        QVERIFY(GetMacroCalculatorWindow() && GetMacroCalculatorWindow()->isVisible());
     }
 
     void firstDataWindowAppearsOneSecondAfterStart()
     {
-        MPApplication *app = MPApplication::instance();
         QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
         QVERIFY(rec.firstDataWindowShown >= 1000 - 1000 / EarlyFraction);
         QVERIFY(rec.firstDataWindowShown <= rec.ctorEnd + 1000 + LateSlack);
-        auto *window = qobject_cast<DataWindow *>(app->findFrontWindowOfType(DataWindowType, false, false));
+        auto *window = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, false));
         QVERIFY(window);
         QCOMPARE(window->getColumnCount(), 10);
         QCOMPARE(window->getRowCount(), 100);
@@ -198,8 +196,8 @@ private slots:
     {
         MPApplication *app = MPApplication::instance();
         QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
-        WindowBase *data = app->findFrontWindowOfType(DataWindowType, false, false);
-        QWidget *calculator = app->getMacroCalculatorWindow();
+        WindowBase *data = FindFrontWindowOfType(DataWindowType, false, false);
+        QWidget *calculator = GetMacroCalculatorWindow();
         QVERIFY(data && calculator && calculator->isVisible());
         const QRect area = app->defaultScreenFrame();
         const QRect dataFrame = MPApplication::windowFrameGeometry(data);
@@ -241,8 +239,7 @@ private slots:
 
     void firstDataWindowShowsTheDataMenus()
     {
-        MPApplication *app = MPApplication::instance();
-        WindowBase *window = app->findFrontWindowOfType(DataWindowType, true, false);
+        WindowBase *window = FindFrontWindowOfType(DataWindowType, true, false);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QMenuBar *bar = MPApplication::getWindowMenuBar(window);
@@ -252,19 +249,18 @@ private slots:
         QCOMPARE(fileMenuAction(bar, QStringLiteral("Save Data"))->shortcut(), QKeySequence(QKeySequence::Save));
         QVERIFY(fileMenuAction(bar, QStringLiteral("Save Data As...")));
         // The floating windows of the defaults carry the menus as well.
-        QVERIFY(MPApplication::getWindowMenuBar(app->getFormulaEntryWindow())->isVisible());
+        QVERIFY(MPApplication::getWindowMenuBar(GetFormulaEntryWindow())->isVisible());
     }
 
     void fileQuitFromTheWindowsMenuBarQuits()
     {
-        MPApplication *app = MPApplication::instance();
-        QMenuBar *bar = MPApplication::getWindowMenuBar(app->findFrontWindowOfType(DataWindowType, true, false));
+        QMenuBar *bar = MPApplication::getWindowMenuBar(FindFrontWindowOfType(DataWindowType, true, false));
         QAction *quit = fileMenuAction(bar, QStringLiteral("Quit"));
         QVERIFY(quit && quit->isEnabled());
         QCOMPARE(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QCOMPARE(runUntilQuitOr(3000, [quit] { quit->trigger(); }), 0);
-        QVERIFY(!app->getFormulaEntryWindow()->isVisible());
-        QVERIFY(!app->getMacroCalculatorWindow()->isVisible());
+        QVERIFY(!GetFormulaEntryWindow()->isVisible());
+        QVERIFY(!GetMacroCalculatorWindow()->isVisible());
     }
 };
 
@@ -278,16 +274,16 @@ private slots:
     {
         MPApplication *app = MPApplication::instance();
         QTRY_VERIFY_WITH_TIMEOUT(rec.firstDataWindowShown >= 0, 1000 + LateSlack + int(rec.ctorEnd));
-        WindowBase *window = app->findFrontWindowOfType(DataWindowType, true, false);
+        WindowBase *window = FindFrontWindowOfType(DataWindowType, true, false);
         QVERIFY(window);
         QCOMPARE(runUntilQuitOr(300, [window] { window->close(); }), 1);
         QCOMPARE(runUntilQuitOr(300, [app] { app->do_showHideMacroCalc(false); }), 1);
-        QVERIFY(app->getFormulaEntryWindow()->isVisible());
+        QVERIFY(GetFormulaEntryWindow()->isVisible());
     }
 
     void closingTheLastOneQuits()
     {
-        FormulaEntry *last = MPApplication::instance()->getFormulaEntryWindow();
+        FormulaEntry *last = GetFormulaEntryWindow();
         QCOMPARE(runUntilQuitOr(3000, [last] { last->close(); }), 0);
     }
 };
@@ -440,10 +436,9 @@ class tst_NoPreferencesFolder : public QObject
 private slots:
     void nothingIsReadAndNoPathIsGiven()
     {
-        MPApplication *app = MPApplication::instance();
         QVERIFY(QFileInfo(rec.prefsFolder).isFile());
-        QVERIFY(!app->getLayoutWindow()->getHasFilePath());
-        QVERIFY(!app->getPlotScriptWindow()->getHasFilePath());
+        QVERIFY(!GetLayoutWindow()->getHasFilePath());
+        QVERIFY(!GetPlotScriptWindow()->getHasFilePath());
         QCOMPARE(rec.messagesAtCtorEnd, 0);
     }
 

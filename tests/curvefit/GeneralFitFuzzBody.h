@@ -9,6 +9,7 @@
 
 #include "FitFuzzBody.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/MPException.h"
 #include "curvefit/GeneralFitCompiler.h"
 #include "plot/settings/GeneralFitTable.h"
@@ -162,7 +163,7 @@ inline void runFit(const uint8_t *data, size_t size)
             fail();
     // The results the calculator keeps for macros: R in memory 0, each
     // fitted parameter in its own memory, the statistics in 22 to 27.
-    const Calculator &calc = *MPApplication::instance()->getCalculator();
+    const Calculator &calc = *GetCalculator();
     if (!storable(calc.getMemory(0)))
         fail();
     for (int k = 1; k <= GeneralFit::PartialCount; ++k)

@@ -11,6 +11,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "data/window/DataWindow.h"
@@ -118,7 +120,7 @@ inline void runOne(const uint8_t *data, size_t size)
     static const int types[] = {1, 2, 5, 7, 10, 13, 14, 18, 19, 22, 29};
     const int type = types[in.number(int(sizeof types / sizeof *types))];
     PlotWindow *plotWindow =
-        app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), type, false, false);
+        app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false, false);
     if (!plotWindow) {
         window->closeWindow(MP::DiscardChanges);
         return;
@@ -126,7 +128,7 @@ inline void runOne(const uint8_t *data, size_t size)
     Plot &plot = *plotWindow->getPlot();
     PlotSelection &sel = plotWindow->getPlotSelection();
     const int groups = 1 + in.number(3);
-    const int id = app->getIdFromDataWindow(window);
+    const int id = GetIdFromDataWindow(window);
     for (int g = 0; g < groups; ++g) {
         sel.m_dataWindowId[g] = sel.m_winRef[g] = in.number(8) == 0 ? id + 1000 : id;
         const int n = 1 + in.number(5);

@@ -4,6 +4,8 @@
 // target and the benchmark, and the bytes they save as.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/ImageSettings.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -85,7 +87,7 @@ inline PlotWindow *linePlot(const QVector<DataWindow *> &windows)
 {
     installOnce();
     PlotWindow *window =
-        app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false, false);
+        app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
     if (!window)
         return nullptr;
     window->setNoUndo(true);
@@ -168,7 +170,7 @@ inline PlotWindow *readPlot(const QByteArray &bytes, int &result)
 inline void closeEverything()
 {
     app()->closeAllPlotWindows(MP::DiscardChanges);
-    for (const QPointer<QWidget> &entry : QVector<QPointer<QWidget>>(app()->getDataWindowList()))
+    for (const QPointer<QWidget> &entry : QVector<QPointer<QWidget>>(GetDataWindowList()))
         if (auto *w = qobject_cast<DataWindow *>(entry.data()))
             w->closeWindow(MP::DiscardChanges);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,9 @@
 // chooser, and the whole-text-file reader.
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "docfiles/DocumentServices.h"
@@ -80,7 +83,7 @@ struct InstalledWriters {
 
 PlotWindow *newPlot()
 {
-    return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false, false);
+    return app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
 }
 
 WindowBase *windowOfKind(const QString &kind)
@@ -88,8 +91,8 @@ WindowBase *windowOfKind(const QString &kind)
     if (kind == QLatin1String("plot"))
         return newPlot();
     if (kind == QLatin1String("layout"))
-        return app()->getLayoutWindow();
-    return app()->getPlotScriptWindow();
+        return GetLayoutWindow();
+    return GetPlotScriptWindow();
 }
 
 bool saveAs(WindowBase *window)
@@ -123,7 +126,7 @@ QString refusalText(const char *kind, const char *file, const char *suffixes)
 
 QString errorText(ErrorStrings::ErrorStringId id, const QString &arg)
 {
-    QString text = app()->getErrorString(id);
+    QString text = GetErrorString(id);
     text.replace(QLatin1String("%1"), arg);
     return text;
 }
@@ -153,12 +156,12 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!app()->getLayoutWindow())
+        if (!GetLayoutWindow())
             app()->createNewLayoutWin(false);
-        if (!app()->getPlotScriptWindow())
+        if (!GetPlotScriptWindow())
             app()->createNewPlotScriptWin(false);
-        QVERIFY(app()->getLayoutWindow());
-        QVERIFY(app()->getPlotScriptWindow());
+        QVERIFY(GetLayoutWindow());
+        QVERIFY(GetPlotScriptWindow());
     }
 
     void init()
@@ -171,8 +174,8 @@ private slots:
     {
         GetFileSettings() = savedFiles;
         app()->getRecentFiles() = savedRecent;
-        resetWindow(app()->getLayoutWindow());
-        resetWindow(app()->getPlotScriptWindow());
+        resetWindow(GetLayoutWindow());
+        resetWindow(GetPlotScriptWindow());
         app()->closeAllPlotWindows(MP::DiscardChanges);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -235,7 +238,7 @@ private slots:
         const QString saved = dir.filePath("look.qst");
         setSaveFileDialogHook([&saved](const QString &, const QString &, QString &) { return saved; });
         MessageCatcher messages;
-        QVector<QColor> colors = app()->getDefaultColors();
+        QVector<QColor> colors = GetDefaultColors();
         const QVector<QColor> before = colors;
         colors[3] = QColor(1, 2, 3);
         app()->setDefaultColors(colors);
@@ -244,12 +247,12 @@ private slots:
         QCOMPARE(GetConstFileSettings().styleFileName, QStringLiteral("look"));
         app()->setDefaultColors(before);
         QVERIFY(!OpenAFile(saved, false, false, false));
-        QCOMPARE(app()->getDefaultColors().at(3), QColor(1, 2, 3));
+        QCOMPARE(GetDefaultColors().at(3), QColor(1, 2, 3));
         writeBytes(dir.filePath("bad.qst"), "style");
         QVERIFY(OpenAFile(dir.filePath("bad.qst"), false, false, false));
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts.first().contains(QStringLiteral("bad.qst")));
-        QCOMPARE(app()->getDefaultColors().at(3), QColor(1, 2, 3));
+        QCOMPARE(GetDefaultColors().at(3), QColor(1, 2, 3));
         app()->setDefaultColors(before);
     }
 
@@ -488,7 +491,7 @@ private slots:
     void plotScriptSaveAsTakesTheFile()
     {
         QTemporaryDir dir;
-        PlotScriptWindow *script = app()->getPlotScriptWindow();
+        PlotScriptWindow *script = GetPlotScriptWindow();
         script->setWindowChanged(true);
         GetFileSettings().plotScriptFolder = dir.path();
         InstalledWriters writers(false);
@@ -581,7 +584,7 @@ private slots:
 
     void readTextFileDecodes_data()
     {
-        const TextCodecList *codecs = app()->getTextCodecList();
+        const TextCodecList *codecs = GetTextCodecList();
         const int latin1 = codecs->getIndexFromCodecId(TextCodecList::Latin1Mib);
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("codec");
@@ -634,7 +637,7 @@ private slots:
         bytes += QByteArray(1 << 20, 'y');
         writeBytes(dir.filePath("big.txt"), bytes);
         QString read;
-        QVERIFY(!readTextFile(dir.filePath("big.txt"), read, app()->getTextCodecList()->utf8Index, 900000000));
+        QVERIFY(!readTextFile(dir.filePath("big.txt"), read, GetTextCodecList()->utf8Index, 900000000));
         QCOMPARE(read.size(), (1 << 20) - 1 + 1 + (1 << 20));
         QCOMPARE(read.at((1 << 20) - 1), QLatin1Char('\n'));
         QCOMPARE(read.count(QLatin1Char('\n')), 1);
@@ -666,7 +669,7 @@ private slots:
                 writeBytes(path, bytes);
         }
         QString text = QStringLiteral("kept");
-        QVERIFY(readTextFile(path, text, app()->getTextCodecList()->utf8Index, 100));
+        QVERIFY(readTextFile(path, text, GetTextCodecList()->utf8Index, 100));
         QCOMPARE(text, QStringLiteral("kept"));
     }
 };

@@ -2,6 +2,7 @@
 // shows, how typing and the radio buttons choose the size, the units, the
 // resolution percent and what OK and Cancel leave in the caller's record.
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "docfiles/ExportSettingsDialog.h"
 #include "support/MPTestMain.h"
@@ -43,7 +44,7 @@ void click(ImageExportSettings &dialog, const char *name)
 // The application's units for one test, put back after it.
 struct Units {
     bool before;
-    explicit Units(bool centimetres) : before(MPApplication::instance()->isMetricUnits())
+    explicit Units(bool centimetres) : before(IsMetricUnits())
     {
         MPApplication::instance()->setEnglishOrMetric(centimetres);
     }
@@ -225,9 +226,9 @@ private slots:
         QCOMPARE(text(dialog, "frameYEdit"), QStringLiteral("auto"));
         QCOMPARE(dialog.usesCentimetres(), !fromCentimetres);
         // The application takes the units only with OK.
-        QCOMPARE(MPApplication::instance()->isMetricUnits(), fromCentimetres);
+        QCOMPARE(IsMetricUnits(), fromCentimetres);
         dialog.accept();
-        QCOMPARE(MPApplication::instance()->isMetricUnits(), !fromCentimetres);
+        QCOMPARE(IsMetricUnits(), !fromCentimetres);
         QCOMPARE(settings.axisSize, QSizeF(400, 0));
     }
 
@@ -340,7 +341,7 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(dialog, "frameXEdit"), QStringLiteral("9"));
         dialog.reject();
         QVERIFY(sameRecord(settings, before));
-        QVERIFY(!MPApplication::instance()->isMetricUnits());
+        QVERIFY(!IsMetricUnits());
     }
 
     void theHookRunsInPlaceOfExec()

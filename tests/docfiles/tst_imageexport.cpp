@@ -3,6 +3,9 @@
 // refusals, and failures that leave an earlier file as it was.
 #include "shell/MessageCatcher.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/DashPatterns.h"
 #include "core/ImageSettings.h"
 #include "core/AtomicSave.h"
@@ -54,7 +57,7 @@ struct BoxPlot {
     PlotWindow *window;
     QRectF box{100, 150, 200, 100}; // points on the page
     explicit BoxPlot(bool withBox = true)
-        : window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16, false,
+        : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 16, false,
                                          false))
     {
         if (!withBox)
@@ -85,7 +88,7 @@ struct LinePlot {
     PlotWindow *window;
     LinePlot()
         : data(app()->createNewDataWindow(2, 200, false, false))
-        , window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false,
+        , window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false,
                                          false))
     {
         installPlotRebuild();
@@ -100,7 +103,7 @@ struct LinePlot {
         Plot *plot = window->getPlot();
         PlotSelection &sel = plot->getPlotSelection();
         sel.m_numGroups = 1;
-        sel.m_dataWindowId[0] = sel.m_winRef[0] = app()->getIdFromDataWindow(data);
+        sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(data);
         sel.m_numColumns[0] = 2;
         sel.m_columns[0][0] = 0;
         sel.m_columns[0][1] = 1;
@@ -158,7 +161,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QString saveWarning(const QString &path)
 {
-    QString text = app()->getErrorString(ErrorStrings::Err19);
+    QString text = GetErrorString(ErrorStrings::Err19);
     return text.replace(QLatin1String("%1"), QFileInfo(path).fileName());
 }
 
@@ -201,15 +204,15 @@ class tst_ImageExport : public QObject
 private slots:
     void initTestCase()
     {
-        if (!app()->getLayoutWindow())
+        if (!GetLayoutWindow())
             app()->createNewLayoutWin(false);
-        QVERIFY(app()->getLayoutWindow());
+        QVERIFY(GetLayoutWindow());
     }
 
     void cleanup()
     {
         AtomicSave::setDeviceHook(nullptr);
-        SetDefaultImageExportSettings(app()->imageSettings(0), 3);
+        SetDefaultImageExportSettings(GetImageSettings(0), 3);
     }
 
     void bitmapsReadBack_data()
@@ -283,8 +286,8 @@ private slots:
         DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 6); });
         QVERIFY(!saveImageFile(plot.window, path, FileTypes::Png));
         QCOMPARE(answer.runs, 1);
-        QCOMPARE(app()->imageSettings(0).scalePercent, 800);
-        QCOMPARE(app()->imageSettings(0).screenRatio, 6);
+        QCOMPARE(GetImageSettings(0).scalePercent, 800);
+        QCOMPARE(GetImageSettings(0).screenRatio, 6);
         const QImage image(path);
         QCOMPARE(image.dotsPerMeterX(), 22677);
         QCOMPARE(image.dotsPerMeterY(), 22677);
@@ -299,14 +302,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kept.png"));
         BoxPlot plot;
-        app()->imageSettings(0).jpegQuality = 2;
+        GetImageSettings(0).jpegQuality = 2;
         DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 6); }, true);
         QVERIFY(saveImageFile(plot.window, path, FileTypes::Png));
         QCOMPARE(answer.runs, 1);
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(app()->imageSettings(0).scalePercent, 100);
-        QCOMPARE(app()->imageSettings(0).screenRatio, 3);
-        QCOMPARE(app()->imageSettings(0).jpegQuality, 2);
+        QCOMPARE(GetImageSettings(0).scalePercent, 100);
+        QCOMPARE(GetImageSettings(0).screenRatio, 3);
+        QCOMPARE(GetImageSettings(0).jpegQuality, 2);
     }
 
     void typesThatCannotBeExported_data()
@@ -805,7 +808,7 @@ private slots:
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY2(messages.texts.first().contains(QStringLiteral("1024 MB")), qPrintable(messages.texts.first()));
         QVERIFY(messages.texts.first().contains(QStringLiteral("huge.png")));
-        QVERIFY(messages.texts.first() != app()->getErrorString(ErrorStrings::Err4));
+        QVERIFY(messages.texts.first() != GetErrorString(ErrorStrings::Err4));
         // The vector formats have no raster to allocate.
         messages.texts.clear();
         QVERIFY(!saveImageFile(plot.window, dir.filePath(QStringLiteral("huge.pdf")), FileTypes::Pdf, settings));
@@ -840,7 +843,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("saved.png"));
         installImageExport();
         BoxPlot plot;
-        PlotWindow *window = layout ? app()->getLayoutWindow() : plot.window;
+        PlotWindow *window = layout ? GetLayoutWindow() : plot.window;
         const QString name = window->getWindowName();
         setSaveFileDialogHook([path](const QString &, const QString &, QString &selected) {
             selected = QStringLiteral("PNG (*.png)");
@@ -876,7 +879,7 @@ private slots:
         const QByteArray pict = readPictFile(fixtures + QStringLiteral("/%1.pict").arg(name));
         const QImage expected = QImage(fixtures + QStringLiteral("/%1.png").arg(name)).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!pict.isEmpty() && !expected.isNull());
-        PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16,
+        PlotWindow *window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 16,
                                                      false, false);
         QVERIFY(!addPictToPlot(window, pict));
         QTemporaryDir dir;
@@ -916,15 +919,15 @@ private slots:
         BoxPlot plot;
         plot.window->getPlot()->doClearSelection(1, false);
         DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 1); });
-        const ImageSettings before = app()->imageSettings(1);
+        const ImageSettings before = GetImageSettings(1);
         const bool failed = plot.window->getPlot()->doCopy();
         PlotClipboardRecords::setExportSettingsHook(nullptr);
         documentWriters() = DocumentWriters();
         QVERIFY(!failed);
         QCOMPARE(answer.runs, 1);
         QCOMPARE(answer.kind, 0);
-        QCOMPARE(app()->imageSettings(1).scalePercent, 200);
-        app()->imageSettings(1) = before;
+        QCOMPARE(GetImageSettings(1).scalePercent, 200);
+        GetImageSettings(1) = before;
     }
 };
 

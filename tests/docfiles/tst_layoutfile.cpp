@@ -2,6 +2,9 @@
 // entry, the changed mark, the older layout's frame, and damaged files.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/AtomicSave.h"
@@ -36,13 +39,13 @@ MPApplication *app()
 
 LayoutWindow *layout()
 {
-    return app()->getLayoutWindow();
+    return GetLayoutWindow();
 }
 
 QList<PlotWindow *> plotWindows()
 {
     QList<PlotWindow *> list;
-    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &w : GetPlotWindowList())
         if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
             list << plot;
     return list;
@@ -50,7 +53,7 @@ QList<PlotWindow *> plotWindows()
 
 PlotWindow *newPlot(const QString &name)
 {
-    PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1,
+    PlotWindow *window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1,
                                                  false, false);
     window->setWindowTitle(name);
     // As a built plot has them: an unbuilt plot's empty build copy reads
@@ -89,7 +92,7 @@ QByteArray pageBytes()
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(app()->dataStreams().streamVersion);
+    stream.setVersion(GetDataStreams().streamVersion);
     return saveAsLayoutVersion(stream, layout(), LayoutFile::CurrentVersion, false) == MP::NoError ? bytes
                                                                                                   : QByteArray();
 }
@@ -477,7 +480,7 @@ void tst_LayoutFile::everyPrefixIsRefused()
     QByteArray plotBytes;
     {
         QDataStream plotStream(&plotBytes, QIODevice::WriteOnly);
-        plotStream.setVersion(app()->dataStreams().streamVersion);
+        plotStream.setVersion(GetDataStreams().streamVersion);
         QCOMPARE(saveAsPlotVersion(plotStream, user, PlotFile::CurrentVersion, true), 0);
     }
     const int embeddedPlotSize = plotBytes.size();
@@ -523,7 +526,7 @@ void tst_LayoutFile::openingFailsWithTheMessage_data()
     QTest::newRow("empty") << int(KeepStart) << 0 << true << QString();
     QTest::newRow("not this program's signature") << int(WrongSignature) << 0 << false << QString();
     QTest::newRow("an unknown version") << int(UnknownVersion) << 0 << false
-                                        << app()->getErrorString(ErrorStrings::Err20);
+                                        << GetErrorString(ErrorStrings::Err20);
 }
 
 // A file that cannot be read, opened from File > Open, is told, and the open

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
@@ -26,7 +28,7 @@ inline FormulaEntry *formulaWindow()
 {
     MPApplication *app = MPApplication::instance();
     app->do_showHideFormulaEntry(true);
-    return app->getFormulaEntryWindow();
+    return GetFormulaEntryWindow();
 }
 
 inline editor_area *editorOf(QWidget *window, const char *name = "editorArea")
@@ -60,8 +62,7 @@ inline QString columnText(const DataWindow *window, int column, int rows)
 
 inline void closeAllDataWindows()
 {
-    MPApplication *app = MPApplication::instance();
-    while (WindowBase *data = app->findFrontWindowOfType(DataWindowType, false, false))
+    while (WindowBase *data = FindFrontWindowOfType(DataWindowType, false, false))
         data->closeWindow(MP::DiscardChanges);
 }
 
@@ -114,7 +115,7 @@ struct FormulaHooks {
 inline QPageLayout::Orientation pageSetupOrientation(WindowBase *window, bool accepted)
 {
     FormulaHooks hooks;
-    PaperSize &paper = MPApplication::instance()->getPageSetup(0);
+    PaperSize &paper = GetPageSetup(0);
     QPrinter portrait;
     portrait.setPageOrientation(QPageLayout::Portrait);
     paper.setLayout(portrait.pageLayout());

@@ -2,6 +2,8 @@
 // page, its layout objects and their plots written, read back through the
 // layout reader and written again; and saves that fail on the way.
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MessageCatcher.h"
 #include "core/AtomicSave.h"
 #include "docfiles/LayoutFile.h"
@@ -24,12 +26,12 @@
 namespace {
 
 MPApplication *app() { return MPApplication::instance(); }
-LayoutWindow *layout() { return app()->getLayoutWindow(); }
+LayoutWindow *layout() { return GetLayoutWindow(); }
 
 QList<PlotWindow *> plotWindows()
 {
     QList<PlotWindow *> list;
-    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &w : GetPlotWindowList())
         if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
             list << plot;
     return list;
@@ -77,7 +79,7 @@ QVector<PlotFacts> shownPlots()
     QVector<PlotFacts> facts;
     Plot *page = layout()->getPlot();
     for (int n = 1; n <= page->countLayoutObjects(); ++n) {
-        PlotWindow *window = app()->getPlotWindowFromEndPosition(page->getNthLayoutObject(n)->getPlotIndex());
+        PlotWindow *window = GetPlotWindowFromEndPosition(page->getNthLayoutObject(n)->getPlotIndex());
         if (!window) {
             facts.append(PlotFacts());
             continue;
@@ -100,7 +102,7 @@ QVector<QRectF> objectBoxes()
 PlotWindow *newPlot(const QString &name, int type, double xMax, double yMin)
 {
     PlotWindow *window =
-        app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), type, false, false);
+        app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false, false);
     window->setWindowTitle(name);
     PlotSettings &s = window->getPlot()->getPlotSettings();
     s.axisOptions.x.limits.max = xMax;

@@ -2,6 +2,7 @@
 // 17 and 19 produces, what a plot keeps through them, the readers' rules on
 // fixtures assembled field by field, and damaged or cut streams.
 #include "OldPlotStreamFixtures.h"
+#include "richtext/TableStyles.h"
 
 #include "plot/settings/GeneralFitTable.h"
 #include "data/window/DataWindow.h"

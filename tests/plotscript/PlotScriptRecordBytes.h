@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/MPApplication.h"
+#include "core/DataStreams.h"
+#include "shell/ProgramSettings.h"
 #include "plotscript/PlotScriptData.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@ inline QByteArray scriptRecordBytes(const PlotScriptData &script)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(MPApplication::instance()->dataStreams().plotScriptFileVersion);
+    stream.setVersion(GetDataStreams().plotScriptFileVersion);
     script.writeToStream(stream, 4);
     return bytes;
 }

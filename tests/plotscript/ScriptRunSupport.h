@@ -7,6 +7,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/ExportSettingsDialog.h"
 #include "docfiles/FolderChooser.h"
@@ -33,9 +35,9 @@ inline MPApplication *app()
 
 inline PlotScriptWindow *scriptWindow()
 {
-    if (!app()->getPlotScriptWindow())
+    if (!GetPlotScriptWindow())
         app()->createNewPlotScriptWin(false);
-    return app()->getPlotScriptWindow();
+    return GetPlotScriptWindow();
 }
 
 inline PlotScriptWidget *scriptWidget()
@@ -45,13 +47,13 @@ inline PlotScriptWidget *scriptWidget()
 
 inline PlotWindow *newPlot(int type)
 {
-    return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), type, false, false);
+    return app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false, false);
 }
 
 inline QVector<PlotWindow *> plotWindows()
 {
     QVector<PlotWindow *> out;
-    for (const QPointer<QWidget> &entry : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &entry : GetPlotWindowList())
         if (auto *plot = qobject_cast<PlotWindow *>(entry.data()))
             out << plot;
     return out;

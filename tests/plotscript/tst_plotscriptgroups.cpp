@@ -1,4 +1,5 @@
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "plotscript/PlotScriptParser.h"
@@ -9,12 +10,13 @@
 #include "MessageCatcher.h"
 
 #include <QtTest>
+#include <QStringList>
 
 namespace {
 
 QString err(ErrorStrings::ErrorStringId id)
 {
-    return MPApplication::instance()->getErrorString(id);
+    return GetErrorString(id);
 }
 
 // A selection as text: its data groups separated by " | ", each as the

@@ -1,10 +1,11 @@
-#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
 
 #include <QtTest>
+#include <QStringList>
+#include <QVector>
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "shell/FileSettings.h"
-#include "shell/MPApplication.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
 #include "plotscript/PlotScriptParser.h"
@@ -9,6 +8,7 @@
 #include "widgets/pickers/LinePickers.h"
 
 #include <QtTest>
+#include <QStringList>
 
 namespace {
 

@@ -4,6 +4,8 @@
 // the values that are refused or held to the dialogs' ranges.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "plot/settings/GeneralFitTable.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -50,7 +52,7 @@ DataWindow *dataWindow(int columns, int rows)
 PlotWindow *plotOf(int type, const QVector<DataWindow *> &windows, int yColumns)
 {
     PlotWindow *window =
-        app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), type, false, false);
+        app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false, false);
     PlotSelection &s = window->getPlotSelection();
     s.init();
     for (int g = 0; g < windows.size(); ++g) {
@@ -121,10 +123,10 @@ private slots:
 
 void tst_ScriptApply::cleanup()
 {
-    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &w : GetPlotWindowList())
         if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
             plot->closeWindow(MP::DiscardChanges);
-    for (const QPointer<QWidget> &w : app()->getDataWindowList())
+    for (const QPointer<QWidget> &w : GetDataWindowList())
         if (auto *data = qobject_cast<DataWindow *>(w.data()))
             data->closeWindow(MP::DiscardChanges);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,4 +1,5 @@
 #include "core/DefaultColors.h"
+#include "plot/settings/PlotSettings.h"
 #include "core/MPException.h"
 #include "richtext/MPTable.h"
 #include "support/MPTestMain.h"

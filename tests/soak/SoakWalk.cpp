@@ -1,6 +1,8 @@
 #include "SoakWalk.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MenuActionIds.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
@@ -603,7 +605,7 @@ bool Walk::randomMenuCommand(int menuId)
 DataWindow *Walk::pickDataWindow()
 {
     QVector<DataWindow *> windows;
-    for (const QPointer<QWidget> &w : app()->getDataWindowList())
+    for (const QPointer<QWidget> &w : GetDataWindowList())
         if (auto *data = qobject_cast<DataWindow *>(w.data()))
             windows.append(data);
     return windows.isEmpty() ? nullptr : windows.at(int(random(quint32(windows.size()))));
@@ -612,7 +614,7 @@ DataWindow *Walk::pickDataWindow()
 PlotWindow *Walk::pickPlotWindow()
 {
     QVector<PlotWindow *> windows;
-    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &w : GetPlotWindowList())
         if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
             windows.append(plot);
     return windows.isEmpty() ? nullptr : windows.at(int(random(quint32(windows.size()))));
@@ -621,9 +623,9 @@ PlotWindow *Walk::pickPlotWindow()
 QWidget *Walk::pickDocumentWindow()
 {
     if (chance(10))
-        return app()->getLayoutWindow();
+        return GetLayoutWindow();
     if (chance(5))
-        return app()->getPlotScriptWindow();
+        return GetPlotScriptWindow();
     if (chance(45))
         if (QWidget *plot = pickPlotWindow())
             return plot;
@@ -727,7 +729,7 @@ void Walk::formula()
     if (!window)
         return;
     command(WindowsMenuId, ShowFormulaEntry);
-    QWidget *entry = reinterpret_cast<QWidget *>(app()->getFormulaEntryWindow());
+    QWidget *entry = reinterpret_cast<QWidget *>(GetFormulaEntryWindow());
     if (!entry)
         return;
     activate(entry);
@@ -757,15 +759,15 @@ void Walk::gallery()
         putSelection(window, DataTableCellRange(0, 0, 30, int(random(quint32(last + 1)))), DataTableCell(0, 0));
     }
     const int id = GalleryIds[random(sizeof(GalleryIds) / sizeof(GalleryIds[0]))];
-    const int plotsBefore = app()->getPlotWindowListCount();
+    const int plotsBefore = GetPlotWindowListCount();
     QVector<QWidget *> before;
-    for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &w : GetPlotWindowList())
         before.append(w.data());
     for (int menu : {GalleryMenuId, LinearMenuId, StatMenuId, BarMenuId})
         if (command(menu, id))
             break;
-    if (app()->getPlotWindowListCount() > plotsBefore) {
-        for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+    if (GetPlotWindowListCount() > plotsBefore) {
+        for (const QPointer<QWidget> &w : GetPlotWindowList())
             if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
                 if (!before.contains(plot))
                     ++stats.plotTypesBuilt[plot->getPlotType()];
@@ -774,7 +776,7 @@ void Walk::gallery()
 
 void Walk::canvasMouse()
 {
-    QWidget *window = chance(20) ? static_cast<QWidget *>(app()->getLayoutWindow()) : pickPlotWindow();
+    QWidget *window = chance(20) ? static_cast<QWidget *>(GetLayoutWindow()) : pickPlotWindow();
     auto *plotWindow = qobject_cast<PlotWindow *>(window);
     if (!plotWindow || !plotWindow->getScrollArea() || !plotWindow->getScrollArea()->widget())
         return;
@@ -860,11 +862,11 @@ void Walk::layout()
             activate(plot);
             command(EditMenuId, Copy);
         }
-        activate(app()->getLayoutWindow());
+        activate(GetLayoutWindow());
         command(EditMenuId, Paste);
         return;
     }
-    activate(app()->getLayoutWindow());
+    activate(GetLayoutWindow());
     randomMenuCommand(LayoutMenuId);
 }
 
@@ -872,7 +874,7 @@ void Walk::plotScript()
 {
     filledDataWindow();
     command(WindowsMenuId, ShowPlotScript);
-    PlotScriptWindow *window = app()->getPlotScriptWindow();
+    PlotScriptWindow *window = GetPlotScriptWindow();
     if (!window)
         return;
     activate(window);
@@ -1312,7 +1314,7 @@ void Walk::afterStep()
 // history that was dropped (a save, a read) starts it again.
 void Walk::trackDocuments()
 {
-    for (const QPointer<QWidget> &w : app()->getDataWindowList()) {
+    for (const QPointer<QWidget> &w : GetDataWindowList()) {
         auto *window = qobject_cast<DataWindow *>(w.data());
         if (!window)
             continue;
@@ -1330,7 +1332,7 @@ void Walk::trackDocuments()
             tracked[window].valid = false;
         }
     }
-    for (const QPointer<QWidget> &w : app()->getPlotWindowList()) {
+    for (const QPointer<QWidget> &w : GetPlotWindowList()) {
         if (w && !known.contains(w)) {
             known.append(w);
             ++stats.documents;
@@ -1338,7 +1340,7 @@ void Walk::trackDocuments()
     }
     for (auto it = tracked.begin(); it != tracked.end();) {
         bool open = false;
-        for (const QPointer<QWidget> &w : app()->getDataWindowList())
+        for (const QPointer<QWidget> &w : GetDataWindowList())
             open = open || w.data() == it.key();
         if (open)
             ++it;
@@ -1366,7 +1368,7 @@ void Walk::checkSavedDocuments()
 {
     // Copies: each check opens and closes a window of its own, which changes
     // the application's lists while they are walked.
-    const auto dataWindows = app()->getDataWindowList();
+    const auto dataWindows = GetDataWindowList();
     for (const QPointer<QWidget> &w : dataWindows) {
         auto *window = qobject_cast<DataWindow *>(w.data());
         if (!window || !window->getHasFilePath() || !savedInThisStep(window, window->getFilePath()) ||
@@ -1451,7 +1453,7 @@ void Walk::checkSavedDocuments()
             return;
         }
     }
-    const auto plotWindows = app()->getPlotWindowList();
+    const auto plotWindows = GetPlotWindowList();
     for (const QPointer<QWidget> &w : plotWindows) {
         auto *window = qobject_cast<PlotWindow *>(w.data());
         if (!window || !window->getHasFilePath() || !savedInThisStep(window, window->getFilePath()) ||
@@ -1461,7 +1463,7 @@ void Walk::checkSavedDocuments()
         if (QFileInfo(file).suffix().toLower() != app()->getFileExtension(FileTypes::PlotFile).toLower() ||
             !file.open(QIODevice::ReadOnly))
             continue;
-        PlotWindow *copy = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1,
+        PlotWindow *copy = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1,
                                                    false, false);
         if (!copy)
             continue;
@@ -1485,7 +1487,7 @@ void Walk::checkSavedDocuments()
             const bool withData = olderPlotBytes(window, version, true) == fileBytes;
             written = olderPlotBytes(window, version, withData);
             const QByteArray once = olderPlotBytes(copy, version, withData);
-            PlotWindow *again = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(),
+            PlotWindow *again = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(),
                                                         1, false, false);
             if (again) {
                 QBuffer buffer;
@@ -1575,13 +1577,13 @@ void Walk::checkMemory()
                          now / 1024, heap / 1024, objects, int(QApplication::topLevelWidgets().size()));
         return;
     }
-    while (app()->getPlotWindowListCount() > 12)
-        if (auto *plot = qobject_cast<PlotWindow *>(app()->getPlotWindowList().first().data()))
+    while (GetPlotWindowListCount() > 12)
+        if (auto *plot = qobject_cast<PlotWindow *>(GetPlotWindowList().first().data()))
             plot->doClose(true);
         else
             break;
-    while (app()->getDataWindowList().size() > 10)
-        if (auto *data = qobject_cast<DataWindow *>(app()->getDataWindowList().first().data()))
+    while (GetDataWindowList().size() > 10)
+        if (auto *data = qobject_cast<DataWindow *>(GetDataWindowList().first().data()))
             data->doClose(true);
         else
             break;
@@ -1591,7 +1593,7 @@ void Walk::checkMemory()
 bool Walk::finish()
 {
     QVector<DataWindow *> windows;
-    for (const QPointer<QWidget> &w : app()->getDataWindowList())
+    for (const QPointer<QWidget> &w : GetDataWindowList())
         if (auto *window = qobject_cast<DataWindow *>(w.data()))
             windows.append(window);
     for (DataWindow *window : windows) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "shell/MessageCatcher.h"
 #include "data/window/DataWindow.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <QVector>
 
 namespace StatsFixtures {
 
@@ -82,7 +84,7 @@ class Messages : public MessageCatcher
 public:
     static QString text(int id)
     {
-        return MPApplication::instance()->getErrorString(ErrorStrings::ErrorStringId(id));
+        return GetErrorString(ErrorStrings::ErrorStringId(id));
     }
     // The one message shown, as its id; 0 for none, -1 for more than one.
     int only() const

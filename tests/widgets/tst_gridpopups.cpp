@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/DashPatterns.h"
 #include "core/DefaultColors.h"
 #include "core/FillPatterns.h"
@@ -32,6 +32,11 @@
 
 #include <functional>
 #include <memory>
+#include <QApplication>
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <QVector>
 
 namespace
 {
@@ -834,7 +839,7 @@ QImage inkOf(const QImage &image, const QRect &within)
 // the drawing of a built plot's markers.
 QImage plotsMarker(int id)
 {
-    PlotSettings settings = MPApplication::instance()->getMasterPlotSettings();
+    PlotSettings settings = GetMasterPlotSettings();
     const QRectF cell(0, 0, 36, 24);
     settings.initDimensions(cell);
     settings.variables[0].main.marker = short(id);
@@ -845,7 +850,7 @@ QImage plotsMarker(int id)
     QImage image(36, 24, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawPlotSymbols(&painter, settings, MPApplication::instance()->getDefaultColors(), {MarkerPt(at, 0)}, cell, 72);
+    drawPlotSymbols(&painter, settings, GetDefaultColors(), {MarkerPt(at, 0)}, cell, 72);
     painter.end();
     return image;
 }
@@ -870,7 +875,7 @@ void tst_GridPopups::pickersDrawAsThePlot()
     QStringList wrong;
     if (picker == QLatin1String("line style grid")) {
         PlotLineStyleWidget grid(-1, QString(), nullptr);
-        const Plot plot(MPApplication::instance()->getMasterPlotSettings(), PlotTypes::Line, nullptr);
+        const Plot plot(GetMasterPlotSettings(), PlotTypes::Line, nullptr);
         const QImage shown = grabOf(&grid);
         for (int row = 0; row < 10; ++row) {
             const QRect cell = grid.getCellFrame(row);
@@ -896,7 +901,7 @@ void tst_GridPopups::pickersDrawAsThePlot()
         // the frame of a box of that thickness.
         PlotLineWidthWidget grid(-1, QString(), nullptr);
         const QImage shown = grabOf(&grid);
-        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        const QVector<QColor> &colors = GetDefaultColors();
         for (int thickness = 0; thickness < grid.cellCount(); ++thickness) {
             const QRect cell = grid.getCellFrame(thickness);
             Attributes attributes;
@@ -922,7 +927,7 @@ void tst_GridPopups::pickersDrawAsThePlot()
     if (picker == QLatin1String("colour palette")) {
         // The colour a cell shows is the colour a box filled with the
         // colour the cell reports takes on the plot.
-        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        const QVector<QColor> &colors = GetDefaultColors();
         PlotColorPalette palette(colors, -1, QString(), nullptr);
         const QImage shown = grabOf(&palette);
         QSignalSpy spy(&palette, &GridPopupWidget::currentValueChanged);
@@ -956,7 +961,7 @@ void tst_GridPopups::pickersDrawAsThePlot()
     if (picker == QLatin1String("line style tool")) {
         // The tool's face shows its style and thickness as a line object
         // drawn across its sample box, the shadow as a box's frame in it.
-        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        const QVector<QColor> &colors = GetDefaultColors();
         const QRect inside(QPoint(3, 5), QPoint(38, 18));
         for (int style : {0, 1, 5, 10}) {
             for (int thickness = 0; thickness <= DoubleThickness; ++thickness) {
@@ -990,7 +995,7 @@ void tst_GridPopups::pickersDrawAsThePlot()
     if (picker.endsWith(QLatin1String("colour combo")) || picker == QLatin1String("colour well")) {
         // A picker set to a colour index shows the colour a box filled
         // with that index takes on the plot.
-        const QVector<QColor> &colors = MPApplication::instance()->getDefaultColors();
+        const QVector<QColor> &colors = GetDefaultColors();
         for (int index = 0; index < colors.size(); ++index) {
             std::unique_ptr<QWidget> widget;
             QRect field;
@@ -1034,7 +1039,7 @@ void tst_GridPopups::pickersDrawAsThePlot()
         const QImage shown = grabOf(&grid);
         Attributes attributes;
         attributes.lineThickness = 2;
-        const ObjectPaint paint(attributes, MPApplication::instance()->getDefaultColors(), 72, QRectF(), false);
+        const ObjectPaint paint(attributes, GetDefaultColors(), 72, QRectF(), false);
         for (int style = 0; style < arrowHeads().size(); ++style) {
             const QRect cell = grid.getCellFrame(style);
             QPointF start(7, cell.y() + 9);

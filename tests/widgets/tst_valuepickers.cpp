@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "core/NumberSettings.h"
@@ -146,7 +147,7 @@ struct DialogAnswers {
         dialogs.customFontSize = [this](QWidget *) {
             ++asked;
             if (accept)
-                app().miscSettings().otherTextSize = number;
+                GetMiscSettings().otherTextSize = number;
             return accept;
         };
         dialogs.customMarkerSize = [this](int &size, QWidget *) {
@@ -380,7 +381,7 @@ void tst_ValuePickers::colorWellDialog()
 
 void tst_ValuePickers::fontSizeItems()
 {
-    app().miscSettings().otherTextSize = 36;
+    GetMiscSettings().otherTextSize = 36;
     FontSizeCombo combo;
     QCOMPARE(combo.currentIndex(), -1);
     combo.setFontSize(11);
@@ -398,7 +399,7 @@ void tst_ValuePickers::fontSizeMenu()
 {
     DialogAnswers answers;
     answers.install();
-    app().miscSettings().otherTextSize = 36;
+    GetMiscSettings().otherTextSize = 36;
     FontSizeCombo combo;
     combo.setFontSize(14);
     QSignalSpy sizes(&combo, &FontSizeCombo::fontSizeChanged);
@@ -616,7 +617,7 @@ void tst_ValuePickers::markerSize()
 {
     DialogAnswers answers;
     answers.install();
-    app().miscSettings().otherMarkerSize = 5;
+    GetMiscSettings().otherMarkerSize = 5;
     MarkerSizeCombo combo;
     combo.setMarkerSize(5);
     QCOMPARE(combo.currentText(), QStringLiteral("5"));
@@ -626,13 +627,13 @@ void tst_ValuePickers::markerSize()
     combo.showPopup();
     QCOMPARE(sizes.count(), 1);
     QCOMPARE(sizes.at(0).at(0).toInt(), 5);
-    QCOMPARE(app().miscSettings().otherMarkerSize, 5);
+    QCOMPARE(GetMiscSettings().otherMarkerSize, 5);
     answers.accept = true;
     answers.number = 44;
     onNextMenu([](QMenu *menu) { pick(menu, GetMenuString(MenuStrings::Menu370)); });
     combo.showPopup();
     QCOMPARE(sizes.at(1).at(0).toInt(), 44);
-    QCOMPARE(app().miscSettings().otherMarkerSize, 44);
+    QCOMPARE(GetMiscSettings().otherMarkerSize, 44);
 }
 
 void tst_ValuePickers::showMarkersTexts_data()
@@ -673,7 +674,7 @@ void tst_ValuePickers::showMarkersMenu()
 {
     DialogAnswers answers;
     answers.install();
-    app().miscSettings().fixedMarkerCount = 25;
+    GetMiscSettings().fixedMarkerCount = 25;
     ShowMarkersCombo combo;
     combo.initValues(0, 0, true, true);
     QStringList entries;
@@ -696,7 +697,7 @@ void tst_ValuePickers::showMarkersMenu()
     combo.showPopup();
     QCOMPARE(heard, (QStringList{"type 1", "num 40"}));
     QCOMPARE(combo.currentText(), QStringLiteral("Fixed # (40)"));
-    QCOMPARE(app().miscSettings().fixedMarkerCount, 40);
+    QCOMPARE(GetMiscSettings().fixedMarkerCount, 40);
     heard.clear();
     onNextMenu([&](QMenu *menu) { pick(menu, QStringLiteral("All")); });
     combo.showPopup();
@@ -952,20 +953,20 @@ void tst_ValuePickers::popupPosition()
 
 void tst_ValuePickers::customDialogsClamp()
 {
-    app().miscSettings().otherTextSize = 36;
+    GetMiscSettings().otherTextSize = 36;
     {
         CustomFontSize dialog(nullptr);
         QCOMPARE(dialog.spinBox()->value(), 36);
         dialog.spinBox()->setValue(5000);
         QCOMPARE(dialog.spinBox()->value(), 997);
         dialog.accept();
-        QCOMPARE(app().miscSettings().otherTextSize, 997);
+        QCOMPARE(GetMiscSettings().otherTextSize, 997);
     }
     {
         CustomFontSize dialog(nullptr);
         dialog.spinBox()->setValue(20);
         dialog.reject();
-        QCOMPARE(app().miscSettings().otherTextSize, 997);
+        QCOMPARE(GetMiscSettings().otherTextSize, 997);
     }
     int size = 5;
     {

@@ -11,6 +11,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "support/TemporaryHome.h"
 #include "plot/settings/GeneralFit.h"
 #include "curvefit/GeneralFitDialog.h"
@@ -77,7 +79,7 @@ void keep(QWidget &widget, const char *name)
 DataWindow *dataWindow()
 {
     // The start-up's empty window makes way for one of the right size.
-    if (auto *first = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, false)))
+    if (auto *first = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, false)))
         first->closeWindow(MP::DiscardChanges);
     settle();
     DataWindow *data = app()->createNewDataWindow(3, 25, true, true);
@@ -112,18 +114,18 @@ int main(int argc, char *argv[])
     // The start-up makes its first data window after the splash.
     QElapsedTimer clock;
     clock.start();
-    while (!app()->findFrontWindowOfType(DataWindowType, true, false) && clock.elapsed() < 10000)
+    while (!FindFrontWindowOfType(DataWindowType, true, false) && clock.elapsed() < 10000)
         settle(50);
     settle(3000);
 
     DataWindow *data = dataWindow();
     data->resize(520, 330);
     app()->Windows_ShowHideFormulaEntry();
-    FormulaEntry *formulas = app()->getFormulaEntryWindow();
+    FormulaEntry *formulas = GetFormulaEntryWindow();
     if (!formulas)
         return 1;
     // The angles of the example are radians.
-    app()->getCalculator()->setDegRadMode(false);
+    GetCalculator()->setDegRadMode(false);
     formulas->setFormulaText(1, QStringLiteral("c1 = sin(c0); c2 = exp(-c0 / 3) * cos(2 * c0)"));
     formulas->refreshCurrentButton();
     data->showTheWindow();
@@ -146,7 +148,7 @@ int main(int argc, char *argv[])
     DataDialogRunner::setHook(nullptr);
 
     // The plot that Plot makes of x against both computed columns.
-    const int dataId = app()->getIdFromDataWindow(data);
+    const int dataId = GetIdFromDataWindow(data);
     const PlotOptionDialogs::Runner real = PlotOptionDialogs::setRunner({});
     PlotOptionDialogs::setRunner([&real, dataId, data](PlotOptionDialogs::Request &r) {
         if (r.kind != PlotOptionDialogs::Kind::PlotSelection)
@@ -165,7 +167,7 @@ int main(int argc, char *argv[])
     app()->Gallery_Scatter();
     PlotOptionDialogs::setRunner(real);
     settle(500);
-    auto *plot = qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, true, false));
+    auto *plot = qobject_cast<PlotWindow *>(FindFrontWindowOfType(PlotWindowType, true, false));
     if (!plot) {
         std::fprintf(stderr, "helppictures: no plot was made\n");
         return 1;

@@ -7,6 +7,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/AxisOptionsDialog.h"
 #include "dialogs/plot/PlotDialogSupport.h"
@@ -49,12 +51,12 @@ std::unique_ptr<Plot> linePlot(int xScale = Axis::Linear)
 {
     installPlotRebuild();
     MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), PlotTypes::Line, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), PlotTypes::Line, nullptr);
     plot->getPlotSettings().initDimensions(QRectF(0, 0, 500, 400));
     PlotSelection &sel = plot->getPlotSelection();
     DataWindow *w = window();
     sel.m_numGroups = 1;
-    sel.m_dataWindowId[0] = sel.m_winRef[0] = MPApplication::instance()->getIdFromDataWindow(w);
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(w);
     sel.m_numColumns[0] = 2;
     sel.m_columns[0][0] = 0;
     sel.m_columns[0][1] = 1;

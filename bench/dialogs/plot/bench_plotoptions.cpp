@@ -7,6 +7,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/PlotDialogSupport.h"
 #include "dialogs/plot/PlotOptionsDialog.h"
@@ -49,11 +51,11 @@ std::unique_ptr<Plot> plotOver(int type, DataWindow *w, int columns, int rows, i
 {
     installPlotRebuild();
     MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), type, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), type, nullptr);
     plot->getPlotSettings().initDimensions(QRectF(0, 0, 500, 400));
     PlotSelection &sel = plot->getPlotSelection();
     sel.m_numGroups = 1;
-    sel.m_dataWindowId[0] = sel.m_winRef[0] = MPApplication::instance()->getIdFromDataWindow(w);
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(w);
     sel.m_numColumns[0] = qint16(columns - first);
     for (int c = first; c < columns; ++c)
         sel.m_columns[0][c - first] = qint16(c);

@@ -1,4 +1,3 @@
-#include "shell/MPApplication.h"
 #include "core/AbortCheck.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/window/DataWindow.h"

@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"
@@ -26,7 +26,7 @@ constexpr int Rows = 1000000;
 
 void BM_FormulaRunner(benchmark::State &state)
 {
-    MPApplication::instance()->getCalculator()->setDegRadMode(false);
+    GetCalculator()->setDegRadMode(false);
     DataWindow *window = makeInputWindow(Rows);
     const QString formula = QStringLiteral("c2 = c0*2 + sin(c1)");
     for (auto _ : state) {

@@ -5,6 +5,8 @@
 // 100,000 identify moves.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowCommands.h"
@@ -54,8 +56,7 @@ DataWindow *sheet()
 std::unique_ptr<Plot> makePlot(int type)
 {
     installPlotRebuild();
-    MPApplication *app = MPApplication::instance();
-    auto plot = std::make_unique<Plot>(app->getMasterPlotSettings(), type, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), type, nullptr);
     PlotSettings &s = plot->getPlotSettings();
     s.initDimensions(Page);
     s.setPlotType(type);
@@ -63,7 +64,7 @@ std::unique_ptr<Plot> makePlot(int type)
         root->frame = plot->MapRectLowToRef(Page);
     PlotSelection &sel = plot->getPlotSelection();
     sel.m_numGroups = 1;
-    sel.m_dataWindowId[0] = sel.m_winRef[0] = app->getIdFromDataWindow(sheet());
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(sheet());
     sel.m_numColumns[0] = 2;
     sel.m_columns[0][0] = 0;
     sel.m_columns[0][1] = 1;

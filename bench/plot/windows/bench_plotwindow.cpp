@@ -4,6 +4,7 @@
 // repaints; it does not rebuild, so the two should stay close.
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
@@ -28,7 +29,7 @@ PlotWindow *lineWindow()
         installPlotRebuild();
         MPApplication *app = MPApplication::instance();
         DataWindow *data = makeBigDataWindow(2, Rows);
-        PlotWindow *w = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(),
+        PlotWindow *w = app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(),
                                               PlotTypes::Line, false, false);
         Plot *plot = w->getPlot();
         plot->getPlotSettings().plotType = PlotTypes::Line;

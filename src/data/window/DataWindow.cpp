@@ -2,6 +2,8 @@
 
 #include "shell/DataWindowSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "data/columns/CellText.h"
@@ -200,7 +202,7 @@ void DataWindow::setUpGrid()
     // The column-format palette shows the selected columns of the front window.
     connect(dataTable->getSelectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         MPApplication *app = MPApplication::instance();
-        if (app && app->findFrontWindowOfType(DataWindowType, true, false) == this)
+        if (app && FindFrontWindowOfType(DataWindowType, true, false) == this)
             app->updateColumnFormatPalette();
     });
 }
@@ -257,8 +259,8 @@ void DataWindow::closeEvent(QCloseEvent *event)
 
 void DataWindow::showError(int id) const
 {
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(ErrorStrings::ErrorStringId(id));
+    if (MPApplication::instance())
+        ShowErrorMessage(ErrorStrings::ErrorStringId(id));
 }
 
 void DataWindow::memoryErrorMsg()

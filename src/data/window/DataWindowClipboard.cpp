@@ -3,6 +3,7 @@
 #include "data/window/DataWindowClipboard.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
@@ -39,7 +40,7 @@ constexpr qint64 ColumnRecordHeaderBytes = 4 + 2 + 4;
 
 const DataStreams &streams()
 {
-    return MPApplication::instance()->dataStreams();
+    return GetDataStreams();
 }
 
 qint64 bytesLeft(const QDataStream &stream)

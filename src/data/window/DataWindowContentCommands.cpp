@@ -1,12 +1,14 @@
 #include "data/window/DataWindowContentCommands.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
+#include "shell/MiscSettings.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/window/DataWindowContent.h"
 
 #include <QUndoStack>
 
 #include <new>
+#include <QVector>
 
 // ---------------------------------------------------------------- series
 

@@ -6,6 +6,9 @@
 
 #include "shell/FramePlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"
@@ -94,8 +97,7 @@ bool DataWindow::settleChangesBeforeClose()
     default:
         break;
     }
-    MPApplication *app = MPApplication::instance();
-    switch (app->showSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
+    switch (ShowSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
     case AnswerDiscard:
         return true;
     case AnswerCancel:
@@ -117,8 +119,8 @@ bool DataWindow::AcceptCloseEvent()
     if (!archived)
         archivePlotsOfWindow();
     restoreNormalState();
-    if (app->findFrontWindowOfType(AnyWindowType, true, true) == this) {
-        WindowBase *next = app->findNthFrontWindowOfType(1, AnyWindowType, true, true);
+    if (FindFrontWindowOfType(AnyWindowType, true, true) == this) {
+        WindowBase *next = FindNthFrontWindowOfType(1, AnyWindowType, true, true);
         app->showColumnFormatPalette(next && next->getWindowType() == DataWindowType);
     }
     return true;
@@ -156,7 +158,7 @@ void DataWindow::adjustMenuState()
         setActionsEnabled(app, selectionCommands, selection);
         setActionsEnabled(app, otherFunctions, true);
         const auto &drawsFrom = dataWindowServices().frontPlotDrawsFrom;
-        if (drawsFrom && app->findFrontWindowOfType(PlotWindowType, false, true))
+        if (drawsFrom && FindFrontWindowOfType(PlotWindowType, false, true))
             setActionsEnabled(app, {UpdatePlot}, drawsFrom(windowId));
     }
     // The strip belongs to this window, so its sorts follow the window
@@ -169,7 +171,7 @@ void DataWindow::adjustMenuState()
     setActionText(app, ShowDataTools, toolWidgetShown ? MenuStrings::Menu143 : MenuStrings::Menu144);
     setActionText(app, ShowPostedNote, noteShown ? MenuStrings::Menu142 : MenuStrings::Menu141);
     // Only the front data window speaks for the palette.
-    if (app->findFrontWindowOfType(DataWindowType, true, false) == this)
+    if (FindFrontWindowOfType(DataWindowType, true, false) == this)
         app->updateColumnFormatPalette();
 }
 
@@ -219,7 +221,7 @@ void DataWindow::adjustWindowPosition(bool resetPosition)
     if (m_initWindowPosition) {
         m_initWindowPosition = false;
         // The data-window slot of the stored positions; (-1, -1) when none is kept.
-        const QPoint stored = app->getDefaultWindowPositions().reservedPosition1;
+        const QPoint stored = GetDefaultWindowPositions().reservedPosition1;
         const QRect area = stored == QPoint(-1, -1) ? app->defaultScreenFrame() : app->getScreenFrame(stored);
         place = QPoint(endX(area) - frame.width() - padH, area.top() + padV);
     } else {

@@ -3,6 +3,7 @@
 #include "data/window/DataWindow.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataToolWidget.h"
@@ -52,7 +53,7 @@ void DataWindow::updateEditAreaFontandSize()
     MPApplication *app = MPApplication::instance();
     if (app == nullptr)
         return;
-    const MiscSettings &settings = app->miscSettings();
+    const MiscSettings &settings = GetMiscSettings();
     QFont font = noteEditor->getEditor()->getEditorFont();
     if (!settings.editorFontFamily.isEmpty())
         font.setFamily(settings.editorFontFamily);
@@ -63,8 +64,8 @@ void DataWindow::updateEditAreaFontandSize()
 
 void DataWindow::updateEditAreaRowNumbers()
 {
-    if (MPApplication *app = MPApplication::instance())
-        noteEditor->setRowNumberCheckBox(app->miscSettings().showEditorLineNumbers);
+    if (MPApplication::instance())
+        noteEditor->setRowNumberCheckBox(GetMiscSettings().showEditorLineNumbers);
 }
 
 void DataWindow::toggleEditArea()

@@ -3,7 +3,8 @@
 #include "data/window/DataWindow.h"
 
 #include "shell/DataWindowSettings.h"
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
@@ -22,12 +23,14 @@
 
 #include <cmath>
 #include <utility>
+#include <QColor>
+#include <QVector>
 
 namespace {
 
 PaperSize &textPaperSize()
 {
-    return MPApplication::instance()->getPageSetup(0);
+    return GetPageSetup(0);
 }
 
 void setUpPrinter(QPrinter &printer)

@@ -1,6 +1,7 @@
 #include "data/window/DataWindowRowColumnCommands.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "data/window/DataWindow.h"
 #include "data/window/DataWindowFormatCommands.h"
@@ -31,7 +32,7 @@ struct CommandStart
 
 MiscSettings &settings()
 {
-    return MPApplication::instance()->miscSettings();
+    return GetMiscSettings();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "data/window/DataWindow.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "data/columns/CellText.h"
@@ -93,7 +94,7 @@ void DataWindow::findInCells(bool again)
 {
     MPApplication *app = MPApplication::instance();
     static FindDialogSettings fallback;
-    FindDialogSettings &stored = app ? app->miscSettings().find : fallback;
+    FindDialogSettings &stored = app ? GetMiscSettings().find : fallback;
     FindDialogSettings copy = stored;
     if (!again || copy.findText.isEmpty()) {
         // Cancel searches nothing.

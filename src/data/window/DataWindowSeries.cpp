@@ -2,6 +2,7 @@
 #include "data/window/DataWindowContent.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "data/window/DataWindowContentTypes.h"
 #include "data/window/DataWindowServices.h"
@@ -106,7 +107,7 @@ void doDWCreateSeries(DataWindow *window)
         showError(ErrorStrings::Err6);
         return;
     }
-    const SeriesSettings settings = MPApplication::instance()->miscSettings().series;
+    const SeriesSettings settings = GetMiscSettings().series;
     CreateSeriesCmd(window, settings, range, cell);
 }
 

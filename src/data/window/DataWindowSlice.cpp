@@ -1,7 +1,9 @@
 // Slice: one output column per combination of factor levels.
 #include "data/window/DataWindowContent.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
+#include "shell/Messages.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/SortKeys.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <vector>
+#include <QStringList>
+#include <QVector>
 
 QString GetSplitValueAsText(const DataColumnPtr &column, int row)
 {
@@ -96,12 +100,11 @@ void doDWSlice(DataWindow *window)
     const DataTableCellRange &selection = block.selection;
     const DataTableCell &cell = block.cell;
     DataTableCellRange range = block.range;
-    MPApplication *app = MPApplication::instance();
     const int slicing = range.startColumn;
 
     const int lastFilled = window->FindLastFilledRow(range.startRow, range.endRow, slicing, slicing, false);
     if (lastFilled < 0) {
-        app->showErrorMessage(ErrorStrings::Err30);
+        ShowErrorMessage(ErrorStrings::Err30);
         return;
     }
     range.truncateRowRange(lastFilled);
@@ -112,13 +115,13 @@ void doDWSlice(DataWindow *window)
 
     QVector<ColumnSelectionInfo> columns = window->getInfoList(0, -1);
     QVector<SortKey> keys{SortKey(true), SortKey(true), SortKey(true)};
-    SliceDialogSettings settings = app->miscSettings().slice;
+    SliceDialogSettings settings = GetMiscSettings().slice;
     const auto &ask = dataWindowServices().askSlice;
     if (!ask || !ask(settings, columns, slicing, keys, window))
         return;
-    app->miscSettings().slice = settings;
+    GetMiscSettings().slice = settings;
     if (keys.isEmpty()) {
-        app->showErrorMessage(ErrorStrings::Err31);
+        ShowErrorMessage(ErrorStrings::Err31);
         return;
     }
 
@@ -140,7 +143,7 @@ void doDWSlice(DataWindow *window)
             kept.append(row);
     }
     if (kept.isEmpty()) {
-        app->showErrorMessage(ErrorStrings::Err30);
+        ShowErrorMessage(ErrorStrings::Err30);
         return;
     }
 
@@ -197,7 +200,7 @@ void doDWSlice(DataWindow *window)
     for (int c = firstData; c < start + columnCount && !failed; ++c)
         failed = window->changeDataType(c, type, true);
     if (failed) {
-        app->showErrorMessage(ErrorStrings::Err32);
+        ShowErrorMessage(ErrorStrings::Err32);
         window->endUndoMacro();
         return;
     }

@@ -1,7 +1,9 @@
 // Ascending and descending sort of the selected rows by up to three keys.
 #include "data/window/DataWindowContent.h"
 
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "resources/MiscStrings.h"
+#include "shell/Messages.h"
 #include "core/SortKeys.h"
 #include "data/columns/ColumnSelectionInfo.h"
 #include "data/window/DataWindowContentTypes.h"
@@ -12,6 +14,7 @@
 #include <numeric>
 #include <utility>
 #include <vector>
+#include <QVector>
 
 void attachKeyColumns(const DataWindow &window, QVector<SortKey> &keys)
 {
@@ -42,9 +45,8 @@ void doDWSort(DataWindow *window, bool ascending)
     const auto &ask = dataWindowServices().askSort;
     if (!ask || !ask(columns, keys, window))
         return;
-    MPApplication *app = MPApplication::instance();
     if (keys.isEmpty()) {
-        app->showErrorMessage(ErrorStrings::Err28);
+        ShowErrorMessage(ErrorStrings::Err28);
         return;
     }
     QVector<int> columnList;
@@ -54,7 +56,7 @@ void doDWSort(DataWindow *window, bool ascending)
     }
     std::sort(columnList.begin(), columnList.end());
     if (columnList.isEmpty()) {
-        app->showErrorMessage(ErrorStrings::Err29);
+        ShowErrorMessage(ErrorStrings::Err29);
         return;
     }
 

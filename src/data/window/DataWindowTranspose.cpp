@@ -1,7 +1,9 @@
 // Transpose: the selected block turns about its top-left cell.
 #include "data/window/DataWindowContent.h"
 
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "resources/MiscStrings.h"
+#include "shell/Messages.h"
 #include "core/AutoType.h"
 #include "data/window/DataWindowCommands.h"
 #include "data/window/DataWindowContentTypes.h"
@@ -41,19 +43,18 @@ void doDWTRanspose(DataWindow *window)
     const int left = range.startColumn;
     const int rows = range.endRow - top + 1;
     const int columns = range.endColumn - left + 1;
-    MPApplication *app = MPApplication::instance();
     for (int c = left; c <= range.endColumn; ++c) {
         if (window->isColumnTextType(c)) {
-            app->showErrorMessage(ErrorStrings::Err7);
+            ShowErrorMessage(ErrorStrings::Err7);
             return;
         }
     }
     if (qint64(top) + columns > DataWindow::MaxRows) {
-        app->showErrorMessage(ErrorStrings::Err9);
+        ShowErrorMessage(ErrorStrings::Err9);
         return;
     }
     if (qint64(left) + rows > DataWindow::MaxColumns) {
-        app->showErrorMessage(ErrorStrings::Err8);
+        ShowErrorMessage(ErrorStrings::Err8);
         return;
     }
 

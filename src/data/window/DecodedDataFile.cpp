@@ -1,6 +1,7 @@
 #include "data/window/DecodedDataFile.h"
 
 #include "shell/MPApplication.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "data/grid/DataTable.h"
@@ -101,7 +102,7 @@ bool placeDecoded(const DataWindow *window, const DataTableCell &position, bool 
     d.insert = merge && d.w >= d.r0;
     d.needed = d.insert ? qint64(d.h) + d.w + 1 : qint64(d.h) + d.r0;
     if (d.needed > DataWindow::MaxRows) {
-        MPApplication::instance()->showErrorMessage(ErrorStrings::Err1);
+        ShowErrorMessage(ErrorStrings::Err1);
         report = false;
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -683,6 +684,6 @@ void doDWBinData(DataWindow *window)
         return;
     MPApplication *app = MPApplication::instance();
     static BinDataSettings fallback;
-    BinData dialog(window, app ? app->miscSettings().binData : fallback, window);
+    BinData dialog(window, app ? GetMiscSettings().binData : fallback, window);
     DataDialogRunner::exec(dialog);
 }

@@ -2,6 +2,7 @@
 
 #include "shell/FramePlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "widgets/pickers/CVSpinBox.h"
@@ -234,7 +235,7 @@ void ColumnFormat::makeConnections()
 DataWindow *ColumnFormat::frontDataWindow() const
 {
     MPApplication *app = MPApplication::instance();
-    return app ? qobject_cast<DataWindow *>(app->findFrontWindowOfType(DataWindowType, true, false)) : nullptr;
+    return app ? qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, false)) : nullptr;
 }
 
 bool ColumnFormat::eventFilter(QObject *object, QEvent *event)

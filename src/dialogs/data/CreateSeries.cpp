@@ -1,6 +1,6 @@
 #include "dialogs/data/CreateSeries.h"
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "data/columns/CellText.h"
 
@@ -89,7 +89,7 @@ CreateSeries::CreateSeries(const NumberFormat &columnFormat, MP::DataTypes type,
     setTabOrder(multiplier, finalValue);
     setTabOrder(finalValue, finalValueCheckBox);
 
-    const SeriesSettings &series = MPApplication::instance()->miscSettings().series;
+    const SeriesSettings &series = GetMiscSettings().series;
     const NumberFormat values = valueFormat(format, dataType);
     initialValue->setText(MPDoubleToString(series.initialValue, values, dataType));
     incrementValue->setText(MPDoubleToString(series.increment, incrementFormat(format, dataType), dataType));
@@ -112,7 +112,7 @@ void CreateSeries::FinalValueChanged()
 
 void CreateSeries::accept()
 {
-    SeriesSettings &series = MPApplication::instance()->miscSettings().series;
+    SeriesSettings &series = GetMiscSettings().series;
     const NumberFormat values = valueFormat(format, dataType);
     series.initialValue = MPStringToDouble(initialValue->text(), values, dataType);
     series.multiplier = MPStringToDouble(multiplier->text(), values, MP::DoubleType);

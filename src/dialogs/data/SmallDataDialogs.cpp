@@ -3,7 +3,7 @@
 #include "dialogs/data/AddRows.h"
 #include "dialogs/data/GoToCell.h"
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 
 #include <QDialogButtonBox>
@@ -24,7 +24,7 @@ namespace {
 
 MiscSettings &settings()
 {
-    return MPApplication::instance()->miscSettings();
+    return GetMiscSettings();
 }
 
 QDialogButtonBox *addButtons(QDialog *dialog)

@@ -1,6 +1,8 @@
 #include "dialogs/plot/AxisFormulaDialog.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "resources/MiscStrings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "dialogs/plot/PlotDialogSupport.h"
@@ -57,7 +59,7 @@ void AxisFormula::accept()
     } else {
         // A negative factor gives values a logarithmic axis cannot show.
         if (a < 0) {
-            MPApplication::instance()->showErrorMessage(ErrorStrings::Err171);
+            ShowErrorMessage(ErrorStrings::Err171);
             return;
         }
         link.powerA = a == 0 ? 1 : a;

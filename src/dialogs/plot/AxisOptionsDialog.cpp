@@ -1,6 +1,8 @@
 #include "dialogs/plot/AxisOptionsDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"
 #include "core/MPDefs.h"
@@ -60,8 +62,8 @@ AxisOptionsDialog::AxisOptionsDialog(PlotSettings &s, int &mode, int axis, Plot 
     setObjectName(QStringLiteral("AxisOptions"));
     if (plot)
         palette = plot->getColorTable();
-    else if (MPApplication *app = MPApplication::instance())
-        palette = app->getDefaultColors();
+    else if (MPApplication::instance())
+        palette = GetDefaultColors();
     buildForm();
     installEventFilter(this);
     if (!m_geometry.isEmpty())
@@ -153,14 +155,13 @@ void AxisOptionsDialog::init()
                           ui.axisColorsMajorTickCombo, ui.axisColorsMinorTickCombo, ui.axisColorsMajorGridCombo,
                           ui.axisColorsMinorGridCombo})
         c->setColorList(palette);
-    MPApplication *app = MPApplication::instance();
-    ui.allColorsInteriorCombo->setTitle(app->getMenuString(MenuStrings::Menu269));
-    ui.allColorsBackgroundCombo->setTitle(app->getMenuString(MenuStrings::Menu258));
-    ui.axisColorsAxisCombo->setTitle(app->getMenuString(MenuStrings::Menu266));
-    ui.axisColorsMajorTickCombo->setTitle(app->getMenuString(MenuStrings::Menu267));
-    ui.axisColorsMinorTickCombo->setTitle(app->getMenuString(MenuStrings::Menu267));
-    ui.axisColorsMajorGridCombo->setTitle(app->getMenuString(MenuStrings::Menu268));
-    ui.axisColorsMinorGridCombo->setTitle(app->getMenuString(MenuStrings::Menu268));
+    ui.allColorsInteriorCombo->setTitle(GetMenuString(MenuStrings::Menu269));
+    ui.allColorsBackgroundCombo->setTitle(GetMenuString(MenuStrings::Menu258));
+    ui.axisColorsAxisCombo->setTitle(GetMenuString(MenuStrings::Menu266));
+    ui.axisColorsMajorTickCombo->setTitle(GetMenuString(MenuStrings::Menu267));
+    ui.axisColorsMinorTickCombo->setTitle(GetMenuString(MenuStrings::Menu267));
+    ui.axisColorsMajorGridCombo->setTitle(GetMenuString(MenuStrings::Menu268));
+    ui.axisColorsMinorGridCombo->setTitle(GetMenuString(MenuStrings::Menu268));
     setAllTabControlValues();
     setCurrentAxisControlValues();
     connectControls();
@@ -672,7 +673,7 @@ int AxisOptionsDialog::getRebuildMode()
     else if ((y2Own || w.y2Link.type == ALink::Custom) && zeroInterval(w.y2))
         error = ErrorStrings::Err107;
     if (error >= 0) {
-        MPApplication::instance()->showErrorMessage(error);
+        ShowErrorMessage(error);
         return -1;
     }
     return mode;

@@ -2,7 +2,7 @@
 
 #include "dialogs/plot/AxisOptionsDialog.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MenuStrings.h"
 #include "core/Accessors.h"
 #include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/LinePickers.h"
@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QStringList>
 
 namespace
 {
@@ -340,13 +341,12 @@ QWidget *AxisOptionsDialog::buildLabelsPage()
     auto *n = new QGridLayout(numbers);
     n->setContentsMargins(0, 0, 0, 0);
     n->addWidget(new QLabel(tr("Format:"), numbers), 0, 0);
-    MPApplication *app = MPApplication::instance();
     QStringList formats;
     for (int id = MenuStrings::Menu223; id <= MenuStrings::Menu226; ++id)
-        formats << app->getMenuString(MenuStrings::MenuStringId(id));
+        formats << GetMenuString(MenuStrings::MenuStringId(id));
     ui.axisLabelsFormatCombo = comboOf(numbers, "axisLabelsFormatCombo", formats);
     n->addWidget(ui.axisLabelsFormatCombo, 0, 1);
-    ui.axisLabelsDigitsLabel = new QLabel(app->getMenuString(MenuStrings::Menu460), numbers);
+    ui.axisLabelsDigitsLabel = new QLabel(GetMenuString(MenuStrings::Menu460), numbers);
     n->addWidget(ui.axisLabelsDigitsLabel, 1, 0);
     QStringList digits;
     for (int d = 0; d <= 16; ++d)
@@ -356,7 +356,7 @@ QWidget *AxisOptionsDialog::buildLabelsPage()
     n->addWidget(new QLabel(tr("Notation:"), numbers), 2, 0);
     ui.axisLabelsNotationCombo = named(new NotationCombo(numbers), "axisLabelsNotationCombo");
     for (int id = MenuStrings::Menu455; id <= MenuStrings::Menu459; ++id)
-        ui.axisLabelsNotationCombo->addNotationItem(app->getMenuString(MenuStrings::MenuStringId(id)));
+        ui.axisLabelsNotationCombo->addNotationItem(GetMenuString(MenuStrings::MenuStringId(id)));
     n->addWidget(ui.axisLabelsNotationCombo, 2, 1);
     n->setColumnStretch(2, 1);
     ui.labelFormatStack->addWidget(numbers);

@@ -3,7 +3,8 @@
 
 #include "dialogs/plot/AxisOptionsDialog.h"
 
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "resources/MenuStrings.h"
 #include "core/NumberText.h"
 #include "core/ValueLists.h"
 #include "widgets/controls/ColorPickers.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QVector>
 
 namespace
 {
@@ -457,13 +459,12 @@ void AxisOptionsDialog::doBuildTimeFormatMenu()
 
 void AxisOptionsDialog::setLabelNumberFormatDigitsText(int index)
 {
-    MPApplication *app = MPApplication::instance();
     if (index == 1 || index == 2) {
-        ui.axisLabelsDigitsLabel->setText(app->getMenuString(MenuStrings::Menu461));
+        ui.axisLabelsDigitsLabel->setText(GetMenuString(MenuStrings::Menu461));
         SetComboBoxItemEnabled(ui.axisLabelsDigitsCombo, 0, true);
         return;
     }
-    ui.axisLabelsDigitsLabel->setText(app->getMenuString(MenuStrings::Menu460));
+    ui.axisLabelsDigitsLabel->setText(GetMenuString(MenuStrings::Menu460));
     if (ui.axisLabelsDigitsCombo->currentIndex() == 0)
         ui.axisLabelsDigitsCombo->setCurrentIndex(1);
     SetComboBoxItemEnabled(ui.axisLabelsDigitsCombo, 0, false);

@@ -2,7 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
-#include "shell/MPApplication.h"
+#include "resources/MiscStrings.h"
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "dialogs/plot/PlotEditStep.h"
@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QColor>
+#include <QVector>
 
 QByteArray EditPlotColorPalette::m_geometry;
 EditPlotColorPalette::PrintDialogHook EditPlotColorPalette::printHook;

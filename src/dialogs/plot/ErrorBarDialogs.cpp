@@ -2,6 +2,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "data/window/DataWindow.h"
@@ -41,7 +43,7 @@ QVector<QString> columnNamesOf(int dataWindowId)
 {
     QVector<QString> names;
     MPApplication *app = MPApplication::instance();
-    if (const DataWindow *window = app ? app->getDataWindowFromId(dataWindowId) : nullptr)
+    if (const DataWindow *window = app ? GetDataWindowFromId(dataWindowId) : nullptr)
         for (int c = 0; c < window->getColumnCount(); ++c)
             names << window->getColumnName(c);
     return names;
@@ -342,10 +344,9 @@ void ErrorBarVariableDialog::init()
     const PlotSelection &sel = plot->getPlotSelection();
     const int type = plot->getPlotSettings().plotType;
     const bool skipX = Plot::hasXVariable(type);
-    MPApplication *app = MPApplication::instance();
     int f = 0;
     for (int g = 0; g < sel.groupCount() && f < 99; ++g) {
-        const DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         const int last = window->getColumnCount() - 1;
@@ -370,7 +371,7 @@ void ErrorBarVariableDialog::init()
     }
     rowCount = f;
     if (rowCount == 0) {
-        app->showErrorMessage(ErrorStrings::Err129);
+        ShowErrorMessage(ErrorStrings::Err129);
         return;
     }
     hasXColumn = !yOnlyType(type);

@@ -2,7 +2,7 @@
 // expression and the X range in a note that can be opened and saved.
 #include "dialogs/plot/PlotBuildDialogs.h"
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QStringList>
 
 bool FunctionPlotDialog::m_showRowNumbers = false;
 
@@ -23,7 +24,7 @@ void FunctionPlotDialog::buildEditorFrame(QVBoxLayout *layout)
     editorArea = new editor_area(true, false, false, QString(), editorAreaFrame);
     editorArea->setPrintButtonVisible(true);
     editorArea->setCustomMenuActive(true);
-    const MiscSettings &misc = MPApplication::instance()->miscSettings();
+    const MiscSettings &misc = GetMiscSettings();
     if (!misc.editorFontFamily.isEmpty())
         editorArea->getEditor()->setEditorFont(QFont(misc.editorFontFamily, misc.editorFontSize));
     editorArea->setRowNumberCheckBox(m_showRowNumbers);

@@ -10,7 +10,8 @@
 // --- end of text and format dialogs ---
 
 #include "shell/DataDialogRunner.h"
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
@@ -43,6 +44,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <QStringList>
+#include <QVector>
 
 QByteArray CatOptionsDialog::m_geometry;
 QByteArray FunctionPlotDialog::m_geometry;
@@ -172,10 +175,9 @@ bool FunctionPlotDialog::updateValues()
     working.points = qint32(std::clamp<qint64>(numPointsEdit->text().trimmed().toLongLong(), 2, 999999));
     working.degrees = degreeButton->isChecked() ? 1 : 0;
     working.function = functionEdit->toPlainText();
-    MPApplication *app = MPApplication::instance();
     const QVector<QString> sections = functionStatements(working.function, false);
     if (sections.isEmpty()) {
-        app->showErrorMessage(ErrorStrings::Err93);
+        ShowErrorMessage(ErrorStrings::Err93);
         return true;
     }
     for (int i = sections.size() - 1; i >= 0; --i)

@@ -1,6 +1,7 @@
 #include "dialogs/plot/PlotSelectionDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/ValueLists.h"
@@ -50,7 +51,7 @@ PlotSelectionDialog::PlotSelectionDialog(int plotType, const QVector<int> &windo
     // Only ids whose window exists get a list entry, and list entry and id
     // keep the same index.
     for (int id : windowIds) {
-        if (DataWindow *window = MPApplication::instance()->getDataWindowFromId(id)) {
+        if (DataWindow *window = GetDataWindowFromId(id)) {
             m_windowIds.append(id);
             m_dataWindows.append(window);
             m_windowNames.append(window->getWindowName());

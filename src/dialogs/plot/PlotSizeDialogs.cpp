@@ -3,6 +3,7 @@
 #include "shell/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/HundredthsText.h"
 #include "core/MenuBuilders.h"
@@ -63,9 +64,8 @@ bool isNonFiniteText(const QString &text)
 PlotSize::PlotSize(PlotOptionDialogs::PlotSizeRecord &data, const PlotSettings &settings, QWidget *parent)
     : QDialog(parent), sizeData(data), workingSize(data), plotType(settings.plotType)
 {
-    MPApplication *app = MPApplication::instance();
-    paper = app->getPageSetup(0);
-    metric = app->isMetricUnits();
+    paper = GetPageSetup(0);
+    metric = IsMetricUnits();
     setWindowTitle(tr("Set Plot Size"));
 
     auto *grid = new QGridLayout;
@@ -225,7 +225,7 @@ void PlotSize::accept()
         }
     }
     MPApplication *app = MPApplication::instance();
-    app->getPageSetup(0).setOrientation(paper.getOrientation());
+    GetPageSetup(0).setOrientation(paper.getOrientation());
     app->setEnglishOrMetric(metric);
     workingSize.setAxisOffset = axisOriginCheckBox->isChecked();
     workingSize.setAxisSize = axisSizeCheckBox->isChecked();

@@ -2,7 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "dialogs/plot/OkCancelBox.h"
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/DefaultPlotSettings.h"
@@ -27,6 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QColor>
+#include <QVector>
+#include <functional>
 
 bool TextOptionsDialog::m_initialSelection[KindCount] = {true};
 QByteArray TextOptionsDialog::m_geometry;
@@ -375,7 +378,7 @@ bool runTextOptionsDialog(PlotOptionDialogs::Request &request)
     QVector<int> masks;
     int mode = 0;
     const QVector<QColor> colors = request.plot ? request.plot->getColorTable()
-                                                  : MPApplication::instance()->getDefaultColors();
+                                                  : GetDefaultColors();
     TextOptionsDialog dialog(*target, colors, masks, mode, request.parent);
     if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
         return false;

@@ -1,6 +1,8 @@
 #include "dialogs/plot/VariableSettingsDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "dialogs/plot/PlotDialogSupport.h"
@@ -87,8 +89,8 @@ VariableSettingsDialog::VariableSettingsDialog(PlotSettings &s, int &mode, int v
 {
     if (plot)
         colorList = plot->getColorTable();
-    else if (MPApplication *app = MPApplication::instance())
-        colorList = app->getDefaultColors();
+    else if (MPApplication::instance())
+        colorList = GetDefaultColors();
     buildForm();
     installEventFilter(this);
     if (!m_geometry.isEmpty())
@@ -208,7 +210,7 @@ QStringList VariableSettingsDialog::rowNames(const PlotSelection &selection, int
     int k = 0;
     for (int g = 0; g < selection.groupCount() && k < VariableCount; ++g) {
         // Only named here: a stale selection is the plot's own to mend.
-        const DataWindow *window = app->getDataWindowFromId(selection.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(selection.m_dataWindowId[g]);
         if (!window)
             continue;
         for (int c = 0; c < selection.columnCount(g) && k < VariableCount; ++c) {

@@ -1,6 +1,10 @@
 #include "plot/canvas/Plot.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
+#include "core/Accessors.h"
 #include "core/Geometry.h"
 #include "core/GeometryInline.h"
 #include "data/columns/RegInfo.h"
@@ -103,10 +107,10 @@ Plot::BuildHook &buildHookSlot()
 Plot::Plot(const PlotSettings &settings, int plotType, QWidget *window)
     : QWidget(window), m_plotWindow(window), m_plotSettings(settings)
 {
-    if (MPApplication *app = MPApplication::instance()) {
-        m_colorTable = app->getDefaultColors();
-        m_toolAttributes = app->getDefaultToolAttributes();
-        const QVector<PlotDefaults> &rows = app->plotLayoutDefaults();
+    if (MPApplication::instance()) {
+        m_colorTable = GetDefaultColors();
+        m_toolAttributes = GetDefaultToolAttributes();
+        const QVector<PlotDefaults> &rows = GetPlotLayoutDefaults();
         const int row = defaultsRow(plotType);
         if (row < rows.size())
             m_plotDefaults = rows.at(row);
@@ -161,8 +165,8 @@ void Plot::resetToDefaults()
     const PlotDimensions kept = m_plotSettings.dimensions;
     SetDefaultPlotSettings(m_plotSettings);
     m_plotSettings.dimensions = kept;
-    if (MPApplication *app = MPApplication::instance())
-        m_colorTable = app->getDefaultColors();
+    if (MPApplication::instance())
+        m_colorTable = GetDefaultColors();
     startStores();
     clearOrderListErrors();
 }
@@ -269,8 +273,8 @@ void Plot::reportTooManyObjects()
     if (!m_tooManyObjects || undoMacroDepth() > 0)
         return;
     m_tooManyObjects = false;
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(ErrorStrings::Err133);
+    if (MPApplication::instance())
+        ShowErrorMessage(ErrorStrings::Err133);
 }
 
 void Plot::reportTooManyLabels()
@@ -278,8 +282,8 @@ void Plot::reportTooManyLabels()
     if (!m_tooManyLabels || undoMacroDepth() > 0)
         return;
     m_tooManyLabels = false;
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(ErrorStrings::Err134);
+    if (MPApplication::instance())
+        ShowErrorMessage(ErrorStrings::Err134);
 }
 
 void Plot::checkAndReportErrors()
@@ -313,7 +317,7 @@ void Plot::closeArchivedData()
     m_hasArchivedData = false;
     MPApplication *app = MPApplication::instance();
     for (const int id : copies) {
-        if (DataWindow *copy = app ? app->getDataWindowFromId(id) : nullptr)
+        if (DataWindow *copy = app ? GetDataWindowFromId(id) : nullptr)
             copy->doClose(true);
     }
     m_plotSelection.clear();
@@ -330,7 +334,7 @@ template <typename Visit> void forEachPlottedColumn(const PlotSelection &selecti
         return;
     const int groups = selection.groupCount();
     for (int g = 0; g < groups; ++g) {
-        DataWindow *window = app->getDataWindowFromId(selection.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(selection.m_dataWindowId[g]);
         if (!window)
             continue;
         const int columns = selection.columnCount(g);
@@ -687,7 +691,7 @@ void Plot::updateMasterPlotSettings()
     style.clearAxisBreaks();
     style.clearErrorBarSettings();
     style.clearBuildSettings();
-    app->getMasterPlotSettings() = style;
+    GetMasterPlotSettings() = style;
     app->setDefaultColors(m_colorTable);
     app->setStyleFileModified(true);
 }

@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/Geometry.h"
 #include "data/window/DataWindow.h"
@@ -146,7 +147,7 @@ QString Plot::findVName(const PlotSelection &selection, int n, int role) const
             if (!counts || ++seen != n)
                 continue;
             const MPApplication *app = MPApplication::instance();
-            const DataWindow *window = app ? app->getDataWindowFromId(selection.m_dataWindowId[g]) : nullptr;
+            const DataWindow *window = app ? GetDataWindowFromId(selection.m_dataWindowId[g]) : nullptr;
             const int column = selection.m_columns[g][c];
             if (!window || !window->checkColumnIndex(column))
                 return QString();

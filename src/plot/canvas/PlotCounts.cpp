@@ -1,4 +1,6 @@
-#include "shell/MPApplication.h"
+#include "core/Geometry.h"
+#include "resources/ErrorStrings.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "formula/CalcStatistics.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QVector>
 
 namespace
 {
@@ -17,7 +20,7 @@ constexpr int MaxBins = 200;
 
 const DataWindow *groupWindow(const PlotSelection &sel, int group)
 {
-    return MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[group]);
+    return GetDataWindowFromId(sel.m_dataWindowId[group]);
 }
 
 // The column of a slot, checked against the window: a column deleted since

@@ -2,7 +2,6 @@
 // whether a plot window is shown, and the frame drawn round the page.
 #include "plot/canvas/Plot.h"
 
-#include "shell/MPApplication.h"
 #include "shell/WindowBase.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"

@@ -1,4 +1,5 @@
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QVector>
 
 namespace
 {
@@ -50,7 +52,7 @@ QVector<QVector<int>> Plot::makeRowCounts(const PlotSelection &sel)
 {
     QVector<QVector<int>> rows(sel.groupCount());
     for (int g = 0; g < sel.groupCount(); ++g) {
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         const int count = std::max(0, sel.m_endRow[g] - sel.m_startRow[g] + 1);
@@ -62,7 +64,7 @@ QVector<QVector<int>> Plot::makeRowCounts(const PlotSelection &sel)
 void Plot::GetLimits(PlotSelection &sel, QVector<QVector<int>> &rows, int mode, Limits &lim, bool absolute)
 {
     for (int g = 0; g < sel.groupCount(); ++g) {
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         const int first = sel.m_startRow[g];
@@ -322,12 +324,11 @@ bool Plot::isAxisDataTimeType(int axis, int &dateFormat, bool &relative) const
         dateFormat = relative ? format.getTimeFormat() : format.getDateFormat();
         return true;
     };
-    const MPApplication *app = MPApplication::instance();
     if (axis == 0 || axis == 3) {
         for (int g = 0; g < sel.groupCount(); ++g) {
             if (sel.isX2(g) != (axis == 3))
                 continue;
-            return found(slotColumn(sel, app->getDataWindowFromId(sel.m_dataWindowId[g]), g, 0));
+            return found(slotColumn(sel, GetDataWindowFromId(sel.m_dataWindowId[g]), g, 0));
         }
         return false;
     }
@@ -343,7 +344,7 @@ bool Plot::isAxisDataTimeType(int axis, int &dateFormat, bool &relative) const
     default: break;
     }
     for (int g = 0; g < sel.groupCount(); ++g) {
-        const DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         for (int k = firstSlot; k < sel.columnCount(g); ++k) {

@@ -2,6 +2,8 @@
 #include "plot/canvas/OrderListWalk.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "shell/WindowBase.h"
 #include "core/ColorIndexes.h"
 #include "core/DashPatterns.h"
@@ -648,7 +650,7 @@ double Plot::getMarkerRadius(short variable, short size) const
 bool Plot::isMetricGrid() const
 {
     const MPApplication *app = MPApplication::instance();
-    return app && app->isMetricUnits();
+    return app && IsMetricUnits();
 }
 
 QColor Plot::getPlotBackColor() const
@@ -693,7 +695,7 @@ PlotHost *Plot::getPlotFromEndPosition(int position, QString &windowName) const
     const MPApplication *app = MPApplication::instance();
     if (!app || position < 0)
         return nullptr;
-    const QVector<QPointer<QWidget>> &windows = app->getPlotWindowList();
+    const QVector<QPointer<QWidget>> &windows = GetPlotWindowList();
     const int index = windows.size() - 1 - position;
     QWidget *window = index >= 0 ? windows.at(index).data() : nullptr;
     if (!window)

@@ -4,6 +4,7 @@
 #include "plot/canvas/Plot.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/WindowBase.h"
 #include "core/ColorIndexes.h"
 #include "plot/canvas/PlotWindowLink.h"
@@ -45,7 +46,7 @@ void Plot::paintEvent(QPaintEvent *event)
     if (!app || !app->getShowPlotPaperBoundary())
         return;
     // The plot's page set-up; the other one is for text.
-    const QRect paperPoints = app->getPageSetup(1).getRect();
+    const QRect paperPoints = GetPageSetup(1).getRect();
     const QRectF paper = MapRectLowToScreen(QRectF(0, 0, paperPoints.width(), paperPoints.height()));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));

@@ -5,6 +5,7 @@
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/settings/SettingsStream.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "data/columns/RegInfo.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
@@ -189,7 +190,7 @@ public:
             return;
         MPApplication *app = MPApplication::instance();
         for (const int id : qAsConst(ids))
-            if (DataWindow *window = app ? app->getDataWindowFromId(id) : nullptr)
+            if (DataWindow *window = app ? GetDataWindowFromId(id) : nullptr)
                 window->doClose(true);
     }
     void keep() { kept = true; }
@@ -324,7 +325,7 @@ void Plot::writeToStream(QDataStream &stream, int version, bool saveData) const
     QVector<EmbeddedEntry> entries;
     QHash<int, int> written;
     for (const int id : qAsConst(ids)) {
-        DataWindow *window = app ? app->getDataWindowFromId(id) : nullptr;
+        DataWindow *window = app ? GetDataWindowFromId(id) : nullptr;
         if (!window || window->getColumnCount() <= 0)
             continue;
         EmbeddedEntry entry;

@@ -1,6 +1,7 @@
 #include "plot/canvas/Plot.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/ArcObject.h"
@@ -264,6 +265,6 @@ QSizeF Plot::paperLimitSize() const
     if (!app || !app->getLimitPlotSizeToPaperBoundary())
         return QSizeF();
     const bool layout = m_windowLink && m_windowLink->isLayoutWindow();
-    const QRect paper = app->getPageSetup(layout ? 1 : 0).getRect();
+    const QRect paper = GetPageSetup(layout ? 1 : 0).getRect();
     return QSizeF(paper.width(), paper.height());
 }

@@ -1,6 +1,7 @@
 #include "plot/canvas/PlotSelection.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/MPException.h"
 #include "core/Accessors.h"
 #include "core/StreamHelpers.h"
@@ -108,7 +109,7 @@ bool PlotSelection::isXText(int axis, int &count) const
         if (isX2(g) != (axis == 1))
             continue;
         ++count;
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(m_dataWindowId[g]);
         if (!window || window->getColumnCount() < 1 || columnCount(g) < 1)
             continue;
         const int column = std::clamp(int(m_columns[g][0]), 0, window->getColumnCount() - 1);
@@ -129,7 +130,7 @@ namespace
 
 DataWindow *windowOf(const PlotSelection &sel, int group)
 {
-    return MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[group]);
+    return GetDataWindowFromId(sel.m_dataWindowId[group]);
 }
 
 // The type of a slot's column, the index kept within the window.

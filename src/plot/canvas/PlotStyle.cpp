@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
 
@@ -48,7 +49,7 @@ void Plot::updateDefaultPlotToolAttributes()
     MPApplication *app = MPApplication::instance();
     if (!app)
         return;
-    app->getDefaultToolAttributes() = m_toolAttributes;
+    GetDefaultToolAttributes() = m_toolAttributes;
     app->setDefaultToolArrowStyle(m_lineToolArrowStyle);
 }
 
@@ -81,17 +82,17 @@ void Plot::applyStyleUpdate()
     if (!app)
         return;
     auto apply = [this, app] {
-        if (app->getDefaultColors() != m_colorTable)
-            m_colorTable = app->getDefaultColors();
-        m_toolAttributes = app->getDefaultToolAttributes();
+        if (GetDefaultColors() != m_colorTable)
+            m_colorTable = GetDefaultColors();
+        m_toolAttributes = GetDefaultToolAttributes();
         m_lineToolArrowStyle = app->getDefaultToolArrowStyle();
         const int plotType = m_plotSettings.plotType;
-        const QVector<PlotDefaults> &rows = app->plotLayoutDefaults();
+        const QVector<PlotDefaults> &rows = GetPlotLayoutDefaults();
         const int row = defaultsRow(plotType);
         if (row < rows.size())
             m_plotDefaults = rows.at(row);
         const FunctionPlotOptions function = m_plotSettings.generalOptions.function;
-        m_plotSettings = app->getMasterPlotSettings();
+        m_plotSettings = GetMasterPlotSettings();
         m_plotSettings.setPlotType(plotType);
         if (plotType == FunctionPlotType)
             m_plotSettings.generalOptions.function = function;

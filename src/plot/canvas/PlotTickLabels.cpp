@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/PointMetrics.h"
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"
@@ -116,7 +117,7 @@ const DataWindow *selectionWindow(const PlotSelection &selection, int group)
     if (group < 0 || group >= selection.groupCount())
         return nullptr;
     const MPApplication *app = MPApplication::instance();
-    return app ? app->getDataWindowFromId(selection.m_dataWindowId[group]) : nullptr;
+    return app ? GetDataWindowFromId(selection.m_dataWindowId[group]) : nullptr;
 }
 
 // Which date field comes first, second and third in a date format's layout.

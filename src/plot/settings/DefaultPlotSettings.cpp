@@ -1,6 +1,8 @@
 #include "plot/settings/DefaultPlotSettings.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "core/Accessors.h"
 #include "plot/settings/PlotSettings.h"
 
 #include <QtGlobal>
@@ -11,7 +13,7 @@ namespace
 QString defaultFontFamily(DefaultFonts::Entry entry)
 {
     const MPApplication *app = MPApplication::instance();
-    return app ? app->defaultFonts().font(entry).family() : QString();
+    return app ? GetDefaultFonts().font(entry).family() : QString();
 }
 
 // The currency character and the percent sign that number formats put
@@ -19,13 +21,13 @@ QString defaultFontFamily(DefaultFonts::Entry entry)
 QString defaultPrefix()
 {
     MPApplication *app = MPApplication::instance();
-    return app ? QString(app->numberSettings().currencySymbol) : QString();
+    return app ? QString(GetNumberSettings().currencySymbol) : QString();
 }
 
 QString defaultSuffix()
 {
     const MPApplication *app = MPApplication::instance();
-    return app ? app->getMiscString(MiscStrings::Misc43) : QString();
+    return app ? GetMiscString(MiscStrings::Misc43) : QString();
 }
 
 void setLabelFormat(LabelFormat &f, short digits, short options)

@@ -1,6 +1,7 @@
 #include "plot/settings/PlotSettings.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Geometry.h"
 #include "core/StreamHelpers.h"
 #include "plot/settings/PlotDefaults.h"
@@ -40,7 +41,7 @@ double roundHalfUp(double v)
 bool metricUnits()
 {
     const MPApplication *app = MPApplication::instance();
-    return app && app->isMetricUnits();
+    return app && IsMetricUnits();
 }
 
 // Points in inches, or centimetres with the unit preference.

@@ -2,16 +2,16 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "plot/canvas/Plot.h"
 
 EditColorsStep::EditColorsStep(Plot &p, const QVector<QColor> &colors)
     : QUndoCommand(GetMiscString(MiscStrings::Misc563)), plot(p)
 {
-    MPApplication *app = MPApplication::instance();
-    before = {plot.getColorTable(), app->getDefaultColors(), GetConstFileSettings().styleFileModified};
+    before = {plot.getColorTable(), GetDefaultColors(), GetConstFileSettings().styleFileModified};
     // The defaults take only a whole table; another keeps them as they were.
-    after = {colors, colors.size() == app->getDefaultColors().size() ? colors : before.defaultColors, true};
+    after = {colors, colors.size() == GetDefaultColors().size() ? colors : before.defaultColors, true};
 }
 
 bool EditColorsStep::changesAnything() const

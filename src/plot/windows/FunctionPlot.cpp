@@ -4,6 +4,9 @@
 #include "plot/windows/GalleryPlot.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "formula/CalcEqnList.h"
@@ -20,7 +23,7 @@
 
 QVector<QString> functionStatements(const QString &function, bool assigned)
 {
-    const CalcEqnList *list = MPApplication::instance()->getMacroList();
+    const CalcEqnList *list = GetMacroList();
     FormulaMacros macros((list ? list->getEqnLibrary() : QString()) + QStringLiteral(";\nX = c0;\n"));
     // The line is cut before the expansion, which takes line ends for blanks.
     QString line = function.trimmed();
@@ -70,11 +73,11 @@ bool buildFunctionPlotData(FunctionPlotOptions &options, int &dataWindowId)
     }
     const QVector<QString> statements = functionStatements(options.function, true);
     if (statements.isEmpty()) {
-        app->showErrorMessage(ErrorStrings::Err93);
+        ShowErrorMessage(ErrorStrings::Err93);
         window->callAutoRefresh();
         return discardData(window, dataWindowId);
     }
-    Calculator *calculator = app->getCalculator();
+    Calculator *calculator = GetCalculator();
     const bool degrees = calculator->isDegreeMode();
     calculator->setDegRadMode(options.degrees != 0);
     bool failed = false;
@@ -105,10 +108,10 @@ void setFunctionPlotData(Plot &plot, int dataWindowId)
 bool buildFunctionPlot(int &plotWindowId)
 {
     MPApplication *app = MPApplication::instance();
-    PlotWindow *window = plotWindowId == -1 ? nullptr : app->getPlotWindowFromId(plotWindowId);
-    PlotSettings settings = window ? window->getPlotSettings() : app->getMasterPlotSettings();
+    PlotWindow *window = plotWindowId == -1 ? nullptr : GetPlotWindowFromId(plotWindowId);
+    PlotSettings settings = window ? window->getPlotSettings() : GetMasterPlotSettings();
     if (!window)
-        settings.generalOptions.function.degrees = app->getCalculator()->isDegreeMode() ? 1 : 0;
+        settings.generalOptions.function.degrees = GetCalculator()->isDegreeMode() ? 1 : 0;
     int action = 0;
     PlotOptionDialogs::Request request;
     request.kind = PlotOptionDialogs::Kind::FunctionPlot;
@@ -117,12 +120,12 @@ bool buildFunctionPlot(int &plotWindowId)
     request.replotAllowed = window != nullptr;
     if (!PlotOptionDialogs::run(request))
         return true;
-    const int activeId = app->getActivePlotWindowId();
+    const int activeId = GetActivePlotWindowId();
     const bool replot = window && action != 1;
     int mode = 1;
     if (replot) {
         if (activeId != -1 && activeId != plotWindowId)
-            archivePlot(app->getPlotWindowFromId(activeId));
+            archivePlot(GetPlotWindowFromId(activeId));
         if (settings.plotType != PlotTypes::Function)
             settings.setPlotType(PlotTypes::Function);
         settings.clearAutoSettings();
@@ -130,8 +133,8 @@ bool buildFunctionPlot(int &plotWindowId)
         mode = 4;
     } else {
         if (activeId != -1)
-            archivePlot(app->getPlotWindowFromId(activeId));
-        window = app->createNewPlotWin(settings, app->getGeneralFitTable(), PlotTypes::Function, false, true);
+            archivePlot(GetPlotWindowFromId(activeId));
+        window = app->createNewPlotWin(settings, GetGeneralFitTable(), PlotTypes::Function, false, true);
         if (!window)
             return false;
     }

@@ -1,6 +1,8 @@
 #include "plot/windows/GalleryPlot.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -29,7 +31,7 @@ bool archivePlot(PlotWindow *window)
         const int groups = std::clamp(int(selection.m_numGroups), 0, int(PlotSelection::MaxGroups));
         for (int g = 0; g < groups; ++g) {
             const int id = selection.m_dataWindowId[g];
-            DataWindow *source = app->getDataWindowFromId(id);
+            DataWindow *source = GetDataWindowFromId(id);
             if (!source) {
                 failed = true;
                 break;
@@ -61,11 +63,11 @@ namespace
 {
 
 // The live plot keeps copies of its data before another plot takes its place.
-void archiveActivePlot(MPApplication *app, int exceptId)
+void archiveActivePlot(int exceptId)
 {
-    const int active = app->getActivePlotWindowId();
+    const int active = GetActivePlotWindowId();
     if (active != -1 && active != exceptId)
-        archivePlot(app->getPlotWindowFromId(active));
+        archivePlot(GetPlotWindowFromId(active));
 }
 
 // The data windows a new plot may use: the front data window, then the
@@ -73,7 +75,7 @@ void archiveActivePlot(MPApplication *app, int exceptId)
 QVector<int> liveDataWindowIds(MPApplication *app)
 {
     QVector<int> ids;
-    auto *front = qobject_cast<DataWindow *>(app->findFrontWindowOfType(DataWindowType, true, false));
+    auto *front = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, false));
     if (!front || front->isArchived())
         return ids;
     front->finishEditInProgress();
@@ -102,7 +104,7 @@ void finishPlotBuild(PlotWindow *window, bool failed, bool replot)
         return;
     if (failed) {
         window->closeWindow(MP::DiscardChanges);
-        if (WindowBase *next = app->findNthFrontWindowOfType(0, AnyWindowType, true, true))
+        if (WindowBase *next = FindNthFrontWindowOfType(0, AnyWindowType, true, true))
             app->setActiveWindow(next);
         return;
     }
@@ -113,8 +115,8 @@ bool getVariableSelection(int plotType, int &plotWindowId, bool newPlotAllowed, 
                           bool hasArchivedData)
 {
     MPApplication *app = MPApplication::instance();
-    PlotWindow *window = plotWindowId == -1 ? nullptr : app->getPlotWindowFromId(plotWindowId);
-    PlotSettings settings = app->getMasterPlotSettings();
+    PlotWindow *window = plotWindowId == -1 ? nullptr : GetPlotWindowFromId(plotWindowId);
+    PlotSettings settings = GetMasterPlotSettings();
     PlotSelection selection;
     QVector<int> ids;
     bool mayPlot = newPlotAllowed;
@@ -154,12 +156,12 @@ bool getVariableSelection(int plotType, int &plotWindowId, bool newPlotAllowed, 
     resultCode = request.code;
     if (selection.checkForTextData(plotType))
         return true;
-    const int activeId = app->getActivePlotWindowId();
+    const int activeId = GetActivePlotWindowId();
     selection.updateSelectionInfo();
 
     if (resultCode == 1 && window) {
         if (activeId != -1 && activeId != plotWindowId)
-            archivePlot(app->getPlotWindowFromId(activeId));
+            archivePlot(GetPlotWindowFromId(activeId));
         Plot *plot = window->getPlot();
         int mode = 3;
         if (plot->getPlotSettings().plotType != plotType) {
@@ -177,9 +179,9 @@ bool getVariableSelection(int plotType, int &plotWindowId, bool newPlotAllowed, 
     }
     if (!isTemplate) {
         if (activeId != -1)
-            archivePlot(app->getPlotWindowFromId(activeId));
+            archivePlot(GetPlotWindowFromId(activeId));
         PlotWindow *created =
-            app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(), plotType, false, true);
+            app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), plotType, false, true);
         if (!created)
             return false;
         Plot *plot = created->getPlot();
@@ -193,7 +195,7 @@ bool getVariableSelection(int plotType, int &plotWindowId, bool newPlotAllowed, 
         return false;
     }
     if (activeId != -1)
-        archivePlot(app->getPlotWindowFromId(activeId));
+        archivePlot(GetPlotWindowFromId(activeId));
     if (!window)
         return false;
     PlotWindow *copy = app->clonePlotWindow(window, false, true);
@@ -234,7 +236,6 @@ bool duplicateCurveFitTemplates(const PlotWindow *templateWindow, PlotWindow *ta
 {
     if (!templateWindow || !targetWindow)
         return true;
-    MPApplication *app = MPApplication::instance();
     const PlotSelection &from = templateWindow->getPlotSelection();
     const PlotSelection &to = targetWindow->getPlotSelection();
     if (from.groupCount() == 0)
@@ -244,7 +245,7 @@ bool duplicateCurveFitTemplates(const PlotWindow *templateWindow, PlotWindow *ta
     bool result = false;
     for (int k = 0; k < sources.size(); ++k) {
         const PlottedColumn &source = sources.at(k);
-        DataWindow *sourceWindow = app->getDataWindowFromId(from.m_dataWindowId[source.group]);
+        DataWindow *sourceWindow = GetDataWindowFromId(from.m_dataWindowId[source.group]);
         if (!sourceWindow)
             return true;
         const int sourceColumn =
@@ -252,7 +253,7 @@ bool duplicateCurveFitTemplates(const PlotWindow *templateWindow, PlotWindow *ta
         if (!sourceWindow->columnHasCurveFit(sourceColumn) || k >= targets.size())
             continue;
         const PlottedColumn &target = targets.at(k);
-        DataWindow *targetData = app->getDataWindowFromId(to.m_dataWindowId[target.group]);
+        DataWindow *targetData = GetDataWindowFromId(to.m_dataWindowId[target.group]);
         if (!targetData) {
             result = true;
             continue;
@@ -270,8 +271,8 @@ bool duplicateCurveFitTemplates(const PlotWindow *templateWindow, PlotWindow *ta
 bool buildTextPlot()
 {
     MPApplication *app = MPApplication::instance();
-    archiveActivePlot(app, -1);
-    PlotWindow *window = app->createNewPlotWin(app->getMasterPlotSettings(), app->getGeneralFitTable(),
+    archiveActivePlot(-1);
+    PlotWindow *window = app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(),
                                               PlotTypes::Text, false, true);
     if (!window)
         return true;
@@ -289,14 +290,13 @@ bool Plot::extractPlotDataWindows()
 {
     if (!hasArchivedData())
         return true;
-    MPApplication *app = MPApplication::instance();
     auto *own = qobject_cast<PlotWindow *>(getPlotWindow());
-    const int active = app->getActivePlotWindowId();
+    const int active = GetActivePlotWindowId();
     if (active != -1 && (!own || active != own->getWindowId()))
-        archivePlot(app->getPlotWindowFromId(active));
+        archivePlot(GetPlotWindowFromId(active));
     m_activePlot = true;
     for (const int id : std::exchange(m_archiveDataList, {})) {
-        if (DataWindow *window = app->getDataWindowFromId(id)) {
+        if (DataWindow *window = GetDataWindowFromId(id)) {
             window->setIsArchived(false);
             window->setWindowChanged(true);
             window->showTheWindow();
@@ -316,8 +316,7 @@ void Plot::doExtractDataClicked()
         MPBeep();
         return;
     }
-    MPApplication *app = MPApplication::instance();
     for (int g = 0; g < m_plotSelection.groupCount(); ++g)
-        if (DataWindow *window = app->getDataWindowFromId(m_plotSelection.m_dataWindowId[g]))
+        if (DataWindow *window = GetDataWindowFromId(m_plotSelection.m_dataWindowId[g]))
             window->showTheWindow();
 }

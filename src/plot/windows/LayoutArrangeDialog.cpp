@@ -1,6 +1,7 @@
 #include "plot/windows/LayoutArrangeDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/HundredthsText.h"
 #include "plot/windows/LayoutDialogParts.h"
 
@@ -35,7 +36,7 @@ using LayoutDialogParts::label;
 
 ArrangeLayout::ArrangeLayout(PlotArrangment &arrangement, QWidget *parent)
     : QDialog(parent), m_record(&arrangement), m_working(arrangement),
-      m_centimetres(MPApplication::instance()->isMetricUnits())
+      m_centimetres(IsMetricUnits())
 {
     setObjectName(QStringLiteral("ArrangeLayout"));
     setWindowTitle(tr("Arrange Layout"));

@@ -1,6 +1,7 @@
 #include "plot/windows/LayoutBackgroundDialog.h"
 
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "resources/MenuStrings.h"
 #include "plot/windows/LayoutWindow.h"
 #include "widgets/tools/AttributeTools.h"
 
@@ -42,15 +43,14 @@ LayoutBackground::LayoutBackground(LayoutWindow *window, Attributes &attributes,
     if (!m_geometry.isEmpty())
         restoreGeometry(m_geometry);
 
-    MPApplication *app = MPApplication::instance();
     if (window)
         m_colorTool->setColorPalette(window->getPlot()->getColorTable());
-    m_colorTool->setTitles(app->getMenuString(MenuStrings::Menu257), app->getMenuString(MenuStrings::Menu258));
+    m_colorTool->setTitles(GetMenuString(MenuStrings::Menu257), GetMenuString(MenuStrings::Menu258));
     m_colorTool->initValues(m_working.foreColor, true, m_working.backColor, true);
     connect(m_colorTool, &PlotColorTool::color1Changed, this, &LayoutBackground::receiveAttribForeColor);
     connect(m_colorTool, &PlotColorTool::color2Changed, this, &LayoutBackground::receiveAttribBackColor);
     m_patternTool->setValues(m_working.penPattern, m_working.fillPattern);
-    m_patternTool->setTitles(app->getMenuString(MenuStrings::Menu259), app->getMenuString(MenuStrings::Menu260));
+    m_patternTool->setTitles(GetMenuString(MenuStrings::Menu259), GetMenuString(MenuStrings::Menu260));
     connect(m_patternTool, &PlotPatternTool::pattern1Changed, this, &LayoutBackground::receiveAttribPenPattern);
     connect(m_patternTool, &PlotPatternTool::pattern2Changed, this, &LayoutBackground::receiveAttribFillPattern);
     m_lineStyleTool->setValues(m_working.lineStyle, m_working.lineThickness);

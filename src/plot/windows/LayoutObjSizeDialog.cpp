@@ -2,6 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Geometry.h"
 #include "core/HundredthsText.h"
 #include "plot/windows/LayoutDialogParts.h"
@@ -45,7 +46,7 @@ using LayoutDialogParts::label;
 
 LayoutObjSize::LayoutObjSize(LayoutObjSizeRecord &record, QWidget *parent)
     : QDialog(parent), m_record(&record), m_working(record),
-      m_centimetres(MPApplication::instance()->isMetricUnits())
+      m_centimetres(IsMetricUnits())
 {
     setObjectName(QStringLiteral("LayoutObjSize"));
     setWindowTitle(tr("Plot Size"));
@@ -118,7 +119,7 @@ LayoutObjSize::LayoutObjSize(LayoutObjSizeRecord &record, QWidget *parent)
     if (!m_geometry.isEmpty())
         restoreGeometry(m_geometry);
 
-    m_paper = MPApplication::instance()->getPageSetup(1);
+    m_paper = GetPageSetup(1);
     setPaperSizeValues();
     (m_paper.getOrientation() == QPageLayout::Portrait ? portraitButton : landscapeButton)->setChecked(true);
     (m_centimetres ? cmButton : inchButton)->setChecked(true);
@@ -222,7 +223,7 @@ void LayoutObjSize::yFrameTextEdited(const QString &text)
 void LayoutObjSize::accept()
 {
     MPApplication *app = MPApplication::instance();
-    app->getPageSetup(1).setOrientation(m_paper.getOrientation());
+    GetPageSetup(1).setOrientation(m_paper.getOrientation());
     app->setEnglishOrMetric(m_centimetres);
     m_working.sameAsPlotWindow = sameAsPlotButton->isChecked();
     m_working.useFrameSize = useFrameRadioButton->isChecked();

@@ -2,6 +2,9 @@
 
 #include "shell/FramePlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
+#include "core/Accessors.h"
 #include "plot/windows/PlotLayoutDefaults.h"
 #include "shell/DataDialogRunner.h"
 #include "core/ProgramFault.h"
@@ -44,7 +47,7 @@ void LayoutWindow::adjustWindowPosition(bool)
         return;
     setPositionPending(false);
     const QSize frame = MPApplication::windowFrameGeometry(top).size();
-    QPoint p = app->getDefaultWindowPositions().layoutPosition;
+    QPoint p = GetDefaultWindowPositions().layoutPosition;
     if (p == QPoint(-1, -1)) {
         int px = 0;
         int py = 0;
@@ -80,7 +83,7 @@ void LayoutWindow::resetToDefaults()
     m_savePlotsWithLayout = false;
     clearFilePath();
     filePath.clear();
-    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc2));
+    setWindowTitle(GetMiscString(MiscStrings::Misc2));
     paperSizeChanged();
     setWindowChanged(false);
     setNoUndo(wasNoUndo);
@@ -94,7 +97,7 @@ bool LayoutWindow::checkForSaving()
         return true;
     }
     if (closeSaveOption == MP::AskSave) {
-        switch (MPApplication::instance()->showSaveWindowMessage(MiscStrings::Misc153, windowName, this)) {
+        switch (ShowSaveWindowMessage(MiscStrings::Misc153, windowName, this)) {
         case 1:
             return false;
         case 2:
@@ -113,7 +116,7 @@ bool LayoutWindow::checkForSaving()
 
 void LayoutWindow::paperSizeChanged()
 {
-    const QRect paper = MPApplication::instance()->getPageSetup(1).getRect();
+    const QRect paper = GetPageSetup(1).getRect();
     Plot *page = getPlot();
     PlotDimensions dims = page->getPlotSettings().dimensions;
     const QRectF rect(0, 0, paper.width(), paper.height());

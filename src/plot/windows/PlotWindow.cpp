@@ -1,6 +1,7 @@
 #include "plot/windows/PlotWindow.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
 #include "core/MPException.h"
@@ -46,7 +47,7 @@ void PlotWindow::setUpWindow(const PlotWindow *source)
         SetDefaultImageExportSettings(imageSettings, 0);
     setAttribute(Qt::WA_DeleteOnClose);
     // The layout window took the first id, so plot numbers start at 1.
-    setWindowTitle(MPApplication::instance()->getMiscString(MiscStrings::Misc0).arg(windowId - 1));
+    setWindowTitle(GetMiscString(MiscStrings::Misc0).arg(windowId - 1));
     setUpCanvas();
     if (source) {
         if (source->areToolsShown() != areToolsShown())
@@ -104,7 +105,7 @@ PlotWindow::~PlotWindow() = default;
 void PlotWindow::resetPlotToDefaults()
 {
     plot->resetToDefaults();
-    generalFits = MPApplication::instance()->getGeneralFitTable();
+    generalFits = GetGeneralFitTable();
     clearUndoStack();
 }
 
@@ -163,7 +164,7 @@ bool PlotWindow::doClose(bool modifier)
 
 void PlotWindow::doUpdateMasterPlotSettings()
 {
-    MPApplication::instance()->getMasterPlotSettings() = getPlotSettings();
+    GetMasterPlotSettings() = getPlotSettings();
 }
 
 void PlotWindow::doUpdatePlotMenuCmdKeys()

@@ -2,6 +2,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
 #include "plot/windows/PlotWindowRouting.h"
@@ -52,7 +53,7 @@ void PlotWindow::doPageSetup()
     if (!app)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    PaperSize &paper = app->getPageSetup(1);
+    PaperSize &paper = GetPageSetup(1);
     SetUpPrinterPage(printer, paper);
     QPageSetupDialog dialog(&printer, this);
     if (DataDialogRunner::exec(dialog) != QDialog::Accepted)

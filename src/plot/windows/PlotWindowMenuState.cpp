@@ -1,6 +1,7 @@
 #include "plot/windows/PlotWindow.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "data/window/DataWindow.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ namespace
 bool adjustSharedMenuState(PlotWindow &window, Plot &plot)
 {
     MPApplication *app = MPApplication::instance();
-    if (!app || app->findFrontWindowOfType(AnyWindowType, true, true) != &window)
+    if (!app || FindFrontWindowOfType(AnyWindowType, true, true) != &window)
         return false;
     plot.getPlotSelection().verifyPlotSelection(false);
     const bool two = plot.isSelectionAvailable(2);
@@ -90,9 +91,8 @@ void PlotWindow::adjustPlotMenuState()
 {
     if (!adjustSharedMenuState(*this, *plot))
         return;
-    MPApplication *app = MPApplication::instance();
     enable(MenuActionIds::GalleryTemplate,
-           app->findFrontWindowOfType(DataWindowType, false, true) != nullptr && plotsDataVariables());
+           FindFrontWindowOfType(DataWindowType, false, true) != nullptr && plotsDataVariables());
     enable(MenuActionIds::ErrorBars, plot->isErrorBarEnabled());
     check(MenuActionIds::ErrorBars, plot->isErrorBarChecked());
     enable(MenuActionIds::AddValues, plot->isAddValuesEnabled());
@@ -146,13 +146,12 @@ bool PlotWindow::setCurveFitMenuCheckState()
 
 bool PlotWindow::setSpecificCurveFitMenuCheckState(int kind)
 {
-    MPApplication *app = MPApplication::instance();
     const PlotSelection &sel = getPlotSelection();
     const int type = getPlotType();
     const int first = Plot::hasXVariable(type) ? 1 : 0;
     int walked = 0;
     for (int g = 0; g < sel.groupCount() && walked < 99; ++g) {
-        const DataWindow *data = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *data = GetDataWindowFromId(sel.m_dataWindowId[g]);
         for (int v = first; v < sel.columnCount(g) && walked < 99; ++v) {
             // A bubble plot's size columns carry no fits of their own.
             if (type == 29 && (sel.m_roleFlags[g][v] & 1))

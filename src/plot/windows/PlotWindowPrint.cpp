@@ -2,6 +2,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
@@ -14,8 +16,8 @@ bool PlotWindow::printPlotWindow(QPrinter *printer)
     Plot *plot = getPlot();
     if (plot && plot->printPlot(printer))
         return true;
-    if (MPApplication *app = MPApplication::instance())
-        app->showErrorMessage(
+    if (MPApplication::instance())
+        ShowErrorMessage(
             tr("Sorry, the plot could not be printed: the printer or its output file could not be opened."));
     return false;
 }
@@ -27,7 +29,7 @@ void PlotWindow::doPrint()
         return;
     QPrinter printer(QPrinter::HighResolution);
     // The plot's page set-up; the other one is for text.
-    SetUpPrinterPage(printer, app->getPageSetup(1));
+    SetUpPrinterPage(printer, GetPageSetup(1));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(GetMiscString(MiscStrings::Misc25));
     if (DataDialogRunner::exec(dialog) == QDialog::Accepted)

@@ -1,6 +1,7 @@
 #include "plot/windows/PlotWindow.h"
 
 #include "shell/MPApplication.h"
+#include "shell/Messages.h"
 #include "plot/windows/PlotToolPanel.h"
 #include "widgets/tools/PlotWindowBars.h"
 #include "widgets/tools/Readouts.h"
@@ -110,7 +111,7 @@ bool PlotWindow::AcceptCloseEvent()
         return true;
     }
     if (closeSaveOption != MP::DoSave) {
-        switch (app->showSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
+        switch (ShowSaveWindowMessage(MiscStrings::Misc153, getWindowName(), this)) {
         case 2:
             restoreNormalState();
             return true;

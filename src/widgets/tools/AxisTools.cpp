@@ -2,7 +2,9 @@
 
 #include "plot/build/PlotOptionDialogs.h"
 
-#include "shell/MPApplication.h"
+#include "resources/MPIcons.h"
+#include "resources/MenuStrings.h"
+#include "resources/MiscStrings.h"
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
@@ -17,6 +19,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <QAction>
+#include <QVector>
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "widgets/tools/Readouts.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberText.h"
 #include "plot/canvas/Plot.h"
@@ -22,7 +23,7 @@ namespace
 bool metricUnits()
 {
     MPApplication *app = MPApplication::instance();
-    return app && app->isMetricUnits();
+    return app && IsMetricUnits();
 }
 
 // Both readouts: a raised panel in a margin-free layout.

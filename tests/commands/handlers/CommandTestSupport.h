@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "data/window/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 
@@ -67,5 +68,5 @@ inline bool activate(QWidget *window)
 // A shown plot window of that plot type, made from the master settings.
 inline PlotWindow *newPlotWindow(int plotType)
 {
-    return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), plotType, true, true);
+    return app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), plotType, true, true);
 }

@@ -11,6 +11,9 @@
 #include "commands/UrlCatcher.h"
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "core/Accessors.h"
 #include "core/ProgramFault.h"
 #include "support/TemporaryHome.h"
 #include "data/window/DataToolWidget.h"
@@ -234,16 +237,16 @@ void tst_MenuSweep::initTestCase()
     answerer = std::make_unique<ModalAnswerer>();
     urls = std::make_unique<UrlCatcher>();
     // The start-up makes its first data window a moment after the splash.
-    QTRY_VERIFY_WITH_TIMEOUT(app()->findFrontWindowOfType(DataWindowType, true, false), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(FindFrontWindowOfType(DataWindowType, true, false), 10000);
     // File dialogs open in the temporary folder, and whatever is written lands there.
-    FileSettings &files = app()->fileSettings();
+    FileSettings &files = GetFileSettings();
     files.openFolder = files.saveFolder = files.defaultFolder = files.documentsFolder = folder.path();
     files.plotScriptFolder = files.scriptRefFolder = files.macroFolder = files.styleFolder = folder.path();
     // The help pages as the build tree holds them.
     const QString share = QStringLiteral(MP_BUILD_SHARE_DIR);
     files.helpFolder = share + QStringLiteral("/help");
-    files.tutorialPage = files.helpFolder + app()->getMiscString(MiscStrings::Misc892);
-    files.manualPath = share + app()->getMiscString(MiscStrings::Misc891);
+    files.tutorialPage = files.helpFolder + GetMiscString(MiscStrings::Misc892);
+    files.manualPath = share + GetMiscString(MiscStrings::Misc891);
 }
 
 void tst_MenuSweep::cleanupTestCase()
@@ -273,7 +276,7 @@ WindowBase *tst_MenuSweep::bringToFront(MPWinType kind)
 {
     switch (kind) {
     case DataWindowType: {
-        auto *data = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, false, false));
+        auto *data = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, false));
         if (!data)
             app()->createNewDataWindow(3, 10, true, true);
         else
@@ -281,15 +284,15 @@ WindowBase *tst_MenuSweep::bringToFront(MPWinType kind)
         break;
     }
     case PlotWindowType: {
-        auto *plot = qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, false, false));
+        auto *plot = qobject_cast<PlotWindow *>(FindFrontWindowOfType(PlotWindowType, false, false));
         if (!plot)
-            app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 2, true, true);
+            app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 2, true, true);
         else
             plot->showTheWindow();
         break;
     }
     case LayoutWindowType:
-        if (LayoutWindow *layout = app()->getLayoutWindow())
+        if (LayoutWindow *layout = GetLayoutWindow())
             layout->showTheWindow();
         else
             app()->createNewLayoutWin(true);
@@ -303,7 +306,7 @@ WindowBase *tst_MenuSweep::bringToFront(MPWinType kind)
     }
     QCoreApplication::processEvents();
     // Offscreen no window manager activates a window shown again.
-    if (WindowBase *window = app()->findFrontWindowOfType(kind, true, false)) {
+    if (WindowBase *window = FindFrontWindowOfType(kind, true, false)) {
         app()->moveWindowToFront(window);
         app()->setActiveWindow(window);
         QCoreApplication::processEvents();
@@ -311,7 +314,7 @@ WindowBase *tst_MenuSweep::bringToFront(MPWinType kind)
     // The menus follow the window the program counts as the front one.
     if (app()->getCurrentWindowType() != kind)
         return nullptr;
-    return app()->findFrontWindowOfType(kind, true, false);
+    return FindFrontWindowOfType(kind, true, false);
 }
 
 void tst_MenuSweep::run(const QString &name, const std::function<void()> &command, MPWinType kind)

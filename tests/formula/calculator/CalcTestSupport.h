@@ -4,12 +4,16 @@
 
 #include "shell/MessageCatcher.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "core/AbortCheck.h"
 #include "formula/CalcRunServices.h"
 #include "formula/Calculator.h"
 
 #include <QtTest>
+#include <QStringList>
+#include <QVector>
+#include <functional>
 
 // Dialog and script answers chosen by the test, with a record of the calls.
 class FakeServices : public CalcRunServices
@@ -71,7 +75,7 @@ private:
 
 inline QString errorText(ErrorStrings::ErrorStringId id)
 {
-    return MPApplication::instance()->getErrorString(id);
+    return GetErrorString(id);
 }
 
 // A program from text that must be valid.

@@ -1,16 +1,19 @@
 #include "shell/MessageCatcher.h"
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "formula/FormulaMacros.h"
 #include "support/MPTestMain.h"
 
 #include <QtTest>
+#include <QStringList>
+#include <QVector>
 
 namespace {
 
 QString errorText(ErrorStrings::ErrorStringId id)
 {
-    return MPApplication::instance()->getErrorString(id);
+    return GetErrorString(id);
 }
 
 const QString library = QStringLiteral("; a comment line\n"

@@ -11,7 +11,9 @@
 //   "w:date:c=8"          column c's date format code (time: "w:time:c=1", decimal: "w:dec:c=1/2")
 //   "w:rows=200"          the window's row count
 
-#include "shell/MPApplication.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
+#include "shell/WindowLookup.h"
 #include "shell/MessageCatcher.h"
 #include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
@@ -109,10 +111,10 @@ void openWiderThanAWindow(const QString &path, int sheets, Open open)
     const int windows = DataWindow::m_dataWinCount;
     MessageCatcher messages;
     QVERIFY(!open(path));
-    QCOMPARE(messages.texts, QStringList{MPApplication::instance()->getErrorString(ErrorStrings::Err0)});
+    QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err0)});
     QCOMPARE(DataWindow::m_dataWinCount, windows + sheets);
     for (int i = 0; i < sheets; ++i) {
-        auto *opened = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        auto *opened = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, true));
         QVERIFY(opened);
         const bool fits = opened->getColumnCount() <= DataWindow::MaxColumns;
         const double first = opened->columnRef(0).getDataValue(0);

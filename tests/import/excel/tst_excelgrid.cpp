@@ -5,6 +5,7 @@
 #include "ExcelWriters.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 #include "data/window/DataWindow.h"
@@ -277,7 +278,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(deferred.windows.first().isNull());
             QCOMPARE(DataWindow::m_dataWinCount, open - 1);
-            QVERIFY(!MPApplication::instance()->getDataWindowFromId(id));
+            QVERIFY(!GetDataWindowFromId(id));
             QVERIFY(a->closeWindow(MP::DiscardChanges));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(DataWindow::m_dataWinCount, open - 2);

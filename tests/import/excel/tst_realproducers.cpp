@@ -8,7 +8,8 @@
 
 #include "ExcelChecks.h"
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/WindowLookup.h"
 #include "shell/MessageCatcher.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
@@ -18,6 +19,8 @@
 #include "support/MPTestMain.h"
 
 #include <QUndoStack>
+#include <QStringList>
+#include <QVector>
 
 namespace {
 const QString Data = QStringLiteral(MP_TEST_DATA_DIR "/import/");
@@ -74,7 +77,7 @@ private slots:
         QFETCH(int, delimiter);
         QFETCH(QString, beyond);
         QFETCH(int, cut);
-        TextFormatRecord &record = MPApplication::instance()->getTextFormatRecord();
+        TextFormatRecord &record = GetTextFormatRecord();
         const TextFormatRecord saved = record;
         record.setDefautValues();
         record.readTitles = true;
@@ -86,7 +89,7 @@ private slots:
         record = saved;
         QVERIFY(!failed);
         QCOMPARE(messages.texts, QStringList());
-        auto *window = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        auto *window = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, true));
         QVERIFY(window);
         QStringList names, rows;
         for (int c = 0; c < 3; ++c)

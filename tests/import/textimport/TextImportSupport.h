@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "data/window/DataWindow.h"
 #include "import/TextFormatRecord.h"
 #include "import/TextImport.h"
@@ -12,8 +13,8 @@
 
 // Puts the application's text format record back when the test is over.
 struct RecordGuard {
-    TextFormatRecord saved = MPApplication::instance()->getTextFormatRecord();
-    TextFormatRecord &record = MPApplication::instance()->getTextFormatRecord();
+    TextFormatRecord saved = GetTextFormatRecord();
+    TextFormatRecord &record = GetTextFormatRecord();
     ~RecordGuard() { record = saved; }
 };
 

@@ -4,6 +4,7 @@
 // them, for the tests of the plot canvas.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/ALimits.h"
@@ -30,7 +31,7 @@ struct Sheet {
         for (const auto &c : columns)
             size = std::max(size, int(c.size()));
         window = MPApplication::instance()->createNewDataWindow(std::max(1, int(columns.size())), std::max(1, size), false, false);
-        id = MPApplication::instance()->getIdFromDataWindow(window);
+        id = GetIdFromDataWindow(window);
         for (int c = 0; c < columns.size(); ++c) {
             window->changeDataType(c, MP::DoubleType, false);
             for (int r = 0; r < columns[c].size(); ++r)
@@ -42,7 +43,7 @@ struct Sheet {
     }
     ~Sheet()
     {
-        if (MPApplication::instance()->getDataWindowFromId(id))
+        if (GetDataWindowFromId(id))
             window->closeWindow(MP::DiscardChanges);
     }
     Sheet(const Sheet &) = delete;

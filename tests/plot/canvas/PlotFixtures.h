@@ -3,7 +3,7 @@
 // Plots for the tests of the drawing objects and labels: a 600 x 600 page
 // whose reference square maps 10 units to a point.
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
 
@@ -12,7 +12,7 @@
 
 inline std::unique_ptr<Plot> makePlot(int type, double resolution = 72)
 {
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), type, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), type, nullptr);
     plot->getPlotSettings().initDimensions(QRectF(0, 0, 600, 600));
     plot->getPlotSettings().setPlotType(type);
     plot->ChangePlotResolution(resolution);
@@ -28,7 +28,7 @@ namespace DrawObjects
 // 6000 / side times the low-resolution ones.
 inline std::unique_ptr<Plot> squarePlot(double side, double resolution = 72)
 {
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), 1, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), 1, nullptr);
     plot->getPlotSettings().initDimensions(QRectF(0, 0, side, side));
     plot->ChangePlotResolution(resolution);
     return plot;
@@ -40,8 +40,8 @@ inline std::unique_ptr<Plot> squarePlot(double side, double resolution = 72)
 class MasterStyleGuard
 {
 public:
-    MasterStyleGuard() : saved(MPApplication::instance()->getMasterPlotSettings()) {}
-    ~MasterStyleGuard() { MPApplication::instance()->getMasterPlotSettings() = saved; }
+    MasterStyleGuard() : saved(GetMasterPlotSettings()) {}
+    ~MasterStyleGuard() { GetMasterPlotSettings() = saved; }
     MasterStyleGuard(const MasterStyleGuard &) = delete;
     MasterStyleGuard &operator=(const MasterStyleGuard &) = delete;
 

@@ -7,7 +7,7 @@
 // code), and whatever was read is drawn, hit-tested, moved and resized on a
 // small plot.
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/MPException.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
@@ -28,7 +28,7 @@ namespace PlotFuzzing
 // A plot of a type with a legend group, a label and a small pie.
 inline std::unique_ptr<Plot> smallPlot(int plotType)
 {
-    auto plot = std::make_unique<Plot>(MPApplication::instance()->getMasterPlotSettings(), plotType, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), plotType, nullptr);
     PlotSettings &s = plot->getPlotSettings();
     s.initDimensions(QRectF(0, 0, 120, 120));
     s.setPlotType(plotType);
@@ -55,8 +55,8 @@ inline std::unique_ptr<Plot> smallPlot(int plotType)
 class KeepMasterStyle
 {
 public:
-    KeepMasterStyle() : saved(MPApplication::instance()->getMasterPlotSettings()) {}
-    ~KeepMasterStyle() { MPApplication::instance()->getMasterPlotSettings() = saved; }
+    KeepMasterStyle() : saved(GetMasterPlotSettings()) {}
+    ~KeepMasterStyle() { GetMasterPlotSettings() = saved; }
 
 private:
     PlotSettings saved;

@@ -4,7 +4,7 @@
 // it: a record that reads leaves a sound order list, one that does not
 // leaves the plot as it was, and neither may crash, hang or overflow.
 
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/MPException.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <QVector>
 
 namespace PlotRecordFuzzing
 {
@@ -56,7 +57,7 @@ inline Outcome readRecord(Plot &plot, const QByteArray &bytes)
     const QVector<PlotLabel> labels = plot.getLabels();
     const QVector<MarkerPt> markers = plot.getMarkerPts();
     const QByteArray picture = plot.getPlotPic().bytes();
-    const int dataWindows = MPApplication::instance()->getDataWindowList().size();
+    const int dataWindows = GetDataWindowList().size();
     QDataStream in(bytes);
     try {
         plot.readFromStream(in, 0);
@@ -69,7 +70,7 @@ inline Outcome readRecord(Plot &plot, const QByteArray &bytes)
         // The data windows a failed read made are gone again.
         outcome.promiseKept = outcome.promiseKept && plot.getOrderList() == list && plot.getLabels() == labels &&
                               plot.getMarkerPts() == markers && plot.getPlotPic().bytes() == picture &&
-                              MPApplication::instance()->getDataWindowList().size() == dataWindows;
+                              GetDataWindowList().size() == dataWindows;
         return outcome;
     }
     outcome.promiseKept = plot.checkOrderList().isEmpty();

@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/windows/PlotWindow.h"
@@ -23,7 +24,7 @@ bool near(const QPointF &a, const QPointF &b)
 // A line plot whose port and plot rectangle are given.
 std::unique_ptr<Plot> plotWith(const QRectF &port, const QRectF &plotRect)
 {
-    auto plot = std::make_unique<Plot>(app()->getMasterPlotSettings(), 1, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), 1, nullptr);
     plot->getPlotSettings().dimensions.portRect = port;
     plot->getPlotSettings().dimensions.plotRect = plotRect;
     return plot;
@@ -76,15 +77,15 @@ void tst_Plot::newPlotTakesItsTypesDefaults()
     QFETCH(int, type);
     QFETCH(int, row);
     QCOMPARE(Plot::defaultsRow(type), row);
-    const Plot plot(app()->getMasterPlotSettings(), type, nullptr);
-    const PlotDefaults &expected = app()->plotLayoutDefaults().at(row);
+    const Plot plot(GetMasterPlotSettings(), type, nullptr);
+    const PlotDefaults &expected = GetPlotLayoutDefaults().at(row);
     QVERIFY(plot.getPlotDefaults() == expected);
     const PlotSettings &s = plot.getPlotSettings();
     QCOMPARE(s.plotType, qBound(0, type, 29));
     QCOMPARE(s.dimensions.portRect, expected.portRect);
     QCOMPARE(s.dimensions.plotRect, expected.plotRect);
     QCOMPARE(s.dimensions.refRect, QRectF(0, 0, 6000, 6000));
-    QCOMPARE(plot.getColorTable(), app()->getDefaultColors());
+    QCOMPARE(plot.getColorTable(), GetDefaultColors());
     QCOMPARE(plot.getResolution(), 72.0);
     QVERIFY(plot.isPlotNotBuilt());
     QCOMPARE(plot.getPlotSelection().m_numGroups, qint16(0));
@@ -92,7 +93,7 @@ void tst_Plot::newPlotTakesItsTypesDefaults()
 
 void tst_Plot::copyKeepsModelNotSelection()
 {
-    Plot source(app()->getMasterPlotSettings(), 10, nullptr);
+    Plot source(GetMasterPlotSettings(), 10, nullptr);
     source.getPlotSelection().m_numGroups = 2;
     source.getPlotSettings().displayLegend = true;
     source.getPlotSettings().dimensions.portRect = QRectF(0, 0, 300, 200);
@@ -308,9 +309,9 @@ void tst_Plot::limitValueRange()
 
 void tst_Plot::updateMasterPlotSettingsClearsState()
 {
-    const PlotSettings savedMaster = app()->getMasterPlotSettings();
-    const QVector<QColor> savedColors = app()->getDefaultColors();
-    Plot plot(app()->getMasterPlotSettings(), 7, nullptr);
+    const PlotSettings savedMaster = GetMasterPlotSettings();
+    const QVector<QColor> savedColors = GetDefaultColors();
+    Plot plot(GetMasterPlotSettings(), 7, nullptr);
     PlotSettings &s = plot.getPlotSettings();
     s.axisOptions.y.limits.setFixBoth();
     s.axisOptions.x.breakInfo.enabled = true;
@@ -320,7 +321,7 @@ void tst_Plot::updateMasterPlotSettingsClearsState()
     s.generalOptions.dotOffset = 55;
     app()->setStyleFileModified(false);
     plot.updateMasterPlotSettings();
-    const PlotSettings &master = app()->getMasterPlotSettings();
+    const PlotSettings &master = GetMasterPlotSettings();
     QCOMPARE(master.plotType, 0);
     QVERIFY(master.axisOptions.y.limits.isAutoScale());
     QVERIFY(!master.axisOptions.x.breakInfo.enabled);
@@ -331,13 +332,13 @@ void tst_Plot::updateMasterPlotSettingsClearsState()
     QCOMPARE(master.buildLabelAttributes.size(), 11);
     // The plot's own settings stay as they were.
     QVERIFY(plot.getPlotSettings().errorBars.at(3).yOn);
-    app()->getMasterPlotSettings() = savedMaster;
+    GetMasterPlotSettings() = savedMaster;
     app()->setDefaultColors(savedColors);
 }
 
 void tst_Plot::clearPlotResetsBuildState()
 {
-    Plot plot(app()->getMasterPlotSettings(), 6, nullptr);
+    Plot plot(GetMasterPlotSettings(), 6, nullptr);
     PlotSettings &s = plot.getPlotSettings();
     s.labelPositions.legendMoved = true;
     s.labelPositions.labelBuilderFlag = true;
@@ -359,8 +360,8 @@ void tst_Plot::clearPlotResetsBuildState()
 
 void tst_Plot::plotWindowHoldsItsModelInThePlot()
 {
-    const PlotSettings &master = app()->getMasterPlotSettings();
-    PlotWindow *window = app()->createNewPlotWin(master, app()->getGeneralFitTable(), 3, false, false);
+    const PlotSettings &master = GetMasterPlotSettings();
+    PlotWindow *window = app()->createNewPlotWin(master, GetGeneralFitTable(), 3, false, false);
     QVERIFY(window);
     Plot *plot = window->getPlot();
     QVERIFY(plot);
@@ -375,7 +376,7 @@ void tst_Plot::plotWindowHoldsItsModelInThePlot()
     expected.dimensions = plot->getPlotSettings().dimensions;
     QVERIFY(plot->getPlotSettings() == expected);
     QCOMPARE(plot->getPlotSettings().variables.size(), 99);
-    QCOMPARE(plot->getPlotSettings().dimensions.portRect, app()->plotLayoutDefaults().at(2).portRect);
+    QCOMPARE(plot->getPlotSettings().dimensions.portRect, GetPlotLayoutDefaults().at(2).portRect);
     window->closeWindow(MP::DiscardChanges);
 }
 

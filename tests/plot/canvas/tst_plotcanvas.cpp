@@ -1,4 +1,6 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "shell/MessageCatcher.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -82,7 +84,7 @@ enum Making { NewPlot, CopiedPlot, ResetPage };
 // A plot whose every copied member differs from a new plot's.
 std::unique_ptr<Plot> busyPlot()
 {
-    auto plot = std::make_unique<Plot>(app()->getMasterPlotSettings(), 10, nullptr);
+    auto plot = std::make_unique<Plot>(GetMasterPlotSettings(), 10, nullptr);
     plot->getPlotSelection().m_numGroups = 2;
     plot->getPlotSettings().displayLegend = !plot->getPlotSettings().displayLegend;
     plot->getPlotSettings().dimensions.portRect = QRectF(0, 0, 300, 200);
@@ -176,7 +178,7 @@ void tst_PlotCanvas::construction()
     std::unique_ptr<Plot> source = busyPlot();
     std::unique_ptr<Plot> plot;
     if (making == NewPlot)
-        plot = std::make_unique<Plot>(app()->getMasterPlotSettings(), type, nullptr);
+        plot = std::make_unique<Plot>(GetMasterPlotSettings(), type, nullptr);
     else if (making == CopiedPlot)
         plot = std::make_unique<Plot>(*source, nullptr);
     else {
@@ -215,14 +217,14 @@ void tst_PlotCanvas::construction()
     QVERIFY(plot->checkOrderList().isEmpty());
 
     if (making == NewPlot) {
-        const PlotDefaults &row = app()->plotLayoutDefaults().at(defaultsRow);
+        const PlotDefaults &row = GetPlotLayoutDefaults().at(defaultsRow);
         QVERIFY(plot->isPlotNotBuilt());
         QVERIFY(plot->getPlotDefaults() == row);
         QCOMPARE(plot->getPlotSettings().plotType, qBound(0, type, 29));
         QCOMPARE(plot->getPlotSettings().dimensions.portRect, row.portRect);
         QCOMPARE(plot->getPlotSettings().dimensions.plotRect, row.plotRect);
-        QCOMPARE(plot->getColorTable(), app()->getDefaultColors());
-        QVERIFY(plot->getToolAttributes() == app()->getDefaultToolAttributes());
+        QCOMPARE(plot->getColorTable(), GetDefaultColors());
+        QVERIFY(plot->getToolAttributes() == GetDefaultToolAttributes());
         QVERIFY(!plot->getShowGrid());
         QVERIFY(!plot->getShowRulers());
     }
@@ -261,7 +263,7 @@ void tst_PlotCanvas::construction()
         SetDefaultPlotSettings(defaults);
         defaults.dimensions = source->getPlotSettings().dimensions;
         QVERIFY(plot->getPlotSettings() == defaults);
-        QCOMPARE(plot->getColorTable(), app()->getDefaultColors());
+        QCOMPARE(plot->getColorTable(), GetDefaultColors());
         QVERIFY(plot->getShowGrid());
     }
 }
@@ -277,7 +279,7 @@ void tst_PlotCanvas::rebuildRunsBeforeTheEmissionReturns()
 {
     QFETCH(bool, bare);
     BuildCounter counter;
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     QSignalSpy selection(&plot, &Plot::selectionChanged);
     app()->setPlotNeedsRefresh(true);
     if (bare)
@@ -298,7 +300,7 @@ void tst_PlotCanvas::rebuildRunsBeforeTheEmissionReturns()
 
 void tst_PlotCanvas::rebuildWithoutBuilderClearsUnbuilt()
 {
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     QVERIFY(plot.isPlotNotBuilt());
     emit plot.rebuildThePlot();
     QVERIFY(!plot.isPlotNotBuilt());
@@ -356,7 +358,7 @@ void tst_PlotCanvas::coordinateEdges()
     QFETCH(QRectF, port);
     QFETCH(QRectF, given);
     QFETCH(QRectF, expected);
-    Plot plot(app()->getMasterPlotSettings(), plotType, nullptr);
+    Plot plot(GetMasterPlotSettings(), plotType, nullptr);
     PlotDimensions &d = plot.getPlotSettings().dimensions;
     d.portRect = port;
     d.plotRect = QRectF(40, 30, 400, 300);
@@ -404,7 +406,7 @@ void tst_PlotCanvas::roundTripsOverAGrid_data()
 void tst_PlotCanvas::roundTripsOverAGrid()
 {
     QFETCH(double, percent);
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     PlotDimensions &d = plot.getPlotSettings().dimensions;
     d.portRect = QRectF(0, 0, 612, 792);
     d.plotRect = QRectF(72.5, 90.25, 430, 333.3);
@@ -438,15 +440,15 @@ void tst_PlotCanvas::fullStoresReportedOutsideMacros_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("inside a macro") << 1 << QStringList();
     QTest::newRow("outside") << 0
-                             << QStringList{app()->getErrorString(ErrorStrings::Err133),
-                                            app()->getErrorString(ErrorStrings::Err134)};
+                             << QStringList{GetErrorString(ErrorStrings::Err133),
+                                            GetErrorString(ErrorStrings::Err134)};
 }
 
 void tst_PlotCanvas::fullStoresReportedOutsideMacros()
 {
     QFETCH(int, depth);
     QFETCH(QStringList, shown);
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     FakeWindow window(&plot);
     window.depth = depth;
     plot.setWindowLink(&window);
@@ -476,7 +478,7 @@ void tst_PlotCanvas::piePageResizeKeepsThePlotOnThePage()
 {
     QFETCH(int, plotType);
     QFETCH(QRectF, page);
-    Plot plot(app()->getMasterPlotSettings(), plotType, nullptr);
+    Plot plot(GetMasterPlotSettings(), plotType, nullptr);
     FakeWindow window(&plot);
     plot.setWindowLink(&window);
     PlotDimensions &d = plot.getPlotSettings().dimensions;
@@ -509,7 +511,7 @@ void tst_PlotCanvas::framesWithoutAreaStayFinite_data()
 void tst_PlotCanvas::framesWithoutAreaStayFinite()
 {
     QFETCH(QRectF, frame);
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     plot.getPlotSettings().dimensions.portRect = QRectF(0, 0, 400, 200);
     for (bool centre : {false, true}) {
         const QRectF fitted = plot.RescaleFrameToFit(frame, centre);
@@ -520,7 +522,7 @@ void tst_PlotCanvas::framesWithoutAreaStayFinite()
 
 void tst_PlotCanvas::resizingThePortGoesThroughTheWindow()
 {
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     FakeWindow window(&plot);
     plot.setWindowLink(&window);
     QSignalSpy rulers(&plot, &Plot::plotRulersChanged);
@@ -551,7 +553,7 @@ void tst_PlotCanvas::shadowStrips()
 {
     QFETCH(bool, layout);
     QFETCH(double, d);
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     FakeWindow window(&plot);
     window.layout = layout;
     plot.setWindowLink(&window);
@@ -592,7 +594,7 @@ void tst_PlotCanvas::fitsOfThePlottedColumns()
     RegInfo other;
     other.displayId = 5;
     data->getCurveFitList(3).append(other);
-    Plot plot(app()->getMasterPlotSettings(), 1, nullptr);
+    Plot plot(GetMasterPlotSettings(), 1, nullptr);
     PlotSelection &s = plot.getPlotSelection();
     s.m_numGroups = 1;
     s.m_dataWindowId[0] = data->getWindowId();

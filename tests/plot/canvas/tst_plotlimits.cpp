@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "shell/MessageCatcher.h"
 #include "core/DateTimeValues.h"
 #include "data/window/DataWindow.h"
@@ -15,14 +15,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <QStringList>
+#include <QVector>
 
 namespace
 {
 
-MPApplication *app()
-{
-    return MPApplication::instance();
-}
 
 struct Outcome {
     bool failed = false;
@@ -207,7 +205,7 @@ void tst_PlotLimits::closedWindowsAndDeletedColumnsGiveNothing()
     addGroup(sel, kept, {0, 1}, {}, false, 5, 9);
     QVector<QVector<int>> rows = Plot::makeRowCounts(sel);
     closed->window->closeWindow(MP::DiscardChanges);
-    QVERIFY(!app()->getDataWindowFromId(closed->id));
+    QVERIFY(!GetDataWindowFromId(closed->id));
     Limits lim = emptyLimits();
     plot->GetLimits(sel, rows, 2, lim, false);
     QCOMPARE(lim.x.min, 1.0);

@@ -1,17 +1,19 @@
-#include "shell/MPApplication.h"
+#include "core/Accessors.h"
+#include "richtext/TableStyles.h"
+#include "plot/settings/PlotDefaults.h"
+#include "core/NumberSettings.h"
+#include "shell/DefaultFonts.h"
+#include "shell/ProgramSettings.h"
 #include "plot/settings/DefaultPlotSettings.h"
 #include "plot/settings/PlotSettings.h"
 #include "support/MPTestMain.h"
 
 #include <QtTest>
+#include <QVector>
 
 namespace
 {
 
-MPApplication *app()
-{
-    return MPApplication::instance();
-}
 
 } // namespace
 
@@ -204,7 +206,7 @@ void tst_DefaultPlotSettings::axisDefaults()
     QCOMPARE(a.breakInfo.capLength, 10.0);
     QCOMPARE(int(a.breakInfo.postMajorMethod), 1);
     QCOMPARE(a.breakInfo.postAdjustedMin, 1.0);
-    QCOMPARE(a.labelFormat.prefix, QString(app()->numberSettings().currencySymbol));
+    QCOMPARE(a.labelFormat.prefix, QString(GetNumberSettings().currencySymbol));
     QCOMPARE(a.labelFormat.suffix, QStringLiteral("%"));
     QCOMPARE(int(a.labelFormat.digits), 4);
 }
@@ -285,7 +287,7 @@ void tst_DefaultPlotSettings::labelAttributesByKind()
     QCOMPARE(int(a.kind), kind);
     QCOMPARE(int(a.color), 7);
     QCOMPARE(int(a.rotation), 0);
-    QCOMPARE(a.family, app()->defaultFonts().font(DefaultFonts::General).family());
+    QCOMPARE(a.family, GetDefaultFonts().font(DefaultFonts::General).family());
 }
 
 void tst_DefaultPlotSettings::errorBarDefaults()
@@ -333,7 +335,7 @@ void tst_DefaultPlotSettings::styleDefaults()
     QCOMPARE(int(s.fitLabelFormat.digits), 5);
     QCOMPARE(int(s.fitLabelFormat.options), 0x40);
     QCOMPARE(s.fitLabelFormat.suffix, QStringLiteral("%"));
-    QCOMPARE(s.labelOptions.alternateFont, app()->defaultFonts().font(DefaultFonts::Alternate).family());
+    QCOMPARE(s.labelOptions.alternateFont, GetDefaultFonts().font(DefaultFonts::Alternate).family());
     QVERIFY(s.labelAttributes.at(8) == getDefaultLAttributes(8));
     QVERIFY(!s.zoomed);
     QVERIFY(s.zoomLimits == Limits());
@@ -376,12 +378,12 @@ void tst_DefaultPlotSettings::styleDefaultsKeepGeometryAndBuildState()
 void tst_DefaultPlotSettings::masterSettingsAreComplete()
 {
     // Start-up fills the style through the same defaults.
-    PlotSettings expected = app()->getMasterPlotSettings();
+    PlotSettings expected = GetMasterPlotSettings();
     SetDefaultPlotSettings(expected);
-    QVERIFY(app()->getMasterPlotSettings() == expected);
-    QCOMPARE(app()->getMasterPlotSettings().variables.size(), 99);
-    QCOMPARE(int(app()->getMasterPlotSettings().variables.at(5).main.lineColor), getDefaultColor(5));
-    QCOMPARE(app()->plotLayoutDefaults().size(), 29);
+    QVERIFY(GetMasterPlotSettings() == expected);
+    QCOMPARE(GetMasterPlotSettings().variables.size(), 99);
+    QCOMPARE(int(GetMasterPlotSettings().variables.at(5).main.lineColor), getDefaultColor(5));
+    QCOMPARE(GetPlotLayoutDefaults().size(), 29);
 }
 
 MP_TEST_MAIN(tst_DefaultPlotSettings)

@@ -5,16 +5,21 @@
 
 #include "plot/canvas/datamouse/DataMouseFixtures.h"
 
-#include "shell/MPApplication.h"
 #include "core/Geometry.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/windows/PlotWindow.h"
+#include "shell/MPApplication.h"
 
 #include <QCoreApplication>
 #include <QUndoStack>
 
 namespace DataMouse
 {
+
+inline MPApplication *app()
+{
+    return MPApplication::instance();
+}
 
 struct Window {
     PlotWindow *window;

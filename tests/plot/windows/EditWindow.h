@@ -5,6 +5,7 @@
 #include "plot/canvas/editing/EditingFixtures.h"
 
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/objects/LineObject.h"
 #include "plot/windows/PlotWindow.h"
 
@@ -18,8 +19,8 @@ struct EditWindow {
     Plot *plot;
     int box = -1, label = -1, line = -1;
     EditWindow(int plotType = 16)
-        : window(MPApplication::instance()->createNewPlotWin(MPApplication::instance()->getMasterPlotSettings(),
-                                                             MPApplication::instance()->getGeneralFitTable(),
+        : window(MPApplication::instance()->createNewPlotWin(GetMasterPlotSettings(),
+                                                             GetGeneralFitTable(),
                                                              plotType, false, false)),
           plot(window->getPlot())
     {

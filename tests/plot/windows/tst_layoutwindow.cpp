@@ -3,6 +3,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MessageCatcher.h"
 #include "plot/windows/PlotLayoutDefaults.h"
 #include "core/MPException.h"
@@ -43,7 +45,7 @@ MPApplication *app()
 
 LayoutWindow *layout()
 {
-    return app()->getLayoutWindow();
+    return GetLayoutWindow();
 }
 
 QByteArray bytesOf(const std::function<void(QDataStream &)> &write)
@@ -58,7 +60,7 @@ QByteArray bytesOf(const std::function<void(QDataStream &)> &write)
 // plot-window list is 0 while it is the newest.
 PlotWindow *newPlot(int type)
 {
-    PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), type,
+    PlotWindow *window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type,
                                                  false, false);
     window->getPlot()->getPlotSettings().plotType = type;
     return window;
@@ -124,13 +126,13 @@ private slots:
         layout()->setWindowChanged(false);
         layout()->resetToDefaults();
         app()->setEnglishOrMetric(false);
-        app()->getPageSetup(1) = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
+        GetPageSetup(1) = PaperSize(QPageSize::Letter, QPageLayout::Portrait, QMargins());
         emit app()->sendPlotUpdate();
     }
     void cleanup()
     {
         DataDialogRunner::setHook(nullptr);
-        for (const QPointer<QWidget> &w : app()->getPlotWindowList())
+        for (const QPointer<QWidget> &w : GetPlotWindowList())
             if (auto *plot = qobject_cast<PlotWindow *>(w.data()))
                 plot->closeWindow(MP::DiscardChanges);
     }
@@ -383,7 +385,7 @@ void tst_LayoutWindow::arrangeDialogUnits()
     dialog.accept();
     QCOMPARE(a.m_hMargin, short(59));
     QCOMPARE(a.m_vMargin, short(25));
-    QVERIFY(app()->isMetricUnits());
+    QVERIFY(IsMetricUnits());
 }
 
 void tst_LayoutWindow::arrangeDialogRows_data()
@@ -450,7 +452,7 @@ void tst_LayoutWindow::arrangeDialogCancel()
     QVERIFY(layout()->getPlotArrangment() == kept);
     QCOMPARE(frameOf(1), before);
     QCOMPARE(layout()->undoStack()->count(), steps);
-    QVERIFY(!app()->isMetricUnits());
+    QVERIFY(!IsMetricUnits());
 }
 
 void tst_LayoutWindow::backgroundCancelPushesNothing()
@@ -498,7 +500,7 @@ void tst_LayoutWindow::backgroundShowsThePagePalette()
     QVector<QColor> colors = layout()->getPlot()->getColorTable();
     QVERIFY(colors.size() > 20);
     colors[20] = QColor(1, 2, 3);
-    QVERIFY(colors != app()->getDefaultColors());
+    QVERIFY(colors != GetDefaultColors());
     layout()->getPlot()->setColorTable(colors);
     Attributes working = layout()->getBackground();
     working.foreColor = 20;
@@ -529,12 +531,12 @@ void tst_LayoutWindow::objectSizeOrientation()
     child<QRadioButton>(dialog, "landscapeButton")->click();
     QCOMPARE(child<QLabel>(dialog, "xSizeLbl")->text(), QStringLiteral("10.25"));
     QCOMPARE(child<QLabel>(dialog, "ySizeLbl")->text(), QStringLiteral("7.75"));
-    QCOMPARE(app()->getPageSetup(1).getOrientation(), QPageLayout::Portrait);
+    QCOMPARE(GetPageSetup(1).getOrientation(), QPageLayout::Portrait);
     if (ok)
         dialog.accept();
     else
         dialog.reject();
-    QCOMPARE(app()->getPageSetup(1).getOrientation(), ok ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QCOMPARE(GetPageSetup(1).getOrientation(), ok ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void tst_LayoutWindow::objectSizeFrameTyping()
@@ -608,16 +610,16 @@ void tst_LayoutWindow::objectSizeUnitsRedrawAll()
 
 void tst_LayoutWindow::pageFollowsThePaper()
 {
-    app()->getPageSetup(1) = PaperSize(QPageSize::A4, QPageLayout::Landscape, QMargins());
+    GetPageSetup(1) = PaperSize(QPageSize::A4, QPageLayout::Landscape, QMargins());
     emit app()->sendPlotUpdate();
-    const QRect paper = app()->getPageSetup(1).getRect();
+    const QRect paper = GetPageSetup(1).getRect();
     QVERIFY(paper.width() > paper.height());
     const PlotDimensions &dims = layout()->getPlot()->getPlotSettings().dimensions;
     QCOMPARE(dims.portRect, QRectF(0, 0, paper.width(), paper.height()));
     QCOMPARE(dims.plotRect, dims.portRect);
 
     // A plot's page-size edit that turns the page reaches it the same way.
-    app()->getPageSetup(1).setOrientation(QPageLayout::Portrait);
+    GetPageSetup(1).setOrientation(QPageLayout::Portrait);
     Plot *page = layout()->getPlot();
     page->AddPlotToLayout(-1);
     PlotOptionDialogs::Runner before = PlotOptionDialogs::setRunner([](PlotOptionDialogs::Request &r) {
@@ -642,7 +644,7 @@ void tst_LayoutWindow::closeHidesAndKeeps()
     QVERIFY(layout()->isWindowChanged());
     QVERIFY(layout()->close());
     QVERIFY(!layout()->isVisible());
-    QVERIFY(app()->getLayoutWindow());
+    QVERIFY(GetLayoutWindow());
     layout()->showTheWindow();
     QCOMPARE(layout()->getPlot()->countLayoutObjects(), 1);
     QCOMPARE(layout()->getWindowName(), name);
@@ -860,7 +862,7 @@ void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot_data()
 void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot()
 {
     QFETCH(bool, turn);
-    PlotWindow *plot = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, false,
+    PlotWindow *plot = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false,
                                                false);
     Plot *page = layout()->getPlot();
     page->AddPlotToLayout(-1);
@@ -877,7 +879,7 @@ void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot()
     });
     QVERIFY(page->editLayoutObject(page->findNthLayoutEntry(1)));
     PlotOptionDialogs::setRunner(before);
-    QCOMPARE(app()->getPageSetup(1).getOrientation(), turn ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QCOMPARE(GetPageSetup(1).getOrientation(), turn ? QPageLayout::Landscape : QPageLayout::Portrait);
     QCOMPARE(plotUpdates.count(), turn ? 1 : 0);
     QCOMPARE(pageUpdates.isEmpty(), !turn);
 }

@@ -5,6 +5,10 @@
 // pasted pictures stay vector pictures that print as sharp as the plot.
 #include "commands/ExitDialog.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
+#include "core/Accessors.h"
 #include "commands/MPSplash.h"
 #include "shell/MenuActionIds.h"
 #include "core/ImageSettings.h"
@@ -148,7 +152,7 @@ void openThroughTheMenu(const QString &path)
 // The open plot window of a file, or null.
 PlotWindow *plotWithPath(const QString &path)
 {
-    for (const QPointer<QWidget> &entry : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &entry : GetPlotWindowList())
         if (auto *window = qobject_cast<PlotWindow *>(entry.data()))
             if (window->getHasFilePath() && window->getFilePath() == path)
                 return window;
@@ -179,7 +183,7 @@ DataWindow *newData(int rows = 40)
 // front and changed; with or without grid lines.
 PlotWindow *newLinePlot(const DataWindow &data, bool grid = true)
 {
-    PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1,
+    PlotWindow *window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1,
                                                  true, true);
     if (!window)
         return nullptr;
@@ -215,7 +219,7 @@ PlotWindow *newLinePlot(const DataWindow &data, bool grid = true)
 // An empty text plot in front.
 PlotWindow *newEmptyPlot()
 {
-    PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16,
+    PlotWindow *window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 16,
                                                  true, true);
     if (window)
         bringToFront(window);
@@ -383,10 +387,10 @@ void tst_PlotDocuments::initTestCase()
     // The program's start-up runs to its end: the first data window comes
     // and the splash goes. A first run says nothing.
     Messages messages;
-    QTRY_VERIFY_WITH_TIMEOUT(app()->findFrontWindowOfType(DataWindowType, false, false) != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(FindFrontWindowOfType(DataWindowType, false, false) != nullptr, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!app()->getSplash() || !app()->getSplash()->isVisible(), 5000);
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-    QVERIFY(app()->getLayoutWindow());
+    QVERIFY(GetLayoutWindow());
 }
 
 void tst_PlotDocuments::cleanup()
@@ -396,7 +400,7 @@ void tst_PlotDocuments::cleanup()
     AtomicSave::setDeviceHook(nullptr);
     MPApplication::setMessageBoxHook(nullptr);
     // Every plot window the test made goes, without a question.
-    const QVector<QPointer<QWidget>> plots = app()->getPlotWindowList();
+    const QVector<QPointer<QWidget>> plots = GetPlotWindowList();
     for (const QPointer<QWidget> &entry : plots)
         if (auto *window = qobject_cast<PlotWindow *>(entry.data()))
             window->closeWindow(MP::DiscardChanges);
@@ -448,7 +452,7 @@ void tst_PlotDocuments::saveAndOpenAgain()
     // Closed and opened again through File > Open, it comes back whole.
     QVERIFY(window->doClose(false));
     flushDeletes();
-    QVERIFY(!app()->getPlotWindowFromId(window->getWindowId()));
+    QVERIFY(!GetPlotWindowFromId(window->getWindowId()));
     openThroughTheMenu(path);
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
     PlotWindow *reopened = plotWithPath(path);
@@ -490,7 +494,7 @@ void tst_PlotDocuments::exportFromSaveAs()
     QVERIFY(plot);
     PlotWindow *window = plot;
     if (layout) {
-        LayoutWindow *page = app()->getLayoutWindow();
+        LayoutWindow *page = GetLayoutWindow();
         page->getPlot()->AddPlotToLayout(0);
         bringToFront(page);
         window = page;
@@ -526,7 +530,7 @@ void tst_PlotDocuments::exportFromSaveAs()
                             .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
                             .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
     if (layout) {
-        LayoutWindow *page = app()->getLayoutWindow();
+        LayoutWindow *page = GetLayoutWindow();
         page->resetToDefaults();
         page->hideTheWindow();
     }
@@ -550,7 +554,7 @@ void tst_PlotDocuments::openPictures()
     QFETCH(QString, suffix);
     QFETCH(bool, layout);
     QFETCH(int, type);
-    PlotWindow *window = layout ? app()->getLayoutWindow() : newEmptyPlot();
+    PlotWindow *window = layout ? GetLayoutWindow() : newEmptyPlot();
     QVERIFY(window);
     bringToFront(window);
     Plot *plot = window->getPlot();
@@ -655,7 +659,7 @@ void tst_PlotDocuments::copiedPlotGroupIsAPicture()
     plot->selectListItem(label, true);
     trigger(MenuActionIds::Copy);
     const QMimeData *mime = QApplication::clipboard()->mimeData();
-    QVERIFY(mime && mime->hasFormat(app()->dataStreams().plotObjectsKind));
+    QVERIFY(mime && mime->hasFormat(GetDataStreams().plotObjectsKind));
     // Pasted into an empty plot, the plot group is one picture object at
     // the place it had.
     PlotWindow *target = newEmptyPlot();
@@ -680,7 +684,7 @@ void tst_PlotDocuments::pastedPictureIsAPicture()
     painter.end();
     picture.setBoundingRect(QRect(100, 80, 201, 121));
     auto *mime = new QMimeData;
-    mime->setData(app()->dataStreams().pictureMime, writeQPictureToBuffer(picture));
+    mime->setData(GetDataStreams().pictureMime, writeQPictureToBuffer(picture));
     QApplication::clipboard()->setMimeData(mime);
     PlotWindow *window = newEmptyPlot();
     QVERIFY(window);
@@ -832,7 +836,7 @@ void tst_PlotDocuments::plotLimitSavesTheOldest()
     QVERIFY(oldest->isWindowChanged());
     while (PlotWindow::allowAnotherPlotWindow(0))
         QVERIFY(newEmptyPlot());
-    bringToFront(qobject_cast<PlotWindow *>(app()->getPlotWindowList().last().data()));
+    bringToFront(qobject_cast<PlotWindow *>(GetPlotWindowList().last().data()));
     const int count = PlotWindow::m_plotWinCount;
     const QString path = dir.filePath(QStringLiteral("oldest%1.qpc").arg(answer + writeFails));
     Messages messages;
@@ -841,7 +845,7 @@ void tst_PlotDocuments::plotLimitSavesTheOldest()
     PlotWindow *window = nullptr;
     {
         std::unique_ptr<WriteError> error(writeFails ? new WriteError : nullptr);
-        window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 16, true, true);
+        window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 16, true, true);
     }
     flushDeletes();
     QCOMPARE(window != nullptr, made);
@@ -858,7 +862,7 @@ void tst_PlotDocuments::plotLimitSavesTheOldest()
     if (writeFails) {
         QCOMPARE(messages.texts.size(), 3);
         QVERIFY(messages.texts.at(1).contains(QFileInfo(path).fileName()));
-        QCOMPARE(messages.texts.at(2), app()->getErrorString(ErrorStrings::Err3));
+        QCOMPARE(messages.texts.at(2), GetErrorString(ErrorStrings::Err3));
     }
 }
 
@@ -878,7 +882,7 @@ void tst_PlotDocuments::quitSavesThePlots()
     QFETCH(int, plotOption);
     QFETCH(bool, writeFails);
     QFETCH(bool, quits);
-    FileSettings &files = app()->fileSettings();
+    FileSettings &files = GetFileSettings();
     const FileSettings kept = files;
     files.dataExitOption = 2;
     files.plotExitOption = short(plotOption);

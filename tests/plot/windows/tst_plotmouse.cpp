@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "plot/objects/ArcObject.h"
@@ -61,7 +62,7 @@ struct Fixture {
     int a = -1, b = -1, label = -1;
     int selectionSignals = 0;
     explicit Fixture(bool withLabel = false)
-        : window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 2, true,
+        : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 2, true,
                                          false)),
           plot(window->getPlot())
     {
@@ -888,7 +889,7 @@ void tst_PlotMouse::pageStaysOnThePaperAt200Percent()
 {
     Fixture f;
     app()->setLimitPlotSizeToPaperBoundary(true);
-    const QRect paper = app()->getPageSetup(0).getRect();
+    const QRect paper = GetPageSetup(0).getRect();
     f.plot->ChangePlotResolution(144);
     const QRectF screen = f.plot->getScreenPort();
     // Far beyond the paper: the page stops at the paper's size in points.
@@ -938,7 +939,7 @@ void tst_PlotMouse::axisColourSlot()
     AxisOptions &axes = f.plot->getPlotSettings().axisOptions;
     for (Axis *axis : {&axes.x, &axes.y, &axes.x2, &axes.y2})
         axis->axisColor = 1;
-    const PlotSettings style = app()->getMasterPlotSettings();
+    const PlotSettings style = GetMasterPlotSettings();
     QStringList news;
     QObject::connect(f.plot, &Plot::rebuildThePlot, f.plot, [&news] { news << "rebuild"; });
     QObject::connect(f.plot, &Plot::selectionChanged, f.plot, [&news] { news << "selection"; });
@@ -950,7 +951,7 @@ void tst_PlotMouse::axisColourSlot()
     QCOMPARE(news.value(0), changedAxis >= 0 ? QStringLiteral("selection") : QString());
     QCOMPARE(news.contains("rebuild"), changedAxis >= 0);
     if (changedAxis < 0)
-        QVERIFY(app()->getMasterPlotSettings() == style);
+        QVERIFY(GetMasterPlotSettings() == style);
 }
 
 MP_TEST_MAIN(tst_PlotMouse)

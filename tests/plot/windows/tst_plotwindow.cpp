@@ -3,6 +3,8 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/ColorIndexes.h"
@@ -76,7 +78,7 @@ Modifiers shift()
 // A shown plot window of a type, in front of the other windows.
 PlotWindow *newPlot(int type = 1)
 {
-    PlotWindow *window = app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), type,
+    PlotWindow *window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type,
                                                  true, false);
     window->getPlot()->getPlotSettings().plotType = type;
     app()->receiveWindowActivation(window);
@@ -287,10 +289,10 @@ private slots:
 
 void tst_PlotWindow::cleanup()
 {
-    for (const QPointer<QWidget> &widget : app()->getPlotWindowList())
+    for (const QPointer<QWidget> &widget : GetPlotWindowList())
         if (auto *window = qobject_cast<PlotWindow *>(widget.data()))
             window->closeWindow(MP::DiscardChanges);
-    for (const QPointer<QWidget> &widget : app()->getDataWindowList())
+    for (const QPointer<QWidget> &widget : GetDataWindowList())
         if (auto *window = qobject_cast<DataWindow *>(widget.data()))
             window->closeWindow(MP::DiscardChanges);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -375,7 +377,7 @@ void tst_PlotWindow::scaleControlDpiDoesNotResize()
 void tst_PlotWindow::titleNumbersFollowTheIds()
 {
     PlotWindow *first = newPlot();
-    const QString title = app()->getMiscString(MiscStrings::Misc0);
+    const QString title = GetMiscString(MiscStrings::Misc0);
     QCOMPARE(first->getWindowName(), title.arg(first->getWindowId() - 1));
     PlotWindow *clone = app()->clonePlotWindow(first, true, false);
     QVERIFY(clone);
@@ -383,8 +385,8 @@ void tst_PlotWindow::titleNumbersFollowTheIds()
     QCOMPARE(clone->getWindowName(), title.arg(clone->getWindowId() - 1));
     QVERIFY(clone->getWindowName() != first->getWindowName());
     // The layout window took an id before every plot window.
-    QVERIFY(app()->getLayoutWindow());
-    QVERIFY(app()->getLayoutWindow()->getWindowId() < first->getWindowId());
+    QVERIFY(GetLayoutWindow());
+    QVERIFY(GetLayoutWindow()->getWindowId() < first->getWindowId());
 }
 
 void tst_PlotWindow::layoutWindowIsNotCounted()
@@ -555,7 +557,7 @@ void tst_PlotWindow::close()
         bool report = true;
         int error = -1;
         QVERIFY(!OpenPlotFile(path, report, error, false));
-        auto *reopened = qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, false, false));
+        auto *reopened = qobject_cast<PlotWindow *>(FindFrontWindowOfType(PlotWindowType, false, false));
         QVERIFY(reopened);
         QCOMPARE(reopened->getFilePath(), path);
         QCOMPARE(boxesOn(*reopened->getPlot()), QVector<QRectF>{QRectF(10, 10, 300, 200)});
@@ -571,15 +573,15 @@ void tst_PlotWindow::acceptedCloseLeavesTheLists()
     window->addWinToArchiveList(archive);
     addBox(*window, false);
     const int id = window->getWindowId();
-    QVERIFY(app()->getPlotWindowFromId(id));
+    QVERIFY(GetPlotWindowFromId(id));
     // The window is changed; the user discards the changes.
     MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Discard); });
     QVERIFY(window->doClose(false));
     MPApplication::setMessageBoxHook(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!app()->getPlotWindowFromId(id));
-    QVERIFY(!app()->getDataWindowFromId(archive));
-    QVERIFY(app()->getDataWindowFromId(data->getWindowId()));
+    QVERIFY(!GetPlotWindowFromId(id));
+    QVERIFY(!GetDataWindowFromId(archive));
+    QVERIFY(GetDataWindowFromId(data->getWindowId()));
 }
 
 void tst_PlotWindow::closeWithTheModifierDiscards()
@@ -819,11 +821,11 @@ void tst_PlotWindow::closedDataWindowEmptiesTheSelection()
     // window only once it has gone, as a plot read from a file may.
     QVERIFY(gone->closeWindow(MP::DiscardChanges));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!app()->getDataWindowFromId(id));
+    QVERIFY(!GetDataWindowFromId(id));
     plotData(*window, *sheet);
     window->getPlotSelection().m_dataWindowId[0] = window->getPlotSelection().m_winRef[0] = id;
     app()->receiveWindowActivation(window);
-    QCOMPARE(app()->findFrontWindowOfType(AnyWindowType, true, true), window);
+    QCOMPARE(FindFrontWindowOfType(AnyWindowType, true, true), window);
     const int beeps = GetBeepCount();
     window->adjustMenuState();
     QCOMPARE(window->getPlotSelection().groupCount(), 0);
@@ -881,7 +883,7 @@ void tst_PlotWindow::routing()
     QFETCH(QString, operation);
     QFETCH(int, argument);
     PlotWindow *plot = newPlot();
-    LayoutWindow *layout = app()->getLayoutWindow();
+    LayoutWindow *layout = GetLayoutWindow();
     QVERIFY(layout);
     DataWindow *data = newData();
     if (front == QLatin1String("layout")) {
@@ -931,7 +933,7 @@ void tst_PlotWindow::editColors()
     window->setWindowChanged(false);
     app()->setStyleFileModified(false);
     const QVector<QColor> palette = plot->getColorTable();
-    const QVector<QColor> defaults = app()->getDefaultColors();
+    const QVector<QColor> defaults = GetDefaultColors();
     QVERIFY(!palette.isEmpty());
     DialogAnswer answer([&](PlotOptionDialogs::Request &r) {
         if (r.kind != PlotOptionDialogs::Kind::EditColorPalette || !r.colors)
@@ -948,19 +950,19 @@ void tst_PlotWindow::editColors()
         expected[0] = QColor(1, 2, 3);
     QCOMPARE(plot->getColorTable(), expected);
     QCOMPARE(window->isWindowChanged(), accept);
-    QCOMPARE(app()->fileSettings().styleFileModified, accept);
+    QCOMPARE(GetFileSettings().styleFileModified, accept);
     if (accept && expected.size() == defaults.size())
-        QCOMPARE(app()->getDefaultColors(), expected);
+        QCOMPARE(GetDefaultColors(), expected);
     else
-        QCOMPARE(app()->getDefaultColors(), defaults);
+        QCOMPARE(GetDefaultColors(), defaults);
     // OK is one undo step, which gives back the palette, the default colours
     // and the style flag.
     QCOMPARE(window->undoStack()->count(), accept ? 1 : 0);
     if (accept) {
         window->undoStack()->undo();
         QCOMPARE(plot->getColorTable(), palette);
-        QCOMPARE(app()->getDefaultColors(), defaults);
-        QVERIFY(!app()->fileSettings().styleFileModified);
+        QCOMPARE(GetDefaultColors(), defaults);
+        QVERIFY(!GetFileSettings().styleFileModified);
     }
     app()->setDefaultColors(defaults);
 }
@@ -1062,7 +1064,7 @@ void tst_PlotWindow::printMatchesTheExport()
     QVERIFY(titledPlot(*sheet));
     PlotWindow *printed = titledPlot(*sheet);
     QVERIFY(printed);
-    LayoutWindow *layout = app()->getLayoutWindow();
+    LayoutWindow *layout = GetLayoutWindow();
     const int layoutSteps = layout->undoStack()->index();
     if (layoutPage) {
         Plot *page = layout->getPlot();

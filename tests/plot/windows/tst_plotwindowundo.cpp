@@ -1,4 +1,6 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
 #include "shell/MessageCatcher.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/GroupObject.h"
@@ -83,7 +85,7 @@ struct Fixture {
     Plot *plot;
     int group, groupBox, first, second, rootLabel, line;
     Fixture()
-        : window(app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 6, false,
+        : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 6, false,
                                          false)),
           plot(window->getPlot())
     {
@@ -364,7 +366,7 @@ void tst_PlotWindowUndo::fullStoresReportedAtTheOutermostMacroEnd()
     QVERIFY(messages.texts.isEmpty());
     QCOMPARE(f.window->getUndoMacroDepth(), 1);
     f.window->endUndoMacro();
-    QCOMPARE(messages.texts, QStringList{app()->getErrorString(ErrorStrings::Err134)});
+    QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err134)});
     QVERIFY(!f.plot->hasTooManyLabels());
     QCOMPARE(f.window->undoStack()->count(), 1);
 }

@@ -2,6 +2,8 @@
 
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DocumentServices.h"
@@ -105,7 +107,7 @@ protected:
 
     static PlotWindow *newPlotWindow()
     {
-        return app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, true, false);
+        return app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, true, false);
     }
 
     static int liveCount(const QVector<QPointer<QWidget>> &list)
@@ -115,6 +117,6 @@ protected:
             count += window ? 1 : 0;
         return count;
     }
-    static int dataWindowCount() { return liveCount(app()->getDataWindowList()); }
-    static int plotWindowCount() { return liveCount(app()->getPlotWindowList()); }
+    static int dataWindowCount() { return liveCount(GetDataWindowList()); }
+    static int plotWindowCount() { return liveCount(GetPlotWindowList()); }
 };

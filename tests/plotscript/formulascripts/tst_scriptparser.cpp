@@ -1,11 +1,13 @@
 #include "shell/FileSettings.h"
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
 
 #include <QtTest>
 #include <climits>
+#include <QStringList>
+#include <QVector>
 
 namespace {
 
@@ -158,7 +160,7 @@ private slots:
         QString first = QStringLiteral("loaddata file \"a\" position 3 4 delimiter comma");
         initPlotScriptLex(&first, nullptr, false);
         QCOMPARE(plotScriptALG_parse(), 0);
-        MPApplication::instance()->getTextFormatRecord().delimiter = TextFormatRecord::Space;
+        GetTextFormatRecord().delimiter = TextFormatRecord::Space;
         QString second = QStringLiteral("open");
         initPlotScriptLex(&second, nullptr, false);
         QCOMPARE(plotScriptALG_parse(), 0);

@@ -1,4 +1,5 @@
 #include "support/MPTestMain.h"
+#include "import/TextFormatRecord.h"
 
 #include "core/Accessors.h"
 #include "core/MPException.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/settings/GeneralFitTable.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
@@ -22,14 +22,14 @@ inline CProgramData programOf(const QString &text)
 inline QStringList macroNames()
 {
     QStringList names;
-    for (const CalculatorEqn &eqn : MPApplication::instance()->getMacroList()->getEqnList())
+    for (const CalculatorEqn &eqn : GetMacroList()->getEqnList())
         names << eqn.getEqnName();
     return names;
 }
 
 inline QStringList fitNames()
 {
-    const GeneralFitTable &fits = MPApplication::instance()->getGeneralFitTable();
+    const GeneralFitTable &fits = GetGeneralFitTable();
     QStringList names;
     for (int i = 0; i < fits.getFitCount(); ++i)
         names << fits.getFitName(i);

@@ -2,10 +2,12 @@
 
 #include "support/FailingDevice.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MenuCmdKeys.h"
 #include "plot/windows/PlotLayoutDefaults.h"
 #include "core/DefaultColors.h"
 #include "plot/settings/DefaultPlotSettings.h"
+#include "plot/settings/PlotSettings.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -68,9 +70,9 @@ inline void restoreDefaultPlotStyle()
     QVector<QColor> colors;
     SetDefaultColorValues(colors);
     app->setDefaultColors(colors);
-    SetDefaultPlotLayoutValues(app->plotLayoutDefaults());
-    SetDefaultPlotSettings(app->getMasterPlotSettings());
-    app->getDefaultToolAttributes() = Attributes();
+    SetDefaultPlotLayoutValues(GetPlotLayoutDefaults());
+    SetDefaultPlotSettings(GetMasterPlotSettings());
+    GetDefaultToolAttributes() = Attributes();
     app->setDefaultToolArrowStyle(0);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shell/MPApplication.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotFixtures.h"
 
@@ -14,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <QAction>
+#include <QStringList>
 
 // Watches for the popup menus that open while it lives: each one is handed to
 // the handler (when there is one) and then closed, so that no test waits on a

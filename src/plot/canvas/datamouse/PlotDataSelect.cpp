@@ -1,6 +1,7 @@
 #include "plot/canvas/Plot.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/objects/PolygonObject.h"
@@ -40,7 +41,7 @@ bool checkGroups(const PlotSelection &sel, QVector<DataWindow *> &windows)
     if (!app)
         return false;
     for (int g = 0; g < sel.groupCount(); ++g) {
-        DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         const int rows = window->getMaxRows();

@@ -1,6 +1,8 @@
 #include "plot/canvas/Plot.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/DataStreams.h"
 #include "data/window/DataWindow.h"
@@ -42,7 +44,7 @@ QString miscText(MiscStrings::MiscStringId id)
 
 const NumberSettings &numbers()
 {
-    return MPApplication::instance()->numberSettings();
+    return GetNumberSettings();
 }
 
 struct Shown {
@@ -216,7 +218,7 @@ void IdentifyMemo::readGroup(const PlotSelection &sel, int g, Group &group)
     group.flags = sel.m_groupFlags[g];
     std::memcpy(group.columns, sel.m_columns[g], sizeof(qint16) * size_t(n));
     std::memcpy(group.roles, sel.m_roleFlags[g], sizeof(qint16) * size_t(n));
-    DataWindow *window = MPApplication::instance()->getDataWindowFromId(group.windowId);
+    DataWindow *window = GetDataWindowFromId(group.windowId);
     group.window = window;
     group.windowColumns = window ? window->getColumnCount() : 0;
     for (int k = 0; k < n; ++k)
@@ -236,7 +238,7 @@ bool IdentifyMemo::sameGroup(const PlotSelection &sel, int g, const Group &group
         return false;
     const DataWindow *window = group.window.data();
     if (!window) // closed since, or never found: found now?
-        return !MPApplication::instance()->getDataWindowFromId(group.windowId) && group.windowColumns == 0;
+        return !GetDataWindowFromId(group.windowId) && group.windowColumns == 0;
     if (window->getColumnCount() != group.windowColumns)
         return false;
     for (int k = 0; k < n; ++k)
@@ -307,7 +309,7 @@ void Plot::getIdentText(double position, QString &text, int side) const
     for (int g = 0; g < sel.groupCount(); ++g) {
         if (sel.isX2(g) != (side == 1))
             continue;
-        DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || window->getMaxColumns() <= 0)
             continue;
         const int column = std::clamp(int(sel.m_columns[g][0]), 0, window->getMaxColumns() - 1);
@@ -529,7 +531,7 @@ void Plot::getPointValues(const QPointF &point, const Modifiers &modifiers, bool
         const NumberSettings &ns = numbers();
         const QString tab(ns.tabChar);
         const QString eol(ns.lfChar);
-        const QString kind = app->dataStreams().plotPointMime;
+        const QString kind = GetDataStreams().plotPointMime;
         const int windowId = m_windowLink ? m_windowLink->getLinkedWindowId() : -1;
         const QMimeData *held = clipboard->mimeData();
         QString text;

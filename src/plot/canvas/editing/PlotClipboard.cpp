@@ -1,4 +1,7 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Messages.h"
+#include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "core/MPException.h"
 #include "core/PictureWriters.h"
@@ -37,7 +40,7 @@ bool hasSteps(const PlotWindowLink *link)
 DataStreams streamsOf()
 {
     MPApplication *app = MPApplication::instance();
-    return app ? app->dataStreams() : DataStreams();
+    return app ? GetDataStreams() : DataStreams();
 }
 
 // Everything the plot builds: the plot frame and the groups that are not
@@ -167,7 +170,7 @@ bool Plot::doCopy()
             items = PlotClipboardRecords::copySelectedObjects(*this, RootEntry);
         } catch (const std::bad_alloc &) {
             if (app)
-                app->showErrorMessage(ErrorStrings::Err4);
+                ShowErrorMessage(ErrorStrings::Err4);
             return true;
         }
         if (items.isEmpty())
@@ -175,11 +178,11 @@ bool Plot::doCopy()
         data->setData(streamsOf().plotObjectsKind, items);
         addPictureForms(*data, drawSelectionToPicture(PictureResolution, true), PictureResolution);
     } else {
-        ImageSettings settings = app ? app->imageSettings(1) : ImageSettings();
+        ImageSettings settings = app ? GetImageSettings(1) : ImageSettings();
         if (!PlotClipboardRecords::runExportSettings(settings))
             return true;
         if (app)
-            app->imageSettings(1) = settings;
+            GetImageSettings(1) = settings;
         // The clipboard's image, on white and in colour as a copy's always is,
         // is drawn once, straight from the plot; a raster that memory cannot
         // hold is reported there. Drawn a second time from the picture, a

@@ -1,4 +1,6 @@
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
+#include "core/Accessors.h"
 #include "shell/WindowBase.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotWindowLink.h"
@@ -21,7 +23,7 @@ Plot::ContextMenuHook &menuHook()
 QString menuText(int id)
 {
     MPApplication *app = MPApplication::instance();
-    return app ? app->getMenuString(MenuStrings::MenuStringId(id)) : QString();
+    return app ? GetMenuString(MenuStrings::MenuStringId(id)) : QString();
 }
 
 // An entry that runs a slot of the application, which routes the command to
@@ -66,7 +68,7 @@ void Plot::doContextMenu(const QPoint &position)
 {
     MPApplication *app = MPApplication::instance();
     if (app) {
-        const WindowBase *front = app->findNthFrontWindowOfType(0, AnyWindowType, true, true);
+        const WindowBase *front = FindNthFrontWindowOfType(0, AnyWindowType, true, true);
         if (front && front != m_plotWindow)
             return;
     }
@@ -224,7 +226,7 @@ QMenu *Plot::buildLayoutContextMenu(bool selection)
     appEntry(menu, 54, &MPApplication::Edit_Paste);
     menu->addSeparator();
     appEntry(menu, 199, &MPApplication::Layout_NewPosition);
-    if (app && app->getPlotWindowListCount() > 0) {
+    if (app && GetPlotWindowListCount() > 0) {
         QMenu *plots = menu->addMenu(menuText(200));
         app->buildLayoutPlotSelectionMenu(plots, false);
         connect(plots, &QMenu::triggered, app, &MPApplication::Layout_SelectPlot);

@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "core/ImageSettings.h"
 #include "core/MPException.h"
 #include "plot/canvas/Plot.h"
@@ -108,7 +109,7 @@ namespace PlotClipboardRecords
 int addObjectsFromBuffer(Plot &plot, const QByteArray &bytes, int position, bool select)
 {
     const DataStreams streams =
-        MPApplication::instance() ? MPApplication::instance()->dataStreams() : DataStreams();
+        MPApplication::instance() ? GetDataStreams() : DataStreams();
     QDataStream in(bytes);
     in.setVersion(streams.streamVersion);
     quint32 signature = 0;

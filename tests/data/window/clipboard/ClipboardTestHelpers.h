@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shell/MPApplication.h"
 #include "data/window/DataWindow.h"
 
 #include <QByteArray>

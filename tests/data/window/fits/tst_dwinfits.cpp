@@ -1,5 +1,6 @@
 #include "data/window/datawindow/WindowState.h"
 #include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/settings/GeneralFitTable.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
@@ -193,7 +194,7 @@ void TestDWinFits::fitValue()
         library.appendFit(GeneralFit(QStringLiteral("Growth")), 2);
         library.appendFit(GeneralFit(QStringLiteral("Decay")), 3);
         MPApplication *app = MPApplication::instance();
-        plot = app->createNewPlotWin(app->getMasterPlotSettings(), library, 1, false, false);
+        plot = app->createNewPlotWin(GetMasterPlotSettings(), library, 1, false, false);
         QVERIFY(plot);
         plot->setActivePlot(true);
     }

@@ -1,5 +1,5 @@
 #include "shell/MiscSettings.h"
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataWindow.h"
 #include "shell/DataDialogRunner.h"
@@ -102,7 +102,7 @@ void TestDWinSearch::emptyCellsNeverMatch()
 void TestDWinSearch::findCommandUsesTheDialogAndAgain()
 {
     auto w = makeSearchWindow();
-    FindDialogSettings &stored = MPApplication::instance()->miscSettings().find;
+    FindDialogSettings &stored = GetMiscSettings().find;
     stored = FindDialogSettings();
     int shown = 0;
     DataDialogRunner::setHook([&shown](QDialog &dialog) {

@@ -2,7 +2,7 @@
 #include "shell/MessageCatcher.h"
 #include "data/window/datawindow/Fixture.h"
 #include "data/window/datawindow/WindowState.h"
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "data/window/DataWindowRowColumnCommands.h"
 #include "dialogs/data/AddRows.h"
@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <QStringList>
 
 Q_DECLARE_METATYPE(DataTableCellRange)
 
@@ -25,7 +26,7 @@ const QString TooManyRows = "Sorry, too many rows in this data window.";
 
 MiscSettings &settings()
 {
-    return MPApplication::instance()->miscSettings();
+    return GetMiscSettings();
 }
 
 // Answers the next dialog of type D run through the dialog runner: `fill`

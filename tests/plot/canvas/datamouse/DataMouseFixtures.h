@@ -3,16 +3,12 @@
 // Small data and fixed axes for the tests of the data mouse.
 
 #include "plot/canvas/DataSheet.h"
+#include "plot/settings/Axis.h"
 
-#include "shell/MPApplication.h"
+#include <QVector>
 
 namespace DataMouse
 {
-
-inline MPApplication *app()
-{
-    return MPApplication::instance();
-}
 
 // x 0..9, y = 2x + 1, and 10 - x.
 inline QVector<QVector<double>> tenRows()

@@ -5,9 +5,10 @@
 // clipboard-record reader (even) or the undo-record reader of one entry
 // (odd), unless a reader is held; the rest is the record.
 
-#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
+#include <QVector>
 
 namespace PlotItemsFuzzing
 {
@@ -19,7 +20,7 @@ inline bool run(const QByteArray &input, int heldReader = -1)
     if (input.isEmpty())
         return true;
     const QByteArray bytes = input.mid(1);
-    Plot plot(MPApplication::instance()->getMasterPlotSettings(), 16, nullptr);
+    Plot plot(GetMasterPlotSettings(), 16, nullptr);
     plot.getPlotSettings().initDimensions(QRectF(0, 0, 600, 600));
     const int reader = heldReader >= 0 ? heldReader : input.at(0) & 1;
     if (reader == 1) {
