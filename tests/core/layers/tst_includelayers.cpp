@@ -1,17 +1,24 @@
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 // Each source folder includes only its own folder and the folders built
-// before it; it reaches upward through a declared callback or the accessor
-// bridge, never by including the upper folder's headers.
+// before it; it reaches upward through a hook the upper folder installs at
+// start-up, never by including the upper folder's headers. Test support
+// code that mirrors a folder obeys the same order, so that the tests of a
+// folder build on that folder and those below it.
 class tst_IncludeLayers : public QObject
 {
     Q_OBJECT
 private slots:
+    void layersAreOrdered();
     void scanner_data();
     void scanner();
+    void everySourceFolderHasALayer();
     void folderIncludesOnlyLowerFolders_data();
     void folderIncludesOnlyLowerFolders();
 };
@@ -19,50 +26,49 @@ private slots:
 namespace
 {
 
-struct Layer {
-    const char *folder;
-    int rank;
+// The order of building, bottom first. A sub-folder listed on its own is a
+// layer of its own; the rest of a folder's sub-folders belong to it.
+const char *const layers[] = {
+    "resources",        "core",     "shell",         "data",         "formula",      "statistics",
+    "widgets/controls", "richtext", "plot/settings", "plot/objects", "plot/picture", "plot/canvas",
+    "plot/build",       "widgets",  "plot/windows",  "curvefit",     "import",       "docfiles",
+    "plotscript",       "legacy",   "formulaui",     "dialogs/data", "dialogs/plot", "prefs",
+    "commands",
 };
 
-// The order of building. Core utilities and the resource tables form the
-// bottom together: the accessors hand out resource strings.
-const Layer layers[] = {
-    {"core", 1},          {"resources", 1},    {"data", 3},          {"formula", 4},
-    {"app", 5},           {"richtext", 6},     {"plot/settings", 7}, {"plot/objects", 8},
-    {"plot/picture", 9},  {"plot/canvas", 10}, {"plot/build", 11},   {"widgets", 12},
-    {"plot/windows", 13}, {"docfiles", 14},    {"curvefit", 15},     {"statistics", 16},
-    {"plotscript", 17},   {"formulaui", 18},   {"dialogs/plot", 19}, {"dialogs/data", 20},
-    {"import", 21},       {"legacy", 22},      {"prefs", 23},
-};
-
-// The one file through which the lowest folders reach the application object.
-const char bridgeFile[] = "core/Accessors.cpp";
-
-// Folders that still include upper folders directly; they are checked once
-// their upward reaches go through callbacks or accessors. The label editor of
-// richtext is built from the pickers, which stand above it in the order.
-const char *const foldersStillReachingUp[] = {"app",        "data",     "formula",    "plot/settings", "plot/windows",
-                                              "plot/build", "docfiles", "plotscript", "richtext"};
-
-// The layer of a path below src/, or null when it names no layer folder.
-const Layer *layerOf(const QString &path)
+// The rank of the layer a path (below src/, or below tests/ for test support)
+// lies in, or -1 when it names no layer folder.
+int rankOf(const QString &path)
 {
-    const Layer *found = nullptr;
-    for (const Layer &layer : layers) {
-        const QString folder = QLatin1String(layer.folder);
-        if (path.startsWith(folder + QLatin1Char('/')) &&
-            (found == nullptr || folder.size() > int(qstrlen(found->folder))))
-            found = &layer;
+    int found = -1;
+    int length = 0;
+    for (int rank = 0; rank < int(std::size(layers)); ++rank) {
+        const QString folder = QLatin1String(layers[rank]);
+        if (path.startsWith(folder + QLatin1Char('/')) && folder.size() > length) {
+            found = rank;
+            length = folder.size();
+        }
     }
     return found;
 }
 
-// The includes of a file (its path below src/) that name a folder above the file's own.
-QStringList upwardIncludes(const QString &file, const QByteArray &text)
+// What an include names, below src/: a path from src/ as written, or one
+// relative to the including file when that is what it names.
+QString includedPath(const QString &file, const QString &include, const QDir &sources)
+{
+    if (sources.exists(include) || !include.contains(QLatin1Char('/')))
+        return QDir::cleanPath(include);
+    const QString relative = QDir::cleanPath(QFileInfo(file).path() + QLatin1Char('/') + include);
+    return sources.exists(relative) ? relative : QDir::cleanPath(include);
+}
+
+// The includes of a file (its path below src/, or below tests/ for test
+// support) that name a folder above the file's own.
+QStringList upwardIncludes(const QString &file, const QByteArray &text, const QDir &sources)
 {
     QStringList found;
-    const Layer *own = layerOf(file);
-    if (own == nullptr || file == QLatin1String(bridgeFile))
+    const int own = rankOf(file);
+    if (own < 0)
         return found;
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
     const QList<QByteArray> lines = text.split('\n');
@@ -70,14 +76,49 @@ QStringList upwardIncludes(const QString &file, const QByteArray &text)
         const QRegularExpressionMatch match = include.match(QString::fromUtf8(lines.at(i)));
         if (!match.hasMatch())
             continue;
-        const Layer *target = layerOf(match.captured(1));
-        if (target != nullptr && target->rank > own->rank)
-            found << QStringLiteral("%1:%2 includes %3").arg(file).arg(i + 1).arg(match.captured(1));
+        const QString target = includedPath(file, match.captured(1), sources);
+        if (rankOf(target) > own)
+            found << QStringLiteral("%1:%2 includes %3").arg(file).arg(i + 1).arg(target);
+    }
+    return found;
+}
+
+QStringList upwardIncludesBelow(const QDir &root, const QString &folder, const QDir &sources,
+                                bool supportOnly, int *files)
+{
+    QStringList found;
+    QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = root.relativeFilePath(path);
+        // Only the folder's own files: a sub-folder with a layer of its own is checked by that layer.
+        if (rankOf(relative) != rankOf(folder + QLatin1String("/x")))
+            continue;
+        if (supportOnly && QFileInfo(path).fileName().startsWith(QLatin1String("tst_")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            found << path + QLatin1String(": unreadable");
+            continue;
+        }
+        found << upwardIncludes(relative, file.readAll(), sources);
+        ++*files;
     }
     return found;
 }
 
 } // namespace
+
+void tst_IncludeLayers::layersAreOrdered()
+{
+    QSet<QString> seen;
+    for (const char *layer : layers) {
+        const QString folder = QLatin1String(layer);
+        QVERIFY2(!seen.contains(folder), layer);
+        seen.insert(folder);
+    }
+}
 
 void tst_IncludeLayers::scanner_data()
 {
@@ -85,29 +126,34 @@ void tst_IncludeLayers::scanner_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("upward");
     QTest::newRow("core reaching the shell")
-        << "core/NumberText.cpp" << QByteArray("#include \"app/MPApplication.h\"\n") << 1;
-    QTest::newRow("the bridge may") << "core/Accessors.cpp"
-                                    << QByteArray("#include \"app/MPApplication.h\"\n") << 0;
+        << "core/NumberText.cpp" << QByteArray("#include \"shell/MPApplication.h\"\n") << 1;
+    QTest::newRow("core reaching the commands")
+        << "core/Accessors.cpp" << QByteArray("#include \"commands/LayerHooks.h\"\n") << 1;
     QTest::newRow("a header too") << "resources/MiscStrings.h"
-                                  << QByteArray(
-                                         "#include <QString>\n#include \"data/columns/NumberFormat.h\"\n")
+                                  << QByteArray("#include <QString>\n#include \"core/NumberFormat.h\"\n")
                                   << 1;
-    QTest::newRow("core and resources share the bottom")
+    QTest::newRow("resources below core")
         << "core/Accessors.h"
         << QByteArray("#include \"resources/MiscStrings.h\"\n#include \"core/MPDefs.h\"\n") << 0;
     QTest::newRow("indented and spaced directive")
-        << "core/X.cpp" << QByteArray("  #  include \"import/TextCodecList.h\"\n") << 1;
+        << "core/X.cpp" << QByteArray("  #  include \"import/TextImport.h\"\n") << 1;
     QTest::newRow("downward is fine")
         << "data/window/DataWindow.cpp"
-        << QByteArray("#include \"core/Accessors.h\"\n#include \"resources/MiscStrings.h\"\n") << 0;
+        << QByteArray("#include \"core/Accessors.h\"\n#include \"shell/WindowBase.h\"\n") << 0;
     QTest::newRow("plot folders by their own rank")
         << "plot/build/GalleryPlot.cpp"
         << QByteArray("#include \"plot/settings/PlotSettings.h\"\n#include \"plot/windows/PlotWindow.h\"\n")
         << 1;
+    QTest::newRow("a relative include names its folder")
+        << "data/window/DataWindow.cpp" << QByteArray("#include \"../../commands/LayerHooks.h\"\n") << 1;
+    QTest::newRow("a sibling relative include is its own folder")
+        << "data/window/DataWindow.cpp" << QByteArray("#include \"../grid/DataTableView.h\"\n") << 0;
     QTest::newRow("system and local headers are no folder")
         << "core/X.cpp" << QByteArray("#include <QWidget>\n#include \"ui_X.h\"\n") << 0;
     QTest::newRow("a comment is no include")
-        << "core/X.cpp" << QByteArray("// #include \"app/MPApplication.h\"\n") << 0;
+        << "core/X.cpp" << QByteArray("// #include \"shell/MPApplication.h\"\n") << 0;
+    QTest::newRow("test support of data reaching the commands")
+        << "data/window/WindowFixtures.h" << QByteArray("#include \"commands/LayerHooks.h\"\n") << 1;
 }
 
 void tst_IncludeLayers::scanner()
@@ -115,37 +161,45 @@ void tst_IncludeLayers::scanner()
     QFETCH(QString, file);
     QFETCH(QByteArray, text);
     QFETCH(int, upward);
-    QCOMPARE(upwardIncludes(file, text).size(), upward);
+    const QDir sources(QStringLiteral(MP_SOURCE_DIR));
+    QCOMPARE(upwardIncludes(file, text, sources).size(), upward);
+}
+
+void tst_IncludeLayers::everySourceFolderHasALayer()
+{
+    const QDir sources(QStringLiteral(MP_SOURCE_DIR));
+    QStringList strays;
+    QDirIterator it(sources.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = sources.relativeFilePath(it.next());
+        // The program's main() stands above every folder.
+        if (relative.contains(QLatin1Char('/')) && rankOf(relative) < 0)
+            strays << relative;
+    }
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
 }
 
 void tst_IncludeLayers::folderIncludesOnlyLowerFolders_data()
 {
     QTest::addColumn<QString>("folder");
-    for (const Layer &layer : layers)
-        QTest::newRow(layer.folder) << QString::fromLatin1(layer.folder);
+    for (const char *layer : layers)
+        QTest::newRow(layer) << QString::fromLatin1(layer);
 }
 
 void tst_IncludeLayers::folderIncludesOnlyLowerFolders()
 {
     QFETCH(QString, folder);
-    for (const char *pending : foldersStillReachingUp)
-        if (folder == QLatin1String(pending))
-            QSKIP("still includes upper folders directly");
     const QDir sources(QStringLiteral(MP_SOURCE_DIR));
-    if (!sources.exists(folder))
-        QSKIP("not built yet");
-
+    QVERIFY2(sources.exists(folder), qPrintable(folder));
     int files = 0;
-    QStringList found;
-    QDirIterator it(sources.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        found << upwardIncludes(sources.relativeFilePath(file.fileName()), file.readAll());
-        ++files;
-    }
+    QStringList found = upwardIncludesBelow(sources, folder, sources, false, &files);
     QVERIFY(files > 0);
+    // Fixtures and fuzzing bodies under tests/<folder>/ serve that folder's
+    // tests and stand where it stands; a tst_ file may include what it tests.
+    const QDir tests(QStringLiteral(MP_TESTS_DIR));
+    if (tests.exists(folder))
+        found << upwardIncludesBelow(tests, folder, sources, true, &files);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
