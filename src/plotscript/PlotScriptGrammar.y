@@ -13,7 +13,7 @@ static const char *plotScriptMessage(const char *text)
 }
 
 %code {
-#include "shell/MPApplication.h"
+#include "shell/Messages.h"
 #include "plotscript/PlotScriptLexer.h"
 #include "plotscript/ScriptGroups.h"
 #include "plotscript/ScriptParserData.h"

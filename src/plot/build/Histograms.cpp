@@ -1,4 +1,3 @@
-#include "shell/MPApplication.h"
 #include "core/PointMetrics.h"
 #include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
