@@ -5,7 +5,7 @@
 #include "FuzzReaders.h"
 
 #include "core/MPException.h"
-#include "dialogs/data/CFData.h"
+#include "data/window/CFData.h"
 
 #include <QDataStream>
 
