@@ -13,7 +13,7 @@ static const char *plotScriptMessage(const char *text)
 }
 
 %code {
-#include "shell/Messages.h"
+#include "core/Accessors.h"
 #include "plotscript/PlotScriptLexer.h"
 #include "plotscript/ScriptGroups.h"
 #include "plotscript/ScriptParserData.h"

@@ -7,17 +7,17 @@ class Attributes;
 class CalcEqnList;
 class Calculator;
 class DataStreams;
+class DefaultFonts;
+class DefaultWindowPositions;
 class GeneralFitTable;
 class ImageSettings;
+class MPTableDefaults;
 class MiscSettings;
 class PaperSize;
+class PlotDefaults;
 class PlotSettings;
 class TextCodecList;
-class DefaultFonts;
-struct DefaultWindowPositions;
-struct MPTableDefaults;
-struct PlotDefaults;
-struct TextFormatRecord;
+class TextFormatRecord;
 
 // The program-wide settings records the application owns, for code that
 // needs nothing else of the application. The records live as long as the
