@@ -15,35 +15,17 @@
 #include "plot/windows/PlotWindow.h"
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
-#include "shell/WindowLookup.h"
 #include "shell/ProgramSettings.h"
+#include "shell/WindowLookup.h"
 #include "statistics/DataWindowStatistics.h"
 
-namespace {
-
-template <class Dialog>
-bool askSimple(DataWindow *window)
+namespace
 {
-    Dialog dialog(window);
-    return DataDialogRunner::exec(dialog) == QDialog::Accepted;
-}
 
-bool askSeries(const NumberFormat &format, MP::DataTypes dataType, DataWindow *window)
+// Runs a data dialog made from the arguments; true when it was accepted.
+template <class Dialog, class... Args> bool ask(Args... args)
 {
-    CreateSeries dialog(format, dataType, window);
-    return DataDialogRunner::exec(dialog) == QDialog::Accepted;
-}
-
-bool askSort(QVector<ColumnSelectionInfo> &columns, QVector<SortKey> &keys, DataWindow *window)
-{
-    SortDialog dialog(columns, keys, window);
-    return DataDialogRunner::exec(dialog) == QDialog::Accepted;
-}
-
-bool askSlice(SliceDialogSettings &settings, QVector<ColumnSelectionInfo> &columns, int slicingColumn,
-              QVector<SortKey> &keys, DataWindow *window)
-{
-    SliceDialog dialog(settings, columns, slicingColumn, keys, window);
+    Dialog dialog(args...);
     return DataDialogRunner::exec(dialog) == QDialog::Accepted;
 }
 
@@ -88,12 +70,13 @@ void popMacroMenu(QPoint globalPosition)
 void installDataWindowHooks()
 {
     DataWindowServices services;
-    services.askAddRows = askSimple<AddRows>;
-    services.askAddColumns = askSimple<AddColumns>;
-    services.askGoToCell = askSimple<GoToCell>;
-    services.askSeries = askSeries;
-    services.askSort = askSort;
-    services.askSlice = askSlice;
+    services.askAddRows = ask<AddRows, DataWindow *>;
+    services.askAddColumns = ask<AddColumns, DataWindow *>;
+    services.askGoToCell = ask<GoToCell, DataWindow *>;
+    services.askSeries = ask<CreateSeries, const NumberFormat &, MP::DataTypes, DataWindow *>;
+    services.askSort = ask<SortDialog, QVector<ColumnSelectionInfo> &, QVector<SortKey> &, DataWindow *>;
+    services.askSlice = ask<SliceDialog, SliceDialogSettings &, QVector<ColumnSelectionInfo> &, int,
+                            QVector<SortKey> &, DataWindow *>;
     services.save = SaveData;
     services.saveAs = SaveDataAs;
     services.archivePlots = archivePlots;
