@@ -1033,6 +1033,47 @@ bool DataWindow::replaceColumnData(const DataColumnPtr &target, int firstRow, co
 
 // ---------------------------------------------------------------- values
 
+namespace {
+
+// The filled, unmasked values of rows first .. last, appended to out. The
+// type is tested once, not per row, and out grows once: the statistics
+// gather whole million-row columns with this.
+template<typename T>
+void appendFilledValues(QVector<double> &out, const short *fill, const T *values, int first, int last)
+{
+    const int old = out.size();
+    out.resize(old + (last - first + 1));
+    double *to = out.data() + old;
+    for (int r = first; r <= last; ++r) {
+        *to = double(values[r]);
+        to += (fill[r] & AbstractDataColumn::FillAndMaskBits) == AbstractDataColumn::FillBit;
+    }
+    out.resize(int(to - out.data()));
+}
+
+template<typename T>
+void appendFilledPairs(QVector<double> &x, QVector<double> &y, const short *fillX, const short *fillY,
+                       const T *valuesX, const DataColumnRowReader &cy, int first, int last)
+{
+    const int oldX = x.size(), oldY = y.size();
+    x.resize(oldX + (last - first + 1));
+    y.resize(oldY + (last - first + 1));
+    double *toX = x.data() + oldX;
+    double *toY = y.data() + oldY;
+    for (int r = first; r <= last; ++r) {
+        *toX = double(valuesX[r]);
+        *toY = cy.getDataValue(r);
+        const bool both = (fillX[r] & AbstractDataColumn::FillAndMaskBits) == AbstractDataColumn::FillBit
+                          && (fillY[r] & AbstractDataColumn::FillAndMaskBits) == AbstractDataColumn::FillBit;
+        toX += both;
+        toY += both;
+    }
+    x.resize(int(toX - x.data()));
+    y.resize(int(toY - y.data()));
+}
+
+} // namespace
+
 void DataWindow::gatherDataValues(QVector<double> &out, int firstRow, int lastRow, int column) const
 {
     if (columnCount == 0 || rowCount == 0)
@@ -1041,9 +1082,28 @@ void DataWindow::gatherDataValues(QVector<double> &out, int firstRow, int lastRo
     boundRowIndex(firstRow);
     boundRowIndex(lastRow);
     const AbstractDataColumn &c = *columns[column];
-    for (int r = firstRow; r <= lastRow; ++r) {
-        if (c.isFilledNotMasked(r))
-            out.append(c.getDataValue(r));
+    // Rows past the column's own size read as empty.
+    lastRow = std::min(lastRow, c.getColumnSize() - 1);
+    if (firstRow > lastRow)
+        return;
+    const short *fill = c.getFillPtr();
+    switch (c.getDataType()) {
+    case MP::FloatType:
+        appendFilledValues(out, fill, static_cast<const float *>(c.getDataPtr()), firstRow, lastRow);
+        break;
+    case MP::IntegerType:
+        appendFilledValues(out, fill, static_cast<const int *>(c.getDataPtr()), firstRow, lastRow);
+        break;
+    case MP::DoubleType:
+    case MP::DateTimeType:
+        appendFilledValues(out, fill, static_cast<const double *>(c.getDataPtr()), firstRow, lastRow);
+        break;
+    case MP::TextType:
+        for (int r = firstRow; r <= lastRow; ++r) {
+            if (c.isFilledNotMasked(r))
+                out.append(c.getDataValue(r));
+        }
+        break;
     }
 }
 
@@ -1058,6 +1118,27 @@ void DataWindow::gatherPairedValues(QVector<double> &x, QVector<double> &y, int 
     boundRowIndex(lastRow);
     const AbstractDataColumn &cx = *columns[columnX];
     const AbstractDataColumn &cy = *columns[columnY];
+    lastRow = std::min({lastRow, cx.getColumnSize() - 1, cy.getColumnSize() - 1});
+    if (firstRow > lastRow)
+        return;
+    const DataColumnRowReader readY(cy);
+    const short *fillX = cx.getFillPtr();
+    const short *fillY = cy.getFillPtr();
+    switch (cx.getDataType()) {
+    case MP::FloatType:
+        appendFilledPairs(x, y, fillX, fillY, static_cast<const float *>(cx.getDataPtr()), readY, firstRow, lastRow);
+        return;
+    case MP::IntegerType:
+        appendFilledPairs(x, y, fillX, fillY, static_cast<const int *>(cx.getDataPtr()), readY, firstRow, lastRow);
+        return;
+    case MP::DoubleType:
+    case MP::DateTimeType:
+        appendFilledPairs(x, y, fillX, fillY, static_cast<const double *>(cx.getDataPtr()), readY, firstRow,
+                          lastRow);
+        return;
+    case MP::TextType:
+        break;
+    }
     for (int r = firstRow; r <= lastRow; ++r) {
         if (cx.isFilledNotMasked(r) && cy.isFilledNotMasked(r)) {
             x.append(cx.getDataValue(r));

@@ -40,6 +40,8 @@ private slots:
     void typePriority();
     void findFilledRows();
     void gatherPairs();
+    void gatherTypedColumns_data();
+    void gatherTypedColumns();
     void indexHelpers();
     void copyConstructor();
     void archiveTitleReplacesStamp();
@@ -360,6 +362,60 @@ void TestDataWindow::gatherPairs()
     QCOMPARE(y, (QVector<double>{0, 10, 30, 50}));
     w.gatherDataValues(all, -3, 3, 0);
     QCOMPARE(all, (QVector<double>{0, 1, 2, 3}));
+}
+
+// Each column type gathers its filled, unmasked rows after what the vector
+// already holds, and a shorter column's missing rows read as empty.
+void TestDataWindow::gatherTypedColumns_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVector<double>>("values");
+    QTest::addColumn<QVector<double>>("pairedX");
+    QTest::addColumn<QVector<double>>("pairedY");
+    // Rows hold 1.25 * (row + 1); row 2 is empty, row 4 masked, the Y
+    // column is 10 + row and empty in row 1; rows 6 .. 9 do not exist.
+    QTest::newRow("double") << int(MP::DoubleType) << QVector<double>{-1, 1.25, 2.5, 5, 7.5}
+                            << QVector<double>{-1, 1.25, 5, 7.5} << QVector<double>{-2, 10, 13, 15};
+    QTest::newRow("date") << int(MP::DateTimeType) << QVector<double>{-1, 1.25, 2.5, 5, 7.5}
+                          << QVector<double>{-1, 1.25, 5, 7.5} << QVector<double>{-2, 10, 13, 15};
+    QTest::newRow("float") << int(MP::FloatType) << QVector<double>{-1, 1.25, 2.5, 5, 7.5}
+                           << QVector<double>{-1, 1.25, 5, 7.5} << QVector<double>{-2, 10, 13, 15};
+    QTest::newRow("integer") << int(MP::IntegerType) << QVector<double>{-1, 1, 2, 5, 7}
+                             << QVector<double>{-1, 1, 5, 7} << QVector<double>{-2, 10, 13, 15};
+    // A text column reads as its 1-based row numbers.
+    QTest::newRow("text") << int(MP::TextType) << QVector<double>{-1, 1, 2, 4, 6}
+                          << QVector<double>{-1, 1, 4, 6} << QVector<double>{-2, 10, 13, 15};
+}
+
+void TestDataWindow::gatherTypedColumns()
+{
+    QFETCH(int, type);
+    QFETCH(QVector<double>, values);
+    QFETCH(QVector<double>, pairedX);
+    QFETCH(QVector<double>, pairedY);
+    DataWindow w(2, 10, nullptr);
+    const DataColumnPtr column(createDataColumn(type, 6));
+    for (int r = 0; r < 6; ++r) {
+        if (r == 2)
+            continue;
+        if (type == MP::TextType)
+            SetValueAndMask(column, r, QStringLiteral("t%1").arg(r));
+        else
+            SetValueAndMask(column, r, 1.25 * (r + 1));
+    }
+    column->setMaskBit(4);
+    w.replaceColumnPointer(0, column);
+    for (int r = 0; r < 10; ++r) {
+        if (r != 1)
+            w.setDataValueFM(r, 1, 10 + r);
+    }
+    QVector<double> all{-1};
+    w.gatherDataValues(all, 0, 9, 0);
+    QCOMPARE(all, values);
+    QVector<double> x{-1}, y{-2};
+    w.gatherPairedValues(x, y, 0, 9, 0, 1);
+    QCOMPARE(x, pairedX);
+    QCOMPARE(y, pairedY);
 }
 
 void TestDataWindow::indexHelpers()
