@@ -178,10 +178,12 @@ double middleOf(double *values, int n, bool numbers, double lowest, double highe
         lo = highest;
         hi = lowest;
         int k = 0;
+        // One comparison, nearly always false, where two would each be a
+        // coin toss for the values around the middle.
+        const unsigned span = unsigned(upperBucket - lowerBucket);
         for (int i = 0; i < size; ++i) {
             const double x = values[i];
-            const int b = bucketOf(x);
-            if (b >= lowerBucket && b <= upperBucket) {
+            if (unsigned(bucketOf(x) - lowerBucket) <= span) {
                 values[k++] = x;
                 lo = x < lo ? x : lo;
                 hi = x > hi ? x : hi;
@@ -214,7 +216,7 @@ void CalcSummaryStatistics(double *values, int n, double *out)
     finishSummaryStatistics(sums, values, n, out);
 }
 
-void finishSummaryStatistics(const SummarySums &sums, double *values, int n, double *out)
+void finishSummaryStatistics(SummarySums sums, double *values, int n, double *out)
 {
     using namespace MPStats;
     if (n < 1)

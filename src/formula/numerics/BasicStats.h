@@ -60,14 +60,15 @@ public:
     }
 
 private:
-    friend void finishSummaryStatistics(const SummarySums &sums, double *values, int n, double *out);
+    friend void finishSummaryStatistics(SummarySums sums, double *values, int n, double *out);
     double lowest, highest, origin;
     CompensatedSum sum, shifted, squares;
 };
 
 // CalcSummaryStatistics after its first pass: sums has seen values[0 .. n-1]
-// in order, values[0] first.
-void finishSummaryStatistics(const SummarySums &sums, double *values, int n, double *out);
+// in order, values[0] first. Taken by value: a caller's sums whose address
+// is never taken stay in registers through its loop.
+void finishSummaryStatistics(SummarySums sums, double *values, int n, double *out);
 
 // The mean, summed about the first value; the mean and the sample variance
 // (n - 1) of groupMoments.
