@@ -32,15 +32,12 @@ constexpr double UndefinedAbove = 1.69e308;
 constexpr char BaseWidthProperty[] = "mpResultsBaseWidth";
 }
 
-NumberAppender::NumberAppender()
-    : settings(GetConstNumberSettings()), notAvailable(GetMiscString(MiscStrings::Misc44))
-{
-}
+NumberAppender::NumberAppender() : settings(GetConstNumberSettings()) {}
 
 void NumberAppender::number(QString &out, double value, int digits, int notation)
 {
     if (value > UndefinedAbove) {
-        out += notAvailable;
+        out += GetMiscString(MiscStrings::Misc44);
         return;
     }
     if (value < -UndefinedAbove)

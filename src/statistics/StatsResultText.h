@@ -40,7 +40,6 @@ public:
 
 private:
     const NumberSettings &settings;
-    QString notAvailable;
     // The digits of the last number, written over in place.
     QString scratch;
 };
