@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -157,18 +158,26 @@ void SummaryTable1M(benchmark::State &state)
     }
 }
 
-// The least that table needs: the values gathered, one pass of plain sums
-// (minimum, maximum, sum, squares, cubes, fourth powers) and the median by
-// nth_element.
+// The least that table needs: the values gathered into a buffer of room for
+// every row, with one pass of plain sums (minimum, maximum, sum, squares,
+// cubes, fourth powers) on the way, and the median by nth_element. The
+// values are read as the table reads them, a row at a time without a
+// virtual call: the window's gatherDataValues, a virtual call a row into a
+// growing vector, made the reference most of its own time and no measure
+// of the table.
 void SummaryTable1MReference(benchmark::State &state)
 {
     const DataWindow &w = millionWindow();
     for (auto _ : state) {
-        QVector<double> values;
-        w.gatherDataValues(values, 0, BigRows - 1, 0);
-        const int n = values.size();
-        double lo = values[0], hi = values[0], s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-        for (double x : values) {
+        const DataColumnRowReader cells(w.columnRef(0));
+        std::vector<double> values;
+        values.reserve(BigRows);
+        double lo = cells.getDataValue(0), hi = lo, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+        for (int r = 0; r < BigRows; ++r) {
+            if (!cells.isFilledNotMasked(r))
+                continue;
+            const double x = cells.getDataValue(r);
+            values.push_back(x);
             lo = std::min(lo, x);
             hi = std::max(hi, x);
             const double xx = x * x;
@@ -177,8 +186,9 @@ void SummaryTable1MReference(benchmark::State &state)
             s3 += xx * x;
             s4 += xx * xx;
         }
-        std::nth_element(values.begin(), values.begin() + n / 2, values.end());
-        benchmark::DoNotOptimize(lo + hi + s1 + s2 + s3 + s4 + values[n / 2]);
+        const auto middle = values.begin() + values.size() / 2;
+        std::nth_element(values.begin(), middle, values.end());
+        benchmark::DoNotOptimize(lo + hi + s1 + s2 + s3 + s4 + *middle);
     }
 }
 

@@ -52,18 +52,37 @@ void AnovaResults::ClearResults()
     numComparisons = 0;
 }
 
+namespace {
+
+// " vs ", looked up once for the thousands of rows of a table.
+const QString &versus()
+{
+    static const QString separator =
+        GetMiscString(MiscStrings::Misc34) + GetMiscString(MiscStrings::Misc390) + GetMiscString(MiscStrings::Misc34);
+    return separator;
+}
+
+} // namespace
+
 QString AnovaResults::comparisonText(const POSTdata &row) const
 {
     if (row.first < 0 || row.second < 0)
         return row.comparison;
-    // " vs ", looked up once for the thousands of rows of a table.
-    static const QString separator =
-        GetMiscString(MiscStrings::Misc34) + GetMiscString(MiscStrings::Misc390) + GetMiscString(MiscStrings::Misc34);
-    const QString a = levelNamesA.value(row.first), b = levelNamesA.value(row.second);
     QString text;
-    text.reserve(a.size() + separator.size() + b.size());
-    text.append(a).append(separator).append(b);
+    text.reserve(levelNamesA.value(row.first).size() + versus().size() + levelNamesA.value(row.second).size());
+    appendComparisonText(text, row);
     return text;
+}
+
+void AnovaResults::appendComparisonText(QString &out, const POSTdata &row) const
+{
+    if (row.first < 0 || row.second < 0) {
+        out += row.comparison;
+        return;
+    }
+    out += levelNamesA.value(row.first);
+    out += versus();
+    out += levelNamesA.value(row.second);
 }
 
 void AnovaResults::sizeNumInCell()

@@ -94,6 +94,8 @@ public:
     // "first vs second" from the level names for a row named by its groups,
     // else the row's own text.
     QString comparisonText(const POSTdata &row) const;
+    // The same text onto the end of out.
+    void appendComparisonText(QString &out, const POSTdata &row) const;
 
     // Cells hold their values one after another, so a large cell beside many
     // small ones costs only its own values. Size the counts, set them, then

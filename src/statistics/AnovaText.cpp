@@ -4,6 +4,7 @@
 #include "resources/MiscStrings.h"
 #include "shell/Messages.h"
 #include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "core/NumberText.h"
 #include "data/window/DataWindow.h"
 #include "statistics/AnovaResults.h"
@@ -11,6 +12,8 @@
 
 #include <QTextCursor>
 #include <QVector>
+
+#include <utility>
 
 using StatsResultText::lineEnd;
 
@@ -93,12 +96,6 @@ QString limitHeading(int alphaLevel)
     case 2: return misc(MiscStrings::Misc425) + misc(MiscStrings::Misc426);
     default: return QString();
     }
-}
-
-QString unavailable(int &warningFlags)
-{
-    warningFlags |= 1;
-    return misc(MiscStrings::Misc40);
 }
 
 // The first line bold, the others in the cursor's format.
@@ -201,46 +198,126 @@ void buildAnovaTableArray(const AnovaResults &results, TextGrid &out)
     }
 }
 
-QVector<QString> buildPostHocRow(const POSTdata &row, int &warningFlags, bool withLimits)
-{
+namespace {
+
+// The words of the comparison cells, looked up once a table.
+struct PostHocWords {
+    QString unavailable = misc(MiscStrings::Misc40);
+    QString below = misc(MiscStrings::Misc408);
+    QString space = misc(MiscStrings::Misc34);
+    QString to = misc(MiscStrings::Misc427);
+    QString yes = misc(MiscStrings::Misc428);
+    QString no = misc(MiscStrings::Misc429);
+};
+
+// A row of the grid, a string a cell.
+struct GridRow {
     QVector<QString> cells;
-    cells.reserve(5);
-    cells << row.comparison << general(row.meanDiff, 6);
+    QString &cell()
+    {
+        cells.append(QString());
+        return cells.last();
+    }
+};
+
+// A row written straight onto the text as outputTableAsText writes a grid
+// row of `columns` cells: a tab between cells, cells past the last column
+// dropped, missing ones left empty.
+struct TextRow {
+    TextRow(QString &text, QChar tab, int columns) : text(text), tab(tab), columns(columns) {}
+    QString &text;
+    QChar tab;
+    int columns;
+    int index = 0;
+    QString dropped;
+    QString &cell()
+    {
+        if (index >= columns) {
+            dropped.clear();
+            return dropped;
+        }
+        if (index++ > 0)
+            text += tab;
+        return text;
+    }
+    void end(QChar lineEnd)
+    {
+        for (; index < columns; ++index)
+            if (index > 0)
+                text += tab;
+        text += lineEnd;
+    }
+};
+
+// The cells of a comparison after its name, into either kind of row.
+template <class Row>
+void writePostHocCells(Row &out, const POSTdata &row, int &warningFlags, bool withLimits, bool holm,
+                       const PostHocWords &words, StatsResultText::NumberAppender &numbers)
+{
+    const auto unavailableIn = [&](QString &cell) {
+        warningFlags |= 1;
+        cell += words.unavailable;
+    };
+    numbers.number(out.cell(), row.meanDiff, 6, GeneralNotation);
     if (row.flags & NoStatistic)
-        cells << unavailable(warningFlags);
+        unavailableIn(out.cell());
     else if (row.statistic > 1000)
-        cells << general(row.statistic, 5);
+        numbers.number(out.cell(), row.statistic, 5, GeneralNotation);
     else
-        cells << StatsResultText::number(row.statistic, 4, FixedNotation);
-    cells << ((row.flags & NoPValue) ? unavailable(warningFlags) : probValueToText(row.pValue, 4, 0.0001));
+        numbers.number(out.cell(), row.statistic, 4, FixedNotation);
+    if (row.flags & NoPValue)
+        unavailableIn(out.cell());
+    else
+        numbers.probability(out.cell(), row.pValue, 4, 0.0001, words.below);
     if (withLimits) {
+        QString &cell = out.cell();
         if (row.flags & NoLimit) {
-            cells << unavailable(warningFlags);
+            unavailableIn(cell);
         } else {
-            const QString space = misc(MiscStrings::Misc34);
-            cells << general(row.meanDiff - row.critValue, 5) + space + misc(MiscStrings::Misc427) + space +
-                         general(row.meanDiff + row.critValue, 5);
+            numbers.number(cell, row.meanDiff - row.critValue, 5, GeneralNotation);
+            cell += words.space;
+            cell += words.to;
+            cell += words.space;
+            numbers.number(cell, row.meanDiff + row.critValue, 5, GeneralNotation);
         }
     }
-    return cells;
+    if (!holm)
+        return;
+    if (row.flags & NoLimit)
+        unavailableIn(out.cell());
+    else if (row.flags & NotTested)
+        out.cell() += words.space;
+    else
+        numbers.number(out.cell(), row.critValue, 4, GeneralNotation);
+    if (row.flags == 0)
+        out.cell() += row.critValue > row.pValue ? words.yes : words.no;
+    else if (row.flags & NotTested)
+        out.cell() += words.no;
+    else
+        out.cell() += words.space;
+}
+
+QVector<QString> postHocRow(const POSTdata &row, int &warningFlags, bool withLimits, bool holm)
+{
+    const PostHocWords words;
+    StatsResultText::NumberAppender numbers;
+    GridRow out;
+    out.cells.reserve(holm ? 6 : 5);
+    out.cell() = row.comparison;
+    writePostHocCells(out, row, warningFlags, withLimits, holm, words, numbers);
+    return out.cells;
+}
+
+} // namespace
+
+QVector<QString> buildPostHocRow(const POSTdata &row, int &warningFlags, bool withLimits)
+{
+    return postHocRow(row, warningFlags, withLimits, false);
 }
 
 QVector<QString> buildPostHocHolmRow(const POSTdata &row, int &warningFlags)
 {
-    QVector<QString> cells = buildPostHocRow(row, warningFlags, false);
-    if (row.flags & NoLimit)
-        cells << unavailable(warningFlags);
-    else if (row.flags & NotTested)
-        cells << misc(MiscStrings::Misc34);
-    else
-        cells << general(row.critValue, 4);
-    if (row.flags == 0)
-        cells << misc(row.critValue > row.pValue ? MiscStrings::Misc428 : MiscStrings::Misc429);
-    else if (row.flags & NotTested)
-        cells << misc(MiscStrings::Misc429);
-    else
-        cells << misc(MiscStrings::Misc34);
-    return cells;
+    return postHocRow(row, warningFlags, false, true);
 }
 
 QString postHocTitle(int postTest)
@@ -257,44 +334,107 @@ QString postHocTitle(int postTest)
     }
 }
 
-bool buildPostHocTable(const AnovaResults &results, TextGrid &out, int &warningFlags)
+namespace {
+
+// What a post test's table holds: its header, and whether its rows carry
+// confidence limits or Holm's two cells.
+struct PostHocLayout {
+    QVector<QString> header;
+    bool limits = true;
+    bool holm = false;
+};
+
+bool hasPostHocTable(int postTest)
 {
-    out.clear();
+    return postTest >= AnovaResults::TukeyHSD && postTest <= AnovaResults::Dunnett;
+}
+
+bool postHocLayout(const AnovaResults &results, PostHocLayout &layout)
+{
     const int test = results.postTest;
-    if (test < AnovaResults::TukeyHSD || test > AnovaResults::Dunnett)
+    if (!hasPostHocTable(test))
         return false;
     MiscStrings::MiscStringId statistic = MiscStrings::Misc418;
-    bool limits = true;
     switch (test) {
-    case AnovaResults::NewmanKeuls: limits = false; break;
+    case AnovaResults::NewmanKeuls: layout.limits = false; break;
     case AnovaResults::Bonferroni: statistic = MiscStrings::Misc419; break;
     case AnovaResults::Scheffe: statistic = MiscStrings::Misc433; break;
     case AnovaResults::FisherLSD:
         statistic = MiscStrings::Misc419;
-        limits = false;
+        layout.limits = false;
         break;
     default: break;
     }
-    QVector<QString> header{misc(MiscStrings::Misc416), misc(MiscStrings::Misc417)};
-    out.reserve(results.postRows.size() + 1);
+    layout.header = {misc(MiscStrings::Misc416), misc(MiscStrings::Misc417)};
     if (test == AnovaResults::Holm) {
-        header << misc(MiscStrings::Misc419) << misc(MiscStrings::Misc420) << misc(MiscStrings::Misc421)
-               << misc(MiscStrings::Misc422);
-        out.append(header);
-        for (const POSTdata &row : results.postRows) {
-            out.append(buildPostHocHolmRow(row, warningFlags));
-            out.last()[0] = results.comparisonText(row);
-        }
+        layout.holm = true;
+        layout.limits = false;
+        layout.header << misc(MiscStrings::Misc419) << misc(MiscStrings::Misc420) << misc(MiscStrings::Misc421)
+                      << misc(MiscStrings::Misc422);
         return true;
     }
-    header << misc(statistic) << misc(MiscStrings::Misc406);
+    layout.header << misc(statistic) << misc(MiscStrings::Misc406);
     const QString heading = limitHeading(results.alphaLevel);
-    if (limits && !heading.isEmpty())
-        header << heading;
-    out.append(header);
+    if (layout.limits && !heading.isEmpty())
+        layout.header << heading;
+    return true;
+}
+
+// The comparison table as outputTableAsText writes buildPostHocTable's grid,
+// written from the record straight onto the text; false, adding nothing,
+// where there is no table.
+bool appendPostHocText(const AnovaResults &results, QString &text, int &warningFlags)
+{
+    PostHocLayout layout;
+    if (!postHocLayout(results, layout))
+        return false;
+    const NumberSettings &settings = GetConstNumberSettings();
+    const int columns = layout.header.size();
+    TextRow header(text, settings.tabChar, columns);
+    for (const QString &cell : layout.header)
+        header.cell() += cell;
+    header.end(settings.lfChar);
+    const PostHocWords words;
+    StatsResultText::NumberAppender numbers;
     for (const POSTdata &row : results.postRows) {
-        out.append(buildPostHocRow(row, warningFlags, limits));
-        out.last()[0] = results.comparisonText(row);
+        TextRow line(text, settings.tabChar, columns);
+        results.appendComparisonText(line.cell(), row);
+        writePostHocCells(line, row, warningFlags, layout.limits, layout.holm, words, numbers);
+        line.end(settings.lfChar);
+    }
+    return true;
+}
+
+// Room for that text: the names and a little more than the longest
+// numbers a row.
+int postHocTextSize(const AnovaResults &results)
+{
+    int size = 256;
+    for (const POSTdata &row : results.postRows)
+        size += 80 + (row.first < 0 || row.second < 0
+                          ? row.comparison.size()
+                          : results.levelNamesA.value(row.first).size() + results.levelNamesA.value(row.second).size());
+    return size;
+}
+
+} // namespace
+
+bool buildPostHocTable(const AnovaResults &results, TextGrid &out, int &warningFlags)
+{
+    out.clear();
+    PostHocLayout layout;
+    if (!postHocLayout(results, layout))
+        return false;
+    out.reserve(results.postRows.size() + 1);
+    out.append(layout.header);
+    const PostHocWords words;
+    StatsResultText::NumberAppender numbers;
+    for (const POSTdata &row : results.postRows) {
+        GridRow cells;
+        cells.cells.reserve(layout.holm ? 6 : 5);
+        cells.cell() = results.comparisonText(row);
+        writePostHocCells(cells, row, warningFlags, layout.limits, layout.holm, words, numbers);
+        out.append(std::move(cells.cells));
     }
     return true;
 }
@@ -369,7 +509,7 @@ void buildFRTableArray(const AnovaResults &results, TextGrid &out, bool plainTex
 
 Report::Report(const AnovaResults &results) : Report(results, results.mode) {}
 
-Report::Report(const AnovaResults &results, int mode) : mode(mode), postTest(results.postTest)
+Report::Report(const AnovaResults &results, int mode, Use use) : mode(mode), postTest(results.postTest)
 {
     switch (mode) {
     case AnovaResults::KruskalWallisMode:
@@ -388,7 +528,11 @@ Report::Report(const AnovaResults &results, int mode) : mode(mode), postTest(res
             postNote = errorText(ErrorStrings::Err57);
         else if (postTest == AnovaResults::PostTestNoMemory)
             postNote = errorText(ErrorStrings::Err56);
-        else if (buildPostHocTable(results, postTable, warnings))
+        else if (use == TextOnly && hasPostHocTable(postTest))
+            postSource = &results;
+        else
+            buildPostHocTable(results, postTable, warnings);
+        if (postSource || !postTable.isEmpty())
             postTitle = postHocTitle(postTest);
         break;
     }
@@ -434,12 +578,22 @@ QString Report::plainText() const
         return text + postNote + lf;
     if (postTitle.isEmpty())
         return text;
-    // The comparison rows are nearly all of the text: written first, with the
-    // head put before them in place, they are not copied again.
-    QString rows = outputTableAsText(postTable, true);
-    rows.prepend(text + postTitle + lf);
+    // The comparison rows are nearly all of the text: the head goes before
+    // them in one buffer, so that they are not copied again.
+    QString rows;
+    int flags = warnings;
+    if (postSource) {
+        rows.reserve(text.size() + postTitle.size() + postHocTextSize(*postSource));
+        rows += text;
+        rows += postTitle;
+        rows += lf;
+        appendPostHocText(*postSource, rows, flags);
+    } else {
+        rows = outputTableAsText(postTable, true);
+        rows.prepend(text + postTitle + lf);
+    }
     rows += lf;
-    if (warnings != 0)
+    if (flags != 0)
         rows += errorText(ErrorStrings::Err54) + lf;
     return rows;
 }
@@ -451,7 +605,7 @@ void displayAnovaResults(const AnovaResults &results, QTextCursor &cursor, Qt::A
 
 QString getAnovaResults(const AnovaResults &results)
 {
-    return Report(results, AnovaResults::AnovaMode).plainText();
+    return Report(results, AnovaResults::AnovaMode, Report::TextOnly).plainText();
 }
 
 void displayKWResults(const AnovaResults &results, QTextCursor &cursor, Qt::Alignment alignment)

@@ -49,8 +49,12 @@ QString getFriedmanResults(const AnovaResults &results);
 class Report
 {
 public:
+    // TextOnly reports are for plainText alone: their comparison rows are
+    // written from the record when the text is made, so the record must
+    // outlive the report unchanged.
+    enum Use { ViewAndText, TextOnly };
     explicit Report(const AnovaResults &results);
-    Report(const AnovaResults &results, int mode);
+    Report(const AnovaResults &results, int mode, Use use = ViewAndText);
     void display(QTextCursor &cursor, Qt::Alignment alignment) const;
     QString plainText() const;
 
@@ -64,6 +68,7 @@ private:
     QString postTitle;
     QString postNote;
     TextGrid postTable;
+    const AnovaResults *postSource = nullptr;
 };
 
 // The text of the record's mode.

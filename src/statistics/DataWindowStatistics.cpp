@@ -16,10 +16,36 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 namespace {
 
 constexpr int SummaryRows = 12;
 constexpr double TextMarker = 1.79e308;
+
+// The statistics of the filled, unmasked values of rows first .. last of a
+// column, gathered into values (room for every row) with the summary's
+// first pass taken on the way; false when there is none.
+bool columnSummary(const AbstractDataColumn &column, int first, int last, double *values, double *out)
+{
+    const DataColumnRowReader cells(column);
+    int row = first;
+    while (row <= last && !cells.isFilledNotMasked(row))
+        ++row;
+    if (row > last)
+        return false;
+    SummarySums sums(cells.getDataValue(row));
+    int n = 0;
+    for (; row <= last; ++row) {
+        if (cells.isFilledNotMasked(row)) {
+            const double x = cells.getDataValue(row);
+            values[n++] = x;
+            sums.add(x);
+        }
+    }
+    finishSummaryStatistics(sums, values, n, out);
+    return true;
+}
 
 } // namespace
 
@@ -35,18 +61,16 @@ bool computeSummaryTable(const DataWindow &window, DataTableCellRange &range, QV
         return false;
     range.truncateRowRange(last);
     table.clear();
-    QVector<double> values;
+    table.reserve(range.endColumn - range.startColumn + 1);
+    // One buffer for every column, left uninitialised: each value is written
+    // before it is read.
+    std::unique_ptr<double[]> values(new double[size_t(range.endRow - range.startRow + 1)]);
     for (int column = range.startColumn; column <= range.endColumn; ++column) {
         QVector<double> stats(SummaryRows, TextMarker);
-        if (!window.isColumnTextType(column)) {
-            values.clear();
-            window.gatherDataValues(values, range.startRow, range.endRow, column);
-            if (values.isEmpty()) {
-                stats.fill(-TextMarker);
-                stats[MPStats::bsPoints] = 0.0;
-            } else {
-                CalcSummaryStatistics(values.data(), values.size(), stats.data());
-            }
+        if (!window.isColumnTextType(column) &&
+            !columnSummary(window.columnRef(column), range.startRow, range.endRow, values.get(), stats.data())) {
+            stats.fill(-TextMarker);
+            stats[MPStats::bsPoints] = 0.0;
         }
         table.append(stats);
     }

@@ -32,22 +32,45 @@ constexpr double UndefinedAbove = 1.69e308;
 constexpr char BaseWidthProperty[] = "mpResultsBaseWidth";
 }
 
+NumberAppender::NumberAppender() : settings(GetConstNumberSettings()) {}
+
+void NumberAppender::number(QString &out, double value, int digits, int notation)
+{
+    if (value > UndefinedAbove) {
+        out += GetMiscString(MiscStrings::Misc44);
+        return;
+    }
+    if (value < -UndefinedAbove)
+        return;
+    // IntlFtoa's text, its digits written over one string.
+    AssignFtoa(scratch, value, digits, notation, settings);
+    RemoveTrailingZeros(scratch);
+    if (settings.decimalComma)
+        ExchangeCommaPeriod(scratch);
+    out += scratch;
+}
+
+void NumberAppender::probability(QString &out, double p, int digits, double threshold, const QString &belowText)
+{
+    const bool undefined = p > UndefinedAbove || p < -UndefinedAbove;
+    if (!undefined && p < threshold)
+        out += belowText;
+    else
+        number(out, p, digits, GeneralNotation);
+}
+
 QString number(double value, int digits, int notation)
 {
-    if (value > UndefinedAbove)
-        return GetMiscString(MiscStrings::Misc44);
-    if (value < -UndefinedAbove)
-        return QString();
-    return IntlFtoa(value, digits, notation, false);
+    QString out;
+    NumberAppender().number(out, value, digits, notation);
+    return out;
 }
 
 QString probability(double p, int digits, double threshold, const QString &belowText)
 {
-    if (p > UndefinedAbove || p < -UndefinedAbove)
-        return number(p, digits, GeneralNotation);
-    if (p < threshold)
-        return belowText;
-    return IntlFtoa(p, digits, GeneralNotation, false);
+    QString out;
+    NumberAppender().probability(out, p, digits, threshold, belowText);
+    return out;
 }
 
 int labelPointSize()

@@ -8,6 +8,7 @@
 #include <functional>
 
 class ColumnSelectionInfo;
+class NumberSettings;
 class DataWindow;
 class QListWidget;
 class QPrinter;
@@ -26,6 +27,22 @@ QString number(double value, int digits, int notation);
 // A probability: "<threshold text>" below the threshold, else the number;
 // the undefined values as in number().
 QString probability(double p, int digits, double threshold, const QString &belowText);
+
+// number() and probability() written onto the end of a text, for tables of
+// tens of thousands of cells: the same characters, without a string made for
+// each. Takes the number settings once; keep it for one text.
+class NumberAppender
+{
+public:
+    NumberAppender();
+    void number(QString &out, double value, int digits, int notation);
+    void probability(QString &out, double p, int digits, double threshold, const QString &belowText);
+
+private:
+    const NumberSettings &settings;
+    // The digits of the last number, written over in place.
+    QString scratch;
+};
 
 // The point size of the titles and tables of the result views, the same on
 // every build.

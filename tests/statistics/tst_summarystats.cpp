@@ -2,6 +2,7 @@
 #include "data/window/DataWindow.h"
 #include "statistics/DataWindowStatistics.h"
 #include "statistics/SummaryStats.h"
+#include "formula/numerics/BasicStats.h"
 #include "support/MPTestMain.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ class TestSummaryStats : public QObject
 private slots:
     void oneCellSelectionCoversTheWindow();
     void textAndMaskedColumns();
+    void columnCells_data();
+    void columnCells();
     void emptySelectionReportsError();
     void windowShowsAndCopies();
     void transposedCopy();
@@ -64,6 +67,61 @@ void TestSummaryStats::textAndMaskedColumns()
     QCOMPARE(table[1], QVector<double>(12, 1.79e308));
     for (int s = 0; s < 12; ++s)
         QCOMPARE(table[2][s], s == 3 ? 0.0 : -1.79e308);
+}
+
+// Cells of a column: 'v' a value, 'm' a masked value, '.' an empty cell.
+void TestSummaryStats::columnCells_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("cells");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<QVector<double>>("expected"); // minimum, maximum, sum, points, median
+    QTest::newRow("odd count among masked and empty cells")
+        << int(MP::DoubleType) << "vm.vvvmv" << 0 << QVector<double>{1, 9, 19, 5, 3};
+    QTest::newRow("even count, the first cell empty")
+        << int(MP::DoubleType) << ".vmvvvvv" << 0 << QVector<double>{-7, 100, 103, 6, 2.5};
+    QTest::newRow("selection from the third row")
+        << int(MP::DoubleType) << "vvvvvvvv" << 2 << QVector<double>{-7, 4, 6, 6, 2.5};
+    QTest::newRow("integer column") << int(MP::IntegerType) << "vvmv" << 0 << QVector<double>{1, 100, 110, 3, 9};
+    QTest::newRow("float column, masked first")
+        << int(MP::FloatType) << "mvv.v" << 0 << QVector<double>{3, 100, 106, 3, 3};
+}
+
+// The values, row by row: 9, 100, 3, 1, 3, 4, -7, 2.
+void TestSummaryStats::columnCells()
+{
+    QFETCH(int, type);
+    QFETCH(QString, cells);
+    QFETCH(int, firstRow);
+    QFETCH(QVector<double>, expected);
+    const double row[] = {9, 100, 3, 1, 3, 4, -7, 2};
+    DataWindow w(1, 20, nullptr);
+    DataWindowNoUndo off(&w);
+    w.changeDataTypeCmd(0, MP::DataTypes(type), false);
+    QVector<double> gathered;
+    for (int r = 0; r < cells.size(); ++r) {
+        if (cells[r] == '.')
+            continue;
+        w.setDataValueFM(r, 0, row[r]);
+        if (cells[r] == 'm')
+            w.getColumn(0)->setMaskBit(r);
+        else if (r >= firstRow)
+            gathered << row[r];
+    }
+    if (firstRow > 0)
+        w.setSelectionRangeCmd(DataTableCellRange(firstRow, 0, 19, 0), DataTableCell(firstRow, 0), false);
+    DataTableCellRange range;
+    QVector<QVector<double>> table;
+    QVERIFY(computeSummaryTable(w, range, table));
+    QCOMPARE(table.size(), 1);
+    const int stats[] = {MPStats::bsMinimum, MPStats::bsMaximum, MPStats::bsSum, MPStats::bsPoints, MPStats::bsMedian};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(table[0][stats[i]], expected[i]);
+    // Every statistic as the values gathered from the cells give it.
+    QVector<double> alone(12);
+    CalcSummaryStatistics(gathered.data(), gathered.size(), alone.data());
+    for (int s = 0; s < 12; ++s)
+        QVERIFY2(table[0][s] == alone[s], qPrintable(QString::number(s)));
 }
 
 void TestSummaryStats::emptySelectionReportsError()

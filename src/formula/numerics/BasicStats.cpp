@@ -4,6 +4,7 @@
 #include "formula/numerics/StatsValues.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -122,28 +123,108 @@ bool CalcSingleStatistic(double *values, int n, double &out, MPStats::basicStats
     return false;
 }
 
+namespace {
+
+// Below this many values a selection runs on them all at once.
+constexpr int SmallSelection = 2048;
+constexpr int SelectionBuckets = 4096;
+constexpr int NarrowingRounds = 3;
+
+// The middle of values[0 .. n-1] as CalcSingleStatistic's median gives it,
+// the values reordered: the middle value, or the mean of the two middle ones.
+// Where every value is a finite number, lowest and highest their extremes,
+// the values of the two middle ranks are first narrowed down by counting
+// them into buckets of equal width between the extremes and keeping those
+// of the buckets that hold the two ranks at the front, so the selection
+// that follows runs on a few of them, not on all; the bucket of a value
+// never decreases with the value, so the kept values hold the two ranks,
+// less the count of the buckets below.
+double middleOf(double *values, int n, bool numbers, double lowest, double highest)
+{
+    double *middle = values + n / 2;
+    if (!numbers) {
+        std::nth_element(values, middle, values + n, MPStats::valueLess);
+        if (n % 2 == 1)
+            return *middle;
+        return (*std::max_element(values, middle, MPStats::valueLess) + *middle) * 0.5;
+    }
+    int upperRank = n / 2;
+    int lowerRank = n % 2 == 1 ? upperRank : upperRank - 1;
+    int size = n;
+    double lo = lowest, hi = highest;
+    for (int round = 0; round < NarrowingRounds && size > SmallSelection && hi > lo; ++round) {
+        // Extremes an overflow apart, or so close that the buckets would
+        // overflow, are left to the selection.
+        const double scale = SelectionBuckets / (hi - lo);
+        if (!std::isfinite(scale) || scale == 0.0)
+            break;
+        const double origin = lo;
+        const auto bucketOf = [origin, scale](double x) {
+            const int b = int((x - origin) * scale);
+            return b < SelectionBuckets ? b : SelectionBuckets - 1;
+        };
+        std::array<int, SelectionBuckets> counts;
+        counts.fill(0);
+        for (int i = 0; i < size; ++i)
+            ++counts[bucketOf(values[i])];
+        int below = 0, lowerBucket = 0;
+        while (below + counts[lowerBucket] <= lowerRank)
+            below += counts[lowerBucket++];
+        int upperBucket = lowerBucket, kept = counts[lowerBucket];
+        while (below + kept <= upperRank)
+            kept += counts[++upperBucket];
+        if (kept == size)
+            break;
+        lo = highest;
+        hi = lowest;
+        int k = 0;
+        // One comparison, nearly always false, where two would each be a
+        // coin toss for the values around the middle.
+        const unsigned span = unsigned(upperBucket - lowerBucket);
+        for (int i = 0; i < size; ++i) {
+            const double x = values[i];
+            if (unsigned(bucketOf(x) - lowerBucket) <= span) {
+                values[k++] = x;
+                lo = x < lo ? x : lo;
+                hi = x > hi ? x : hi;
+            }
+        }
+        size = kept;
+        lowerRank -= below;
+        upperRank -= below;
+    }
+    double lower = lo, upper = lo;
+    if (hi > lo) {
+        const auto less = [](double a, double b) { return a < b; };
+        middle = values + upperRank;
+        std::nth_element(values, middle, values + size, less);
+        upper = *middle;
+        lower = lowerRank == upperRank ? upper : *std::max_element(values, middle, less);
+    }
+    return n % 2 == 1 ? upper : (lower + upper) * 0.5;
+}
+
+} // namespace
+
 void CalcSummaryStatistics(double *values, int n, double *out)
+{
+    if (n < 1)
+        return;
+    SummarySums sums(values[0]);
+    for (int i = 0; i < n; ++i)
+        sums.add(values[i]);
+    finishSummaryStatistics(sums, values, n, out);
+}
+
+void finishSummaryStatistics(SummarySums sums, double *values, int n, double *out)
 {
     using namespace MPStats;
     if (n < 1)
         return;
-    double lowest = values[0], highest = values[0];
-    const double origin = values[0];
-    CompensatedSum sum, shifted, squares;
-    for (int i = 0; i < n; ++i) {
-        const double x = values[i];
-        // Written as in the single statistic: a value that is not a number
-        // never replaces the running one.
-        lowest = x < lowest ? x : lowest;
-        highest = x > highest ? x : highest;
-        sum.add(x);
-        shifted.add(x - origin);
-        squares.add(x * x);
-    }
     const double count = n;
-    double mean = origin + shifted.value() / count;
+    double mean = sums.origin + sums.shifted.value() / count;
     if (!std::isfinite(mean))
-        mean = sum.value() / count;
+        mean = sums.sum.value() / count;
     double d1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
     for (int i = 0; i < n; ++i) {
         const double d = values[i] - mean;
@@ -153,12 +234,12 @@ void CalcSummaryStatistics(double *values, int n, double *out)
         s3 += dd * d;
         s4 += dd * dd;
     }
-    out[bsMinimum] = finiteOrMarker(lowest);
-    out[bsMaximum] = finiteOrMarker(highest);
-    out[bsSum] = finiteOrMarker(sum.value());
+    out[bsMinimum] = finiteOrMarker(sums.lowest);
+    out[bsMaximum] = finiteOrMarker(sums.highest);
+    out[bsSum] = finiteOrMarker(sums.sum.value());
     out[bsPoints] = count;
     out[bsMean] = finiteOrMarker(mean);
-    out[bsRMS] = finiteOrMarker(std::sqrt(squares.value() / count));
+    out[bsRMS] = finiteOrMarker(std::sqrt(sums.squares.value() / count));
     if (n < 2) {
         out[bsStdDeviation] = out[bsVariance] = out[bsStdError] = out[bsSkewness] = out[bsKurtosis] = NotAvailable;
     } else {
@@ -172,13 +253,11 @@ void CalcSummaryStatistics(double *values, int n, double *out)
         out[bsSkewness] = s2 == 0.0 ? NotAvailable : finiteOrMarker(std::sqrt(count) * s3 / std::pow(s2, 1.5));
         out[bsKurtosis] = s2 == 0.0 ? NotAvailable : finiteOrMarker(count * s4 / (s2 * s2) - 3.0);
     }
-    // The middle by selection: linear, where a sort costs n log n.
-    double *middle = values + n / 2;
-    std::nth_element(values, middle, values + n, valueLess);
-    double median = *middle;
-    if (n % 2 == 0)
-        median = (*std::max_element(values, middle, valueLess) + median) * 0.5;
-    out[bsMedian] = finiteOrMarker(median);
+    // A value that is not a number makes the sum of squared deviations one
+    // too: where that sum is a number and the extremes are finite, every
+    // value is a finite number.
+    const bool numbers = !std::isnan(s2) && std::isfinite(sums.lowest) && std::isfinite(sums.highest);
+    out[bsMedian] = finiteOrMarker(middleOf(values, n, numbers, sums.lowest, sums.highest));
 }
 
 double accurateMean(const double *values, qint64 n)

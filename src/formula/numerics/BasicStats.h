@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formula/numerics/CompensatedSum.h"
+
 #include <QVector>
 
 namespace MPStats {
@@ -35,9 +37,38 @@ bool CalcSingleStatistic(QVector<double> &values, double &out, MPStats::basicSta
 
 // The twelve statistics of the summary table (minimum to kurtosis, in the
 // order of basicStats) into out[0 .. 11], as CalcSingleStatistic gives each:
-// the plain sums in one pass, the central moments in a second about the
-// mean, the median by selection. The values are reordered.
+// the extremes and compensated sums in one pass (SummarySums), the central
+// moments in a second about the mean, the median by selection. The values
+// are reordered.
 void CalcSummaryStatistics(double *values, int n, double *out);
+
+// The first pass of the summary table, fed a value at a time so that a
+// caller gathering the values takes it on the way.
+class SummarySums
+{
+public:
+    explicit SummarySums(double first) : lowest(first), highest(first), origin(first) {}
+    void add(double x)
+    {
+        // Written as in the single statistic: a value that is not a number
+        // never replaces the running one.
+        lowest = x < lowest ? x : lowest;
+        highest = x > highest ? x : highest;
+        sum.add(x);
+        shifted.add(x - origin);
+        squares.add(x * x);
+    }
+
+private:
+    friend void finishSummaryStatistics(SummarySums sums, double *values, int n, double *out);
+    double lowest, highest, origin;
+    CompensatedSum sum, shifted, squares;
+};
+
+// CalcSummaryStatistics after its first pass: sums has seen values[0 .. n-1]
+// in order, values[0] first. Taken by value: a caller's sums whose address
+// is never taken stay in registers through its loop.
+void finishSummaryStatistics(SummarySums sums, double *values, int n, double *out);
 
 // The mean, summed about the first value; the mean and the sample variance
 // (n - 1) of groupMoments.

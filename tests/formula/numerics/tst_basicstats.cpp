@@ -2,6 +2,8 @@
 #include "support/MPTestMain.h"
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 // Descriptive statistics: values from hand computation.
 class TestBasicStats : public QObject
@@ -15,6 +17,8 @@ private slots:
     void emptyLeavesOutUntouched();
     void unknownStatisticKeepsOut();
     void shortcuts();
+    void summaryAgreesWithSingle_data();
+    void summaryAgreesWithSingle();
     void pearson_data();
     void pearson();
 };
@@ -131,6 +135,93 @@ void TestBasicStats::shortcuts()
     QCOMPARE(CalcMedian(values), 2.5);
     QCOMPARE(values, (QVector<double>{1, 2, 3, 4}));
     QCOMPARE(CalcMean(values), 2.5);
+}
+
+namespace {
+
+Values normalValues(int n, unsigned seed, double mean, double sd)
+{
+    std::mt19937_64 gen(seed);
+    std::normal_distribution<double> normal(mean, sd);
+    Values values(n);
+    for (double &x : values)
+        x = normal(gen);
+    return values;
+}
+
+template <class Make>
+Values made(int n, Make make)
+{
+    Values values(n);
+    for (int i = 0; i < n; ++i)
+        values[i] = make(i);
+    return values;
+}
+
+} // namespace
+
+// The summary table's extremes, sum, count and median are those of the
+// single statistics, bit for bit, whatever the order, spread and ties of the
+// values: its median by selection is the middle of the sorted values.
+void TestBasicStats::summaryAgreesWithSingle_data()
+{
+    QTest::addColumn<Values>("values");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("one") << Values{7};
+    QTest::newRow("three") << Values{3, 1, 2};
+    QTest::newRow("four") << Values{4, 1, 3, 2};
+    QTest::newRow("2,049 normal") << normalValues(2049, 1, 0, 1);
+    QTest::newRow("2,050 normal") << normalValues(2050, 2, 0, 1);
+    QTest::newRow("100,001 normal far from zero") << normalValues(100001, 3, 1000, 10);
+    QTest::newRow("100,000 normal far from zero") << normalValues(100000, 4, 1000, 10);
+    QTest::newRow("ascending") << made(100000, [](int i) { return i * 0.5; });
+    QTest::newRow("descending") << made(100001, [](int i) { return -i * 0.25; });
+    QTest::newRow("ten levels") << made(100000, [](int i) { return double(i * 7919 % 10); });
+    // The two middle values lie in the lowest and the highest bucket.
+    QTest::newRow("two levels, halves") << made(100000, [](int i) { return double(i % 2); });
+    QTest::newRow("two levels, one more high") << made(100001, [](int i) { return double(i % 2 == 0); });
+    Values outlier = normalValues(100000, 5, 0, 1);
+    outlier[0] = 1e300;
+    outlier[77] = -1e300;
+    QTest::newRow("far outliers") << outlier;
+    QTest::newRow("powers of two") << made(100000, [](int i) { return std::ldexp(1.0, (i * 31) % 2000 - 1000); });
+    Values extremes = normalValues(10000, 6, 0, 1);
+    extremes[10] = -1.7e308;
+    extremes[20] = 1.7e308;
+    QTest::newRow("extremes an overflow apart") << extremes;
+    QTest::newRow("all equal") << Values(10000, 5.0);
+    QTest::newRow("all equal, sum of the middle overflows") << Values(10000, 1.7e308);
+    QTest::newRow("signed zeros") << made(10001, [](int i) { return i % 3 == 0 ? -0.0 : (i % 3 == 1 ? 0.0 : 1.0); });
+    Values withNan = normalValues(10000, 7, 0, 1);
+    withNan[5] = nan;
+    withNan[6000] = nan;
+    QTest::newRow("not a number among them") << withNan;
+    Values firstNan = normalValues(5001, 8, 0, 1);
+    firstNan[0] = nan;
+    QTest::newRow("not a number first") << firstNan;
+    Values infinite = normalValues(10001, 9, 0, 1);
+    infinite[3] = inf;
+    infinite[4] = -inf;
+    QTest::newRow("infinities") << infinite;
+}
+
+void TestBasicStats::summaryAgreesWithSingle()
+{
+    QFETCH(Values, values);
+    Values summaryValues = values;
+    double out[12];
+    CalcSummaryStatistics(summaryValues.data(), summaryValues.size(), out);
+    for (int stat : {MPStats::bsMinimum, MPStats::bsMaximum, MPStats::bsSum, MPStats::bsPoints, MPStats::bsMedian}) {
+        Values single = values;
+        double expected = 0;
+        QVERIFY(!CalcSingleStatistic(single, expected, MPStats::basicStats(stat)));
+        // Equal as numbers: a zero may keep either sign.
+        QVERIFY2(out[stat] == expected, qPrintable(QStringLiteral("statistic %1: %2, not %3")
+                                                       .arg(stat)
+                                                       .arg(out[stat], 0, 'g', 17)
+                                                       .arg(expected, 0, 'g', 17)));
+    }
 }
 
 void TestBasicStats::pearson_data()

@@ -2,6 +2,7 @@
 #include "statistics/AnovaResults.h"
 #include "statistics/AnovaText.h"
 #include "support/MPTestMain.h"
+#include "support/SettingsGuard.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,6 +31,8 @@ private slots:
     void comparisonTables();
     void postTestEnd_data();
     void postTestEnd();
+    void recordTextMatchesTableText_data();
+    void recordTextMatchesTableText();
     void richTextMatchesPlain_data();
     void richTextMatchesPlain();
     void rankTables_data();
@@ -369,6 +372,59 @@ void TestAnovaText::postTestEnd()
     r.postTest = test;
     QCOMPARE(AnovaText::getAnovaResults(r), expected);
     QCOMPARE(AnovaText::resultsText(r), expected);
+}
+
+// The clipboard text written from the record is the text of the table the
+// view shows, character for character, for every post test, level and
+// kind of cell, with either decimal separator.
+void TestAnovaText::recordTextMatchesTableText_data()
+{
+    QTest::addColumn<int>("test");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<QString>("firstRow");
+    const QString tukey = "trt2 vs trt1\t0.865\t3.4857\t0.0012\t0.17378 to 1.5562\n";
+    QTest::newRow("Tukey at .1") << 1 << 0 << false << tukey;
+    QTest::newRow("Tukey at .1, decimal comma")
+        << 1 << 0 << true << "trt2 vs trt1\t0,865\t3,4857\t0,0012\t0,17378 to 1,5562\n";
+    QTest::newRow("S-N-K") << 2 << 1 << false << "trt2 vs trt1\t0.865\t3.4857\t0.0012\n";
+    QTest::newRow("Bonferroni, decimal comma") << 3 << 1 << true << QString();
+    QTest::newRow("Holm") << 4 << 1 << false << "trt2 vs trt1\t0.865\t3.4857\t0.0012\t0.6912\tyes\n";
+    QTest::newRow("Holm, decimal comma") << 4 << 1 << true << QString();
+    QTest::newRow("Scheffe at .01") << 5 << 2 << false << QString();
+    QTest::newRow("Fisher's LSD") << 6 << 2 << true << QString();
+    QTest::newRow("Dunnett at .05") << 7 << 1 << false << QString();
+    // No heading for the limits: the table drops them.
+    QTest::newRow("Tukey at an unknown level") << 1 << 3 << false << "trt2 vs trt1\t0.865\t3.4857\t0.0012\n";
+}
+
+void TestAnovaText::recordTextMatchesTableText()
+{
+    QFETCH(int, test);
+    QFETCH(int, alpha);
+    QFETCH(bool, comma);
+    QFETCH(QString, firstRow);
+    SettingsGuard settings;
+    SettingsGuard::setDecimalComma(comma);
+    AnovaResults r = oneWay(window.get());
+    r.postTest = test;
+    r.alphaLevel = alpha;
+    r.postRows = {pairRow(2, 1, 0.865, 3.4856789, 0.0012, 0.69121605),
+                  comparison("trt2 vs ctrl", -0.494, 1234.5678, 0.00001, 0.5),
+                  pairRow(1, 0, 1e-7, 0.5, 0.999999, 1e20),
+                  comparison("a vs b", NA, NA, NA, 0),
+                  comparison("a vs c", -NA, 2, -NA, 3),
+                  comparison("b vs c", 2, 0, 0, 0, 1 | 2),
+                  comparison("c vs d", 1, 2, 0.3, 0, 4),
+                  comparison("d vs e", 1, 1.2, 0.3, 0, 8),
+                  comparison("e vs f", 3, 4.5, 0.001, 0.016666667),
+                  comparison("f vs g", 123456.789, 0.00012345, 0.5, 1e-13),
+                  comparison("g vs h", 1e-300, 999.99999, 1e-4, 2.5e-5, 16)};
+    const QString fromRecord = AnovaText::getAnovaResults(r);
+    QCOMPARE(fromRecord, AnovaText::Report(r).plainText());
+    if (!firstRow.isEmpty())
+        QVERIFY2(fromRecord.contains(AnovaText::postHocTitle(test) + "\n") && fromRecord.contains(firstRow),
+                 qPrintable(fromRecord));
 }
 
 void TestAnovaText::richTextMatchesPlain_data()
