@@ -80,6 +80,9 @@ void BM_BuildLinePlot(benchmark::State &state)
         plot->buildPlot(0, false, false, false, 0);
         benchmark::DoNotOptimize(plot->getPlotPic().bytes().constData());
     }
+    state.counters["pictureMB"] = plot->getPlotPic().bytes().size() / 1e6;
+    state.counters["xmin"] = plot->getPlotSettings().axisOptions.x.limits.min;
+    state.counters["xmax"] = plot->getPlotSettings().axisOptions.x.limits.max;
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 BENCHMARK(BM_BuildLinePlot)->ArgName("xScale")->Arg(Axis::Linear)->Arg(Axis::Log10)->Unit(benchmark::kMillisecond);
@@ -116,6 +119,9 @@ void BM_PreviewLogScale(benchmark::State &state)
                 state.ResumeTiming();
                 dialog.ui.axisScaleCombo->setCurrentIndex(Axis::Log10);
                 dialog.ui.previewButton->click();
+                state.counters["pictureMB"] = plot->getPlotPic().bytes().size() / 1e6;
+                state.counters["xmin"] = plot->getPlotSettings().axisOptions.x.limits.min;
+                state.counters["xmax"] = plot->getPlotSettings().axisOptions.x.limits.max;
                 if (!withCancel)
                     state.PauseTiming();
                 dialog.reject();
