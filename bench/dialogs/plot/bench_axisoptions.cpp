@@ -72,6 +72,15 @@ std::unique_ptr<Plot> linePlot(int xScale = Axis::Linear)
     return plot;
 }
 
+// What the build made, so that the Preview's build and the reference show
+// the same picture over the same X limits.
+void reportBuild(benchmark::State &state, const Plot &plot)
+{
+    state.counters["pictureMB"] = plot.getPlotPic().bytes().size() / 1e6;
+    state.counters["xmin"] = plot.getPlotSettings().axisOptions.x.limits.min;
+    state.counters["xmax"] = plot.getPlotSettings().axisOptions.x.limits.max;
+}
+
 // range(0) is the X axis' scale.
 void BM_BuildLinePlot(benchmark::State &state)
 {
@@ -80,6 +89,7 @@ void BM_BuildLinePlot(benchmark::State &state)
         plot->buildPlot(0, false, false, false, 0);
         benchmark::DoNotOptimize(plot->getPlotPic().bytes().constData());
     }
+    reportBuild(state, *plot);
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 BENCHMARK(BM_BuildLinePlot)->ArgName("xScale")->Arg(Axis::Linear)->Arg(Axis::Log10)->Unit(benchmark::kMillisecond);
@@ -116,6 +126,7 @@ void BM_PreviewLogScale(benchmark::State &state)
                 state.ResumeTiming();
                 dialog.ui.axisScaleCombo->setCurrentIndex(Axis::Log10);
                 dialog.ui.previewButton->click();
+                reportBuild(state, *plot);
                 if (!withCancel)
                     state.PauseTiming();
                 dialog.reject();

@@ -74,7 +74,9 @@ void BM_BuildPlot(benchmark::State &state)
     state.counters["markers"] = plot->getMarkerPts().size();
     state.SetItemsProcessed(state.iterations() * Rows * yColumns);
 }
+// Named arguments, so that a row of the table names one variant.
 BENCHMARK(BM_BuildPlot)
+    ->ArgNames({"type", "yColumns"})
     ->Args({PlotTypes::Line, 1})
     ->Args({PlotTypes::Line, 4})
     ->Args({PlotTypes::Scatter, 1})
@@ -113,6 +115,7 @@ void BM_BuildAndPaint(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Rows * yColumns);
 }
 BENCHMARK(BM_BuildAndPaint)
+    ->ArgNames({"type", "yColumns"})
     ->Args({PlotTypes::Line, 1})
     ->Args({PlotTypes::Line, 4})
     ->Args({PlotTypes::Scatter, 1})
