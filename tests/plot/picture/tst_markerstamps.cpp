@@ -122,7 +122,21 @@ private slots:
             << Setup([](QPainter &p) { p.setClipRegion(QRegion(10, 10, 30, 30) + QRegion(60, 40, 30, 30)); })
             << 2.0 << 100 << red << argb << false;
         QTest::newRow("image without alpha premultiplied") << none << 2.0 << 100 << red
-                                                           << int(QImage::Format_ARGB32) << false;
+                                                           << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("not premultiplied, scaled symbols, clipped")
+            << Setup([](QPainter &p) { p.setClipRect(QRect(15, 10, 70, 50)); }) << 1.0 << 250 << red
+            << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("not premultiplied, twice the size")
+            << Setup([](QPainter &p) { p.scale(2, 2); }) << 1.0 << 100 << red << int(QImage::Format_ARGB32)
+            << true;
+        QTest::newRow("not premultiplied, see-through fill")
+            << none << 1.0 << 100 << QColor(200, 30, 40, 120) << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("not premultiplied, antialiased")
+            << Setup([](QPainter &p) { p.setRenderHint(QPainter::Antialiasing); }) << 1.0 << 100 << red
+            << int(QImage::Format_ARGB32) << false;
+        // Another format of alpha keeps markers drawn one by one.
+        QTest::newRow("eight bits a channel, byte order")
+            << none << 2.0 << 100 << red << int(QImage::Format_RGBA8888) << false;
         // Copies in use, the see-through colour's markers drawn as before.
         QTest::newRow("see-through fill") << none << 2.0 << 100 << QColor(200, 30, 40, 120) << argb << true;
     }
@@ -219,6 +233,7 @@ private slots:
         QTest::addColumn<double>("penWidth");
         QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << 1.0;
         QTest::newRow("opaque format, two-pixel pen") << int(QImage::Format_RGB32) << 2.0;
+        QTest::newRow("not premultiplied") << int(QImage::Format_ARGB32) << 1.0;
     }
 
     void copiesAndDrawingsKeepTheirOrder()
