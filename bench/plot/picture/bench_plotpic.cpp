@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -94,10 +95,35 @@ QImage &canvas()
     return image;
 }
 
+// The pages the process touched for the first time while the loop ran, per
+// iteration: shown beside the times, they tell what fresh memory costs.
+class PageFaults
+{
+public:
+    explicit PageFaults(benchmark::State &state) : state(state), start(minorFaults()) {}
+    ~PageFaults()
+    {
+        state.counters["faults"] = benchmark::Counter(double(minorFaults() - start), benchmark::Counter::kAvgIterations);
+    }
+    PageFaults(const PageFaults &) = delete;
+    PageFaults &operator=(const PageFaults &) = delete;
+
+private:
+    static long minorFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    }
+    benchmark::State &state;
+    long start;
+};
+
 // A first recording: a new picture takes new memory and touches every page
 // of it for the first time.
 void BM_RecordSegments(benchmark::State &state)
 {
+    const PageFaults faults(state);
     for (auto _ : state) {
         PlotPic pic;
         recordSegments(pic);
@@ -108,6 +134,7 @@ BENCHMARK(BM_RecordSegments)->Unit(benchmark::kMillisecond);
 
 void BM_RecordPolygon(benchmark::State &state)
 {
+    const PageFaults faults(state);
     for (auto _ : state) {
         PlotPic pic;
         recordPolygon(pic);
@@ -121,6 +148,7 @@ void BM_RerecordSegments(benchmark::State &state)
 {
     PlotPic pic;
     recordSegments(pic);
+    const PageFaults faults(state);
     for (auto _ : state) {
         recordSegments(pic);
         benchmark::DoNotOptimize(pic.bytes().constData());
@@ -132,6 +160,7 @@ void BM_RerecordPolygon(benchmark::State &state)
 {
     PlotPic pic;
     recordPolygon(pic);
+    const PageFaults faults(state);
     for (auto _ : state) {
         recordPolygon(pic);
         benchmark::DoNotOptimize(pic.bytes().constData());
@@ -158,6 +187,7 @@ const qint64 CommandBytes = PlotPic::HeaderBytes + 17 * qint64(PointCount + 1);
 
 void BM_CopyCommandBytes(benchmark::State &state)
 {
+    const PageFaults faults(state);
     for (auto _ : state) {
         QByteArray bytes(int(CommandBytes), Qt::Uninitialized);
         copyCommands(bytes.data() + PlotPic::HeaderBytes);
@@ -167,19 +197,26 @@ void BM_CopyCommandBytes(benchmark::State &state)
 }
 BENCHMARK(BM_CopyCommandBytes)->Unit(benchmark::kMillisecond);
 
-void BM_CopyCommandBytesToNewPages(benchmark::State &state)
+// The copy into pages mapped for it and given back after it, each time.
+template <typename Copy> void copyToNewPages(benchmark::State &state, qint64 length, Copy copy)
 {
+    const PageFaults faults(state);
     for (auto _ : state) {
-        void *pages = mmap(nullptr, size_t(CommandBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *pages = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED) {
             state.SkipWithError("no memory");
             break;
         }
-        copyCommands(static_cast<char *>(pages) + PlotPic::HeaderBytes);
+        copy(static_cast<char *>(pages) + PlotPic::HeaderBytes);
         benchmark::DoNotOptimize(pages);
         benchmark::ClobberMemory();
-        munmap(pages, size_t(CommandBytes));
+        munmap(pages, size_t(length));
     }
+}
+
+void BM_CopyCommandBytesToNewPages(benchmark::State &state)
+{
+    copyToNewPages(state, CommandBytes, copyCommands);
 }
 BENCHMARK(BM_CopyCommandBytesToNewPages)->Unit(benchmark::kMillisecond);
 
@@ -192,16 +229,25 @@ void copyPolygon(char *at)
     std::memcpy(at + 5, linePoints().constData(), 16 * size_t(PointCount));
 }
 
+const qint64 PolygonBytes = PlotPic::HeaderBytes + 5 + 16 * qint64(PointCount);
+
 void BM_CopyPolygonBytes(benchmark::State &state)
 {
+    const PageFaults faults(state);
     for (auto _ : state) {
-        QByteArray bytes(PlotPic::HeaderBytes + 5 + 16 * PointCount, Qt::Uninitialized);
+        QByteArray bytes(int(PolygonBytes), Qt::Uninitialized);
         copyPolygon(bytes.data() + PlotPic::HeaderBytes);
         benchmark::DoNotOptimize(bytes.constData());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_CopyPolygonBytes)->Unit(benchmark::kMillisecond);
+
+void BM_CopyPolygonBytesToNewPages(benchmark::State &state)
+{
+    copyToNewPages(state, PolygonBytes, copyPolygon);
+}
+BENCHMARK(BM_CopyPolygonBytesToNewPages)->Unit(benchmark::kMillisecond);
 
 void replay(benchmark::State &state, PlotPic &pic)
 {

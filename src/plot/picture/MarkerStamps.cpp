@@ -81,8 +81,11 @@ MarkerStamps::MarkerStamps(QPainter *painter) : m_painter(painter)
     const QPaintDevice *pd = engine->paintDevice();
     if (pd->devType() != QInternal::Image)
         return;
+    // An opaque pixel has the same bits premultiplied or not, and only
+    // opaque pixels are copied: straight ARGB32 takes copies as well.
     const QImage::Format format = static_cast<const QImage *>(pd)->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+        format != QImage::Format_ARGB32)
         return;
     if (painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
         painter->compositionMode() != QPainter::CompositionMode_SourceOver)

@@ -56,6 +56,19 @@ double loadDouble(const char *at)
     return v;
 }
 
+// Points stored as two doubles each, low byte first.
+void readPoints(const char *bytes, QPointF *points, qint64 count)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    static_assert(sizeof(QPointF) == 16, "a point is two doubles");
+    if (count > 0)
+        std::memcpy(static_cast<void *>(points), bytes, size_t(16 * count));
+#else
+    for (qint64 i = 0; i < count; ++i, bytes += 16)
+        points[i] = QPointF(loadDouble(bytes), loadDouble(bytes + 8));
+#endif
+}
+
 [[noreturn]] void throwSizeMismatch()
 {
     throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
@@ -88,9 +101,9 @@ void PlotPic::initPlotPic(const QRectF &frame)
     } else {
         picBytes.clear();
     }
-    polyCount = 0;
     recordingFailed = false;
     writePos = 0;
+    resetPoly();
     growPlotPic(GrowStep);
     recordShort(Header, 2);
     recordRect(Frame, frame);
@@ -105,7 +118,7 @@ bool PlotPic::closePlotPic()
         if (picBytes.capacity() > 4 * qint64(writePos) + GrowStep)
             picBytes.squeeze();
         writePos = 0;
-        polyCount = 0;
+        resetPoly();
     }
     return !recordingFailed;
 }
@@ -120,8 +133,8 @@ void PlotPic::clearPlotPic()
     ++modifications;
     picBytes.clear();
     writePos = 0;
-    polyCount = 0;
     recordingFailed = false;
+    resetPoly();
 }
 
 void PlotPic::growPlotPic(int n)
@@ -137,8 +150,8 @@ void PlotPic::setPicBytes(const QByteArray &bytes)
     ++modifications;
     picBytes = bytes;
     writePos = 0;
-    polyCount = 0;
     recordingFailed = false;
+    resetPoly();
 }
 
 int PlotPic::recordedLength() const
@@ -146,28 +159,50 @@ int PlotPic::recordedLength() const
     return writePos > 0 ? std::min(writePos, int(picBytes.size())) : int(picBytes.size());
 }
 
-// The byte array grows by doubling, so a long recording copies its bytes a
-// logarithmic number of times; only the bytes before writePos count.
 bool PlotPic::makeRoom(qint64 length)
 {
     if (writePos < 0 || recordingFailed)
         return false;
     const qint64 needed = qint64(writePos) + length;
-    if (needed > byteLimit) {
+    if (needed > byteLimit || !growTo(needed)) {
         recordingFailed = true;
+        updateOpenEnd();
         return false;
     }
+    return true;
+}
+
+// The byte array grows by doubling, so a long recording copies its bytes a
+// logarithmic number of times; only the bytes before writePos count.
+bool PlotPic::growTo(qint64 needed)
+{
     if (needed >= picBytes.size()) {
         const qint64 doubled = std::min(byteLimit + 1, qint64(picBytes.size()) * 2);
         const qint64 size = std::max(std::min(byteLimit + 1, needed + GrowStep), doubled);
         try {
             picBytes.resize(int(size));
         } catch (const std::bad_alloc &) {
-            recordingFailed = true;
             return false;
         }
+        updateOpenEnd();
     }
     return true;
+}
+
+char *PlotPic::roomSlowly(qint64 length)
+{
+    // Another command takes the place of staged polygon points.
+    if (polyStaged)
+        unstagePoly();
+    if (writePos < 0 || qint64(writePos) + length >= picBytes.size()) {
+        if (!makeRoom(length))
+            return nullptr;
+    } else if (recordingFailed) {
+        return nullptr;
+    }
+    char *at = picBytes.data() + writePos;
+    writePos += qint32(length);
+    return at;
 }
 
 // ---------------------------------------------------------------- recording
@@ -216,9 +251,42 @@ void PlotPic::recordRectShorts(unsigned char opcode, const QRectF &r, int count,
 
 void PlotPic::recordPoly(unsigned char opcode, bool withPattern, short pattern)
 {
-    polyPoints.resize(polyCount);
     const qint64 n = polyCount;
-    if (char *at = room(5 + 16 * n + (withPattern ? 2 : 0))) {
+    if (polyStaged) {
+        // The points are in place already; the staged room holds the
+        // pattern too. They stay the polygon's points, now recorded.
+        ++modifications;
+        polyStaged = false;
+        if (!recordingFailed) {
+            char *at = picBytes.data() + writePos;
+            *at = char(opcode);
+            storeInt(at + 1, qint32(n));
+            at += 5 + 16 * n;
+            if (withPattern)
+                storeShort(at, pattern);
+            writePos = qint32(polyStage + 16 * n + (withPattern ? 2 : 0));
+            polyRoom = 0;
+        } else {
+            unstagePoly();
+        }
+        updateOpenEnd();
+        return;
+    }
+    const qint64 length = 5 + 16 * n + (withPattern ? 2 : 0);
+    if (polyStage >= 0) {
+        // The points of the command recorded last, again.
+        if (char *at = room(length)) {
+            *at = char(opcode);
+            storeInt(at + 1, qint32(n));
+            std::memcpy(at + 5, picBytes.constData() + polyStage, size_t(16 * n));
+            if (withPattern)
+                storeShort(at + 5 + 16 * n, pattern);
+        }
+        return;
+    }
+    polyPoints.resize(polyCount);
+    polyRoom = polyCount;
+    if (char *at = room(length)) {
         *at = char(opcode);
         at = WritePoly(at + 1, polyPoints);
         if (withPattern)
@@ -284,22 +352,86 @@ void PlotPic::PicSetSolidLineEndCap(short cap) { recordShort(SetSolidLineEndCap,
 
 void PlotPic::PicInitPoly(double x, double y)
 {
-    polyCount = 0;
+    startPoly();
     PicAddPolyPt(x, y);
+}
+
+void PlotPic::startPoly()
+{
+    polyCount = 0;
+    polyStage = qint64(writePos) + 5;
+    // Only inside a recording: a closed picture's bytes stay as they are.
+    polyStaged = writePos > 0 && !recordingFailed && growStage(0);
+    if (!polyStaged) {
+        polyStage = -1;
+        polyRoom = polyPoints.size();
+    }
+    updateOpenEnd();
+}
+
+// Room for `count` staged points and the largest polygon command's own
+// bytes around them, within the limit; the points that fit are polyRoom.
+bool PlotPic::growStage(qint64 count)
+{
+    const qint64 needed = polyStage + 16 * count + 2;
+    if (needed > byteLimit || !growTo(needed))
+        return false;
+    // room() leaves the byte at its end unwritten: so does a staged command.
+    polyRoom = int(std::min<qint64>(MaxPolyPoints, std::max<qint64>(0, (picBytes.size() - polyStage - 3) / 16)));
+    return polyRoom >= count;
+}
+
+void PlotPic::unstagePoly()
+{
+    if (polyStage >= 0) {
+        if (polyPoints.size() < polyCount)
+            polyPoints.resize(polyCount);
+        readPoints(picBytes.constData() + polyStage, polyPoints.data(), polyCount);
+    }
+    resetPoly(polyCount);
+}
+
+void PlotPic::resetPoly(int count)
+{
+    polyCount = count;
+    polyStage = -1;
+    polyStaged = false;
+    polyRoom = polyPoints.size();
+    updateOpenEnd();
 }
 
 void PlotPic::addPolyPoint(double x, double y)
 {
     if (polyCount >= MaxPolyPoints)
         return;
+    if (polyStaged && growStage(qint64(polyCount) + 1)) {
+        PicAddPolyPt(x, y);
+        return;
+    }
+    // Past the limit, or after the points were recorded: gathered apart.
+    if (polyStage >= 0)
+        unstagePoly();
     if (polyCount >= polyPoints.size())
         polyPoints.resize(std::min(int(MaxPolyPoints), std::max(128, 2 * polyCount)));
     polyPoints[polyCount++] = QPointF(x, y);
+    polyRoom = polyPoints.size();
 }
 
 void PlotPic::PicClearPoly()
 {
-    polyCount = 0;
+    startPoly();
+}
+
+const QVector<QPointF> &PlotPic::getPolyPoints() const
+{
+    if (polyStage >= 0) {
+        polyPoints.resize(polyCount);
+        readPoints(picBytes.constData() + polyStage, polyPoints.data(), polyCount);
+    } else {
+        polyPoints.resize(polyCount);
+        polyRoom = polyCount;
+    }
+    return polyPoints;
 }
 
 // ---------------------------------------------------------------- operand codecs

@@ -117,21 +117,28 @@ public:
     void PicCClipL_off(double x, double y) { recordPoint(CClipL_off, x, y); }
     void PicSetSolidLineEndCap(short cap);
 
-    // The polygon buffer; it records nothing itself.
+    // The polygon buffer; it records nothing itself. While a recording runs
+    // its points are written in the picture's room, where the polygon
+    // command will hold them, so a large polygon is stored once, not
+    // gathered and then copied.
     void PicInitPoly(double x, double y);
     void PicAddPolyPt(double x, double y)
     {
-        if (polyCount < polyPoints.size())
-            polyPoints.data()[polyCount++] = QPointF(x, y);
-        else
+        if (polyCount < polyRoom) {
+            if (polyStaged) {
+                char *at = picBytes.data() + polyStage + 16 * qint64(polyCount);
+                storeDouble(at, x);
+                storeDouble(at + 8, y);
+            } else {
+                polyPoints.data()[polyCount] = QPointF(x, y);
+            }
+            ++polyCount;
+        } else {
             addPolyPoint(x, y);
+        }
     }
     void PicClearPoly();
-    const QVector<QPointF> &getPolyPoints() const
-    {
-        polyPoints.resize(polyCount);
-        return polyPoints;
-    }
+    const QVector<QPointF> &getPolyPoints() const;
 
     // Operand codecs on raw bytes (low byte first); each returns the
     // position after what it read or wrote.
@@ -178,20 +185,26 @@ public:
 
 private:
     bool makeRoom(qint64 length);
+    bool growTo(qint64 needed);
     // Room for one command at the write position, which moves past it; null
-    // when the recording is not started or has failed.
+    // when the recording is not started or has failed. One comparison with
+    // openEnd tells the common case from all others.
     char *room(qint64 length)
     {
         ++modifications;
-        if (writePos < 0 || qint64(writePos) + length >= picBytes.size()) {
-            if (!makeRoom(length))
-                return nullptr;
-        } else if (recordingFailed) {
-            return nullptr;
-        }
+        if (qint64(writePos) + length >= openEnd)
+            return roomSlowly(length);
         char *at = picBytes.data() + writePos;
         writePos += qint32(length);
         return at;
+    }
+    char *roomSlowly(qint64 length);
+    // Where room() may hand out bytes without a further test: the room's
+    // end while a recording runs, nothing before it starts, after it failed
+    // or while polygon points lie at the write position.
+    void updateOpenEnd()
+    {
+        openEnd = writePos < 0 || recordingFailed || polyStaged ? 0 : picBytes.size();
     }
     void recordShorts(unsigned char opcode, short a, short b);
     static void storeDouble(char *at, double v)
@@ -213,6 +226,14 @@ private:
     void recordOpcode(unsigned char opcode);
     void recordPoly(unsigned char opcode, bool withPattern, short pattern);
     void addPolyPoint(double x, double y);
+    // A new polygon: staged at the write position when a recording runs,
+    // else gathered in polyPoints.
+    void startPoly();
+    bool growStage(qint64 count);
+    // The polygon's points into polyPoints, which holds them from then on.
+    void unstagePoly();
+    // No polygon staged or recorded; `count` points in polyPoints.
+    void resetPoly(int count = 0);
     void recordRectShorts(unsigned char opcode, const QRectF &r, int count, short a, short b);
     const QBitmap &patternBitmap(bool horizontal);
 
@@ -241,10 +262,19 @@ private:
     QRectF lineClipRect;
     qint32 errorState = 0;
     QVector<QColor> palette;
-    // The polygon buffer keeps the points of its largest polygon as room;
-    // polyCount of them belong to the current one.
+    // The polygon's points are in one of three places: staged in picBytes
+    // at polyStage, just after the operands of a command at the write
+    // position (polyStaged); in a command already recorded at polyStage; or,
+    // with polyStage -1, in polyPoints, which keeps the points of its
+    // largest polygon as room. polyCount of them belong to the current
+    // polygon, and PicAddPolyPt may put up to polyRoom there without a
+    // further test.
     mutable QVector<QPointF> polyPoints;
     int polyCount = 0;
+    mutable int polyRoom = 0;
+    qint64 polyStage = -1;
+    bool polyStaged = false;
+    qint64 openEnd = 0;
     QPen normalPen;
     qint32 currentPenPattern = -2;
     LinePatInfo linePat;

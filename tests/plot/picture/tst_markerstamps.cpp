@@ -4,7 +4,11 @@
 
 #include "plot/picture/MarkerStamps.h"
 #include "plot/picture/MarkerSymbols.h"
+#include "plot/picture/PlotSymbols.h"
 #include "support/MPTestMain.h"
+
+#include "core/DefaultColors.h"
+#include "plot/settings/PlotSettings.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -122,7 +126,21 @@ private slots:
             << Setup([](QPainter &p) { p.setClipRegion(QRegion(10, 10, 30, 30) + QRegion(60, 40, 30, 30)); })
             << 2.0 << 100 << red << argb << false;
         QTest::newRow("image without alpha premultiplied") << none << 2.0 << 100 << red
-                                                           << int(QImage::Format_ARGB32) << false;
+                                                           << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("not premultiplied, scaled symbols, clipped")
+            << Setup([](QPainter &p) { p.setClipRect(QRect(15, 10, 70, 50)); }) << 1.0 << 250 << red
+            << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("not premultiplied, twice the size")
+            << Setup([](QPainter &p) { p.scale(2, 2); }) << 1.0 << 100 << red << int(QImage::Format_ARGB32)
+            << true;
+        QTest::newRow("not premultiplied, see-through fill")
+            << none << 1.0 << 100 << QColor(200, 30, 40, 120) << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("not premultiplied, antialiased")
+            << Setup([](QPainter &p) { p.setRenderHint(QPainter::Antialiasing); }) << 1.0 << 100 << red
+            << int(QImage::Format_ARGB32) << false;
+        // Another format of alpha keeps markers drawn one by one.
+        QTest::newRow("eight bits a channel, byte order")
+            << none << 2.0 << 100 << red << int(QImage::Format_RGBA8888) << false;
         // Copies in use, the see-through colour's markers drawn as before.
         QTest::newRow("see-through fill") << none << 2.0 << 100 << QColor(200, 30, 40, 120) << argb << true;
     }
@@ -219,6 +237,7 @@ private slots:
         QTest::addColumn<double>("penWidth");
         QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << 1.0;
         QTest::newRow("opaque format, two-pixel pen") << int(QImage::Format_RGB32) << 2.0;
+        QTest::newRow("not premultiplied") << int(QImage::Format_ARGB32) << 1.0;
     }
 
     void copiesAndDrawingsKeepTheirOrder()
@@ -242,6 +261,63 @@ private slots:
         const QImage copied = render(list, none, penWidth, 100, true, QImage::Format(format), &used);
         QVERIFY(used);
         QCOMPARE(copied, render(list, none, penWidth, 100, false, QImage::Format(format)));
+    }
+
+    // A whole marker pass of a plot on a straight ARGB32 image, copied, gives
+    // the pixels of the same pass on an image of another format, where every
+    // marker is drawn one by one.
+    void markerPassMatchesDrawing_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("filled circles and squares, size 12") << 6 << 1 << 12 << 1.0;
+        QTest::newRow("filled circles and squares, twice the port") << 6 << 1 << 12 << 2.0;
+        QTest::newRow("diamonds and filled triangles, size 9") << 8 << 9 << 9 << 1.0;
+        QTest::newRow("half-filled squares and crosses, size 20") << 42 << 3 << 20 << 1.0;
+        QTest::newRow("dots and small squares") << 11 << 1 << 3 << 1.0;
+        QTest::newRow("two-coloured triangles, size 13, a smaller target") << 48 << 58 << 13 << 0.5;
+    }
+
+    void markerPassMatchesDrawing()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, size);
+        QFETCH(double, zoom);
+        PlotSettings settings;
+        settings.dimensions.portRect = QRectF(0, 0, 200, 150);
+        settings.dimensions.windowFrame = QRectF(0, 0, 200, 150);
+        settings.variables[0].main.marker = first;
+        settings.variables[1].main.marker = second;
+        for (int v : {0, 1}) {
+            settings.variables[v].main.markerSize = size;
+            settings.variables[v].main.lineColor = 3 + v;
+            settings.variables[v].main.fillColor = 6 + v;
+        }
+        QVector<QColor> palette;
+        SetDefaultColorValues(palette);
+        const QRectF port = settings.dimensions.getHiResPort();
+        QVector<MarkerPt> markers;
+        for (int i = 0; i < 3000; ++i)
+            markers.append(MarkerPt(port.x() + port.width() * (i % 97) / 97.0,
+                                    port.y() + port.height() * (i % 89) / 89.0, short(i % 2)));
+        const QRectF target(0, 0, 200 * zoom, 150 * zoom);
+        auto pass = [&](QImage::Format format) {
+            QImage image(target.size().toSize(), format);
+            image.fill(QColor(200, 210, 220));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            drawPlotSymbols(&painter, settings, palette, markers, target, 72);
+            painter.end();
+            return image.convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage copied = pass(QImage::Format_ARGB32);
+        QImage blank(copied.size(), QImage::Format_ARGB32);
+        blank.fill(QColor(200, 210, 220));
+        QVERIFY(copied != blank);
+        QCOMPARE(copied, pass(QImage::Format_RGBA8888));
     }
 
     // The painter is handed back with its own transform.

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using RecordBytes::hex;
 
@@ -37,6 +38,8 @@ private slots:
     void polygonBufferStopsAtItsLimit();
     void polygonsAfterOthers_data();
     void polygonsAfterOthers();
+    void polygonStepsAsCommandsGive_data();
+    void polygonStepsAsCommandsGive();
     void recordingAgainKeepsItsRoom();
     void longRecordingIsExactlyAsLongAsItsCommands();
     void recordingNeverStartedWritesNothing();
@@ -409,6 +412,131 @@ void tst_PlotPicRecord::polygonsAfterOthers()
         expected += command;
     }
     QCOMPARE(fresh.bytes(), expected);
+}
+
+void tst_PlotPicRecord::polygonStepsAsCommandsGive_data()
+{
+    // Steps, one a word: iN starts a polygon of N points, aN adds N, x clears
+    // the buffer, F P E record it as frame, paint or erase polygon, fN as a
+    // fill polygon of pattern N; l records a line and c a colour; g asks for
+    // spare room; k keeps a copy of the picture as it is, to be finished
+    // apart at the end. The limit, when not -1, is set before the recording.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("one polygon") << "i4 F" << qint64(-1);
+    QTest::newRow("one polygon, larger than the first room") << "i3000 a2000 P" << qint64(-1);
+    QTest::newRow("recorded twice, then more points") << "i700 F P a5 E f3" << qint64(-1);
+    QTest::newRow("commands between the points") << "i10 l a5 c F a3 l P" << qint64(-1);
+    QTest::newRow("a command before the polygon's command") << "i2000 c F" << qint64(-1);
+    QTest::newRow("cleared, then new points") << "i10 F x a4 P x E" << qint64(-1);
+    QTest::newRow("polygons after lines, growing the room") << "l i5000 f2 l i1 F l" << qint64(-1);
+    QTest::newRow("spare room asked for in the middle") << "i1000 g a3000 F" << qint64(-1);
+    QTest::newRow("a copy in the middle of the points") << "i1000 k a2000 F l" << qint64(-1);
+    QTest::newRow("a copy after the command, more points") << "i100 F k a50 P" << qint64(-1);
+    // 36 header bytes, then 5 + 16 a point, and 2 more for a fill polygon.
+    QTest::newRow("a frame polygon just fits") << "i100 F" << qint64(1641);
+    QTest::newRow("a frame polygon one byte past the limit") << "i100 F l" << qint64(1640);
+    QTest::newRow("a fill polygon just fits") << "i100 f1" << qint64(1643);
+    QTest::newRow("a fill polygon one byte past the limit") << "i100 f1" << qint64(1642);
+    QTest::newRow("one polygon fits the limit, the next does not") << "i100 F i200 P l" << qint64(3000);
+    QTest::newRow("points past the limit, cleared, then fitting ones") << "i300 x a10 F" << qint64(2000);
+}
+
+// Each step of the polygon buffer gives the bytes of commands written one by
+// one as the picture format has them, and the buffer holds the steps' points.
+void tst_PlotPicRecord::polygonStepsAsCommandsGive()
+{
+    QFETCH(QString, steps);
+    QFETCH(qint64, limit);
+    struct Model {
+        QByteArray bytes = hex(FrameHeader);
+        QVector<QPointF> points;
+        qint64 limit = -1;
+        bool failed = false;
+        void append(const QByteArray &command)
+        {
+            if (failed || (limit >= 0 && bytes.size() + command.size() > limit))
+                failed = true;
+            else
+                bytes += command;
+        }
+        void polygon(int opcode, int pattern)
+        {
+            QByteArray command(5 + 16 * points.size() + (opcode == PlotPic::FillPoly ? 2 : 0), '\0');
+            command[0] = char(opcode);
+            char *at = PlotPic::WritePoly(command.data() + 1, points);
+            if (opcode == PlotPic::FillPoly)
+                qToLittleEndian<qint16>(qint16(pattern), at);
+            append(command);
+        }
+    };
+    auto check = [](const PlotPic &pic, const Model &model) {
+        QCOMPARE(pic.getPolyPoints(), model.points);
+        QCOMPARE(QByteArray(pic.bytes().constData(), pic.recordedLength()), model.bytes);
+        QCOMPARE(pic.hasRecordingFailed(), model.failed);
+    };
+    PlotPic pic;
+    if (limit >= 0)
+        pic.setByteLimit(limit);
+    pic.initPlotPic(QRectF(1, 2, 3, 4));
+    Model model;
+    model.limit = limit;
+    struct Kept {
+        PlotPic pic;
+        Model model;
+        QByteArray whole; // every byte of its room, as it was copied
+    };
+    std::vector<Kept> kept;
+    int serial = 0;
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        const char kind = step.at(0).toLatin1();
+        const int n = step.mid(1).toInt();
+        auto add = [&](int count) {
+            for (int k = 0; k < count; ++k, ++serial) {
+                const QPointF q(serial * 0.5, -serial - 0.25);
+                if (k == 0 && kind == 'i')
+                    pic.PicInitPoly(q.x(), q.y());
+                else
+                    pic.PicAddPolyPt(q.x(), q.y());
+                model.points.append(q);
+            }
+        };
+        switch (kind) {
+        case 'i': model.points.clear(); add(n); break;
+        case 'a': add(n); break;
+        case 'x': pic.PicClearPoly(); model.points.clear(); break;
+        case 'F': pic.PicPolyCmd(PlotPic::FramePoly); model.polygon(PlotPic::FramePoly, 0); break;
+        case 'P': pic.PicPolyCmd(PlotPic::PaintPoly); model.polygon(PlotPic::PaintPoly, 0); break;
+        case 'E': pic.PicPolyCmd(PlotPic::ErasePoly); model.polygon(PlotPic::ErasePoly, 0); break;
+        case 'f': pic.PicFillPoly(short(n)); model.polygon(PlotPic::FillPoly, n); break;
+        case 'l': {
+            QByteArray command(17, char(PlotPic::L_off));
+            qToLittleEndian<double>(double(serial), command.data() + 1);
+            qToLittleEndian<double>(1.0, command.data() + 9);
+            pic.PicL_off(serial, 1);
+            model.append(command);
+            break;
+        }
+        case 'c': pic.PicForeColor(5); model.append(hex("09 0500")); break;
+        case 'g': pic.growPlotPic(1 << 20); break;
+        case 'k': kept.push_back({pic, model, QByteArray(pic.bytes().constData(), pic.bytes().size())}); break;
+        default: QFAIL("no such step");
+        }
+        check(pic, model);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("after step %1").arg(step)));
+    }
+    QCOMPARE(pic.closePlotPic(), !model.failed);
+    QCOMPARE(pic.bytes(), model.bytes);
+    // A copy keeps every byte it had while the picture went on, and goes
+    // on from there as the picture did.
+    for (Kept &k : kept) {
+        QCOMPARE(k.pic.bytes(), k.whole);
+        check(k.pic, k.model);
+        k.pic.PicPolyCmd(PlotPic::PaintPoly);
+        k.model.polygon(PlotPic::PaintPoly, 0);
+        check(k.pic, k.model);
+    }
 }
 
 void tst_PlotPicRecord::recordingAgainKeepsItsRoom()
