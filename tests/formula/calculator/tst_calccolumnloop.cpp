@@ -225,6 +225,10 @@ void tst_CalcColumnLoop::windowColumnsAndUndo_data()
     QTest::newRow("integer") << int(MP::IntegerType) << "rclv 0\n7\nmod\nrclv 1\n+\nstov 2";
     // Dates are seconds: a day later, and the seconds past the hour.
     QTest::newRow("date") << int(MP::DateTimeType) << "rclv 0\n86400\n+\nstov 2\nrclv 0\n3600\nmod\nstov 1";
+    // Values the column cannot hold: the sentinel, or the smallest integer.
+    QTest::newRow("double, division by zero") << int(MP::DoubleType) << "rclv 0\nrclv 1\n/\nstov 2";
+    QTest::newRow("float, past its range") << int(MP::FloatType) << "rclv 0\n1e300\n*\nstov 2";
+    QTest::newRow("integer, past its range") << int(MP::IntegerType) << "rclv 0\n1e7\n*\nrclv 1\n/\nstov 2";
 }
 
 void tst_CalcColumnLoop::windowColumnsAndUndo()
@@ -234,6 +238,7 @@ void tst_CalcColumnLoop::windowColumnsAndUndo()
     MessageCatcher messages;
     Outcome results[2];
     Outcome undone[2];
+    Outcome redone[2];
     Outcome before;
     for (int pass = 0; pass < 2; ++pass) {
         std::unique_ptr<DataWindow> w(new DataWindow(3, Rows, nullptr));
@@ -267,15 +272,20 @@ void tst_CalcColumnLoop::windowColumnsAndUndo()
             Calculator::RunWithUndo);
         check.stop();
         results[pass] = outcome(failed, calc, value, fillOf, 3);
-        QVERIFY(!w->undoStack()->isClean() || w->undoStack()->count() > 0);
+        // The run is one step, which undo takes back and redo makes again.
+        QCOMPARE(w->undoStack()->count(), 1);
         w->undoStack()->undo();
         undone[pass] = outcome(failed, calc, value, fillOf, 3);
+        w->undoStack()->redo();
+        redone[pass] = outcome(failed, calc, value, fillOf, 3);
     }
     compareOutcomes(results[0], results[1]);
     QVERIFY(results[0].values != before.values);
     compareOutcomes(undone[0], undone[1]);
     QVERIFY(undone[0].values == before.values);
     QVERIFY(undone[0].fills == before.fills);
+    compareOutcomes(redone[0], results[0]);
+    compareOutcomes(redone[1], results[1]);
 }
 
 MP_TEST_MAIN(tst_CalcColumnLoop)
