@@ -2,9 +2,109 @@
 
 #include "core/AbortCheck.h"
 #include "data/columns/AbstractDataColumn.h"
+#include "data/columns/DataColumnRowWriter.h"
 #include "data/window/DataWindow.h"
 
+#include <QUndoCommand>
+#include <QUndoStack>
+
 #include <algorithm>
+#include <new>
+#include <vector>
+
+namespace
+{
+
+// The cells of one numeric column a program wrote directly, with the state
+// each had on the other side of its write: the old state while the writes
+// are done, the new one while they are undone. Undo (from the last record)
+// and redo (from the first) trade it with the cell's state, so that a cell
+// written twice passes through each of its states.
+struct WrittenCells {
+    // Rows first .. first + count - 1, records in row order.
+    struct Span {
+        int first;
+        int count;
+    };
+    int column = 0;
+    std::vector<Span> spans;
+    std::vector<short> fill;
+    std::vector<double> values;
+
+    // The cell's state before the write; on a shortage of memory nothing
+    // is recorded.
+    void record(int row, const DataColumnRowReader &reader)
+    {
+        if (spans.empty() || spans.back().first + spans.back().count != row)
+            spans.push_back(Span{row, 0});
+        fill.push_back(reader.getFillValue(row));
+        values.push_back(reader.getDataValue(row));
+        ++spans.back().count;
+    }
+};
+
+// One child of the run's undo step: the direct writes made while no event
+// ran.
+class RowWritesStep : public QUndoCommand
+{
+public:
+    explicit RowWritesStep(DataWindow *window) : window(window) {}
+
+    void redo() override
+    {
+        // The push: the writes are still to be made, by the run.
+        if (pushed)
+            exchange(false);
+        pushed = true;
+    }
+    void undo() override { exchange(true); }
+
+    std::vector<WrittenCells> cells;
+
+private:
+    void exchange(bool reverse)
+    {
+        for (WrittenCells &written : cells) {
+            AbstractDataColumn &column = *window->getColumn(written.column);
+            DataColumnRowWriter writer(column);
+            const DataColumnRowReader reader(column);
+            const size_t spanCount = written.spans.size();
+            size_t i = reverse ? written.fill.size() : 0;
+            for (size_t k = 0; k < spanCount; ++k) {
+                const WrittenCells::Span span = written.spans[reverse ? spanCount - 1 - k : k];
+                for (int n = 0; n < span.count; ++n) {
+                    const int row = reverse ? span.first + span.count - 1 - n : span.first + n;
+                    const size_t r = reverse ? --i : i++;
+                    const short word = reader.getFillValue(row);
+                    const double value = reader.getDataValue(row);
+                    writer.setFillValue(row, written.fill[r]);
+                    writer.setRawDataValue(row, written.values[r]);
+                    written.fill[r] = word;
+                    written.values[r] = value;
+                }
+            }
+        }
+    }
+
+    DataWindow *window;
+    bool pushed = false;
+};
+
+} // namespace
+
+// The columns of a run of direct writes, each with its writer, its reader
+// of the old states and, with undo on, its records in the pushed step.
+struct CalcDataLink::RowWrites {
+    struct Target {
+        int column;
+        DataColumnRowWriter writer;
+        DataColumnRowReader reader;
+        WrittenCells *record;
+    };
+    int first = 0;
+    int count = 0;
+    std::vector<Target> targets;
+};
 
 CalcDataLink::CalcDataLink(DataWindow *window) : dataWindow(window)
 {
@@ -124,8 +224,80 @@ QString CalcDataLink::text(int row, int column) const
 
 void CalcDataLink::setValue(int row, int column, double value)
 {
+    if (RowWrites *writes = rowWrites.get(); writes && unsigned(row - writes->first) < unsigned(writes->count)) {
+        for (RowWrites::Target &target : writes->targets) {
+            if (target.column != column)
+                continue;
+            if (WrittenCells *record = target.record) {
+                try {
+                    record->record(row, target.reader);
+                } catch (const std::bad_alloc &) {
+                    emit dataWindow->DWinMemoryError();
+                    return;
+                }
+            }
+            target.writer.setValueAndMask(row, value);
+            return;
+        }
+    }
     if (DataWindow *w = dataWindow.data())
         w->buildPgmSetDataValue(row, column, value);
+}
+
+void CalcDataLink::beginRowWrites(const int *columns, int columnCount, int first, int count)
+{
+    rowWrites.reset();
+    DataWindow *w = dataWindow.data();
+    if (!w || count <= 0)
+        return;
+    const bool undo = !w->isNoUndo();
+    // Writes outside the run's change bracket keep their own undo steps.
+    if (undo && !changesOpen)
+        return;
+    std::unique_ptr<RowWrites> writes(new RowWrites);
+    writes->first = first;
+    writes->count = count;
+    std::unique_ptr<RowWritesStep> step(undo ? new RowWritesStep(w) : nullptr);
+    try {
+        if (step)
+            step->cells.reserve(size_t(columnCount));
+        for (int k = 0; k < columnCount; ++k) {
+            const int c = columns[k];
+            const bool seen = std::any_of(writes->targets.begin(), writes->targets.end(),
+                                          [c](const RowWrites::Target &t) { return t.column == c; });
+            if (seen || c < 0 || c >= w->getMaxColumns())
+                continue;
+            AbstractDataColumn &column = *w->getColumn(c);
+            if (column.getDataType() == MP::TextType || first < 0 || first + count > column.getColumnSize())
+                continue;
+            WrittenCells *record = nullptr;
+            if (step) {
+                step->cells.emplace_back();
+                record = &step->cells.back();
+                record->column = c;
+                // Values and fill words for every row: no growth while the rows go by.
+                record->spans.reserve(16);
+                record->fill.reserve(size_t(count));
+                record->values.reserve(size_t(count));
+            }
+            // The writer detaches the arrays that the reader then reads.
+            DataColumnRowWriter writer(column);
+            writes->targets.push_back(RowWrites::Target{c, writer, DataColumnRowReader(column), record});
+        }
+    } catch (const std::bad_alloc &) {
+        // The writes go cell by cell, through the window's own records.
+        return;
+    }
+    if (writes->targets.empty())
+        return;
+    if (step)
+        w->undoStack()->push(step.release());
+    rowWrites = std::move(writes);
+}
+
+void CalcDataLink::endRowWrites()
+{
+    rowWrites.reset();
 }
 
 void CalcDataLink::setText(int row, int column, const QString &text)
@@ -189,6 +361,7 @@ void CalcDataLink::openChanges()
     const int lastColumn = dataWindow->getMaxColumns() - 1;
     const int lastRow = dataWindow->getMaxRows() - 1;
     dataWindow->beginUndoMacro(MiscStrings::Misc146);
+    changesOpen = true;
     dataWindow->buildCallAutoRefreshUndo();
     dataWindow->buildSaveSelectionRange(keptRange, keptCell);
     dataWindow->buildHeaderRestored(0, lastColumn);
@@ -217,6 +390,8 @@ void CalcDataLink::closeChanges()
 {
     if (!isAvailable())
         return;
+    rowWrites.reset();
     dataWindow->buildCallAutoRefresh();
     dataWindow->endUndoMacro();
+    changesOpen = false;
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class AbortCheck;
 class DataWindow;
 class QWidget;
@@ -76,6 +78,15 @@ public:
     virtual void readRows(int column, int first, int count, double *values, unsigned char *bits) const;
 
     virtual void setValue(int row, int column, double value);
+    // Readies rows first .. first + count - 1 of the numeric columns for
+    // value writes (setValue): the columns' arrays are taken once and each
+    // write keeps the cell's old state for the run's undo step, in place of
+    // a per-cell command of the window. The caller ends it (endRowWrites)
+    // before it writes again after events may have run. A no-op where the
+    // window has no such columns, or when undo is on outside the change
+    // bracket of openChanges.
+    virtual void beginRowWrites(const int *columns, int columnCount, int first, int count);
+    virtual void endRowWrites();
     virtual void setText(int row, int column, const QString &text);
     virtual void clearCell(int row, int column);
     virtual void setMasked(int row, int column, bool masked);
@@ -104,7 +115,11 @@ public:
     virtual void closeChanges();
 
 private:
+    struct RowWrites;
     QPointer<DataWindow> dataWindow;
     DataTableCellRange keptRange;
     DataTableCell keptCell;
+    // The change bracket this link opened is open: writes may join it.
+    bool changesOpen = false;
+    std::unique_ptr<RowWrites> rowWrites;
 };

@@ -819,6 +819,7 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
     // The row ended at an empty cell, not a masked one.
     std::vector<unsigned char> emptyRead(Block);
     std::vector<const ColumnPlan::Op *> stores;
+    std::vector<int> storeColumns;
     auto findStores = [&] {
         stores.clear();
         for (const ColumnPlan::Op &op : plan.ops) {
@@ -829,6 +830,19 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
         }
     };
     findStores();
+    // The writes go straight into the columns, from the row given to the
+    // run's last, until an event may have run.
+    auto beginWrites = [&](int from) {
+        storeColumns.clear();
+        for (const ColumnPlan::Op *store : stores)
+            storeColumns.push_back(store->column);
+        link.beginRowWrites(storeColumns.data(), int(storeColumns.size()), from, st.lastRow - from + 1);
+    };
+    struct RowWrites {
+        CalcDataLink &link;
+        ~RowWrites() { link.endRowWrites(); }
+    } rowWrites{link};
+    beginWrites(st.firstRow);
     unsigned planGeneration = generation;
     for (int first = st.firstRow; first <= st.lastRow;) {
         next = first;
@@ -885,12 +899,14 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
             // made again for it and the rows left read again, or they go
             // step by step from the state reached.
             if (generation != planGeneration) {
+                link.endRowWrites();
                 planGeneration = generation;
                 polled = true;
                 if (!link.isAvailable() || !planColumnLoop())
                     return Loop::HandOver;
                 registers.resize(size_t(std::max(plan.registers, 1)) * Block);
                 findStores();
+                beginWrites(row);
                 break;
             }
             if (!link.isAvailable())

@@ -166,6 +166,28 @@ protected:
 
 using DataColumnPtr = QSharedPointer<AbstractDataColumn>;
 
+// How the per-row readers and writers reach a column's values: the type is
+// read once, and a double column, the common case, is tested first.
+namespace ColumnRows
+{
+enum Kind { DoubleValues, FloatValues, IntegerValues, TextRows };
+inline Kind kindOf(MP::DataTypes type)
+{
+    switch (type) {
+    case MP::FloatType:
+        return FloatValues;
+    case MP::IntegerType:
+        return IntegerValues;
+    case MP::TextType:
+        return TextRows;
+    case MP::DateTimeType:
+    case MP::DoubleType:
+        break;
+    }
+    return DoubleValues;
+}
+} // namespace ColumnRows
+
 // Per-row reads for loops over a column of any type: the arrays and the row
 // count are taken once, so a row costs a bounds check and no virtual call.
 // A row outside the column reads as the column itself answers for it: as an
@@ -175,7 +197,7 @@ class DataColumnRowReader
 public:
     explicit DataColumnRowReader(const AbstractDataColumn &column)
         : fill(column.getFillPtr()), values(column.getDataPtr()), rows(column.getColumnSize()),
-          kind(kindOf(column.getDataType()))
+          kind(ColumnRows::kindOf(column.getDataType()))
     {
     }
 
@@ -190,41 +212,29 @@ public:
     // As the column's getDataValue: a text column reads as its 1-based row numbers.
     double getDataValue(int row) const
     {
-        // Tests in place of a switch, so that the compiler can take the type
-        // test out of the caller's loop.
-        if (kind == TextRows)
-            return row + 1.0;
-        if (!isRow(row))
-            return 0.0;
-        if (kind == DoubleValues)
-            return static_cast<const double *>(values)[row];
-        if (kind == FloatValues)
-            return double(static_cast<const float *>(values)[row]);
-        return double(static_cast<const int *>(values)[row]);
+        // A loop at -O2 keeps its type test in the loop; the double column
+        // falls through it, the others take a branch out of the loop's path.
+        if (Q_LIKELY(kind == ColumnRows::DoubleValues))
+            return isRow(row) ? static_cast<const double *>(values)[row] : 0.0;
+        return otherValue(row);
     }
 
 private:
-    enum Kind { DoubleValues, FloatValues, IntegerValues, TextRows };
-    static Kind kindOf(MP::DataTypes type)
+    double otherValue(int row) const
     {
-        switch (type) {
-        case MP::FloatType:
-            return FloatValues;
-        case MP::IntegerType:
-            return IntegerValues;
-        case MP::TextType:
-            return TextRows;
-        case MP::DateTimeType:
-        case MP::DoubleType:
-            break;
-        }
-        return DoubleValues;
+        if (kind == ColumnRows::TextRows)
+            return row + 1.0;
+        if (!isRow(row))
+            return 0.0;
+        if (kind == ColumnRows::FloatValues)
+            return double(static_cast<const float *>(values)[row]);
+        return double(static_cast<const int *>(values)[row]);
     }
 
     const short *fill;
     const void *values;
     int rows;
-    Kind kind;
+    ColumnRows::Kind kind;
 };
 
 

@@ -6,7 +6,8 @@ struct FloatColumnTraits : NumericColumnTraits<float, MP::FloatType, 0xF0000003u
     static float fromDouble(double x)
     {
         const float value = float(x);
-        return std::isfinite(value) ? value : AbstractDataColumn::FloatSentinel;
+        // As the double column's test: 0 exactly for a finite value.
+        return value - value == 0.0f ? value : AbstractDataColumn::FloatSentinel;
     }
     static float rawFromDouble(double x) { return float(x); }
 };

@@ -413,6 +413,9 @@ template <typename V, MP::DataTypes T, quint32 TagValue> struct NumericColumnTra
 };
 
 template <MP::DataTypes T, quint32 TagValue> struct DoubleValueTraits : NumericColumnTraits<double, T, TagValue> {
-    static double fromDouble(double x) { return std::isfinite(x) ? x : AbstractDataColumn::DoubleSentinel; }
+    // x - x is 0 exactly for a finite x and NaN otherwise: the same test as
+    // isfinite, in one subtraction and one comparison that stay in the
+    // floating-point unit, which a per-row writer's loop runs faster.
+    static double fromDouble(double x) { return x - x == 0.0 ? x : AbstractDataColumn::DoubleSentinel; }
     static double rawFromDouble(double x) { return x; }
 };

@@ -2,6 +2,7 @@
 // single-row operations, including rows outside the column.
 
 #include "ColumnTestHelpers.h"
+#include "data/columns/DataColumnRowWriter.h"
 #include "data/columns/DoubleDataColumn.h"
 #include "data/columns/FloatDataColumn.h"
 #include "data/columns/LongDataColumn.h"
@@ -94,6 +95,8 @@ private slots:
     void writerKeepsHighFillBits();
     void writerDetachesSharedVectors();
     void textWriterStoresTexts();
+    void anyTypeWriterStoresAsColumnDoes_data();
+    void anyTypeWriterStoresAsColumnDoes();
 };
 
 void tst_ColumnRowAccess::readerMatchesColumn_data()
@@ -231,6 +234,53 @@ void tst_ColumnRowAccess::textWriterStoresTexts()
     QCOMPARE(column.getFillValue(0), short(0));
     QVERIFY(column.getStringValue(1).isEmpty());
     QCOMPARE(column.getFillValue(1), short(1));
+}
+
+void tst_ColumnRowAccess::anyTypeWriterStoresAsColumnDoes_data()
+{
+    ColumnTest::addTypeRows();
+}
+
+// The writer taken from the shared interface writes each type as the
+// column's own operations do: sentinels for what the type cannot hold, high
+// fill bits kept, no values into a text column, rows outside dropped.
+void tst_ColumnRowAccess::anyTypeWriterStoresAsColumnDoes()
+{
+    QFETCH(int, type);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QVector<double> values = {1.5, nan, -inf, 1e39, 3e9, -2.9, -0.0, inf};
+    const int rows = values.size();
+    const DataColumnPtr byWriter(createDataColumn(type, rows));
+    const DataColumnPtr byColumn(createDataColumn(type, rows));
+    for (const DataColumnPtr &column : {byWriter, byColumn}) {
+        column->setFillValue(2, 0x12);
+        column->setFillValue(5, 0x40);
+    }
+    {
+        DataColumnRowWriter writer(*byWriter);
+        QCOMPARE(writer.getColumnSize(), rows);
+        for (int row = 0; row < rows - 1; ++row)
+            writer.setValueAndMask(row, values.at(row));
+        writer.setRawDataValue(rows - 1, values.last());
+        for (int row : {-1, rows, rows + 1000, INT_MIN, INT_MAX}) {
+            writer.setValueAndMask(row, 1.0);
+            writer.setRawDataValue(row, 1.0);
+            writer.setFillValue(row, 1);
+        }
+    }
+    for (int row = 0; row < rows - 1; ++row)
+        SetValueAndMask(byColumn, row, values.at(row));
+    byColumn->setRawDataValue(rows - 1, values.last());
+    QCOMPARE(byWriter->getColumnSize(), rows);
+    for (int row = 0; row < rows; ++row) {
+        QCOMPARE(byWriter->getFillValue(row), byColumn->getFillValue(row));
+        const double a = byWriter->getDataValue(row);
+        const double b = byColumn->getDataValue(row);
+        QVERIFY2(std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)),
+                 qPrintable(QStringLiteral("row %1: %2 against %3").arg(row).arg(a).arg(b)));
+        QCOMPARE(byWriter->getStringValue(row), byColumn->getStringValue(row));
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_ColumnRowAccess)

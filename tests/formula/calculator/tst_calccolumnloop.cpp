@@ -107,6 +107,7 @@ private slots:
     void changeByAnEventIsSeen();
     void windowColumnsAndUndo_data();
     void windowColumnsAndUndo();
+    void eventOnARealWindowAndUndo();
 };
 
 void tst_CalcColumnLoop::sameAsRowByRow_data()
@@ -225,6 +226,10 @@ void tst_CalcColumnLoop::windowColumnsAndUndo_data()
     QTest::newRow("integer") << int(MP::IntegerType) << "rclv 0\n7\nmod\nrclv 1\n+\nstov 2";
     // Dates are seconds: a day later, and the seconds past the hour.
     QTest::newRow("date") << int(MP::DateTimeType) << "rclv 0\n86400\n+\nstov 2\nrclv 0\n3600\nmod\nstov 1";
+    // Values the column cannot hold: the sentinel, or the smallest integer.
+    QTest::newRow("double, division by zero") << int(MP::DoubleType) << "rclv 0\nrclv 1\n/\nstov 2";
+    QTest::newRow("float, past its range") << int(MP::FloatType) << "rclv 0\n1e300\n*\nstov 2";
+    QTest::newRow("integer, past its range") << int(MP::IntegerType) << "rclv 0\n1e7\n*\nrclv 1\n/\nstov 2";
 }
 
 void tst_CalcColumnLoop::windowColumnsAndUndo()
@@ -234,6 +239,7 @@ void tst_CalcColumnLoop::windowColumnsAndUndo()
     MessageCatcher messages;
     Outcome results[2];
     Outcome undone[2];
+    Outcome redone[2];
     Outcome before;
     for (int pass = 0; pass < 2; ++pass) {
         std::unique_ptr<DataWindow> w(new DataWindow(3, Rows, nullptr));
@@ -267,15 +273,89 @@ void tst_CalcColumnLoop::windowColumnsAndUndo()
             Calculator::RunWithUndo);
         check.stop();
         results[pass] = outcome(failed, calc, value, fillOf, 3);
-        QVERIFY(!w->undoStack()->isClean() || w->undoStack()->count() > 0);
+        // The run is one step, which undo takes back and redo makes again.
+        QCOMPARE(w->undoStack()->count(), 1);
         w->undoStack()->undo();
         undone[pass] = outcome(failed, calc, value, fillOf, 3);
+        w->undoStack()->redo();
+        redone[pass] = outcome(failed, calc, value, fillOf, 3);
     }
     compareOutcomes(results[0], results[1]);
     QVERIFY(results[0].values != before.values);
     compareOutcomes(undone[0], undone[1]);
     QVERIFY(undone[0].values == before.values);
     QVERIFY(undone[0].fills == before.fills);
+    compareOutcomes(redone[0], results[0]);
+    compareOutcomes(redone[1], results[1]);
+}
+
+// On a real window, an event run by a poll part way changes cells of the
+// column written and of a column read, on rows still to come: the rows after
+// it see and overwrite the new cells, as row by row, and the run's one undo
+// step gives back the cells as the event left them, without its own change
+// to the cells the run did not write.
+void tst_CalcColumnLoop::eventOnARealWindowAndUndo()
+{
+    struct EventLink : CalcDataLink {
+        using CalcDataLink::CalcDataLink;
+        QObject target;
+        void setValue(int row, int column, double value) override
+        {
+            CalcDataLink::setValue(row, column, value);
+            if (row != 3000)
+                return;
+            DataWindow *w = window();
+            QMetaObject::invokeMethod(
+                &target,
+                [w] {
+                    DataWindowNoUndo off(w);
+                    for (int r = 3000; r < Rows; ++r) {
+                        w->setDataValueFM(r, 1, 7);
+                        w->setDataValueFM(r, 2, 5);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    MessageCatcher messages;
+    Outcome results[2];
+    Outcome undone[2];
+    AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
+    for (int pass = 0; pass < 2; ++pass) {
+        std::unique_ptr<DataWindow> w(new DataWindow(3, Rows, nullptr));
+        {
+            DataWindowNoUndo off(w.get());
+            for (int c = 0; c < 3; ++c)
+                w->changeDataTypeCmd(c, MP::DoubleType, false);
+            for (int r = 0; r < Rows; ++r) {
+                if (r % 7 != 3)
+                    w->setDataValueFM(r, 0, r * 0.5 - 900);
+                w->setDataValueFM(r, 1, r % 4);
+                if (r % 9 != 2)
+                    w->setDataValueFM(r, 2, -1);
+            }
+            w->clearUndoStack();
+        }
+        auto value = [&](int r, int c) { return w->getColumn(c)->getDataValue(r); };
+        auto fillOf = [&](int r, int c) { return int(w->getColumn(c)->getFillValue(r) & 3); };
+        Calculator calc(nullptr);
+        EventLink link(w.get());
+        const QString program = QStringLiteral("rclv 0\nrclv 1\n*\nstov 2");
+        const bool failed = runText(calc, link, pass == 0 ? program : QStringLiteral("lbl 9\n") + program);
+        results[pass] = outcome(failed, calc, value, fillOf, 3);
+        QCOMPARE(w->undoStack()->count(), 1);
+        w->undoStack()->undo();
+        undone[pass] = outcome(failed, calc, value, fillOf, 3);
+    }
+    AbortCheck::setElapsedSource(nullptr);
+    compareOutcomes(results[0], results[1]);
+    compareOutcomes(undone[0], undone[1]);
+    // A row after the event: its product with the new cell; undone, the
+    // event's cell rather than the old one.
+    const size_t late = size_t(2 * Rows + Rows - 2);
+    QCOMPARE(results[0].values.at(late), ((Rows - 2) * 0.5 - 900) * 7);
+    QCOMPARE(undone[0].values.at(late), 5.0);
+    QCOMPARE(undone[0].values.at(size_t(2 * Rows + 10)), -1.0);
 }
 
 MP_TEST_MAIN(tst_CalcColumnLoop)
