@@ -8,7 +8,8 @@
 // - BIFF8: 65,536 rows x 16 columns in a compound file with DIFAT sectors;
 //   beside reading the workbook stream through the compound reader into
 //   memory and walking its records, summing the NUMBER and RK values.
-// - BIFF4: the same table as a worksheet file, beside the same walk.
+// - BIFF4: the same table as a worksheet file, beside the same walk, and
+//   beside that walk storing the values into arrays of the table's shape.
 // - The window of that table alone, made and closed: the part of both BIFF
 //   imports that is memory rather than reading.
 // - Both BIFF imports followed by their windows' grids, which an import's
@@ -354,6 +355,52 @@ void BM_Biff4RecordWalk(benchmark::State &state)
         benchmark::DoNotOptimize(walkRecords(file));
 }
 BENCHMARK(BM_Biff4RecordWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The same walk storing each value and a fill word at its row in arrays of
+// the table's shape, made zeroed inside the timer as the import grows its
+// window's columns there: a plain import into memory.
+void BM_Biff4WalkAndStore(benchmark::State &state)
+{
+    const QByteArray &stream = biff4File();
+    long faults = 0;
+    for (auto _ : state) {
+        const long before = minorFaults();
+        std::vector<std::vector<double>> values(BiffColumns, std::vector<double>(BiffRows));
+        std::vector<std::vector<short>> fills(BiffColumns, std::vector<short>(BiffRows));
+        const uchar *p = reinterpret_cast<const uchar *>(stream.constData());
+        const uchar *const end = p + stream.size();
+        while (end - p >= 4) {
+            const quint16 type = qFromLittleEndian<quint16>(p);
+            const quint16 length = qFromLittleEndian<quint16>(p + 2);
+            const uchar *data = p + 4;
+            const bool number = type == 0x0203 && length >= 14;
+            if (number || (type == 0x027E && length >= 10)) {
+                const quint16 row = qFromLittleEndian<quint16>(data);
+                const quint16 column = qFromLittleEndian<quint16>(data + 2);
+                double v = 0;
+                if (number) {
+                    std::memcpy(&v, data + 6, 8);
+                } else {
+                    const qint32 rk = qFromLittleEndian<qint32>(data + 6);
+                    v = (rk & 2) ? double(rk >> 2) : 0.0;
+                }
+                if (column < BiffColumns && row < BiffRows) {
+                    values[column][row] = v;
+                    fills[column][row] = 1;
+                }
+            }
+            p += 4 + length;
+        }
+        benchmark::DoNotOptimize(values.back().back());
+        state.PauseTiming();
+        faults += minorFaults() - before;
+        values.clear();
+        fills.clear();
+        state.ResumeTiming();
+    }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Biff4WalkAndStore)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 } // namespace
 
 MP_BENCH_MAIN()

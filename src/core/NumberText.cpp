@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -310,6 +311,66 @@ const QLocale &parsingLocale()
     return locale;
 }
 
+// The plain form [sign] digits [point digits] [e [sign] digits] that nearly
+// every number text takes, read without the locale's copy of the text into
+// bytes and its checks. from_chars rounds correctly, as the locale's reader
+// does, so the value is the same to the bit; false for any other text, for
+// a value that overflows or underflows to zero, and for texts longer than
+// the buffer, all of which the locale reads as before.
+bool readPlainNumber(QStringView text, double &value)
+{
+    enum { Longest = 64 };
+    const int n = int(text.size());
+    if (n == 0 || n > Longest)
+        return false;
+    const QChar *s = text.data();
+    char bytes[Longest];
+    int at = 0;
+    int i = 0;
+    const auto digits = [&](bool &nonZero) {
+        const int start = i;
+        for (; i < n; ++i) {
+            const ushort u = s[i].unicode();
+            if (u < '0' || u > '9')
+                break;
+            nonZero |= u != '0';
+            bytes[at++] = char(u);
+        }
+        return i > start;
+    };
+    if (s[0] == QLatin1Char('-'))
+        bytes[at++] = '-', ++i;
+    else if (s[0] == QLatin1Char('+'))
+        ++i; // from_chars takes no plus sign
+    bool nonZero = false;
+    if (!digits(nonZero))
+        return false;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        bytes[at++] = '.';
+        ++i;
+        if (!digits(nonZero))
+            return false;
+    }
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        bytes[at++] = 'e';
+        ++i;
+        if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+            bytes[at++] = char(s[i++].unicode());
+        bool ignored = false;
+        if (!digits(ignored))
+            return false;
+    }
+    if (i != n)
+        return false;
+    double parsed = 0;
+    const std::from_chars_result result = std::from_chars(bytes, bytes + at, parsed, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != bytes + at || !std::isfinite(parsed) ||
+        (parsed == 0 && nonZero))
+        return false;
+    value = parsed;
+    return true;
+}
+
 // The length validateDoubleString cuts a number text to.
 int validatedLength(const QChar *s, int len, const NumberSettings &ns)
 {
@@ -530,6 +591,9 @@ QString &validateDoubleString(QString &text, const NumberSettings &settings)
 
 double CLocaleToDouble(QStringView text)
 {
+    double value = 0;
+    if (readPlainNumber(text, value))
+        return value;
     return parsingLocale().toDouble(text);
 }
 
@@ -604,9 +668,15 @@ double smartAtof(const QString &text)
     int s = Start;
     double w = 0;
     double u = 0;
+    const ushort zero = ns.zeroDigit.unicode(), nine = ns.nineDigit.unicode(), point = ns.decimalPoint.unicode(),
+                 minus = ns.minusSign.unicode(), plus = ns.plusSign.unicode(), exponent = ns.exponentChar.unicode(),
+                 upperExponent = ns.upperExponentChar.unicode();
     for (const QChar c : text) {
-        if (isSettingsDigit(c, ns) || c == ns.decimalPoint || c == ns.minusSign || c == ns.plusSign ||
-            c == ns.exponentChar || c == ns.upperExponentChar) {
+        // The characters of a number, which nearly every text holds alone,
+        // in one test: no branch to guess at each change from digits.
+        const ushort k = c.unicode();
+        if (((k >= zero) & (k <= nine)) | (k == point) | (k == minus) | (k == plus) | (k == exponent) |
+            (k == upperExponent)) {
             b.append(c);
         } else if (c == ns.dayChar || c == ns.upperDayChar) {
             b.append(ns.exponentChar);

@@ -74,6 +74,23 @@ short oldPlotType(int type, int version)
 
 qint16 truncated(double value) { return OldRecordIO::truncTo16(value); }
 
+// One 16-bit field of every marker point, as one list: taken in blocks that
+// stay on the stack, so that a million points cost no list of their own.
+template <typename Field>
+void writeMarkerList(QDataStream &stream, const QVector<MarkerPt> &markers, Field field)
+{
+    enum { Block = 2048 };
+    short block[Block];
+    const MarkerPt *points = markers.constData();
+    for (int done = 0; done < markers.size();) {
+        const int n = std::min(int(Block), markers.size() - done);
+        for (int i = 0; i < n; ++i)
+            block[i] = field(points[done + i]);
+        writeInt16Array(stream, block, n);
+        done += n;
+    }
+}
+
 void writeSelection(QDataStream &stream, const Plot &plot, int version, const QVector<EmbeddedWindow> &windows,
                     int &result)
 {
@@ -237,17 +254,9 @@ int writeVersion42(QDataStream &stream, const Plot &plot, int version, bool with
     stream << qint32(picture.size());
     stream.writeRawData(picture.constData(), picture.size());
     const QVector<MarkerPt> &markers = plot.getMarkerPts();
-    if (!markers.isEmpty()) {
-        QVector<short> x(markers.size()), y(markers.size()), index(markers.size());
-        for (int i = 0; i < markers.size(); ++i) {
-            x[i] = truncated(markers[i].pt.x());
-            y[i] = truncated(markers[i].pt.y());
-            index[i] = markers[i].varIndex;
-        }
-        writeInt16Array(stream, x.constData(), x.size());
-        writeInt16Array(stream, y.constData(), y.size());
-        writeInt16Array(stream, index.constData(), index.size());
-    }
+    writeMarkerList(stream, markers, [](const MarkerPt &m) { return truncated(m.pt.x()); });
+    writeMarkerList(stream, markers, [](const MarkerPt &m) { return truncated(m.pt.y()); });
+    writeMarkerList(stream, markers, [](const MarkerPt &m) { return m.varIndex; });
     const Carbon_MPv42PieInfo pie(s.pieInfo);
     if (version == 19)
         stream << pie;

@@ -2,7 +2,10 @@
 #include "support/MPTestMain.h"
 #include "support/SettingsGuard.h"
 
+#include <QRegularExpression>
+
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -30,6 +33,9 @@ private slots:
     void exchangeCommaPeriod();
     void smartAtof_data();
     void smartAtof();
+    void readersMatchQtToTheBit_data();
+    void readersMatchQtToTheBit();
+    void readersMatchQtOnRandomValues();
     void smartAtol_data();
     void smartAtol();
     void validateDoubleString_data();
@@ -442,6 +448,95 @@ void tst_NumberText::smartAtof()
     const QString before = text;
     QCOMPARE(::smartAtof(text), value);
     QCOMPARE(text, before);
+}
+
+namespace
+{
+quint64 bitsOf(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The readers of number text beside QString::toDouble, which reads the same
+// plain texts in the C locale: the same value to the bit, the sign of a
+// zero included. reading names the text the readers get, which may carry
+// group separators that they drop and Qt does not take.
+void compareReadersWithQt(const QString &text, const QString &reading)
+{
+    const double qt = FiniteOrStandIn(text.toDouble());
+    QCOMPARE(bitsOf(CLocaleToDouble(text)), bitsOf(text.toDouble()));
+    QCOMPARE(bitsOf(::smartAtof(reading)), bitsOf(qt));
+    QCOMPARE(bitsOf(IntlAtof(reading)), bitsOf(qt));
+}
+} // namespace
+
+void tst_NumberText::readersMatchQtToTheBit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+
+    const char *const plain[] = {
+        "0", "-0", "+0", "0.0", "-0.000", "007", "1", "-1", "+5", "0.1", "-0.1", "3.14159", "1e5", "1E5", "1e+05",
+        "1e-05", "-2.5e-3", "+2.5E+3", "1e0", "0e0", "-0e-0", "123456789012345678901234567890",
+        "0.30000000000000004", "9007199254740993", "1.7976931348623157e308", "1.7976931348623158e308",
+        "1.7976931348623159e308", "2.2250738585072014e-308", "2.2250738585072011e-308", "4.9406564584124654e-324",
+        "2.4703282292062328e-324", "2.4703282292062327e-324", "1e-320", "-1e-320", "1e-400", "-1e-400", "0e-400",
+        "1e400", "-1e400", "1e99999999999999999999", "0.000000000000000000000000000000000000001",
+        "1234567890123456789012345678901234567890123456789012345678901234567890", "inf", "-inf", "nan",
+        ".5", "5.", "-.5", "1.e5", "1e", "1e+", "--1", "+-1", "1-", " 1", "1 ", "1.2.3", "0x10", "1,5"};
+    for (const char *t : plain)
+        QTest::newRow(t) << QString::fromLatin1(t) << QString::fromLatin1(t);
+    QTest::newRow("group separators") << "1234567.25"
+                                      << "1,234,567.25";
+    QTest::newRow("negative with separators") << "-1234.5e-3"
+                                              << "-1,234.5e-3";
+}
+
+void tst_NumberText::readersMatchQtToTheBit()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(bitsOf(CLocaleToDouble(text)), bitsOf(text.toDouble()));
+    // The tolerant readers take every character of a text of digits, points,
+    // signs and exponents, and cut it after its last digit.
+    QString cut = reading;
+    ::validateDoubleString(cut, GetConstNumberSettings());
+    const bool whole = cut == reading && !reading.contains(QRegularExpression(QStringLiteral("[^-+.eE0-9]")));
+    if (whole || reading != text)
+        compareReadersWithQt(text, reading);
+}
+
+void tst_NumberText::readersMatchQtOnRandomValues()
+{
+    // Doubles of every exponent, as the shortest text that reads back, with
+    // 17 digits, with fewer digits than they hold, and positionally.
+    std::mt19937_64 random(7340033);
+    for (int i = 0; i < 20000; ++i) {
+        double value = 0;
+        do {
+            const quint64 bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+        } while (!std::isfinite(value));
+        const int digits = int(random() % 20) + 1;
+        for (const QString &text :
+             {QString::number(value, 'g', QLocale::FloatingPointShortest), QString::number(value, 'g', 17),
+              QString::number(value, 'e', digits), QString::number(value, 'g', digits)}) {
+            compareReadersWithQt(text, text);
+            if (QTest::currentTestFailed()) {
+                qWarning() << "text" << text;
+                return;
+            }
+        }
+        const double small = std::ldexp(value, -std::ilogb(value) + int(random() % 60) - 10);
+        const QString fixed = QString::number(small, 'f', int(random() % 25));
+        compareReadersWithQt(fixed, fixed);
+        if (QTest::currentTestFailed()) {
+            qWarning() << "text" << fixed;
+            return;
+        }
+    }
 }
 
 void tst_NumberText::smartAtol_data()
