@@ -202,9 +202,9 @@ int menuEntries(MPMenuId id)
 QString holdingsText(int savedFiles)
 {
     LayoutWindow *layout = GetLayoutWindow();
-    return QStringLiteral("%1 data and %2 plot windows, %3 top-level widgets, %4 widgets, %5 objects; layout: %6 "
-                          "order-list entries, %7 undo steps; windows menu %8 data and %9 plot entries; %10 recent files; %11 "
-                          "saved files; export %12; copy %13")
+    return QStringLiteral("%1 data and %2 plot windows, %3 top-level widgets, %4 widgets, %5 objects; "
+                          "layout: %6 order-list entries, %7 undo steps; windows menu %8 data and %9 plot "
+                          "entries; %10 recent files; %11 saved files; export %12; copy %13")
         .arg(GetDataWindowList().size())
         .arg(GetPlotWindowListCount())
         .arg(QApplication::topLevelWidgets().size())
