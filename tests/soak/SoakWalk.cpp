@@ -15,6 +15,7 @@
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "resources/FileTypes.h"
+#include "core/ImageSettings.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -178,6 +179,44 @@ int liveObjects()
         if (!window->parent())
             count += objectsUnder(window);
     return count;
+}
+
+// The size an export or a copy makes its pictures at.
+QString imageSettingsText(const ImageSettings &settings)
+{
+    const QSizeF size = settings.useFrameSize ? settings.frameSize : settings.axisSize;
+    return QStringLiteral("at %1%, %2").arg(settings.scalePercent).arg(
+        settings.sameAsPlotWindow ? QStringLiteral("the window's size")
+                                  : QStringLiteral("%1 %2 by %3").arg(settings.useFrameSize ? "frame" : "axes")
+                                        .arg(size.width()).arg(size.height()));
+}
+
+int menuEntries(MPMenuId id)
+{
+    const QMenu *menu = app()->getMenu(id);
+    return menu ? int(menu->actions().size()) : -1;
+}
+
+// What the program holds that may grow with the steps while the documents
+// stay few, for the log of a slow step and of the memory checks.
+QString holdingsText(int savedFiles)
+{
+    LayoutWindow *layout = GetLayoutWindow();
+    return QStringLiteral("%1 data and %2 plot windows, %3 top-level widgets, %4 widgets, %5 objects; "
+                          "layout: %6 order-list entries, %7 undo steps; windows menu %8 data and %9 plot "
+                          "entries; %10 recent files; %11 saved files; export %12; copy %13")
+        .arg(GetDataWindowList().size())
+        .arg(GetPlotWindowListCount())
+        .arg(QApplication::topLevelWidgets().size())
+        .arg(QApplication::allWidgets().size())
+        .arg(liveObjects())
+        .arg(layout ? layout->getPlot()->getOrderListSize() : -1)
+        .arg(layout ? layout->undoStack()->count() : -1)
+        .arg(menuEntries(ShowDataMenuId))
+        .arg(menuEntries(ShowPlotMenuId))
+        .arg(app()->getRecentFiles().list.size())
+        .arg(savedFiles)
+        .arg(imageSettingsText(GetImageSettings(0)), imageSettingsText(GetImageSettings(1)));
 }
 
 // A data window's view as a file keeps it, for the log.
@@ -1119,6 +1158,8 @@ void Walk::answerDialog(QDialog *dialog)
     }
     if (QPointer<QDialog>(dialog).isNull() || !dialog->isVisible())
         return;
+    if (dialog->objectName() == QLatin1String("ImageExportSettings"))
+        boundPictureSize(dialog);
     // The default button, then OK, then accept.
     QPushButton *press = nullptr;
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
@@ -1133,6 +1174,30 @@ void Walk::answerDialog(QDialog *dialog)
         press->click();
     else
         dialog->accept();
+}
+
+// The sizes of copies and exports stay those of a screen or a print: the
+// settings are kept for every later copy and export, and one poster-sized
+// answer (a 28-inch frame at 600%, over 12,000 pixels wide) made every copy
+// after it keep the event loop for 3 to 8 seconds, most of it filling the
+// raster's fresh pages. The scale goes up to 4X or 300 dpi, a fixed size up
+// to 12 inches or centimetres; sizes past the raster limit, refused before
+// anything is drawn, stay possible.
+void Walk::boundPictureSize(QDialog *dialog)
+{
+    if (auto *scale = dialog->findChild<QComboBox *>(QStringLiteral("screenRatioCombo")))
+        if (scale->currentIndex() > 3 && scale->currentIndex() < scale->count() - 1)
+            scale->setCurrentIndex(int(random(4)));
+    if (auto *dpi = dialog->findChild<QComboBox *>(QStringLiteral("exportDpiCombo")))
+        if (dpi->currentIndex() > 5)
+            dpi->setCurrentIndex(int(random(6)));
+    for (const char *name : {"axisXEdit", "axisYEdit", "frameXEdit", "frameYEdit"}) {
+        auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(name));
+        bool number = false;
+        const double value = edit ? edit->text().toDouble(&number) : 0;
+        if (number && value > 12 && value < 1e6)
+            edit->setText(QString::number(1 + random(12)));
+    }
 }
 
 int Walk::answerMessage(QMessageBox &box)
@@ -1287,8 +1352,9 @@ bool Walk::run(int index, const Step &step)
     ++stats.steps;
     // Steps that keep the event loop long are named, with their time.
     if (stepClock.elapsed() > SlowStepMs)
-        std::fprintf(stderr, "soak: step %d (%s, step seed %u) took %.1f s\n", index, qPrintable(kindName(step.kind)),
-                     step.seed, stepClock.elapsed() / 1000.0);
+        std::fprintf(stderr, "soak: step %d (%s, step seed %u) took %.1f s; %s\n", index,
+                     qPrintable(kindName(step.kind)), step.seed, stepClock.elapsed() / 1000.0,
+                     qPrintable(holdingsText(savedPaths.size())));
     return failed.isEmpty();
 }
 
@@ -1306,8 +1372,11 @@ void Walk::afterStep()
     checkSavedDocuments();
     if (failed.isEmpty())
         trackDocuments();
-    if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149))
+    if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149)) {
+        if (trace)
+            std::fprintf(stderr, "soak:   holding %s\n", qPrintable(holdingsText(savedPaths.size())));
         checkMemory();
+    }
 }
 
 // A window whose history is empty starts a record of its first cells; a

@@ -159,6 +159,7 @@ private:
     // Dialogs and message boxes, answered by the walk.
     void answerModal();
     void answerDialog(QDialog *dialog);
+    void boundPictureSize(QDialog *dialog);
     int answerMessage(QMessageBox &box);
     QString savePath(const QString &startPath, const QString &filters, QString &selected);
     QString openPath();
