@@ -79,7 +79,7 @@ void BM_TableLayoutAndDraw(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_QtDrawTextOfTheCells)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableLayoutAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QtDrawTextOfTheCells)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableLayoutAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ReportAggregatesOnly(true);
 MP_BENCH_MAIN();
