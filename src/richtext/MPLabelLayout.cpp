@@ -4,7 +4,10 @@
 #include "richtext/SymbolMap.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -51,6 +54,9 @@ public:
         LabelInfo info;
         double lineSpacing = 0.0;
         QHash<QString, double> advances;
+        // The glyphs drawText would shape a piece into, on the baseline; an
+        // empty run where the piece has to go through drawText.
+        QHash<QString, QGlyphRun> glyphs;
     };
     // The record of a font at a resolution, empty when new. A reference holds
     // only until the next call: the oldest record makes room for a new one.
@@ -72,6 +78,7 @@ public:
         slot.hasInfo = false;
         slot.hasSpacing = false;
         slot.advances.clear();
+        slot.glyphs.clear();
         return slot;
     }
 
@@ -134,6 +141,81 @@ double knownAdvance(const QFont &font, const QPaintDevice *device, const QString
     const double width = pieceAdvance(metricsOf(font, device), font, piece);
     known.advances.insert(piece, width);
     return width;
+}
+
+// The glyphs of a piece as drawText shapes them, placed from 0 on the
+// baseline; empty when drawText does more than place them: text it lays out
+// by direction, tabs or controls, glyphs from fallback fonts, decorations.
+QGlyphRun shapedPiece(const QFont &font, const QPaintDevice *device, const QString &piece)
+{
+    for (const QChar c : piece) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x0590 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            return QGlyphRun();
+    }
+    if (font.underline() || font.overline() || font.strikeOut())
+        return QGlyphRun();
+    QTextLayout layout(piece, MPLabel::displayFont(font), const_cast<QPaintDevice *>(device));
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid() || line.x() != 0.0)
+        return QGlyphRun();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return QGlyphRun();
+    QGlyphRun run = runs.first();
+    QVector<QPointF> positions = run.positions();
+    for (QPointF &p : positions) {
+        p.ry() -= line.ascent();
+        if (p.y() != 0.0)
+            return QGlyphRun();
+    }
+    run.setPositions(positions);
+    return run;
+}
+
+// drawText of a piece at a point, with its glyphs known from the last time:
+// drawn unscaled by the raster engine from FreeType's glyphs, glyphs given at
+// the point drawText starts from (whole 64ths, cut towards zero) land exactly
+// where drawText puts them, and nothing needs to be shaped or resolved again.
+// Anything else (other engines and font systems, transforms, an opaque text
+// background, right-to-left painting, glyphs too large for the glyph cache,
+// the left or top edge of the device) goes through drawText itself.
+void drawPiece(QPainter *painter, const QPaintDevice *device, const QPointF &at, const QString &piece)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    Q_UNUSED(device);
+    painter->drawText(at, piece);
+#else
+    // The font drawText draws with.
+    const QFont &font = painter->font();
+    const QTransform &deviceTransform = painter->deviceTransform();
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPointF onDevice = deviceTransform.map(at);
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
+    if (!engine || engine->type() != QPaintEngine::Raster || deviceTransform.type() > QTransform::TxTranslate ||
+        painter->backgroundMode() != Qt::TransparentMode || painter->pen().style() == Qt::NoPen ||
+        painter->layoutDirection() == Qt::RightToLeft || onDevice.x() < 1 || onDevice.y() < 1 || pixels > 48) {
+        painter->drawText(at, piece);
+        return;
+    }
+    FontMeasures::Known &known = fontMeasures().at(font, device->logicalDpiY());
+    auto found = known.glyphs.constFind(piece);
+    if (found == known.glyphs.constEnd()) {
+        if (known.glyphs.size() >= FontMeasures::MaxTexts)
+            known.glyphs.clear();
+        found = known.glyphs.insert(piece, shapedPiece(font, device, piece));
+    }
+    if (found.value().glyphIndexes().isEmpty()) {
+        painter->drawText(at, piece);
+        return;
+    }
+    painter->drawGlyphRun(QPointF(double(int(at.x() * 64.0)) / 64.0, at.y()), found.value());
+#endif
 }
 
 } // namespace
@@ -549,7 +631,7 @@ double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF 
             return;
         if (drawing) {
             const double shift = state.hasShift() ? state.baselineShift : 0.0;
-            painter->drawText(QPointF(pen->x(), pen->y() + shift), pending);
+            drawPiece(painter, device, QPointF(pen->x(), pen->y() + shift), pending);
             if (!last || penAfter) {
                 const double advance = knownAdvance(font, device, pending);
                 pen->rx() += advance;
