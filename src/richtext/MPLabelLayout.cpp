@@ -54,9 +54,15 @@ public:
         LabelInfo info;
         double lineSpacing = 0.0;
         QHash<QString, double> advances;
-        // The glyphs drawText would shape a piece into, on the baseline; an
-        // empty run where the piece has to go through drawText.
-        QHash<QString, QGlyphRun> glyphs;
+        // The glyphs drawText would shape a piece into, on the baseline, once
+        // a piece is drawn a second time; an empty run where the piece has to
+        // go through drawText.
+        struct Shaped
+        {
+            bool shaped = false;
+            QGlyphRun run;
+        };
+        QHash<QString, Shaped> glyphs;
     };
     // The record of a font at a resolution, empty when new. A reference holds
     // only until the next call: the oldest record makes room for a new one.
@@ -203,18 +209,26 @@ void drawPiece(QPainter *painter, const QPaintDevice *device, const QPointF &at,
         painter->drawText(at, piece);
         return;
     }
+    // A piece drawn once is only noted: shaping it for its glyphs pays from
+    // the second drawing on.
     FontMeasures::Known &known = fontMeasures().at(font, device->logicalDpiY());
-    auto found = known.glyphs.constFind(piece);
-    if (found == known.glyphs.constEnd()) {
+    auto found = known.glyphs.find(piece);
+    if (found == known.glyphs.end()) {
         if (known.glyphs.size() >= FontMeasures::MaxTexts)
             known.glyphs.clear();
-        found = known.glyphs.insert(piece, shapedPiece(font, device, piece));
-    }
-    if (found.value().glyphIndexes().isEmpty()) {
+        known.glyphs.insert(piece, FontMeasures::Known::Shaped());
         painter->drawText(at, piece);
         return;
     }
-    painter->drawGlyphRun(QPointF(double(int(at.x() * 64.0)) / 64.0, at.y()), found.value());
+    if (!found->shaped) {
+        found->run = shapedPiece(font, device, piece);
+        found->shaped = true;
+    }
+    if (found->run.glyphIndexes().isEmpty()) {
+        painter->drawText(at, piece);
+        return;
+    }
+    painter->drawGlyphRun(QPointF(double(int(at.x() * 64.0)) / 64.0, at.y()), found->run);
 #endif
 }
 
