@@ -1,6 +1,7 @@
 // A full table, 64 rows of 16 columns whose cells each draw in three pieces
 // (text, a superscript, text), laid out and drawn onto an image, beside Qt's
-// own drawText of the same 1,024 plain strings on the same image.
+// own drawText of the same 1,024 plain strings on the same image. Drawing is
+// asked to lay the table out, as a plot's repaint does.
 
 #include "richtext/MPStyleRun.h"
 #include "richtext/MPTable.h"
@@ -77,9 +78,28 @@ void BM_TableLayoutAndDraw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Rows * Columns);
 }
 
+// A table keeps its layout from one drawing to the next while nothing it is
+// made of changes: here one cell's text changes before every drawing, so that
+// each lays the whole table out again, as after an edit.
+void BM_TableEditAndDraw(benchmark::State &state)
+{
+    MPTable table = fullTable();
+    const TableLabelOptions options;
+    const QVector<QColor> colors = MPApplication::instance()->getDefaultColors();
+    const QString texts[2] = {cellText(0), cellText(1)};
+    QPainter painter(&canvas());
+    int edits = 0;
+    for (auto _ : state) {
+        table.setCellText(0, 0, texts[++edits % 2]);
+        table.drawTable(&painter, colors, QPointF(0, 0), options, 72, 1, true);
+    }
+    state.SetItemsProcessed(state.iterations() * Rows * Columns);
+}
+
 } // namespace
 
-BENCHMARK(BM_QtDrawTextOfTheCells)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableLayoutAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QtDrawTextOfTheCells)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableLayoutAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableEditAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ReportAggregatesOnly(true);
 MP_BENCH_MAIN();

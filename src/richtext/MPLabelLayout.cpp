@@ -4,7 +4,10 @@
 #include "richtext/SymbolMap.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -34,57 +37,199 @@ double pieceAdvance(const QFontMetricsF &metrics, const QFont &font, const QStri
     return metrics.horizontalAdvance(piece);
 }
 
-// Without a painter a piece is measured at the reference device, where its
-// metrics and advance follow from the font and the text alone: tables and
-// labels that repeat a font and its texts take them from here instead of
-// resolving the font and shaping the text again.
-class ReferenceMeasures
+// The metrics and piece advances of a font follow from the font and the
+// resolution of the device it is measured on alone. Labels, tables and pages
+// repeat a few fonts (a cell's text and its superscript, say) and many texts:
+// they take them from here instead of resolving the font and shaping the text
+// again for every piece.
+class FontMeasures
 {
 public:
-    // Makes font the one measured, keeping what is known of it.
-    void useFont(const QFont &font)
+    struct Known
     {
-        if (m_valid && m_font == font)
-            return;
-        m_font = font;
-        m_valid = true;
-        m_hasInfo = false;
-        m_advances.clear();
-    }
-    template <typename Metrics> const LabelInfo &info(Metrics metrics)
+        QFont font;
+        int dpi = -1;
+        bool hasInfo = false;
+        bool hasSpacing = false;
+        LabelInfo info;
+        double lineSpacing = 0.0;
+        QHash<QString, double> advances;
+        // The glyphs drawText would shape a piece into, on the baseline, once
+        // a piece is drawn a second time; an empty run where the piece has to
+        // go through drawText.
+        struct Shaped
+        {
+            bool shaped = false;
+            QGlyphRun run;
+        };
+        QHash<QString, Shaped> glyphs;
+    };
+    // The record of a font at a resolution, empty when new. A reference holds
+    // only until the next call: the oldest record makes room for a new one.
+    Known &at(const QFont &font, int dpi)
     {
-        if (!m_hasInfo) {
-            m_info = LabelInfo(metrics());
-            m_hasInfo = true;
+        if (m_known[m_last].dpi == dpi && m_known[m_last].font == font)
+            return m_known[m_last];
+        for (int i = 0; i < Slots; ++i) {
+            if (m_known[i].dpi == dpi && m_known[i].font == font) {
+                m_last = i;
+                return m_known[i];
+            }
         }
-        return m_info;
+        m_last = m_next;
+        m_next = (m_next + 1) % Slots;
+        Known &slot = m_known[m_last];
+        slot.font = font;
+        slot.dpi = dpi;
+        slot.hasInfo = false;
+        slot.hasSpacing = false;
+        slot.advances.clear();
+        slot.glyphs.clear();
+        return slot;
     }
-    template <typename Metrics> double advance(const QString &piece, Metrics metrics)
-    {
-        const auto found = m_advances.constFind(piece);
-        if (found != m_advances.constEnd())
-            return found.value();
-        if (m_advances.size() >= MaxTexts)
-            m_advances.clear();
-        const double width = pieceAdvance(metrics(), m_font, piece);
-        m_advances.insert(piece, width);
-        return width;
-    }
+
+    enum { MaxTexts = 4096 };
 
 private:
-    enum { MaxTexts = 4096 };
-    QFont m_font;
-    bool m_valid = false;
-    bool m_hasInfo = false;
-    LabelInfo m_info;
-    QHash<QString, double> m_advances;
+    enum { Slots = 8 };
+    Known m_known[Slots];
+    int m_last = 0;
+    int m_next = 0;
 };
 
-ReferenceMeasures &referenceMeasures()
+FontMeasures &fontMeasures()
 {
-    // Labels are laid out on the GUI thread only.
-    static ReferenceMeasures measures;
+    // Labels are laid out and drawn on the GUI thread only.
+    static FontMeasures measures;
     return measures;
+}
+
+const QPaintDevice *measuredDevice(const QPainter *painter)
+{
+    return painter && painter->device() ? painter->device() : MPLabel::referenceDevice();
+}
+
+QFontMetricsF metricsOf(const QFont &font, const QPaintDevice *device)
+{
+    return QFontMetricsF(MPLabel::displayFont(font), device);
+}
+
+// What QFontMetricsF of the font on the device answers, known or measured.
+LabelInfo knownInfo(const QFont &font, const QPaintDevice *device)
+{
+    FontMeasures::Known &known = fontMeasures().at(font, device->logicalDpiY());
+    if (!known.hasInfo) {
+        known.info = LabelInfo(metricsOf(font, device));
+        known.hasInfo = true;
+    }
+    return known.info;
+}
+
+double knownLineSpacing(const QFont &font, const QPaintDevice *device)
+{
+    FontMeasures::Known &known = fontMeasures().at(font, device->logicalDpiY());
+    if (!known.hasSpacing) {
+        known.lineSpacing = metricsOf(font, device).lineSpacing();
+        known.hasSpacing = true;
+    }
+    return known.lineSpacing;
+}
+
+// pieceAdvance of the piece in the font on the device.
+double knownAdvance(const QFont &font, const QPaintDevice *device, const QString &piece)
+{
+    FontMeasures::Known &known = fontMeasures().at(font, device->logicalDpiY());
+    const auto found = known.advances.constFind(piece);
+    if (found != known.advances.constEnd())
+        return found.value();
+    if (known.advances.size() >= FontMeasures::MaxTexts)
+        known.advances.clear();
+    const double width = pieceAdvance(metricsOf(font, device), font, piece);
+    known.advances.insert(piece, width);
+    return width;
+}
+
+// The glyphs of a piece as drawText shapes them, placed from 0 on the
+// baseline; empty when drawText does more than place them: text it lays out
+// by direction, tabs or controls, glyphs from fallback fonts, decorations.
+QGlyphRun shapedPiece(const QFont &font, const QPaintDevice *device, const QString &piece)
+{
+    for (const QChar c : piece) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x0590 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            return QGlyphRun();
+    }
+    if (font.underline() || font.overline() || font.strikeOut())
+        return QGlyphRun();
+    QTextLayout layout(piece, MPLabel::displayFont(font), const_cast<QPaintDevice *>(device));
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid() || line.x() != 0.0)
+        return QGlyphRun();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return QGlyphRun();
+    QGlyphRun run = runs.first();
+    QVector<QPointF> positions = run.positions();
+    for (QPointF &p : positions) {
+        p.ry() -= line.ascent();
+        if (p.y() != 0.0)
+            return QGlyphRun();
+    }
+    run.setPositions(positions);
+    return run;
+}
+
+// drawText of a piece at a point, with its glyphs known from the last time:
+// drawn unscaled by the raster engine from FreeType's glyphs, glyphs given at
+// the point drawText starts from (whole 64ths, cut towards zero) land exactly
+// where drawText puts them, and nothing needs to be shaped or resolved again.
+// Anything else (other engines and font systems, transforms, an opaque text
+// background, right-to-left painting, glyphs too large for the glyph cache,
+// the left or top edge of the device) goes through drawText itself.
+void drawPiece(QPainter *painter, const QPaintDevice *device, const QPointF &at, const QString &piece)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    Q_UNUSED(device);
+    painter->drawText(at, piece);
+#else
+    // The font drawText draws with.
+    const QFont &font = painter->font();
+    const QTransform &deviceTransform = painter->deviceTransform();
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPointF onDevice = deviceTransform.map(at);
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
+    if (!engine || engine->type() != QPaintEngine::Raster || deviceTransform.type() > QTransform::TxTranslate ||
+        painter->backgroundMode() != Qt::TransparentMode || painter->pen().style() == Qt::NoPen ||
+        painter->layoutDirection() == Qt::RightToLeft || onDevice.x() < 1 || onDevice.y() < 1 || pixels > 48) {
+        painter->drawText(at, piece);
+        return;
+    }
+    // A piece drawn once is only noted: shaping it for its glyphs pays from
+    // the second drawing on.
+    FontMeasures::Known &known = fontMeasures().at(font, device->logicalDpiY());
+    auto found = known.glyphs.find(piece);
+    if (found == known.glyphs.end()) {
+        if (known.glyphs.size() >= FontMeasures::MaxTexts)
+            known.glyphs.clear();
+        known.glyphs.insert(piece, FontMeasures::Known::Shaped());
+        painter->drawText(at, piece);
+        return;
+    }
+    if (!found->shaped) {
+        found->run = shapedPiece(font, device, piece);
+        found->shaped = true;
+    }
+    if (found->run.glyphIndexes().isEmpty()) {
+        painter->drawText(at, piece);
+        return;
+    }
+    painter->drawGlyphRun(QPointF(double(int(at.x() * 64.0)) / 64.0, at.y()), found->run);
+#endif
 }
 
 } // namespace
@@ -336,7 +481,7 @@ double MPLabel::lineFontInfo(QPainter *painter, int start, int length, LabelInfo
         LabelInfo pieceInfo;
         if (pieceEnd == pieceStart) {
             if (info)
-                pieceInfo.setAllValues(getFontMetrics(getCurrentFont(painter), painter), false);
+                pieceInfo.setAllValues(knownInfo(getCurrentFont(painter), measuredDevice(painter)), false);
         } else {
             width += runFontInfo(painter, pieceStart, pieceEnd - pieceStart, state, info ? &pieceInfo : nullptr,
                                  withWidth);
@@ -391,15 +536,7 @@ double MPLabel::runFontInfo(QPainter *painter, int start, int length, LineOption
     bool hasShiftOrAlt = false, hasEscapes = false;
     const QString plain = plainPieceText(start, end, hasShiftOrAlt, hasEscapes);
     const QFont font = getCurrentFont(painter);
-    std::optional<QFontMetricsF> made;
-    const auto metrics = [&]() -> const QFontMetricsF & {
-        if (!made)
-            made.emplace(getFontMetrics(font, painter));
-        return *made;
-    };
-    ReferenceMeasures *reference = painter ? nullptr : &referenceMeasures();
-    if (reference)
-        reference->useFont(font);
+    const QPaintDevice *device = measuredDevice(painter);
     if (info) {
         bool hasUp = false, hasDown = false, hasAlt = false;
         for (int i = start; i + 1 < text.size() && i < end; ++i) {
@@ -410,33 +547,30 @@ double MPLabel::runFontInfo(QPainter *painter, int start, int length, LineOption
             hasDown = hasDown || next == QLatin1Char('d');
             hasAlt = hasAlt || next == QLatin1Char('f');
         }
-        if (reference)
-            info->setAllValues(reference->info(metrics), false);
-        else
-            info->setAllValues(metrics(), false);
+        info->setAllValues(knownInfo(font, device), false);
         if (hasAlt || state.isAltFontOn()) {
-            const QFontMetricsF alt = getFontMetrics(getAltFont(font), painter);
-            info->setAscent(alt.ascent(), true);
-            info->setDescent(alt.descent(), true);
+            const LabelInfo alt = knownInfo(getAltFont(font), device);
+            info->setAscent(alt.ascent, true);
+            info->setDescent(alt.descent, true);
         }
         if (hasUp || hasDown || state.isSuperscript() || state.isSubscript()) {
-            const QFontMetricsF shifted = getFontMetrics(getSubSupFont(font, 1.0), painter);
+            const LabelInfo shifted = knownInfo(getSubSupFont(font, 1.0), device);
             if (hasUp || state.isSuperscript()) {
                 const double spacing = info->lineSpacing();
-                info->ascent += std::max(0.0, spacing * superScriptOffset + shifted.ascent() - info->ascent);
+                info->ascent += std::max(0.0, spacing * superScriptOffset + shifted.ascent - info->ascent);
             }
             if (hasDown || state.isSubscript()) {
                 const double spacing = info->lineSpacing();
-                info->descent += std::max(0.0, spacing * subScriptOffset + shifted.descent() - info->descent);
+                info->descent += std::max(0.0, spacing * subScriptOffset + shifted.descent - info->descent);
                 const double lowered = info->lineSpacing() * subScriptOffset;
-                info->ascent += std::max(0.0, shifted.ascent() - info->ascent - lowered);
+                info->ascent += std::max(0.0, shifted.ascent - info->ascent - lowered);
             }
         }
     }
     if (!state.hasShift() && !state.isAltFontOn() && !hasShiftOrAlt) {
         if (!withWidth)
             return 0.0;
-        return reference ? reference->advance(plain, metrics) : pieceAdvance(metrics(), font, plain);
+        return knownAdvance(font, device, plain);
     }
     if (!withWidth) {
         advanceEscapeState(state, start, end);
@@ -479,25 +613,30 @@ double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF 
                                  bool penAfter) const
 {
     const bool drawing = pen != nullptr;
+    const QPaintDevice *device = measuredDevice(painter);
     const QFont base = getCurrentFont(painter);
-    const QFont alt = getAltFont(base);
+    // The alternate font only when a piece asks for it.
+    std::optional<QFont> altFont;
+    const auto alt = [&]() -> const QFont & {
+        if (!altFont)
+            altFont.emplace(getAltFont(base));
+        return *altFont;
+    };
     double superShift = 1.0, subShift = -1.0;
     if (drawing) {
-        const double spacing = getFontMetrics(base, painter).lineSpacing();
+        const double spacing = knownLineSpacing(base, device);
         superShift = -std::max(1.0, superScriptOffset * spacing);
         subShift = std::max(1.0, subScriptOffset * spacing);
     }
     if (state.isAltFontOn())
-        setCurrentFont(alt, painter);
+        setCurrentFont(alt(), painter);
     if (state.hasShift())
         setCurrentFont(getSubSupFont(getCurrentFont(painter), 1.0), painter);
 
     QFont font = getCurrentFont(painter);
-    QFontMetricsF metrics = getFontMetrics(font, painter);
     auto changeFont = [&](const QFont &next) {
         setCurrentFont(next, painter);
         font = next;
-        metrics = getFontMetrics(next, painter);
     };
     QString pending;
     double width = 0.0;
@@ -506,14 +645,14 @@ double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF 
             return;
         if (drawing) {
             const double shift = state.hasShift() ? state.baselineShift : 0.0;
-            painter->drawText(QPointF(pen->x(), pen->y() + shift), pending);
+            drawPiece(painter, device, QPointF(pen->x(), pen->y() + shift), pending);
             if (!last || penAfter) {
-                const double advance = pieceAdvance(metrics, font, pending);
+                const double advance = knownAdvance(font, device, pending);
                 pen->rx() += advance;
                 width += advance;
             }
         } else {
-            width += pieceAdvance(metrics, font, pending);
+            width += knownAdvance(font, device, pending);
         }
         pending.clear();
     };
@@ -536,7 +675,7 @@ double MPLabel::walkEscapedPiece(QPainter *painter, LineOptions &state, QPointF 
         case 'd':
         case 'u':
             state.baselineShift = next == QLatin1Char('u') ? superShift : subShift;
-            changeFont(getSubSupFont(state.isAltFontOn() ? alt : base, 1.0));
+            changeFont(getSubSupFont(state.isAltFontOn() ? alt() : base, 1.0));
             break;
         case 'f':
             if (!state.isAltFontOn()) {

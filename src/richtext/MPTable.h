@@ -177,4 +177,33 @@ private:
     // The label metrics of each cell from the last layout, so that drawing
     // right after it does not measure every label again. Not part of the value.
     QVector<MeasuredLabel> cellMetrics;
+
+    // Everything the last layout was made of and what it gave. A draw asked
+    // to lay the table out again keeps that layout while all of it is still
+    // the same: a repaint of an unchanged table measures nothing.
+    struct LayoutInputs
+    {
+        bool valid = false;
+        double res = 0.0;
+        double scale = 0.0;
+        double superOffset = 0.0;
+        double subOffset = 0.0;
+        double scaling = 0.0;
+        QString altFamily;
+        // The device measured on: its resolution gives the font metrics.
+        bool withPainter = false;
+        int dpiX = 0;
+        int dpiY = 0;
+        qint32 rows = 0;
+        qint32 columns = 0;
+        MPTableOptions options;
+        MPTableFrameStyle frameStyle;
+        QRectF frameRect;
+        // The cells as laid out, sizes included; shared with cells until an
+        // edit detaches them.
+        QVector<MPTableCell> cells;
+    };
+    LayoutInputs laidOut;
+    void rememberLayout(const TableLabelOptions &labelOptions, double res, double scale, const QPainter *painter);
+    bool layoutHolds(const TableLabelOptions &labelOptions, double res, double scale, const QPainter *painter) const;
 };

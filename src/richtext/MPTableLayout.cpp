@@ -106,6 +106,7 @@ QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res
     if (cells.size() != rows * columns) {
         // Only a grid of exactly rows * columns cells can be laid out.
         frameRect = QRectF();
+        laidOut.valid = false;
         return frameRect;
     }
     const int widthUnit = unitSize(4, res);
@@ -225,7 +226,63 @@ QRectF MPTable::calcTableFrame(const TableLabelOptions &labelOptions, double res
             cell.cellHeight = rowHeight.at(r) / heightUnit;
         }
     }
+    rememberLayout(labelOptions, res, scale, painter);
     return frameRect;
+}
+
+namespace {
+// The resolutions font metrics are taken at: the painter's device, or none.
+bool deviceResolution(const QPainter *painter, int &dpiX, int &dpiY)
+{
+    const QPaintDevice *device = painter ? painter->device() : nullptr;
+    dpiX = device ? device->logicalDpiX() : 0;
+    dpiY = device ? device->logicalDpiY() : 0;
+    return device != nullptr;
+}
+} // namespace
+
+void MPTable::rememberLayout(const TableLabelOptions &labelOptions, double res, double scale, const QPainter *painter)
+{
+    LayoutInputs &l = laidOut;
+    l.valid = true;
+    l.res = res;
+    l.scale = scale;
+    l.superOffset = labelOptions.superScriptOffset;
+    l.subOffset = labelOptions.subScriptOffset;
+    l.scaling = labelOptions.subSuperScaling;
+    l.altFamily = labelOptions.altFontFamily;
+    l.withPainter = deviceResolution(painter, l.dpiX, l.dpiY);
+    l.rows = rows;
+    l.columns = columns;
+    l.options = options;
+    l.frameStyle = frameStyle;
+    l.frameRect = frameRect;
+    l.cells = cells;
+}
+
+bool MPTable::layoutHolds(const TableLabelOptions &labelOptions, double res, double scale,
+                          const QPainter *painter) const
+{
+    const LayoutInputs &l = laidOut;
+    int dpiX = 0, dpiY = 0;
+    const bool withPainter = deviceResolution(painter, dpiX, dpiY);
+    if (!l.valid || l.res != res || l.scale != scale || l.superOffset != labelOptions.superScriptOffset ||
+        l.subOffset != labelOptions.subScriptOffset || l.scaling != labelOptions.subSuperScaling ||
+        l.altFamily != labelOptions.altFontFamily || l.withPainter != withPainter || l.dpiX != dpiX ||
+        l.dpiY != dpiY || l.rows != rows || l.columns != columns || l.options != options ||
+        l.frameStyle != frameStyle || l.frameRect != frameRect || l.cells.size() != cells.size() ||
+        cellMetrics.size() != cells.size())
+        return false;
+    // Untouched since the layout: still the very same cells.
+    if (cells.isSharedWith(l.cells))
+        return true;
+    for (int i = 0; i < cells.size(); ++i) {
+        const MPTableCell &now = cells.at(i);
+        const MPTableCell &then = l.cells.at(i);
+        if (now != then || now.cellWidth != then.cellWidth || now.cellHeight != then.cellHeight)
+            return false;
+    }
+    return true;
 }
 
 void MPTable::drawTable(QPainter *painter, const QVector<QColor> &colors, const QPointF &origin,
@@ -235,8 +292,12 @@ void MPTable::drawTable(QPainter *painter, const QVector<QColor> &colors, const 
         return;
     if (colors != colorTable)
         colorTable = colors;
-    if (relayout)
+    // The label metrics of the layout serve while it holds, asked for or not.
+    bool measured = layoutHolds(labelOptions, res, scale, painter);
+    if (relayout && !measured) {
         calcTableFrame(labelOptions, res, scale, painter);
+        measured = true;
+    }
 
     const int u1 = unitSize(1, res);
     const int u4 = unitSize(4, res);
@@ -319,7 +380,7 @@ void MPTable::drawTable(QPainter *painter, const QVector<QColor> &colors, const 
         int rowFlag = r < lastDrawnRow ? 1 : 0;
         int columnFlag = c < columns - 1 ? 1 : 0;
         drawCell(painter, cell, rect, rowFlag, columnFlag, vLineOverride, res, scale, labelOptions,
-                 relayout ? &cellMetrics.at(r * columns + c) : nullptr);
+                 measured ? &cellMetrics.at(r * columns + c) : nullptr);
         vLineOverride = 0;
     });
 

@@ -31,6 +31,8 @@ private slots:
     void measuredWidthDrawsAlike_data();
     void measuredWidthDrawsAlike();
     void escapedBackslashDrawsOne();
+    void escapedPiecesDrawLikePlainText_data();
+    void escapedPiecesDrawLikePlainText();
     void symbolRuns_data();
     void symbolRuns();
     void sameShareOfPageAtEveryResolution();
@@ -402,6 +404,42 @@ void TestLabelDrawing::escapedBackslashDrawsOne()
     painter.drawText(QPointF(10, 40), "a\\b");
     painter.end();
     QCOMPARE(render(l, QSize(120, 60), QPointF(10, 40)), reference);
+}
+
+void TestLabelDrawing::escapedPiecesDrawLikePlainText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QPointF>("anchor");
+    QTest::addColumn<int>("justification");
+    const QStringList texts{"R=0.123", "AV To Wa", QString::fromUtf8("é ü ñ ß"), QString::fromUtf8("αβγ Ω"),
+                            QString::fromUtf8("数字 12")};
+    for (const QString &text : texts) {
+        for (int justification : {0, 1, 2}) {
+            QTest::addRow("%s, justified %d", qPrintable(text), justification)
+                << text << 11 << 72.0 << QPointF(150.3, 40.71) << justification;
+            QTest::addRow("%s at 150 dpi, justified %d", qPrintable(text), justification)
+                << text << 9 << 150.0 << QPointF(149.77, 41.5) << justification;
+        }
+    }
+    QTest::newRow("large") << "Large" << 40 << 96.0 << QPointF(150, 60) << 2;
+}
+
+// A piece after an escape is drawn from the glyphs it was shaped into before;
+// it must give the pixels of drawText, which draws the same text unescaped.
+void TestLabelDrawing::escapedPiecesDrawLikePlainText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    QFETCH(double, dpi);
+    QFETCH(QPointF, anchor);
+    QFETCH(int, justification);
+    const QSize size(300, 90);
+    const QImage plain = render(label(text, points), size, anchor, justification, 0, dpi);
+    QVERIFY(LabelTestFonts::inkBox(plain).isValid());
+    for (int pass = 0; pass < 2; ++pass)
+        QCOMPARE(render(label("\\n" + text + "\\n", points), size, anchor, justification, 0, dpi), plain);
 }
 
 void TestLabelDrawing::symbolRuns_data()

@@ -27,6 +27,10 @@ private slots:
     void mixedTableLooksRight();
     void linesOnAnImageMatchStrokedLines_data();
     void linesOnAnImageMatchStrokedLines();
+    void redrawingMatchesTheFirstDrawing_data();
+    void redrawingMatchesTheFirstDrawing();
+    void editsAfterADrawingAreDrawn_data();
+    void editsAfterADrawingAreDrawn();
 };
 
 using namespace TableTestSupport;
@@ -381,6 +385,128 @@ void TestTableDrawing::linesOnAnImageMatchStrokedLines()
             ink += isInk(direct.pixel(x, y)) ? 1 : 0;
         }
     QVERIFY(ink > 100);
+}
+
+namespace {
+// Cells in three runs and the other escapes, in every alignment, at a size.
+MPTable escapedTable(int textSize)
+{
+    MPTable table = TableTestSupport::table(4, 4, {"Term", "Value", "Error", "", "R\\u2\\n=0.5", "x\\d1\\n+y", "a \\fb\\n c",
+                                                   "two\\rlines", "-4.5E\\u-3", "", "\\u\\fup\\n down", "plain",
+                                                   "k\\d\\fij\\n", "1.25", "0.03", "\\\\ and \\u\\\\"});
+    table.applyTableDefaults(MPTableDefaults());
+    table.setTextFont(family());
+    table.setTextSize(textSize);
+    for (int i = 0; i < 16; ++i) {
+        MPTableCell cell = table.getCell(i / 4, i % 4);
+        cell.style.textAlignment = i % 3 + 1;
+        table.setCell(i / 4, i % 4, cell);
+    }
+    return table;
+}
+
+QImage drawn(MPTable &table, double dpi, double scale, const TableLabelOptions &options = labelOptions())
+{
+    QImage page = LabelTestFonts::page(900, 500, dpi);
+    QPainter painter(&page);
+    table.drawTable(&painter, MPApplication::instance()->getDefaultColors(), QPointF(3, 4), options, dpi, scale, true);
+    return page;
+}
+} // namespace
+
+void TestTableDrawing::redrawingMatchesTheFirstDrawing_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("textSize");
+    // A text size no other test of this program draws: the first drawing
+    // measures every font afresh.
+    QTest::newRow("72 dpi") << 72.0 << 1.0 << 9;
+    QTest::newRow("150 dpi") << 150.0 << 1.0 << 11;
+    QTest::newRow("96 dpi, scaled text") << 96.0 << 1.5 << 13;
+    QTest::newRow("300 dpi") << 300.0 << 1.0 << 7;
+}
+
+// A table drawn again keeps its layout and the measures of its fonts; drawn
+// after other fonts and resolutions, it measures again. Every drawing must
+// give the pixels of the first one.
+void TestTableDrawing::redrawingMatchesTheFirstDrawing()
+{
+    QFETCH(double, dpi);
+    QFETCH(double, scale);
+    QFETCH(int, textSize);
+    MPTable table = escapedTable(textSize);
+    const QImage first = drawn(table, dpi, scale);
+    QVERIFY(LabelTestFonts::inkBox(first).isValid());
+    QCOMPARE(drawn(table, dpi, scale), first);
+    // More fonts than are kept, then the same table at another resolution.
+    for (int other = 20; other < 32; ++other) {
+        MPTable another = escapedTable(other);
+        drawn(another, dpi, scale);
+    }
+    const QImage elsewhere = drawn(table, dpi * 2, scale);
+    QVERIFY(elsewhere != first);
+    QCOMPARE(drawn(table, dpi, scale), first);
+    MPTable rebuilt = escapedTable(textSize);
+    QCOMPARE(drawn(rebuilt, dpi, scale), first);
+}
+
+void TestTableDrawing::editsAfterADrawingAreDrawn_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<bool>("changesPixels");
+    QTest::newRow("cell text") << 0 << true;
+    QTest::newRow("text size") << 1 << true;
+    QTest::newRow("bold text") << 2 << true;
+    QTest::newRow("one cell's font size") << 3 << true;
+    QTest::newRow("minimum column width") << 4 << true;
+    QTest::newRow("fixed column width") << 5 << true;
+    QTest::newRow("frame style") << 6 << true;
+    QTest::newRow("superscript offset") << 7 << true;
+    QTest::newRow("resolution") << 8 << true;
+    QTest::newRow("text scale") << 9 << true;
+    QTest::newRow("cell sizes cleared") << 10 << false;
+}
+
+// An edit made after a drawing is seen by the next drawing of the same table,
+// which then looks exactly like a table made with the edit and drawn once.
+void TestTableDrawing::editsAfterADrawingAreDrawn()
+{
+    QFETCH(int, edit);
+    QFETCH(bool, changesPixels);
+    double dpi = 72.0;
+    double scale = 1.0;
+    TableLabelOptions options = labelOptions();
+    const auto apply = [&](MPTable &table) {
+        MPTableOptions layout = table.getTableOptions();
+        switch (edit) {
+        case 0: table.setCellText(1, 1, QStringLiteral("a much longer text\\u2")); break;
+        case 1: table.setTextSize(16); break;
+        case 2: table.setTextStyle(1); break;
+        case 3: {
+            MPTableCell cell = table.getCell(2, 0);
+            cell.style.textSize = 20;
+            table.setCell(2, 0, cell);
+            break;
+        }
+        case 4: layout.minColumnSize = 90; table.setTableOptions(layout); break;
+        case 5: layout.fixedColumnSize = true; table.setTableOptions(layout); break;
+        case 6: table.setFrameStyle(MPTableFrameStyle(5, 7)); break;
+        case 7: options.superScriptOffset = 0.8; break;
+        case 8: dpi = 144.0; break;
+        case 9: scale = 1.5; break;
+        case 10: table.clearAllCellDimensions(); break;
+        default: QFAIL("unknown edit");
+        }
+    };
+    MPTable table = escapedTable(12);
+    const QImage before = drawn(table, dpi, scale, options);
+    apply(table);
+    const QImage after = drawn(table, dpi, scale, options);
+    MPTable made = escapedTable(12);
+    apply(made);
+    QCOMPARE(after, drawn(made, dpi, scale, options));
+    QCOMPARE(after != before, changesPixels);
 }
 
 MP_TEST_MAIN(TestTableDrawing)
