@@ -21,13 +21,16 @@
 
 class ReusedPlotWindow : public ReusedWindow<ReusedPlotWindow, PlotWindow>
 {
+public:
+    explicit ReusedPlotWindow(int plotType = 1) : plotType(plotType) {}
+
 private:
     friend class ReusedWindow<ReusedPlotWindow, PlotWindow>;
 
     void make()
     {
         MPApplication *app = MPApplication::instance();
-        window = app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
+        window = app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), plotType, false, false);
         if (!window)
             std::abort();
         // A new window's stream differs from what reading it back gives
@@ -58,4 +61,6 @@ private:
     }
 
     void discard() { window->doClose(true); }
+
+    int plotType;
 };

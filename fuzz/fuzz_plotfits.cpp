@@ -1,10 +1,15 @@
 // Builds a small plot from arbitrary bytes (plot type, selection groups with
 // columns and rows outside the window, fit lists with foreign kinds, display
 // ids and point counts, fit options) and runs the Curve Fit command, a
-// recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h).
+// recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h). One plot
+// window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
+// window costs many times more than most inputs' fits.
 
 #include "FuzzReaders.h"
+#include "ReusedPlotWindow.h"
 #include "curvefit/PlotFitFuzzBody.h"
+
+#include <map>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -14,6 +19,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    PlotFitFuzz::runOne(data, size);
+    static std::map<int, ReusedPlotWindow> reused;
+    static int type = 0;
+    static const PlotFitFuzz::PlotWindows plots{[](int wanted) {
+                                                    type = wanted;
+                                                    return &reused.try_emplace(type, type).first->second.get();
+                                                },
+                                                [](PlotWindow *) { reused.at(type).done(); }};
+    PlotFitFuzz::runOne(data, size, plots);
     return 0;
 }

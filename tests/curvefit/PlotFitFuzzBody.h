@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace PlotFitFuzz
@@ -83,6 +84,17 @@ struct Input {
     }
 };
 
+// Where a run gets its plot window of a type and where it goes after the
+// run: the test makes a new one and closes it; the fuzz target keeps one of
+// each type across inputs, given its first state back after each.
+struct PlotWindows {
+    std::function<PlotWindow *(int type)> get = [](int type) {
+        return MPApplication::instance()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false,
+                                                           false);
+    };
+    std::function<void(PlotWindow *)> done = [](PlotWindow *window) { window->closeWindow(MP::DiscardChanges); };
+};
+
 inline bool curveIsSound(const RegInfo &fit)
 {
     for (const QVector<double> *points : {&fit.xPoints, &fit.yPoints})
@@ -92,7 +104,7 @@ inline bool curveIsSound(const RegInfo &fit)
     return true;
 }
 
-inline void runOne(const uint8_t *data, size_t size)
+inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = PlotWindows())
 {
     static bool installed = false;
     if (!installed) {
@@ -119,8 +131,7 @@ inline void runOne(const uint8_t *data, size_t size)
     }
     static const int types[] = {1, 2, 5, 7, 10, 13, 14, 18, 19, 22, 29};
     const int type = types[in.number(int(sizeof types / sizeof *types))];
-    PlotWindow *plotWindow =
-        app->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false, false);
+    PlotWindow *plotWindow = plots.get(type);
     if (!plotWindow) {
         window->closeWindow(MP::DiscardChanges);
         return;
@@ -190,11 +201,13 @@ inline void runOne(const uint8_t *data, size_t size)
         for (const RegInfo &fit : window->getCurveFitList(c))
             if (!curveIsSound(fit))
                 fail();
-    plotWindow->closeWindow(MP::DiscardChanges);
+    plots.done(plotWindow);
     window->closeWindow(MP::DiscardChanges);
-    // Closed windows go at the next turn of the event loop, which a run of
-    // many inputs never reaches: without this each input leaves its windows
-    // to every later one.
+    // Closed windows and every event posted go at the next turn of the event
+    // loop, which a run of many inputs never reaches: without this each input
+    // leaves its windows to every later one, and each new event is compared
+    // with every one queued before it.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

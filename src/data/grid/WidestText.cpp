@@ -6,7 +6,7 @@
 
 namespace {
 
-enum { Latin1 = 256, MeasuredTextLimit = 1 << 16 };
+enum { Latin1 = 256, MeasuredTextLimit = 1 << 16, KeptFonts = 8 };
 
 int fixed(qreal pixels)
 {
@@ -20,10 +20,44 @@ bool printableLatin1(ushort code)
     return (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code < Latin1 && code != 0xAD);
 }
 
+// Everything of a font that moves a glyph: its key leaves out the spacing,
+// kerning, hinting and fallback families.
+QString fontIdentity(const QFont &font)
+{
+    const QChar sep(QLatin1Char('|'));
+    return font.key() + sep + font.families().join(QLatin1Char(',')) + sep
+           + QString::number(int(font.styleStrategy())) + sep + QString::number(int(font.hintingPreference())) + sep
+           + QString::number(int(font.kerning())) + sep + QString::number(int(font.capitalization())) + sep
+           + QString::number(int(font.letterSpacingType())) + sep + QString::number(font.letterSpacing()) + sep
+           + QString::number(font.wordSpacing()) + sep + QString::number(font.stretch()) + sep
+           + QString::number(int(font.overline()));
+}
+
 } // namespace
 
+std::shared_ptr<WidestText::FontTables> WidestText::tablesFor(const QFont &font)
+{
+    // Measuring belongs to the thread that measures: each keeps its own
+    // tables, the most recently used first.
+    thread_local std::vector<std::pair<QString, std::shared_ptr<FontTables>>> kept;
+    const QString identity = fontIdentity(font);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->first == identity) {
+            std::rotate(kept.begin(), it, it + 1);
+            return kept.front().second;
+        }
+    }
+    auto made = std::make_shared<FontTables>();
+    made->glyphs.resize(Latin1);
+    made->pairs.assign(size_t(Latin1) * Latin1, Unknown);
+    if (kept.size() == KeptFonts)
+        kept.pop_back();
+    kept.insert(kept.begin(), {identity, made});
+    return made;
+}
+
 WidestText::WidestText(const QFont &font)
-    : metrics(font), exact(font), glyphs(Latin1), pairs(size_t(Latin1) * Latin1, Unknown)
+    : metrics(font), exact(font), tables(tablesFor(font)), glyphs(tables->glyphs), pairs(tables->pairs)
 {
 }
 

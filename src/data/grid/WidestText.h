@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The widest bounding rectangle among many texts in one font, as
@@ -18,6 +19,11 @@
 // advances and ink extents alone; such texts are grouped by that geometry and
 // one text of each group is measured. Any other text is measured itself, once
 // per distinct text.
+//
+// What the glyphs and pairs of a font measured holds for every later text in
+// that font: it is kept for the next columns fitted in the same font (a
+// window's columns mostly share one), so that each column measures only the
+// glyphs and pairs no column before it used.
 class WidestText
 {
 public:
@@ -36,6 +42,12 @@ private:
         int left = 0;
         int right = 0;
     };
+    // The glyphs of Latin-1 and their pairs, as far as measured.
+    struct FontTables {
+        std::vector<Glyph> glyphs;
+        std::vector<State> pairs;
+    };
+    static std::shared_ptr<FontTables> tablesFor(const QFont &font);
 
     const Glyph &glyph(ushort code);
     bool plainPair(ushort first, ushort second);
@@ -43,8 +55,9 @@ private:
 
     QFontMetrics metrics;
     QFontMetricsF exact;
-    std::vector<Glyph> glyphs;
-    std::vector<State> pairs;
+    std::shared_ptr<FontTables> tables;
+    std::vector<Glyph> &glyphs;
+    std::vector<State> &pairs;
     QSet<qint64> geometries;
     QSet<QString> measuredTexts;
     int widest = 0;

@@ -57,6 +57,8 @@ private slots:
     void fittedWidthEqualsEveryTextMeasured();
     void widestTextEqualsEveryTextMeasured_data();
     void widestTextEqualsEveryTextMeasured();
+    void laterColumnsMeasureAsTheFirst_data();
+    void laterColumnsMeasureAsTheFirst();
 };
 
 void TestDWinFormat::doUndoRedo_data()
@@ -515,6 +517,51 @@ void TestDWinFormat::widestTextEqualsEveryTextMeasured()
         widest.add(text);
         expected = std::max(expected, metrics.boundingRect(text).width());
         QCOMPARE(widest.width(), expected);
+    }
+}
+
+void TestDWinFormat::laterColumnsMeasureAsTheFirst_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QFont>("then");
+    const QFont sans(QStringLiteral("Sans"), 12);
+    QTest::newRow("the same font") << sans << sans;
+    // "AiA" and "AWA" are as wide in the first, not in the second.
+    QTest::newRow("monospace, then proportional") << QFont(QStringLiteral("Monospace"), 12) << sans;
+}
+
+// Columns fitted one after another in two fonts taken in turn: each fit
+// measures as if it were the first, whatever the fits before it measured in
+// its own font or in the other.
+void TestDWinFormat::laterColumnsMeasureAsTheFirst()
+{
+    QFETCH(QFont, font);
+    QFETCH(QFont, then);
+    const QString pool = QString::fromUtf8("WAVTo1iIl.,-+ rfé\xe2\x82\xac\tyLj0eP");
+    // Texts of the same glyphs at their ends and of the same advance, the
+    // narrower first: one that takes the other's measure is seen at once.
+    const QStringList pairs = {"AiA", "AWA", "xix", "xWx", "1.1", "1W1"};
+    const QFont fonts[2] = {font, then};
+    const QFontMetrics metrics[2] = {QFontMetrics(font), QFontMetrics(then)};
+    quint32 seed = 29;
+    for (int column = 0; column < 20; ++column) {
+        const int which = column % 2;
+        WidestText widest(fonts[which]);
+        int expected = 0;
+        for (int i = 0; i < 80; ++i) {
+            QString text = pairs.value(i);
+            if (i >= pairs.size()) {
+                seed = seed * 1103515245u + 12345u;
+                const int length = int(seed >> 16) % 10;
+                for (int k = 0; k < length; ++k) {
+                    seed = seed * 1103515245u + 12345u;
+                    text.append(pool.at(int(seed >> 12) % pool.size()));
+                }
+            }
+            widest.add(text);
+            expected = std::max(expected, metrics[which].boundingRect(text).width());
+            QCOMPARE(widest.width(), expected);
+        }
     }
 }
 
