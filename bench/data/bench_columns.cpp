@@ -75,6 +75,27 @@ void BM_Fill_StdVectorRuntimeCount(benchmark::State &state)
     }
 }
 
+// What the row writer does, plainly: per row a value stored and the fill
+// word's filled and masked bits set, keeping its other bits, over plain
+// arrays with a run-time count.
+void BM_Fill_PlainValueAndFillWord(benchmark::State &state)
+{
+    std::vector<double> values(Rows);
+    std::vector<short> fill(Rows);
+    int count = Rows;
+    benchmark::DoNotOptimize(count);
+    for (auto _ : state) {
+        for (int row = 0; row < count; ++row) {
+            fill[size_t(row)] = short((fill[size_t(row)] & ~AbstractDataColumn::FillAndMaskBits)
+                                      | AbstractDataColumn::FillBit);
+            values[size_t(row)] = valueOf(row);
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(fill.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // The typed column: fill word and value per row.
 void BM_Fill_Column(benchmark::State &state)
 {
@@ -292,6 +313,7 @@ void BM_StreamRead_NewColumn(benchmark::State &state)
 
 BENCHMARK(BM_Fill_StdVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_StdVectorRuntimeCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_PlainValueAndFillWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Column)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_ColumnRowWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_ColumnInterface)->Unit(benchmark::kMillisecond);

@@ -631,7 +631,7 @@ void TestLevMar::failuresLeaveNothing()
 
 // Zeros fitted by the root of |m1 - 2|: each step jumps across the cusp at 2
 // and back, a little nearer, so the parameter never settles and the
-// chi-square stays small and finite. The run ends at its 1,000th pass as a
+// chi-square stays small and finite. The run ends at the pass limit as a
 // failure and gives back what it had.
 void TestLevMar::aCuspStopsAtThePassLimit()
 {
