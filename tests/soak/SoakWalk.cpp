@@ -32,6 +32,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,6 +58,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <thread>
 
 using namespace MenuActionIds;
@@ -294,13 +296,25 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     return QStringLiteral("%1 and %2 bytes, first difference at %3").arg(a.size()).arg(b.size()).arg(at);
 }
 
+// Both byte strings are kept in the temporary folder, which outlives the
+// walk's own: a difference that does not come again on a replay can still
+// be read byte by byte.
 QString olderLayoutDiffers(const QString &kind, const QString &path, int version, const QByteArray &written,
                            const QByteArray &file)
 {
-    return QStringLiteral("the %1 file %2 in the older layout %3 differs from what the window writes in it: %4")
+    const QString kept = QDir(QDir::tempPath()).filePath(QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid())
+                                                               .arg(QFileInfo(path).completeBaseName()));
+    for (const auto &[suffix, bytes] : {std::pair<const char *, const QByteArray &>{"-written.bin", written},
+                                        std::pair<const char *, const QByteArray &>{"-file.bin", file}}) {
+        QFile out(kept + QLatin1String(suffix));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+    }
+    return QStringLiteral("the %1 file %2 in the older layout %3 differs from what the window writes in it: %4 "
+                          "(both kept as %5-written.bin and -file.bin)")
         .arg(kind, path)
         .arg(version)
-        .arg(firstDifference(written, file));
+        .arg(firstDifference(written, file), kept);
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
@@ -1553,8 +1567,14 @@ void Walk::checkSavedDocuments()
         QByteArray original;
         QByteArray read;
         if (older) {
-            const bool withData = olderPlotBytes(window, version, true) == fileBytes;
-            written = olderPlotBytes(window, version, withData);
+            // The file holds the data windows or not; when it matches
+            // neither, it is set beside the nearer of the two.
+            const QByteArray withDataBytes = olderPlotBytes(window, version, true);
+            const QByteArray withoutBytes = olderPlotBytes(window, version, false);
+            const bool withData = withDataBytes == fileBytes ||
+                                  (withoutBytes != fileBytes && std::abs(withDataBytes.size() - fileBytes.size()) <
+                                                                    std::abs(withoutBytes.size() - fileBytes.size()));
+            written = withData ? withDataBytes : withoutBytes;
             const QByteArray once = olderPlotBytes(copy, version, withData);
             PlotWindow *again = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(),
                                                         1, false, false);
