@@ -55,9 +55,11 @@
 
 #include <atomic>
 #include <malloc.h>
+#include <pthread.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 #include <thread>
 
@@ -464,17 +466,37 @@ QByteArray cellsOf(const DataWindow *window)
     return bytes;
 }
 
+// The main thread's processor time: what a step costs the event loop, which
+// the other programs of a busy machine do not lengthen.
+clockid_t mainThreadClock;
+std::atomic<qint64> lastBeatCpu{0};
+
+qint64 cpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 void startWatchdog(int seconds)
 {
+    pthread_getcpuclockid(pthread_self(), &mainThreadClock);
     lastBeat = nowMs();
+    lastBeatCpu = cpuMs(mainThreadClock);
     std::thread([seconds] {
+        // A step that waits without working (a loop waiting on nothing)
+        // is caught by the clock on the wall, with room for a loaded machine.
+        const qint64 limitMs = qint64(seconds) * 1000;
+        const qint64 waitLimitMs = std::max<qint64>(6 * limitMs, 60000);
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const qint64 busy = cpuMs(mainThreadClock) - lastBeatCpu.load();
             const qint64 quiet = nowMs() - lastBeat.load();
-            if (quiet > qint64(seconds) * 1000) {
+            if (busy > limitMs || quiet > waitLimitMs) {
                 std::fprintf(stderr, "soak: FAILED: step %d (%s, step seed %u) blocked the event loop for more "
-                                     "than %d s\n",
-                             beatStep.load(), qPrintable(kindName(beatKind.load())), beatSeed.load(), seconds);
+                                     "than %d s (%.1f s of work, %.1f s on the clock)\n",
+                             beatStep.load(), qPrintable(kindName(beatKind.load())), beatSeed.load(),
+                             busy > limitMs ? seconds : int(waitLimitMs / 1000), busy / 1000.0, quiet / 1000.0);
                 std::fflush(stderr);
                 std::_Exit(3);
             }
@@ -488,6 +510,7 @@ void beat(int step, int kind, quint32 seed)
     beatKind = kind;
     beatSeed = seed;
     lastBeat = nowMs();
+    lastBeatCpu = cpuMs(mainThreadClock);
 }
 
 // ------------------------------------------------------------------ the walk
@@ -517,6 +540,7 @@ Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariable
     answerTimer->setInterval(20);
     QObject::connect(answerTimer, &QTimer::timeout, [this] {
         lastBeat = nowMs();
+        lastBeatCpu = cpuMs(mainThreadClock);
         answerModal();
     });
     answerTimer->start();
@@ -1294,6 +1318,7 @@ bool Walk::run(int index, const Step &step)
     rng.seed(step.seed);
     beat(index, step.kind, step.seed);
     stepClock.start();
+    stepStartCpu = cpuMs(mainThreadClock);
     stuckReported = false;
     if (trace)
         std::fprintf(stderr, "soak: step %d %s %u\n", index, qPrintable(kindName(step.kind)), step.seed);
@@ -1366,8 +1391,9 @@ bool Walk::run(int index, const Step &step)
     ++stats.steps;
     // Steps that keep the event loop long are named, with their time.
     if (stepClock.elapsed() > SlowStepMs)
-        std::fprintf(stderr, "soak: step %d (%s, step seed %u) took %.1f s; %s\n", index,
+        std::fprintf(stderr, "soak: step %d (%s, step seed %u) took %.1f s (%.1f s of work); %s\n", index,
                      qPrintable(kindName(step.kind)), step.seed, stepClock.elapsed() / 1000.0,
+                     (cpuMs(mainThreadClock) - stepStartCpu) / 1000.0,
                      qPrintable(holdingsText(savedPaths.size())));
     return failed.isEmpty();
 }

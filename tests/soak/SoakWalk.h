@@ -197,6 +197,7 @@ private:
     static constexpr int StepLimitMs = 30000;
     static constexpr int SlowStepMs = 3000;
     QElapsedTimer stepClock;
+    qint64 stepStartCpu = 0;
     bool stuckReported = false;
     qint64 baselineRssKb = 0;
     qint64 baselineHeapKb = 0;
