@@ -16,6 +16,7 @@
 #include "plotscript/PlotScriptWindow.h"
 #include "resources/FileTypes.h"
 #include "core/ImageSettings.h"
+#include "core/ProgramClock.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -504,6 +505,12 @@ void startWatchdog(int seconds)
     }).detach();
 }
 
+// The program's clock in a walk: a second a step from a fixed start, so that
+// the names it stamps (archived windows, and the files named after them) are
+// the same on every run of a seed, and a plot written twice in one step
+// stamps its archived windows alike.
+QDateTime walkNow() { return QDateTime(QDate(2026, 1, 5), QTime(9, 0)).addSecs(std::max(0, beatStep.load())); }
+
 void beat(int step, int kind, quint32 seed)
 {
     beatStep = step;
@@ -544,11 +551,13 @@ Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariable
         answerModal();
     });
     answerTimer->start();
+    setProgramClock(walkNow);
 }
 
 Walk::~Walk()
 {
     delete answerTimer;
+    setProgramClock(nullptr);
     ProgramFault::setListener(savedFaultListener);
     MPApplication::setMessageBoxHook(nullptr);
     setSaveFileDialogHook(nullptr);

@@ -6,6 +6,7 @@
 #include "shell/Messages.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
+#include "core/ProgramClock.h"
 #include "data/columns/CellText.h"
 #include "data/columns/FloatDataColumn.h"
 #include "data/columns/LongDataColumn.h"
@@ -283,7 +284,7 @@ QString DataWindow::getArchiveTitle() const
     if (title.contains(mark) && title.contains(time))
         title.truncate(title.lastIndexOf(mark));
     return title + separator + mark +
-           QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss AP MM/dd/yyyy"));
+           QLocale::system().toString(programNow(), QStringLiteral("h:mm:ss AP MM/dd/yyyy"));
 }
 
 // ---------------------------------------------------------------- counts

@@ -8,6 +8,7 @@
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
 #include "core/PrinterSetup.h"
+#include "core/ProgramClock.h"
 #include "data/window/DWinPrintPageParts.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
@@ -273,7 +274,7 @@ void DataWindow::doPrintDWinHeader(QPainter &painter, double scale, const QRectF
     painter.setFont(font);
     const QString pageText = GetMiscString(MiscStrings::Misc14).arg(page).arg(windowName);
     const QString dateText =
-        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("dddd, MMMM d h:mm AP yyyy"));
+        QLocale::c().toString(programNow(), QStringLiteral("dddd, MMMM d h:mm AP yyyy"));
     const QRectF textRect(band.x(), band.y(), band.width(), band.height() - 10 * scale);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom, pageText);
     painter.drawText(textRect, Qt::AlignRight | Qt::AlignBottom, dateText);

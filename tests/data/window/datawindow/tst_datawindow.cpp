@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "WindowState.h"
 #include "core/Accessors.h"
+#include "core/ProgramClock.h"
 #include "data/columns/CellText.h"
 #include "support/MPTestMain.h"
 
@@ -458,6 +459,14 @@ void TestDataWindow::archiveTitleReplacesStamp()
     // Without a time separator the mark is part of the name and stays.
     w.setWindowTitle("Q@A");
     QVERIFY(w.getArchiveTitle().startsWith("Q@A @"));
+    // The stamp is the program's time, the same for as long as it stands:
+    // two writes of one plot within it name its archived windows alike.
+    setProgramClock([] { return QDateTime(QDate(2026, 3, 4), QTime(21, 5, 6)); });
+    w.setWindowTitle("Data 3 @1:02:03 PM 01/02/2024");
+    const QString stamped = w.getArchiveTitle();
+    setProgramClock(nullptr);
+    QCOMPARE(stamped, QStringLiteral("Data 3  @9:05:06 PM 03/04/2026"));
+    QVERIFY(!w.getArchiveTitle().contains("03/04/2026"));
 }
 
 void TestDataWindow::setMaxRowsAtTheLimitChangesNothing()
