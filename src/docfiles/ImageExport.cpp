@@ -121,30 +121,15 @@ QByteArray writerFormat(int kind)
     }
 }
 
-// The raster's size is known from the frames before anything is drawn.
+// The raster's size is known from the frames before anything is drawn; a
+// copy of the page obeys the same limit.
 bool refuseOversizedImage(Plot &plot, ImageSettings &settings, const QString &path)
 {
-    QRectF clip, bounds, draw;
-    plot.getDrawPlotToPictureFrames(settings, clip, bounds, draw);
-    const QRect pixels = Plot::roundPictureBounds(clip);
-    const double width = double(pixels.width()) + 1;
-    const double height = double(pixels.height()) + 1;
-    const double bytes = width * height * 4;
-    if (pixels.width() > 0 && pixels.height() > 0 && bytes <= double(MaxExportImageBytes))
+    const ExportRaster raster = exportRaster(plot, settings);
+    if (raster.fits())
         return false;
-    if (MPApplication::instance()) {
-        const QString text =
-            pixels.width() > 0 && pixels.height() > 0
-                ? QObject::tr("\"%1\" was not exported: an image of %2 x %3 pixels needs %4 MB, more than the %5 MB "
-                              "an exported image may take. Choose a smaller size or resolution.")
-                      .arg(QFileInfo(path).fileName())
-                      .arg(width, 0, 'f', 0)
-                      .arg(height, 0, 'f', 0)
-                      .arg(std::ceil(bytes / (1 << 20)), 0, 'f', 0)
-                      .arg(MaxExportImageBytes >> 20)
-                : QObject::tr("\"%1\" was not exported: the picture has no area.").arg(QFileInfo(path).fileName());
-        ShowErrorMessage(text);
-    }
+    if (MPApplication::instance())
+        ShowErrorMessage(QObject::tr("\"%1\" was not exported: %2").arg(QFileInfo(path).fileName(), raster.refusal()));
     return true;
 }
 

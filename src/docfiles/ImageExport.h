@@ -34,10 +34,6 @@ bool saveImageFile(PlotWindow *window, const QString &path, FileTypes::FileTypeI
 QByteArray writePictureAsEMF(const QPicture &picture, double resolution);
 QByteArray writePictureAsWMF(const QPicture &picture, double resolution);
 
-// The largest raster an export allocates, in bytes: a bigger one is refused
-// with a message before any memory is taken.
-constexpr qint64 MaxExportImageBytes = qint64(1) << 30;
-
 // Installs the image writer of the save commands and the settings dialog
 // that the plot canvas asks before it copies the page.
 void installImageExport();

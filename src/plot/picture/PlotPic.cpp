@@ -875,10 +875,13 @@ template <bool Big> void decodeCommands(const OperandTable &table, const char *s
             continue;
         }
         // The other commands are rare: copied whole, then turned in place.
+        // A polygon's count is copied even when it is damaged, since the
+        // checks below read it from the copy.
         if (apart) {
             qint64 length = 1 + std::max(fixed, 0);
-            if (fixed < 0 && count - pos >= 5) {
-                const qint32 n = Order::get32(source + pos + 1);
+            if (fixed < 0) {
+                length = 5;
+                const qint32 n = count - pos >= 5 ? Order::get32(source + pos + 1) : -1;
                 const qint64 tail = opcode == PlotPic::FillPoly ? 2 : 0;
                 if (n >= 0)
                     length = 5 + 16 * qint64(n) + tail;

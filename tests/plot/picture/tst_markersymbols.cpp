@@ -250,6 +250,8 @@ void tst_MarkerSymbols::halfColouredSquares()
 void tst_MarkerSymbols::painterLeftAsFound()
 {
     QImage image(20, 20, QImage::Format_ARGB32);
+    // Blended strokes read the pixels under them.
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     const QPen pen(Qt::green, 3, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);

@@ -421,25 +421,38 @@ void tst_PlotPicRecord::polygonStepsAsCommandsGive_data()
     // fill polygon of pattern N; l records a line and c a colour; g asks for
     // spare room; k keeps a copy of the picture as it is, to be finished
     // apart at the end. The limit, when not -1, is set before the recording.
+    // Each runs on fresh room and again on room that holds the bytes of an
+    // earlier picture, which a recording must overwrite wherever it writes.
+    const struct {
+        const char *name;
+        const char *steps;
+        qint64 limit;
+    } rows[] = {
+        {"one polygon", "i4 F", -1},
+        {"one polygon, larger than the first room", "i3000 a2000 P", -1},
+        {"recorded twice, then more points", "i700 F P a5 E f3", -1},
+        {"commands between the points", "i10 l a5 c F a3 l P", -1},
+        {"a command before the polygon's command", "i2000 c F", -1},
+        {"cleared, then new points", "i10 F x a4 P x E", -1},
+        {"polygons after lines, growing the room", "l i5000 f2 l i1 F l", -1},
+        {"spare room asked for in the middle", "i1000 g a3000 F", -1},
+        {"a copy in the middle of the points", "i1000 k a2000 F l", -1},
+        {"a copy after the command, more points", "i100 F k a50 P", -1},
+        // 36 header bytes, then 5 + 16 a point, and 2 more for a fill polygon.
+        {"a frame polygon just fits", "i100 F", 1641},
+        {"a frame polygon one byte past the limit", "i100 F l", 1640},
+        {"a fill polygon just fits", "i100 f1", 1643},
+        {"a fill polygon one byte past the limit", "i100 f1", 1642},
+        {"one polygon fits the limit, the next does not", "i100 F i200 P l", 3000},
+        {"points past the limit, cleared, then fitting ones", "i300 x a10 F", 2000},
+    };
     QTest::addColumn<QString>("steps");
     QTest::addColumn<qint64>("limit");
-    QTest::newRow("one polygon") << "i4 F" << qint64(-1);
-    QTest::newRow("one polygon, larger than the first room") << "i3000 a2000 P" << qint64(-1);
-    QTest::newRow("recorded twice, then more points") << "i700 F P a5 E f3" << qint64(-1);
-    QTest::newRow("commands between the points") << "i10 l a5 c F a3 l P" << qint64(-1);
-    QTest::newRow("a command before the polygon's command") << "i2000 c F" << qint64(-1);
-    QTest::newRow("cleared, then new points") << "i10 F x a4 P x E" << qint64(-1);
-    QTest::newRow("polygons after lines, growing the room") << "l i5000 f2 l i1 F l" << qint64(-1);
-    QTest::newRow("spare room asked for in the middle") << "i1000 g a3000 F" << qint64(-1);
-    QTest::newRow("a copy in the middle of the points") << "i1000 k a2000 F l" << qint64(-1);
-    QTest::newRow("a copy after the command, more points") << "i100 F k a50 P" << qint64(-1);
-    // 36 header bytes, then 5 + 16 a point, and 2 more for a fill polygon.
-    QTest::newRow("a frame polygon just fits") << "i100 F" << qint64(1641);
-    QTest::newRow("a frame polygon one byte past the limit") << "i100 F l" << qint64(1640);
-    QTest::newRow("a fill polygon just fits") << "i100 f1" << qint64(1643);
-    QTest::newRow("a fill polygon one byte past the limit") << "i100 f1" << qint64(1642);
-    QTest::newRow("one polygon fits the limit, the next does not") << "i100 F i200 P l" << qint64(3000);
-    QTest::newRow("points past the limit, cleared, then fitting ones") << "i300 x a10 F" << qint64(2000);
+    QTest::addColumn<bool>("oldBytes");
+    for (const auto &row : rows) {
+        QTest::newRow(row.name) << QString::fromLatin1(row.steps) << row.limit << false;
+        QTest::addRow("%s, over old bytes", row.name) << QString::fromLatin1(row.steps) << row.limit << true;
+    }
 }
 
 // Each step of the polygon buffer gives the bytes of commands written one by
@@ -448,6 +461,7 @@ void tst_PlotPicRecord::polygonStepsAsCommandsGive()
 {
     QFETCH(QString, steps);
     QFETCH(qint64, limit);
+    QFETCH(bool, oldBytes);
     struct Model {
         QByteArray bytes = hex(FrameHeader);
         QVector<QPointF> points;
@@ -476,6 +490,10 @@ void tst_PlotPicRecord::polygonStepsAsCommandsGive()
         QCOMPARE(pic.hasRecordingFailed(), model.failed);
     };
     PlotPic pic;
+    // A picture recorded again writes into the room it has; this one's room
+    // is full of a byte no step writes.
+    if (oldBytes)
+        pic.setPicBytes(QByteArray(1 << 20, char(0xA5)));
     if (limit >= 0)
         pic.setByteLimit(limit);
     pic.initPlotPic(QRectF(1, 2, 3, 4));
@@ -484,7 +502,6 @@ void tst_PlotPicRecord::polygonStepsAsCommandsGive()
     struct Kept {
         PlotPic pic;
         Model model;
-        QByteArray whole; // every byte of its room, as it was copied
     };
     std::vector<Kept> kept;
     int serial = 0;
@@ -519,7 +536,7 @@ void tst_PlotPicRecord::polygonStepsAsCommandsGive()
         }
         case 'c': pic.PicForeColor(5); model.append(hex("09 0500")); break;
         case 'g': pic.growPlotPic(1 << 20); break;
-        case 'k': kept.push_back({pic, model, QByteArray(pic.bytes().constData(), pic.bytes().size())}); break;
+        case 'k': kept.push_back({pic, model}); break;
         default: QFAIL("no such step");
         }
         check(pic, model);
@@ -528,10 +545,10 @@ void tst_PlotPicRecord::polygonStepsAsCommandsGive()
     }
     QCOMPARE(pic.closePlotPic(), !model.failed);
     QCOMPARE(pic.bytes(), model.bytes);
-    // A copy keeps every byte it had while the picture went on, and goes
-    // on from there as the picture did.
+    // A copy keeps the commands and points it had while the picture went
+    // on, and goes on from there as the picture did. The rest of its room
+    // was never written, so it is not compared.
     for (Kept &k : kept) {
-        QCOMPARE(k.pic.bytes(), k.whole);
         check(k.pic, k.model);
         k.pic.PicPolyCmd(PlotPic::PaintPoly);
         k.model.polygon(PlotPic::PaintPoly, 0);
@@ -1001,6 +1018,15 @@ void tst_PlotPicRecord::damagedRecords_data()
     QTest::newRow("polygon count past the byte count")
         << hex("F000002D 0002 00000015 0F 00000002 3FF0000000000000 3FF0000000000000");
     QTest::newRow("negative polygon count") << hex("F000002D 0002 00000005 0F FFFFFFFF");
+    {
+        // So large that the commands' room is fresh memory, all zeros: a
+        // count read from the room instead of the record is a polygon of
+        // no points, and the record would be taken.
+        const int padding = 48 << 20;
+        QByteArray record = hex("F000002D 0002 00000000 0F FFFFFFFF") + QByteArray(padding, char(PlotPic::PenNormal));
+        qToBigEndian<qint32>(5 + padding, record.data() + 6);
+        QTest::newRow("negative polygon count in a large record") << record;
+    }
     QTest::newRow("fill polygon pattern past the count")
         << hex("F000002D 0002 00000005 12 00000000 0001");
 }

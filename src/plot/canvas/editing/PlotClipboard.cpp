@@ -8,6 +8,7 @@
 #include "core/TextHelpers.h"
 #include "plot/canvas/Plot.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
+#include "plot/canvas/editing/PlotExportDrawing.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/ImageObject.h"
@@ -107,19 +108,69 @@ PlotObject plotGroupAsObject(Plot &plot, int plotGroup)
                                         PlotClipboardRecords::placedPictureAttributes()));
 }
 
+// The forms of a copy. Its image is drawn from the copy's own picture
+// record only when a program asks the clipboard for it: a paste inside the
+// program takes the picture, and an image at the export size takes seconds
+// and up to the export's limit of memory. Nothing here points into the plot,
+// whose window may close before the image is asked for.
+class CopyData : public QMimeData
+{
+public:
+    // The image is offered from the picture record at resolution (dots an
+    // inch), on white and in colour, as a copy's always is.
+    void offerImage(double resolution)
+    {
+        imageResolution = resolution;
+        imageOffered = true;
+    }
+    QStringList formats() const override
+    {
+        QStringList list = QMimeData::formats();
+        if (imageOffered && !list.contains(imageMime()))
+            list.append(imageMime());
+        return list;
+    }
+    bool hasFormat(const QString &mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QVariant::Type type) const override
+    {
+        if (!imageOffered || mimeType != imageMime())
+            return QMimeData::retrieveData(mimeType, type);
+        // Kept once drawn: a platform asks again for each image format.
+        if (image.isNull()) {
+            const QPicture picture = readQPictureFromBuffer(QMimeData::retrieveData(streamsOf().pictureMime,
+                                                                                    QVariant::ByteArray).toByteArray());
+            if (!picture.isNull())
+                image = writePictureToQImage(picture, imageResolution, WhiteBackground);
+        }
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
+
+private:
+    static QString imageMime() { return QStringLiteral("application/x-qt-image"); }
+    double imageResolution = PictureResolution;
+    bool imageOffered = false;
+    mutable QImage image;
+};
+
 // The picture forms of a copy beside the items, on this platform the
-// picture record and the image data; the image is drawn from the picture
-// unless the caller has drawn it already.
-void addPictureForms(QMimeData &data, const QPicture &picture, double resolution, QImage image = QImage())
+// picture record and the image. An image larger than an export may take is
+// left out with a message, and the picture is copied without it. False when
+// the picture holds nothing to copy.
+bool addPictureForms(CopyData &data, const QPicture &picture, double resolution)
 {
     const QByteArray bytes = writeQPictureToBuffer(picture);
     if (bytes.isEmpty())
-        return;
+        return false;
     data.setData(streamsOf().pictureMime, bytes);
-    if (image.isNull())
-        image = writePictureToQImage(picture, resolution, WhiteBackground);
-    if (!image.isNull())
-        data.setImageData(image);
+    const ExportRaster raster(picture.boundingRect());
+    if (raster.fits())
+        data.offerImage(resolution);
+    else if (MPApplication::instance())
+        ShowErrorMessage(QCoreApplication::translate("Plot", "The copy holds the picture but no image: %1")
+                             .arg(raster.refusal()));
+    return true;
 }
 
 } // namespace
@@ -163,7 +214,7 @@ QByteArray PlotClipboardRecords::copySelectedObjects(Plot &plot, int group)
 bool Plot::doCopy()
 {
     MPApplication *app = MPApplication::instance();
-    auto data = std::make_unique<QMimeData>();
+    auto data = std::make_unique<CopyData>();
     if (isSelectionAvailable(1)) {
         QByteArray items;
         try {
@@ -183,21 +234,8 @@ bool Plot::doCopy()
             return true;
         if (app)
             GetImageSettings(1) = settings;
-        // The clipboard's image, on white and in colour as a copy's always is,
-        // is drawn once, straight from the plot; a raster that memory cannot
-        // hold is reported there. Drawn a second time from the picture, a
-        // large copy kept the event loop several times as long and held two
-        // rasters at once.
-        ImageSettings onWhite = settings;
-        onWhite.isTransparent = false;
-        onWhite.imageHasColor = true;
-        QImage image;
-        if (exportPlotImage(onWhite, image) != 0)
+        if (!addPictureForms(*data, drawPlotToPicture(settings), settings.scalePercent * PictureResolution / 100.0))
             return true;
-        const QPicture picture = drawPlotToPicture(settings);
-        if (writeQPictureToBuffer(picture).isEmpty())
-            return true;
-        addPictureForms(*data, picture, settings.scalePercent * PictureResolution / 100.0, image);
     }
     QApplication::clipboard()->setMimeData(data.release());
     return false;

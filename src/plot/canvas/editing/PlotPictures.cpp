@@ -8,6 +8,7 @@
 #include "plot/objects/TableObject.h"
 #include "richtext/TableStyles.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -19,7 +20,7 @@
 namespace
 {
 
-enum { PictureMode = 1, ScreenResolution = 72 };
+enum { PictureMode = 1, ScreenResolution = 72, MaxRasterSide = 32768 };
 
 bool nearZero(double v)
 {
@@ -69,6 +70,44 @@ QRect Plot::roundPictureBounds(const QRectF &r)
     const int right = roundUp(r.x() + r.width()) - 1;
     const int bottom = roundUp(r.y() + r.height()) - 1;
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+ExportRaster::ExportRaster(const QRect &pictureBounds)
+    : width(double(pictureBounds.width()) + 1), height(double(pictureBounds.height()) + 1),
+      bytes(width * height * 4), hasArea(pictureBounds.width() > 0 && pictureBounds.height() > 0)
+{
+}
+
+bool ExportRaster::fits() const
+{
+    return hasArea && bytes <= double(MaxExportImageBytes) && width <= MaxRasterSide && height <= MaxRasterSide;
+}
+
+QString ExportRaster::refusal() const
+{
+    if (!hasArea)
+        return QCoreApplication::translate("ExportRaster", "the picture has no area.");
+    if (bytes > double(MaxExportImageBytes))
+        return QCoreApplication::translate("ExportRaster",
+                                           "an image of %1 x %2 pixels needs %3 MB, more than the %4 MB an "
+                                           "exported image may take. Choose a smaller size or resolution.")
+            .arg(width, 0, 'f', 0)
+            .arg(height, 0, 'f', 0)
+            .arg(std::ceil(bytes / (1 << 20)), 0, 'f', 0)
+            .arg(MaxExportImageBytes >> 20);
+    return QCoreApplication::translate("ExportRaster",
+                                       "an image of %1 x %2 pixels is wider or taller than the %3 pixels an "
+                                       "image may have. Choose a smaller size or resolution.")
+        .arg(width, 0, 'f', 0)
+        .arg(height, 0, 'f', 0)
+        .arg(int(MaxRasterSide));
+}
+
+ExportRaster exportRaster(Plot &plot, ImageSettings &settings)
+{
+    QRectF clip, bounds, draw;
+    plot.getDrawPlotToPictureFrames(settings, clip, bounds, draw);
+    return ExportRaster(Plot::roundPictureBounds(clip));
 }
 
 void Plot::drawTransparentBox(QPainter *painter, const QRectF &rect)
@@ -257,8 +296,8 @@ int Plot::exportPlotImage(ImageSettings &settings, QImage &image)
     // A picture whose image cannot be allocated is refused before anything
     // is recorded: the raster of a huge page would not fit in memory.
     const double area = double(pixels.width() + 1) * double(pixels.height() + 1) * 4;
-    const bool fits = pixels.width() > 0 && pixels.height() > 0 && pixels.width() < 32768 &&
-                      pixels.height() < 32768 && area < double(std::numeric_limits<int>::max());
+    const bool fits = pixels.width() > 0 && pixels.height() > 0 && pixels.width() < MaxRasterSide &&
+                      pixels.height() < MaxRasterSide && area < double(std::numeric_limits<int>::max());
     if (fits) {
         QImage out(pixels.width() + 1, pixels.height() + 1, QImage::Format_ARGB32_Premultiplied);
         if (!out.isNull()) {

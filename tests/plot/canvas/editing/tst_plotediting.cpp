@@ -10,6 +10,7 @@
 #include "core/PictureWriters.h"
 #include "plot/windows/DataMouseWindow.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
+#include "plot/canvas/editing/PlotExportDrawing.h"
 #include "plot/objects/BezierObject.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/objects/ImageObject.h"
@@ -41,6 +42,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -255,6 +259,8 @@ private slots:
     void copyGraphDrawsAsTheExport();
     void tablesMeasureAgainAfterExport();
     void oversizedExportReportsMemory();
+    void copyDrawsItsImageWhenAsked_data();
+    void copyDrawsItsImageWhenAsked();
     void clipboardRecords_data();
     void clipboardRecords();
     void damagedRecordStops();
@@ -1705,6 +1711,126 @@ void tst_PlotEditing::oversizedExportReportsMemory()
     QCOMPARE(w.plot->exportPlotImage(settings, image), 4);
     QVERIFY(image.isNull());
     QCOMPARE(messages.texts, QStringList{MPApplication::instance()->getErrorString(ErrorStrings::Err4)});
+}
+
+// The most memory the process has held, in bytes.
+qint64 peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+void tst_PlotEditing::copyDrawsItsImageWhenAsked_data()
+{
+    // The edit window's page is 540 points square: at 3200 % its image would
+    // take 1.2 GB, which memory may hold but an export refuses.
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QSizeF>("frame");
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("page at 300 %") << false << 300 << QSizeF() << false << QString();
+    QTest::newRow("page, window closed before the image is asked for")
+        << false << 300 << QSizeF() << true << QString();
+    QTest::newRow("selection") << true << 100 << QSizeF() << false << QString();
+    QTest::newRow("selection, window closed first") << true << 100 << QSizeF() << true << QString();
+    QTest::newRow("page larger than an export may take")
+        << false << 3200 << QSizeF() << false << QStringLiteral("1024 MB");
+    QTest::newRow("page wider than a raster may be")
+        << false << 1200 << QSizeF(3000, 10) << true << QStringLiteral("32768 pixels");
+}
+
+// The Copy command puts the picture and the items on the clipboard at once
+// and draws the image only when it is asked for, from the copy itself, as
+// the copy drew it before: the export's raster on white and in colour, or
+// the selection's picture. An image an export would refuse is left out with
+// a message, and is never allocated; the copy pastes inside the program
+// either way.
+void tst_PlotEditing::copyDrawsItsImageWhenAsked()
+{
+    QFETCH(bool, selection);
+    QFETCH(int, percent);
+    QFETCH(QSizeF, frame);
+    QFETCH(bool, closeFirst);
+    QFETCH(QString, said);
+    MPApplication *app = MPApplication::instance();
+    const ImageSettings before = app->imageSettings(1);
+    ImageSettings settings = before;
+    settings.scalePercent = percent;
+    settings.sameAsPlotWindow = frame.isEmpty();
+    settings.useFrameSize = !frame.isEmpty();
+    settings.frameSize = frame;
+    settings.minimizeWhiteSpace = false;
+    settings.isTransparent = true;
+    settings.imageHasColor = false;
+    app->imageSettings(1) = settings;
+    std::optional<EditWindow> w(std::in_place);
+    w->window->show();
+    app->receiveWindowActivation(w->window);
+    if (selection)
+        selectOnly(*w, {w->label});
+    else
+        w->plot->doClearSelection(1, false);
+    QImage drawn;
+    if (said.isEmpty()) {
+        if (selection) {
+            drawn = writePictureToQImage(w->plot->drawSelectionToPicture(72, true), 72, WhiteBackground);
+        } else {
+            ImageSettings onWhite = settings;
+            onWhite.isTransparent = false;
+            onWhite.imageHasColor = true;
+            QCOMPARE(w->plot->exportPlotImage(onWhite, drawn), 0);
+        }
+        QVERIFY(!drawn.isNull());
+    }
+    MessageCatcher messages;
+    const qint64 peak = peakMemory();
+    app->Edit_Copy();
+    const qint64 grown = peakMemory() - peak;
+    app->imageSettings(1) = before;
+    if (said.isEmpty()) {
+        QVERIFY(messages.texts.isEmpty());
+    } else {
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(said), qPrintable(messages.texts.first()));
+    }
+    QVERIFY2(grown < MaxExportImageBytes / 8, qPrintable(QString::number(grown)));
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(data->hasFormat(pictureMime()));
+    QCOMPARE(data->hasFormat(itemsMime()), selection);
+    if (closeFirst) {
+        w.reset();
+        QVERIFY(QApplication::clipboard()->mimeData() == data);
+    }
+    QCOMPARE(data->hasImage(), said.isEmpty());
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (said.isEmpty())
+        QVERIFY(image == drawn);
+    else
+        QVERIFY(image.isNull());
+
+    // Pasted inside the program: the selection's items, or the page's picture.
+    const QPicture copied = readQPictureFromBuffer(data->data(pictureMime()));
+    QVERIFY(!copied.isNull());
+    EditWindow target;
+    target.window->show();
+    app->receiveWindowActivation(target.window);
+    const QVector<int> chain = rootChain(*target.plot);
+    app->Edit_Paste();
+    const QVector<int> after = rootChain(*target.plot);
+    QCOMPARE(after.size(), chain.size() + 1);
+    const int pasted = after.last();
+    if (selection) {
+        QVERIFY(target.plot->getOrderListLabel(pasted));
+    } else {
+        const auto *object = dynamic_cast<const PictureObject *>(
+            target.plot->getObjects().at(target.plot->getOrderList().at(pasted).index).getObject());
+        QVERIFY(object);
+        QCOMPARE(QByteArray(object->getPicture().data(), int(object->getPicture().size())),
+                 QByteArray(copied.data(), int(copied.size())));
+    }
 }
 
 void tst_PlotEditing::clipboardRecords_data()
