@@ -50,7 +50,6 @@ private:
         }
         window->undoStack()->clear();
         first = written(window);
-        firstNote = window->getPostedNoteText();
     }
 
     // Closed as the application closes a window, not just deleted: the count
@@ -72,12 +71,6 @@ private:
         window->undoStack()->clear();
         if (window->getColumnCount() > columns)
             window->DeleteColumnRange(columns, window->getColumnCount() - 1, false);
-        // The note is no part of the history (an import keeps the lines it
-        // skips there), and a file read into a window with a note keeps it.
-        if (window->getPostedNoteText() != firstNote) {
-            window->getPostedNoteText() = firstNote;
-            emit window->DWPostedNoteChanged(!firstNote.isEmpty());
-        }
         QByteArray file = first;
         QBuffer buffer(&file);
         buffer.open(QIODevice::ReadOnly);
@@ -94,5 +87,4 @@ private:
     int rows;
     bool deferGrid;
     Fill fill;
-    QString firstNote;
 };
