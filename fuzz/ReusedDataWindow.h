@@ -24,7 +24,12 @@ class ReusedDataWindow : public ReusedWindow<ReusedDataWindow, DataWindow>
 {
 public:
     using Fill = std::function<void(DataWindow &)>;
-    ReusedDataWindow(int columns, int rows, Fill fill) : columns(columns), rows(rows), fill(std::move(fill)) {}
+    // deferGrid makes the window as the application makes a hidden one, its
+    // grid put off until it is first asked about.
+    ReusedDataWindow(int columns, int rows, Fill fill, bool deferGrid = false)
+        : columns(columns), rows(rows), deferGrid(deferGrid), fill(std::move(fill))
+    {
+    }
 
 private:
     friend class ReusedWindow<ReusedDataWindow, DataWindow>;
@@ -38,7 +43,7 @@ private:
 
     void make()
     {
-        window = new DataWindow(columns, rows, nullptr);
+        window = new DataWindow(columns, rows, nullptr, deferGrid);
         {
             DataWindowNoUndo off(window);
             fill(*window);
@@ -47,7 +52,15 @@ private:
         first = written(window);
     }
 
-    void discard() { delete window; }
+    // Closed as the application closes a window, not just deleted: the count
+    // of open windows, which caps how many more can be made, goes down only
+    // at a close, and a run checking it would see the window left behind.
+    void discard()
+    {
+        window->setWindowChanged(false);
+        if (!window->closeWindow(MP::DiscardChanges))
+            delete window;
+    }
 
     bool restore()
     {
@@ -72,5 +85,6 @@ private:
 
     int columns;
     int rows;
+    bool deferGrid;
     Fill fill;
 };

@@ -4,11 +4,36 @@
 #include "ExcelInputs.h"
 #include "ExcelWriters.h"
 #include "FuzzReaders.h"
+#include "ReusedDataWindow.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <new>
+
 namespace {
+// The memory a window's columns may take: a column grows to at most this many
+// rows, and a longer one is refused as a machine short of memory refuses it,
+// which the readers meet by dropping the cells beyond. A cell far down a
+// sheet (or a size a sheet announces) otherwise makes a window of up to a
+// million rows by a thousand columns, seconds under the sanitizers, and the
+// cells stored there take the same code as those nearer the top.
+constexpr int RowBudget = 4096;
+
+void refuseLongColumns(int rows)
+{
+    if (rows > RowBudget)
+        throw std::bad_alloc();
+}
+
+// The worksheet readers' window, kept across inputs (fuzz/ReusedDataWindow.h)
+// and hidden as the import makes it.
+ReusedDataWindow &sheetWindow()
+{
+    static ReusedDataWindow window(2, 100, [](DataWindow &) {}, true);
+    return window;
+}
+
 // Seeds from the test writers: MP_FUZZ_EXCEL_SEEDS=folder writes them and exits.
 void writeSeeds(const QString &folder)
 {
@@ -60,6 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         writeSeeds(QString::fromLocal8Bit(folder));
         std::exit(0);
     }
+    AbstractDataColumn::setResizeHook(refuseLongColumns);
     return 0;
 }
 
@@ -68,7 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzReaders::startUnattendedApplication();
     if (size < 1)
         return 0;
-    if (!ExcelTest::runInput(QByteArray(reinterpret_cast<const char *>(data), int(size))))
+    // Made before the run and again at once when it cannot be restored, so
+    // that the run's count of windows holds it throughout.
+    sheetWindow().get();
+    ExcelTest::SheetWindow reused;
+    reused.open = [] { return &sheetWindow().get(); };
+    reused.close = [](DataWindow *) {
+        sheetWindow().done();
+        sheetWindow().get();
+    };
+    if (!ExcelTest::runInput(QByteArray(reinterpret_cast<const char *>(data), int(size)), reused))
         std::abort();
     return 0;
 }

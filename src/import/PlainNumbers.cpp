@@ -40,20 +40,33 @@ struct ByteTable {
     }
 };
 
+// The block buffer of the walks over one file: twice the block, which is the
+// rest of the file when that is shorter than BlockBytes, so that a small file
+// costs a small buffer (a sanitizer poisons all of one when it comes and goes).
+struct LineBlocks {
+    std::unique_ptr<char[]> bytes;
+    qint64 block = 0;
+};
+
 // Calls line(begin, end) for each line of the device from its position, read
 // in blocks; lines end at CR LF, a lone CR or a lone LF. A line longer than a
 // block or a false answer of line stops the walk with false.
 template <typename Line>
-bool forEachLine(QIODevice &device, std::unique_ptr<char[]> &buffer, Line line)
+bool forEachLine(QIODevice &device, LineBlocks &buffer, Line line)
 {
-    // Left unfilled: a small file touches only the start of it.
-    if (!buffer)
-        buffer.reset(new char[size_t(BlockBytes) * 2]);
-    char *const base = buffer.get();
+    // Left unfilled: a file touches only what it fills. A file read whole in
+    // one block has no line longer than it; one that grew after its size was
+    // taken may meet that limit, and is then declined.
+    if (!buffer.bytes) {
+        buffer.block = std::clamp<qint64>(device.size() - device.pos(), 1, BlockBytes);
+        buffer.bytes.reset(new char[size_t(buffer.block) * 2]);
+    }
+    const qint64 block = buffer.block;
+    char *const base = buffer.bytes.get();
     qint64 kept = 0;
     bool atEnd = false;
     while (!atEnd) {
-        const qint64 got = device.read(base + kept, BlockBytes);
+        const qint64 got = device.read(base + kept, block);
         if (got < 0)
             return false;
         atEnd = got == 0 || device.atEnd();
@@ -75,7 +88,7 @@ bool forEachLine(QIODevice &device, std::unique_ptr<char[]> &buffer, Line line)
             p = q + 1;
         }
         kept = end - std::min(p, end);
-        if (kept > BlockBytes)
+        if (kept > block)
             return false;
         std::memmove(base, p, size_t(kept));
     }
@@ -151,7 +164,7 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
     const ByteTable table(delimiterByte);
     const unsigned char *cls = table.cls;
     const MP::DataTypes numberType = GetDefaultColumnType() != MP::FloatType ? MP::DoubleType : MP::FloatType;
-    std::unique_ptr<char[]> buffer;
+    LineBlocks buffer;
 
     // A byte-order mark of UTF-8 is no part of the first line.
     const bool utf8 = codec->mibEnum() == 106;

@@ -100,10 +100,14 @@ template <typename Read> void readColumn(QDataStream &in, int type, int rows, Re
 
 } // namespace detail
 
-inline Outcome run(int reader, const QByteArray &bytes)
+// A row count above rowLimit (and within the columns' limit, beyond which a
+// count is refused before anything is made) is not read: the fuzz target's
+// bound, as such a column costs its whole allocation before it runs short.
+inline Outcome run(int reader, const QByteArray &bytes, int rowLimit = AbstractDataColumn::MaxRows)
 {
     Outcome outcome;
     QDataStream in(bytes);
+    const auto beyondLimit = [rowLimit](qint32 rows) { return rows > rowLimit && rows <= AbstractDataColumn::MaxRows; };
     switch (reader) {
     case NumberFormatRecord: {
         NumberFormat before;
@@ -126,6 +130,8 @@ inline Outcome run(int reader, const QByteArray &bytes)
         const int type = reader - FloatColumn;
         qint32 rows = 0;
         in >> rows;
+        if (beyondLimit(rows))
+            break;
         detail::readColumn(
             in, type, rows, [&] { return ReadDataColumn(in, type, detail::keptHeader(), rows); }, outcome);
         break;
@@ -139,6 +145,8 @@ inline Outcome run(int reader, const QByteArray &bytes)
         qint32 rows = 0;
         qint16 version = 0;
         in >> rows >> version;
+        if (beyondLimit(rows))
+            break;
         detail::readColumn(
             in, type, rows, [&] { return ReadOldDataColumn(in, type, detail::keptHeader(), rows, version); },
             outcome);
@@ -155,6 +163,8 @@ inline Outcome run(int reader, const QByteArray &bytes)
             outcome.streamOk = in.status() == QDataStream::Ok;
             break;
         }
+        if (beyondLimit(rows))
+            break;
         detail::readColumn(
             in, type, rows, [&] { return ReadDataColumn(in, type, header, rows); }, outcome);
         break;

@@ -17,6 +17,7 @@
 #include <QBuffer>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace ExcelTest
@@ -94,9 +95,19 @@ inline void onePart(const QByteArray &bytes)
 } // namespace Inputs
 
 
+// Where a BIFF2-4 worksheet is read: by default a new hidden window of two
+// columns and 100 rows, closed afterwards, as the import makes one; the fuzz
+// target keeps one such window across its inputs instead.
+struct SheetWindow {
+    std::function<DataWindow *()> open = [] {
+        return MPApplication::instance()->createNewDataWindow(2, 100, false, false);
+    };
+    std::function<void(DataWindow *)> close = [](DataWindow *window) { ExcelImport::discardWindow(window); };
+};
+
 // False when the readers broke a promise: a read that claims more bytes than
 // asked, or a window left behind.
-inline bool runInput(const QByteArray &input)
+inline bool runInput(const QByteArray &input, const SheetWindow &sheetWindow = SheetWindow())
 {
     if (input.isEmpty())
         return true;
@@ -113,9 +124,9 @@ inline bool runInput(const QByteArray &input)
         break;
     }
     case 2: {
-        DataWindow *window = MPApplication::instance()->createNewDataWindow(2, 100, false, false);
+        DataWindow *window = sheetWindow.open();
         ExcelImport::readWorksheet(bytes, window, 0, 0);
-        ExcelImport::discardWindow(window);
+        sheetWindow.close(window);
         break;
     }
     case 3:

@@ -48,6 +48,22 @@ QString errorText(ErrorStrings::ErrorStringId id)
     return app()->getErrorString(id);
 }
 
+// A file of numbers whose blockth block of the plain-number reader (4 MB
+// each) ends with `end` and whose next read starts with `next`: a line the
+// reader has to carry from one read into the next.
+QByteArray acrossBlockEnd(int block, const QByteArray &end, const QByteArray &next)
+{
+    const int at = block * (4 << 20);
+    const QByteArray line("1234567.25,-0.000123456789\r\n");
+    QByteArray file;
+    file.reserve(at + 64);
+    // One line padded with zeros brings `end` to the block's last byte.
+    while (at - file.size() - end.size() - 4 > line.size())
+        file += line;
+    file += "7." + QByteArray(at - file.size() - end.size() - 4, '0') + "\r\n";
+    return file + end + next + "\r\n8,9\r\n";
+}
+
 // The state of a window that an undone or refused merge must give back.
 struct WindowState {
     QStringList rows;
@@ -785,6 +801,10 @@ private slots:
                                                 << QByteArray("1,2\n3,x\n");
         QTest::newRow("a first field that is no number") << int(R::Comma) << int(R::One) << false
                                                          << QByteArray("1e,2\n3,4\n");
+        QTest::newRow("CR LF split by the first block's end")
+            << int(R::Comma) << int(R::One) << false << acrossBlockEnd(1, "1,2\r", "\n3,4");
+        QTest::newRow("a number split by the second block's end")
+            << int(R::Comma) << int(R::One) << true << acrossBlockEnd(2, "5,6.02", "2e23");
     }
 
     // A file of plain numbers, which the block reader takes, gives the window
