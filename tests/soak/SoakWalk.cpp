@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyleHints>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -58,6 +59,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <thread>
 
@@ -296,6 +298,23 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     return QStringLiteral("%1 and %2 bytes, first difference at %3").arg(a.size()).arg(b.size()).arg(at);
 }
 
+// A plot written in an older layout names the data windows it holds with
+// the clock time of the writing ("Data 3 @1:02:03 PM 01/02/2024"): the walk
+// compares two writings with those digits set to 0, as a slow build writes
+// them seconds apart. The text is Latin-1 and keeps its length.
+QByteArray withoutWritingTimes(const QByteArray &bytes)
+{
+    static const QRegularExpression Stamp(QStringLiteral("@\\d{1,2}:\\d\\d:\\d\\d \\S{1,4} \\d\\d/\\d\\d/\\d{4}"));
+    QString text = QString::fromLatin1(bytes);
+    for (auto it = Stamp.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int i = m.capturedStart(); i < m.capturedEnd(); ++i)
+            if (text.at(i).isDigit())
+                text[i] = QLatin1Char('0');
+    }
+    return text.toLatin1();
+}
+
 // Both byte strings are kept in the temporary folder, which outlives the
 // walk's own: a difference that does not come again on a replay can still
 // be read byte by byte.
@@ -325,12 +344,25 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseBu
     QApplication::sendEvent(widget, &event);
 }
 
+// Where a user's next key goes: the focused widget of the window typed into
+// (the cell editor the first key opened), not the widget the typing began
+// on. Keys sent past the editor to the grid reached its type-ahead search,
+// which moved the cursor by the time between keys.
+QWidget *keyTarget(QWidget *widget)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == widget->window() ? focus : widget;
+}
+
 // Types the text as key presses carrying it: printable ASCII with its own
 // key code, anything else (random bytes too) as an unknown key with its text.
 void typeText(QWidget *widget, const QString &text)
 {
+    const QPointer<QWidget> origin = widget;
     for (const QChar ch : text) {
-        QPointer<QWidget> target = widget;
+        if (origin.isNull())
+            return;
+        QPointer<QWidget> target = keyTarget(origin);
         int key = Qt::Key_unknown;
         if (ch == QLatin1Char('\t'))
             key = Qt::Key_Tab;
@@ -341,11 +373,9 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(target, &press);
         if (target.isNull())
-            return;
+            continue;
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(target, &release);
-        if (target.isNull())
-            return;
     }
 }
 
@@ -495,6 +525,12 @@ void beat(int step, int kind, quint32 seed)
 Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariableIsSet("MP_SOAK_TRACE"))
 {
     MPApplication::setMessageBoxHook([this](QMessageBox &box) { return answerMessage(box); });
+    // A type-ahead search (a list's, or a grid's when a key reaches it) goes
+    // on with the letters typed within this time and starts again after it:
+    // the walk's keys come one after another, as fast as the build runs, and
+    // count as typed at once on every run.
+    savedKeyboardInterval = QGuiApplication::styleHints()->keyboardInputInterval();
+    QGuiApplication::styleHints()->setKeyboardInputInterval(std::numeric_limits<int>::max());
     // A road the program never takes for a user is a failure of the walk.
     savedFaultListener =
         ProgramFault::setListener([this](const QString &what) { fail(QStringLiteral("internal error: ") + what); });
@@ -525,6 +561,7 @@ Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariable
 Walk::~Walk()
 {
     delete answerTimer;
+    QGuiApplication::styleHints()->setKeyboardInputInterval(savedKeyboardInterval);
     ProgramFault::setListener(savedFaultListener);
     MPApplication::setMessageBoxHook(nullptr);
     setSaveFileDialogHook(nullptr);
@@ -728,7 +765,7 @@ void Walk::typeCells()
     const int rows = std::max(1, std::min(window->getRowCount(), 200));
     const int columns = std::max(1, std::min(window->getColumnCount(), 8));
     putCursor(window, DataTableCell(int(random(quint32(rows))), int(random(quint32(columns)))), true);
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QPointer<QWidget> target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     const int cells = 1 + int(random(12));
     for (int i = 0; i < cells; ++i) {
         static const Qt::Key Moves[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Enter, Qt::Key_Down,
@@ -740,12 +777,16 @@ void Walk::typeCells()
                          window->getCurrentCell().row, window->getCurrentCell().column);
         const DataTableCell at = window->getCurrentCell();
         typeText(target, text);
-        QTest::keyClick(target, move);
-        if (trace && at.column < window->getColumnCount())
-            std::fprintf(stderr, "soak:   cell %d,%d %s \"%s\", history %d of %d\n", at.row, at.column,
-                         window->getColumn(at.column)->isFilled(at.row) ? "holds" : "is empty",
+        QTest::keyClick(keyTarget(target ? target.data() : window), move);
+        if (trace && at.column < window->getColumnCount()) {
+            QWidget *focus = QApplication::focusWidget();
+            std::fprintf(stderr, "soak:   cell %d,%d %s \"%s\", history %d of %d, keys to %s of %s\n", at.row,
+                         at.column, window->getColumn(at.column)->isFilled(at.row) ? "holds" : "is empty",
                          qPrintable(window->getColumn(at.column)->getStringValue(at.row)),
-                         window->undoStack()->index(), window->undoStack()->count());
+                         window->undoStack()->index(), window->undoStack()->count(),
+                         focus ? focus->metaObject()->className() : "nothing",
+                         focus ? qPrintable(focus->window()->windowTitle()) : "");
+        }
         if (!QApplication::focusWidget())
             break;
         target = QApplication::focusWidget();
@@ -1569,11 +1610,12 @@ void Walk::checkSavedDocuments()
         if (older) {
             // The file holds the data windows or not; when it matches
             // neither, it is set beside the nearer of the two.
-            const QByteArray withDataBytes = olderPlotBytes(window, version, true);
-            const QByteArray withoutBytes = olderPlotBytes(window, version, false);
-            const bool withData = withDataBytes == fileBytes ||
-                                  (withoutBytes != fileBytes && std::abs(withDataBytes.size() - fileBytes.size()) <
-                                                                    std::abs(withoutBytes.size() - fileBytes.size()));
+            const QByteArray fileText = withoutWritingTimes(fileBytes);
+            const QByteArray withDataBytes = withoutWritingTimes(olderPlotBytes(window, version, true));
+            const QByteArray withoutBytes = withoutWritingTimes(olderPlotBytes(window, version, false));
+            const bool withData = withDataBytes == fileText ||
+                                  (withoutBytes != fileText && std::abs(withDataBytes.size() - fileText.size()) <
+                                                                   std::abs(withoutBytes.size() - fileText.size()));
             written = withData ? withDataBytes : withoutBytes;
             const QByteArray once = olderPlotBytes(copy, version, withData);
             PlotWindow *again = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(),
@@ -1584,11 +1626,11 @@ void Walk::checkSavedDocuments()
                 buffer.open(QIODevice::ReadOnly);
                 int againVersion = 0;
                 if (readPlotFile(buffer, again, report, againVersion) == 0)
-                    read = olderPlotBytes(again, version, withData);
+                    read = withoutWritingTimes(olderPlotBytes(again, version, withData));
                 again->getPlot()->closeArchivedData();
                 again->doClose(true);
             }
-            original = once;
+            original = withoutWritingTimes(once);
         } else if (result == 0) {
             original = plotBytes(window);
             read = plotBytes(copy);
@@ -1601,8 +1643,9 @@ void Walk::checkSavedDocuments()
             fail(QStringLiteral("the saved plot file %1 does not read back (error %2)").arg(file.fileName()).arg(result));
             return;
         }
-        if (older && written != fileBytes) {
-            fail(olderLayoutDiffers(QStringLiteral("plot"), file.fileName(), version, written, fileBytes));
+        if (older && written != withoutWritingTimes(fileBytes)) {
+            fail(olderLayoutDiffers(QStringLiteral("plot"), file.fileName(), version, written,
+                                    withoutWritingTimes(fileBytes)));
             return;
         }
         if (original != read) {
