@@ -302,11 +302,12 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
 // the clock time of the writing ("Data 3 @1:02:03 PM 01/02/2024"): the walk
 // compares two writings with those digits set to 0, as a slow build writes
 // them seconds apart. The text is Latin-1 and keeps its length.
+const QRegularExpression WritingTime(QStringLiteral("@\\d{1,2}:\\d\\d:\\d\\d \\S{1,4} \\d\\d/\\d\\d/\\d{4}"));
+
 QByteArray withoutWritingTimes(const QByteArray &bytes)
 {
-    static const QRegularExpression Stamp(QStringLiteral("@\\d{1,2}:\\d\\d:\\d\\d \\S{1,4} \\d\\d/\\d\\d/\\d{4}"));
     QString text = QString::fromLatin1(bytes);
-    for (auto it = Stamp.globalMatch(text); it.hasNext();) {
+    for (auto it = WritingTime.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         for (int i = m.capturedStart(); i < m.capturedEnd(); ++i)
             if (text.at(i).isDigit())
@@ -1291,10 +1292,14 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
     else if (!entries.isEmpty() && (selected.isEmpty() || chance(30)))
         selected = entries.at(int(random(quint32(entries.size()))));
     const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(selected);
+    // A copy's title carries the clock time it was made at: left in the
+    // name, two copies made within one second on one run and not on another
+    // would share a file on one run only.
     QString base = QFileInfo(startPath).completeBaseName();
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    base.remove(QRegularExpression(QStringLiteral("_+\\d{1,2}_\\d\\d_\\d\\d_[A-Za-z]{1,4}_\\d\\d[_-]\\d\\d[_-]\\d{4}")));
     if (base.isEmpty())
         base = QStringLiteral("untitled");
-    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     // Now and then over a file saved before.
     QString path;
     if (!savedPaths.isEmpty() && chance(20))
