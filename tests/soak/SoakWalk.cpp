@@ -45,6 +45,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyleHints>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -61,6 +62,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <utility>
 #include <thread>
 
@@ -328,12 +330,25 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseBu
     QApplication::sendEvent(widget, &event);
 }
 
+// Where a user's next key goes: the focused widget of the window typed into
+// (the cell editor the first key opened), not the widget the typing began
+// on. Keys sent past the editor to the grid reached its type-ahead search,
+// which moved the cursor by the time between keys.
+QWidget *keyTarget(QWidget *widget)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == widget->window() ? focus : widget;
+}
+
 // Types the text as key presses carrying it: printable ASCII with its own
 // key code, anything else (random bytes too) as an unknown key with its text.
 void typeText(QWidget *widget, const QString &text)
 {
+    const QPointer<QWidget> origin = widget;
     for (const QChar ch : text) {
-        QPointer<QWidget> target = widget;
+        if (origin.isNull())
+            return;
+        QPointer<QWidget> target = keyTarget(origin);
         int key = Qt::Key_unknown;
         if (ch == QLatin1Char('\t'))
             key = Qt::Key_Tab;
@@ -344,11 +359,9 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(target, &press);
         if (target.isNull())
-            return;
+            continue;
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(target, &release);
-        if (target.isNull())
-            return;
     }
 }
 
@@ -525,6 +538,12 @@ void beat(int step, int kind, quint32 seed)
 Walk::Walk(quint32 seed) : walkSeed(seed), rng(seed), trace(qEnvironmentVariableIsSet("MP_SOAK_TRACE"))
 {
     MPApplication::setMessageBoxHook([this](QMessageBox &box) { return answerMessage(box); });
+    // A type-ahead search (a list's, or a grid's when a key reaches it) goes
+    // on with the letters typed within this time and starts again after it:
+    // the walk's keys come one after another, as fast as the build runs, and
+    // count as typed at once on every run.
+    savedKeyboardInterval = QGuiApplication::styleHints()->keyboardInputInterval();
+    QGuiApplication::styleHints()->setKeyboardInputInterval(std::numeric_limits<int>::max());
     // A road the program never takes for a user is a failure of the walk.
     savedFaultListener =
         ProgramFault::setListener([this](const QString &what) { fail(QStringLiteral("internal error: ") + what); });
@@ -558,6 +577,7 @@ Walk::~Walk()
 {
     delete answerTimer;
     setProgramClock(nullptr);
+    QGuiApplication::styleHints()->setKeyboardInputInterval(savedKeyboardInterval);
     ProgramFault::setListener(savedFaultListener);
     MPApplication::setMessageBoxHook(nullptr);
     setSaveFileDialogHook(nullptr);
@@ -761,7 +781,7 @@ void Walk::typeCells()
     const int rows = std::max(1, std::min(window->getRowCount(), 200));
     const int columns = std::max(1, std::min(window->getColumnCount(), 8));
     putCursor(window, DataTableCell(int(random(quint32(rows))), int(random(quint32(columns)))), true);
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QPointer<QWidget> target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     const int cells = 1 + int(random(12));
     for (int i = 0; i < cells; ++i) {
         static const Qt::Key Moves[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Enter, Qt::Key_Down,
@@ -773,12 +793,16 @@ void Walk::typeCells()
                          window->getCurrentCell().row, window->getCurrentCell().column);
         const DataTableCell at = window->getCurrentCell();
         typeText(target, text);
-        QTest::keyClick(target, move);
-        if (trace && at.column < window->getColumnCount())
-            std::fprintf(stderr, "soak:   cell %d,%d %s \"%s\", history %d of %d\n", at.row, at.column,
-                         window->getColumn(at.column)->isFilled(at.row) ? "holds" : "is empty",
+        QTest::keyClick(keyTarget(target ? target.data() : window), move);
+        if (trace && at.column < window->getColumnCount()) {
+            QWidget *focus = QApplication::focusWidget();
+            std::fprintf(stderr, "soak:   cell %d,%d %s \"%s\", history %d of %d, keys to %s of %s\n", at.row,
+                         at.column, window->getColumn(at.column)->isFilled(at.row) ? "holds" : "is empty",
                          qPrintable(window->getColumn(at.column)->getStringValue(at.row)),
-                         window->undoStack()->index(), window->undoStack()->count());
+                         window->undoStack()->index(), window->undoStack()->count(),
+                         focus ? focus->metaObject()->className() : "nothing",
+                         focus ? qPrintable(focus->window()->windowTitle()) : "");
+        }
         if (!QApplication::focusWidget())
             break;
         target = QApplication::focusWidget();
@@ -1283,10 +1307,14 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
     else if (!entries.isEmpty() && (selected.isEmpty() || chance(30)))
         selected = entries.at(int(random(quint32(entries.size()))));
     const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(selected);
+    // A copy's title carries the clock time it was made at: left in the
+    // name, two copies made within one second on one run and not on another
+    // would share a file on one run only.
     QString base = QFileInfo(startPath).completeBaseName();
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    base.remove(QRegularExpression(QStringLiteral("_+\\d{1,2}_\\d\\d_\\d\\d_[A-Za-z]{1,4}_\\d\\d[_-]\\d\\d[_-]\\d{4}")));
     if (base.isEmpty())
         base = QStringLiteral("untitled");
-    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     // Now and then over a file saved before.
     QString path;
     if (!savedPaths.isEmpty() && chance(20))

@@ -205,6 +205,7 @@ private:
     Figures stats;
     QString failed;
     QTimer *answerTimer = nullptr;
+    int savedKeyboardInterval = 0;
     ProgramFault::Listener savedFaultListener;
 };
 
