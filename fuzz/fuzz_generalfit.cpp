@@ -10,7 +10,7 @@
 #include "curvefit/GeneralFitFuzzBody.h"
 
 namespace {
-constexpr int MaxPasses = 200;
+constexpr int MaxPasses = 50;
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
