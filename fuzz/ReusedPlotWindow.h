@@ -37,30 +37,16 @@ private:
         // (settings the reader completes), so the state every input starts
         // from is the one read back.
         first = PlotFileTest::plotBytes(window, false);
-        window->closeArchivedData();
-        if (!readBack())
+        if (!restore())
             first = PlotFileTest::plotBytes(window, false);
     }
 
-    // The data windows the read restored close with their archive first. A
-    // window that would write its first stream as it is (most inputs fail
-    // before they reach it) needs no reading back.
+    // The data windows the read restored close with their archive first.
     bool restore()
     {
         window->closeArchivedData();
         if (first.isEmpty())
             return false;
-        if (PlotFileTest::plotBytes(window, false) == first) {
-            window->clearUndoStack();
-            window->setWindowChanged(false);
-            return true;
-        }
-        return readBack();
-    }
-
-    // Reads the first stream back into the window.
-    bool readBack()
-    {
         QByteArray bytes = first;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
