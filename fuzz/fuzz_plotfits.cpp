@@ -6,13 +6,15 @@
 // window costs many times more than most inputs' fits.
 
 #include "FuzzReaders.h"
+#include "LeakCheckAtExit.h"
 #include "ReusedPlotWindow.h"
 #include "curvefit/PlotFitFuzzBody.h"
 
 #include <map>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
     FuzzReaders::startUnattendedApplication();
     return 0;
 }

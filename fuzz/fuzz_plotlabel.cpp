@@ -3,10 +3,12 @@
 // resized on a small plot.
 
 #include "FuzzReaders.h"
+#include "LeakCheckAtExit.h"
 #include "plot/canvas/PlotFuzzing.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
     FuzzReaders::startUnattendedApplication();
     return 0;
 }

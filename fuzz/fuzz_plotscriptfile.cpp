@@ -124,7 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (result == 0) {
         app()->closeAllPlotWindows(MP::DiscardChanges);
         app()->closeAllDataWindows(MP::DiscardChanges);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Every event the run posted, not only the deletions: left queued they
+    // pile up, and each object that goes with events of its own searches
+    // the whole queue for them.
+    FuzzReaders::settle();
     return 0;
 }

@@ -234,7 +234,7 @@ public:
 
     // Steps until the chi-square settles; the covariance is in covar after
     // a converged end.
-    End iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2);
+    End iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2, int maxPasses);
     void storeResults(RegInfo &regInfo, const GeneralFit &fit, bool rSquared, bool singular) const;
     void writeStatistics(const GeneralFit &fit, bool singular) const;
 
@@ -296,7 +296,8 @@ double remainingStep(const double *alpha, const double *beta, const double *a, i
     return relativeStep(moved, a, mfit);
 }
 
-GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2)
+GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2,
+                                          int maxPasses)
 {
     double alamda = -1.0;
     int result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, reportSingular, state);
@@ -317,7 +318,7 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
     const double floor = 1e-28 * std::max(sumWeightedY2, 1e-300);
     bool report = reportSingular;
     for (;;) {
-        if (passes >= GeneralFitMaxPasses)
+        if (passes >= maxPasses)
             return End::TooManyPasses;
         if (check.checkForAbort(false))
             return End::Aborted;
@@ -441,7 +442,7 @@ void GeneralFitRun::writeStatistics(const GeneralFit &fit, bool singular) const
 
 bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const QVector<WgtDataPair> &pairs,
                    double sumWeightedY2, int pointCount, double xMin, double xMax, int scaleKind, bool rSquared,
-                   bool reportSingular)
+                   bool reportSingular, int maxPasses)
 {
     MPApplication *app = MPApplication::instance();
     Calculator *calculator = app ? GetCalculator() : nullptr;
@@ -500,7 +501,7 @@ bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const 
         run.previousChisq = run.chisq;
         run.tolerance = sumWeightedY2 * fit.allowableError / 100.0;
     } else {
-        const GeneralFitRun::End end = run.iterate(fit, reportSingular, sumWeightedY2);
+        const GeneralFitRun::End end = run.iterate(fit, reportSingular, sumWeightedY2, maxPasses);
         if (end != GeneralFitRun::End::Converged && end != GeneralFitRun::End::Singular)
             return fail(end);
         singular = end == GeneralFitRun::End::Singular;

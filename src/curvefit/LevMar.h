@@ -36,9 +36,11 @@ constexpr double GeneralFitMaxDamping = 1e16;
 // the labels "m1 =" ... to the string memories. True on failure; regInfo and
 // the memories are then as they were (an abort beeps, a calculator error
 // has shown its message, fewer pairs than parameters show message 142).
+// maxPasses bounds the passes as GeneralFitMaxPasses does; a caller that runs
+// many fits on arbitrary data may hold them to fewer.
 bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const QVector<WgtDataPair> &pairs,
                    double sumWeightedY2, int pointCount, double xMin, double xMax, int scaleKind, bool rSquared,
-                   bool reportSingular);
+                   bool reportSingular, int maxPasses = GeneralFitMaxPasses);
 
 // The damped steps. Arrays are 0-based: a and lista hold mfit parameters and
 // their memories; matrices are mfit x mfit, row by row.

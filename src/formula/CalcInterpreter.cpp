@@ -31,6 +31,23 @@ struct DecodedStep {
     double constant = 0.0;
 };
 
+// The steps of the program decoded last, with the bytes they were decoded
+// from. A fit runs its program once for every pair of every pass; the
+// bytes are held shared with the program's, so a program changed since has
+// bytes of its own and is decoded again.
+struct DecodedProgram {
+    QByteArray bytes;
+    std::vector<DecodedStep> steps;
+    int end = 0;
+    bool valid = false;
+};
+
+DecodedProgram &lastDecoded()
+{
+    thread_local DecodedProgram decoded;
+    return decoded;
+}
+
 // Whole numbers beyond this are no index of anything the calculator reaches.
 constexpr double IndexLimit = 1e9;
 
@@ -479,16 +496,24 @@ bool CalcProgramRun::run()
 
 void CalcProgramRun::decode()
 {
-    programEnd = program.getProgramEnd();
-    steps.resize(size_t(programEnd) + 1);
-    for (int p = 0; p <= programEnd; ++p) {
-        DecodedStep &s = steps[size_t(p)];
-        s.code = program.getStepCode(p);
-        s.operand = program.getStepOperand(p);
-        s.n = wholeNumber(s.operand);
-        if (s.code == DConst)
-            s.constant = program.getDoubleConstant(p);
+    DecodedProgram &known = lastDecoded();
+    const QByteArray &bytes = program.getProgramData();
+    if (!known.valid || !known.bytes.isSharedWith(bytes)) {
+        known.valid = false;
+        known.end = program.getProgramEnd();
+        known.steps.resize(size_t(known.end) + 1);
+        for (int p = 0; p <= known.end; ++p) {
+            DecodedStep &s = known.steps[size_t(p)];
+            s.code = program.getStepCode(p);
+            s.operand = program.getStepOperand(p);
+            s.n = wholeNumber(s.operand);
+            s.constant = s.code == DConst ? program.getDoubleConstant(p) : 0.0;
+        }
+        known.bytes = bytes;
+        known.valid = true;
     }
+    programEnd = known.end;
+    steps = known.steps;
 }
 
 bool CalcProgramRun::scan()

@@ -112,9 +112,9 @@ inline DataWindow *fitWindow()
 }
 
 // A fit on arbitrary pairs and weights (NaN, infinities, 0, huge values),
-// curve ranges and scales. Success leaves only storable numbers; failure
-// leaves the fit as it was.
-inline void runFit(const uint8_t *data, size_t size)
+// curve ranges and scales, of at most maxPasses passes. Success leaves only
+// storable numbers; failure leaves the fit as it was.
+inline void runFit(const uint8_t *data, size_t size, int maxPasses = GeneralFitMaxPasses)
 {
     static const char *const models[] = {
         "m1 + m2 * M0; m1=1; m2=1;",
@@ -146,7 +146,8 @@ inline void runFit(const uint8_t *data, size_t size)
     RegInfo reg(RegInfo::FirstGeneralFit);
     const RegInfo before = reg;
     const bool failed =
-        runGeneralFit(fitWindow(), reg, fit, pairs, sumWeightedY2, points, xMin, xMax, scale, in.next() & 1, true);
+        runGeneralFit(fitWindow(), reg, fit, pairs, sumWeightedY2, points, xMin, xMax, scale, in.next() & 1, true,
+                      maxPasses);
     if (failed) {
         if (!(reg == before))
             fail();

@@ -43,6 +43,8 @@ private slots:
     void failuresLeaveNothing_data();
     void failuresLeaveNothing();
     void aCuspStopsAtThePassLimit();
+    void aSmallerPassLimitEndsTheRunAlike_data();
+    void aSmallerPassLimitEndsTheRunAlike();
     void abortRestores();
     void fitInsideARunningProgram();
 
@@ -84,10 +86,10 @@ double wobble(int i)
 }
 
 bool fitOn(Sheet &sheet, RegInfo &reg, GeneralFit &fit, const Data &d, int points = 100, int scale = 0,
-           bool rSquared = false)
+           bool rSquared = false, int maxPasses = GeneralFitMaxPasses)
 {
     return runGeneralFit(sheet.window, reg, fit, d.pairs, d.sumWeightedY2, points, d.xMin, d.xMax, scale, rSquared,
-                         true);
+                         true, maxPasses);
 }
 
 // Weighted linear least squares by Householder QR on the rows scaled by
@@ -649,6 +651,56 @@ void TestLevMar::aCuspStopsAtThePassLimit()
     QVERIFY(fitOn(sheet, reg, fit, d));
     QCOMPARE(caught.texts, QStringList{QStringLiteral("The curve fit did not converge.")});
     QVERIFY(reg == before);
+    QCOMPARE(calc().getMemory(1), 9.0);
+    QCOMPARE(calc().getMemory(GeneralFitMemory::Passes), -1.0);
+}
+
+void TestLevMar::aSmallerPassLimitEndsTheRunAlike_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("rise to a plateau") << QStringLiteral("m1 * (1 - exp(-m2 * M0)); m1=100; m2=0.01;") << 0;
+    QTest::newRow("logistic") << QStringLiteral("m1 / (1 + exp(m2 - m3 * M0)); m1=10; m2=1; m3=1;") << 1;
+    QTest::newRow("power from far") << QStringLiteral("m1 * M0 ^ m2; m1=1; m2=0.1;") << 2;
+}
+
+// A fit that converges in P passes gives the same results under a limit of
+// P, and under P - 1 ends as at the full limit: a failure that gives back
+// what it had.
+void TestLevMar::aSmallerPassLimitEndsTheRunAlike()
+{
+    QFETCH(QString, equation);
+    QFETCH(int, shape);
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 1; i <= 12; ++i) {
+        const double x = i * 0.5;
+        const double y = shape == 0 ? 80 * (1 - std::exp(-0.3 * x)) : shape == 1 ? 9 / (1 + std::exp(3 - 1.5 * x))
+                                                                                  : 2.5 * std::pow(x, 1.7);
+        d.add(x, y + wobble(i));
+    }
+    GeneralFit fit = fitOf(equation, 1e-4);
+    RegInfo full(15);
+    QVERIFY(!fitOn(sheet, full, fit, d));
+    const int passes = int(calc().getMemory(GeneralFitMemory::Passes));
+    QVERIFY2(passes >= 3, qPrintable(QString::number(passes)));
+
+    fit = fitOf(equation, 1e-4);
+    RegInfo bounded(15);
+    QVERIFY(!fitOn(sheet, bounded, fit, d, 100, 0, false, passes));
+    QVERIFY(bounded == full);
+    QCOMPARE(calc().getMemory(GeneralFitMemory::Passes), double(passes));
+
+    fit = fitOf(equation, 1e-4);
+    RegInfo cut(15);
+    cut.coefficients[0] = 42;
+    const RegInfo before = cut;
+    calc().setMemory(1, 9);
+    calc().setMemory(GeneralFitMemory::Passes, -1);
+    MessageCatcher caught;
+    QVERIFY(fitOn(sheet, cut, fit, d, 100, 0, false, passes - 1));
+    QCOMPARE(caught.texts, QStringList{QStringLiteral("The curve fit did not converge.")});
+    QVERIFY(cut == before);
     QCOMPARE(calc().getMemory(1), 9.0);
     QCOMPARE(calc().getMemory(GeneralFitMemory::Passes), -1.0);
 }

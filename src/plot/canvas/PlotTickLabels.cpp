@@ -703,16 +703,21 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     }
     if (values.last() > hi)
         values.removeLast();
-    int n = 0, z = 0, calendarIndex = -1;
-    for (double v : values) {
+    // The places in values of the values on the axis.
+    QVector<int> onAxis;
+    onAxis.reserve(values.size());
+    int z = 0, calendarIndex = -1;
+    for (int k = 0; k < values.size(); ++k) {
+        const double v = values.at(k);
         if (v < lo)
             continue;
         if (checkZero(v, range) == 0)
-            z = n;
+            z = onAxis.size();
         if (calendarDates && calendarIndex < 0 && startsCalendarUnit(v, stepSec))
-            calendarIndex = n;
-        ++n;
+            calendarIndex = onAxis.size();
+        onAxis.append(k);
     }
+    const int n = onAxis.size();
     // Automatically thinned date labels keep the starts of days, months or
     // years.
     const bool automatic = axis.labelPlacement != Axis::EveryNth;
@@ -723,24 +728,38 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         double p;
         double value;
         QString text;
+        int index; // the value's place in values; -1 for an end the walk adds
     };
+    // Without times of day a value's text, and so its label's frame, is the
+    // same in every plan: an axis of many ticks that the thinning below plans
+    // again for each N makes each of them once.
+    const bool textsByValue = !dates.timesOfDay;
+    QVector<QString> knownTexts(textsByValue ? values.size() : 0);
+    QVector<char> hasText(knownTexts.size(), 0);
     const int step = AxisScaling::truncInt(lim.majorStep);
     // The labels of every Nth value, with the ends that a walk without
     // labels, or with one label on a date axis, adds.
     const auto plan = [&](int N) {
         QVector<Planned> out;
         double shownDay = std::numeric_limits<double>::quiet_NaN();
-        const auto add = [&](double p, double value) { out.append({p, value, textOf(value, false, shownDay)}); };
+        const auto add = [&](double p, double value, int index) {
+            if (index < 0 || !textsByValue) {
+                out.append({p, value, textOf(value, false, shownDay), index});
+                return;
+            }
+            if (!hasText.at(index)) {
+                knownTexts[index] = textOf(value, false, shownDay);
+                hasText[index] = 1;
+            }
+            out.append({p, value, knownTexts.at(index), index});
+        };
+        // The j-th value on the axis takes its turn when (startCounter + j)
+        // is a multiple of N.
         const int startCounter = counterFor(N);
-        int counter = startCounter;
-        for (int k = 1; k <= values.size(); ++k) {
-            const double v = values.at(k - 1);
-            if (v < lo)
-                continue;
-            const bool turn = counter % N == 0;
-            ++counter;
-            if (!turn)
-                continue;
+        for (int j = (N - startCounter % N) % N; j < n; j += N) {
+            const int index = onAxis.at(j);
+            const int k = index + 1;
+            const double v = values.at(index);
             double value = checkZero(v, range), place = v;
             if (xAxis && isColumnNameType(type)) {
                 place = start + (k - 0.5) * lim.majorStep;
@@ -754,13 +773,13 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
                     place = c - 0.5;
                 }
             }
-            add((place - lim.min) * along / range, value);
+            add((place - lim.min) * along / range, value, index);
         }
         if (n == 0 && startCounter == 0) {
-            add(0, checkZero(lim.min, range));
-            add(along, checkZero(lim.max, range));
-        } else if (counter == 1 && date && nearlyEqual(lim.min, lim.anchor)) {
-            add(along, checkZero(lim.max, range));
+            add(0, checkZero(lim.min, range), -1);
+            add(along, checkZero(lim.max, range), -1);
+        } else if (startCounter + n == 1 && date && nearlyEqual(lim.min, lim.anchor)) {
+            add(along, checkZero(lim.max, range), -1);
         }
         return out;
     };
@@ -776,12 +795,24 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         // Automatic labels that would run into each other are thinned by
         // the room their texts take, as far as one label.
         const double gap = labelGap(settings, kind);
+        QVector<QRectF> knownFrames(knownTexts.size());
+        QVector<char> hasFrame(knownTexts.size(), 0);
+        const auto frameOf = [&](const Planned &l) {
+            const bool kept = l.index >= 0 && textsByValue;
+            if (kept && hasFrame.at(l.index))
+                return knownFrames.at(l.index);
+            const QPointF at = tickLabelPoint(l.p, offset, orientation, reversed, across, along, ox, oy);
+            const QRectF f = hLabelFrame(settings, l.text, at.x(), at.y(), -1, kind, kind);
+            if (kept) {
+                knownFrames[l.index] = f;
+                hasFrame[l.index] = 1;
+            }
+            return f;
+        };
         const auto crowded = [&](const QVector<Planned> &list) {
             QRectF previous;
             for (int i = 0; i < list.size(); ++i) {
-                const Planned &l = list.at(i);
-                const QPointF at = tickLabelPoint(l.p, offset, orientation, reversed, across, along, ox, oy);
-                const QRectF f = hLabelFrame(settings, l.text, at.x(), at.y(), -1, kind, kind);
+                const QRectF f = frameOf(list.at(i));
                 if (i > 0 && tooClose(previous, f, vertical, gap))
                     return true;
                 previous = f;

@@ -283,6 +283,52 @@ private slots:
         QCOMPARE(calc->getMemory(1), 2.0);
     }
 
+    void aProgramChangedBetweenRunsRunsAsChanged_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("memory");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("unchanged") << 0 << 1 << 1.5;
+        QTest::newRow("the store's operand") << 1 << 4 << 1.5;
+        QTest::newRow("the constant") << 2 << 1 << 7.25;
+        QTest::newRow("every step replaced") << 3 << 1 << 2.5;
+        QTest::newRow("the store's code") << 4 << 1 << 0.0;
+        QTest::newRow("a copy changed") << 5 << 1 << 4.0;
+    }
+
+    // A program run once and changed in place (or a copy of it changed) runs
+    // its steps as they are now, not as they were decoded for the first run.
+    void aProgramChangedBetweenRunsRunsAsChanged()
+    {
+        QFETCH(int, change);
+        QFETCH(int, memory);
+        QFETCH(double, expected);
+        CalcTestLink link(1, 1);
+        CProgramData program = compile(QStringLiteral("1.5\nsto 1"));
+        QCOMPARE(program.getStepCode(0), int(DConst));
+        QCOMPARE(program.getStepCode(2), int(Sto));
+        QVERIFY(!runProgram(*calc, link, program));
+        QCOMPARE(calc->getMemory(1), 1.5);
+        calc->setMemory(1, 0);
+        calc->setMemory(memory, 0);
+        CProgramData copy = program;
+        switch (change) {
+        case 1: program.setStep(2, Sto, 4); break;
+        case 2: QVERIFY(program.setDoubleConstant(0, 7.25)); break;
+        case 3: program.setProgramData(compile(QStringLiteral("2.5\nsto 1")).getProgramData()); break;
+        case 4: program.setStep(2, Empty, 0); break;
+        case 5: QVERIFY(copy.setDoubleConstant(0, 4.0)); break;
+        default: break;
+        }
+        QVERIFY(!runProgram(*calc, link, change == 5 ? copy : program));
+        QCOMPARE(calc->getMemory(memory), expected);
+        if (change != 5)
+            return;
+        // The program the copy came from keeps its own steps.
+        QVERIFY(!runProgram(*calc, link, program));
+        QCOMPARE(calc->getMemory(1), 1.5);
+    }
+
     void statusFlagTest()
     {
         CalcTestLink link(1, 2);

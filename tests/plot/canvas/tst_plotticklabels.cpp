@@ -337,10 +337,21 @@ void tst_PlotTickLabels::crowdedNumbersAreThinned_data()
     QTest::addColumn<int>("groupClass");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<int>("pointSize");
+    QTest::addColumn<double>("limit");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("room for every second") << 4 << QString() << 9 << QStringList{"-4", "-2", "0", "2", "4"};
-    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << QStringList();
-    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << QStringList();
+    // Without expected texts: fewer labels than this.
+    QTest::addColumn<int>("fewerThan");
+    QTest::newRow("room for every second") << 4 << QString() << 9 << 5.0 << QStringList{"-4", "-2", "0", "2", "4"}
+                                           << 0;
+    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << 5.0 << QStringList()
+                                     << 5;
+    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << 5.0 << QStringList() << 5;
+    // Two thousand and one ticks, which the count alone thins to every
+    // 101st, twenty labels: the texts thin them further.
+    QTest::newRow("a long axis on X") << 4 << QString() << 9 << 1000.0 << QStringList() << 20;
+    QTest::newRow("a long axis on Y") << 5 << QString() << 24 << 1000.0 << QStringList() << 20;
+    QTest::newRow("a long axis of long texts") << 4 << QStringLiteral(" km/h") << 9 << 1000.0 << QStringList()
+                                               << 20;
 }
 
 // Automatic labels that would run into each other stand on every Nth
@@ -350,11 +361,13 @@ void tst_PlotTickLabels::crowdedNumbersAreThinned()
     QFETCH(int, groupClass);
     QFETCH(QString, suffix);
     QFETCH(int, pointSize);
+    QFETCH(double, limit);
     QFETCH(QStringList, expected);
+    QFETCH(int, fewerThan);
     const bool horizontal = groupClass == 4;
     Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
         Axis &a = horizontal ? s.axisOptions.x : s.axisOptions.y;
-        linear(a, -5, 5, 1);
+        linear(a, -limit, limit, 1);
         a.labelFormat.suffix = suffix;
         a.labelFormat.setShowSuffix(!suffix.isEmpty());
         for (QVector<LAttributes> *list : {&s.labelAttributes, &s.buildLabelAttributes})
@@ -375,7 +388,7 @@ void tst_PlotTickLabels::crowdedNumbersAreThinned()
     if (!expected.isEmpty())
         QCOMPARE(texts, expected);
     else // thinner than the count alone makes them
-        QVERIFY2(texts.size() >= 2 && texts.size() < 5, qPrintable(texts.join(' ')));
+        QVERIFY2(texts.size() >= 2 && texts.size() < fewerThan, qPrintable(texts.join(' ')));
     QVERIFY2(texts.contains(QStringLiteral("0") + suffix), qPrintable(texts.join(' ')));
     for (int i = 1; i < frames.size(); ++i)
         QVERIFY2(!frames.at(i).intersects(frames.at(i - 1)), qPrintable(texts.join(' ')));
