@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QSize>
 
+#include <algorithm>
+
 void SetDefaultImageExportSettings(ImageSettings &settings, int screenRatio)
 {
     settings = ImageSettings();
@@ -52,4 +54,10 @@ ImageSettings ReadImageExportSettings(QDataStream &stream, int version)
     s.jpegQuality = quality;
     s.compression = compression;
     return s;
+}
+
+QSizeF boundedImageSide(const QSizeF &hundredths)
+{
+    return QSizeF(std::min(hundredths.width(), MaxImageSideHundredths),
+                  std::min(hundredths.height(), MaxImageSideHundredths));
 }

@@ -1,6 +1,7 @@
 #include "docfiles/ExportSettingsDialog.h"
 
 #include "shell/MPApplication.h"
+#include "shell/Messages.h"
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/HundredthsText.h"
@@ -288,6 +289,13 @@ void ImageExportSettings::accept()
         const int first = copy.useFrameSize ? 2 : 0;
         if (nearZero(values[first]) && nearZero(values[first + 1])) {
             MPBeep();
+            return;
+        }
+        // 508 cm is the limit too, up to the rounding of its conversion.
+        const double limit = MaxImageSideHundredths * (1 + 1e-9);
+        if (values[first] > limit || values[first + 1] > limit) {
+            ShowErrorMessage(tr("A side of the image may be at most %1.")
+                                 .arg(centimetres ? tr("508 cm") : tr("200 inches")));
             return;
         }
     }

@@ -93,6 +93,7 @@ void boundSettings(ImageSettings &settings)
         if (!std::isfinite(size->width()) || !std::isfinite(size->height()) || size->width() < 0 ||
             size->height() < 0)
             *size = QSizeF(0, 0);
+        *size = boundedImageSide(*size);
     }
     // A fixed size without any side follows the plot window.
     const QSizeF &fixed = settings.useFrameSize ? settings.frameSize : settings.axisSize;

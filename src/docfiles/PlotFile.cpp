@@ -61,7 +61,8 @@ ImageSettings boundedImageSettings(const ImageSettings &read)
     SetDefaultImageExportSettings(bounded, 0);
     const auto sizeOk = [](const QSizeF &size) {
         return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() >= 0 &&
-               size.height() >= 0;
+               size.height() >= 0 && size.width() <= MaxImageSideHundredths &&
+               size.height() <= MaxImageSideHundredths;
     };
     bounded.sameAsPlotWindow = read.sameAsPlotWindow;
     bounded.useFrameSize = read.useFrameSize;

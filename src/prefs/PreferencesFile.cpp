@@ -69,7 +69,12 @@ ImageSettings readImageSettings(QDataStream &stream, int fileVersion)
     const int recordVersion = qint16((uchar(peeked[0]) << 8) | uchar(peeked[1]));
     if (recordVersion != 1 && recordVersion != 2)
         throw MPException(MP::UnsupportedRecordVersion, ErrorStrings::Err15);
-    return ReadImageExportSettings(stream, fileVersion);
+    // Held to the sizes the settings dialog takes, as every later copy and
+    // export draws at them.
+    ImageSettings settings = ReadImageExportSettings(stream, fileVersion);
+    settings.axisSize = boundedImageSide(settings.axisSize);
+    settings.frameSize = boundedImageSide(settings.frameSize);
+    return settings;
 }
 
 // A count that the bytes left cannot hold is damage, not a long list.

@@ -5,6 +5,7 @@
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "docfiles/ExportSettingsDialog.h"
+#include "shell/MessageCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QCheckBox>
@@ -264,6 +265,54 @@ private slots:
             QCOMPARE(settings.frameSize, QSizeF(0, 0));
         else
             QVERIFY(sameRecord(settings, before));
+        dialog.reject();
+    }
+
+    // A fixed side past 200 inches (the largest page a PDF holds) is refused
+    // with a message and the dialog stays; at the limit it is taken.
+    void okHoldsTheSidesToTheLimit_data()
+    {
+        QTest::addColumn<bool>("centimetres");
+        QTest::addColumn<bool>("useFrame");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("axis at 200 inches") << false << false << "200" << "3" << true;
+        QTest::newRow("axis height past 200 inches") << false << false << "3" << "200.5" << false;
+        QTest::newRow("frame width past 200 inches") << false << true << "4.3e9" << "auto" << false;
+        QTest::newRow("frame at 508 cm") << true << true << "508" << "508" << true;
+        QTest::newRow("frame past 508 cm") << true << true << "509" << "2" << false;
+    }
+
+    void okHoldsTheSidesToTheLimit()
+    {
+        QFETCH(bool, centimetres);
+        QFETCH(bool, useFrame);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(bool, accepted);
+        const Units units(centimetres);
+        ImageSettings settings;
+        settings.sameAsPlotWindow = false;
+        settings.useFrameSize = useFrame;
+        const ImageSettings before = settings;
+        ImageExportSettings dialog(settings, 4);
+        child<QLineEdit>(dialog, useFrame ? "frameXEdit" : "axisXEdit")->setText(width);
+        child<QLineEdit>(dialog, useFrame ? "frameYEdit" : "axisYEdit")->setText(height);
+        MessageCatcher messages;
+        dialog.show();
+        dialog.accept();
+        QCOMPARE(dialog.isVisible(), !accepted);
+        QCOMPARE(messages.texts, accepted ? QStringList()
+                                          : QStringList{QStringLiteral("A side of the image may be at most %1.")
+                                                            .arg(centimetres ? "508 cm" : "200 inches")});
+        if (accepted) {
+            const QSizeF size = useFrame ? settings.frameSize : settings.axisSize;
+            QVERIFY(size.width() <= MaxImageSideHundredths + 1e-6 && size.height() <= MaxImageSideHundredths + 1e-6);
+            QVERIFY(size.width() > 0);
+        } else {
+            QVERIFY(sameRecord(settings, before));
+        }
         dialog.reject();
     }
 

@@ -340,8 +340,10 @@ void PlotLabel::drawSymbol(QPainter *painter, const PlotHost *plot, double resol
         sampleLength = 2 * plot->getMarkerRadius(labelId, settings.generalOptions.maxBubbleSize) + 10;
     const int f = roundHalfUp(sampleLength * s) / 2;
     const int j = justification == 1 ? wide : justification == 2 ? wide / 2 : 0;
-    const QPointF c(-(g + f + j), -m);
-    const QRectF swatch(c.x() - h, c.y() - h, 2 * h, 2 * h);
+    // Summed as doubles: at a copy's largest resolutions each part is held
+    // near the int range, and their sum is not.
+    const QPointF c(-(double(g) + f + j), -double(m));
+    const QRectF swatch(c.x() - h, c.y() - h, 2.0 * h, 2.0 * h);
 
     painter->translate(anchor);
     if (rotation != 0)

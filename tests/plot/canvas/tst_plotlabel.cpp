@@ -91,6 +91,7 @@ private slots:
     void idOutsideTheVariablesDrawsTextAlone_data();
     void idOutsideTheVariablesDrawsTextAlone();
     void legendSymbols_data();
+    void symbolPastTheIntRangeStaysLeftOfTheText();
     void legendSymbols();
     void hitTests_data();
     void hitTests();
@@ -301,6 +302,29 @@ void tst_PlotLabel::legendSymbols()
     QCOMPARE(hasColour(image, lineArea, fitColour), shown.contains("fit"));
     QCOMPARE(hasColour(image, markerArea, lineColour), shown.contains("marker"));
     QCOMPARE(image.pixelColor(c + QPoint(2, 3)) == fillColour, shown.contains("swatch"));
+}
+
+// At a resolution whose symbol offsets pass the int range (a copy at the
+// largest sizes), the sample is placed billions of pixels left of the text:
+// none of it may wrap round onto the page. Summed as ints, the offsets
+// overflowed (the sanitized build stops there).
+void tst_PlotLabel::symbolPastTheIntRangeStaysLeftOfTheText()
+{
+    const auto plot = makePlot(1);
+    VariableSettings &var = plot->getPlotSettings().variables[0];
+    var.main.lineStyle = 0;
+    var.main.markerShow = 1;
+    var.main.marker = 21;
+    var.main.lineColor = 1;
+    const QColor lineColour = getColor(plot->getColorTable(), 1, MP::BlackColor);
+    PlotLabel label = labelAt(*plot, QPointF(300, 300), QString(), 1);
+    label.labelId = 0;
+    QImage image = whiteImage(600, 600);
+    {
+        QPainter p(&image);
+        label.draw(&p, plot.get(), 1e10, 1, QRectF(0, 0, 600, 600), 0, false, 1);
+    }
+    QVERIFY(!hasColour(image, image.rect(), lineColour));
 }
 
 void tst_PlotLabel::hitTests_data()
