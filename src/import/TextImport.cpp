@@ -454,6 +454,8 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     TextImportSteps steps(stream, window, start, insert, used, report);
     const bool failed =
         used.delimiter == TextFormatRecord::Special ? readFormattedText(steps) : readUnformattedText(steps);
+    // The skipped lines kept in the note are part of the import's step.
+    window->buildNoteChangedFrom(noteBefore);
     if (!failed)
         emit window->DWPostedNoteChanged(!window->getPostedNoteText().isEmpty());
     if (steps.reader.lineTooLong)

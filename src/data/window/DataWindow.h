@@ -356,6 +356,11 @@ public:
     // Posted note.
     QString &getPostedNoteText() { return postedNote; }
     const QString &getPostedNoteText() const { return postedNote; }
+    // The note was changed in place from `before`: with history, one step
+    // that undo and redo take back and forth; without, nothing to record.
+    void buildNoteChangedFrom(const QString &before);
+    // The note replaced and shown as the window shows any change of it.
+    void putPostedNote(const QString &text);
     // The note editor, shown below the grid on request.
     editor_area *getEditArea() const { return noteEditor; }
     bool isNoteShown() const { return noteShown; }

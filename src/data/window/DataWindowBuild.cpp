@@ -310,6 +310,12 @@ void DataWindow::buildCallAutoRefresh()
         pushBuilt([&] { return new DWin_AutoRefresh(this); });
 }
 
+void DataWindow::buildNoteChangedFrom(const QString &before)
+{
+    if (!noUndo && before != postedNote)
+        pushBuilt([&] { return new DWin_NoteChange(this, before, postedNote); });
+}
+
 void DataWindow::buildCallAutoRefreshUndo()
 {
     if (!noUndo)

@@ -718,3 +718,13 @@ DWin_PgmSetMaskBit::DWin_PgmSetMaskBit(DataWindow *w, int row, int column, bool 
 {
     Q_UNUSED(parent)
 }
+
+// ---------------------------------------------------------------- note
+
+void DWin_NoteChange::redo()
+{
+    // The push records a change already made and shown by its maker.
+    if (pushed)
+        window->putPostedNote(after);
+    pushed = true;
+}

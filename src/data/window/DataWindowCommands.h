@@ -459,6 +459,23 @@ public:
     DWin_PgmSetMaskBit(DataWindow *w, int row, int column, bool masked, QUndoCommand *parent = nullptr);
 };
 
+// The note before and after a change made in place, such as the lines an
+// import keeps there.
+class DWin_NoteChange : public DWin_Command
+{
+public:
+    DWin_NoteChange(DataWindow *w, const QString &before, const QString &after, QUndoCommand *parent = nullptr)
+        : DWin_Command(w, -1, parent), before(before), after(after)
+    {
+    }
+    void redo() override;
+    void undo() override { window->putPostedNote(before); }
+
+private:
+    QString before, after;
+    bool pushed = false;
+};
+
 class DWin_AutoRefresh : public DWin_Command
 {
 public:

@@ -214,6 +214,12 @@ void DataWindow::setEditAreaText()
     noteEditor->setText(postedNote, true);
 }
 
+void DataWindow::putPostedNote(const QString &text)
+{
+    postedNote = text;
+    emit DWPostedNoteChanged(!postedNote.isEmpty());
+}
+
 void DataWindow::setPostedNoteState()
 {
     if (toolWidget)

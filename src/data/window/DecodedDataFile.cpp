@@ -265,6 +265,8 @@ int loadDecodedDataFile(DataWindow *window, DecodedDataFile &decoded, bool &repo
     } catch (...) {
         failed = true;
     }
+    // The file's note added to the window's is part of the merge's step.
+    window->buildNoteChangedFrom(noteBefore);
     if (!failed)
         emit window->DWPostedNoteChanged(!window->getPostedNoteText().isEmpty());
     window->buildCallAutoRefresh();

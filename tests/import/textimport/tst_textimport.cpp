@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -526,6 +527,78 @@ private slots:
         QCOMPARE(importBytes(QByteArray("s1\r\ns2\rs3\n1\t2\n"), window, insert), 0);
         QCOMPARE(window->getPostedNoteText(), expected);
         QCOMPARE(filledRows(window), QStringList{"1|2"});
+    }
+
+    void mergedNoteIsPartOfTheStep_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<bool>("formatted");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("merged");
+        const QByteArray lines("s1\ns2\n7\n8\n");
+        QTest::newRow("into an empty note") << QString() << 2 << false << lines << false << QStringLiteral("s1\ns2\n");
+        QTest::newRow("into a note with text")
+            << QStringLiteral("old") << 2 << false << lines << false << QStringLiteral("old\ns1\ns2\n");
+        QTest::newRow("format string") << QStringLiteral("old") << 2 << true << lines << false
+                                       << QStringLiteral("old\ns1\ns2\n");
+        QTest::newRow("no lines skipped") << QStringLiteral("old") << 0 << false << QByteArray("7\n8\n") << false
+                                          << QStringLiteral("old");
+        QTest::newRow("too many rows") << QStringLiteral("old") << 2 << false << "s1\ns2\n" + manyLines(1000001)
+                                       << true << QStringLiteral("old");
+    }
+
+    // The lines a merge keeps in the note are part of its one step: undo
+    // gives back the note and the cells exactly, redo both again, and an open
+    // note editor shows each; a merge that fails leaves the note as it was.
+    void mergedNoteIsPartOfTheStep()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, skipped);
+        QFETCH(bool, formatted);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fails);
+        QFETCH(QString, merged);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.linesSkipped = skipped;
+        record.readTitles = false;
+        if (formatted) {
+            record.delimiter = TextFormatRecord::Special;
+            record.dataFormat = QStringLiteral("v");
+        }
+        TestWindow window(filledWindow());
+        window->getPostedNoteText() = note;
+        window->getEditArea()->setText(note, true);
+        window->setCurrentCellCmd(DataTableCell(6, 0), true, false);
+        const WindowState before = stateOf(window);
+        const int history = window->undoStack()->count();
+        MessageCatcher messages;
+        QCOMPARE(importBytes(bytes, window, true), fails ? 12 : 0);
+        QCOMPARE(window->getPostedNoteText(), merged);
+        QCOMPARE(window->getEditArea()->getText(), merged);
+        if (fails) {
+            QVERIFY(stateOf(window) == before);
+            QCOMPARE(window->undoStack()->count(), history);
+            return;
+        }
+        const WindowState after = stateOf(window);
+        QCOMPARE(windowRows(window, 8, 1).mid(6), (QStringList{"7", "8"}));
+        QCOMPARE(window->undoStack()->count(), history + 1);
+
+        QSignalSpy shown(window.window, &DataWindow::DWPostedNoteChanged);
+        window->undoStack()->undo();
+        QVERIFY(stateOf(window) == before);
+        QCOMPARE(window->getPostedNoteText(), note);
+        QCOMPARE(window->getEditArea()->getText(), note);
+        // An import that kept nothing in the note has no note to give back.
+        QCOMPARE(shown.count(), merged == note ? 0 : 1);
+
+        window->undoStack()->redo();
+        QVERIFY(stateOf(window) == after);
+        QCOMPARE(window->getPostedNoteText(), merged);
+        QCOMPARE(window->getEditArea()->getText(), merged);
+        QCOMPARE(shown.count(), merged == note ? 0 : 2);
     }
 
     // Lines to skip past the end of the file end the import with nothing read.

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "data/grid/DataTableCellRange.h"
 #include "data/grid/DataTable.h"
+#include "data/window/DecodedDataFile.h"
 #include "support/MPTestMain.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
@@ -62,6 +63,8 @@ private slots:
     void viewStatePendingUntilCleared();
     void copyTakesNoteAndViewState();
     void copyOfNeverShownWindowKeepsItsPendingState();
+    void mergedFileNoteIsPartOfTheStep_data();
+    void mergedFileNoteIsPartOfTheStep();
 };
 
 void TestDWinNote::newWindowHasHiddenEditor()
@@ -325,6 +328,53 @@ void TestDWinNote::copyOfNeverShownWindowKeepsItsPendingState()
     QCOMPARE(copy.getDFileView().viewAnchors, sampleView().viewAnchors);
     QCOMPARE(copy.getDFileView().rowHeights, sampleView().rowHeights);
     QCOMPARE(copy.getDFileView().windowRect.size(), QSize(700, 500));
+}
+
+void TestDWinNote::mergedFileNoteIsPartOfTheStep_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("fileNote");
+    QTest::newRow("into an empty note") << QString() << QStringLiteral("file note");
+    QTest::newRow("into a note with text") << QStringLiteral("old") << QStringLiteral("file note");
+    QTest::newRow("a file without a note") << QStringLiteral("old") << QString();
+}
+
+// The note a merged data file brings goes in with its cells as one step:
+// undo gives the note back exactly, redo the merged one, each shown in the
+// editor.
+void TestDWinNote::mergedFileNoteIsPartOfTheStep()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, fileNote);
+    std::unique_ptr<DataWindow> w = makeFixtureWindow(40);
+    w->getPostedNoteText() = note;
+    w->getEditArea()->setText(note, true);
+    w->setCurrentCellCmd(DataTableCell(20, 0), true, false);
+    w->clearUndoStack();
+    DecodedDataFile file;
+    file.version = DecodedDataFile::NewestVersion;
+    file.columns.append(DataColumnPtr(createDataColumn(MP::DoubleType, 1)));
+    file.columns.first()->setDataValue(0, 7.0);
+    file.columns.first()->setFillBit(0);
+    file.view.note = fileNote;
+    bool report = true;
+    QCOMPARE(loadDecodedDataFile(w.get(), file, report, true), 0);
+    QVERIFY(w->columnRef(0).isFilled(20));
+    const QString merged = w->getPostedNoteText();
+    QCOMPARE(merged.contains(fileNote), true);
+    QCOMPARE(merged.startsWith(note), true);
+    QCOMPARE(merged == note, fileNote.isEmpty());
+    QCOMPARE(w->getEditArea()->getText(), merged);
+    QCOMPARE(w->undoStack()->count(), 1);
+
+    w->undoStack()->undo();
+    QVERIFY(!w->columnRef(0).isFilled(20));
+    QCOMPARE(w->getPostedNoteText(), note);
+    QCOMPARE(w->getEditArea()->getText(), note);
+    w->undoStack()->redo();
+    QVERIFY(w->columnRef(0).isFilled(20));
+    QCOMPARE(w->getPostedNoteText(), merged);
+    QCOMPARE(w->getEditArea()->getText(), merged);
 }
 
 MP_TEST_MAIN(TestDWinNote)
