@@ -361,6 +361,8 @@ public:
     void buildNoteChangedFrom(const QString &before);
     // The note replaced and shown as the window shows any change of it.
     void putPostedNote(const QString &text);
+    // The note as it stands, with what is typed in the open editor.
+    QString currentNoteText() const;
     // The note editor, shown below the grid on request.
     editor_area *getEditArea() const { return noteEditor; }
     bool isNoteShown() const { return noteShown; }
@@ -581,7 +583,6 @@ private:
     // The pending view state of a copy: the source's own when it has one
     // pending, else what can be read from the source window.
     void copyViewStateOf(const DataWindow &source);
-    QString currentNoteText() const;
     bool noteEditorHasFocus() const;
     // Runs the editor's operation when the note has the focus; false otherwise.
     bool noteTakes(void (editor_area::*operation)());

@@ -721,10 +721,48 @@ DWin_PgmSetMaskBit::DWin_PgmSetMaskBit(DataWindow *w, int row, int column, bool 
 
 // ---------------------------------------------------------------- note
 
+DWin_NoteChange::DWin_NoteChange(DataWindow *w, const QString &before, const QString &after, QUndoCommand *parent)
+    : DWin_Command(w, -1, parent)
+{
+    // Only the span that differs is kept: a long note gains a few lines.
+    const int most = int(std::min(before.size(), after.size()));
+    int head = 0;
+    while (head < most && before[head] == after[head])
+        ++head;
+    int same = 0;
+    while (same < most - head && before[before.size() - 1 - same] == after[after.size() - 1 - same])
+        ++same;
+    offset = head;
+    tail = same;
+    removed = before.mid(head, before.size() - head - same);
+    inserted = after.mid(head, after.size() - head - same);
+}
+
+void DWin_NoteChange::swap(const QString &from, const QString &to)
+{
+    // The open editor holds the newest text, with what the user typed since;
+    // a note whose changed text the user edited is left as the user made it.
+    QString note = window->currentNoteText();
+    // Placed from the nearer end of the note, as it stood: lines appended
+    // stay at the end whatever is typed before them.
+    int at = tail <= offset ? int(note.size()) - tail - int(from.size()) : offset;
+    if (at < 0 || at > note.size() || note.midRef(at, from.size()) != from)
+        at = from.isEmpty() ? -1 : note.lastIndexOf(from);
+    if (at < 0)
+        return;
+    note.replace(at, from.size(), to);
+    window->putPostedNote(note);
+}
+
 void DWin_NoteChange::redo()
 {
     // The push records a change already made and shown by its maker.
     if (pushed)
-        window->putPostedNote(after);
+        swap(removed, inserted);
     pushed = true;
+}
+
+void DWin_NoteChange::undo()
+{
+    swap(inserted, removed);
 }

@@ -459,20 +459,23 @@ public:
     DWin_PgmSetMaskBit(DataWindow *w, int row, int column, bool masked, QUndoCommand *parent = nullptr);
 };
 
-// The note before and after a change made in place, such as the lines an
-// import keeps there.
+// A change made in place to the note, such as the lines an import keeps
+// there: the text `removed`, `offset` characters from the start and `tail`
+// from the end, became `inserted`. Undo and redo
+// swap the two where the note still holds what they replace, so what the
+// user typed elsewhere in the note since stays.
 class DWin_NoteChange : public DWin_Command
 {
 public:
-    DWin_NoteChange(DataWindow *w, const QString &before, const QString &after, QUndoCommand *parent = nullptr)
-        : DWin_Command(w, -1, parent), before(before), after(after)
-    {
-    }
+    DWin_NoteChange(DataWindow *w, const QString &before, const QString &after, QUndoCommand *parent = nullptr);
     void redo() override;
-    void undo() override { window->putPostedNote(before); }
+    void undo() override;
 
 private:
-    QString before, after;
+    void swap(const QString &from, const QString &to);
+    int offset = 0;
+    int tail = 0;
+    QString removed, inserted;
     bool pushed = false;
 };
 

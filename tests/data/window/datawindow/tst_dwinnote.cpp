@@ -65,6 +65,8 @@ private slots:
     void copyOfNeverShownWindowKeepsItsPendingState();
     void mergedFileNoteIsPartOfTheStep_data();
     void mergedFileNoteIsPartOfTheStep();
+    void undoKeepsWhatWasTypedSince_data();
+    void undoKeepsWhatWasTypedSince();
 };
 
 void TestDWinNote::newWindowHasHiddenEditor()
@@ -375,6 +377,58 @@ void TestDWinNote::mergedFileNoteIsPartOfTheStep()
     QVERIFY(w->columnRef(0).isFilled(20));
     QCOMPARE(w->getPostedNoteText(), merged);
     QCOMPARE(w->getEditArea()->getText(), merged);
+}
+
+void TestDWinNote::undoKeepsWhatWasTypedSince_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("undone");
+    QTest::addColumn<QString>("redone");
+    QTest::newRow("typed before the note") << true << QStringLiteral("new ") << QStringLiteral("new old")
+                                           << QStringLiteral("new old\nfile note");
+    QTest::newRow("typed after the merged lines")
+        << false << QStringLiteral(" more") << QStringLiteral("old more")
+        << QStringLiteral("old more\nfile note");
+}
+
+// Text typed into the open editor after a merge is the user's: undoing the
+// merge takes out only the lines it brought, where they still stand, and
+// redo puts them back at the end of the note.
+void TestDWinNote::undoKeepsWhatWasTypedSince()
+{
+    QFETCH(bool, atStart);
+    QFETCH(QString, typed);
+    QFETCH(QString, undone);
+    QFETCH(QString, redone);
+    std::unique_ptr<DataWindow> w = makeFixtureWindow(40);
+    w->getPostedNoteText() = QStringLiteral("old");
+    w->getEditArea()->setText(QStringLiteral("old"), true);
+    showNoteFocused(*w);
+    w->setCurrentCellCmd(DataTableCell(20, 0), true, false);
+    w->clearUndoStack();
+    DecodedDataFile file;
+    file.version = DecodedDataFile::NewestVersion;
+    file.columns.append(DataColumnPtr(createDataColumn(MP::DoubleType, 1)));
+    file.columns.first()->setDataValue(0, 7.0);
+    file.columns.first()->setFillBit(0);
+    file.view.note = QStringLiteral("file note");
+    bool report = true;
+    QCOMPARE(loadDecodedDataFile(w.get(), file, report, true), 0);
+    QCOMPARE(w->getEditArea()->getText(), QStringLiteral("old\nfile note"));
+
+    QTextCursor cursor = w->getEditArea()->getEditor()->textCursor();
+    cursor.movePosition(atStart ? QTextCursor::Start : QTextCursor::End);
+    w->getEditArea()->getEditor()->setTextCursor(cursor);
+    QTest::keyClicks(w->getEditArea()->getEditor(), typed);
+    QCOMPARE(w->currentNoteText(), atStart ? typed + "old\nfile note" : "old\nfile note" + typed);
+
+    w->undoStack()->undo();
+    QVERIFY(!w->columnRef(0).isFilled(20));
+    QCOMPARE(w->getEditArea()->getText(), undone);
+    w->undoStack()->redo();
+    QVERIFY(w->columnRef(0).isFilled(20));
+    QCOMPARE(w->getEditArea()->getText(), redone);
 }
 
 MP_TEST_MAIN(TestDWinNote)
