@@ -247,8 +247,9 @@ void tst_StreamHelpers::longArraysMatchValueByValue()
     std::vector<int> ints(count);
     for (int i = 0; i < count; ++i) {
         doubles[i] = i * 1.000001 - 1e9 / (i + 1);
-        shorts[i] = short(i * 7919);
-        ints[i] = i * -104729;
+        // Products in 64 bits: the int products overflow past 20,000 values.
+        shorts[i] = short(qint64(i) * 7919 % 65536 - 32768);
+        ints[i] = int(qint64(i) * -104729 % 2147483647);
     }
     const QByteArray arrays = written(
         [&](QDataStream &s) {

@@ -450,9 +450,10 @@ void tst_PlotDocuments::saveAndOpenAgain()
     QCOMPARE(QFileInfo(path).lastModified(), written);
 
     // Closed and opened again through File > Open, it comes back whole.
+    const int id = window->getWindowId();
     QVERIFY(window->doClose(false));
     flushDeletes();
-    QVERIFY(!GetPlotWindowFromId(window->getWindowId()));
+    QVERIFY(!GetPlotWindowFromId(id));
     openThroughTheMenu(path);
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
     PlotWindow *reopened = plotWithPath(path);
