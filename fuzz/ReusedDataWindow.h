@@ -64,13 +64,18 @@ private:
 
     bool restore()
     {
-        // The run's edits are taken back first, and columns a read without
-        // history added go: the file read then holds no more columns than
-        // the window, which keeps the window's size.
+        // The run's edits are taken back first, and the rows, columns and
+        // note a read without history added go: the file read then holds no
+        // more columns than the window, which keeps the window's size, and
+        // brings back the note it first had.
         window->undoStack()->setIndex(0);
         window->undoStack()->clear();
         if (window->getColumnCount() > columns)
             window->DeleteColumnRange(columns, window->getColumnCount() - 1, false);
+        if (window->getRowCount() > rows)
+            window->setMaxRows(rows);
+        if (!window->getPostedNoteText().isEmpty())
+            window->putPostedNote(QString());
         QByteArray file = first;
         QBuffer buffer(&file);
         buffer.open(QIODevice::ReadOnly);

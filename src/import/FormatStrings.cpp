@@ -99,7 +99,8 @@ int commandIndex(const QString &command, const TextFormatRecord &record)
 
 bool getFormatCmd(QString &command, int &position, const QString &format, int &count, const TextFormatRecord &record)
 {
-    command.clear();
+    // Emptied, not freed: expanding a format calls this once a command.
+    command.resize(0);
     count = 0;
     const int end = format.size();
     while (true) {
@@ -152,7 +153,7 @@ bool getFormatCmd(QString &command, int &position, const QString &format, int &c
                 }
                 ++position;
             }
-            command = format.mid(first, position - first);
+            command.append(format.constData() + first, position - first);
             if (position < end)
                 ++position;
         } else {

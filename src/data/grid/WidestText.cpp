@@ -39,12 +39,21 @@ std::shared_ptr<WidestText::FontTables> WidestText::tablesFor(const QFont &font)
 {
     // Measuring belongs to the thread that measures: each keeps its own
     // tables, the most recently used first.
-    thread_local std::vector<std::pair<QString, std::shared_ptr<FontTables>>> kept;
+    thread_local std::vector<KeptTables> kept;
+    // Fonts that compare equal move every glyph alike: a window's columns,
+    // fitted one after another in one font, skip the identity.
+    auto use = [](std::vector<KeptTables>::iterator it) {
+        std::rotate(kept.begin(), it, it + 1);
+        return kept.front().tables;
+    };
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->font == font)
+            return use(it);
     const QString identity = fontIdentity(font);
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if (it->first == identity) {
-            std::rotate(kept.begin(), it, it + 1);
-            return kept.front().second;
+        if (it->identity == identity) {
+            it->font = font;
+            return use(it);
         }
     }
     auto made = std::make_shared<FontTables>();
@@ -52,7 +61,7 @@ std::shared_ptr<WidestText::FontTables> WidestText::tablesFor(const QFont &font)
     made->pairs.assign(size_t(Latin1) * Latin1, Unknown);
     if (kept.size() == KeptFonts)
         kept.pop_back();
-    kept.insert(kept.begin(), {identity, made});
+    kept.insert(kept.begin(), KeptTables{font, identity, made});
     return made;
 }
 

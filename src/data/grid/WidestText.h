@@ -47,6 +47,12 @@ private:
         std::vector<Glyph> glyphs;
         std::vector<State> pairs;
     };
+    // The tables of a recently used font, with the font they were last asked for.
+    struct KeptTables {
+        QFont font;
+        QString identity;
+        std::shared_ptr<FontTables> tables;
+    };
     static std::shared_ptr<FontTables> tablesFor(const QFont &font);
 
     const Glyph &glyph(ushort code);

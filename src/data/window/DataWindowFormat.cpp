@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -286,7 +287,9 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
     const DataColumnPtr &data = columns.at(column);
     const int titleWidth =
         QFontMetrics(GetConstDataWindowDefaults().columnTitleFont).boundingRect(data->getColumnName()).width();
-    WidestText widest(data->getColumnInfo().getFont());
+    // Made at the first filled cell: an empty column measures no text, and
+    // its font is never looked up.
+    std::optional<WidestText> widest;
     const bool text = data->getDataType() == MP::TextType;
     const NumberFormat format = data->getColumnInfo().getNumberFormat();
     const MP::DataTypes type = data->getDataType();
@@ -298,8 +301,10 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
         if (r < 0 || !(fill[r] & AbstractDataColumn::FillBit))
             return;
         empty = false;
+        if (!widest)
+            widest.emplace(data->getColumnInfo().getFont());
         if (text) {
-            widest.add(data->getStringValue(r));
+            widest->add(data->getStringValue(r));
             return;
         }
         // A repeated value shows the same text: nothing new to measure.
@@ -308,7 +313,7 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
             return;
         havePrevious = true;
         previous = value;
-        widest.add(MPDoubleToString(value, format, type));
+        widest->add(MPDoubleToString(value, format, type));
     };
     if (rows > exactRows && rows > SampledRows) {
         bool none = true;
@@ -319,7 +324,7 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
         for (int r = 0; r < rows; ++r)
             measure(r);
     }
-    return std::max(titleWidth, widest.width()) + WidthMargin;
+    return std::max(titleWidth, widest ? widest->width() : 0) + WidthMargin;
 }
 
 bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40, int exactRows)

@@ -528,6 +528,10 @@ void TestDWinFormat::laterColumnsMeasureAsTheFirst_data()
     QTest::newRow("the same font") << sans << sans;
     // "AiA" and "AWA" are as wide in the first, not in the second.
     QTest::newRow("monospace, then proportional") << QFont(QStringLiteral("Monospace"), 12) << sans;
+    // Equal but for the spacing: the glyphs step apart by other advances.
+    QFont spaced = sans;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    QTest::newRow("the same font, then spaced wider") << sans << spaced;
 }
 
 // Columns fitted one after another in two fonts taken in turn: each fit
