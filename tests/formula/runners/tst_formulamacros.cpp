@@ -112,6 +112,20 @@ private slots:
         QCOMPARE(macros.expandMacros(QStringLiteral("c1")), QStringLiteral("c1 "));
     }
 
+    // A long argument used hundreds of times: the expansion, near the bound
+    // on pending text, comes out whole, and a second buffer starts afresh
+    // from what the first left in the evaluation buffer.
+    void manyUsesOfALongArgument()
+    {
+        MessageCatcher messages;
+        FormulaMacros macros(QStringLiteral("rep(a) = %1;").arg(QStringLiteral("a ").repeated(600)));
+        const QString ones(1500, QLatin1Char('1'));
+        QCOMPARE(macros.expandMacros(QStringLiteral("rep(%1)").arg(ones)),
+                 QStringLiteral("(%1)").arg(ones).repeated(600));
+        QCOMPARE(macros.expandMacros(QStringLiteral("rep(2)")), QStringLiteral("(2)").repeated(600));
+        QCOMPARE(messages.texts, QStringList());
+    }
+
     void longBufferMessageShowsOnce()
     {
         MessageCatcher messages;
