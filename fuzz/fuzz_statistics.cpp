@@ -6,6 +6,7 @@
 // window must come out unchanged. The Dunnett control is chosen by the input.
 
 #include "FuzzReaders.h"
+#include "shell/MessageAnswerHook.h"
 #include "ReusedDataWindow.h"
 
 #include "data/window/DataWindow.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QProxyStyle>
 
 #include <cmath>
 #include <map>
@@ -98,28 +98,16 @@ double valueOf(uint8_t kind, uint8_t small)
     }
 }
 
-// The analyses tell of data they cannot use in message boxes, several an
-// input, which the hook answers unseen. A box whose text can be selected
-// builds a rich-text control for its label, most of what the box costs;
-// these texts need none.
-class UnselectableMessages : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returned) const override
-    {
-        if (hint == SH_MessageBox_TextInteractionFlags)
-            return Qt::NoTextInteraction;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
-    QApplication::setStyle(new UnselectableMessages);
+    // The analyses tell of data they cannot use in messages, several an
+    // input: they are answered as the box hook answers them, before a box
+    // is built, which cost more than many inputs' analyses.
+    MessageAnswers::setHook(
+        [](const QString &, QMessageBox::StandardButtons) { return int(QMessageBox::Ok); });
     return 0;
 }
 
