@@ -96,6 +96,11 @@ private slots:
             << QString::fromUtf8("; a comment lin\x0e\nlogn(x,\xffn) = (log(x+(log(x) / log(n)og(d)\n\n"
                                  "logn(x, n) = (log(x)(log(xi h2\n")
             << QString::fromUtf8("\0\0logn", 6) << errorText(ErrorStrings::Err89);
+        // Each expansion calls the macro again with its argument grown, until
+        // the text pending reaches its bound.
+        QTest::newRow("recursive call with a growing argument")
+            << QStringLiteral("; a c m0;\nsinh2(v) = logn.\nsinh2(v)=  logn(v, 2+ 1c;")
+            << QString::fromUtf8(" = logn\nsinh2\0u11 . .c1 = +s\xe7\xe7h", 31) << errorText(ErrorStrings::Err89);
     }
 
     void expansionErrors()
