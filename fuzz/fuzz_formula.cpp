@@ -5,7 +5,6 @@
 // and libFuzzer's limits catch hangs and runaway allocation.
 
 #include "FuzzReaders.h"
-#include "shell/MessageAnswerHook.h"
 
 #include "formula/CProgramData.h"
 #include "formula/FormulaCompiler.h"
@@ -31,10 +30,6 @@ void compileCheckOnly(QString text)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
-    // Plain messages are answered as the box hook answers them, before a
-    // box is built: building one cost more than many inputs' work.
-    MessageAnswers::setHook(
-        [](const QString &, QMessageBox::StandardButtons) { return int(QMessageBox::Ok); });
     return 0;
 }
 

@@ -7,7 +7,6 @@
 // test replaying the stored inputs gives them the full limit.
 
 #include "FuzzReaders.h"
-#include "shell/MessageAnswerHook.h"
 #include "curvefit/GeneralFitFuzzBody.h"
 
 namespace {
@@ -17,10 +16,6 @@ constexpr int MaxPasses = 50;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
-    // Plain messages are answered as the box hook answers them, before a
-    // box is built: building one cost more than many inputs' work.
-    MessageAnswers::setHook(
-        [](const QString &, QMessageBox::StandardButtons) { return int(QMessageBox::Ok); });
     return 0;
 }
 

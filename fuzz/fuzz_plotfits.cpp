@@ -6,7 +6,6 @@
 // window costs many times more than most inputs' fits.
 
 #include "FuzzReaders.h"
-#include "shell/MessageAnswerHook.h"
 #include "LeakCheckAtExit.h"
 #include "ReusedPlotWindow.h"
 #include "curvefit/PlotFitFuzzBody.h"
@@ -17,10 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
     FuzzReaders::startUnattendedApplication();
-    // Plain messages are answered as the box hook answers them, before a
-    // box is built: building one cost more than many inputs' work.
-    MessageAnswers::setHook(
-        [](const QString &, QMessageBox::StandardButtons) { return int(QMessageBox::Ok); });
     return 0;
 }
 

@@ -6,7 +6,6 @@
 // window must come out unchanged. The Dunnett control is chosen by the input.
 
 #include "FuzzReaders.h"
-#include "shell/MessageAnswerHook.h"
 #include "ReusedDataWindow.h"
 
 #include "data/window/DataWindow.h"
@@ -103,11 +102,6 @@ double valueOf(uint8_t kind, uint8_t small)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
-    // The analyses tell of data they cannot use in messages, several an
-    // input: they are answered as the box hook answers them, before a box
-    // is built, which cost more than many inputs' analyses.
-    MessageAnswers::setHook(
-        [](const QString &, QMessageBox::StandardButtons) { return int(QMessageBox::Ok); });
     return 0;
 }
 
