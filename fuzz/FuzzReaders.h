@@ -5,6 +5,7 @@
 // promise on failure stops the run.
 
 #include "shell/MPApplication.h"
+#include "shell/MessageAnswerHook.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -29,11 +30,14 @@ inline void startApplication()
 
 // For targets that reach code which warns or asks: warnings are silenced
 // and every message box is answered at once, so that nothing waits for a user.
+// Plain messages are answered the same way from their text, before a box is
+// built: building one cost more than many inputs' work.
 inline void startUnattendedApplication()
 {
     qputenv("QT_LOGGING_RULES", "*.warning=false");
     startApplication();
     MPApplication::setMessageBoxHook([](QMessageBox &) { return int(QMessageBox::Ok); });
+    MessageAnswers::setHook([](const QString &, QMessageBox::StandardButtons) { return int(QMessageBox::Ok); });
 }
 
 // Every event an input's run posted: left queued they pile up over the

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QProxyStyle>
 
 #include <cmath>
 #include <map>
@@ -98,28 +97,11 @@ double valueOf(uint8_t kind, uint8_t small)
     }
 }
 
-// The analyses tell of data they cannot use in message boxes, several an
-// input, which the hook answers unseen. A box whose text can be selected
-// builds a rich-text control for its label, most of what the box costs;
-// these texts need none.
-class UnselectableMessages : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returned) const override
-    {
-        if (hint == SH_MessageBox_TextInteractionFlags)
-            return Qt::NoTextInteraction;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzReaders::startUnattendedApplication();
-    QApplication::setStyle(new UnselectableMessages);
     return 0;
 }
 

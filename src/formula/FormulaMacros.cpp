@@ -22,6 +22,10 @@ QChar asChar(int c)
 
 FormulaMacros::FormulaMacros(const QString &library)
 {
+    // The buffers are made once: clear() only resets how much of them is
+    // used, since nothing reads past that.
+    evalBuffer.resize(EvalBufferSize);
+    pushBackStack.reserve(PushBackReserve);
     const NumberSettings &settings = GetConstNumberSettings();
     decimalPoint = settings.decimalPoint;
     carriageReturn = settings.crChar;
@@ -33,11 +37,9 @@ FormulaMacros::~FormulaMacros() = default;
 
 void FormulaMacros::clear()
 {
-    evalBuffer.fill(stringEnd, EvalBufferSize);
     bufferIndex = 0;
-    argStack.clear();
-    pushBackStack.clear();
-    pushBackStack.reserve(PushBackReserve);
+    argStack.resize(0);
+    pushBackStack.resize(0);
     output.clear();
     input.clear();
     textLength = 0;
@@ -50,9 +52,9 @@ void FormulaMacros::clear()
 
 int FormulaMacros::getChar()
 {
-    if (!pushBackStack.isEmpty()) {
-        const QChar c = pushBackStack.last();
-        pushBackStack.removeLast();
+    if (!pushBackStack.empty()) {
+        const QChar c = pushBackStack.back();
+        pushBackStack.pop_back();
         return c.unicode();
     }
     if (readIndex >= textLength)
@@ -71,24 +73,26 @@ void FormulaMacros::skipLine()
 bool FormulaMacros::pushBack(const QString &text)
 {
     pushedBackText += text.size();
-    if (pushBackStack.size() + text.size() > MaxPushBack || pushedBackText > MaxPushedBackText)
+    if (qint64(pushBackStack.size()) + text.size() > MaxPushBack || pushedBackText > MaxPushedBackText)
         return !fail(ErrorStrings::Err89);
-    for (int i = text.size() - 1; i >= 0; --i)
-        pushBackStack.append(text.at(i));
+    pushBackStack.insert(pushBackStack.end(), text.crbegin(), text.crend());
     return true;
 }
 
-FormulaMacros::Token FormulaMacros::GToken()
+void FormulaMacros::GToken(Token &token)
 {
-    Token token;
+    // The text keeps its capacity from token to token: a string made for
+    // every token was most of the time spent on a long expansion.
+    token.text.resize(0);
+    token.code = EndOfInput;
     int c = getChar();
     while (c != EndOfInput && isFormulaSpace(asChar(c)))
         c = getChar();
     if (c == EndOfInput)
-        return token;
+        return;
     const QChar first = asChar(c);
     token.code = c;
-    token.text = first;
+    token.text += first;
     if (first.isDigit() || first == decimalPoint) {
         QChar last = first;
         for (c = getChar(); c != EndOfInput; c = getChar()) {
@@ -102,12 +106,12 @@ FormulaMacros::Token FormulaMacros::GToken()
             last = next;
         }
         if (c != EndOfInput)
-            pushBackStack.append(asChar(c));
+            pushBackStack.push_back(asChar(c));
     } else if (first.isLetter()) {
         for (c = getChar(); c != EndOfInput && asChar(c).isLetterOrNumber(); c = getChar())
             token.text += asChar(c);
         if (c != EndOfInput)
-            pushBackStack.append(asChar(c));
+            pushBackStack.push_back(asChar(c));
         token.text += wordTerminator;
         token.code = WordCode;
     } else if (first == QLatin1Char('"')) {
@@ -117,6 +121,12 @@ FormulaMacros::Token FormulaMacros::GToken()
                 break;
         }
     }
+}
+
+FormulaMacros::Token FormulaMacros::GToken()
+{
+    Token token;
+    GToken(token);
     return token;
 }
 
@@ -232,7 +242,10 @@ bool FormulaMacros::putBuffer(const QString &text)
 
 bool FormulaMacros::putBuffer(QChar c)
 {
-    return putBuffer(QString(c));
+    if (bufferIndex + 1 > EvalBufferSize)
+        return !fail(ErrorStrings::Err88);
+    evalBuffer[bufferIndex++] = c;
+    return true;
 }
 
 bool FormulaMacros::pushArgument()
@@ -272,8 +285,14 @@ QString FormulaMacros::eval() const
             break;
         const QChar digit = definition.at(i);
         const int k = digit >= QLatin1Char('0') && digit <= QLatin1Char('9') ? digit.unicode() - '0' : -1;
-        if (k >= 0 && k < arguments.size())
-            result += openChar + arguments.at(k) + closeChar;
+        // Appended piece by piece: a concatenation appended at once grows the
+        // string to exactly its new size, so each use of an argument copied
+        // all the text before it again.
+        if (k >= 0 && k < arguments.size()) {
+            result += openChar;
+            result += arguments.at(k);
+            result += closeChar;
+        }
     }
     return result;
 }
@@ -284,8 +303,10 @@ bool FormulaMacros::process(const QString &text, const QString *definition, QStr
     input = text;
     textLength = input.size();
     int level = 0;
+    Token token;
+    Token next;
     while (!errorFlag) {
-        const Token token = GToken();
+        GToken(token);
         if (token.code == EndOfInput) {
             if (inCall)
                 fail(ErrorStrings::Err89);
@@ -311,13 +332,13 @@ bool FormulaMacros::process(const QString &text, const QString *definition, QStr
             inCall = true;
             level = 0;
             bufferIndex = 0;
-            argStack.clear();
+            argStack.resize(0);
             argStack.append(0);
             if (!putBuffer(macro.second) || !putBuffer(stringEnd) || !pushArgument() || !putBuffer(macro.first)
                 || !putBuffer(stringEnd) || !pushArgument())
                 break;
             // A macro used without parentheses is a call with one empty argument.
-            const Token next = GToken();
+            GToken(next);
             if (!pushBack(next.text))
                 break;
             if (next.code != openChar.unicode() && !pushBack(QStringLiteral("()")))
@@ -334,7 +355,7 @@ bool FormulaMacros::process(const QString &text, const QString *definition, QStr
                 const QString expansion = eval();
                 inCall = false;
                 bufferIndex = 0;
-                argStack.clear();
+                argStack.resize(0);
                 pushBack(expansion);
                 continue;
             }

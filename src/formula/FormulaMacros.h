@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 // (name, definition) of one formula-library macro.
 using StringPair = QPair<QString, QString>;
 
@@ -86,6 +88,8 @@ private:
     // False (after the message) when too much text is pending.
     bool pushBack(const QString &text);
     Token GToken();
+    // Reads the next token into token, reusing its text's storage.
+    void GToken(Token &token);
     int findMacro(const QString &word) const;
     // Appends to the evaluation buffer; false (after the message) on overflow.
     bool putBuffer(const QString &text);
@@ -121,7 +125,7 @@ private:
     qint64 pushedBackText = 0;
     QVector<QChar> evalBuffer;
     QVector<int> argStack; // positions in the evaluation buffer
-    QVector<QChar> pushBackStack;
+    std::vector<QChar> pushBackStack;
     QString input;
     QString output;
     QVector<StringPair> table;

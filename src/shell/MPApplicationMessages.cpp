@@ -2,6 +2,7 @@
 // program goes through these, so the buttons, default and result meaning are
 // fixed in one place.
 #include "shell/MPApplication.h"
+#include "shell/MessageAnswerHook.h"
 
 #include <QDebug>
 #include <QMessageBox>
@@ -10,23 +11,31 @@
 MPApplication::MessageBoxHook MPApplication::messageBoxHook;
 
 namespace {
-// The text with its lowest place marker replaced; a text without one stays
-// as it is (and Qt is spared the warning about a missing marker).
-QString withArgument(const QString &text, const QString &arg)
+MessageAnswers::Hook &answerHook()
 {
-    static const QRegularExpression marker(QStringLiteral("%\\d"));
-    return text.contains(marker) ? text.arg(arg) : text;
+    static MessageAnswers::Hook hook;
+    return hook;
 }
 
 // A box with no title, no icon and no further texts, run modally.
 int runMessageBox(const QString &text, QWidget *parent, QMessageBox::StandardButtons buttons,
                   QMessageBox::StandardButton defaultButton)
 {
+    if (answerHook())
+        return answerHook()(text, buttons);
     QMessageBox box(parent);
     box.setText(text);
     box.setStandardButtons(buttons);
     box.setDefaultButton(defaultButton);
     return MPApplication::execMessageBox(box);
+}
+
+// The text with its lowest place marker replaced; a text without one stays
+// as it is (and Qt is spared the warning about a missing marker).
+QString withArgument(const QString &text, const QString &arg)
+{
+    static const QRegularExpression marker(QStringLiteral("%\\d"));
+    return text.contains(marker) ? text.arg(arg) : text;
 }
 
 // Cancel (also Escape) 1, Discard 2, anything else counts as Save, 0.
@@ -41,6 +50,11 @@ int askToSave(const QString &text, QWidget *parent)
     return 0;
 }
 } // namespace
+
+void MessageAnswers::setHook(Hook hook)
+{
+    answerHook() = std::move(hook);
+}
 
 void MPApplication::setMessageBoxHook(MessageBoxHook hook)
 {

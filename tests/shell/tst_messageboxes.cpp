@@ -1,3 +1,4 @@
+#include "shell/MessageAnswerHook.h"
 #include "support/MPTestMain.h"
 
 #include <QAbstractButton>
@@ -167,6 +168,47 @@ private slots:
         Clicker click{QMessageBox::StandardButton(button)};
         QCOMPARE(app()->showSaveWindowMessage(MiscStrings::Misc153, QStringLiteral("x")), answer);
         QCOMPARE(app()->showSaveWindowClassMessage(MiscStrings::Misc155), answer);
+    }
+
+    // An answer hook is asked before any box is made, so the box hook never
+    // sees one; it gets the text and buttons and its answer counts as the
+    // button chosen.
+    void answerHookComesBeforeTheBox()
+    {
+        int boxes = 0;
+        MPApplication::setMessageBoxHook([&boxes](QMessageBox &) {
+            ++boxes;
+            return int(QMessageBox::Yes);
+        });
+        QStringList texts;
+        QList<QMessageBox::StandardButtons> buttons;
+        int answer = QMessageBox::No;
+        MessageAnswers::setHook([&](const QString &text, QMessageBox::StandardButtons offered) {
+            texts << text;
+            buttons << offered;
+            return answer;
+        });
+        struct Unhook {
+            ~Unhook()
+            {
+                MessageAnswers::setHook(nullptr);
+                MPApplication::setMessageBoxHook(nullptr);
+            }
+        } unhook;
+        QVERIFY(!app()->showYesNoMsg(QStringLiteral("Sure?")));
+        answer = QMessageBox::Discard;
+        QCOMPARE(app()->showSaveWindowMessage(MiscStrings::Misc153, QStringLiteral("Data 3")), 2);
+        app()->showErrorMessage(ErrorStrings::Err2);
+        QCOMPARE(texts, QStringList({"Sure?", "Save changes in \"Data 3\" before closing?",
+                                     "Sorry, too many data windows."}));
+        QCOMPARE(buttons, QList<QMessageBox::StandardButtons>(
+                              {QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Ok}));
+        QCOMPARE(boxes, 0);
+        // Without it the box hook answers again.
+        MessageAnswers::setHook(nullptr);
+        QVERIFY(app()->showYesNoMsg(QStringLiteral("Sure?")));
+        QCOMPARE(boxes, 1);
     }
 
     void unknownIdShowsAnEmptyBox()

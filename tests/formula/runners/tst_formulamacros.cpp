@@ -96,6 +96,11 @@ private slots:
             << QString::fromUtf8("; a comment lin\x0e\nlogn(x,\xffn) = (log(x+(log(x) / log(n)og(d)\n\n"
                                  "logn(x, n) = (log(x)(log(xi h2\n")
             << QString::fromUtf8("\0\0logn", 6) << errorText(ErrorStrings::Err89);
+        // Each expansion calls the macro again with its argument grown, until
+        // the text pending reaches its bound.
+        QTest::newRow("recursive call with a growing argument")
+            << QStringLiteral("; a c m0;\nsinh2(v) = logn.\nsinh2(v)=  logn(v, 2+ 1c;")
+            << QString::fromUtf8(" = logn\nsinh2\0u11 . .c1 = +s\xe7\xe7h", 31) << errorText(ErrorStrings::Err89);
     }
 
     void expansionErrors()
@@ -110,6 +115,20 @@ private slots:
         QCOMPARE(messages.texts, QStringList({message}));
         // The object stays usable for the next buffer.
         QCOMPARE(macros.expandMacros(QStringLiteral("c1")), QStringLiteral("c1 "));
+    }
+
+    // A long argument used hundreds of times: the expansion, near the bound
+    // on pending text, comes out whole, and a second buffer starts afresh
+    // from what the first left in the evaluation buffer.
+    void manyUsesOfALongArgument()
+    {
+        MessageCatcher messages;
+        FormulaMacros macros(QStringLiteral("rep(a) = %1;").arg(QStringLiteral("a ").repeated(600)));
+        const QString ones(1500, QLatin1Char('1'));
+        QCOMPARE(macros.expandMacros(QStringLiteral("rep(%1)").arg(ones)),
+                 QStringLiteral("(%1)").arg(ones).repeated(600));
+        QCOMPARE(macros.expandMacros(QStringLiteral("rep(2)")), QStringLiteral("(2)").repeated(600));
+        QCOMPARE(messages.texts, QStringList());
     }
 
     void longBufferMessageShowsOnce()
