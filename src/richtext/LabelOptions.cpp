@@ -1,5 +1,7 @@
 #include "richtext/LabelOptions.h"
 
+#include "richtext/MPStyleRun.h"
+
 #include "core/StreamHelpers.h"
 
 #include <QDataStream>
@@ -22,7 +24,7 @@ void LabelOptions::readFromStream(QDataStream &stream)
     r.superscriptOffset = readDouble(stream);
     r.subscriptOffset = readDouble(stream);
     r.subSuperSize = readDouble(stream);
-    stream >> r.alternateFont;
+    readLabelText(stream, r.alternateFont);
     checkReadStatus(stream);
     *this = r;
 }

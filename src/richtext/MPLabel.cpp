@@ -234,7 +234,7 @@ void MPLabel::readFromStream(QDataStream &stream)
 {
     readLabelRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
     QString readText;
-    stream >> readText;
+    readLabelText(stream, readText);
     const double readScale = readDouble(stream);
     qint32 count = 0;
     stream >> count;

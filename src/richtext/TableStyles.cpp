@@ -16,6 +16,14 @@ void readField(QDataStream &stream, T &field)
     checkLabelRecordRead(stream);
     field = value;
 }
+
+void readField(QDataStream &stream, QString &field)
+{
+    QString value;
+    readLabelText(stream, value);
+    checkLabelRecordRead(stream);
+    field = value;
+}
 } // namespace
 
 // ---- TableLabelOptions

@@ -24,6 +24,8 @@ private slots:
     void badRecords_data();
     void badRecords();
     void hugeCountReadsOnlyWhatIsThere();
+    void textReadsAsQtReadsIt_data();
+    void textReadsAsQtReadsIt();
     void storedStartsOutsideTextAreSafe();
     void versionOneRunReadsQtFontForm();
     void versionOneRunRefusesAnImpossibleFamilyCount();
@@ -185,6 +187,8 @@ void TestLabelStream::badRecords_data()
     QTest::newRow("label version 2") << QByteArray(good).replace("f000001a0001", "f000001a0002") << 10 << 15;
     QTest::newRow("negative run count")
         << QByteArray(good).replace("3ff000000000000000000001", "3ff0000000000000ffffffff") << 9 << 14;
+    QTest::newRow("text longer than the record")
+        << QByteArray(good).replace("f000001a000100000004", "f000001a00017ffffffe") << 9 << 14;
     QTest::newRow("zero runs is valid")
         << QByteArray(good).left(good.indexOf("00000001f0000016")) + "00000000" << 0 << 0;
 }
@@ -207,6 +211,47 @@ void TestLabelStream::hugeCountReadsOnlyWhatIsThere()
     QCOMPARE(read.text, QString("ab"));
     QCOMPARE(read.getRunCount(), 1);
     QCOMPARE(read.getStyleRun(0).font.family(), QString("Times"));
+}
+
+void TestLabelStream::textReadsAsQtReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("hex");
+    QTest::addColumn<bool>("littleEndian");
+    QTest::newRow("text") << QByteArray("000000040061006200ff") << false;
+    QTest::newRow("text, little-endian") << QByteArray("04000000610062000000") << true;
+    QTest::newRow("null") << QByteArray("ffffffff0061") << false;
+    QTest::newRow("empty") << QByteArray("000000000061") << false;
+    QTest::newRow("odd length") << QByteArray("0000000300610062") << false;
+    QTest::newRow("one character past the end") << QByteArray("0000000600610062") << false;
+    QTest::newRow("length past the end") << QByteArray("7ffffffe00610062") << false;
+    QTest::newRow("length past the end, little-endian") << QByteArray("feffff7f61006200") << true;
+    QTest::newRow("length cut") << QByteArray("0000") << false;
+}
+
+// The label's text reader refuses a length past the end before Qt's reader
+// would allocate for it, and must leave text, stream and device as Qt's does.
+void TestLabelStream::textReadsAsQtReadsIt()
+{
+    QFETCH(QByteArray, hex);
+    QFETCH(bool, littleEndian);
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    QBuffer qtBuffer, ownBuffer;
+    qtBuffer.setData(bytes);
+    ownBuffer.setData(bytes);
+    qtBuffer.open(QIODevice::ReadOnly);
+    ownBuffer.open(QIODevice::ReadOnly);
+    QDataStream qtStream(&qtBuffer), ownStream(&ownBuffer);
+    if (littleEndian) {
+        qtStream.setByteOrder(QDataStream::LittleEndian);
+        ownStream.setByteOrder(QDataStream::LittleEndian);
+    }
+    QString qtText = QStringLiteral("before"), ownText = QStringLiteral("before");
+    qtStream >> qtText;
+    readLabelText(ownStream, ownText);
+    QCOMPARE(ownText, qtText);
+    QCOMPARE(ownText.isNull(), qtText.isNull());
+    QCOMPARE(ownStream.status(), qtStream.status());
+    QCOMPARE(ownBuffer.pos(), qtBuffer.pos());
 }
 
 void TestLabelStream::storedStartsOutsideTextAreSafe()

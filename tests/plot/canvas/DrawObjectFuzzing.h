@@ -120,11 +120,7 @@ inline bool exerciseInput(const QByteArray &bytes)
     PlotFuzzing::KeepMasterStyle keep;
     const auto plot = PlotFuzzing::smallPlot(1);
     editByKind(*plot, *object);
-    QImage page(500, 500, QImage::Format_ARGB32_Premultiplied);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    page.fill(Qt::white);
-    QPainter p(&page);
+    QPainter p(&PlotFuzzing::whitePage(500, 11811));
     for (int level = 0; level <= 3; ++level)
         object->draw(&p, plot.get(), 300, 300 / 72.0, QRectF(0, 0, 500, 500), level, level > 0, level == 3 ? 0 : 2,
                      level == 1);

@@ -19,8 +19,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <map>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace PlotFuzzing
 {
@@ -71,14 +73,29 @@ inline QByteArray holderBytes(short type, const PlotObject &holder)
     return bytes;
 }
 
+// A white square page, the same image from input to input: under the address
+// sanitizer a page allocated, quarantined and unmapped per input cost more
+// than drawing on it. dotsPerMeter 0 keeps the image's own resolution.
+inline QImage &whitePage(int side, int dotsPerMeter = 0)
+{
+    static std::map<std::pair<int, int>, QImage> pages;
+    QImage &page = pages[{side, dotsPerMeter}];
+    if (page.isNull()) {
+        page = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        if (dotsPerMeter > 0) {
+            page.setDotsPerMeterX(dotsPerMeter);
+            page.setDotsPerMeterY(dotsPerMeter);
+        }
+    }
+    page.fill(Qt::white);
+    return page;
+}
+
 inline void drawEverySelection(Plot &plot, int first)
 {
-    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
     for (double resolution : {72.0, 144.0}) {
         const double k = resolution / 72;
-        QImage page(int(120 * k), int(120 * k), QImage::Format_ARGB32_Premultiplied);
-        page.fill(Qt::white);
-        QPainter p(&page);
+        QPainter p(&whitePage(int(120 * k)));
         for (int level = 0; level <= 3; ++level) {
             plot.getOrderList()[first].flags = short(4 | (level ? 2 : 0) | (level >= 2 ? 8 : 0) | (level == 3 ? 16 : 0));
             for (int output = 0; output <= 2; ++output)
@@ -191,9 +208,7 @@ inline bool exerciseLabel(const QByteArray &bytes)
     const int plotType = bytes.isEmpty() ? 1 : types[quint8(bytes.at(bytes.size() - 1)) % 9];
     const auto plot = smallPlot(plotType);
     const QRectF frame(0, 0, 120, 120);
-    QImage page(120, 120, QImage::Format_ARGB32_Premultiplied);
-    page.fill(Qt::white);
-    QPainter p(&page);
+    QPainter p(&whitePage(120));
     for (int level = 0; level <= 1; ++level)
         label.draw(&p, plot.get(), 72, 1, frame, level, level == 1, 0);
     for (int kind = 0; kind <= 7; ++kind)
