@@ -42,6 +42,10 @@ private:
     }
 
     // The data windows the read restored close with their archive first.
+    // The first stream is read back even when the window already writes it:
+    // a read leaves state that no stream holds (runs that skipped the read
+    // back then went ten times slower and reached other code than a fresh
+    // window does), so only the read back gives every input the same window.
     bool restore()
     {
         window->closeArchivedData();

@@ -58,13 +58,4 @@ void skipFill(QDataStream &stream, int kindLength, int kindBytes)
         stream.setStatus(QDataStream::ReadPastEnd);
 }
 
-qint64 bytesLeft(const QDataStream &stream)
-{
-    const QIODevice *device = stream.device();
-    if (!device)
-        return 0;
-    if (device->isSequential())
-        return device->bytesAvailable();
-    return std::max<qint64>(0, device->size() - device->pos());
-}
 } // namespace NativeHeader

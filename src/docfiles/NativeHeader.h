@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include "core/streams/StreamBounds.h"
+
 // The 512-byte header that every current native document starts with: the
 // file version word (written and read by the caller), the signature, the
 // kind string, the stream version of the body, a few kind-specific bytes
@@ -29,5 +31,5 @@ bool readStart(QDataStream &stream, const QByteArray &kind, int kindBytes, int m
 void skipFill(QDataStream &stream, int kindLength, int kindBytes);
 
 // Bytes the stream can still give; 0 without a device.
-qint64 bytesLeft(const QDataStream &stream);
+using ::bytesLeft;
 } // namespace NativeHeader

@@ -1,6 +1,7 @@
 #include "legacy/OldLabelRecords.h"
 
 #include "core/StreamHelpers.h"
+#include "core/streams/StreamBounds.h"
 #include "core/TextHelpers.h"
 #include "plot/objects/PListObject.h"
 #include "plot/objects/PlotHost.h"
@@ -22,12 +23,6 @@ QString decoded(const QByteArray &bytes)
 {
     QString text = convToUnicodeWithDefaultCodec(bytes);
     return normalizeEOL(text);
-}
-
-qint64 bytesLeft(const QDataStream &stream)
-{
-    const QIODevice *device = stream.device();
-    return device ? device->bytesAvailable() : 0;
 }
 
 void fail(QDataStream &stream)

@@ -4,6 +4,7 @@
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/StreamHelpers.h"
+#include "core/streams/StreamBounds.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/PlotFile.h"
 #include "plot/settings/GeneralFitTable.h"
@@ -136,21 +137,15 @@ void readMarkerLists(QDataStream &stream, QVector<MarkerPt> &markers, int count)
         device->seek(base + 6 * qint64(count));
 }
 
-qint64 bytesLeft(const QDataStream &stream)
-{
-    const QIODevice *device = stream.device();
-    if (!device)
-        return 0;
-    if (device->isSequential())
-        return std::numeric_limits<qint64>::max();
-    return device->bytesAvailable();
-}
 
 bool countFits(QDataStream &stream, qint64 count, qint64 itemBytes, qint64 limit)
 {
     if (stream.status() != QDataStream::Ok)
         return false;
-    if (count < 0 || count > limit || (itemBytes > 0 && count > bytesLeft(stream) / itemBytes)) {
+    // A sequential device cannot tell what is yet to come: only the limit holds there.
+    const QIODevice *device = stream.device();
+    const qint64 left = device && device->isSequential() ? std::numeric_limits<qint64>::max() : bytesLeft(stream);
+    if (count < 0 || count > limit || (itemBytes > 0 && count > left / itemBytes)) {
         stream.setStatus(QDataStream::ReadCorruptData);
         return false;
     }

@@ -17,8 +17,6 @@ class QDataStream;
 // Pieces the old plot readers and the writer share.
 namespace OldPlotFile {
 
-// The bytes a stream still holds; a device that cannot tell gives a large value.
-qint64 bytesLeft(const QDataStream &stream);
 // A count read from the file: within 0..limit and, at itemBytes each, within
 // the bytes left. A bad count fails the stream.
 bool countFits(QDataStream &stream, qint64 count, qint64 itemBytes, qint64 limit);

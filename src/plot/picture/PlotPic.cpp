@@ -688,9 +688,10 @@ public:
             keptSize = buffer->buffer().size();
             grow(expected);
         } else {
-            block.reset(new char[BlockBytes]);
-            base = block.get();
-            capacity = BlockBytes;
+            // Room for what is to be written, no more than one block: a small
+            // picture (or an empty one) should not cost a large allocation on
+            // every save and copy.
+            resizeBlock(std::min<qint64>(std::max<qint64>(expected, MinBlockBytes), BlockBytes));
         }
     }
     // Room for n bytes, n no more than one command's fixed part or one point.
@@ -698,8 +699,12 @@ public:
     {
         if (used + n > capacity)
             flush();
-        if (used + n > capacity)
-            grow(used + std::max<qint64>(n, BlockBytes));
+        if (used + n > capacity) {
+            if (direct)
+                grow(used + std::max<qint64>(n, BlockBytes));
+            else
+                resizeBlock(std::max<qint64>(n, std::min<qint64>(2 * capacity, BlockBytes)));
+        }
         char *at = base + used;
         used += n;
         return at;
@@ -711,15 +716,17 @@ public:
                 grow(used + BlockBytes);
             return;
         }
-        if (used > 0)
-            stream.writeRawData(block.get(), int(used));
-        used = 0;
+        const bool full = capacity - used < MinBlockBytes;
+        writeBlock();
+        // More is coming than the block was sized for: let it grow as it fills.
+        if (full && capacity < BlockBytes)
+            resizeBlock(std::min<qint64>(2 * capacity, BlockBytes));
     }
     // Ends the writing: the buffer's end and position follow what was put.
     void finish()
     {
         if (!direct) {
-            flush();
+            writeBlock();
             return;
         }
         QByteArray &bytes = direct->buffer();
@@ -745,7 +752,23 @@ private:
         capacity = bytes.size() - start;
     }
 
+    void writeBlock()
+    {
+        if (used > 0)
+            stream.writeRawData(block.get(), int(used));
+        used = 0;
+    }
+    // Only called with the block empty (written out), so nothing is copied.
+    void resizeBlock(qint64 bytes)
+    {
+        block.reset(new char[size_t(bytes)]);
+        base = block.get();
+        capacity = bytes;
+    }
+
     static const int BlockBytes = 1 << 18;
+    // At least the largest fixed command, so one always fits.
+    static const int MinBlockBytes = 64;
     static constexpr qint64 MaxDirectBytes = std::numeric_limits<int>::max() / 2;
     QDataStream &stream;
     std::unique_ptr<char[]> block;

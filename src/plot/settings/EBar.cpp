@@ -7,20 +7,31 @@
 namespace
 {
 
+// Three doubles, then seven shorts: each run read and written in one piece.
 void writeOptions(QDataStream &stream, const ErrOptions &o)
 {
-    writeDouble(stream, o.percent);
-    writeDouble(stream, o.fixedValue);
-    writeDouble(stream, o.stdDevCount);
-    stream << o.upperType << o.lowerType << o.upperColumn << o.lowerColumn << o.flags << o.color << o.lineWidth;
+    const double values[] = {o.percent, o.fixedValue, o.stdDevCount};
+    const short kinds[] = {o.upperType, o.lowerType, o.upperColumn, o.lowerColumn, o.flags, o.color, o.lineWidth};
+    writeDoubleArray(stream, values, 3);
+    writeInt16Array(stream, kinds, 7);
 }
 
 void readOptions(QDataStream &stream, ErrOptions &o)
 {
-    o.percent = readDouble(stream);
-    o.fixedValue = readDouble(stream);
-    o.stdDevCount = readDouble(stream);
-    stream >> o.upperType >> o.lowerType >> o.upperColumn >> o.lowerColumn >> o.flags >> o.color >> o.lineWidth;
+    double values[3];
+    short kinds[7];
+    readDoubleArray(stream, values, 3);
+    readInt16Array(stream, kinds, 7);
+    o.percent = values[0];
+    o.fixedValue = values[1];
+    o.stdDevCount = values[2];
+    o.upperType = kinds[0];
+    o.lowerType = kinds[1];
+    o.upperColumn = kinds[2];
+    o.lowerColumn = kinds[3];
+    o.flags = kinds[4];
+    o.color = kinds[5];
+    o.lineWidth = kinds[6];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
+#include "core/streams/StreamBounds.h"
 
 #include <QDataStream>
 
@@ -18,7 +19,9 @@ void LabelFormat::readFromStream(QDataStream &stream)
     // Taken only when whole, so a cut record never leaves half-read zeros.
     LabelFormat r;
     stream >> r.notation >> r.dateFormat >> r.timeFormat >> r.digits >> r.flags >> r.options;
-    stream >> r.prefix >> r.suffix;
+    // Bounded: a damaged length must not reserve megabytes.
+    readBoundedString(stream, r.prefix);
+    readBoundedString(stream, r.suffix);
     checkReadStatus(stream);
     *this = r;
 }

@@ -36,6 +36,37 @@ template <typename T, typename ReadOne> QVector<T> readList(QDataStream &stream,
     return list;
 }
 
+// Lists whose elements are runs of doubles, read a chunk of elements at a
+// time rather than a value at a time; chunked, so a stream without an end it
+// can report still allocates no more than it holds.
+template <typename T, int Doubles, typename Make> QVector<T> readDoubleList(QDataStream &stream, Make make)
+{
+    const qint32 count = readListCount(stream, 8 * Doubles);
+    constexpr qint32 Chunk = 512;
+    double values[Chunk * Doubles];
+    QVector<T> list;
+    list.reserve(std::min<qint32>(count, 4096));
+    for (qint32 done = 0; done < count;) {
+        const qint32 n = std::min(Chunk, count - done);
+        readDoubleArray(stream, values, n * Doubles);
+        checkReadStatus(stream);
+        for (qint32 i = 0; i < n; ++i)
+            list.append(make(values + i * Doubles));
+        done += n;
+    }
+    return list;
+}
+
+QVector<double> readDoubles(QDataStream &stream)
+{
+    return readDoubleList<double, 1>(stream, [](const double *v) { return v[0]; });
+}
+
+QVector<QPointF> readPoints(QDataStream &stream)
+{
+    return readDoubleList<QPointF, 2>(stream, [](const double *v) { return QPointF(v[0], v[1]); });
+}
+
 void putDouble(QDataStream &s, double v)
 {
     writeDouble(s, v);
@@ -106,15 +137,15 @@ void PieInfo::readFromStream(QDataStream &stream)
     readRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
     PieInfo r;
     r.pieRect = readRectF(stream);
-    r.segmentRects = readList<QRectF>(stream, 32, readRectF);
-    r.startAngles = readList<double>(stream, 8, readDouble);
-    r.sweepAngles = readList<double>(stream, 8, readDouble);
+    r.segmentRects = readDoubleList<QRectF, 4>(stream, [](const double *v) { return QRectF(v[0], v[1], v[2], v[3]); });
+    r.startAngles = readDoubles(stream);
+    r.sweepAngles = readDoubles(stream);
     r.segmentVariables = readList<short>(stream, 2, getShort);
-    r.handles1 = readList<QPointF>(stream, 16, readPointF);
-    r.handles2 = readList<QPointF>(stream, 16, readPointF);
-    r.handles3 = readList<QPointF>(stream, 16, readPointF);
-    r.values = readList<double>(stream, 8, readDouble);
-    r.fractions = readList<double>(stream, 8, readDouble);
+    r.handles1 = readPoints(stream);
+    r.handles2 = readPoints(stream);
+    r.handles3 = readPoints(stream);
+    r.values = readDoubles(stream);
+    r.fractions = readDoubles(stream);
     stream >> r.segmentCount;
     checkReadStatus(stream);
     *this = r;

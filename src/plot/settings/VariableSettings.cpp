@@ -76,8 +76,11 @@ void VariableSettings::writeToStream(QDataStream &stream, int) const
     writeRecordHeader(stream, StreamTag, StreamVersion);
     short *fields[24];
     const_cast<VariableSettings *>(this)->values(fields);
-    for (const short *v : fields)
-        stream << *v;
+    // One run of shorts, written in one piece.
+    short run[24];
+    for (int i = 0; i < 24; ++i)
+        run[i] = *fields[i];
+    writeInt16Array(stream, run, 24);
 }
 
 void VariableSettings::readFromStream(QDataStream &stream)
@@ -86,8 +89,10 @@ void VariableSettings::readFromStream(QDataStream &stream)
     VariableSettings r;
     short *fields[24];
     r.values(fields);
-    for (short *v : fields)
-        stream >> *v;
+    short run[24];
+    readInt16Array(stream, run, 24);
+    for (int i = 0; i < 24; ++i)
+        *fields[i] = run[i];
     checkReadStatus(stream);
     *this = r;
 }

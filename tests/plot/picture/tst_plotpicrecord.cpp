@@ -770,6 +770,13 @@ void tst_PlotPicRecord::recordMatchesOperandByOperandForm_data()
     QTest::newRow("long runs, big-endian, sequential device") << int(QDataStream::BigEndian) << runs << true;
     QTest::newRow("long polygon, big-endian") << int(QDataStream::BigEndian) << longPolygon << false;
     QTest::newRow("long polygon, little-endian") << int(QDataStream::LittleEndian) << longPolygon << false;
+    // Off a buffer the writer's block is sized to the picture: nothing but the
+    // header, a few commands, and more than one block.
+    QTest::newRow("nothing recorded, sequential device")
+        << int(QDataStream::BigEndian) << Recorder([](PlotPic &) {}) << true;
+    QTest::newRow("awkward values, little-endian, sequential device")
+        << int(QDataStream::LittleEndian) << awkward << true;
+    QTest::newRow("long polygon, big-endian, sequential device") << int(QDataStream::BigEndian) << longPolygon << true;
 }
 
 void tst_PlotPicRecord::recordMatchesOperandByOperandForm()
