@@ -1,4 +1,5 @@
 #include "richtext/LabelOptions.h"
+#include "core/streams/StreamBounds.h"
 
 #include "richtext/MPStyleRun.h"
 
@@ -24,7 +25,7 @@ void LabelOptions::readFromStream(QDataStream &stream)
     r.superscriptOffset = readDouble(stream);
     r.subscriptOffset = readDouble(stream);
     r.subSuperSize = readDouble(stream);
-    readLabelText(stream, r.alternateFont);
+    readBoundedString(stream, r.alternateFont);
     checkReadStatus(stream);
     *this = r;
 }

@@ -1,4 +1,5 @@
 #include "richtext/MPLabel.h"
+#include "core/streams/StreamBounds.h"
 
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
@@ -234,7 +235,7 @@ void MPLabel::readFromStream(QDataStream &stream)
 {
     readLabelRecordHeader(stream, StreamTag, StreamVersion, StreamVersion);
     QString readText;
-    readLabelText(stream, readText);
+    readBoundedString(stream, readText);
     const double readScale = readDouble(stream);
     qint32 count = 0;
     stream >> count;

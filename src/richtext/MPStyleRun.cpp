@@ -1,11 +1,11 @@
 #include "richtext/MPStyleRun.h"
+#include "core/streams/StreamBounds.h"
 
 #include "shell/MPApplication.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 
 #include <QIODevice>
-#include <QtEndian>
 
 #include <limits>
 #include <new>
@@ -47,25 +47,6 @@ void checkLabelRecordRead(const QDataStream &stream)
 {
     if (stream.status() != QDataStream::Ok)
         throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-}
-
-void readLabelText(QDataStream &stream, QString &text)
-{
-    QIODevice *device = stream.device();
-    char raw[4];
-    if (device && !device->isSequential() && stream.status() == QDataStream::Ok && stream.version() > 1 &&
-        device->peek(raw, 4) == 4) {
-        const quint32 bytes = stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(raw)
-                                                                           : qFromLittleEndian<quint32>(raw);
-        // An odd length Qt refuses before it allocates anything.
-        if (bytes != 0xffffffffu && bytes % 2 == 0 && qint64(bytes) > device->bytesAvailable() - 4) {
-            text.clear();
-            device->seek(device->size());
-            stream.setStatus(QDataStream::ReadPastEnd);
-            return;
-        }
-    }
-    stream >> text;
 }
 
 MPStyleRun::MPStyleRun()
@@ -139,8 +120,8 @@ bool fontFamiliesFit(QDataStream &stream)
                          });
     const qint64 start = device->pos();
     QString family, styleName;
-    readLabelText(stream, family);
-    readLabelText(stream, styleName);
+    readBoundedString(stream, family);
+    readBoundedString(stream, styleName);
     // A damaged or cut name or field is a damaged record as well: Qt's reader
     // would go on reading the count from wherever the names left it.
     bool fits = false;

@@ -58,12 +58,6 @@ public:
 qint16 readLabelRecordHeader(QDataStream &stream, qint32 tag, qint16 first, qint16 last);
 // Throws (9, 14) when the stream failed: the record was cut short.
 void checkLabelRecordRead(const QDataStream &stream);
-// Reads a text as Qt streams it. Qt's reader takes memory for the stored
-// length, a megabyte at a time, before it finds the bytes missing; on a
-// device that knows its end a text longer than the bytes left fails at once,
-// as Qt's reader ends on it: an empty text, the stream read past its end and
-// the device at its end.
-void readLabelText(QDataStream &stream, QString &text);
 
 // The font of new runs and the family of the alternate-font escape, from the
 // application's default fonts (a plain QFont when there is no application).

@@ -1,4 +1,5 @@
 #include "richtext/TableStyles.h"
+#include "core/streams/StreamBounds.h"
 
 #include "richtext/LabelOptions.h"
 #include "richtext/MPStyleRun.h"
@@ -20,7 +21,7 @@ void readField(QDataStream &stream, T &field)
 void readField(QDataStream &stream, QString &field)
 {
     QString value;
-    readLabelText(stream, value);
+    readBoundedString(stream, value);
     checkLabelRecordRead(stream);
     field = value;
 }

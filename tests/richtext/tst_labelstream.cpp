@@ -1,4 +1,5 @@
 #include "LabelReaders.h"
+#include "core/streams/StreamBounds.h"
 #include "core/MPException.h"
 #include "richtext/MPLabel.h"
 #include "support/MPTestMain.h"
@@ -247,7 +248,7 @@ void TestLabelStream::textReadsAsQtReadsIt()
     }
     QString qtText = QStringLiteral("before"), ownText = QStringLiteral("before");
     qtStream >> qtText;
-    readLabelText(ownStream, ownText);
+    readBoundedString(ownStream, ownText);
     QCOMPARE(ownText, qtText);
     QCOMPARE(ownText.isNull(), qtText.isNull());
     QCOMPARE(ownStream.status(), qtStream.status());

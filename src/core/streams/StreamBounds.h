@@ -9,9 +9,8 @@
 // has arrived on a sequential one; 0 without a device.
 qint64 bytesLeft(const QDataStream &stream);
 
-// A QString as `>>` reads it (a null, an empty or a UTF-16 string after its
-// byte length), except that on a random-access device a length past the bytes
-// left fails the stream with ReadPastEnd before any room is made for it: a
-// damaged length costs no allocation. The string is cleared on failure, as
-// `>>` does.
+// A QString as `>>` reads it, except that on a random-access device a
+// length past the bytes left fails the stream with ReadPastEnd (the string
+// cleared, the device at its end, as `>>` leaves them) before any room is
+// made for it: a damaged length costs no allocation.
 void readBoundedString(QDataStream &stream, QString &text);

@@ -1,6 +1,7 @@
 // Cut, copy, paste and clear of cell blocks: the binary clipboard record, the
 // tab-separated text form and the paste that writes either into a window.
 #include "data/window/DataWindowClipboard.h"
+#include "core/streams/StreamBounds.h"
 
 #include "shell/MPApplication.h"
 #include "shell/ProgramSettings.h"
@@ -41,12 +42,6 @@ constexpr qint64 ColumnRecordHeaderBytes = 4 + 2 + 4;
 const DataStreams &streams()
 {
     return GetDataStreams();
-}
-
-qint64 bytesLeft(const QDataStream &stream)
-{
-    const QIODevice *device = stream.device();
-    return device != nullptr ? device->bytesAvailable() : 0;
 }
 
 qint64 cellCount(const DataTableCellRange &range)

@@ -1,4 +1,5 @@
 #include "plot/objects/MacPicture.h"
+#include "core/streams/StreamBounds.h"
 
 #include "core/Accessors.h"
 #include "core/DefaultLabelFamily.h"
@@ -239,7 +240,7 @@ bool Carbon_MacPicture::drawPicture(QPainter *painter, const QRectF &targetRect,
 
 qint64 Carbon_MacPicture::bytesLeft(const QDataStream &in) const
 {
-    return in.device() ? in.device()->size() - in.device()->pos() : 0;
+    return ::bytesLeft(in);
 }
 
 void Carbon_MacPicture::stopPicture(QDataStream &in)
