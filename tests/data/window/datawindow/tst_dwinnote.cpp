@@ -29,6 +29,19 @@ void showNoteFocused(DataWindow &w)
     QTRY_VERIFY(w.getEditArea()->isEditorInFocus());
 }
 
+// Merges at the current cell a data file of one value, 7, and the given note.
+int mergeOneValueFile(DataWindow &w, const QString &note)
+{
+    DecodedDataFile file;
+    file.version = DecodedDataFile::NewestVersion;
+    file.columns.append(DataColumnPtr(createDataColumn(MP::DoubleType, 1)));
+    file.columns.first()->setDataValue(0, 7.0);
+    file.columns.first()->setFillBit(0);
+    file.view.note = note;
+    bool report = true;
+    return loadDecodedDataFile(&w, file, report, true);
+}
+
 DWinView sampleView()
 {
     DWinView view(0);
@@ -353,14 +366,7 @@ void TestDWinNote::mergedFileNoteIsPartOfTheStep()
     w->getEditArea()->setText(note, true);
     w->setCurrentCellCmd(DataTableCell(20, 0), true, false);
     w->clearUndoStack();
-    DecodedDataFile file;
-    file.version = DecodedDataFile::NewestVersion;
-    file.columns.append(DataColumnPtr(createDataColumn(MP::DoubleType, 1)));
-    file.columns.first()->setDataValue(0, 7.0);
-    file.columns.first()->setFillBit(0);
-    file.view.note = fileNote;
-    bool report = true;
-    QCOMPARE(loadDecodedDataFile(w.get(), file, report, true), 0);
+    QCOMPARE(mergeOneValueFile(*w, fileNote), 0);
     QVERIFY(w->columnRef(0).isFilled(20));
     const QString merged = w->getPostedNoteText();
     QCOMPARE(merged.contains(fileNote), true);
@@ -407,14 +413,7 @@ void TestDWinNote::undoKeepsWhatWasTypedSince()
     showNoteFocused(*w);
     w->setCurrentCellCmd(DataTableCell(20, 0), true, false);
     w->clearUndoStack();
-    DecodedDataFile file;
-    file.version = DecodedDataFile::NewestVersion;
-    file.columns.append(DataColumnPtr(createDataColumn(MP::DoubleType, 1)));
-    file.columns.first()->setDataValue(0, 7.0);
-    file.columns.first()->setFillBit(0);
-    file.view.note = QStringLiteral("file note");
-    bool report = true;
-    QCOMPARE(loadDecodedDataFile(w.get(), file, report, true), 0);
+    QCOMPARE(mergeOneValueFile(*w, QStringLiteral("file note")), 0);
     QCOMPARE(w->getEditArea()->getText(), QStringLiteral("old\nfile note"));
 
     QTextCursor cursor = w->getEditArea()->getEditor()->textCursor();
