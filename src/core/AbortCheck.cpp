@@ -91,8 +91,15 @@ bool AbortCheck::checkForAbort(bool force)
 
 void AbortCheck::protect(QObject *object)
 {
-    if (object != nullptr)
-        protectedObjects.append(object);
+    // A long run protects its window again for every program it runs (a
+    // fit once per pair and pass): held once, the list stays as short as
+    // the objects it names, and isInUse stays quick.
+    if (object == nullptr)
+        return;
+    for (const QPointer<QObject> &guarded : qAsConst(protectedObjects))
+        if (guarded.data() == object)
+            return;
+    protectedObjects.append(object);
 }
 
 bool AbortCheck::isInUse(const QObject *object)

@@ -39,6 +39,8 @@ public:
 
     // Marks an object as worked on while this check runs.
     void protect(QObject *object);
+    // How many objects the check holds (each once, however often protected).
+    int protectedObjectCount() const { return protectedObjects.size(); }
     // True while a running check protects the object or one of its descendants.
     static bool isInUse(const QObject *object);
     // True while any check runs.

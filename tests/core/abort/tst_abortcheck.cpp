@@ -59,6 +59,7 @@ private slots:
     void nestedCheckLeavesTheOuterOn();
     void nestedStartKeepsAPendingAbort();
     void protectedObjectsRefuseDeletionMidComputation();
+    void objectProtectedByEveryRunIsHeldOnce();
     void realClockIntervalPasses();
 
 private:
@@ -329,6 +330,29 @@ void tst_AbortCheck::protectedObjectsRefuseDeletionMidComputation()
     QVERIFY(!AbortCheck::isInUse(document));
     deleteCommand(window);
     QVERIFY(guardedDocument.isNull());
+}
+
+void tst_AbortCheck::objectProtectedByEveryRunIsHeldOnce()
+{
+    QObject window;
+    auto *closed = new QObject;
+    AbortCheck check(500);
+    check.start();
+    // A fit protects its window once for each program run.
+    for (int run = 0; run < 10000; ++run)
+        check.protect(&window);
+    check.protect(closed);
+    QCOMPARE(check.protectedObjectCount(), 2);
+    // An object deleted mid-run is not confused with a new one at its address.
+    delete closed;
+    auto *reopened = new QObject;
+    check.protect(reopened);
+    QVERIFY(AbortCheck::isInUse(reopened));
+    QVERIFY(AbortCheck::isInUse(&window));
+    check.stop();
+    QCOMPARE(check.protectedObjectCount(), 0);
+    QVERIFY(!AbortCheck::isInUse(&window));
+    delete reopened;
 }
 
 void tst_AbortCheck::realClockIntervalPasses()
