@@ -25,7 +25,7 @@ namespace {
 using namespace CalcCmd;
 
 // Where doStep takes a command its own switch does not name.
-enum class Route : unsigned char { Machine, Column, Statistic };
+enum class Route : unsigned char { Machine, Unary, Binary, Column, Statistic };
 
 // A step with its operand read once before the run.
 struct DecodedStep {
@@ -229,9 +229,14 @@ std::shared_ptr<const DecodedSteps> decodeSteps(const CProgramData &program)
         s.operand = program.getStepOperand(p);
         s.n = wholeNumber(s.operand);
         s.constant = s.code == DConst ? program.getDoubleConstant(p) : 0.0;
-        s.route = isColumnCommand(s.code)                               ? Route::Column
-                  : s.code >= StatFirst && s.code <= StatKurtosis ? Route::Statistic
-                                                                    : Route::Machine;
+        if (isColumnCommand(s.code))
+            s.route = Route::Column;
+        else if (s.code >= StatFirst && s.code <= StatKurtosis)
+            s.route = Route::Statistic;
+        else if (CalcMachine::withUnary(s.code, false, [](auto) {}))
+            s.route = Route::Unary;
+        else if (CalcMachine::withBinary(s.code, [](auto) {}))
+            s.route = Route::Binary;
         s.machineOnly = isMachineOnly(s.code);
         noteScannedStep(decoded->scanned, s, p);
         if (scanMayFail(s))
@@ -1829,12 +1834,21 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
         return result;
     }
     default:
-        if (s.route == Route::Column) {
+        switch (s.route) {
+        case Route::Unary:
+            calc.unaryCommand(s.code);
+            return Step::Next;
+        case Route::Binary:
+            calc.binaryCommand(s.code);
+            return Step::Next;
+        case Route::Column:
             keepLift = s.code == NCol;
             return columnStep(s.code, n);
-        }
-        if (s.route == Route::Statistic)
+        case Route::Statistic:
             return statisticStep(s.code, n);
+        case Route::Machine:
+            break;
+        }
         calc.machineCommand(s.code, n, lift);
         return Step::Next;
     }
