@@ -18,10 +18,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 using namespace CalcCmd;
+
+// Where doStep takes a command its own switch does not name.
+enum class Route : unsigned char { Machine, Unary, Binary, Column, Statistic };
 
 // A step with its operand read once before the run.
 struct DecodedStep {
@@ -29,17 +33,46 @@ struct DecodedStep {
     int n = 0; // the operand truncated toward zero; -1 when it is no usable number
     float operand = 0.0f;
     double constant = 0.0;
+    Route route = Route::Machine;
+    // Works on the stack, the memories and the run's own state only: it
+    // neither reaches the window nor lets events run, so the window is as
+    // available after it as before.
+    bool machineOnly = false;
+};
+
+// What the scan notes of the steps alone, laid out as in the run state.
+struct ScanSummary {
+    int labels[Calculator::LabelCount];
+    int entryPosition = -1;
+    int exitPosition = -1;
+    bool hasEntry = false;
+    bool hasExit = false;
+    bool rowWise = false;
+    bool writesData = false;
+    bool namesColumns = false;
+    bool threeDigitAddresses = false;
+    ScanSummary() { std::fill(labels, labels + Calculator::LabelCount, -1); }
+};
+
+// A decoded program: its steps, and what the scan before a run learns from
+// the steps alone (labels, entry and exit, what kind of run it is).
+struct DecodedSteps {
+    std::vector<DecodedStep> steps;
+    int end = 0;
+    ScanSummary scanned;
+    // No step whose scan can fail or that needs a column of the window:
+    // the scan of such a program is the summary in scanned.
+    bool scanFromSummary = true;
 };
 
 // The steps of the program decoded last, with the bytes they were decoded
 // from. A fit runs its program once for every pair of every pass; the
 // bytes are held shared with the program's, so a program changed since has
-// bytes of its own and is decoded again.
+// bytes of its own and is decoded again. A run holds its own reference:
+// a fit started from inside a run decodes its program meanwhile.
 struct DecodedProgram {
     QByteArray bytes;
-    std::vector<DecodedStep> steps;
-    int end = 0;
-    bool valid = false;
+    std::shared_ptr<const DecodedSteps> decoded;
 };
 
 DecodedProgram &lastDecoded()
@@ -102,6 +135,114 @@ bool needsExistingColumn(int code)
 bool isColumnCommand(int code)
 {
     return needsNumericColumn(code) || needsExistingColumn(code) || code == StoV || code == ClrV || code == NCol;
+}
+
+// What the scan before a run notes of step p, into the run state or a summary of it.
+template <typename State> void noteScannedStep(State &st, const DecodedStep &s, int p)
+{
+    switch (s.code) {
+    case Lbl:
+        if (s.n >= 0 && s.n < Calculator::LabelCount)
+            st.labels[s.n] = p;
+        break;
+    case EntryCmd:
+        st.entryPosition = p;
+        st.hasEntry = true;
+        break;
+    case ExitCmd:
+        st.exitPosition = p;
+        st.hasExit = true;
+        break;
+    case IBase:
+        st.threeDigitAddresses = true;
+        break;
+    default:
+        break;
+    }
+    switch (s.code) {
+    case StoV:
+    case RclV:
+    case ClrV:
+    case Index:
+    case MaskV:
+    case UnmaskV:
+    case BoolMaskV:
+    case BoolUnmaskV:
+    case RunningSum:
+    case Diff:
+        st.rowWise = true;
+        break;
+    default:
+        break;
+    }
+    switch (s.code) {
+    case StoV:
+    case ClrV:
+    case StoI:
+    case ClrI:
+    case MaskI:
+    case UnmaskI:
+    case SetCell:
+    case MaskV:
+    case UnmaskV:
+    case BoolMaskV:
+    case BoolUnmaskV:
+        st.writesData = true;
+        break;
+    case NCol:
+        st.namesColumns = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether the scan of a step can fail: a bad boolean test or a column the window must have.
+bool scanMayFail(const DecodedStep &s)
+{
+    return (s.code == Bool && (s.n < 0 || s.n > 7)) || needsExistingColumn(s.code) || needsNumericColumn(s.code);
+}
+
+// The commands doStep runs on the stack, memories and run state alone.
+bool isMachineOnly(int code)
+{
+    switch (code) {
+    case Empty: case Lbl: case EndCmd: case Sto: case Rcl: case Const: case DConst: case DConstTail: case IBase:
+    case Version: case StoA: case RclA: case MemAdd: case MemSub: case MemMul: case MemDiv: case MemAddI:
+    case MemSubI: case MemMulI: case MemDivI: case StoR: case RclR: case Rtn: case Dse: case Isg:
+    case TestGreater: case TestLessEqual: case TestNotEqual: case TestEqual: case TestGreaterEqual: case TestLess:
+    case TestFlag: case Bool: case IfElse: case Index: case Size: case Enter: case Exchange:
+        return true;
+    default:
+        return CalcMachine::withUnary(code, false, [](auto) {}) || CalcMachine::withBinary(code, [](auto) {});
+    }
+}
+
+std::shared_ptr<const DecodedSteps> decodeSteps(const CProgramData &program)
+{
+    auto decoded = std::make_shared<DecodedSteps>();
+    decoded->end = program.getProgramEnd();
+    decoded->steps.resize(size_t(decoded->end) + 1);
+    for (int p = 0; p <= decoded->end; ++p) {
+        DecodedStep &s = decoded->steps[size_t(p)];
+        s.code = program.getStepCode(p);
+        s.operand = program.getStepOperand(p);
+        s.n = wholeNumber(s.operand);
+        s.constant = s.code == DConst ? program.getDoubleConstant(p) : 0.0;
+        if (isColumnCommand(s.code))
+            s.route = Route::Column;
+        else if (s.code >= StatFirst && s.code <= StatKurtosis)
+            s.route = Route::Statistic;
+        else if (CalcMachine::withUnary(s.code, false, [](auto) {}))
+            s.route = Route::Unary;
+        else if (CalcMachine::withBinary(s.code, [](auto) {}))
+            s.route = Route::Binary;
+        s.machineOnly = isMachineOnly(s.code);
+        noteScannedStep(decoded->scanned, s, p);
+        if (scanMayFail(s))
+            decoded->scanFromSummary = false;
+    }
+    return decoded;
 }
 
 // The distributions of x with one parameter in y and the tail flag in z, and
@@ -267,7 +408,8 @@ private:
     const int runMode;
 
     EventWatch events;
-    std::vector<DecodedStep> steps;
+    std::shared_ptr<const DecodedSteps> decoded;
+    const DecodedStep *steps = nullptr;
     int programEnd = 0;
     int columns = 0;
     int rows = 0;
@@ -498,89 +640,40 @@ void CalcProgramRun::decode()
 {
     DecodedProgram &known = lastDecoded();
     const QByteArray &bytes = program.getProgramData();
-    if (!known.valid || !known.bytes.isSharedWith(bytes)) {
-        known.valid = false;
-        known.end = program.getProgramEnd();
-        known.steps.resize(size_t(known.end) + 1);
-        for (int p = 0; p <= known.end; ++p) {
-            DecodedStep &s = known.steps[size_t(p)];
-            s.code = program.getStepCode(p);
-            s.operand = program.getStepOperand(p);
-            s.n = wholeNumber(s.operand);
-            s.constant = s.code == DConst ? program.getDoubleConstant(p) : 0.0;
-        }
+    if (!known.decoded || !known.bytes.isSharedWith(bytes)) {
+        known.decoded.reset();
+        known.decoded = decodeSteps(program);
         known.bytes = bytes;
-        known.valid = true;
     }
-    programEnd = known.end;
-    steps = known.steps;
+    decoded = known.decoded;
+    programEnd = decoded->end;
+    steps = decoded->steps.data();
 }
 
 bool CalcProgramRun::scan()
 {
+    // The scan does not reach the window here, so the window is as
+    // available at its end as at its start.
+    if (decoded->scanFromSummary) {
+        const ScanSummary &summary = decoded->scanned;
+        std::copy(summary.labels, summary.labels + Calculator::LabelCount, st.labels);
+        st.entryPosition = summary.entryPosition;
+        st.exitPosition = summary.exitPosition;
+        st.hasEntry = summary.hasEntry;
+        st.hasExit = summary.hasExit;
+        st.rowWise = summary.rowWise;
+        st.writesData = summary.writesData;
+        st.namesColumns = summary.namesColumns;
+        st.threeDigitAddresses = summary.threeDigitAddresses;
+        return !link.isAvailable();
+    }
     for (int p = 0; p <= programEnd; ++p) {
         if (!link.isAvailable())
             return true;
         const DecodedStep &s = steps[size_t(p)];
-        switch (s.code) {
-        case Lbl:
-            if (s.n >= 0 && s.n < Calculator::LabelCount)
-                st.labels[s.n] = p;
-            break;
-        case EntryCmd:
-            st.entryPosition = p;
-            st.hasEntry = true;
-            break;
-        case ExitCmd:
-            st.exitPosition = p;
-            st.hasExit = true;
-            break;
-        case IBase:
-            st.threeDigitAddresses = true;
-            break;
-        case Bool:
-            if (s.n < 0 || s.n > 7)
-                return failCheck(ErrorStrings::Err63);
-            break;
-        default:
-            break;
-        }
-        switch (s.code) {
-        case StoV:
-        case RclV:
-        case ClrV:
-        case Index:
-        case MaskV:
-        case UnmaskV:
-        case BoolMaskV:
-        case BoolUnmaskV:
-        case RunningSum:
-        case Diff:
-            st.rowWise = true;
-            break;
-        default:
-            break;
-        }
-        switch (s.code) {
-        case StoV:
-        case ClrV:
-        case StoI:
-        case ClrI:
-        case MaskI:
-        case UnmaskI:
-        case SetCell:
-        case MaskV:
-        case UnmaskV:
-        case BoolMaskV:
-        case BoolUnmaskV:
-            st.writesData = true;
-            break;
-        case NCol:
-            st.namesColumns = true;
-            break;
-        default:
-            break;
-        }
+        noteScannedStep(st, s, p);
+        if (s.code == Bool && (s.n < 0 || s.n > 7))
+            return failCheck(ErrorStrings::Err63);
         if ((needsExistingColumn(s.code) || needsNumericColumn(s.code)) &&
             requireColumn(s.n < 0 ? -1 : column(s.n), needsNumericColumn(s.code)))
             return true;
@@ -612,15 +705,17 @@ void CalcProgramRun::refresh()
     columns = link.columnCount();
     rows = link.rowCount();
     ++generation;
-    if (textGeneration.size() < size_t(columns)) {
-        textGeneration.resize(size_t(columns), 0);
-        textColumn.resize(size_t(columns), 0);
-    }
 }
 
 bool CalcProgramRun::isText(int columnIndex)
 {
     const size_t c = size_t(columnIndex);
+    // Sized on first use: most runs (a fit's, once per pair) ask about no column.
+    if (c >= textGeneration.size()) {
+        const size_t size = std::max(c + 1, size_t(std::max(columns, 0)));
+        textGeneration.resize(size, 0);
+        textColumn.resize(size, 0);
+    }
     if (textGeneration[c] != generation) {
         textColumn[c] = link.isTextColumn(columnIndex);
         textGeneration[c] = generation;
@@ -981,14 +1076,18 @@ void CalcProgramRun::finish(bool failed)
 CalcProgramRun::Step CalcProgramRun::execute(int position)
 {
     int p = position;
+    // The window can go only where events run or the window is reached:
+    // it is looked at again after every step but those on the machine alone.
+    bool checkWindow = true;
     for (;;) {
         if (p < 0 || p > programEnd)
             return Step::PassDone;
         const DecodedStep &s = steps[size_t(p)];
         if (s.code == StopCode || s.code == Stop)
             return Step::PassDone;
-        if (!link.isAvailable())
+        if (checkWindow && !link.isAvailable())
             return Step::Fail;
+        checkWindow = !s.machineOnly || traceMode > 0;
         int next = p + 1;
         bool keepLift = false;
         bool traced = false;
@@ -1471,10 +1570,14 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
         }
         return Step::Next;
     case Sto:
+        if (!memoryNumber(n))
+            return fail(ErrorStrings::Err78);
+        calc.memories[n] = calc.x();
+        return Step::Next;
     case Rcl:
         if (!memoryNumber(n))
             return fail(ErrorStrings::Err78);
-        calc.machineCommand(s.code, n, lift);
+        calc.push(calc.memories[n], lift);
         return Step::Next;
     case Const:
         calc.push(double(s.operand), lift);
@@ -1731,12 +1834,21 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
         return result;
     }
     default:
-        if (isColumnCommand(s.code)) {
+        switch (s.route) {
+        case Route::Unary:
+            calc.unaryCommand(s.code);
+            return Step::Next;
+        case Route::Binary:
+            calc.binaryCommand(s.code);
+            return Step::Next;
+        case Route::Column:
             keepLift = s.code == NCol;
             return columnStep(s.code, n);
-        }
-        if (s.code >= StatFirst && s.code <= StatKurtosis)
+        case Route::Statistic:
             return statisticStep(s.code, n);
+        case Route::Machine:
+            break;
+        }
         calc.machineCommand(s.code, n, lift);
         return Step::Next;
     }

@@ -67,13 +67,9 @@ void Calculator::push(double value, bool lift)
 
 void Calculator::drop(int count, double result)
 {
-    for (int i = 0; i < count; ++i) {
-        CStackElement *oldX = stackTop;
-        oldX->below->value = result;
-        // The old x cell becomes level 23 and repeats the old level 23.
-        oldX->value = oldX->above->value;
-        stackTop = oldX->below;
-    }
+    // The old x cell becomes level 23 and repeats the old level 23.
+    for (int i = 0; i < count; ++i)
+        dropOne(result);
 }
 
 void Calculator::pop()
@@ -247,13 +243,21 @@ void Calculator::doCalcCmd(int code, int operand, bool lift)
         emit StackModified();
 }
 
+bool Calculator::unaryCommand(int code)
+{
+    return CalcMachine::withUnary(code, degreeMode, [this](auto op) { x() = op(x()); });
+}
+
+bool Calculator::binaryCommand(int code)
+{
+    return CalcMachine::withBinary(code, [this](auto op) { dropOne(op(y(), x())); });
+}
+
 bool Calculator::machineCommand(int code, int n, bool lift)
 {
     using namespace CalcCmd;
     const bool memoryIndex = n >= 0 && n < MemoryCount;
-    if (CalcMachine::withUnary(code, degreeMode, [this](auto op) { x() = op(x()); }))
-        return true;
-    if (CalcMachine::withBinary(code, [this](auto op) { drop(1, op(y(), x())); }))
+    if (unaryCommand(code) || binaryCommand(code))
         return true;
     switch (code) {
     case Empty:

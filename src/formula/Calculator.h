@@ -174,6 +174,9 @@ private:
 
     // The machine's commands on the stack; false for a code that is not one.
     bool machineCommand(int code, int operand, bool lift);
+    // The one- and two-argument commands of machineCommand; false for any other code.
+    bool unaryCommand(int code);
+    bool binaryCommand(int code);
     double &x() { return stackTop->value; }
     double &y() { return stackTop->below->value; }
     double &z() { return stackTop->below->below->value; }
@@ -181,6 +184,14 @@ private:
     void push(double value, bool lift);
     // Drops count levels, the result ending in x.
     void drop(int count, double result);
+    // drop(1, result), inline for the programs' arithmetic.
+    void dropOne(double result)
+    {
+        CStackElement *oldX = stackTop;
+        oldX->below->value = result;
+        oldX->value = oldX->above->value;
+        stackTop = oldX->below;
+    }
     // Removes x.
     void pop();
     double angleIn(double value) const;

@@ -600,6 +600,30 @@ private slots:
         QCOMPARE(link.writes, 0);
     }
 
+    // Steps on the stack and memories alone do not look at the window; the
+    // one after a jump, whose abort poll can run events, must.
+    void windowClosedInAJumpsPollStopsTheNextStep()
+    {
+        CalcTestLink link(1, 1);
+        QObject target;
+        AbortCheck check;
+        check.start();
+        // Posted after the start, which runs the events pending then.
+        QMetaObject::invokeMethod(&target, [&link] { link.closeWindow(); }, Qt::QueuedConnection);
+        AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
+        const bool failed = calc->runCalcProgram(
+            link, compile(QStringLiteral("50\nsto 1\nlbl 1\n1\nadd 2\n0\ndse 1\ngto 1")), check, 0, 1);
+        AbortCheck::setElapsedSource(nullptr);
+        check.stop();
+        QVERIFY(failed);
+        QCOMPARE(link.faults, 0);
+        // The row's first poll and then one per jump: events run in poll
+        // PollsBetweenChecks + 1, that of the jump ending pass
+        // PollsBetweenChecks, and no step of the pass after it runs.
+        QCOMPARE(calc->getMemory(2), double(AbortCheck::PollsBetweenChecks));
+        QCOMPARE(calc->getMemory(1), 50.0 - AbortCheck::PollsBetweenChecks);
+    }
+
     void nullWindowFailsAtOnce()
     {
         AbortCheck check;
