@@ -91,7 +91,12 @@ public:
     enum { MaxTexts = 4096 };
 
 private:
-    enum { Slots = 8 };
+    // Each font of a label is one record per device: a label, its superscript
+    // and alternate fonts on the screen and on the reference device take up to
+    // six. With fewer records than a page's labels use, every paint measured
+    // and shaped every piece again (12 labels with a superscript each: 0.39 ms
+    // a paint against 0.16 ms with records for all).
+    enum { Slots = 32 };
     Known m_known[Slots];
     int m_last = 0;
     int m_next = 0;

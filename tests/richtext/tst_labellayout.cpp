@@ -43,6 +43,8 @@ private slots:
     void remeasureFollowsEveryChange();
     void oneCharacterPiecesMeasureAsShaped_data();
     void oneCharacterPiecesMeasureAsShaped();
+    void measuresFollowTheirFontAmongMany_data();
+    void measuresFollowTheirFontAmongMany();
 
 private:
     MPLabel label(const QString &text, int points = 12) const;
@@ -85,6 +87,49 @@ void TestLabelLayout::remeasureFollowsEveryChange()
     QCOMPARE(again.leading, expected.leading);
     if (widthChanges)
         QVERIFY(after != before);
+}
+
+void TestLabelLayout::measuresFollowTheirFontAmongMany_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::newRow("without a painter") << 0.0;
+    QTest::newRow("page at 96 dpi") << 96.0;
+    QTest::newRow("page at 150 dpi") << 150.0;
+}
+
+void TestLabelLayout::measuresFollowTheirFontAmongMany()
+{
+    // Far more fonts, each with its superscript, than measures are kept for,
+    // measured over and over in changing order: every measure must be that
+    // of its own fonts, however the kept ones are replaced.
+    QFETCH(double, dpi);
+    QImage page = dpi > 0 ? LabelTestFonts::page(40, 40, dpi) : QImage();
+    QPainter painter;
+    if (dpi > 0)
+        painter.begin(&page);
+    const QPaintDevice *device = dpi > 0 ? static_cast<QPaintDevice *>(&page) : MPLabel::referenceDevice();
+    const int fonts = 80;
+    QVector<MPLabel> labels;
+    QVector<double> expected;
+    for (int i = 0; i < fonts; ++i) {
+        MPLabel l = label(QStringLiteral("Tx\\u2"), 6 + i);
+        const QFont base = LabelTestFonts::font(sans, 6 + i);
+        expected.append(QFontMetricsF(base, device).horizontalAdvance(QStringLiteral("Tx"))
+                        + QFontMetricsF(l.getSubSupFont(base, 1.0), device).horizontalAdvance(QStringLiteral("2")));
+        labels.append(l);
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int k = 0; k < fonts; ++k) {
+            // Forwards, backwards, then by a stride that mixes near and far.
+            const int i = pass == 1 ? fonts - 1 - k : (pass == 3 ? (k * 37) % fonts : k);
+            // A copy keeps no earlier measure of its own.
+            const MPLabel fresh(labels.at(i));
+            const double width = fresh.measureLabel(dpi > 0 ? &painter : nullptr, nullptr);
+            QVERIFY2(std::fabs(width - expected.at(i)) < 1e-6,
+                     qPrintable(QString("pass %1, %2 points: %3 against %4")
+                                    .arg(pass).arg(6 + i).arg(width).arg(expected.at(i))));
+        }
+    }
 }
 
 MPLabel TestLabelLayout::label(const QString &text, int points) const
