@@ -6,7 +6,10 @@
 // its first state back by reading the plot-file stream it wrote when new
 // (resolution, export settings, plot record, tool attributes); when what it
 // would write then differs from that stream, a new window is made, so that
-// every input starts from the same window.
+// every input starts from the same window. That check writes into one
+// buffer kept across inputs, with room for the first stream made once: a
+// new buffer growing by reallocation for every check cost more than the
+// writing itself under the sanitizers.
 
 #include "ReusedWindow.h"
 
@@ -39,6 +42,18 @@ private:
         first = PlotFileTest::plotBytes(window, false);
         if (!restore())
             first = PlotFileTest::plotBytes(window, false);
+        written.reserve(2 * first.size());
+    }
+
+    // Whether the window writes its first stream again.
+    bool writesFirst()
+    {
+        // Emptied, not freed: the reserved room stays for the next check.
+        written.resize(0);
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        return doSaveAsPlotVersion(stream, window, PlotFile::CurrentVersion, false) == 0 && written == first;
     }
 
     // The data windows the read restored close with their archive first.
@@ -61,10 +76,12 @@ private:
             return false;
         window->clearUndoStack();
         window->setWindowChanged(false);
-        return PlotFileTest::plotBytes(window, false) == first;
+        return writesFirst();
     }
 
     void discard() { window->doClose(true); }
 
     int plotType;
+    // What the window wrote at the last check.
+    QByteArray written;
 };
