@@ -2,11 +2,15 @@
 
 // One hidden plot window kept across the inputs of a fuzz target. Making a
 // plot window (its tool panel, icons and controls) costs many times more
-// than reading most inputs into its plot. Before each input the window gets
-// its first state back by reading the plot-file stream it wrote when new
-// (resolution, export settings, plot record, tool attributes); when what it
-// would write then differs from that stream, a new window is made, so that
-// every input starts from the same window.
+// than reading most inputs into its plot. After each input the window
+// writes its plot-file stream with its data (resolution, export settings,
+// plot record with the plotted selection, tool attributes) and compares it
+// with the one it wrote in its first state: the same stream needs only what
+// a read sets outside the stream; another reads the first stream back and
+// must then write it, or a new window is made, so that every input starts
+// from the same window. The check writes into one buffer kept across
+// inputs: a new one growing by reallocation for every check cost more than
+// the writing under the sanitizers.
 
 #include "ReusedWindow.h"
 
@@ -14,6 +18,7 @@
 #include "shell/ProgramSettings.h"
 #include "docfiles/PlotFile.h"
 #include "docfiles/PlotFileSupport.h"
+#include "plot/canvas/Plot.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QBuffer>
@@ -36,21 +41,44 @@ private:
         // A new window's stream differs from what reading it back gives
         // (settings the reader completes), so the state every input starts
         // from is the one read back.
-        first = PlotFileTest::plotBytes(window, false);
-        if (!restore())
-            first = PlotFileTest::plotBytes(window, false);
+        first = PlotFileTest::plotBytes(window, true);
+        if (!readBack())
+            first = PlotFileTest::plotBytes(window, true);
+        written.reserve(2 * first.size());
+    }
+
+    // Whether the window writes its first stream again, with its data: the
+    // selection of the plotted windows is written only with them, and a
+    // read that leaves one behind must not pass.
+    bool writesFirst()
+    {
+        // Emptied, not freed: the reserved room stays for the next check.
+        written.resize(0);
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        return doSaveAsPlotVersion(stream, window, PlotFile::CurrentVersion, true) == 0 && written == first;
     }
 
     // The data windows the read restored close with their archive first.
-    // The first stream is read back even when the window already writes it:
-    // a read leaves state that no stream holds (runs that skipped the read
-    // back then went ten times slower and reached other code than a fresh
-    // window does), so only the read back gives every input the same window.
+    // A window that still writes its first stream only needs what a read
+    // of that stream sets and no stream holds (finishReset); any other
+    // reads its first stream back (about 1.2 ms under the sanitizers; the
+    // check costs a quarter of that) and must then write it.
     bool restore()
     {
         window->closeArchivedData();
         if (first.isEmpty())
             return false;
+        if (writesFirst()) {
+            finishReset();
+            return true;
+        }
+        return readBack();
+    }
+
+    bool readBack()
+    {
         QByteArray bytes = first;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -59,12 +87,25 @@ private:
         int version = 0;
         if (readPlotFileStream(stream, window, report, version) != 0)
             return false;
+        finishReset();
+        return writesFirst();
+    }
+
+    // No order list errors, no history, unchanged, and the application's
+    // recent fonts led by the plot's own, as a read of the first stream
+    // leaves them.
+    void finishReset()
+    {
+        Plot *plot = window->getPlot();
+        plot->clearOrderListErrors();
+        MPApplication::instance()->AddRecentFontList(plot->buildFontFamilyList(), true);
         window->clearUndoStack();
         window->setWindowChanged(false);
-        return PlotFileTest::plotBytes(window, false) == first;
     }
 
     void discard() { window->doClose(true); }
 
     int plotType;
+    // What the window wrote at the last check.
+    QByteArray written;
 };
