@@ -76,19 +76,18 @@ void Ui_PlotToolGroup::setupUi(QWidget *group)
         PlotToolButton **button;
         const char *name;
         int row, column;
-        const char *file;
     };
     const Cell cells[] = {
-        {&arrowTool, "arrowTool", 0, 0, "Arrow_Tool.png"},
-        {&textTool, "textTool", 0, 1, "Text_Tool.png"},
-        {&lineTool, "lineTool", 1, 0, "Line_Tool.png"},
-        {&objectTool, "objectTool", 1, 1, "Rectangle_Tool.png"},
-        {&tableTool, "tableTool", 2, 0, "Table_Tool.png"},
-        {&eraserTool, "eraserTool", 2, 1, "Eraser_Tool.png"},
-        {&identTool, "identTool", 3, 0, "Identify_Tool.png"},
-        {&alignTool, "alignTool", 3, 1, "Align_Tool.png"},
-        {&dataTool, "dataTool", 4, 0, "Data_Selection_Tool.png"},
-        {&zoomTool, "zoomTool", 4, 1, "Zoom_Tool.png"},
+        {&arrowTool, "arrowTool", 0, 0},
+        {&textTool, "textTool", 0, 1},
+        {&lineTool, "lineTool", 1, 0},
+        {&objectTool, "objectTool", 1, 1},
+        {&tableTool, "tableTool", 2, 0},
+        {&eraserTool, "eraserTool", 2, 1},
+        {&identTool, "identTool", 3, 0},
+        {&alignTool, "alignTool", 3, 1},
+        {&dataTool, "dataTool", 4, 0},
+        {&zoomTool, "zoomTool", 4, 1},
     };
     for (const Cell &cell : cells) {
         auto *button = new PlotToolButton(frame);
@@ -96,7 +95,6 @@ void Ui_PlotToolGroup::setupUi(QWidget *group)
         button->setMinimumSize(ButtonSize);
         button->setMaximumSize(ButtonSize);
         button->setStyleSheet(QStringLiteral("border: 0"));
-        button->setIcon(QIcon(QStringLiteral(":/plotTool_icons/resources/plot_tools/") + QLatin1String(cell.file)));
         button->setIconSize(ButtonSize);
         gridLayout->addWidget(button, cell.row, cell.column, 1, 1);
         *cell.button = button;
