@@ -14,9 +14,17 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace BuildSections
 {
+
+// Room for a line of points (17 bytes each) taken at once, so that a line of
+// many points grows the recording once rather than by doublings.
+inline void roomForLine(PlotPic &pic, qint64 points)
+{
+    pic.growPlotPic(int(std::min<qint64>(points * 17 + 64, std::numeric_limits<int>::max())));
+}
 
 using PlotCells::CellReader;
 using PlotCells::usable;

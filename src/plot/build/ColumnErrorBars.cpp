@@ -1,5 +1,6 @@
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
+#include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
 
 #include <algorithm>
@@ -346,6 +347,7 @@ void Plot::DrawCReg(PlotPic &pic, PlotSettings &s, int variable, double category
                 m_labels[label].setFontColor(vs.fit.lineColor);
         }
         const int points = std::min(fit.xPoints.size(), fit.yPoints.size());
+        BuildSections::roomForLine(pic, points);
         for (int i = 0; i < points; ++i) {
             double px = 0, py = 0;
             placeAt(s, roundPlotCoordinate(limitValueRange((fit.xPoints.at(i) - 1) * categoryWidth + centre)),

@@ -519,6 +519,7 @@ void Plot::drawFitCurves(PlotPic &pic, const PlotSettings &s, const QVector<RegI
         const int points = std::min(fit.xPoints.size(), fit.yPoints.size());
         if (points < 1)
             continue;
+        BuildSections::roomForLine(pic, points);
         const bool firstClamped = place(fit.xPoints.at(0), fit.yPoints.at(0), px, py);
         pic.PicM_off(px, py);
         pic.PicLinePat(vs.fit.lineStyle);

@@ -216,7 +216,7 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
                     m_markerPts.append(MarkerPt(x, y, short(v)));
             };
             if (m.lineStyle != 8)
-                pic.growPlotPic(int(std::min<qint64>(qint64(end - begin) * 17 + 64, INT_MAX)));
+                BuildSections::roomForLine(pic, end - begin);
             // Markers of every point go straight into room made for them.
             const int marked = m_markerPts.size();
             MarkerPt *next = nullptr;

@@ -191,7 +191,7 @@ bool Plot::linprob(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
             pic.PicPenPat(-2);
             // Room for the line and the markers at once, not by repeated growth.
             if (connect)
-                pic.growPlotPic(int(std::min<qint64>(qint64(n) * 17 + 64, INT_MAX)));
+                BuildSections::roomForLine(pic, n);
             if (show == 2)
                 m_markerPts.reserve(m_markerPts.size() + n);
             pic.PicBeginGroup();
@@ -350,6 +350,7 @@ bool Plot::linprob(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
                     double x = 0, y = 0, unused = 0;
                     if (count < 1)
                         continue;
+                    BuildSections::roomForLine(pic, count);
                     const bool firstClamped = dr_prob(pic, s, x, y, fit.xPoints.at(0), fit.yPoints.at(0), xMin, xFactor,
                                                       yMin, yFactor, vs.fit.lineStyle, fitLine, on, unused, yScale);
                     if (fit.type == RegInfo::Linear && yScale == Axis::Linear && count >= 2 && !firstClamped) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/columns/RegInfo.h"
+#include "plot/canvas/LabelFrameCache.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/Attributes.h"
 #include "plot/objects/PListObject.h"
@@ -837,6 +838,8 @@ private:
     QRectF hiResPort() const { return hiResRects().hiPort; }
     QRectF hiResPlot() const { return hiResRects().hiPlot; }
     mutable HiResRects m_hiResRects;
+    // Tick label frames measured by hLabelFrame in earlier rebuilds.
+    mutable LabelFrameCache m_labelFrames;
     // Set by a point hit test for its walk, which changes no page geometry:
     // the items then read the stamp without checking the geometry again.
     quint64 m_walkMappingStamp = 0;

@@ -25,6 +25,26 @@ LAttributes labelAttributesFor(const PlotSettings &settings, int index)
     return fallback;
 }
 
+// Rotation -1 keeps the rotation of the attributes.
+LAttributes labelAttributesFor(const PlotSettings &settings, int index, short rotation)
+{
+    LAttributes attributes = labelAttributesFor(settings, index);
+    if (rotation != -1)
+        attributes.rotation = rotation;
+    return attributes;
+}
+
+PlotLabel labelWith(const LAttributes &attributes, const QString &text, const QPointF &position, short kind)
+{
+    PlotLabel label;
+    label.init();
+    label.kind = kind;
+    label.label.addText(text);
+    label.setLabelAttributes(attributes, 2);
+    label.position = position;
+    return label;
+}
+
 bool isLegendKind(int kind)
 {
     return kind == PlotLabel::LegendKind || kind == PlotLabel::Y2LegendKind;
@@ -46,16 +66,7 @@ int Plot::addLbl(const PlotSettings &settings, const QString &text, const QPoint
 PlotLabel Plot::makeLabel(const PlotSettings &settings, const QString &text, const QPointF &position, short rotation,
                           short attributeIndex, short kind)
 {
-    LAttributes attributes = labelAttributesFor(settings, attributeIndex);
-    if (rotation != -1)
-        attributes.rotation = rotation;
-    PlotLabel label;
-    label.init();
-    label.kind = kind;
-    label.label.addText(text);
-    label.setLabelAttributes(attributes, 2);
-    label.position = position;
-    return label;
+    return labelWith(labelAttributesFor(settings, attributeIndex, rotation), text, position, kind);
 }
 
 QRectF Plot::hLabelFrame(const PlotSettings &settings, const QString &text, double x, double y, short rotation,
@@ -63,7 +74,18 @@ QRectF Plot::hLabelFrame(const PlotSettings &settings, const QString &text, doub
 {
     const QPointF point =
         MapPoint(QPointF(x, y), settings.dimensions.getHiResPlot(), settings.dimensions.getRefRect());
-    return makeLabel(settings, text, point, rotation, attributeIndex, kind).lowFrame(this, 0);
+    const LAttributes attributes = labelAttributesFor(settings, attributeIndex, rotation);
+    const LabelFrameCache::Key key =
+        LabelFrameCache::keyOf(getMappingStamp(), text, attributes, kind, point, m_plotSettings.labelOptions);
+    if (const QRectF *kept = m_labelFrames.find(key))
+        return *kept;
+    const PlotLabel label = labelWith(attributes, text, point, kind);
+    const QRectF frame = label.lowFrame(this, 0);
+    // A label with a symbol reads the plot's variables as well: it is
+    // measured each time.
+    if (!label.labelHasSymbol())
+        m_labelFrames.keep(key, frame);
+    return frame;
 }
 
 int Plot::addLbl(const PlotSettings &settings, const QString &text, double x, double y, short rotation,

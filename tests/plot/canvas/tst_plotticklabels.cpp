@@ -74,6 +74,7 @@ void readAxis(const QVector<Made> &labels, bool horizontal, QStringList &names, 
 }
 
 using Texts = QStringList;
+using PlotChange = std::function<void(Plot &)>;
 
 struct Built {
     std::unique_ptr<Plot> plot;
@@ -102,6 +103,8 @@ QVector<double> scaled(const QVector<double> &values, double factor, double shif
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(PlotChange)
 
 class tst_PlotTickLabels : public QObject
 {
@@ -132,6 +135,8 @@ private slots:
     void categoryTextsNeverReadOutside();
     void groupsByAxis_data();
     void groupsByAxis();
+    void frameMeasuredAgainAfterAChange_data();
+    void frameMeasuredAgainAfterAChange();
 };
 
 void tst_PlotTickLabels::numberLabels_data()
@@ -804,6 +809,45 @@ void tst_PlotTickLabels::groupsByAxis()
         if (const GroupObject *g = b.plot->getGroupObject(e))
             got << g->groupClass;
     QCOMPARE(got, classes);
+}
+
+void tst_PlotTickLabels::frameMeasuredAgainAfterAChange_data()
+{
+    QTest::addColumn<PlotChange>("change");
+    const auto tickAttributes = [](const std::function<void(LAttributes &)> &edit) {
+        return PlotChange([edit](Plot &plot) {
+            PlotSettings &s = plot.getPlotSettings();
+            for (QVector<LAttributes> *list : {&s.labelAttributes, &s.buildLabelAttributes})
+                if (list->size() > PlotLabel::XTickKind)
+                    edit((*list)[PlotLabel::XTickKind]);
+        });
+    };
+    QTest::newRow("size") << tickAttributes([](LAttributes &a) { a.size = 40; });
+    QTest::newRow("bold") << tickAttributes([](LAttributes &a) { a.style = LAttributes::Bold; });
+    QTest::newRow("rotation") << tickAttributes([](LAttributes &a) { a.rotation = 1; });
+    QTest::newRow("justification") << tickAttributes([](LAttributes &a) { a.justification = LAttributes::Right; });
+}
+
+// A tick label's frame, measured once and kept for the next rebuild, is
+// measured again when the plot's text attributes change: the plot that
+// changed gives the frame a plot made with the change gives.
+void tst_PlotTickLabels::frameMeasuredAgainAfterAChange()
+{
+    QFETCH(PlotChange, change);
+    const QString text = QStringLiteral("-12345.5");
+    const auto frameOf = [&](const Plot &plot) {
+        return plot.hLabelFrame(plot.getPlotSettings(), text, 2000, 5400, -1, PlotLabel::XTickKind,
+                                PlotLabel::XTickKind);
+    };
+    auto plot = axisPlot(PlotTypes::Scatter);
+    const QRectF before = frameOf(*plot);
+    QCOMPARE(frameOf(*plot), before);
+    change(*plot);
+    const QRectF after = frameOf(*plot);
+    auto fresh = axisPlot(PlotTypes::Scatter);
+    change(*fresh);
+    QCOMPARE(after, frameOf(*fresh));
+    QVERIFY(after != before);
 }
 
 MP_TEST_MAIN(tst_PlotTickLabels)
