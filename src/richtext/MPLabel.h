@@ -123,6 +123,11 @@ public:
     // The font that draws a font: a Symbol font is given a second family that
     // holds the Unicode characters its codes stand for.
     static QFont displayFont(const QFont &font);
+    // Draws a piece in the painter's font and pen as outlines when its
+    // glyphs on the device would be larger than MaxGlyphPixels; false, having
+    // drawn nothing, for any smaller font.
+    static bool drawLargeText(QPainter *painter, const QPointF &at, const QString &piece);
+    enum { MaxGlyphPixels = 4096 };
     // The device metrics are taken for when there is no painter.
     static const QPaintDevice *referenceDevice();
 

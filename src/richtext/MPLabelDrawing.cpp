@@ -153,7 +153,8 @@ void MPLabel::drawRunPiece(QPainter *painter, LineOptions &state, QPointF &pen, 
     bool hasShiftOrAlt = false, hasEscapes = false;
     const QString plain = plainPieceText(start, end, hasShiftOrAlt, hasEscapes);
     if (!state.hasShift() && !state.isAltFontOn() && !hasEscapes) {
-        painter->drawText(pen, plain);
+        if (!drawLargeText(painter, pen, plain))
+            painter->drawText(pen, plain);
         if (penAfter)
             pen.rx() += getFontMetrics(painter->font(), painter).horizontalAdvance(plain);
         return;

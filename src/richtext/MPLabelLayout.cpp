@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QImage>
 #include <QPainter>
@@ -198,6 +199,8 @@ QGlyphRun shapedPiece(const QFont &font, const QPaintDevice *device, const QStri
 // the left or top edge of the device) goes through drawText itself.
 void drawPiece(QPainter *painter, const QPaintDevice *device, const QPointF &at, const QString &piece)
 {
+    if (MPLabel::drawLargeText(painter, at, piece))
+        return;
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
     Q_UNUSED(device);
     painter->drawText(at, piece);
@@ -238,6 +241,26 @@ void drawPiece(QPainter *painter, const QPaintDevice *device, const QPointF &at,
 }
 
 } // namespace
+
+// Qt keeps a glyph's image at the font's own size on the device where the
+// glyph is missing from every font, is a colour glyph or the painter scales
+// the font down: a label of thousands of points drawn that way took
+// gigabytes. Outlines cost what their path does at any size.
+bool MPLabel::drawLargeText(QPainter *painter, const QPointF &at, const QString &piece)
+{
+    const QFont &font = painter->font();
+    const QPaintDevice *device = painter->device();
+    const double dpi = device ? device->logicalDpiY() : 72.0;
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72.0;
+    if (!(pixels > MaxGlyphPixels))
+        return false;
+    if (painter->pen().style() == Qt::NoPen || piece.isEmpty())
+        return true;
+    QPainterPath path;
+    path.addText(at, font, piece);
+    painter->fillPath(path, painter->pen().brush());
+    return true;
+}
 
 const QPaintDevice *MPLabel::referenceDevice()
 {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTransform>
 
+#include <sys/resource.h>
+
 // Drawing: where lines, runs and shifted pieces land, rotations and
 // justifications against the frame the label reports, colours, the Symbol
 // map, and a sheet of labels written as a picture to look at.
@@ -36,6 +38,8 @@ private slots:
     void symbolRuns_data();
     void symbolRuns();
     void sameShareOfPageAtEveryResolution();
+    void hugeTextDrawsAsItsScaledSize_data();
+    void hugeTextDrawsAsItsScaledSize();
     void labelSheet();
 
 private:
@@ -498,6 +502,49 @@ void TestLabelDrawing::sameShareOfPageAtEveryResolution()
     }
     QVERIFY2(std::fabs(shares[1] - shares[0]) < 0.03 * shares[0] && std::fabs(shares[2] - shares[0]) < 0.03 * shares[0],
              qPrintable(QString("%1 %2 %3").arg(shares[0]).arg(shares[1]).arg(shares[2])));
+}
+
+void TestLabelDrawing::hugeTextDrawsAsItsScaledSize_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << QStringLiteral("Hx");
+    // No installed font holds a character of the last private plane: Qt
+    // draws its missing-glyph box, which it kept as an image of the font's size.
+    QTest::newRow("missing from every font") << QString::fromUcs4(U"\U0010FFFD");
+}
+
+// A label near the largest size a file holds, on a page the painter scales
+// down to a thousandth, lands where the same label drawn at the scaled size
+// does, and draws without holding images of its own size (30,000 pixels a
+// side: about 900 MB a glyph).
+void TestLabelDrawing::hugeTextDrawsAsItsScaledSize()
+{
+    QFETCH(QString, text);
+    const double scale = 1.0 / 1000.0;
+    MPLabel huge = label(text, 30000);
+    const MPLabel small = label(text, 30);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QImage scaled = LabelTestFonts::page(400, 300, 72.0);
+    {
+        QPainter painter(&scaled);
+        painter.setPen(Qt::black);
+        painter.scale(scale, scale);
+        huge.drawLabel(&painter, colors(), QPointF(50, 200) / scale, 0, 0, 1.0);
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const QImage plain = render(small, QSize(400, 300), QPointF(50, 200));
+    const QRect got = LabelTestFonts::inkBox(scaled);
+    const QRect want = LabelTestFonts::inkBox(plain);
+    QVERIFY2(!want.isEmpty() && !got.isEmpty(), qPrintable(describe(got)));
+    const int slack = 3;
+    QVERIFY2(std::abs(got.left() - want.left()) <= slack && std::abs(got.right() - want.right()) <= slack &&
+                 std::abs(got.top() - want.top()) <= slack && std::abs(got.bottom() - want.bottom()) <= slack,
+             qPrintable(describe(got) + " against " + describe(want)));
+    // Peak resident memory in kilobytes.
+    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 200 * 1024,
+             qPrintable(QString("peak grew by %1 MB").arg((after.ru_maxrss - before.ru_maxrss) / 1024)));
 }
 
 void TestLabelDrawing::labelSheet()
