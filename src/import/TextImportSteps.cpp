@@ -151,9 +151,12 @@ void TextImportSteps::merge()
             failed = true;
             break;
         }
-        if (record.readTitles)
+        // A name or format the column already has makes no step: a wide
+        // file would otherwise push thousands of steps that change nothing.
+        const ColumnInfo &header = window->getColumn(column)->getColumnInfo();
+        if (record.readTitles && source->getColumnName() != header.getColumnName())
             window->buildSetColumnName(column, source->getColumnName());
-        NumberFormat format = window->getColumnNumberFormat(column);
+        NumberFormat format = header.getNumberFormat();
         if (source->getDataType() == MP::DateTimeType) {
             const NumberFormat &staged = source->getColumnInfo();
             if (staged.isRelativeTime()) {
@@ -166,7 +169,8 @@ void TextImportSteps::merge()
                     format.clearFlagBit(NumberFormat::RelativeTime);
             }
         }
-        window->buildSetColumnNumberFormat(column, format);
+        if (format != window->getColumn(column)->getColumnInfo().getNumberFormat())
+            window->buildSetColumnNumberFormat(column, format);
         // Into an empty column of a window without undo the staging column
         // moves as it is, so that the file's values are never held twice.
         const bool moves = window->isNoUndo() && start.row == 0 &&
