@@ -147,7 +147,13 @@ void TextImportSteps::merge()
         const DataColumnPtr &source = staging.at(k);
         const int column = start.column + k;
         const MP::DataTypes merged = CheckDataPriority(source->getDataType(), window->getColumnDataType(column));
-        if (window->changeDataType(column, merged, true)) {
+        // Into an empty column of a window without undo the staging column
+        // moves as it is, so that the file's values are never held twice;
+        // the column it replaces is then not converted first.
+        const bool moves = window->isNoUndo() && start.row == 0 && merged == source->getDataType() &&
+                           DataWindow::IsColumnEmpty(window->getColumn(column)) &&
+                           !source->setColumnSize(window->getRowCount());
+        if (!moves && window->changeDataType(column, merged, true)) {
             failed = true;
             break;
         }
@@ -171,12 +177,6 @@ void TextImportSteps::merge()
         }
         if (format != window->getColumn(column)->getColumnInfo().getNumberFormat())
             window->buildSetColumnNumberFormat(column, format);
-        // Into an empty column of a window without undo the staging column
-        // moves as it is, so that the file's values are never held twice.
-        const bool moves = window->isNoUndo() && start.row == 0 &&
-                           source->getDataType() == window->getColumnDataType(column) &&
-                           DataWindow::IsColumnEmpty(window->getColumn(column)) &&
-                           !source->setColumnSize(window->getRowCount());
         if (moves) {
             source->setColumnInfo(window->getColumnInfo(column));
             window->replaceColumnPointer(column, source);
