@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <QVector>
 
 using namespace FormatStrings;
@@ -65,18 +66,14 @@ bool isVariableLetter(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.category() == QChar::Letter_Lowercase;
 }
 
-void skipWhiteSpace(int &position, const QString &format)
-{
-    while (position < format.size() && format.at(position).isSpace())
-        ++position;
-}
-
 // Decimal digits from position as a number that stops growing at the limit.
 int readNumber(int &position, const QString &format, int limit)
 {
+    const QChar *text = format.constData();
+    const int end = format.size();
     int value = 0;
-    while (position < format.size() && format.at(position).isDigit()) {
-        const int digit = format.at(position).digitValue();
+    while (position < end && text[position].isDigit()) {
+        const int digit = text[position].digitValue();
         if (value <= limit)
             value = std::min(value * 10 + std::max(digit, 0), limit + 1);
         ++position;
@@ -89,39 +86,88 @@ void showFormatError(bool isTitle)
     ShowErrorMessage(isTitle ? ErrorStrings::Err24 : ErrorStrings::Err25);
 }
 
-// The first command character of a command as read by getFormatCmd.
-int commandIndex(const QString &command, const TextFormatRecord &record)
+// Where the group whose text starts at first ends: at its closing
+// character, or at the end of the format when it is never closed. Found by
+// searching from close to close rather than looking at every character: an
+// unclosed group takes the whole rest of the format, and each pass over a
+// nested format can meet one again.
+int groupEnd(const QString &format, int first, QChar open, QChar close)
 {
-    return command.isEmpty() ? -1 : indexOfChar(command.at(0), record);
+    const int end = format.size();
+    // A closing character that also opens never closes.
+    if (open == close)
+        return end;
+    int depth = 1;
+    int from = first;
+    while (true) {
+        const int next = format.indexOf(close, from);
+        if (next < 0)
+            return end;
+        depth += QStringRef(&format, from, next - from).count(open) - 1;
+        if (depth == 0)
+            return next;
+        from = next + 1;
+    }
 }
 
-} // namespace
-
-bool getFormatCmd(QString &command, int &position, const QString &format, int &count, const TextFormatRecord &record)
+// The record's command characters by character: a format of thousands of
+// commands would otherwise compare each of them with every command character.
+class CommandChars
 {
+public:
+    explicit CommandChars(const TextFormatRecord &record) : record(record)
+    {
+        std::fill(std::begin(latin1), std::end(latin1), -1);
+        // From the last, so that a character given twice keeps its first index.
+        for (int i = TextFormatRecord::FormatCharCount - 1; i >= 0; --i)
+            if (record.formatChars[i].unicode() < 256)
+                latin1[record.formatChars[i].unicode()] = qint8(i);
+    }
+
+    int index(QChar c) const { return c.unicode() < 256 ? latin1[c.unicode()] : indexOfChar(c, record); }
+
+    // The first command character of a command as read by nextCommand.
+    int commandIndex(const QString &command) const { return command.isEmpty() ? -1 : index(command.at(0)); }
+
+    const TextFormatRecord &record;
+
+private:
+    qint8 latin1[256];
+};
+
+bool nextCommand(QString &command, int &position, const QString &format, int &count, const CommandChars &chars)
+{
+    const TextFormatRecord &record = chars.record;
     // Emptied, not freed: expanding a format calls this once a command.
     command.resize(0);
     count = 0;
+    // Read through the raw characters: expanding a nested format scans
+    // every character of each pass's text, often several times.
+    const QChar *text = format.constData();
     const int end = format.size();
+    const auto skipSpace = [&] {
+        while (position < end && text[position].isSpace())
+            ++position;
+    };
     while (true) {
         if (position >= end)
             return false;
         int repeat = 0;
-        const bool counted = format.at(position).isDigit();
+        const bool counted = text[position].isDigit();
         if (counted) {
             repeat = std::clamp(readNumber(position, format, MaxRepeat), 1, int(MaxRepeat));
-            skipWhiteSpace(position, format);
+            skipSpace();
             if (position >= end)
                 return true;
         }
-        const QChar c = format.at(position);
-        const int index = indexOfChar(c, record);
+        const QChar c = text[position];
+        const int index = chars.index(c);
         if (index == LowerF || index == UpperF) {
             count = index == LowerF ? 1 : 0;
-            command.append(c);
-            ++position;
-            while (position < end && format.at(position).isDigit())
-                command.append(format.at(position++));
+            const int first = position++;
+            while (position < end && text[position].isDigit())
+                ++position;
+            command.append(text + first, position - first);
             command.append(record.formatChars[SpaceChar]);
         } else if (index > UpperF && index <= LastVariableChar) {
             command.append(c);
@@ -131,41 +177,40 @@ bool getFormatCmd(QString &command, int &position, const QString &format, int &c
             command.append(c);
             ++position;
         } else if (index == DelimiterChar) {
-            command.append(c);
-            ++position;
+            const int first = position++;
             if (position < end)
-                command.append(format.at(position++));
+                ++position;
+            command.append(text + first, position - first);
         } else if (index == SpaceChar && !counted) {
             ++position;
-            skipWhiteSpace(position, format);
+            skipSpace();
             continue;
         } else if (index == OpenGroup) {
             count = -(counted ? repeat : 1);
             ++position;
             const int first = position;
-            int depth = 1;
-            while (position < end) {
-                const QChar g = format.at(position);
-                if (g == record.formatChars[OpenGroup]) {
-                    ++depth;
-                } else if (g == record.formatChars[CloseGroup] && --depth == 0) {
-                    break;
-                }
-                ++position;
-            }
-            command.append(format.constData() + first, position - first);
+            position = groupEnd(format, first, record.formatChars[OpenGroup], record.formatChars[CloseGroup]);
+            command.append(text + first, position - first);
             if (position < end)
                 ++position;
         } else {
             return true;
         }
-        skipWhiteSpace(position, format);
+        skipSpace();
         return counted && count >= 0;
     }
 }
 
+} // namespace
+
+bool getFormatCmd(QString &command, int &position, const QString &format, int &count, const TextFormatRecord &record)
+{
+    return nextCommand(command, position, format, count, CommandChars(record));
+}
+
 bool expandFormatString(QString &format, bool isTitle, const TextFormatRecord &record)
 {
+    const CommandChars chars(record);
     QString source = format;
     QString result;
     QString command;
@@ -174,14 +219,15 @@ bool expandFormatString(QString &format, bool isTitle, const TextFormatRecord &r
     // format nests this deep.
     const int maxPasses = 32;
     for (int pass = 0; pass < maxPasses; ++pass) {
-        result.clear();
+        // Emptied, not freed: each pass writes about as much as the last.
+        result.resize(0);
         bool expanded = false;
         int position = 0;
         int count = 0;
         // A pass stops once the result is past the cut, so that nested
         // groups never multiply beyond it.
         while (result.size() <= MaxExpanded) {
-            if (getFormatCmd(command, position, source, count, record)) {
+            if (nextCommand(command, position, source, count, chars)) {
                 showFormatError(isTitle);
                 return true;
             }
@@ -195,12 +241,12 @@ bool expandFormatString(QString &format, bool isTitle, const TextFormatRecord &r
                 result.append(command);
             }
         }
+        source.swap(result);
         if (!expanded)
             break;
-        source = result;
     }
-    result.truncate(MaxExpanded);
-    format = result;
+    source.truncate(MaxExpanded);
+    format = source;
     return false;
 }
 
@@ -209,19 +255,20 @@ int checkFormatString(const QString &titleFormat, const QString &dataFormat, Var
 {
     titleStreamMode = false;
     dataStreamMode = false;
+    const CommandChars chars(record);
     QString command;
     int count = 0;
     int titleVariables = 0;
     if (record.readTitles) {
         int position = 0;
         while (true) {
-            if (getFormatCmd(command, position, titleFormat, count, record)) {
+            if (nextCommand(command, position, titleFormat, count, chars)) {
                 showFormatError(true);
                 return -1;
             }
             if (command.isEmpty())
                 break;
-            if (commandIndex(command, record) == StreamChar)
+            if (chars.commandIndex(command) == StreamChar)
                 titleStreamMode = true;
             if (count != 0)
                 ++titleVariables;
@@ -230,7 +277,7 @@ int checkFormatString(const QString &titleFormat, const QString &dataFormat, Var
     int variables = 0;
     int position = 0;
     while (true) {
-        if (getFormatCmd(command, position, dataFormat, count, record)) {
+        if (nextCommand(command, position, dataFormat, count, chars)) {
             showFormatError(false);
             return -1;
         }
@@ -242,7 +289,7 @@ int checkFormatString(const QString &titleFormat, const QString &dataFormat, Var
         }
         if (command.isEmpty())
             break;
-        const int index = commandIndex(command, record);
+        const int index = chars.commandIndex(command);
         if (index == StreamChar)
             dataStreamMode = true;
         if (count == 1 && index >= 0 && index <= LastVariableChar) {
@@ -268,8 +315,9 @@ QVector<Command> compileFormatString(const QString &format, const TextFormatReco
     QString text;
     int position = 0;
     int count = 0;
-    while (!getFormatCmd(text, position, format, count, record) && !text.isEmpty()) {
-        const int index = commandIndex(text, record);
+    const CommandChars chars(record);
+    while (!nextCommand(text, position, format, count, chars) && !text.isEmpty()) {
+        const int index = chars.commandIndex(text);
         Command command;
         if (index >= 0 && index <= LastVariableChar) {
             command.kind = variableKinds[index / 2].mode;

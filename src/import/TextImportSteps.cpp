@@ -147,13 +147,22 @@ void TextImportSteps::merge()
         const DataColumnPtr &source = staging.at(k);
         const int column = start.column + k;
         const MP::DataTypes merged = CheckDataPriority(source->getDataType(), window->getColumnDataType(column));
-        if (window->changeDataType(column, merged, true)) {
+        // Into an empty column of a window without undo the staging column
+        // moves as it is, so that the file's values are never held twice;
+        // the column it replaces is then not converted first.
+        const bool moves = window->isNoUndo() && start.row == 0 && merged == source->getDataType() &&
+                           DataWindow::IsColumnEmpty(window->getColumn(column)) &&
+                           !source->setColumnSize(window->getRowCount());
+        if (!moves && window->changeDataType(column, merged, true)) {
             failed = true;
             break;
         }
-        if (record.readTitles)
+        // A name or format the column already has makes no step: a wide
+        // file would otherwise push thousands of steps that change nothing.
+        const ColumnInfo &header = window->getColumn(column)->getColumnInfo();
+        if (record.readTitles && source->getColumnName() != header.getColumnName())
             window->buildSetColumnName(column, source->getColumnName());
-        NumberFormat format = window->getColumnNumberFormat(column);
+        NumberFormat format = header.getNumberFormat();
         if (source->getDataType() == MP::DateTimeType) {
             const NumberFormat &staged = source->getColumnInfo();
             if (staged.isRelativeTime()) {
@@ -166,13 +175,8 @@ void TextImportSteps::merge()
                     format.clearFlagBit(NumberFormat::RelativeTime);
             }
         }
-        window->buildSetColumnNumberFormat(column, format);
-        // Into an empty column of a window without undo the staging column
-        // moves as it is, so that the file's values are never held twice.
-        const bool moves = window->isNoUndo() && start.row == 0 &&
-                           source->getDataType() == window->getColumnDataType(column) &&
-                           DataWindow::IsColumnEmpty(window->getColumn(column)) &&
-                           !source->setColumnSize(window->getRowCount());
+        if (format != window->getColumn(column)->getColumnInfo().getNumberFormat())
+            window->buildSetColumnNumberFormat(column, format);
         if (moves) {
             source->setColumnInfo(window->getColumnInfo(column));
             window->replaceColumnPointer(column, source);

@@ -8,8 +8,20 @@ ColumnInfo::ColumnInfo(const QString &name) : ColumnInfo(NumberFormat(), name)
 {
 }
 
+namespace {
+// Copies of one brush share its data: a brush made from a colour allocates,
+// and a wide window makes thousands of headers.
+const QBrush &sharedBrush(Qt::GlobalColor color)
+{
+    static const QBrush black(Qt::black);
+    static const QBrush white(Qt::white);
+    return color == Qt::black ? black : white;
+}
+} // namespace
+
 ColumnInfo::ColumnInfo(const NumberFormat &format, const QString &name)
-    : NumberFormat(format), columnName(name), textBrush(Qt::black), backgroundBrush(Qt::white)
+    : NumberFormat(format), columnName(name), textBrush(sharedBrush(Qt::black)),
+      backgroundBrush(sharedBrush(Qt::white))
 {
 }
 

@@ -300,7 +300,10 @@ QString DataWindow::BuildDefaultColumnName(int i)
     return QString(QChar('A' + i / 702 - 1)) + QChar('A' + (i - 702) / 26 % 26) + QChar('A' + (i - 702) % 26);
 }
 
-DataColumnPtr DataWindow::CreateAColumn() const
+namespace {
+
+// The header every new column starts with, from the window defaults.
+ColumnInfo defaultColumnInfo()
 {
     const DataWindowSettings &defaults = MPApplication::instance()->dataWindowDefaults();
     ColumnInfo info(defaults.numberFormat, QString());
@@ -308,14 +311,26 @@ DataColumnPtr DataWindow::CreateAColumn() const
     info.setTextColor(defaults.textColor);
     info.setBackgroundColor(defaults.backgroundColor);
     info.setFont(defaults.dataFont);
+    return info;
+}
+
+DataColumnPtr createEmptyColumn(const ColumnInfo &info, int rows)
+{
     try {
-        DataColumnPtr column(createDataColumn(defaults.columnType, info, rowCount));
-        if (column.isNull() || column->getColumnSize() != rowCount)
+        DataColumnPtr column(createDataColumn(MPApplication::instance()->dataWindowDefaults().columnType, info, rows));
+        if (column.isNull() || column->getColumnSize() != rows)
             return DataColumnPtr();
         return column;
     } catch (const std::bad_alloc &) {
         return DataColumnPtr();
     }
+}
+
+} // namespace
+
+DataColumnPtr DataWindow::CreateAColumn() const
+{
+    return createEmptyColumn(defaultColumnInfo(), rowCount);
 }
 
 int DataWindow::GetAdjustedNumRows(int n)
@@ -338,8 +353,11 @@ void DataWindow::SetMaxColumns(int n)
         }
         ColumnSnapshot made;
         made.reserve(c - columnCount);
+        // One header shared by every new column: its brushes and font are
+        // then made once, not once per column of a wide window.
+        const ColumnInfo info = defaultColumnInfo();
         for (int i = columnCount; i < c; ++i) {
-            DataColumnPtr column = CreateAColumn();
+            DataColumnPtr column = createEmptyColumn(info, rowCount);
             if (column.isNull())
                 break;
             column->getColumnInfo().setColumnName(BuildDefaultColumnName(i));

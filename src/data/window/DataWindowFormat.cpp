@@ -9,7 +9,6 @@
 #include "data/window/DataWindowFormatCommands.h"
 #include "data/window/CFData.h"
 
-#include <QFontMetrics>
 #include <QUndoStack>
 
 #include <cmath>
@@ -285,8 +284,11 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
     if (!checkColumnIndex(column))
         return GetConstDataWindowDefaults().columnWidth;
     const DataColumnPtr &data = columns.at(column);
-    const int titleWidth =
-        QFontMetrics(GetConstDataWindowDefaults().columnTitleFont).boundingRect(data->getColumnName()).width();
+    // Measured as the cells are: the title font's glyphs, measured once for
+    // all columns, give most titles' widths without laying the text out.
+    WidestText title(GetConstDataWindowDefaults().columnTitleFont);
+    title.add(data->getColumnName());
+    const int titleWidth = title.width();
     // Made at the first filled cell: an empty column measures no text, and
     // its font is never looked up.
     std::optional<WidestText> widest;

@@ -62,6 +62,38 @@ private slots:
         QVERIFY(timer.elapsed() < 5000);
     }
 
+    // The command characters are the record's: groups open and close with
+    // whatever it holds, one character may both open and close (and then
+    // never closes), and a command may be a character past Latin-1.
+    void otherCommandCharacters_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expanded");
+        QTest::newRow("brackets") << "[" << "]" << "v" << "2[v3[a]]b" << "vaaavaaab";
+        QTest::newRow("brackets nested past a close") << "[" << "]" << "v" << "2[[v]a]" << "vava";
+        QTest::newRow("one character opens and closes") << "|" << "|" << "v" << "2|v|a" << "vava";
+        QTest::newRow("a variable past Latin-1") << "(" << ")" << QString(QChar(0x3b1))
+                                                 << QString::fromUtf8("3(\u03b1)a") << QString::fromUtf8("\u03b1\u03b1\u03b1a");
+    }
+
+    void otherCommandCharacters()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        QFETCH(QString, variable);
+        QFETCH(QString, format);
+        QFETCH(QString, expanded);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.formatChars[38] = open.at(0);
+        record.formatChars[39] = close.at(0);
+        record.formatChars[2] = variable.at(0);
+        QVERIFY(!expandFormatString(format, false, record));
+        QCOMPARE(format, expanded);
+    }
+
     // Thousands of unclosed groups (found by the fuzzer) end at once.
     void deeplyNestedUnclosedGroupsEnd()
     {

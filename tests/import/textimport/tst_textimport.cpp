@@ -1046,6 +1046,62 @@ private slots:
 
     // Merge Data of a tab-delimited file goes in at the current cell through
     // the dialog, as one step that undo takes back.
+    // A file as wide as the window can be merges as one step whether its
+    // titles rename every column, some or none: undo gives the window back
+    // and redo gives the merge back, cell for cell, name for name.
+    void wideMergeUndoesAndRedoes_data()
+    {
+        QTest::addColumn<int>("titles"); // 0 none, 1 the names the columns have, 2 every other renamed
+        QTest::addColumn<int>("column");
+        QTest::newRow("no titles") << 0 << 0;
+        QTest::newRow("titles equal to the names") << 1 << 0;
+        QTest::newRow("every other title new") << 2 << 0;
+        QTest::newRow("from the text column, equal titles") << 1 << 1;
+    }
+
+    void wideMergeUndoesAndRedoes()
+    {
+        QFETCH(int, titles);
+        QFETCH(int, column);
+        const int fields = DataWindow::MaxColumns - column;
+        QStringList names;
+        QByteArray titleLine;
+        QByteArray line;
+        for (int k = 0; k < fields; ++k) {
+            const QString fileTitle = titles == 2 && k % 2 == 0 ? QStringLiteral("n%1").arg(k)
+                                                                : DataWindow::BuildDefaultColumnName(column + k);
+            names << (titles == 0 ? DataWindow::BuildDefaultColumnName(column + k) : fileTitle);
+            const char *end = k + 1 < fields ? "\t" : "\n";
+            titleLine += fileTitle.toLatin1() + end;
+            line += QByteArray::number(k + 1) + end;
+        }
+        app()->getTextFormatRecord().readTitles = titles != 0;
+        TestWindow window(filledWindow());
+        const int row = 6;
+        window->setCurrentCellCmd(DataTableCell(row, column), true, false);
+        const WindowState before = stateOf(window);
+        const int history = window->undoStack()->count();
+        QCOMPARE(importBytes((titles != 0 ? titleLine : QByteArray()) + line, window, true), 0);
+        QCOMPARE(window->getColumnCount(), DataWindow::MaxColumns);
+        QCOMPARE(window->undoStack()->count(), history + 1);
+        QStringList cells;
+        QStringList expected;
+        for (int k = 0; k < fields; ++k) {
+            cells << cellForm(window, row, column + k);
+            expected << (column + k == 1 ? QStringLiteral("'%1") : QStringLiteral("%1")).arg(k + 1);
+        }
+        QCOMPARE(cells, expected);
+        QCOMPARE(columnNames(window, DataWindow::MaxColumns).mid(column), names);
+        // The columns the window had keep their formats.
+        for (int c = 0; c < before.formats.size(); ++c)
+            QVERIFY(window->getColumnNumberFormat(c) == before.formats.at(c));
+        const WindowState merged = stateOf(window);
+        window->undoStack()->undo();
+        QVERIFY(stateOf(window) == before);
+        window->undoStack()->redo();
+        QVERIFY(stateOf(window) == merged);
+    }
+
     void mergeDataCommand()
     {
         app()->getTextFormatRecord().readTitles = true;

@@ -54,6 +54,8 @@ private slots:
     void maskedOnlyColumnIsMeasured();
     void defaultWidthKeepsPresentWidths();
     void fittedWidthEqualsEveryTextMeasured_data();
+    void titleWidthEqualsTheTitleMeasured_data();
+    void titleWidthEqualsTheTitleMeasured();
     void fittedWidthEqualsEveryTextMeasured();
     void widestTextEqualsEveryTextMeasured_data();
     void widestTextEqualsEveryTextMeasured();
@@ -483,6 +485,36 @@ void TestDWinFormat::fittedWidthEqualsEveryTextMeasured()
     bool empty = true;
     QCOMPARE(w.getColumnWidth(1, empty), measuredEveryCell(w, 1));
     QVERIFY(!empty);
+}
+
+void TestDWinFormat::titleWidthEqualsTheTitleMeasured_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("filled");
+    for (const QString &title : mixedTexts + QStringList{DataWindow::BuildDefaultColumnName(701), QStringLiteral("VAT")}) {
+        QTest::newRow(("empty column, " + title).toUtf8()) << title << false;
+        QTest::newRow(("one narrow cell, " + title).toUtf8()) << title << true;
+    }
+}
+
+// The title sets the width of a column whose cells are narrower, measured in
+// the title font, the same for every column of a window.
+void TestDWinFormat::titleWidthEqualsTheTitleMeasured()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, filled);
+    DataWindow w(4, 5, nullptr);
+    DataWindowNoUndo off(&w);
+    // Other titles measured first must not change what this one measures.
+    for (int c = 0; c < 3; ++c)
+        w.getColumnInfo(c).setColumnName(mixedTexts.at(c) + title);
+    w.getColumnInfo(3).setColumnName(title);
+    if (filled)
+        w.setDataValueFM(0, 3, 1);
+    bool empty = false;
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(w.getColumnWidth(c, empty), measuredEveryCell(w, c));
+    QCOMPARE(empty, !filled);
 }
 
 void TestDWinFormat::widestTextEqualsEveryTextMeasured_data()
