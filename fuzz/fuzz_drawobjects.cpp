@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    FuzzReaders::useTwoFontFamilies();
     FuzzReaders::startUnattendedApplication();
     return 0;
 }
