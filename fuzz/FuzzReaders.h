@@ -33,6 +33,10 @@ namespace FuzzReaders
 // FONTCONFIG_FILE is set.
 inline void useTwoFontFamilies()
 {
+    static bool asked = false;
+    if (asked)
+        return;
+    asked = true;
     static const char *const folders[] = {"/usr/share/fonts/truetype/dejavu",
                                           "/usr/share/fonts/truetype/liberation"};
     QStringList found;

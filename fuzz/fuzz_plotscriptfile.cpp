@@ -82,6 +82,7 @@ void writeSeed(const QString &path, bool withTemplate)
 
 void start()
 {
+    FuzzReaders::useTwoFontFamilies();
     FuzzReaders::startUnattendedApplication();
     installPlotRebuild();
     installPlotFiles();
