@@ -342,25 +342,31 @@ void tst_PlotTickLabels::crowdedNumbersAreThinned_data()
     QTest::addColumn<int>("groupClass");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<int>("pointSize");
-    QTest::addColumn<double>("limit");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
     QTest::addColumn<QStringList>("expected");
     // Without expected texts: fewer labels than this.
     QTest::addColumn<int>("fewerThan");
     // Every how many ticks the count of ticks alone labels.
     QTest::addColumn<int>("countEvery");
-    QTest::newRow("room for every second") << 4 << QString() << 9 << 5.0 << QStringList{"-4", "-2", "0", "2", "4"}
+    QTest::newRow("room for every second") << 4 << QString() << 9 << -5.0 << 5.0 << QStringList{"-4", "-2", "0", "2", "4"}
                                            << 0 << 2;
-    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << 5.0 << QStringList()
+    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << -5.0 << 5.0 << QStringList()
                                      << 5 << 2;
-    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << 5.0 << QStringList() << 5 << 2;
+    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << -5.0 << 5.0 << QStringList() << 5 << 2;
     // Two thousand and one ticks, which the count alone thins to every
     // 101st, twenty labels: the texts thin them further.
-    QTest::newRow("a long axis on X") << 4 << QString() << 9 << 1000.0 << QStringList() << 20 << 101;
-    QTest::newRow("a long axis on Y") << 5 << QString() << 24 << 1000.0 << QStringList() << 20 << 101;
-    QTest::newRow("a long axis of long texts") << 4 << QStringLiteral(" km/h") << 9 << 1000.0 << QStringList()
+    QTest::newRow("a long axis on X") << 4 << QString() << 9 << -1000.0 << 1000.0 << QStringList() << 20 << 101;
+    QTest::newRow("a long axis on Y") << 5 << QString() << 24 << -1000.0 << 1000.0 << QStringList() << 20 << 101;
+    QTest::newRow("a long axis of long texts") << 4 << QStringLiteral(" km/h") << 9 << -1000.0 << 1000.0 << QStringList()
                                                << 20 << 101;
+    // Zero at either end: labels on one side of it only.
+    QTest::newRow("a long axis from zero") << 4 << QStringLiteral(" km/h") << 9 << 0.0 << 2000.0 << QStringList()
+                                           << 20 << 101;
+    QTest::newRow("a long axis up to zero") << 5 << QString() << 24 << -2000.0 << 0.0 << QStringList() << 20
+                                            << 101;
     QTest::newRow("a long axis of very long texts")
-        << 4 << QStringLiteral(" kilometres per hour") << 12 << 1000.0 << QStringList() << 20 << 101;
+        << 4 << QStringLiteral(" kilometres per hour") << 12 << -1000.0 << 1000.0 << QStringList() << 20 << 101;
 }
 
 // Automatic labels that would run into each other stand on every Nth
@@ -371,7 +377,8 @@ void tst_PlotTickLabels::crowdedNumbersAreThinned()
     QFETCH(int, groupClass);
     QFETCH(QString, suffix);
     QFETCH(int, pointSize);
-    QFETCH(double, limit);
+    QFETCH(double, low);
+    QFETCH(double, high);
     QFETCH(QStringList, expected);
     QFETCH(int, fewerThan);
     QFETCH(int, countEvery);
@@ -384,7 +391,7 @@ void tst_PlotTickLabels::crowdedNumbersAreThinned()
     const auto lay = [&](int everyN) {
         Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
             Axis &a = horizontal ? s.axisOptions.x : s.axisOptions.y;
-            linear(a, -limit, limit, 1);
+            linear(a, low, high, 1);
             a.labelFormat.suffix = suffix;
             a.labelFormat.setShowSuffix(!suffix.isEmpty());
             if (everyN > 0) {
