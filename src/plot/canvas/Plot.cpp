@@ -140,25 +140,11 @@ Plot::~Plot()
         closeArchivedData();
 }
 
-namespace
-{
-// Makes a store its start size of blank entries in the memory it has: a
-// plot reset for every new layout or read asks for the same sizes again.
-// A copy of a blank entry is the same as a new one.
-template <typename T>
-void restartStore(QVector<T> &store, int size)
-{
-    store.resize(size);
-    const T blank;
-    std::fill(store.begin(), store.end(), blank);
-}
-} // namespace
-
 void Plot::startStores()
 {
-    restartStore(m_orderList, OrderListStart);
-    restartStore(m_objects, ObjectStoreStart);
-    restartStore(m_labels, LabelStoreStart);
+    m_orderList = QVector<PListObject>(OrderListStart);
+    m_objects = QVector<PlotObject>(ObjectStoreStart);
+    m_labels = QVector<PlotLabel>(LabelStoreStart);
     startUpOrderList();
 }
 
