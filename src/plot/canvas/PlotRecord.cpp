@@ -67,15 +67,36 @@ int readCount(QDataStream &stream, qint64 elementBytes, int limit)
     return count;
 }
 
+bool knownColorSpec(char spec)
+{
+    return qint8(spec) >= QColor::Invalid && qint8(spec) <= QColor::ExtendedRgb;
+}
+
 // Qt's colour reader takes the colour spec byte as it comes; a value outside
-// the enumeration is undefined behaviour there, so it is refused here first.
+// the enumeration is undefined behaviour there, so it is refused here first,
+// and the colour read past as a whole.
 QColor readColor(QDataStream &stream)
 {
+    // Streams of Qt 4 and later hold a colour in ColorBytes: it is read in
+    // place once its first byte is looked at.
+    char spec = 0;
+    QIODevice *device = stream.device();
+    if (stream.version() >= QDataStream::Qt_4_0 && device && stream.status() == QDataStream::Ok &&
+        device->peek(&spec, 1) == 1) {
+        if (!knownColorSpec(spec)) {
+            stream.skipRawData(ColorBytes);
+            throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+        }
+        QColor color;
+        stream >> color;
+        if (stream.status() != QDataStream::Ok)
+            throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
+        return color;
+    }
+    // Older streams hold fewer bytes of a colour, read from the record's
+    // ColorBytes.
     char raw[ColorBytes];
-    if (stream.readRawData(raw, ColorBytes) != ColorBytes)
-        throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
-    const qint8 spec = qint8(raw[0]);
-    if (spec < QColor::Invalid || spec > QColor::ExtendedRgb)
+    if (stream.readRawData(raw, ColorBytes) != ColorBytes || !knownColorSpec(raw[0]))
         throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
     QDataStream in(QByteArray::fromRawData(raw, ColorBytes));
     in.setVersion(stream.version());

@@ -176,10 +176,7 @@ bool Plot::restoreOrderListState(const QVector<int> &entryIndexes, const QVector
     if (!failed)
         failed = !checkOrderList().isEmpty();
     if (failed) {
-        m_orderList = QVector<PListObject>(OrderListStart);
-        m_objects = QVector<PlotObject>(ObjectStoreStart);
-        m_labels = QVector<PlotLabel>(LabelStoreStart);
-        startUpOrderList();
+        startStores();
         if (MPApplication *app = MPApplication::instance())
             app->LogMsg(QStringLiteral(
                 "Warning: an error occured restoring the plot order list. The plot will be restarted."));

@@ -737,6 +737,36 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     QVector<QString> knownTexts(textsByValue ? values.size() : 0);
     QVector<char> hasText(knownTexts.size(), 0);
     const int step = AxisScaling::truncInt(lim.majorStep);
+    // The place and value of the j-th value on the axis, without its text.
+    const auto placeOf = [&](int j) {
+        const int index = onAxis.at(j);
+        const int k = index + 1;
+        const double v = values.at(index);
+        double value = checkZero(v, range), place = v;
+        if (xAxis && isColumnNameType(type)) {
+            place = start + (k - 0.5) * lim.majorStep;
+        } else if (xAxis && isCategoryType(type)) {
+            const double c = start + (k - 0.5) * lim.majorStep;
+            if (step % 2 != 0 || step == 1) {
+                value = std::trunc(c);
+                place = c;
+            } else {
+                value = std::trunc(c) - 1;
+                place = c - 0.5;
+            }
+        }
+        return Planned{(place - lim.min) * along / range, value, QString(), index};
+    };
+    const auto knownText = [&](int index, double value, double &shownDay) -> const QString & {
+        if (!hasText.at(index)) {
+            knownTexts[index] = textOf(value, false, shownDay);
+            hasText[index] = 1;
+        }
+        return knownTexts.at(index);
+    };
+    // The j-th value on the axis takes its turn in a plan of every Nth when
+    // (its counter start + j) is a multiple of N.
+    const auto firstTurn = [&](int N) { return (N - counterFor(N) % N) % N; };
     // The labels of every Nth value, with the ends that a walk without
     // labels, or with one label on a date axis, adds.
     const auto plan = [&](int N) {
@@ -747,33 +777,12 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
                 out.append({p, value, textOf(value, false, shownDay), index});
                 return;
             }
-            if (!hasText.at(index)) {
-                knownTexts[index] = textOf(value, false, shownDay);
-                hasText[index] = 1;
-            }
-            out.append({p, value, knownTexts.at(index), index});
+            out.append({p, value, knownText(index, value, shownDay), index});
         };
-        // The j-th value on the axis takes its turn when (startCounter + j)
-        // is a multiple of N.
         const int startCounter = counterFor(N);
-        for (int j = (N - startCounter % N) % N; j < n; j += N) {
-            const int index = onAxis.at(j);
-            const int k = index + 1;
-            const double v = values.at(index);
-            double value = checkZero(v, range), place = v;
-            if (xAxis && isColumnNameType(type)) {
-                place = start + (k - 0.5) * lim.majorStep;
-            } else if (xAxis && isCategoryType(type)) {
-                const double c = start + (k - 0.5) * lim.majorStep;
-                if (step % 2 != 0 || step == 1) {
-                    value = std::trunc(c);
-                    place = c;
-                } else {
-                    value = std::trunc(c) - 1;
-                    place = c - 0.5;
-                }
-            }
-            add((place - lim.min) * along / range, value, index);
+        for (int j = firstTurn(N); j < n; j += N) {
+            const Planned at = placeOf(j);
+            add(at.p, at.value, at.index);
         }
         if (n == 0 && startCounter == 0) {
             add(0, checkZero(lim.min, range), -1);
@@ -790,37 +799,61 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
         N = oneEach ? 1 : everyNth(mirrored ? 2 * n : n);
         fitToRoom = !oneEach;
     }
-    QVector<Planned> planned = plan(N);
+    QVector<Planned> planned;
     if (fitToRoom) {
         // Automatic labels that would run into each other are thinned by
         // the room their texts take, as far as one label.
         const double gap = labelGap(settings, kind);
         QVector<QRectF> knownFrames(knownTexts.size());
         QVector<char> hasFrame(knownTexts.size(), 0);
-        const auto frameOf = [&](const Planned &l) {
-            const bool kept = l.index >= 0 && textsByValue;
-            if (kept && hasFrame.at(l.index))
-                return knownFrames.at(l.index);
+        const auto measure = [&](const Planned &l, const QString &text) {
             const QPointF at = tickLabelPoint(l.p, offset, orientation, reversed, across, along, ox, oy);
-            const QRectF f = hLabelFrame(settings, l.text, at.x(), at.y(), -1, kind, kind);
-            if (kept) {
-                knownFrames[l.index] = f;
-                hasFrame[l.index] = 1;
-            }
-            return f;
+            return hLabelFrame(settings, text, at.x(), at.y(), -1, kind, kind);
         };
-        const auto crowded = [&](const QVector<Planned> &list) {
+        // Whether neighbours of the labels of every Nth value run into each
+        // other. A value's text and frame are the same in every plan here,
+        // so they are made once, when a plan first reaches the value, and a
+        // plan is given up at its first clash. With N below n there are no
+        // ends in a plan.
+        const auto crowdedByValue = [&](int N) {
             QRectF previous;
-            for (int i = 0; i < list.size(); ++i) {
-                const QRectF f = frameOf(list.at(i));
+            double shownDay = std::numeric_limits<double>::quiet_NaN();
+            for (int j = firstTurn(N), i = 0; j < n; j += N, ++i) {
+                const Planned l = placeOf(j);
+                if (!hasFrame.at(l.index)) {
+                    knownFrames[l.index] = measure(l, knownText(l.index, l.value, shownDay));
+                    hasFrame[l.index] = 1;
+                }
+                const QRectF &f = knownFrames.at(l.index);
                 if (i > 0 && tooClose(previous, f, vertical, gap))
                     return true;
                 previous = f;
             }
             return false;
         };
-        while (N < n && crowded(planned))
-            planned = plan(++N);
+        // Times of day show the date at the first label of each day, so a
+        // text follows the labels before it in its own plan.
+        const auto crowdedPlan = [&](const QVector<Planned> &list) {
+            QRectF previous;
+            for (int i = 0; i < list.size(); ++i) {
+                const QRectF f = measure(list.at(i), list.at(i).text);
+                if (i > 0 && tooClose(previous, f, vertical, gap))
+                    return true;
+                previous = f;
+            }
+            return false;
+        };
+        if (textsByValue) {
+            while (N < n && crowdedByValue(N))
+                ++N;
+            planned = plan(N);
+        } else {
+            planned = plan(N);
+            while (N < n && crowdedPlan(planned))
+                planned = plan(++N);
+        }
+    } else {
+        planned = plan(N);
     }
     for (const Planned &l : planned)
         if (!label(l.p, l.value, false, l.text))

@@ -102,6 +102,9 @@ std::unique_ptr<Plot> busyPlot()
     label.init();
     label.setText(QStringLiteral("kept"));
     plot->doAddLabel(label, 1, -1, -1);
+    // More labels than a started store holds, so that it has grown.
+    for (int i = 0; i < 60; ++i)
+        plot->doAddLabel(label, 1, -1, -1);
     plot->AddGroup(1, -1, GroupObject::UserGroup, -1);
     plot->addWinToArchiveList(999999);
     plot->setActivePlot(true);
@@ -256,6 +259,16 @@ void tst_PlotCanvas::construction()
         QCOMPARE(plot->getGroupIndex(1), -1);
         for (int e = 2; e < plot->getOrderList().size(); ++e)
             QVERIFY(plot->getOrderList().at(e).isEmpty());
+        // Every label blank and free, every object but the root group empty.
+        const PlotLabel blank;
+        for (const PlotLabel &l : plot->getLabels())
+            QVERIFY(l == blank && l.isFree() && l.label.getAltFontFamily() == blank.label.getAltFontFamily());
+        int held = 0;
+        for (const PlotObject &o : plot->getObjects()) {
+            held += o.hasData() ? 1 : 0;
+            QVERIFY(o.hasData() != o.isEmpty());
+        }
+        QCOMPARE(held, 1);
         QVERIFY(plot->getMarkerPts().isEmpty() == (making == NewPlot));
     }
     if (making == ResetPage) {

@@ -400,17 +400,25 @@ void tst_PlotRecord::keptFailingInputs()
 void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused_data()
 {
     QTest::addColumn<int>("spec");
+    // How many bytes of the record are kept after the colour's spec byte;
+    // -1 keeps them all.
+    QTest::addColumn<int>("kept");
     QTest::addColumn<bool>("reads");
-    QTest::newRow("rgb") << int(QColor::Rgb) << true;
-    QTest::newRow("invalid colour") << int(QColor::Invalid) << true;
-    QTest::newRow("extended rgb") << int(QColor::ExtendedRgb) << true;
-    QTest::newRow("minus one") << -1 << false;
-    QTest::newRow("past the last") << int(QColor::ExtendedRgb) + 1 << false;
+    QTest::newRow("rgb") << int(QColor::Rgb) << -1 << true;
+    QTest::newRow("invalid colour") << int(QColor::Invalid) << -1 << true;
+    QTest::newRow("extended rgb") << int(QColor::ExtendedRgb) << -1 << true;
+    QTest::newRow("minus one") << -1 << -1 << false;
+    QTest::newRow("past the last") << int(QColor::ExtendedRgb) + 1 << -1 << false;
+    QTest::newRow("cut after the spec") << int(QColor::Rgb) << 0 << false;
+    QTest::newRow("cut inside the colour") << int(QColor::Rgb) << 5 << false;
+    QTest::newRow("cut in a refused colour") << -1 << 5 << false;
+    QTest::newRow("cut after the colour") << int(QColor::Rgb) << 10 << false;
 }
 
 void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused()
 {
     QFETCH(int, spec);
+    QFETCH(int, kept);
     QFETCH(bool, reads);
     auto source = makePlot(1);
     FitBytesWindow window;
@@ -427,11 +435,15 @@ void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused()
     const int at = bytes.indexOf(colour);
     QVERIFY(at > 0);
     bytes[at + 4] = char(qint8(spec));
+    if (kept >= 0)
+        bytes.truncate(at + 5 + kept);
     auto plot = makePlot(1);
     plot->setWindowLink(&window);
     const PlotRecordFuzzing::Outcome outcome = PlotRecordFuzzing::readRecord(*plot, bytes);
     QCOMPARE(outcome.read, reads);
     QVERIFY(outcome.promiseKept);
+    if (reads)
+        QCOMPARE(plot->getColorTable().at(0).spec(), QColor::Spec(spec));
 }
 
 MP_TEST_MAIN(tst_PlotRecord)

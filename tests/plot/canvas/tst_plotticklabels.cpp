@@ -342,64 +342,106 @@ void tst_PlotTickLabels::crowdedNumbersAreThinned_data()
     QTest::addColumn<int>("groupClass");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<int>("pointSize");
-    QTest::addColumn<double>("limit");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
     QTest::addColumn<QStringList>("expected");
     // Without expected texts: fewer labels than this.
     QTest::addColumn<int>("fewerThan");
-    QTest::newRow("room for every second") << 4 << QString() << 9 << 5.0 << QStringList{"-4", "-2", "0", "2", "4"}
-                                           << 0;
-    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << 5.0 << QStringList()
-                                     << 5;
-    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << 5.0 << QStringList() << 5;
+    // Every how many ticks the count of ticks alone labels.
+    QTest::addColumn<int>("countEvery");
+    QTest::newRow("room for every second") << 4 << QString() << 9 << -5.0 << 5.0 << QStringList{"-4", "-2", "0", "2", "4"}
+                                           << 0 << 2;
+    QTest::newRow("long texts on X") << 4 << QStringLiteral(" kilometres per hour") << 9 << -5.0 << 5.0 << QStringList()
+                                     << 5 << 2;
+    QTest::newRow("a tall font on Y") << 5 << QString() << 60 << -5.0 << 5.0 << QStringList() << 5 << 2;
     // Two thousand and one ticks, which the count alone thins to every
     // 101st, twenty labels: the texts thin them further.
-    QTest::newRow("a long axis on X") << 4 << QString() << 9 << 1000.0 << QStringList() << 20;
-    QTest::newRow("a long axis on Y") << 5 << QString() << 24 << 1000.0 << QStringList() << 20;
-    QTest::newRow("a long axis of long texts") << 4 << QStringLiteral(" km/h") << 9 << 1000.0 << QStringList()
-                                               << 20;
+    QTest::newRow("a long axis on X") << 4 << QString() << 9 << -1000.0 << 1000.0 << QStringList() << 20 << 101;
+    QTest::newRow("a long axis on Y") << 5 << QString() << 24 << -1000.0 << 1000.0 << QStringList() << 20 << 101;
+    QTest::newRow("a long axis of long texts") << 4 << QStringLiteral(" km/h") << 9 << -1000.0 << 1000.0 << QStringList()
+                                               << 20 << 101;
+    // Zero at either end: labels on one side of it only.
+    QTest::newRow("a long axis from zero") << 4 << QStringLiteral(" km/h") << 9 << 0.0 << 2000.0 << QStringList()
+                                           << 20 << 101;
+    QTest::newRow("a long axis up to zero") << 5 << QString() << 24 << -2000.0 << 0.0 << QStringList() << 20
+                                            << 101;
+    QTest::newRow("a long axis of very long texts")
+        << 4 << QStringLiteral(" kilometres per hour") << 12 << -1000.0 << 1000.0 << QStringList() << 20 << 101;
 }
 
 // Automatic labels that would run into each other stand on every Nth
-// tick, N as small as the texts allow, zero among them.
+// tick, N as small as the texts allow, zero among them: the labels set to
+// stand on every Nth tick, and those on every (N-1)th run into each other.
 void tst_PlotTickLabels::crowdedNumbersAreThinned()
 {
     QFETCH(int, groupClass);
     QFETCH(QString, suffix);
     QFETCH(int, pointSize);
-    QFETCH(double, limit);
+    QFETCH(double, low);
+    QFETCH(double, high);
     QFETCH(QStringList, expected);
     QFETCH(int, fewerThan);
+    QFETCH(int, countEvery);
     const bool horizontal = groupClass == 4;
-    Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
-        Axis &a = horizontal ? s.axisOptions.x : s.axisOptions.y;
-        linear(a, -limit, limit, 1);
-        a.labelFormat.suffix = suffix;
-        a.labelFormat.setShowSuffix(!suffix.isEmpty());
-        for (QVector<LAttributes> *list : {&s.labelAttributes, &s.buildLabelAttributes})
-            if (list->size() > PlotLabel::YTickKind)
-                (*list)[horizontal ? PlotLabel::XTickKind : PlotLabel::YTickKind].size = short(pointSize);
-    });
-    const Plot &plot = *b.plot;
-    const int group = plot.findNthObjectOfType(b.plotGroup, GroupObjectType, groupClass, 1);
-    QStringList texts;
-    QVector<QRectF> frames;
-    for (int e = group > 0 ? plot.getGroupIndex(group) : -1; e > 0; e = plot.getOrderList().at(e).next) {
-        const PListObject &item = plot.getOrderList().at(e);
-        if (item.kind == PListObject::LabelKind && !plot.getLabels().at(item.index).getText().isEmpty()) {
-            texts << plot.getLabels().at(item.index).getText();
-            frames << plot.getLabelFrame(item.index, 0);
+    struct Laid {
+        QStringList texts;
+        QVector<QRectF> frames;
+    };
+    // everyN 0 asks for the automatic labels.
+    const auto lay = [&](int everyN) {
+        Built b = buildLabelsOf(PlotTypes::Scatter, [&](PlotSettings &s) {
+            Axis &a = horizontal ? s.axisOptions.x : s.axisOptions.y;
+            linear(a, low, high, 1);
+            a.labelFormat.suffix = suffix;
+            a.labelFormat.setShowSuffix(!suffix.isEmpty());
+            if (everyN > 0) {
+                a.labelPlacement = Axis::EveryNth;
+                a.labelEveryN = short(everyN);
+            }
+            for (QVector<LAttributes> *list : {&s.labelAttributes, &s.buildLabelAttributes})
+                if (list->size() > PlotLabel::YTickKind)
+                    (*list)[horizontal ? PlotLabel::XTickKind : PlotLabel::YTickKind].size = short(pointSize);
+        });
+        const Plot &plot = *b.plot;
+        Laid out;
+        const int group = plot.findNthObjectOfType(b.plotGroup, GroupObjectType, groupClass, 1);
+        for (int e = group > 0 ? plot.getGroupIndex(group) : -1; e > 0; e = plot.getOrderList().at(e).next) {
+            const PListObject &item = plot.getOrderList().at(e);
+            if (item.kind == PListObject::LabelKind && !plot.getLabels().at(item.index).getText().isEmpty()) {
+                out.texts << plot.getLabels().at(item.index).getText();
+                out.frames << plot.getLabelFrame(item.index, 0);
+            }
         }
-    }
+        return out;
+    };
+    const Laid automatic = lay(0);
+    const QStringList &texts = automatic.texts;
     if (!expected.isEmpty())
         QCOMPARE(texts, expected);
     else // thinner than the count alone makes them
         QVERIFY2(texts.size() >= 2 && texts.size() < fewerThan, qPrintable(texts.join(' ')));
     QVERIFY2(texts.contains(QStringLiteral("0") + suffix), qPrintable(texts.join(' ')));
-    for (int i = 1; i < frames.size(); ++i)
-        QVERIFY2(!frames.at(i).intersects(frames.at(i - 1)), qPrintable(texts.join(' ')));
+    for (int i = 1; i < automatic.frames.size(); ++i)
+        QVERIFY2(!automatic.frames.at(i).intersects(automatic.frames.at(i - 1)), qPrintable(texts.join(' ')));
     const auto valueOf = [&](int i) { return texts.at(i).chopped(suffix.size()).toDouble(); };
     for (int i = 2; i < texts.size(); ++i)
         QCOMPARE(valueOf(i) - valueOf(i - 1), valueOf(1) - valueOf(0));
+
+    // The ticks are 1 apart.
+    const int every = qRound(valueOf(1) - valueOf(0));
+    QVERIFY(every >= countEvery);
+    QCOMPARE(lay(every).texts, texts);
+    if (every == countEvery)
+        return;
+    const Laid closer = lay(every - 1);
+    const double gap = pointSize / 2.0;
+    bool crowded = false;
+    for (int i = 1; i < closer.frames.size() && !crowded; ++i) {
+        const QRectF &a = closer.frames.at(i - 1), &b = closer.frames.at(i);
+        crowded = horizontal ? std::max(a.left(), b.left()) < std::min(a.right(), b.right()) + gap
+                             : std::max(a.top(), b.top()) < std::min(a.bottom(), b.bottom()) + gap;
+    }
+    QVERIFY2(crowded, qPrintable(closer.texts.join(' ')));
 }
 
 void tst_PlotTickLabels::subDayStepsShowTheTime_data()
