@@ -95,11 +95,21 @@ void PlotPic::initPlotPic(const QRectF &frame)
     // A picture recorded again writes into the room it already has, so a
     // rebuild of a large plot neither copies nor touches new memory. Room
     // shared with a copy is left to the copy.
+    // Room shared with a copy is left to the copy; a recording into new room
+    // takes as much as the last one took at once, rather than doubling its
+    // way there and copying its bytes each time.
     if (picBytes.isDetached() && picBytes.capacity() > 0) {
-        picBytes.reserve(picBytes.capacity());
+        picBytes.reserve(std::max(picBytes.capacity(), lastLength));
         picBytes.resize(0);
     } else {
         picBytes.clear();
+        if (lastLength > 0) {
+            try {
+                picBytes.reserve(lastLength);
+            } catch (const std::bad_alloc &) {
+                // The recording grows as it goes instead.
+            }
+        }
     }
     recordingFailed = false;
     writePos = 0;
@@ -113,6 +123,7 @@ bool PlotPic::closePlotPic()
 {
     ++modifications;
     if (writePos > 0) {
+        lastLength = int(std::min<qint64>(byteLimit + 1, qint64(writePos) + GrowStep));
         picBytes.truncate(writePos);
         // Room kept for the next recording, unless most of it would lie idle.
         if (picBytes.capacity() > 4 * qint64(writePos) + GrowStep)
@@ -149,6 +160,7 @@ void PlotPic::setPicBytes(const QByteArray &bytes)
 {
     ++modifications;
     picBytes = bytes;
+    lastLength = int(std::min<qint64>(byteLimit + 1, qint64(bytes.size()) + GrowStep));
     writePos = 0;
     recordingFailed = false;
     resetPoly();

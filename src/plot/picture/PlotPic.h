@@ -258,6 +258,9 @@ private:
 
     QByteArray picBytes;
     qint32 writePos = -1;
+    // The room the last closed recording needed, which the next one is
+    // likely to need again.
+    int lastLength = 0;
     QPointF penPos;
     QRectF lineClipRect;
     qint32 errorState = 0;

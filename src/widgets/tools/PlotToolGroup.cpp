@@ -13,6 +13,8 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,6 +50,14 @@ void PlotToolButton::mouseDoubleClickEvent(QMouseEvent *event)
     QToolButton::mouseDoubleClickEvent(event);
     if (QApplication::mouseButtons() == Qt::LeftButton)
         emit buttonDblClick();
+}
+
+void PlotToolButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_ToolButtonLabel, option);
 }
 
 void Ui_PlotToolGroup::setupUi(QWidget *group)
@@ -94,7 +104,6 @@ void Ui_PlotToolGroup::setupUi(QWidget *group)
         button->setObjectName(QLatin1String(cell.name));
         button->setMinimumSize(ButtonSize);
         button->setMaximumSize(ButtonSize);
-        button->setStyleSheet(QStringLiteral("border: 0"));
         button->setIconSize(ButtonSize);
         gridLayout->addWidget(button, cell.row, cell.column, 1, 1);
         *cell.button = button;

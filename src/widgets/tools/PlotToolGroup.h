@@ -23,6 +23,10 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The icon alone, with no bevel: the buttons sit edge to edge in the
+    // group's frame. Painted here rather than through a style sheet, which
+    // every new plot window would parse and apply again for each button.
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // The form of the drawing-tool palette: ten buttons in two columns.

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -156,6 +157,24 @@ void PlotHBarControls::menuTriggered(QAction *action)
         ui->plotScale->setValue(action->data().toInt());
 }
 
+namespace
+{
+
+// Decoded once and kept in the pixmap cache, which lives as long as the
+// application does, rather than read from the file for every plot window.
+QIcon extractIcon()
+{
+    static const QString key = QStringLiteral(":/plot_window/resources/plot_window/ExtractData.png");
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap.load(key);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 PlotVBarControls::PlotVBarControls(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PlotVBarControls"));
@@ -176,7 +195,7 @@ PlotVBarControls::PlotVBarControls(QWidget *parent) : QWidget(parent)
     m_extract->setObjectName(QStringLiteral("extractButton"));
     m_extract->setMinimumSize(14, 20);
     m_extract->setMaximumSize(14, 20);
-    m_extract->setIcon(QIcon(QStringLiteral(":/plot_window/resources/plot_window/ExtractData.png")));
+    m_extract->setIcon(extractIcon());
     m_extract->setIconSize(QSize(14, 20));
     inner->addWidget(m_extract);
     layout->addWidget(frame);

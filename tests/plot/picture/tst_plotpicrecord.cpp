@@ -41,6 +41,8 @@ private slots:
     void polygonStepsAsCommandsGive_data();
     void polygonStepsAsCommandsGive();
     void recordingAgainKeepsItsRoom();
+    void recordingBesideACopyTakesItsRoomAtOnce_data();
+    void recordingBesideACopyTakesItsRoomAtOnce();
     void longRecordingIsExactlyAsLongAsItsCommands();
     void recordingNeverStartedWritesNothing();
     void recordingPastItsLimitStopsAndReports_data();
@@ -587,6 +589,49 @@ void tst_PlotPicRecord::recordingAgainKeepsItsRoom()
     QVERIFY(record(pic, 10));
     QVERIFY2(pic.bytes().capacity() <= 4 * pic.bytes().size() + 8192, qPrintable(QString::number(pic.bytes().capacity())));
     QCOMPARE(pic.bytes().size(), PlotPic::HeaderBytes + 170);
+}
+
+void tst_PlotPicRecord::recordingBesideACopyTakesItsRoomAtOnce_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("again");
+    QTest::newRow("same length") << 100000 << 100000;
+    QTest::newRow("shorter") << 100000 << 20000;
+    QTest::newRow("from stored bytes") << -100000 << 100000;
+}
+
+// A picture recorded again while a copy holds its bytes makes its new room
+// once: the recording never moves, and its bytes are those of a new picture.
+void tst_PlotPicRecord::recordingBesideACopyTakesItsRoomAtOnce()
+{
+    QFETCH(int, before);
+    QFETCH(int, again);
+    auto lines = [](PlotPic &pic, int count) {
+        for (int i = 0; i < count; ++i)
+            pic.PicL_off(i, -i);
+    };
+    PlotPic pic;
+    pic.initPlotPic(QRectF(0, 0, 100, 100));
+    lines(pic, std::abs(before));
+    QVERIFY(pic.closePlotPic());
+    if (before < 0) {
+        const QByteArray stored = pic.bytes();
+        PlotPic read;
+        read.setPicBytes(stored);
+        pic = read;
+    }
+    const PlotPic held = pic; // the copy an undo step keeps
+    pic.initPlotPic(QRectF(0, 0, 100, 100));
+    const char *memory = pic.bytes().constData();
+    lines(pic, again);
+    QCOMPARE(pic.bytes().constData(), memory);
+    QVERIFY(pic.closePlotPic());
+    PlotPic fresh;
+    fresh.initPlotPic(QRectF(0, 0, 100, 100));
+    lines(fresh, again);
+    QVERIFY(fresh.closePlotPic());
+    QCOMPARE(pic.bytes(), fresh.bytes());
+    QCOMPARE(held.bytes().size(), PlotPic::HeaderBytes + 17 * std::abs(before));
 }
 
 void tst_PlotPicRecord::longRecordingIsExactlyAsLongAsItsCommands()

@@ -78,6 +78,7 @@ class tst_BarsReadouts : public QObject
 {
     Q_OBJECT
 private slots:
+    void everyExtractButtonShowsTheExtractPicture();
     void typedScaleIsKeptInRange_data();
     void typedScaleIsKeptInRange();
     void presets_data();
@@ -204,6 +205,20 @@ void tst_BarsReadouts::barsReport()
     QTest::mouseClick(vbar.extractButton(), Qt::LeftButton);
     QCOMPARE(toggles.count(), 1);
     QCOMPARE(extracts.count(), 1);
+}
+
+// The picture is decoded once and shared: the bars of a later window, made
+// after the first is gone, still show the whole picture.
+void tst_BarsReadouts::everyExtractButtonShowsTheExtractPicture()
+{
+    const QImage picture =
+        QImage(QStringLiteral(":/plot_window/resources/plot_window/ExtractData.png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!picture.isNull());
+    for (int window = 0; window < 2; ++window) {
+        PlotVBarControls vbar(nullptr);
+        const QIcon icon = vbar.extractButton()->icon();
+        QCOMPARE(iconImage(icon, picture.size()), picture);
+    }
 }
 
 void tst_BarsReadouts::sizeNumbers_data()

@@ -52,6 +52,8 @@ private slots:
     void doubleClicksOnlyWithTheLeftButton_data();
     void doubleClicksOnlyWithTheLeftButton();
     void currentToolShowsItsSelectedIcon();
+    void buttonsPaintLikeBorderlessToolButtons_data();
+    void buttonsPaintLikeBorderlessToolButtons();
     void lookAtIt();
 };
 
@@ -304,6 +306,44 @@ void tst_PlotToolGroup::currentToolShowsItsSelectedIcon()
     g.group->setObjectTool(15);
     QVERIFY(sameIcon(g.group->toolButton(3), 158));
     QVERIFY(sameIcon(g.group->toolButton(4), 137));
+}
+
+void tst_PlotToolGroup::buttonsPaintLikeBorderlessToolButtons_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("down");
+    QTest::newRow("current arrow") << 0 << true << false;
+    QTest::newRow("text held down") << 1 << true << true;
+    QTest::newRow("object") << 3 << true << false;
+    QTest::newRow("disabled identify") << 6 << false << false;
+    QTest::newRow("disabled zoom held down") << 9 << false << true;
+}
+
+// A tool button shows its icon as a tool button without a border would:
+// no bevel, the icon in the same place, dimmed when disabled.
+void tst_PlotToolGroup::buttonsPaintLikeBorderlessToolButtons()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, enabled);
+    QFETCH(bool, down);
+    Group g;
+    QToolButton *button = g.group->toolButton(tool);
+    button->setEnabled(enabled);
+    button->setDown(down);
+    QWidget host;
+    host.resize(button->size());
+    QToolButton plain(&host);
+    plain.setStyleSheet(QStringLiteral("border: 0"));
+    plain.setGeometry(button->rect());
+    plain.setIcon(button->icon());
+    plain.setIconSize(button->iconSize());
+    plain.setText(button->text());
+    plain.setEnabled(enabled);
+    plain.setDown(down);
+    host.show();
+    QVERIFY(inkCount(grabImage(button), button->rect()) > 0);
+    QCOMPARE(grabImage(button), grabImage(&plain));
 }
 
 void tst_PlotToolGroup::lookAtIt()
