@@ -94,8 +94,7 @@ void PlotPic::initPlotPic(const QRectF &frame)
     ++modifications;
     // A picture recorded again writes into the room it already has, so a
     // rebuild of a large plot neither copies nor touches new memory. Room
-    // shared with a copy is left to the copy.
-    // Room shared with a copy is left to the copy; a recording into new room
+    // shared with a copy is left to the copy; a recording into new room
     // takes as much as the last one took at once, rather than doubling its
     // way there and copying its bytes each time.
     if (picBytes.isDetached() && picBytes.capacity() > 0) {
