@@ -7,7 +7,9 @@
 namespace MPStats {
 // The descriptive statistics by number; 0 to 11 are the summary table's rows
 // and the numbers formulas and programs pass.
-enum basicStats {
+// Int-based, so that a statistic number read from outside, in range or not,
+// is a value of the type for the checks that refuse it.
+enum basicStats : int {
     bsMinimum = 0,
     bsMaximum,
     bsSum,

@@ -189,7 +189,11 @@ bool PlotPic::growTo(qint64 needed)
 {
     if (needed >= picBytes.size()) {
         const qint64 doubled = std::min(byteLimit + 1, qint64(picBytes.size()) * 2);
-        const qint64 size = std::max(std::min(byteLimit + 1, needed + GrowStep), doubled);
+        qint64 size = std::max(std::min(byteLimit + 1, needed + GrowStep), doubled);
+        // Room the recording already holds is filled before more is asked
+        // for: doubling past it would move the bytes once more after all.
+        if (needed <= picBytes.capacity())
+            size = std::min<qint64>(size, picBytes.capacity());
         try {
             picBytes.resize(int(size));
         } catch (const std::bad_alloc &) {

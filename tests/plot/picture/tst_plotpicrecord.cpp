@@ -580,7 +580,7 @@ void tst_PlotPicRecord::recordingAgainKeepsItsRoom()
     // a new picture gives.
     const char *memory = pic.bytes().constData();
     QVERIFY(record(pic, 60000));
-    QCOMPARE(pic.bytes().constData(), memory);
+    QCOMPARE(static_cast<const void *>(pic.bytes().constData()), static_cast<const void *>(memory));
     PlotPic fresh;
     QVERIFY(record(fresh, 60000));
     QCOMPARE(pic.bytes(), fresh.bytes());
@@ -624,7 +624,7 @@ void tst_PlotPicRecord::recordingBesideACopyTakesItsRoomAtOnce()
     pic.initPlotPic(QRectF(0, 0, 100, 100));
     const char *memory = pic.bytes().constData();
     lines(pic, again);
-    QCOMPARE(pic.bytes().constData(), memory);
+    QCOMPARE(static_cast<const void *>(pic.bytes().constData()), static_cast<const void *>(memory));
     QVERIFY(pic.closePlotPic());
     PlotPic fresh;
     fresh.initPlotPic(QRectF(0, 0, 100, 100));
