@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -40,18 +41,9 @@ struct DecodedStep {
     bool machineOnly = false;
 };
 
-// What the scan notes of the steps alone, laid out as in the run state.
-struct ScanSummary {
-    int labels[Calculator::LabelCount];
-    int entryPosition = -1;
-    int exitPosition = -1;
-    bool hasEntry = false;
-    bool hasExit = false;
-    bool rowWise = false;
-    bool writesData = false;
-    bool namesColumns = false;
-    bool threeDigitAddresses = false;
-    ScanSummary() { std::fill(labels, labels + Calculator::LabelCount, -1); }
+// What the scan notes of the steps alone: labels before any run.
+struct ScanSummary : Calculator::ScanFacts {
+    ScanSummary() { std::fill(std::begin(labels), std::end(labels), -1); }
 };
 
 // A decoded program: its steps, and what the scan before a run learns from
@@ -655,16 +647,7 @@ bool CalcProgramRun::scan()
     // The scan does not reach the window here, so the window is as
     // available at its end as at its start.
     if (decoded->scanFromSummary) {
-        const ScanSummary &summary = decoded->scanned;
-        std::copy(summary.labels, summary.labels + Calculator::LabelCount, st.labels);
-        st.entryPosition = summary.entryPosition;
-        st.exitPosition = summary.exitPosition;
-        st.hasEntry = summary.hasEntry;
-        st.hasExit = summary.hasExit;
-        st.rowWise = summary.rowWise;
-        st.writesData = summary.writesData;
-        st.namesColumns = summary.namesColumns;
-        st.threeDigitAddresses = summary.threeDigitAddresses;
+        static_cast<Calculator::ScanFacts &>(st) = decoded->scanned;
         return !link.isAvailable();
     }
     for (int p = 0; p <= programEnd; ++p) {

@@ -224,8 +224,9 @@ private:
     double memories[MemoryCount];
     QString alphaMemories[AlphaMemoryCount];
 
-    // Run state kept between runs, so that a continuation reuses it.
-    struct RunState {
+public:
+    // What the scan before a run learns from a program's steps alone.
+    struct ScanFacts {
         int labels[LabelCount];
         int entryPosition = -1;
         int exitPosition = -1;
@@ -235,6 +236,11 @@ private:
         bool writesData = false;
         bool namesColumns = false;
         bool threeDigitAddresses = false;
+    };
+
+private:
+    // Run state kept between runs, so that a continuation reuses it.
+    struct RunState : ScanFacts {
         bool flags[FlagCount];
         int firstRow = 0;
         int lastRow = 0;

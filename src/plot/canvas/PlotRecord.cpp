@@ -67,23 +67,23 @@ int readCount(QDataStream &stream, qint64 elementBytes, int limit)
     return count;
 }
 
-bool knownColorSpec(char spec)
+bool knownColorKind(char kind)
 {
-    return qint8(spec) >= QColor::Invalid && qint8(spec) <= QColor::ExtendedRgb;
+    return qint8(kind) >= QColor::Invalid && qint8(kind) <= QColor::ExtendedRgb;
 }
 
-// Qt's colour reader takes the colour spec byte as it comes; a value outside
+// Qt's colour reader takes the byte of the colour's kind as it comes; a value outside
 // the enumeration is undefined behaviour there, so it is refused here first,
 // and the colour read past as a whole.
 QColor readColor(QDataStream &stream)
 {
     // Streams of Qt 4 and later hold a colour in ColorBytes: it is read in
     // place once its first byte is looked at.
-    char spec = 0;
+    char kind = 0;
     QIODevice *device = stream.device();
     if (stream.version() >= QDataStream::Qt_4_0 && device && stream.status() == QDataStream::Ok &&
-        device->peek(&spec, 1) == 1) {
-        if (!knownColorSpec(spec)) {
+        device->peek(&kind, 1) == 1) {
+        if (!knownColorKind(kind)) {
             stream.skipRawData(ColorBytes);
             throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
         }
@@ -96,7 +96,7 @@ QColor readColor(QDataStream &stream)
     // Older streams hold fewer bytes of a colour, read from the record's
     // ColorBytes.
     char raw[ColorBytes];
-    if (stream.readRawData(raw, ColorBytes) != ColorBytes || !knownColorSpec(raw[0]))
+    if (stream.readRawData(raw, ColorBytes) != ColorBytes || !knownColorKind(raw[0]))
         throw MPException(MP::InconsistentContents, ErrorStrings::Err16);
     QDataStream in(QByteArray::fromRawData(raw, ColorBytes));
     in.setVersion(stream.version());

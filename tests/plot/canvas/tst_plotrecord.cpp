@@ -140,8 +140,8 @@ private slots:
     void everyCutRecordIsRefused();
     void keptFailingInputs_data();
     void keptFailingInputs();
-    void colourSpecsOutsideTheEnumAreRefused_data();
-    void colourSpecsOutsideTheEnumAreRefused();
+    void colourKindsOutsideTheEnumAreRefused_data();
+    void colourKindsOutsideTheEnumAreRefused();
 };
 
 void tst_PlotRecord::headerBytes()
@@ -397,10 +397,10 @@ void tst_PlotRecord::keptFailingInputs()
     QVERIFY(PlotRecordFuzzing::readRecord(*plot, file.readAll()).promiseKept);
 }
 
-void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused_data()
+void tst_PlotRecord::colourKindsOutsideTheEnumAreRefused_data()
 {
-    QTest::addColumn<int>("spec");
-    // How many bytes of the record are kept after the colour's spec byte;
+    QTest::addColumn<int>("kind");
+    // How many bytes of the record are kept after the byte of the colour's kind;
     // -1 keeps them all.
     QTest::addColumn<int>("kept");
     QTest::addColumn<bool>("reads");
@@ -409,15 +409,15 @@ void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused_data()
     QTest::newRow("extended rgb") << int(QColor::ExtendedRgb) << -1 << true;
     QTest::newRow("minus one") << -1 << -1 << false;
     QTest::newRow("past the last") << int(QColor::ExtendedRgb) + 1 << -1 << false;
-    QTest::newRow("cut after the spec") << int(QColor::Rgb) << 0 << false;
+    QTest::newRow("cut after the kind byte") << int(QColor::Rgb) << 0 << false;
     QTest::newRow("cut inside the colour") << int(QColor::Rgb) << 5 << false;
     QTest::newRow("cut in a refused colour") << -1 << 5 << false;
     QTest::newRow("cut after the colour") << int(QColor::Rgb) << 10 << false;
 }
 
-void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused()
+void tst_PlotRecord::colourKindsOutsideTheEnumAreRefused()
 {
-    QFETCH(int, spec);
+    QFETCH(int, kind);
     QFETCH(int, kept);
     QFETCH(bool, reads);
     auto source = makePlot(1);
@@ -434,7 +434,7 @@ void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused()
     out << qint32(72) << QColor(1, 2, 3);
     const int at = bytes.indexOf(colour);
     QVERIFY(at > 0);
-    bytes[at + 4] = char(qint8(spec));
+    bytes[at + 4] = char(qint8(kind));
     if (kept >= 0)
         bytes.truncate(at + 5 + kept);
     auto plot = makePlot(1);
@@ -443,7 +443,7 @@ void tst_PlotRecord::colourSpecsOutsideTheEnumAreRefused()
     QCOMPARE(outcome.read, reads);
     QVERIFY(outcome.promiseKept);
     if (reads)
-        QCOMPARE(plot->getColorTable().at(0).spec(), QColor::Spec(spec));
+        QCOMPARE(plot->getColorTable().at(0).spec(), QColor::Spec(kind));
 }
 
 MP_TEST_MAIN(tst_PlotRecord)
