@@ -131,6 +131,7 @@ bool TextImportSteps::grow(int dataRows, int columnCount)
         failed = true;
         return false;
     }
+    firstAdded = window->getColumnCount();
     if (columnCount > 0 && lastColumn >= window->getColumnCount()) {
         if (window->AddColumns(lastColumn - window->getColumnCount() + 1) != 0)
             window->boundColumnIndex(lastColumn);
@@ -140,28 +141,32 @@ bool TextImportSteps::grow(int dataRows, int columnCount)
     return true;
 }
 
+// Lays a staging column into the window's rows at the import's first row,
+// as a merge would copy it there. False when the column cannot be resized.
+bool TextImportSteps::placeInWindowRows(AbstractDataColumn &column) const
+{
+    const int rows = window->getRowCount();
+    const int staged = column.getColumnSize();
+    const int kept = std::min(staged, rows - start.row);
+    if (kept <= 0 || column.setColumnSize(rows))
+        return false;
+    if (start.row > 0) {
+        column.shiftColumnRange(0, kept - 1, start.row, false);
+        column.eraseColumnRange(0, start.row - 1);
+    }
+    return true;
+}
+
 void TextImportSteps::merge()
 {
     const int columns = window->getColumnCount();
+    QVector<int> putAt;
+    ColumnSnapshot putting;
     for (int k = 0; k < staging.size() && start.column + k < columns; ++k) {
         const DataColumnPtr &source = staging.at(k);
         const int column = start.column + k;
         const MP::DataTypes merged = CheckDataPriority(source->getDataType(), window->getColumnDataType(column));
-        // Into an empty column of a window without undo the staging column
-        // moves as it is, so that the file's values are never held twice;
-        // the column it replaces is then not converted first.
-        const bool moves = window->isNoUndo() && start.row == 0 && merged == source->getDataType() &&
-                           DataWindow::IsColumnEmpty(window->getColumn(column)) &&
-                           !source->setColumnSize(window->getRowCount());
-        if (!moves && window->changeDataType(column, merged, true)) {
-            failed = true;
-            break;
-        }
-        // A name or format the column already has makes no step: a wide
-        // file would otherwise push thousands of steps that change nothing.
         const ColumnInfo &header = window->getColumn(column)->getColumnInfo();
-        if (record.readTitles && source->getColumnName() != header.getColumnName())
-            window->buildSetColumnName(column, source->getColumnName());
         NumberFormat format = header.getNumberFormat();
         if (source->getDataType() == MP::DateTimeType) {
             const NumberFormat &staged = source->getColumnInfo();
@@ -175,15 +180,37 @@ void TextImportSteps::merge()
                     format.clearFlagBit(NumberFormat::RelativeTime);
             }
         }
+        // The staging column itself goes into an empty column of a window
+        // without undo, or into one this import added, whose undo only
+        // takes it away again: the file's values are then never held twice,
+        // and the column it replaces is neither converted nor copied.
+        const bool moves = merged == source->getDataType() &&
+                           (window->isNoUndo() || column >= firstAdded) &&
+                           DataWindow::IsColumnEmpty(window->getColumn(column)) && placeInWindowRows(*source);
+        if (moves) {
+            ColumnInfo info = header;
+            if (record.readTitles)
+                info.setColumnName(source->getColumnName());
+            info.setNumberFormat(format);
+            source->setColumnInfo(info);
+            putAt.append(column);
+            putting.append(source);
+            continue;
+        }
+        if (window->changeDataType(column, merged, true)) {
+            failed = true;
+            break;
+        }
+        // A name or format the column already has makes no step: a wide
+        // file would otherwise push thousands of steps that change nothing.
+        const ColumnInfo &now = window->getColumn(column)->getColumnInfo();
+        if (record.readTitles && source->getColumnName() != now.getColumnName())
+            window->buildSetColumnName(column, source->getColumnName());
         if (format != window->getColumn(column)->getColumnInfo().getNumberFormat())
             window->buildSetColumnNumberFormat(column, format);
-        if (moves) {
-            source->setColumnInfo(window->getColumnInfo(column));
-            window->replaceColumnPointer(column, source);
-        } else {
-            window->buildReplaceColumnData(column, start.row, source);
-        }
+        window->buildReplaceColumnData(column, start.row, source);
     }
+    window->buildPutColumns(putAt, putting);
     announce();
 }
 

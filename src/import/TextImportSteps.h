@@ -7,6 +7,7 @@
 
 #include <QVector>
 
+#include <climits>
 #include <functional>
 
 class DataWindow;
@@ -72,10 +73,13 @@ public:
 
 private:
     bool grow(int dataRows, int columnCount);
+    bool placeInWindowRows(AbstractDataColumn &column) const;
     void announce();
     bool noteAppending = false;
     int rowsNeeded = 0;
     int lastColumn = 0;
+    // The first column the import added to the window.
+    int firstAdded = INT_MAX;
 };
 
 // Tab replaced by space and cut to the longest text a cell keeps.

@@ -255,6 +255,9 @@ public:
     void buildSetColumnName(int column, const QString &name);
     void buildSetColumnNumberFormat(int column, const NumberFormat &format);
     void buildReplaceColumnData(int column, int firstRow, const DataColumnPtr &source);
+    // Puts whole columns in place of the window's columns at the given
+    // indexes, as one step; its undo puts the columns it took back.
+    void buildPutColumns(const QVector<int> &columns, const ColumnSnapshot &replacements);
     void buildDataModified(int startRow, int startColumn, int endRow, int endColumn);
     void buildDataRestored(int startRow, int startColumn, int endRow, int endColumn);
     void buildHeaderModified(int first, int last);

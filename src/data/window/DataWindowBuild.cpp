@@ -175,6 +175,18 @@ void DataWindow::buildReplaceColumnData(int column, int firstRow, const DataColu
     }
 }
 
+void DataWindow::buildPutColumns(const QVector<int> &list, const ColumnSnapshot &replacements)
+{
+    if (list.isEmpty() || list.size() != replacements.size())
+        return;
+    if (noUndo) {
+        for (int i = 0; i < list.size(); ++i)
+            replaceColumnPointer(list.at(i), replacements.at(i));
+    } else {
+        pushBuilt([&] { return new DWin_PutColumns(this, list, replacements); });
+    }
+}
+
 void DataWindow::buildDataModified(int startRow, int startColumn, int endRow, int endColumn)
 {
     pushCommand(new DWin_DataModified(this, startRow, startColumn, endRow, endColumn, false));

@@ -405,6 +405,42 @@ void DWin_ReplaceColumnData::undo()
     window->restoreColumnRange(saved, firstRow, column, column, true, false);
 }
 
+DWin_PutColumns::DWin_PutColumns(DataWindow *w, const QVector<int> &columns, const ColumnSnapshot &replacements,
+                                 QUndoCommand *parent)
+    : DWin_Command(w, MiscStrings::Misc133, parent), columns(columns), held(replacements)
+{
+}
+
+// Redo and undo are the same exchange of what the window holds and what the
+// step holds.
+void DWin_PutColumns::swap()
+{
+    if (columns.isEmpty())
+        return;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int c = columns.at(i);
+        if (!window->checkColumnIndex(c) || held.at(i).isNull())
+            continue;
+        DataColumnPtr out = window->getColumn(c);
+        window->replaceColumnPointer(c, held.at(i));
+        held[i] = out;
+    }
+    const auto [lo, hi] = std::minmax_element(columns.cbegin(), columns.cend());
+    const int last = std::min(*hi, window->getColumnCount() - 1);
+    if (window->getRowCount() > 0 && *lo <= last)
+        emit window->DWinDataModified(0, *lo, window->getRowCount() - 1, last);
+}
+
+void DWin_PutColumns::redo()
+{
+    swap();
+}
+
+void DWin_PutColumns::undo()
+{
+    swap();
+}
+
 // ---------------------------------------------------------------- brackets
 
 DWin_DataModified::DWin_DataModified(DataWindow *w, int startRow, int startColumn, int endRow, int endColumn,

@@ -257,6 +257,23 @@ private:
     ColumnSnapshot saved;
 };
 
+// Whole columns put in place of the window's: the columns taken out are kept,
+// not copied, and go back on undo.
+class DWin_PutColumns : public DWin_Command
+{
+public:
+    DWin_PutColumns(DataWindow *w, const QVector<int> &columns, const ColumnSnapshot &replacements,
+                    QUndoCommand *parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    void swap();
+    QVector<int> columns;
+    // The columns that go in on redo, then the ones they replaced.
+    ColumnSnapshot held;
+};
+
 // One-direction bracket steps.
 class DWin_DataModified : public DWin_Command
 {

@@ -1053,17 +1053,22 @@ private slots:
     {
         QTest::addColumn<int>("titles"); // 0 none, 1 the names the columns have, 2 every other renamed
         QTest::addColumn<int>("column");
-        QTest::newRow("no titles") << 0 << 0;
-        QTest::newRow("titles equal to the names") << 1 << 0;
-        QTest::newRow("every other title new") << 2 << 0;
-        QTest::newRow("from the text column, equal titles") << 1 << 1;
+        QTest::addColumn<bool>("texts"); // fields that make text columns
+        QTest::newRow("no titles") << 0 << 0 << false;
+        QTest::newRow("titles equal to the names") << 1 << 0 << false;
+        QTest::newRow("every other title new") << 2 << 0 << false;
+        QTest::newRow("from the text column, equal titles") << 1 << 1 << false;
+        QTest::newRow("texts, no titles") << 0 << 0 << true;
+        QTest::newRow("texts from the text column, every other title new") << 2 << 1 << true;
     }
 
     void wideMergeUndoesAndRedoes()
     {
         QFETCH(int, titles);
         QFETCH(int, column);
+        QFETCH(bool, texts);
         const int fields = DataWindow::MaxColumns - column;
+        const QString field = texts ? QStringLiteral("x%1") : QStringLiteral("%1");
         QStringList names;
         QByteArray titleLine;
         QByteArray line;
@@ -1073,7 +1078,7 @@ private slots:
             names << (titles == 0 ? DataWindow::BuildDefaultColumnName(column + k) : fileTitle);
             const char *end = k + 1 < fields ? "\t" : "\n";
             titleLine += fileTitle.toLatin1() + end;
-            line += QByteArray::number(k + 1) + end;
+            line += field.arg(k + 1).toLatin1() + end;
         }
         app()->getTextFormatRecord().readTitles = titles != 0;
         TestWindow window(filledWindow());
@@ -1088,7 +1093,7 @@ private slots:
         QStringList expected;
         for (int k = 0; k < fields; ++k) {
             cells << cellForm(window, row, column + k);
-            expected << (column + k == 1 ? QStringLiteral("'%1") : QStringLiteral("%1")).arg(k + 1);
+            expected << (column + k == 1 || texts ? QStringLiteral("'") + field : field).arg(k + 1);
         }
         QCOMPARE(cells, expected);
         QCOMPARE(columnNames(window, DataWindow::MaxColumns).mid(column), names);
@@ -1100,6 +1105,8 @@ private slots:
         QVERIFY(stateOf(window) == before);
         window->undoStack()->redo();
         QVERIFY(stateOf(window) == merged);
+        window->undoStack()->undo();
+        QVERIFY(stateOf(window) == before);
     }
 
     void mergeDataCommand()
