@@ -1125,43 +1125,52 @@ CalcProgramRun::Step CalcProgramRun::execute(int position)
 
 void CalcProgramRun::runPlain(int &p)
 {
+    // The members a step touches, held in locals: reached through this,
+    // each would be checked again at every step under the sanitizers.
+    CalcStack &machine = stack;
+    double *const memory = memories;
+    const DecodedStep *const decodedSteps = steps;
+    bool lifted = lift;
+    int at = p;
     for (;;) {
-        const DecodedStep &s = steps[size_t(p)];
+        const DecodedStep &s = decodedSteps[size_t(at)];
         switch (s.plain) {
         case Plain::No:
+            p = at;
+            lift = lifted;
             return;
         case Plain::Label:
-            ++p;
+            ++at;
             continue;
         case Plain::Rcl:
-            stack.push(memories[s.n], lift);
+            machine.push(memory[s.n], lifted);
             break;
         case Plain::Sto:
-            memories[s.n] = stack.x();
+            memory[s.n] = machine.x();
             break;
         case Plain::Const:
-            stack.push(double(s.operand), lift);
+            machine.push(double(s.operand), lifted);
             break;
         case Plain::DConst:
-            stack.push(s.constant, lift);
-            ++p;
+            machine.push(s.constant, lifted);
+            ++at;
             break;
         case Plain::Unary:
-            stack.unary(s.code, degrees);
+            machine.unary(s.code, degrees);
             break;
         case Plain::Binary:
-            stack.binary(s.code);
+            machine.binary(s.code);
             break;
         case Plain::Return:
             if (depth > 0) {
-                p = returnStack[--depth];
-                lift = true;
+                at = returnStack[--depth];
+                lifted = true;
                 continue;
             }
             break;
         }
-        lift = true;
-        ++p;
+        lifted = true;
+        ++at;
     }
 }
 
