@@ -28,6 +28,12 @@ using namespace CalcCmd;
 // Where doStep takes a command its own switch does not name.
 enum class Route : unsigned char { Machine, Unary, Binary, Column, Statistic };
 
+// The steps runPlain takes without doStep: arithmetic, memories and
+// constants with a valid operand, labels and returns. They work on the
+// machine alone, so neither the window nor a trace needs a look between
+// them, and a run of them costs one dispatch a step.
+enum class Plain : unsigned char { No, Label, Rcl, Sto, Const, DConst, Unary, Binary, Return };
+
 // A step with its operand read once before the run.
 struct DecodedStep {
     int code = 0;
@@ -39,6 +45,7 @@ struct DecodedStep {
     // neither reaches the window nor lets events run, so the window is as
     // available after it as before.
     bool machineOnly = false;
+    Plain plain = Plain::No;
 };
 
 // What the scan notes of the steps alone: labels before any run.
@@ -49,6 +56,9 @@ struct ScanSummary : Calculator::ScanFacts {
 // A decoded program: its steps, and what the scan before a run learns from
 // the steps alone (labels, entry and exit, what kind of run it is).
 struct DecodedSteps {
+    // Two empty steps follow the end, not plain: a step's next (a skip or
+    // a double constant at the end reach end + 2) ends runPlain there.
+    enum { Sentinels = 2 };
     std::vector<DecodedStep> steps;
     int end = 0;
     ScanSummary scanned;
@@ -210,11 +220,27 @@ bool isMachineOnly(int code)
     }
 }
 
+Plain plainKind(const DecodedStep &s)
+{
+    const bool memory = s.n >= 0 && s.n < Calculator::MemoryCount;
+    switch (s.code) {
+    case Empty: case Lbl: return Plain::Label;
+    case Rcl: return memory ? Plain::Rcl : Plain::No;
+    case Sto: return memory ? Plain::Sto : Plain::No;
+    case Const: return Plain::Const;
+    case DConst: return Plain::DConst;
+    case Rtn: return Plain::Return;
+    default: break;
+    }
+    // As doStep routes them: no command of its own switch is one of these.
+    return s.route == Route::Unary ? Plain::Unary : s.route == Route::Binary ? Plain::Binary : Plain::No;
+}
+
 std::shared_ptr<const DecodedSteps> decodeSteps(const CProgramData &program)
 {
     auto decoded = std::make_shared<DecodedSteps>();
     decoded->end = program.getProgramEnd();
-    decoded->steps.resize(size_t(decoded->end) + 1);
+    decoded->steps.resize(size_t(decoded->end) + 1 + DecodedSteps::Sentinels);
     for (int p = 0; p <= decoded->end; ++p) {
         DecodedStep &s = decoded->steps[size_t(p)];
         s.code = program.getStepCode(p);
@@ -230,6 +256,7 @@ std::shared_ptr<const DecodedSteps> decodeSteps(const CProgramData &program)
         else if (CalcMachine::withBinary(s.code, [](auto) {}))
             s.route = Route::Binary;
         s.machineOnly = isMachineOnly(s.code);
+        s.plain = plainKind(s);
         noteScannedStep(decoded->scanned, s, p);
         if (scanMayFail(s))
             decoded->scanFromSummary = false;
@@ -317,7 +344,8 @@ class CalcProgramRun
 public:
     CalcProgramRun(Calculator &calculator, CalcDataLink &link, const CProgramData &program, AbortCheck &abortCheck,
                    int traceMode, int runMode)
-        : calc(calculator), st(calculator.runState), link(link), program(program), abortCheck(abortCheck),
+        : calc(calculator), st(calculator.runState), stack(calculator.stack), memories(calculator.memories),
+          degrees(calculator.degreeMode), link(link), program(program), abortCheck(abortCheck),
           services(calculator.runServices ? *calculator.runServices : builtInServices()), traceMode(traceMode),
           runMode(runMode)
     {
@@ -340,6 +368,8 @@ private:
     void applyRowEffect(const double *registers, int block, int i, int end);
     void finish(bool failed);
     Step execute(int position);
+    // Runs the plain steps from p on; p is then the first that is not one.
+    void runPlain(int &p);
     Step doStep(const DecodedStep &s, int position, int &next, bool &keepLift, bool &traced);
 
     Step fail(ErrorStrings::ErrorStringId id)
@@ -392,6 +422,11 @@ private:
 
     Calculator &calc;
     Calculator::RunState &st;
+    // The calculator's stack, memories and angle mode, reached at every
+    // step without going through the calculator object.
+    CalcStack &stack;
+    double *const memories;
+    const bool &degrees;
     CalcDataLink &link;
     const CProgramData &program;
     AbortCheck &abortCheck;
@@ -771,20 +806,19 @@ bool CalcProgramRun::planColumnLoop()
     for (int liftAtStart = 0; liftAtStart < 2; ++liftAtStart) {
         // The stack holds markers: -(i + 1) for the cell i levels up from
         // x at the row's start, r >= 0 for register r of the row.
-        Calculator markers(nullptr);
+        CalcStack markers;
         for (int i = 0; i < Calculator::StackSize; ++i)
-            markers.stack[i].value = -(i + 1.0);
-        markers.stackTop = &markers.stack[0];
+            markers.cell(i) = -(i + 1.0);
         bool rowLift = liftAtStart != 0;
         int made = 0;
         int loads = 0;
         std::vector<int> storedSoFar;
         auto effect = [&] {
             ColumnPlan::Effect e;
-            e.rotation = int(markers.stackTop - markers.stack);
+            e.rotation = markers.topIndex();
             e.liftAfter = rowLift;
             for (int i = 0; i < Calculator::StackSize; ++i) {
-                const double v = markers.stack[i].value;
+                const double v = markers.cell(i);
                 if (v == -(i + 1.0))
                     continue;
                 e.moves.push_back(v < 0 ? ColumnPlan::Move{i, -1, int(-v) - 1} : ColumnPlan::Move{i, int(v), -1});
@@ -895,8 +929,7 @@ void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, i
 {
     const ColumnPlan::Effect &e = plan.effects[lift ? 1 : 0][size_t(end)];
     constexpr int N = Calculator::StackSize;
-    CStackElement *cells = calc.stack;
-    const int top = int(calc.stackTop - cells);
+    const int top = stack.topIndex();
     // Cells are counted from x; the ring wraps once at most.
     auto at = [&](int offset) { return top + offset < N ? top + offset : top + offset - N; };
     double taken[N];
@@ -905,11 +938,11 @@ void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, i
     for (size_t k = 0; k < count; ++k) {
         const ColumnPlan::Move &m = moves[k];
         taken[k] = m.fromRegister >= 0 ? registers[size_t(m.fromRegister) * size_t(block) + size_t(i)]
-                                       : cells[at(m.fromCell)].value;
+                                       : stack.cell(at(m.fromCell));
     }
     for (size_t k = 0; k < count; ++k)
-        cells[at(moves[k].cell)].value = taken[k];
-    calc.stackTop = &cells[at(e.rotation)];
+        stack.cell(at(moves[k].cell)) = taken[k];
+    stack.setTopIndex(at(e.rotation));
     lift = e.liftAfter;
 }
 
@@ -952,7 +985,6 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
         if (!link.isAvailable())
             return Loop::Failed;
         const int n = std::min(Block, st.lastRow - first + 1);
-        const bool degrees = calc.degreeMode;
         std::fill(ended.begin(), ended.begin() + n, plan.loads);
         std::fill(emptyRead.begin(), emptyRead.begin() + n, 0);
         // The block's values, one step at a time over all its rows.
@@ -1086,6 +1118,59 @@ CalcProgramRun::Step CalcProgramRun::execute(int position)
         if (result == Step::PassDone)
             return result;
         p = next;
+        if (!checkWindow)
+            runPlain(p);
+    }
+}
+
+void CalcProgramRun::runPlain(int &p)
+{
+    // The members a step touches, held in locals: reached through this,
+    // each would be checked again at every step under the sanitizers.
+    CalcStack &machine = stack;
+    double *const memory = memories;
+    const DecodedStep *const decodedSteps = steps;
+    bool lifted = lift;
+    int at = p;
+    for (;;) {
+        const DecodedStep &s = decodedSteps[size_t(at)];
+        switch (s.plain) {
+        case Plain::No:
+            p = at;
+            lift = lifted;
+            return;
+        case Plain::Label:
+            ++at;
+            continue;
+        case Plain::Rcl:
+            machine.push(memory[s.n], lifted);
+            break;
+        case Plain::Sto:
+            memory[s.n] = machine.x();
+            break;
+        case Plain::Const:
+            machine.push(double(s.operand), lifted);
+            break;
+        case Plain::DConst:
+            machine.push(s.constant, lifted);
+            ++at;
+            break;
+        case Plain::Unary:
+            machine.unary(s.code, degrees);
+            break;
+        case Plain::Binary:
+            machine.binary(s.code);
+            break;
+        case Plain::Return:
+            if (depth > 0) {
+                at = returnStack[--depth];
+                lifted = true;
+                continue;
+            }
+            break;
+        }
+        lifted = true;
+        ++at;
     }
 }
 
@@ -1152,7 +1237,7 @@ void CalcProgramRun::writeCell(int row, int columnIndex)
     if (isText(columnIndex))
         link.setText(row, columnIndex, calc.alphaRegister);
     else
-        link.setValue(row, columnIndex, calc.x());
+        link.setValue(row, columnIndex, stack.x());
 }
 
 // The cell an address memory names: its whole part the row and its fraction
@@ -1162,7 +1247,7 @@ CalcProgramRun::Step CalcProgramRun::cellAddress(int memory, ErrorStrings::Error
 {
     if (!memoryNumber(memory))
         return fail(ErrorStrings::Err78);
-    const double address = calc.memories[memory];
+    const double address = memories[memory];
     if (!(address >= 0.0))
         return fail(negativeError);
     const double whole = std::floor(address);
@@ -1201,22 +1286,22 @@ CalcProgramRun::Step CalcProgramRun::readAddressed(int row, int columnIndex, boo
         if (filled && !masked) {
             if (text)
                 calc.alphaRegister = link.text(row, columnIndex);
-            calc.drop(1, link.value(row, columnIndex));
+            stack.drop(1, link.value(row, columnIndex));
             return Step::Next;
         }
         if (st.rowWise)
             return Step::RowDone;
         if (text) {
             calc.alphaRegister = QString();
-            calc.drop(1, rowOffset);
+            stack.drop(1, rowOffset);
         } else {
-            calc.drop(1, 0.0);
+            stack.drop(1, 0.0);
         }
         return Step::Next;
     }
     if (text)
         calc.alphaRegister = filled ? link.text(row, columnIndex) : QString();
-    calc.push(filled ? link.value(row, columnIndex) : 0.0, lift);
+    stack.push(filled ? link.value(row, columnIndex) : 0.0, lift);
     return Step::Next;
 }
 
@@ -1259,7 +1344,7 @@ CalcProgramRun::Step CalcProgramRun::columnStep(int code, int n)
         }
         if (isText(c))
             calc.alphaRegister = link.text(row, c);
-        calc.push(link.value(row, c), lift);
+        stack.push(link.value(row, c), lift);
         return Step::Next;
     }
     case MaskV:
@@ -1269,11 +1354,11 @@ CalcProgramRun::Step CalcProgramRun::columnStep(int code, int n)
         return Step::Next;
     case BoolMaskV:
     case BoolUnmaskV:
-        if (calc.x() != 0.0) {
+        if (stack.x() != 0.0) {
             forgetTable(c);
             link.setMasked(row, c, code == BoolMaskV);
         }
-        calc.pop();
+        stack.pop();
         return Step::Next;
     case RunningSum: {
         const int bits = link.fillBits(row, c);
@@ -1283,7 +1368,7 @@ CalcProgramRun::Step CalcProgramRun::columnStep(int code, int n)
             return Step::RowDone;
         }
         runningSum += link.value(row, c);
-        calc.push(runningSum, lift);
+        stack.push(runningSum, lift);
         return Step::Next;
     }
     case Diff: {
@@ -1296,7 +1381,7 @@ CalcProgramRun::Step CalcProgramRun::columnStep(int code, int n)
         const int last = std::min(st.lastRow, rows - 1);
         for (int below = row + 1; below <= last; ++below) {
             if (link.fillBits(below, c) == 1) {
-                calc.push(link.value(below, c) - link.value(row, c), lift);
+                stack.push(link.value(below, c) - link.value(row, c), lift);
                 return Step::Next;
             }
         }
@@ -1318,12 +1403,12 @@ CalcProgramRun::Step CalcProgramRun::columnStep(int code, int n)
         }
         double y = 0.0;
         const QString name = code == FitGeneralNamed ? calc.alphaRegister : QString();
-        const int answer = link.curveFitValue(c, kind, calc.x(), y, name);
+        const int answer = link.curveFitValue(c, kind, stack.x(), y, name);
         if (answer == CalcDataLink::FitRefused)
             return Step::Fail;
         if (answer != CalcDataLink::FitValue)
             return Step::RowDone;
-        calc.x() = y;
+        stack.x() = y;
         return Step::Next;
     }
     }
@@ -1349,30 +1434,30 @@ CalcProgramRun::Step CalcProgramRun::statisticStep(int code, int n)
     bool failed = true;
     if (code == Corr) {
         int columnX = -1, columnY = -1;
-        if (offsetIndex(st.firstColumn, calc.y(), columnX) && offsetIndex(st.firstColumn, calc.x(), columnY))
+        if (offsetIndex(st.firstColumn, stack.y(), columnX) && offsetIndex(st.firstColumn, stack.x(), columnY))
             failed = CalcStats::correlation(link, columnX, columnY, st.firstRow, st.rangeLastRow, calc.statBufferX,
                                             calc.statBufferY, result);
         if (failed)
             return st.rowWise ? Step::RowDone : Step::Fail;
-        calc.drop(1, result);
+        stack.drop(1, result);
         return Step::Next;
     }
     const bool rowStatistic = code == RowStat;
     const int statistic = rowStatistic ? n : code - StatFirst;
     st.flags[3] = true;
     int columnA = 0, columnB = 0, rowA = currentRow, rowB = currentRow;
-    bool known = offsetIndex(st.firstColumn, calc.x(), columnA) && offsetIndex(st.firstColumn, calc.y(), columnB);
+    bool known = offsetIndex(st.firstColumn, stack.x(), columnA) && offsetIndex(st.firstColumn, stack.y(), columnB);
     if (rowStatistic)
         rowA = rowB = qBound(st.firstRow, currentRow, std::max(st.firstRow, st.rangeLastRow));
     else
-        known = known && offsetIndex(currentRow, calc.z(), rowA) && offsetIndex(currentRow, calc.t(), rowB);
+        known = known && offsetIndex(currentRow, stack.z(), rowA) && offsetIndex(currentRow, stack.t(), rowB);
     CalcCellBlock block;
     if (known && validBlock(columnA, columnB, rowA, rowB, block))
         failed = CalcStats::blockStatistic(link, statistic, block, calc.statBufferX, result);
     if (failed)
         return st.rowWise ? Step::RowDone : Step::Fail;
     st.flags[3] = false;
-    calc.drop(rowStatistic ? 1 : 3, result);
+    stack.drop(rowStatistic ? 1 : 3, result);
     return Step::Next;
 }
 
@@ -1386,24 +1471,24 @@ double CalcProgramRun::checkedResult(double value, bool error)
 
 CalcProgramRun::Step CalcProgramRun::distributionStep(int code)
 {
-    const double x = calc.x(), y = calc.y(), z = calc.z(), t = calc.t();
+    const double x = stack.x(), y = stack.y(), z = stack.z(), t = stack.t();
     short flag = 0;
     double result = 0.0;
     int operands = 3;
     switch (code) {
     case Norm:
-        calc.x() = norm(x / 100.0);
+        stack.x() = norm(x / 100.0);
         return Step::Next;
     case INorm:
-        calc.x() = inorm(x) * 100.0;
+        stack.x() = inorm(x) * 100.0;
         return Step::Next;
     case Erf:
         result = erffNR(x, &flag);
-        calc.x() = checkedResult(result, flag != 0);
+        stack.x() = checkedResult(result, flag != 0);
         return Step::Next;
     case Erfc:
         result = erffcNR(x, &flag);
-        calc.x() = checkedResult(result, flag != 0);
+        stack.x() = checkedResult(result, flag != 0);
         return Step::Next;
     case Factorial: {
         // The whole part is taken in a wide type: a 16-bit one would wrap
@@ -1417,7 +1502,7 @@ CalcProgramRun::Step CalcProgramRun::distributionStep(int code)
         }
         if (flag)
             st.flags[0] = true;
-        calc.x() = result;
+        stack.x() = result;
         return Step::Next;
     }
     case PStud:
@@ -1443,7 +1528,7 @@ CalcProgramRun::Step CalcProgramRun::distributionStep(int code)
         }
         break;
     }
-    calc.drop(operands - 1, checkedResult(result, flag != 0));
+    stack.drop(operands - 1, checkedResult(result, flag != 0));
     return Step::Next;
 }
 
@@ -1461,10 +1546,10 @@ CalcProgramRun::Step CalcProgramRun::dialogStep(int code, int n)
         if (code == Prompt) {
             if (n < 0 || n >= Calculator::AlphaMemoryCount)
                 return fail(ErrorStrings::Err77);
-            double value = calc.memories[n];
+            double value = memories[n];
             if (!services.promptValue(parent, calc.alphaMemories[n], calc.alphaRegister, value))
                 return Step::Fail;
-            calc.memories[n] = value;
+            memories[n] = value;
             return Step::Next;
         }
         const int count = qBound(0, n, code == Input ? int(Calculator::InputFieldLimit)
@@ -1474,7 +1559,7 @@ CalcProgramRun::Step CalcProgramRun::dialogStep(int code, int n)
         bool anyLabel = false;
         for (int i = 0; i < count; ++i) {
             labels.append(calc.alphaMemories[i]);
-            values.append(calc.memories[i]);
+            values.append(memories[i]);
             anyLabel = anyLabel || !calc.alphaMemories[i].isEmpty();
         }
         if (code == View) {
@@ -1484,7 +1569,7 @@ CalcProgramRun::Step CalcProgramRun::dialogStep(int code, int n)
         if (!services.inputValues(parent, calc.alphaRegister, labels, values))
             return Step::Fail;
         for (int i = 0; i < count && i < values.size(); ++i)
-            calc.memories[i] = values.at(i);
+            memories[i] = values.at(i);
         return Step::Next;
     }
     case ScriptLoad:
@@ -1497,7 +1582,7 @@ CalcProgramRun::Step CalcProgramRun::dialogStep(int code, int n)
 CalcProgramRun::Step CalcProgramRun::tableStep()
 {
     int keyColumn = -1, valueColumn = -1;
-    if (!offsetIndex(st.firstColumn, calc.x(), keyColumn) || !offsetIndex(st.firstColumn, calc.y(), valueColumn))
+    if (!offsetIndex(st.firstColumn, stack.x(), keyColumn) || !offsetIndex(st.firstColumn, stack.y(), valueColumn))
         keyColumn = valueColumn = -1;
     if (requireColumn(keyColumn, true) || requireColumn(valueColumn, true))
         return Step::Fail;
@@ -1515,12 +1600,12 @@ CalcProgramRun::Step CalcProgramRun::tableStep()
     double result = 0.0;
     bool failed = table.tooFew;
     if (!failed && table.allValid)
-        failed = Calculator::getTableDataA(calc.z(), link, keyColumn, valueColumn, table.first, table.last, result);
+        failed = Calculator::getTableDataA(stack.z(), link, keyColumn, valueColumn, table.first, table.last, result);
     else if (!failed)
-        failed = Calculator::interpolateTable(calc.z(), table.keys, table.values, result);
+        failed = Calculator::interpolateTable(stack.z(), table.keys, table.values, result);
     if (failed)
         return Step::Fail;
-    calc.drop(2, result);
+    stack.drop(2, result);
     return Step::Next;
 }
 
@@ -1555,25 +1640,25 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
     case Sto:
         if (!memoryNumber(n))
             return fail(ErrorStrings::Err78);
-        calc.memories[n] = calc.x();
+        memories[n] = stack.x();
         return Step::Next;
     case Rcl:
         if (!memoryNumber(n))
             return fail(ErrorStrings::Err78);
-        calc.push(calc.memories[n], lift);
+        stack.push(memories[n], lift);
         return Step::Next;
     case Const:
-        calc.push(double(s.operand), lift);
+        stack.push(double(s.operand), lift);
         return Step::Next;
     case DConst:
-        calc.push(s.constant, lift);
+        stack.push(s.constant, lift);
         next = p + 2;
         return Step::Next;
     case DConstTail:
     case IBase:
         return Step::Next;
     case Version:
-        calc.push(Calculator::VersionNumber, lift);
+        stack.push(Calculator::VersionNumber, lift);
         return Step::Next;
     case Alpha:
         keepLift = true;
@@ -1599,10 +1684,10 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
         if (!memoryNumber(n))
             return fail(ErrorStrings::Err78);
         int m = n;
-        if (s.code >= MemAddI && !indirectIndex(calc.memories[n], m))
+        if (s.code >= MemAddI && !indirectIndex(memories[n], m))
             return fail(ErrorStrings::Err78);
-        const double v = calc.x();
-        double &memory = calc.memories[m];
+        const double v = stack.x();
+        double &memory = memories[m];
         switch ((s.code - MemAdd) % 4) {
         case 0: memory += v; break;
         case 1: memory -= v; break;
@@ -1616,23 +1701,23 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
         if (!memoryNumber(n))
             return fail(ErrorStrings::Err78);
         int m = 0;
-        if (!indirectIndex(calc.memories[n], m))
+        if (!indirectIndex(memories[n], m))
             return fail(ErrorStrings::Err67);
         if (s.code == StoR)
-            calc.memories[m] = calc.x();
+            memories[m] = stack.x();
         else
-            calc.push(calc.memories[m], lift);
+            stack.push(memories[m], lift);
         return Step::Next;
     }
     case Peek:
         if (!memoryNumber(n))
             return fail(ErrorStrings::Err78);
         if (traceMode > 0) {
-            const double saved = calc.x();
-            calc.x() = calc.memories[n];
+            const double saved = stack.x();
+            stack.x() = memories[n];
             traceMode = calc.s_step(p, traceMode, program, abortCheck);
             refresh();
-            calc.x() = saved;
+            stack.x() = saved;
             traced = true;
         }
         return Step::Next;
@@ -1644,7 +1729,7 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
             return fail(ErrorStrings::Err78);
         [[fallthrough]];
     case Xeq: {
-        const int label = s.code == Xeq ? n : wholeNumber(std::trunc(calc.memories[n]));
+        const int label = s.code == Xeq ? n : wholeNumber(std::trunc(memories[n]));
         const Step jumped = jump(label, next);
         if (jumped != Step::Next || s.code == GtoI)
             return jumped;
@@ -1662,8 +1747,8 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
     case Isg: {
         if (!memoryNumber(n))
             return fail(ErrorStrings::Err78);
-        double &memory = calc.memories[n];
-        const bool skip = s.code == Dse ? (memory -= 1.0) <= calc.x() : (memory += 1.0) > calc.x();
+        double &memory = memories[n];
+        const bool skip = s.code == Dse ? (memory -= 1.0) <= stack.x() : (memory += 1.0) > stack.x();
         if (skip)
             next = p + 2;
         return Step::Next;
@@ -1675,7 +1760,7 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
     case TestGreaterEqual:
     case TestLess:
     case TestFlag: {
-        const double x = calc.x(), y = calc.y();
+        const double x = stack.x(), y = stack.y();
         bool holds = false;
         switch (s.code) {
         case TestGreater: holds = x > y; break;
@@ -1705,7 +1790,7 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
     case Bool: {
         if (n < 0 || n > 7)
             return fail(ErrorStrings::Err63);
-        const double x = calc.x(), y = calc.y();
+        const double x = stack.x(), y = stack.y();
         bool r = false;
         switch (n) {
         case 0: r = y > x; break;
@@ -1717,18 +1802,18 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
         case 6: r = y != 0.0 || x != 0.0; break;
         default: r = y != 0.0 && x != 0.0; break;
         }
-        calc.drop(1, r ? 1.0 : 0.0);
+        stack.drop(1, r ? 1.0 : 0.0);
         return Step::Next;
     }
     case IfElse:
-        calc.drop(2, calc.z() != 0.0 ? calc.y() : calc.x());
+        stack.drop(2, stack.z() != 0.0 ? stack.y() : stack.x());
         return Step::Next;
     case Index:
-        calc.push(currentRow - st.firstRow, lift);
+        stack.push(currentRow - st.firstRow, lift);
         return Step::Next;
     case Size:
-        calc.push(st.lastColumn - st.firstColumn + 1, lift);
-        calc.push(st.rangeLastRow - st.firstRow + 1, true);
+        stack.push(st.lastColumn - st.firstColumn + 1, lift);
+        stack.push(st.rangeLastRow - st.firstRow + 1, true);
         return Step::Next;
     case StoI:
     case ClrI: {
@@ -1760,14 +1845,14 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
     }
     case GetCell: {
         int row = -1, c = -1;
-        const double rowOffset = calc.y();
-        if (!offsetIndex(st.firstRow, rowOffset, row) || !offsetIndex(st.firstColumn, calc.x(), c))
+        const double rowOffset = stack.y();
+        if (!offsetIndex(st.firstRow, rowOffset, row) || !offsetIndex(st.firstColumn, stack.x(), c))
             row = c = -1;
         return readAddressed(row, c, true, rowOffset);
     }
     case SetCell: {
         int row = -1, c = -1;
-        if (!offsetIndex(st.firstRow, calc.z(), row) || !offsetIndex(st.firstColumn, calc.y(), c))
+        if (!offsetIndex(st.firstRow, stack.z(), row) || !offsetIndex(st.firstColumn, stack.y(), c))
             row = c = -1;
         if (row < 0 || c < 0)
             return fail(ErrorStrings::Err79);
@@ -1778,7 +1863,7 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
         if (!growFor(row, c))
             return Step::Fail;
         writeCell(row, c);
-        calc.drop(2, calc.x());
+        stack.drop(2, stack.x());
         return Step::Next;
     }
     case Table:
@@ -1819,10 +1904,10 @@ CalcProgramRun::Step CalcProgramRun::doStep(const DecodedStep &s, int p, int &ne
     default:
         switch (s.route) {
         case Route::Unary:
-            calc.unaryCommand(s.code);
+            stack.unary(s.code, degrees);
             return Step::Next;
         case Route::Binary:
-            calc.binaryCommand(s.code);
+            stack.binary(s.code);
             return Step::Next;
         case Route::Column:
             keepLift = s.code == NCol;

@@ -31,52 +31,67 @@ void Calculator::RunState::reset()
 
 // ---- Stack
 
-void Calculator::initCStack()
+CalcStack::CalcStack()
 {
-    for (int i = 0; i < StackSize; ++i) {
-        stack[i].below = &stack[(i + 1) % StackSize];
-        stack[i].above = &stack[(i + StackSize - 1) % StackSize];
-        stack[i].value = 0.0;
+    for (int i = 0; i < Size; ++i) {
+        cells[i].below = &cells[(i + 1) % Size];
+        cells[i].above = &cells[(i + Size - 1) % Size];
     }
-    stackTop = &stack[0];
 }
 
-void Calculator::clearCStack()
+void CalcStack::drop(int count, double result)
 {
-    for (CStackElement &cell : stack)
+    for (int i = 0; i < count; ++i)
+        dropOne(result);
+}
+
+void CalcStack::pop()
+{
+    CStackElement *oldX = top;
+    oldX->value = oldX->above->value;
+    top = oldX->below;
+}
+
+void CalcStack::clear()
+{
+    for (CStackElement &cell : cells)
         cell.value = 0.0;
 }
 
-double Calculator::getStackValue(int level) const
+double CalcStack::level(int level) const
 {
-    if (level < 0 || level >= StackSize)
+    if (level < 0 || level >= Size)
         return 0.0;
-    const CStackElement *cell = stackTop;
+    const CStackElement *cell = top;
     for (int i = 0; i < level; ++i)
         cell = cell->below;
     return cell->value;
 }
 
-void Calculator::push(double value, bool lift)
+bool CalcStack::unary(int code, bool degrees)
 {
-    // The old level 23 is the cell above x: it becomes x and is lost.
-    if (lift)
-        stackTop = stackTop->above;
-    stackTop->value = value;
+    return CalcMachine::withUnary(code, degrees, [this](auto op) { x() = op(x()); });
 }
 
-void Calculator::drop(int count, double result)
+bool CalcStack::binary(int code)
 {
-    // The old x cell becomes level 23 and repeats the old level 23.
-    for (int i = 0; i < count; ++i)
-        dropOne(result);
+    return CalcMachine::withBinary(code, [this](auto op) { dropOne(op(y(), x())); });
 }
 
-void Calculator::pop()
+void Calculator::initCStack()
 {
-    CStackElement *oldX = stackTop;
-    oldX->value = oldX->above->value;
-    stackTop = oldX->below;
+    stack.clear();
+    stack.setTopIndex(0);
+}
+
+void Calculator::clearCStack()
+{
+    stack.clear();
+}
+
+double Calculator::getStackValue(int level) const
+{
+    return stack.level(level);
 }
 
 void Calculator::pushValue(double value, bool lift)
@@ -245,12 +260,12 @@ void Calculator::doCalcCmd(int code, int operand, bool lift)
 
 bool Calculator::unaryCommand(int code)
 {
-    return CalcMachine::withUnary(code, degreeMode, [this](auto op) { x() = op(x()); });
+    return stack.unary(code, degreeMode);
 }
 
 bool Calculator::binaryCommand(int code)
 {
-    return CalcMachine::withBinary(code, [this](auto op) { dropOne(op(y(), x())); });
+    return stack.binary(code);
 }
 
 bool Calculator::machineCommand(int code, int n, bool lift)
@@ -285,10 +300,10 @@ bool Calculator::machineCommand(int code, int n, bool lift)
         clearAlphaMemory();
         return true;
     case RollUp:
-        stackTop = stackTop->above;
+        stack.rollUp();
         return true;
     case RollDown:
-        stackTop = stackTop->below;
+        stack.rollDown();
         return true;
     case Sto:
         // A memory number outside 0-99 does nothing rather than reach past the memories.

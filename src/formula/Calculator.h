@@ -14,18 +14,65 @@ class CalcRunServices;
 class DataWindow;
 class NumberSettings;
 
-// One cell of the calculator's ring stack.
-class CStackElement
-{
-public:
-    CStackElement() = default;
-    virtual ~CStackElement() = default;
-    CStackElement(const CStackElement &) = default;
-    CStackElement &operator=(const CStackElement &) = default;
-
+// One cell of the calculator's ring stack. Not polymorphic: a program run
+// reaches the cells at every step.
+struct CStackElement {
     CStackElement *below = nullptr;
     CStackElement *above = nullptr;
     double value = 0.0;
+};
+
+// The calculator's ring stack of 24 numbers, x on top. A type of its own,
+// apart from the calculator object, so that a program run works on it
+// directly at every step and a plan of the column loop can run steps on a
+// stack of its own.
+class CalcStack
+{
+public:
+    enum { Size = 24 };
+    CalcStack();
+    CalcStack(const CalcStack &) = delete;
+    CalcStack &operator=(const CalcStack &) = delete;
+
+    double &x() { return top->value; }
+    double &y() { return top->below->value; }
+    double &z() { return top->below->below->value; }
+    double &t() { return top->below->below->below->value; }
+    // The old level 23 is the cell above x: a lift makes it x and loses it.
+    void push(double value, bool lift)
+    {
+        if (lift)
+            top = top->above;
+        top->value = value;
+    }
+    // The old x cell becomes level 23 and repeats the old level 23.
+    void dropOne(double result)
+    {
+        CStackElement *oldX = top;
+        oldX->below->value = result;
+        oldX->value = oldX->above->value;
+        top = oldX->below;
+    }
+    // Drops count levels, the result ending in x.
+    void drop(int count, double result);
+    // Removes x.
+    void pop();
+    void rollUp() { top = top->above; }
+    void rollDown() { top = top->below; }
+    void clear();
+    // Level 0 is x; 0 for a level outside 0-23.
+    double level(int level) const;
+    // The cells by place in the ring, whichever is x.
+    double &cell(int index) { return cells[index].value; }
+    int topIndex() const { return int(top - cells); }
+    void setTopIndex(int index) { top = &cells[index]; }
+    // The one- and two-argument commands; false for any other code.
+    bool unary(int code, bool degrees);
+    bool binary(int code);
+
+private:
+    CStackElement cells[Size];
+    CStackElement *top = &cells[0];
 };
 
 // The one RPN calculator of the program: a ring stack of 24 numbers, 100
@@ -40,7 +87,7 @@ class Calculator : public QObject
     Q_OBJECT
 public:
     enum {
-        StackSize = 24,
+        StackSize = CalcStack::Size,
         MemoryCount = 100,
         AlphaMemoryCount = 10,
         LabelCount = 100,
@@ -177,23 +224,13 @@ private:
     // The one- and two-argument commands of machineCommand; false for any other code.
     bool unaryCommand(int code);
     bool binaryCommand(int code);
-    double &x() { return stackTop->value; }
-    double &y() { return stackTop->below->value; }
-    double &z() { return stackTop->below->below->value; }
-    double &t() { return stackTop->below->below->below->value; }
-    void push(double value, bool lift);
-    // Drops count levels, the result ending in x.
-    void drop(int count, double result);
-    // drop(1, result), inline for the programs' arithmetic.
-    void dropOne(double result)
-    {
-        CStackElement *oldX = stackTop;
-        oldX->below->value = result;
-        oldX->value = oldX->above->value;
-        stackTop = oldX->below;
-    }
-    // Removes x.
-    void pop();
+    double &x() { return stack.x(); }
+    double &y() { return stack.y(); }
+    double &z() { return stack.z(); }
+    double &t() { return stack.t(); }
+    void push(double value, bool lift) { stack.push(value, lift); }
+    void drop(int count, double result) { stack.drop(count, result); }
+    void pop() { stack.pop(); }
     double angleIn(double value) const;
     double angleOut(double value) const;
     // The first and last valid rows of a table and whether all between are
@@ -208,7 +245,7 @@ private:
     // The trace hook; the new trace mode.
     int s_step(int step, int traceMode, const CProgramData &source, AbortCheck &abortCheck);
 
-    CStackElement *stackTop = nullptr;
+    CalcStack stack;
     QString alphaRegister;
     bool degreeMode = true;
     bool fixedNotation = true;
@@ -220,7 +257,6 @@ private:
     int displayDigits = 5;
     CProgramData program;
     QString errorLog;
-    CStackElement stack[StackSize];
     double memories[MemoryCount];
     QString alphaMemories[AlphaMemoryCount];
 

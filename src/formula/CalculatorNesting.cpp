@@ -12,8 +12,8 @@ CalculatorNesting::CalculatorNesting(Calculator &calculator) : calc(calculator),
     program = calc.program;
     runState = calc.runState;
     for (int i = 0; i < Calculator::StackSize; ++i)
-        stackValues[i] = calc.stack[i].value;
-    stackTopIndex = int(calc.stackTop - calc.stack);
+        stackValues[i] = calc.stack.cell(i);
+    stackTopIndex = calc.stack.topIndex();
     alphaRegister = calc.alphaRegister;
     calc.isRunning = false;
 }
@@ -30,8 +30,8 @@ CalculatorNesting::~CalculatorNesting()
     calc.setProgram(program);
     calc.runState = runState;
     for (int i = 0; i < Calculator::StackSize; ++i)
-        calc.stack[i].value = stackValues[i];
-    calc.stackTop = &calc.stack[stackTopIndex];
+        calc.stack.cell(i) = stackValues[i];
+    calc.stack.setTopIndex(stackTopIndex);
     calc.alphaRegister = alphaRegister;
     calc.isRunning = true;
 }

@@ -276,6 +276,27 @@ private slots:
         QCOMPARE(calc->getMemory(1), holds ? 7.0 : x);
     }
 
+    // A skip or a double constant on the last steps goes past the end,
+    // which ends the pass as the end does.
+    void stepsPastTheEndEndThePass_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<double>("x");
+        QTest::newRow("skip on the last step") << "1\n2\nx < y" << 2.0;
+        QTest::newRow("double constant last") << "1\ndconst 0.1" << 0.1;
+        QTest::newRow("skip in a call on the last step") << "xeq 1\nstop\nlbl 1\n1\n2\nx < y" << 2.0;
+    }
+
+    void stepsPastTheEndEndThePass()
+    {
+        QFETCH(QString, program);
+        QFETCH(double, x);
+        CalcTestLink link(1, 1);
+        QVERIFY(!runText(*calc, link, program));
+        QCOMPARE(calc->getStackValue(0), x);
+        QVERIFY(!calc->getIsRunning());
+    }
+
     void skippingADoubleConstantLandsOnItsSecondHalf()
     {
         CalcTestLink link(1, 1);
@@ -436,6 +457,11 @@ private slots:
         QTest::newRow("STOa above 9") << "pi" << 0 << int(StoA) << 12.0f << 77;
         QTest::newRow("prmt above 9") << "pi" << 0 << int(Prompt) << 10.0f << 77;
         QTest::newRow("STO above 99") << "pi" << 0 << int(Sto) << 150.0f << 78;
+        // After a step on the stack alone, where runs of such steps go on
+        // without the general step.
+        QTest::newRow("STO above 99 after a constant") << "pi\npi" << 1 << int(Sto) << 150.0f << 78;
+        QTest::newRow("RCL negative after a constant") << "pi\npi" << 1 << int(Rcl) << -1.0f << 78;
+        QTest::newRow("RCL above 99 inside a call") << "xeq 1\nstop\nlbl 1\npi\npi\nrtn" << 4 << int(Rcl) << 100.0f << 78;
         QTest::newRow("DSE above 99") << "pi" << 0 << int(Dse) << 100.0f << 78;
         QTest::newRow("peek negative") << "pi" << 0 << int(Peek) << -2.0f << 78;
         QTest::newRow("ADDi indirect outside") << "500\nsto 1\n3\naddi 1" << -1 << 0 << 0.0f << 78;
