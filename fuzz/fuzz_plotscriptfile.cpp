@@ -7,6 +7,7 @@
 // with an embedded template plot there as seeds and ends the run.
 
 #include "FuzzReaders.h"
+#include "LeakCheckAtExit.h"
 
 #include "data/window/DataWindow.h"
 #include "docfiles/PlotFile.h"
@@ -99,6 +100,14 @@ void start()
 }
 
 } // namespace
+
+// A template window that is made and closed again leaves allocations behind
+// that outlive the input, for which libFuzzer would scan the whole heap.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

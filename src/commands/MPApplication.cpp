@@ -56,6 +56,8 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     setApplicationName(QStringLiteral("Marigoldplot"));
     setOrganizationName(QStringLiteral("Marigoldplot"));
     const bool full = mode == StartupMode::Full;
+    // Before any widget, so that every window's menu bar shares its icons.
+    setStyle(new CachedIconStyle);
 
     // 1. Start-up state (the member initialisers clear the flags and the queue).
     // 2. The splash, kept on top once shown.

@@ -20,11 +20,16 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolButton>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include "formula/CalcEqnList.h"
 #include "formula/CalculatorEqn.h"
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace MenuActionIds;
 
@@ -413,6 +418,39 @@ private slots:
         // The bar sits above the window's contents.
         QCOMPARE(window->layout()->menuBar(), bar);
         QCOMPARE(bar->geometry().top(), 0);
+    }
+
+    // The bars' extension buttons show the icon the application style has
+    // for them, in each direction, made once for every window.
+    void everyBarSharesOneExtensionIcon_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("left to right") << int(Qt::LeftToRight);
+        QTest::newRow("right to left") << int(Qt::RightToLeft);
+    }
+
+    void everyBarSharesOneExtensionIcon()
+    {
+        QFETCH(int, direction);
+        QApplication::setLayoutDirection(Qt::LayoutDirection(direction));
+        const auto extensionIcon = [](QWidget *window) {
+            auto *button = MPApplication::getWindowMenuBar(window)->findChild<QToolButton *>(
+                QStringLiteral("qt_menubar_ext_button"));
+            return button ? button->icon() : QIcon();
+        };
+        const QIcon first = extensionIcon(newPlot(false));
+        const QIcon second = extensionIcon(newPlot(false));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        QVERIFY(!first.isNull());
+        QCOMPARE(second.cacheKey(), first.cacheKey());
+        // What a fresh instance of the style reads from its files.
+        std::unique_ptr<QStyle> fresh(QStyleFactory::create(QApplication::style()->objectName()));
+        QVERIFY(fresh);
+        QStyleOption option;
+        option.direction = Qt::LayoutDirection(direction);
+        const QIcon expected = fresh->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+        QCOMPARE(first.availableSizes(), expected.availableSizes());
+        QCOMPARE(first.pixmap(16).toImage(), expected.pixmap(16).toImage());
     }
 
     void theFileMenuOpensFromAWindowsBar()

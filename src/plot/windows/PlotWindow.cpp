@@ -56,8 +56,6 @@ void PlotWindow::setUpWindow(const PlotWindow *source)
         plot->markPlotChanged(true);
     }
     resize(getPlotWindowSize(false));
-    sizeReadout->hide();
-    identReadout->hide();
     setWindowChanged(false);
     if (source) {
         resize(source->size());
@@ -75,8 +73,6 @@ PlotWindow::PlotWindow(LayoutMode mode, QWidget *parent)
     SetDefaultImageExportSettings(imageSettings, 0);
     // The page is a plot canvas with the tools and rulers of any plot window.
     setUpCanvas();
-    sizeReadout->hide();
-    identReadout->hide();
     noUndo = false;
 }
 

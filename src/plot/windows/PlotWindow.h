@@ -177,8 +177,9 @@ public:
     class PlotToolScrollArea *getToolArea() const { return toolArea; }
     class PlotHBarControls *getHBar() const { return hBar; }
     class PlotVBarControls *getVBar() const { return vBar; }
-    class PlotSizeWidget *getSizeReadout() const { return sizeReadout; }
-    class PlotIdentWidget *getIdentReadout() const { return identReadout; }
+    // The readouts are made when first wanted: most windows never show them.
+    class PlotSizeWidget *getSizeReadout() const;
+    class PlotIdentWidget *getIdentReadout() const;
     // 0 corner, 1 vertical, 2 horizontal.
     class RulerWidget *getRuler(int which) const { return rulers[which]; }
     bool areToolsShown() const;
@@ -202,8 +203,8 @@ private:
     class PlotToolWidget *toolPanel = nullptr;
     class PlotHBarControls *hBar = nullptr;
     class PlotVBarControls *vBar = nullptr;
-    class PlotSizeWidget *sizeReadout = nullptr;
-    class PlotIdentWidget *identReadout = nullptr;
+    mutable class PlotSizeWidget *sizeReadout = nullptr;
+    mutable class PlotIdentWidget *identReadout = nullptr;
     class RulerWidget *rulers[3] = {nullptr, nullptr, nullptr};
 
 public:

@@ -33,17 +33,22 @@ bool PlotWindow::buildSettingsStep(const PlotSettings &before, const PlotSetting
 void PlotWindow::connectIdentReadout()
 {
     Plot *canvas = getPlot();
-    if (!canvas || !identReadout)
+    if (!canvas)
         return;
-    PlotIdentWidget *readout = identReadout;
-    connect(canvas, &Plot::identRowsChanged, readout, [readout](const QVector<bool> &rows) {
+    // The readout is made by the first signal that gives it something to
+    // show; before that it would only have stayed hidden.
+    connect(canvas, &Plot::identRowsChanged, this, [this](const QVector<bool> &rows) {
         if (rows.size() >= 8)
-            readout->setItemsVisible(rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7]);
+            getIdentReadout()->setItemsVisible(rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6],
+                                               rows[7]);
     });
-    connect(canvas, &Plot::identValuesChanged, readout, [readout](const QStringList &texts) {
+    connect(canvas, &Plot::identValuesChanged, this, [this](const QStringList &texts) {
         if (texts.size() >= 8)
-            readout->setAllValues(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7],
-                                  true);
+            getIdentReadout()->setAllValues(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6],
+                                             texts[7], true);
     });
-    connect(canvas, &Plot::identReadoutVisible, readout, &PlotIdentWidget::receiveSetVisible);
+    connect(canvas, &Plot::identReadoutVisible, this, [this](bool visible) {
+        if (visible || identReadout)
+            getIdentReadout()->receiveSetVisible(visible);
+    });
 }

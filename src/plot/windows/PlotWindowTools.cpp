@@ -52,8 +52,6 @@ void PlotWindow::setUpTools()
     connect(hBar, &PlotHBarControls::plotScaleChanged, this, &PlotWindow::setPlotZoom);
     connect(vBar, &PlotVBarControls::extractDataClicked, this, &PlotWindow::extractDataClicked);
 
-    sizeReadout = new PlotSizeWidget(scrollArea);
-    identReadout = new PlotIdentWidget(scrollArea);
     connectIdentReadout();
 
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, rulers[2], &RulerWidget::offsetChanged);
@@ -67,6 +65,24 @@ void PlotWindow::setUpTools()
     connect(plot, &Plot::selectionChanged, this, &PlotWindow::updateToolEnableStates);
     connect(plot, &Plot::plotBuilt, this, &PlotWindow::updateToolEnableStates);
     updateToolEnableStates();
+}
+
+PlotSizeWidget *PlotWindow::getSizeReadout() const
+{
+    if (!sizeReadout) {
+        sizeReadout = new PlotSizeWidget(scrollArea);
+        sizeReadout->hide();
+    }
+    return sizeReadout;
+}
+
+PlotIdentWidget *PlotWindow::getIdentReadout() const
+{
+    if (!identReadout) {
+        identReadout = new PlotIdentWidget(scrollArea);
+        identReadout->hide();
+    }
+    return identReadout;
 }
 
 int PlotWindow::toolStripWidth() const
