@@ -216,8 +216,8 @@ public:
     // The plot's settings from before to after and one rebuild, as one undo
     // step under the title; false when the window keeps no undo steps.
     bool buildSettingsStep(const PlotSettings &before, const PlotSettings &after, const QString &title);
-    // The identify readout follows the canvas.
-    void connectIdentReadout();
+    // The identify and size readouts follow the canvas.
+    void connectReadouts();
     // --- end of data mouse ---
     // --- Window geometry, close, menu states and refresh (PlotWindowGeometry.cpp,
     // PlotWindowMenuState.cpp, PlotWindowEdit.cpp) ---

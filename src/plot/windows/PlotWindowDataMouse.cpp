@@ -30,7 +30,7 @@ bool PlotWindow::buildSettingsStep(const PlotSettings &before, const PlotSetting
     return true;
 }
 
-void PlotWindow::connectIdentReadout()
+void PlotWindow::connectReadouts()
 {
     Plot *canvas = getPlot();
     if (!canvas)
@@ -50,5 +50,14 @@ void PlotWindow::connectIdentReadout()
     connect(canvas, &Plot::identReadoutVisible, this, [this](bool visible) {
         if (visible || identReadout)
             getIdentReadout()->receiveSetVisible(visible);
+    });
+    // The size readout follows a move or resize of the plot frame or page.
+    connect(canvas, &Plot::sizeReadoutChanged, this,
+            [this](const PlotSizes &sizes) { getSizeReadout()->receiveOffsetAxisFrame(sizes, true); });
+    connect(canvas, &Plot::offsetReadoutChanged, this,
+            [this](const QSizeF &offset) { getSizeReadout()->receiveOffset(offset, true); });
+    connect(canvas, &Plot::sizeReadoutVisible, this, [this](bool visible) {
+        if (visible || sizeReadout)
+            getSizeReadout()->receiveSetVisible(visible);
     });
 }

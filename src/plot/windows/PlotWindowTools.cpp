@@ -52,7 +52,7 @@ void PlotWindow::setUpTools()
     connect(hBar, &PlotHBarControls::plotScaleChanged, this, &PlotWindow::setPlotZoom);
     connect(vBar, &PlotVBarControls::extractDataClicked, this, &PlotWindow::extractDataClicked);
 
-    connectIdentReadout();
+    connectReadouts();
 
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, rulers[2], &RulerWidget::offsetChanged);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, rulers[1], &RulerWidget::offsetChanged);

@@ -13,6 +13,7 @@
 #include "richtext/LabelEditor.h"
 #include "richtext/TableEditor.h"
 #include "support/MPTestMain.h"
+#include "widgets/tools/Readouts.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -163,6 +164,7 @@ private slots:
     void polygonsAndCurves();
     void bezierByPressAndDrag();
     void frameOffsetReadoutInPageUnits();
+    void frameMoveShowsTheSizeReadout();
     void keys_data();
     void keys();
     void dataToolKeysNeedPlottedData();
@@ -606,11 +608,10 @@ void tst_PlotMouse::bezierByPressAndDrag()
     QCOMPARE(f.selected(), QVector<int>{entry});
 }
 
-// The readout of a frame move at 200 % equals the one at 100 % for the same
-// distance in points.
-static QSizeF frameMoveReadout(double resolution)
+// A plot frame added to the fixture's page and selected, with no axis
+// picked in it, so that a drag from inside it moves the whole frame.
+static void selectNewPlotFrame(Fixture &f)
 {
-    Fixture f;
     f.window->setNoUndo(true);
     const int frame = f.window->buildAddObject(PlotObject(new PlotDataObject(Attributes())), 1, 0, false, false);
     f.window->setNoUndo(false);
@@ -619,6 +620,14 @@ static QSizeF frameMoveReadout(double resolution)
     auto *plotFrame = static_cast<PlotDataObject *>(f.plot->getOrderListObject(frame));
     plotFrame->axisId = plotFrame->nextId = -1;
     f.plot->doSelectItems({frame}, false);
+}
+
+// The readout of a frame move at 200 % equals the one at 100 % for the same
+// distance in points.
+static QSizeF frameMoveReadout(double resolution)
+{
+    Fixture f;
+    selectNewPlotFrame(f);
     QSizeF readout;
     QObject::connect(f.plot, &Plot::offsetReadoutChanged, f.plot, [&readout](const QSizeF &s) { readout = s; });
     const double scale = resolution / 72;
@@ -637,6 +646,30 @@ void tst_PlotMouse::frameOffsetReadoutInPageUnits()
     const QSizeF atFull = frameMoveReadout(72);
     QVERIFY(atFull.width() > 0 && atFull.height() > 0);
     QCOMPARE(frameMoveReadout(144), atFull);
+}
+
+// The window shows the plot's size readout while the frame moves, with the
+// offset the canvas reports, and hides it when the button is released.
+void tst_PlotMouse::frameMoveShowsTheSizeReadout()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    selectNewPlotFrame(f);
+    QSizeF reported;
+    QObject::connect(f.plot, &Plot::offsetReadoutChanged, f.plot, [&reported](const QSizeF &s) { reported = s; });
+    const QPoint from = f.plot->MapPtLowToScreen(QPointF(450, 450)).toPoint();
+    QTest::mousePress(f.plot, Qt::LeftButton, Qt::NoModifier, from);
+    move(f.plot, from + QPoint(15, 10), Qt::LeftButton, Qt::NoModifier);
+    move(f.plot, from + QPoint(30, 20), Qt::LeftButton, Qt::NoModifier);
+    PlotSizeWidget *readout = f.window->getSizeReadout();
+    QVERIFY(readout->isVisible());
+    QVERIFY(reported.width() > 0 && reported.height() > 0);
+    QCOMPARE(readout->offset(), reported);
+    QCOMPARE(readout->label("xOffsetLabel")->text(), PlotSizeWidget::numberText(reported.width()));
+    QCOMPARE(readout->label("yOffsetLabel")->text(), PlotSizeWidget::numberText(reported.height()));
+    QTest::mouseRelease(f.plot, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 20));
+    QVERIFY(!readout->isVisible());
 }
 
 void tst_PlotMouse::keys_data()
