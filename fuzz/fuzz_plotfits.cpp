@@ -3,7 +3,9 @@
 // ids and point counts, fit options) and runs the Curve Fit command, a
 // recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h). One plot
 // window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
-// window costs many times more than most inputs' fits.
+// window costs many times more than most inputs' fits. Curve point counts
+// from four bytes are bounded (PlotFitFuzz::FuzzCountLimit): the program's
+// own limit of a million points is a test of its own (tst_fitcurves).
 
 #include "FuzzReaders.h"
 #include "LeakCheckAtExit.h"
@@ -28,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                     return &reused.try_emplace(type, type).first->second.get();
                                                 },
                                                 [](PlotWindow *) { reused.at(type).done(); }};
-    PlotFitFuzz::runOne(data, size, plots);
+    PlotFitFuzz::runOne(data, size, plots, PlotFitFuzz::FuzzCountLimit);
     return 0;
 }

@@ -56,6 +56,8 @@ inline void fail()
 struct Input {
     const uint8_t *data;
     size_t size;
+    // Largest curve point count a wide count gives, 0 for none (see pointCount).
+    int countLimit = 0;
     size_t at = 0;
     uint8_t byte() { return at < size ? data[at++] : 0; }
     int number(int range) { return range > 0 ? byte() % range : 0; }
@@ -67,6 +69,21 @@ struct Input {
         int32_t s;
         std::memcpy(&s, &v, sizeof s);
         return s;
+    }
+    // A curve point count from four bytes. Unbounded, a sixth of all inputs
+    // ask for the program's limit of a million points, drawn in every
+    // rebuild; bounded, a count within the limit stays as it is and a larger
+    // one keeps its sign and a magnitude up to the limit halved as many
+    // times as its low four bits say, so that most are small and every size
+    // to the limit stays reachable.
+    int pointCount()
+    {
+        const int wide = signedWide();
+        if (countLimit <= 0 || (wide >= -countLimit && wide <= countLimit))
+            return wide;
+        const uint32_t bits = uint32_t(wide);
+        const int magnitude = int((bits >> 4) % uint32_t(countLimit + 1)) >> (bits & 15);
+        return wide < 0 ? -magnitude : magnitude;
     }
     double value()
     {
@@ -104,14 +121,21 @@ inline bool curveIsSound(const RegInfo &fit)
     return true;
 }
 
-inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = PlotWindows())
+// A limit above the counts at which a count changes the program's path (a
+// smoothing window grows with the count up to 5000 points) but far below a
+// million.
+enum { FuzzCountLimit = 6000 };
+
+// countLimit bounds the curve point counts taken from four bytes (0: not at
+// all, as the stored inputs were found).
+inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = PlotWindows(), int countLimit = 0)
 {
     static bool installed = false;
     if (!installed) {
         installPlotRebuild();
         installed = true;
     }
-    Input in{data, size};
+    Input in{data, size, countLimit};
     MPApplication *app = MPApplication::instance();
     const int columns = 1 + in.number(6);
     const int rows = 1 + in.number(40);
@@ -154,7 +178,7 @@ inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = 
     }
     sel.m_numGroups = qint16(groups);
     PlotSettings &s = plot.getPlotSettings();
-    s.fitOptions.numPoints = in.number(3) == 0 ? in.signedWide() : 2 + in.number(200);
+    s.fitOptions.numPoints = in.number(3) == 0 ? in.pointCount() : 2 + in.number(200);
     s.fitOptions.options = in.number(8);
     s.fitOptions.polynomialOrder = in.number(14) - 2;
     s.fitOptions.smoothing = in.signedWide();
@@ -170,7 +194,7 @@ inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = 
         RegInfo fit(in.number(6) == 0 ? in.signedWide() : in.number(12));
         fit.order = in.number(4) == 0 ? in.signedWide() : in.number(11);
         fit.displayId = in.number(3) == 0 ? in.signedWide() : in.number(8) - 1;
-        fit.pointCount = in.number(3) == 0 ? in.signedWide() : in.number(3) * 50;
+        fit.pointCount = in.number(3) == 0 ? in.pointCount() : in.number(3) * 50;
         fit.weightInfo = WeightInfo(in.value(), in.value(), in.signedWide());
         window->getCurveFitList(column).append(fit);
     }
@@ -183,7 +207,9 @@ inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = 
                 c->table()->item(r, 1)->setCheckState((ticks >> (r % 8)) & 1 ? Qt::Checked : Qt::Unchecked);
             c->accept();
         } else if (auto *box = d.findChild<QSpinBox *>()) {
-            box->setValue(in.signedWide());
+            // The first box of a fit options dialog is its point count; the
+            // others (order, smoothing) hold ranges within the limit.
+            box->setValue(in.pointCount());
             d.accept();
         } else {
             d.reject();

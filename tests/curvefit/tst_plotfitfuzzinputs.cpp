@@ -39,6 +39,35 @@ private slots:
         QCOMPARE(PlotFitFuzz::failureCount(), 0);
     }
 
+    // The fuzz target's bound on wide point counts leaves the counts within
+    // it as they are and brings every other one within it, sign kept.
+    void boundedPointCounts_data()
+    {
+        QTest::addColumn<qint64>("wide");
+        QTest::addColumn<bool>("kept");
+        for (qint64 w : {0, 1, 2, 3, -1, -2, 199, int(PlotFitFuzz::FuzzCountLimit), -int(PlotFitFuzz::FuzzCountLimit)})
+            QTest::newRow(qPrintable(QString::number(w))) << w << true;
+        for (qint64 w : {qint64(PlotFitFuzz::FuzzCountLimit) + 1, qint64(1000000), qint64(INT32_MAX), qint64(-1000001),
+                         qint64(INT32_MIN)})
+            QTest::newRow(qPrintable(QString::number(w))) << w << false;
+    }
+    void boundedPointCounts()
+    {
+        QFETCH(qint64, wide);
+        QFETCH(bool, kept);
+        const uint32_t bits = uint32_t(int32_t(wide));
+        const uint8_t bytes[4] = {uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits)};
+        PlotFitFuzz::Input unbounded{bytes, 4};
+        QCOMPARE(qint64(unbounded.pointCount()), wide);
+        PlotFitFuzz::Input bounded{bytes, 4, PlotFitFuzz::FuzzCountLimit};
+        const int count = bounded.pointCount();
+        if (kept)
+            QCOMPARE(qint64(count), wide);
+        else
+            QVERIFY2(std::abs(count) <= PlotFitFuzz::FuzzCountLimit && (count == 0 || (count < 0) == (wide < 0)),
+                     qPrintable(QString::number(count)));
+    }
+
     // Inputs from a fixed generator beside the stored ones.
     void generatedInputs()
     {

@@ -6,6 +6,7 @@
 // same text, attributes, kind, point and label options under the same
 // mapping stamp, which is everything its measure reads.
 
+#include "plot/canvas/AxisWalk.h"
 #include "plot/settings/LAttributes.h"
 #include "richtext/LabelOptions.h"
 
@@ -73,8 +74,13 @@ public:
         m_frames.insert(key, frame);
     }
 
+    // Room for every frame one rebuild can measure: the tick values of four
+    // axes, each broken in two parts. With less, the frames of a crowded
+    // plot's last axis push out those of its first, and every rebuild
+    // measures them all again.
+    enum { MaxFrames = 4 * 2 * (AxisWalk::MaxMajorSteps + 2) };
+
 private:
-    enum { MaxFrames = 4096 };
     QHash<Key, QRectF> m_frames;
 };
 

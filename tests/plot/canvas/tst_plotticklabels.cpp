@@ -2,6 +2,7 @@
 #include "DataSheet.h"
 
 #include "core/Geometry.h"
+#include "plot/canvas/LabelFrameCache.h"
 #include "plot/settings/AxisLabelText.h"
 #include "plot/settings/DateAxisScaling.h"
 #include "support/MPTestMain.h"
@@ -137,6 +138,7 @@ private slots:
     void groupsByAxis();
     void frameMeasuredAgainAfterAChange_data();
     void frameMeasuredAgainAfterAChange();
+    void everyFrameOfARebuildStaysKept();
 };
 
 void tst_PlotTickLabels::numberLabels_data()
@@ -890,6 +892,28 @@ void tst_PlotTickLabels::frameMeasuredAgainAfterAChange()
     change(*fresh);
     QCOMPARE(after, frameOf(*fresh));
     QVERIFY(after != before);
+}
+
+// A rebuild measures the frame of every tick value of up to four axes, each
+// broken in two parts: kept together, the next rebuild finds each of them,
+// the first axis's as well as the last one's.
+void tst_PlotTickLabels::everyFrameOfARebuildStaysKept()
+{
+    const int perAxis = AxisWalk::MaxMajorSteps + 2;
+    const int count = 4 * 2 * perAxis;
+    LabelFrameCache cache;
+    const LAttributes attributes;
+    const auto keyOf = [&](int i) {
+        return LabelFrameCache::keyOf(7, QString::number(i % perAxis), attributes, short(i / perAxis),
+                                      QPointF(i % perAxis, 100), LabelOptions());
+    };
+    for (int i = 0; i < count; ++i)
+        cache.keep(keyOf(i), QRectF(i, 0, 10, 12));
+    for (int i : {0, 1, perAxis, count / 2, count - 1}) {
+        const QRectF *kept = cache.find(keyOf(i));
+        QVERIFY2(kept, qPrintable(QString::number(i)));
+        QCOMPARE(*kept, QRectF(i, 0, 10, 12));
+    }
 }
 
 MP_TEST_MAIN(tst_PlotTickLabels)
