@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QTableWidget>
@@ -608,9 +609,10 @@ void tst_PlotMouse::bezierByPressAndDrag()
     QCOMPARE(f.selected(), QVector<int>{entry});
 }
 
-// A plot frame added to the fixture's page and selected, with no axis
-// picked in it, so that a drag from inside it moves the whole frame.
-static void selectNewPlotFrame(Fixture &f)
+// A plot frame added to the fixture's page, shown at the resolution and
+// selected, with no axis picked in it, so that a drag from inside it moves
+// the whole frame.
+static void selectNewPlotFrame(Fixture &f, double resolution = 72)
 {
     f.window->setNoUndo(true);
     const int frame = f.window->buildAddObject(PlotObject(new PlotDataObject(Attributes())), 1, 0, false, false);
@@ -627,7 +629,7 @@ static void selectNewPlotFrame(Fixture &f)
 static QSizeF frameMoveReadout(double resolution)
 {
     Fixture f;
-    selectNewPlotFrame(f);
+    selectNewPlotFrame(f, resolution);
     QSizeF readout;
     QObject::connect(f.plot, &Plot::offsetReadoutChanged, f.plot, [&readout](const QSizeF &s) { readout = s; });
     const double scale = resolution / 72;
