@@ -29,20 +29,38 @@ QPoint anchoredPlace(const QRect &meant, const QSize &frame, FrameAnchor anchor)
 // milliseconds for ten seconds (a loaded machine may frame it late): once it
 // has its own frame, the frame is moved to its place, and placed again only
 // when its size changes (so a move by the user stays). A manager that never
-// frames the window leaves nothing to correct.
+// frames the window leaves nothing to correct. One placement watches a
+// window at a time: two meaning different places would each correct the
+// other's move, further every time.
 class FramedPlacement : public QObject
 {
 public:
     FramedPlacement(QWidget *widget, const QRect &meant, FrameAnchor anchor)
         : QObject(widget->windowHandle()), widget(widget), meant(meant), anchor(anchor)
     {
-        auto *look = new QTimer(this);
+        setObjectName(QLatin1String(Name));
+        look = new QTimer(this);
         connect(look, &QTimer::timeout, this, [this] { placeAgain(); });
         look->start(LookMs);
         QTimer::singleShot(WatchMs, this, [this] { deleteLater(); });
     }
 
+    // Ends the watch of a window placed anew.
+    static void retireOn(QWidget *window)
+    {
+        QWindow *native = window->windowHandle();
+        if (!native)
+            return;
+        for (QObject *earlier : native->findChildren<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly)) {
+            auto *placement = static_cast<FramedPlacement *>(earlier);
+            placement->look->stop();
+            placement->widget = nullptr;
+            placement->deleteLater();
+        }
+    }
+
 private:
+    static constexpr const char *Name = "framedPlacement";
     static constexpr int LookMs = 40;
     static constexpr int WatchMs = 10000;
     static constexpr int AnswerLooks = 10;
@@ -69,8 +87,12 @@ private:
         // Whether the manager reads a position as the client's or the
         // frame's corner depends on what it was told of the window; the
         // answer to the last move shows which, so the next one is corrected
-        // by what that one missed.
-        const QPoint ask = (asked ? lastAsk : native->position()) + (place - frame.topLeft());
+        // by what that one missed. Far places stay within what a window
+        // position can hold.
+        const QPoint from = asked ? lastAsk : native->position();
+        const auto bounded = [](qint64 v) { return int(qBound<qint64>(-QWIDGETSIZE_MAX, v, QWIDGETSIZE_MAX)); };
+        const QPoint ask(bounded(qint64(from.x()) + place.x() - frame.x()),
+                         bounded(qint64(from.y()) + place.y() - frame.y()));
         asked = true;
         askedFrom = frame.topLeft();
         lastAsk = ask;
@@ -79,6 +101,7 @@ private:
     }
 
     QPointer<QWidget> widget;
+    QTimer *look = nullptr;
     QRect meant;
     FrameAnchor anchor;
     QSize placedSize;
@@ -99,6 +122,7 @@ void placeWindowFrame(QWidget *window, const QRect &meant, FrameAnchor anchor)
                           MPApplication::windowFrameGeometry(window) != window->geometry();
     if (!onScreen)
         window->winId();
+    FramedPlacement::retireOn(window);
     MPApplication::moveWindowFrame(window, meant.topLeft());
     if (!onScreen && window->windowHandle())
         new FramedPlacement(window, meant, anchor);

@@ -25,6 +25,16 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#ifdef MP_SOAK_ASAN
+// gcc's undefined-behaviour checker has a runtime of its own, which never
+// calls the death callback set in the address checker's: a report that
+// halts the walk aborts instead of exiting, so that the walk can say where.
+extern "C" const char *__ubsan_default_options()
+{
+    return "abort_on_error=1";
+}
+#endif
+
 namespace
 {
 
@@ -43,14 +53,12 @@ void sayCrash()
     Q_UNUSED(written)
 }
 
-#ifndef MP_SOAK_ASAN
 void onSignal(int signal)
 {
     sayCrash();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
-#endif
 
 struct Options {
     quint32 seed = 1;
@@ -236,6 +244,9 @@ int main(int argc, char *argv[])
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
 #ifdef MP_SOAK_ASAN
     __sanitizer_set_death_callback(sayCrash);
+    // A halting report of the undefined-behaviour checker aborts (its
+    // default options below), and the abort names the step.
+    std::signal(SIGABRT, onSignal);
 #else
     for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
         std::signal(s, onSignal);
