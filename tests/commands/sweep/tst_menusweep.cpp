@@ -257,6 +257,12 @@ void tst_MenuSweep::cleanupTestCase()
     ProgramFault::setListener(nullptr);
     // Nothing the sweep did between its commands hit an internal fault either.
     QVERIFY2(faultsBetween.isEmpty(), qPrintable(faultsBetween.join(QLatin1Char('\n'))));
+    // The documents the commands opened close as a quit closes them: the
+    // toolkit never deletes a window still open when the application ends,
+    // and the leak check at the exit would report each of them.
+    QVERIFY(app()->closeAllPlotWindows(MP::DiscardChanges));
+    QVERIFY(app()->closeAllDataWindows(MP::DiscardChanges));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_MenuSweep::everyCommand_data()
