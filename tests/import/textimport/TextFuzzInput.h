@@ -3,8 +3,11 @@
 // The layout of a text-import fuzz input, shared by the fuzz target and the
 // test that replays the inputs kept in tests/import/fixtures/fail/: three
 // option bytes (delimiter kind, separator count, then Read Titles in bit 0,
-// lines to skip in bits 1-2 and merge in bit 3), for format strings two
-// length bytes and the two formats, then the file.
+// lines to skip in bits 1-2, merge in bit 3 and, in bits 4-7 all set, a wide
+// file), for format strings two length bytes and the two formats, then the
+// file. The fuzz target passes on a file of many fields or a format of many
+// commands only when it is marked wide; the test reads every kept input,
+// marked or not.
 
 #include "import/TextFormatRecord.h"
 
@@ -15,6 +18,7 @@
 struct TextFuzzInput {
     bool valid = false;
     bool merge = false;
+    bool wide = false;
     QByteArray file;
 
     // Sets the record from the option bytes.
@@ -29,6 +33,7 @@ struct TextFuzzInput {
         record.linesSkipped = (byte(2) >> 1) % 4;
         record.otherDelimiter = QLatin1Char(';');
         merge = (byte(2) & 0x08) != 0;
+        wide = (byte(2) & 0xF0) == 0xF0;
         int at = 3;
         if (record.delimiter == TextFormatRecord::Special && input.size() >= at + 2) {
             const int titleLength = std::min<int>(byte(at) % 9, input.size() - at - 2);
