@@ -4,13 +4,19 @@
 // ends after MaxPasses passes: every pass runs the same step, so the fits
 // that would take the full limit (each some seconds under the sanitizers)
 // reach the limit's failure sooner and reach nothing more on the way; the
-// test replaying the stored inputs gives them the full limit.
+// test replaying the stored inputs gives them the full limit. A fit's time
+// is its passes times its pairs times 2 x parameters + 1 model runs, so most
+// inputs (a count byte below 200) take at most 16 pairs and 25 passes: past
+// the 9 pairs that 9 parameters need, more pairs run the same loops, and
+// passes after 25 the same step (a stalled fit meets the damping bound by
+// its 18th); the inputs of the whole form reach the rest.
 
 #include "FuzzReaders.h"
 #include "curvefit/GeneralFitFuzzBody.h"
 
 namespace {
 constexpr int MaxPasses = 50;
+constexpr GeneralFitFuzz::FitBounds MostInputs{16, 25};
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -21,6 +27,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    GeneralFitFuzz::runFit(data, size, MaxPasses);
+    GeneralFitFuzz::runFit(data, size, MaxPasses, MostInputs);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <QDataStream>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -111,10 +112,24 @@ inline DataWindow *fitWindow()
     return window;
 }
 
+// The most pairs an input gives a fit: its count byte mod 40.
+constexpr int MaxFitPairs = 39;
+// A count byte from this one up gives the whole form, whatever bounds a
+// caller sets for the rest, so that every count and pass limit stays
+// reachable: 217 to 239 give 17 to 39 pairs.
+constexpr uint8_t WholeFormCounts = 200;
+
+// The pairs and passes an input with a smaller count byte may take.
+struct FitBounds {
+    int pairs = MaxFitPairs;
+    int passes = GeneralFitMaxPasses;
+};
+
 // A fit on arbitrary pairs and weights (NaN, infinities, 0, huge values),
-// curve ranges and scales, of at most maxPasses passes. Success leaves only
+// curve ranges and scales, of at most maxPasses passes, and of at most the
+// bounds most for a count byte below WholeFormCounts. Success leaves only
 // storable numbers; failure leaves the fit as it was.
-inline void runFit(const uint8_t *data, size_t size, int maxPasses = GeneralFitMaxPasses)
+inline void runFit(const uint8_t *data, size_t size, int maxPasses = GeneralFitMaxPasses, FitBounds most = {})
 {
     static const char *const models[] = {
         "m1 + m2 * M0; m1=1; m2=1;",
@@ -133,7 +148,9 @@ inline void runFit(const uint8_t *data, size_t size, int maxPasses = GeneralFitM
     fit.allowableError = std::fabs(in.number(0.0));
     QVector<WgtDataPair> pairs;
     double sumWeightedY2 = 0;
-    const int n = in.next() % 40;
+    const uint8_t countByte = in.next();
+    const bool whole = countByte >= WholeFormCounts;
+    const int n = whole ? countByte % (MaxFitPairs + 1) : std::min(countByte % (MaxFitPairs + 1), most.pairs);
     for (int i = 0; i < n && in.at < in.size; ++i) {
         const double x = in.number(0.0), y = in.number(0.0);
         const double w = in.next() & 1 ? in.number(0.0) : 1.0;
@@ -143,11 +160,20 @@ inline void runFit(const uint8_t *data, size_t size, int maxPasses = GeneralFitM
     const int points = 2 + in.next() % 60;
     const double xMin = in.number(0.0), xMax = in.number(0.0);
     const int scale = in.next() % 5;
+    const bool rSquared = in.next() & 1;
+    // Every input starts from the same calculator, so that a fit's outcome
+    // does not hang on the inputs run before it: a model without initial
+    // values (the polynomial) starts from parameters the input's last
+    // numbers give, 0 without them.
+    Calculator &calculator = *GetCalculator();
+    calculator.clearCalcMemory();
+    calculator.clearCStack();
+    for (int k = 1; k <= GeneralFit::PartialCount; ++k)
+        calculator.setMemory(k, in.number(0.0));
     RegInfo reg(RegInfo::FirstGeneralFit);
     const RegInfo before = reg;
-    const bool failed =
-        runGeneralFit(fitWindow(), reg, fit, pairs, sumWeightedY2, points, xMin, xMax, scale, in.next() & 1, true,
-                      maxPasses);
+    const bool failed = runGeneralFit(fitWindow(), reg, fit, pairs, sumWeightedY2, points, xMin, xMax, scale,
+                                      rSquared, true, whole ? maxPasses : std::min(maxPasses, most.passes));
     if (failed) {
         if (!(reg == before))
             fail();
@@ -164,14 +190,13 @@ inline void runFit(const uint8_t *data, size_t size, int maxPasses = GeneralFitM
             fail();
     // The results the calculator keeps for macros: R in memory 0, each
     // fitted parameter in its own memory, the statistics in 22 to 27.
-    const Calculator &calc = *GetCalculator();
-    if (!storable(calc.getMemory(0)))
+    if (!storable(calculator.getMemory(0)))
         fail();
     for (int k = 1; k <= GeneralFit::PartialCount; ++k)
-        if (fit.testParamListPosition(k) && !storable(calc.getMemory(k)))
+        if (fit.testParamListPosition(k) && !storable(calculator.getMemory(k)))
             fail();
     for (int m = 22; m <= 27; ++m)
-        if (!storable(calc.getMemory(m)))
+        if (!storable(calculator.getMemory(m)))
             fail();
     if (reg.coefficients.at(10) != GeneralFitUndefined && std::fabs(reg.coefficients.at(10)) > 1)
         fail();
