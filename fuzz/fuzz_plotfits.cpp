@@ -3,7 +3,8 @@
 // ids and point counts, fit options) and runs the Curve Fit command, a
 // recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h). One plot
 // window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
-// window costs many times more than most inputs' fits. Curve point counts
+// window costs many times more than most inputs' fits. Its axes draw no tick
+// labels, ticks or grid lines (PlotFitFuzz::plainAxes). Curve point counts
 // from four bytes are bounded (PlotFitFuzz::FuzzCountLimit): the program's
 // own limit of a million points is a test of its own (tst_fitcurves).
 
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
     FuzzReaders::startUnattendedApplication();
+    // Plot windows start from the master settings.
+    PlotFitFuzz::plainAxes(GetMasterPlotSettings());
     return 0;
 }
 
