@@ -3,7 +3,8 @@
 // ids and point counts, fit options) and runs the Curve Fit command, a
 // recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h). One plot
 // window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
-// window costs many times more than most inputs' fits. Curve point counts
+// window costs many times more than most inputs' fits. Its axes draw no tick
+// labels, ticks or grid lines (PlotFitFuzz::plainAxes). Curve point counts
 // from four bytes are bounded (PlotFitFuzz::FuzzCountLimit): the program's
 // own limit of a million points is a test of its own (tst_fitcurves).
 
@@ -12,24 +13,87 @@
 #include "ReusedPlotWindow.h"
 #include "curvefit/PlotFitFuzzBody.h"
 
+#include <QPointer>
+
 #include <map>
+
+namespace
+{
+
+// A kept plot window of one type and what its plot held in its first state.
+// After an input the plot gets its selection, settings and items back
+// directly, an unbuilt one marked unbuilt again as an old file that asked
+// not to be built leaves it (its picture and marks cleared), so that the
+// kept window's check (fuzz/ReusedPlotWindow.h) finds it writing its first
+// stream and need not read that back: the read and its second check were
+// two thirds of the restoring. Whatever else an input changed, the check
+// still finds. The selection goes back first, so that the clearing touches
+// none of the input's windows.
+class KeptPlot
+{
+public:
+    explicit KeptPlot(int type) : reused(type) {}
+
+    PlotWindow *get()
+    {
+        PlotWindow *w = &reused.get();
+        if (w != window.data()) {
+            window = w;
+            const Plot &plot = *w->getPlot();
+            settings = plot.getPlotSettings();
+            selection = plot.getPlotSelection();
+            orderList = plot.getOrderList();
+            objects = plot.getObjects();
+            labels = plot.getLabels();
+            built = !plot.isPlotNotBuilt();
+        }
+        return w;
+    }
+
+    void done()
+    {
+        if (window) {
+            Plot &plot = *window->getPlot();
+            plot.getPlotSelection() = selection;
+            if (!built)
+                plot.abortGTE12();
+            plot.getPlotSettings() = settings;
+            plot.replaceOrderList(orderList, objects, labels);
+        }
+        reused.done();
+    }
+
+private:
+    ReusedPlotWindow reused;
+    QPointer<PlotWindow> window;
+    PlotSettings settings;
+    PlotSelection selection;
+    QVector<PListObject> orderList;
+    QVector<PlotObject> objects;
+    QVector<PlotLabel> labels;
+    bool built = false;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
     FuzzReaders::startUnattendedApplication();
+    // Plot windows start from the master settings.
+    PlotFitFuzz::plainAxes(GetMasterPlotSettings());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static std::map<int, ReusedPlotWindow> reused;
+    static std::map<int, KeptPlot> kept;
     static int type = 0;
     static const PlotFitFuzz::PlotWindows plots{[](int wanted) {
                                                     type = wanted;
-                                                    return &reused.try_emplace(type, type).first->second.get();
+                                                    return kept.try_emplace(type, type).first->second.get();
                                                 },
-                                                [](PlotWindow *) { reused.at(type).done(); }};
+                                                [](PlotWindow *) { kept.at(type).done(); }};
     PlotFitFuzz::runOne(data, size, plots, PlotFitFuzz::FuzzCountLimit);
     return 0;
 }

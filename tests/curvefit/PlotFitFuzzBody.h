@@ -112,6 +112,25 @@ struct PlotWindows {
     std::function<void(PlotWindow *)> done = [](PlotWindow *window) { window->closeWindow(MP::DiscardChanges); };
 };
 
+// The axes of the plot windows the fuzz target keeps: no tick labels, ticks
+// or grid lines. The input's axis limits, which the fits' ranges follow,
+// often give an axis the most steps it may have (2000), and laying out their
+// labels and lines in every rebuild was three quarters of the target's time;
+// the fits never read them, and the plot-file, plot-script and label targets
+// fuzz them. The stored inputs replay with these axes too, as the target
+// found them, and with the program's.
+inline void plainAxes(PlotSettings &settings)
+{
+    AxisOptions &a = settings.axisOptions;
+    for (Axis *axis : {&a.x, &a.y, &a.x2, &a.y2}) {
+        axis->labelPlacement = Axis::NoLabels;
+        for (ATics *tics : {&axis->majorTics, &axis->minorTics}) {
+            tics->inside = tics->outside = false;
+            tics->gridKind = ATics::NoGrid;
+        }
+    }
+}
+
 inline bool curveIsSound(const RegInfo &fit)
 {
     for (const QVector<double> *points : {&fit.xPoints, &fit.yPoints})

@@ -5,7 +5,9 @@
 #include <QMessageBox>
 
 // The stored inputs of the plot-fit fuzz target run through it again: the
-// order list stays sound and no curve keeps a value that is not finite.
+// order list stays sound and no curve keeps a value that is not finite. Each
+// runs on plots as the program makes them and on the plain axes of the
+// target's plots, where it may have been found.
 class TestPlotFitFuzzInputs : public QObject
 {
     Q_OBJECT
@@ -19,23 +21,33 @@ private slots:
     void storedInputs_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("plainAxes");
         const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/../curvefit/data/plotfitfuzz"));
         const QStringList names = dir.entryList({"*.bin"}, QDir::Files, QDir::Name);
         QVERIFY(!names.isEmpty());
-        for (const QString &name : names)
-            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << dir.filePath(name) << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(" plain axes"))) << dir.filePath(name) << true;
+        }
     }
 
     void storedInputs()
     {
         QFETCH(QString, path);
+        QFETCH(bool, plainAxes);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(!bytes.isEmpty());
         PlotFitFuzz::stopOnFailure() = false;
         PlotFitFuzz::failureCount() = 0;
+        // New plots start from the master settings.
+        PlotSettings &master = GetMasterPlotSettings();
+        const PlotSettings saved = master;
+        if (plainAxes)
+            PlotFitFuzz::plainAxes(master);
         PlotFitFuzz::runOne(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+        master = saved;
         QCOMPARE(PlotFitFuzz::failureCount(), 0);
     }
 
