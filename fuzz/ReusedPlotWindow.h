@@ -6,11 +6,13 @@
 // writes its plot-file stream with its data (resolution, export settings,
 // plot record with the plotted selection, tool attributes) and compares it
 // with the one it wrote in its first state: the same stream needs only what
-// a read sets outside the stream; another reads the first stream back and
-// must then write it, or a new window is made, so that every input starts
-// from the same window. The check writes into one buffer kept across
-// inputs: a new one growing by reallocation for every check cost more than
-// the writing under the sanitizers.
+// a read sets outside the stream; another is given back what a read of its
+// first stream set (the plot record kept whole, the window's fits, export
+// settings, tools and resolution) and must then write its first stream, or
+// else reads that stream back and must write it then, or a new window is
+// made, so that every input starts from the same window. The check writes
+// into one buffer kept across inputs: a new one growing by reallocation for
+// every check cost more than the writing under the sanitizers.
 
 #include "ReusedWindow.h"
 
@@ -45,6 +47,44 @@ private:
         if (!readBack())
             first = PlotFileTest::plotBytes(window, true);
         written.reserve(2 * first.size());
+        keepFirstState();
+    }
+
+    // What a read of the first stream set, kept to be given back.
+    void keepFirstState()
+    {
+        Plot *plot = window->getPlot();
+        firstState.record = plot->record();
+        firstState.fits = window->saveGeneralFits();
+        firstState.image = window->getImageSettings();
+        firstState.toolsShown = window->areToolsShown();
+        firstState.toolAttributes = plot->getToolAttributes();
+        firstState.arrowStyle = plot->getLineToolArrowStyle();
+        firstState.resolution = plot->getResolution();
+    }
+
+    // What readPlotFileStream does with the first stream, from what it read
+    // then: a copy of the record instead of parsing 36 KB of it again.
+    void giveFirstStateBack()
+    {
+        Plot *plot = window->getPlot();
+        window->setNoUndo(true);
+        window->setUpdatesEnabled(false);
+        window->setImageSettings(firstState.image);
+        window->setPlotToolVisible(firstState.toolsShown, true);
+        window->loadGeneralFits(firstState.fits);
+        plot->takeRecord(firstState.record);
+        plot->getToolAttributes() = firstState.toolAttributes;
+        plot->setLineToolArrowStyle(firstState.arrowStyle);
+        window->setArrowHeadStyle(firstState.arrowStyle);
+        window->setPlotScaleControlDPI(firstState.resolution);
+        window->setRulersShown(plot->getShowRulers());
+        window->refreshToolValues();
+        window->setUpdatesEnabled(true);
+        window->resetWindowSize();
+        window->setWindowChanged(false);
+        window->setNoUndo(false);
+        window->clearUndoStack();
     }
 
     // Whether the window writes its first stream again, with its data: the
@@ -62,19 +102,22 @@ private:
 
     // The data windows the read restored close with their archive first.
     // A window that still writes its first stream only needs what a read
-    // of that stream sets and no stream holds (finishReset); any other
-    // reads its first stream back (about 1.2 ms under the sanitizers; the
-    // check costs a quarter of that) and must then write it.
+    // of that stream sets and no stream holds (finishReset); any other is
+    // given its first state back and must then write its first stream, or
+    // else reads that stream back (parsing it took twice what the check
+    // takes) and must write it then.
     bool restore()
     {
         window->closeArchivedData();
         if (first.isEmpty())
             return false;
-        if (writesFirst()) {
-            finishReset();
-            return true;
+        if (!writesFirst()) {
+            giveFirstStateBack();
+            if (!writesFirst())
+                return readBack();
         }
-        return readBack();
+        finishReset();
+        return true;
     }
 
     bool readBack()
@@ -108,4 +151,13 @@ private:
     int plotType;
     // What the window wrote at the last check.
     QByteArray written;
+    struct FirstState {
+        Plot::Record record;
+        QByteArray fits;
+        ImageSettings image;
+        bool toolsShown = true;
+        Attributes toolAttributes;
+        int arrowStyle = 0;
+        double resolution = 72.0;
+    } firstState;
 };

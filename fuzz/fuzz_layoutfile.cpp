@@ -23,7 +23,6 @@
 #include "plot/windows/PlotWindow.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -120,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A failed read leaves no window of its own behind.
     if (!userKept || (result != 0 && left.size() != 1))
         std::abort();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Every event the run posted, not only the deletions: left queued they
+    // pile up, and each object that goes with events of its own searches
+    // the whole queue for them (a tenth of a run's time).
+    FuzzReaders::settle();
     if (app()->getDataWindowList().size() != dataBefore)
         std::abort();
     return 0;

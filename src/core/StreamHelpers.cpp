@@ -55,6 +55,54 @@ private:
     int m_size = 0;
 };
 
+// A handful of values (a point, a rectangle, one record's fields) goes
+// through a buffer of its own: under AddressSanitizer a frame that holds the
+// 4 KB stack buffer costs a clear of its shadow on every call, and the
+// single values of a plot record are written thousands of times per file.
+constexpr int FewValues = 32;
+
+template <typename Raw, typename Value, typename Encode>
+void encodeValues(Raw *buffer, const Value *from, int n, bool swap, Encode encode)
+{
+    if (swap) {
+        for (int i = 0; i < n; ++i)
+            buffer[i] = qbswap(encode(from[i]));
+    } else {
+        for (int i = 0; i < n; ++i)
+            buffer[i] = encode(from[i]);
+    }
+}
+
+// Decodes whole values; returns how many there were.
+template <typename Raw, typename Value, typename Decode>
+int decodeValues(Value *to, const Raw *buffer, int got, bool swap, Decode decode)
+{
+    const int whole = got > 0 ? got / int(sizeof(Raw)) : 0;
+    if (swap) {
+        for (int i = 0; i < whole; ++i)
+            to[i] = decode(qbswap(buffer[i]));
+    } else {
+        for (int i = 0; i < whole; ++i)
+            to[i] = decode(buffer[i]);
+    }
+    return whole;
+}
+
+template <typename Raw, typename Value, typename Encode>
+Q_NEVER_INLINE void writeBlocks(QDataStream &stream, const Value *values, int count, bool swap, Encode encode)
+{
+    BlockBuffer<Raw> block(count);
+    Raw *buffer = block.data();
+    for (int done = 0; done < count;) {
+        const int n = std::min(block.size(), count - done);
+        encodeValues(buffer, values + done, n, swap, encode);
+        const int bytes = n * int(sizeof(Raw));
+        if (stream.writeRawData(reinterpret_cast<const char *>(buffer), bytes) != bytes)
+            return;
+        done += n;
+    }
+}
+
 // Writes count values, each turned into its unsigned stored form by encode.
 template <typename Raw, typename Value, typename Encode>
 void writeValues(QDataStream &stream, const Value *values, int count, Encode encode)
@@ -62,23 +110,31 @@ void writeValues(QDataStream &stream, const Value *values, int count, Encode enc
     if (count <= 0 || values == nullptr)
         return;
     const bool swap = swapsBytes(stream);
+    if (count > FewValues) {
+        writeBlocks<Raw>(stream, values, count, swap, encode);
+        return;
+    }
+    Raw buffer[FewValues];
+    encodeValues(buffer, values, count, swap, encode);
+    stream.writeRawData(reinterpret_cast<const char *>(buffer), count * int(sizeof(Raw)));
+}
+
+// Reads whole values until count or the end of the stream; returns how many.
+template <typename Raw, typename Value, typename Decode>
+Q_NEVER_INLINE int readBlocks(QDataStream &stream, Value *values, int count, bool swap, Decode decode)
+{
     BlockBuffer<Raw> block(count);
     Raw *buffer = block.data();
-    for (int done = 0; done < count;) {
+    int done = 0;
+    while (done < count) {
         const int n = std::min(block.size(), count - done);
-        const Value *from = values + done;
-        if (swap) {
-            for (int i = 0; i < n; ++i)
-                buffer[i] = qbswap(encode(from[i]));
-        } else {
-            for (int i = 0; i < n; ++i)
-                buffer[i] = encode(from[i]);
-        }
-        const int bytes = n * int(sizeof(Raw));
-        if (stream.writeRawData(reinterpret_cast<const char *>(buffer), bytes) != bytes)
-            return;
-        done += n;
+        const int got = stream.readRawData(reinterpret_cast<char *>(buffer), n * int(sizeof(Raw)));
+        const int whole = decodeValues(values + done, buffer, got, swap, decode);
+        done += whole;
+        if (whole < n)
+            break;
     }
+    return done;
 }
 
 // Reads count values; those missing at the end of the stream become zero.
@@ -88,24 +144,13 @@ void readValues(QDataStream &stream, Value *values, int count, Decode decode)
     if (count <= 0 || values == nullptr)
         return;
     const bool swap = swapsBytes(stream);
-    BlockBuffer<Raw> block(count);
-    Raw *buffer = block.data();
     int done = 0;
-    while (done < count) {
-        const int n = std::min(block.size(), count - done);
-        const int got = stream.readRawData(reinterpret_cast<char *>(buffer), n * int(sizeof(Raw)));
-        const int whole = got > 0 ? got / int(sizeof(Raw)) : 0;
-        Value *to = values + done;
-        if (swap) {
-            for (int i = 0; i < whole; ++i)
-                to[i] = decode(qbswap(buffer[i]));
-        } else {
-            for (int i = 0; i < whole; ++i)
-                to[i] = decode(buffer[i]);
-        }
-        done += whole;
-        if (whole < n)
-            break;
+    if (count > FewValues) {
+        done = readBlocks<Raw>(stream, values, count, swap, decode);
+    } else {
+        Raw buffer[FewValues];
+        const int got = stream.readRawData(reinterpret_cast<char *>(buffer), count * int(sizeof(Raw)));
+        done = decodeValues(values, buffer, got, swap, decode);
     }
     std::fill(values + done, values + count, Value());
 }

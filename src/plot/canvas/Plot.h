@@ -78,6 +78,29 @@ public:
     // Throws MPException on damaged bytes; the plot is then unchanged and no
     // data window the read made is left open.
     void readFromStream(QDataStream &stream, int version);
+    // What a plot record holds, as its read gives it to the plot once all of
+    // it has been read. A window kept across documents (the fuzz targets'
+    // hidden one) takes its first record back whole, without a stream.
+    struct Record {
+        bool notBuilt = true;
+        bool showRulers = false;
+        bool showGrid = false;
+        QPointF origin;
+        PlotSettings settings;
+        QVector<PListObject> orderList;
+        QVector<PlotObject> objects;
+        QVector<PlotLabel> labels;
+        QVector<QColor> colors;
+        PlotDefaults defaults;
+        PlotPic picture;
+        QVector<MarkerPt> markers;
+        BubblePts bubbles;
+        bool fitTablePrivate = false;
+    };
+    Record record() const;
+    // Forgets the archived data and empties the selection, which a record
+    // with data sets after it.
+    void takeRecord(Record record);
     // --- Plot files (docfiles/) ---
     // The data-file streams that a record embeds are written and read by
     // the document files above the canvas, which install them here. Without

@@ -136,7 +136,11 @@ const GroupObject *Plot::getGroupObject(int entry) const
 
 GroupObject *Plot::getGroupObject(int entry)
 {
-    return const_cast<GroupObject *>(static_cast<const Plot *>(this)->getGroupObject(entry));
+    if (!static_cast<const Plot *>(this)->getGroupObject(entry))
+        return nullptr;
+    // Through the store's own writable access: a store shared with a kept
+    // copy (a record) is copied first, and the copy stays as it was.
+    return static_cast<GroupObject *>(m_objects[m_orderList.at(entry).index].getObject());
 }
 
 bool Plot::isValidGroupIndex(int entry) const

@@ -476,22 +476,22 @@ void Plot::readFromStream(QDataStream &outer, int version)
     m_windowLink->loadGeneralFits(fits);
     restored.keep();
 
-    m_plotNotBuilt = notBuilt != 0;
-    m_showRulers = rulers != 0;
-    m_showGrid = grid != 0;
-    m_origin = origin;
-    m_plotSettings = std::move(settings);
-    m_orderList = std::move(list);
-    m_objects = std::move(objects);
-    m_labels = std::move(labels);
-    clearOrderListErrors();
-    m_colorTable = std::move(colors);
-    m_plotDefaults = std::move(defaults);
-    m_plotPic = std::move(picture);
-    m_markerPts = std::move(markers);
-    m_bubblePts = std::move(bubbles);
-    m_genFitTablePrivate = fitTablePrivate;
-    clearArchivedData();
+    Record record;
+    record.notBuilt = notBuilt != 0;
+    record.showRulers = rulers != 0;
+    record.showGrid = grid != 0;
+    record.origin = origin;
+    record.settings = std::move(settings);
+    record.orderList = std::move(list);
+    record.objects = std::move(objects);
+    record.labels = std::move(labels);
+    record.colors = std::move(colors);
+    record.defaults = std::move(defaults);
+    record.picture = std::move(picture);
+    record.markers = std::move(markers);
+    record.bubbles = std::move(bubbles);
+    record.fitTablePrivate = fitTablePrivate;
+    takeRecord(std::move(record));
     if (embedded) {
         for (const int id : qAsConst(restored.ids))
             addWinToArchiveList(id);
@@ -501,9 +501,48 @@ void Plot::readFromStream(QDataStream &outer, int version)
             selection.m_winRef[g] = id;
         }
         m_plotSelection = selection;
-    } else {
-        m_plotSelection.clear();
     }
+}
+
+Plot::Record Plot::record() const
+{
+    Record record;
+    record.notBuilt = m_plotNotBuilt;
+    record.showRulers = m_showRulers;
+    record.showGrid = m_showGrid;
+    record.origin = m_origin;
+    record.settings = m_plotSettings;
+    record.orderList = m_orderList;
+    record.objects = m_objects;
+    record.labels = m_labels;
+    record.colors = m_colorTable;
+    record.defaults = m_plotDefaults;
+    record.picture = m_plotPic;
+    record.markers = m_markerPts;
+    record.bubbles = m_bubblePts;
+    record.fitTablePrivate = m_genFitTablePrivate;
+    return record;
+}
+
+void Plot::takeRecord(Record record)
+{
+    m_plotNotBuilt = record.notBuilt;
+    m_showRulers = record.showRulers;
+    m_showGrid = record.showGrid;
+    m_origin = record.origin;
+    m_plotSettings = std::move(record.settings);
+    m_orderList = std::move(record.orderList);
+    m_objects = std::move(record.objects);
+    m_labels = std::move(record.labels);
+    clearOrderListErrors();
+    m_colorTable = std::move(record.colors);
+    m_plotDefaults = std::move(record.defaults);
+    m_plotPic = std::move(record.picture);
+    m_markerPts = std::move(record.markers);
+    m_bubblePts = std::move(record.bubbles);
+    m_genFitTablePrivate = record.fitTablePrivate;
+    clearArchivedData();
+    m_plotSelection.clear();
     if (MPApplication *app = MPApplication::instance())
         app->AddRecentFontList(buildFontFamilyList(), true);
     resize(getPlotWidgetSize());

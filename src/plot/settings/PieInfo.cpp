@@ -15,46 +15,62 @@ template <typename T> void zeroFirst(QVector<T> &list, int n)
     std::fill(list.begin(), list.begin() + std::min(n, list.size()), T());
 }
 
-template <typename T, typename WriteOne> void writeList(QDataStream &stream, const QVector<T> &list, WriteOne one)
+// Lists of doubles or of runs of them, written a chunk of elements at a
+// time rather than a value at a time, as they are read.
+template <typename T, int Doubles, typename Split>
+void writeDoubleList(QDataStream &stream, const QVector<T> &list, Split split)
 {
     stream << qint32(list.size());
-    for (const T &v : list)
-        one(stream, v);
-}
-
-// Grows as the elements arrive, so a stream without an end it can report
-// still allocates no more than it holds.
-template <typename T, typename ReadOne> QVector<T> readList(QDataStream &stream, qint64 elementBytes, ReadOne one)
-{
-    const qint32 count = readListCount(stream, elementBytes);
-    QVector<T> list;
-    list.reserve(std::min<qint32>(count, 4096));
-    for (qint32 i = 0; i < count; ++i) {
-        list.append(one(stream));
-        checkReadStatus(stream);
+    constexpr int Chunk = 128;
+    double values[Chunk * Doubles];
+    for (int done = 0; done < list.size();) {
+        const int n = std::min(Chunk, list.size() - done);
+        for (int i = 0; i < n; ++i)
+            split(list[done + i], values + i * Doubles);
+        writeDoubleArray(stream, values, n * Doubles);
+        done += n;
     }
-    return list;
 }
 
-// Lists whose elements are runs of doubles, read a chunk of elements at a
+void writeDoubles(QDataStream &stream, const QVector<double> &list)
+{
+    stream << qint32(list.size());
+    writeDoubleArray(stream, list.constData(), list.size());
+}
+
+void writePoints(QDataStream &stream, const QVector<QPointF> &list)
+{
+    writeDoubleList<QPointF, 2>(stream, list, [](const QPointF &p, double *v) {
+        v[0] = p.x();
+        v[1] = p.y();
+    });
+}
+
+// Lists whose elements are runs of values, read a chunk of elements at a
 // time rather than a value at a time; chunked, so a stream without an end it
 // can report still allocates no more than it holds.
-template <typename T, int Doubles, typename Make> QVector<T> readDoubleList(QDataStream &stream, Make make)
+template <typename T, typename Value, int PerItem, typename ReadArray, typename Make>
+QVector<T> readRunList(QDataStream &stream, ReadArray readArray, Make make)
 {
-    const qint32 count = readListCount(stream, 8 * Doubles);
-    constexpr qint32 Chunk = 512;
-    double values[Chunk * Doubles];
+    const qint32 count = readListCount(stream, qint64(sizeof(Value)) * PerItem);
+    constexpr qint32 Chunk = 128;
+    Value values[Chunk * PerItem];
     QVector<T> list;
     list.reserve(std::min<qint32>(count, 4096));
     for (qint32 done = 0; done < count;) {
         const qint32 n = std::min(Chunk, count - done);
-        readDoubleArray(stream, values, n * Doubles);
+        readArray(stream, values, n * PerItem);
         checkReadStatus(stream);
         for (qint32 i = 0; i < n; ++i)
-            list.append(make(values + i * Doubles));
+            list.append(make(values + i * PerItem));
         done += n;
     }
     return list;
+}
+
+template <typename T, int Doubles, typename Make> QVector<T> readDoubleList(QDataStream &stream, Make make)
+{
+    return readRunList<T, double, Doubles>(stream, readDoubleArray, make);
 }
 
 QVector<double> readDoubles(QDataStream &stream)
@@ -65,23 +81,6 @@ QVector<double> readDoubles(QDataStream &stream)
 QVector<QPointF> readPoints(QDataStream &stream)
 {
     return readDoubleList<QPointF, 2>(stream, [](const double *v) { return QPointF(v[0], v[1]); });
-}
-
-void putDouble(QDataStream &s, double v)
-{
-    writeDouble(s, v);
-}
-
-void putShort(QDataStream &s, short v)
-{
-    s << v;
-}
-
-short getShort(QDataStream &s)
-{
-    short v = 0;
-    s >> v;
-    return v;
 }
 
 } // namespace
@@ -120,15 +119,21 @@ void PieInfo::writeToStream(QDataStream &stream, int) const
 {
     writeRecordHeader(stream, StreamTag, StreamVersion);
     writeRectF(stream, pieRect);
-    writeList(stream, segmentRects, writeRectF);
-    writeList(stream, startAngles, putDouble);
-    writeList(stream, sweepAngles, putDouble);
-    writeList(stream, segmentVariables, putShort);
-    writeList(stream, handles1, writePointF);
-    writeList(stream, handles2, writePointF);
-    writeList(stream, handles3, writePointF);
-    writeList(stream, values, putDouble);
-    writeList(stream, fractions, putDouble);
+    writeDoubleList<QRectF, 4>(stream, segmentRects, [](const QRectF &r, double *v) {
+        v[0] = r.x();
+        v[1] = r.y();
+        v[2] = r.width();
+        v[3] = r.height();
+    });
+    writeDoubles(stream, startAngles);
+    writeDoubles(stream, sweepAngles);
+    stream << qint32(segmentVariables.size());
+    writeInt16Array(stream, segmentVariables.constData(), segmentVariables.size());
+    writePoints(stream, handles1);
+    writePoints(stream, handles2);
+    writePoints(stream, handles3);
+    writeDoubles(stream, values);
+    writeDoubles(stream, fractions);
     stream << segmentCount;
 }
 
@@ -140,7 +145,8 @@ void PieInfo::readFromStream(QDataStream &stream)
     r.segmentRects = readDoubleList<QRectF, 4>(stream, [](const double *v) { return QRectF(v[0], v[1], v[2], v[3]); });
     r.startAngles = readDoubles(stream);
     r.sweepAngles = readDoubles(stream);
-    r.segmentVariables = readList<short>(stream, 2, getShort);
+    r.segmentVariables =
+        readRunList<short, short, 1>(stream, readInt16Array, [](const short *v) { return v[0]; });
     r.handles1 = readPoints(stream);
     r.handles2 = readPoints(stream);
     r.handles3 = readPoints(stream);

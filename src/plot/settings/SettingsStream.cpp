@@ -5,34 +5,32 @@
 
 #include <QIODevice>
 
+// Each in one run of doubles: a plot record holds hundreds of points and
+// rectangles.
 void writePointF(QDataStream &stream, const QPointF &point)
 {
-    writeDouble(stream, point.x());
-    writeDouble(stream, point.y());
+    const double values[2] = {point.x(), point.y()};
+    writeDoubleArray(stream, values, 2);
 }
 
 QPointF readPointF(QDataStream &stream)
 {
-    const double x = readDouble(stream);
-    const double y = readDouble(stream);
-    return QPointF(x, y);
+    double values[2];
+    readDoubleArray(stream, values, 2);
+    return QPointF(values[0], values[1]);
 }
 
 void writeRectF(QDataStream &stream, const QRectF &rect)
 {
-    writeDouble(stream, rect.x());
-    writeDouble(stream, rect.y());
-    writeDouble(stream, rect.width());
-    writeDouble(stream, rect.height());
+    const double values[4] = {rect.x(), rect.y(), rect.width(), rect.height()};
+    writeDoubleArray(stream, values, 4);
 }
 
 QRectF readRectF(QDataStream &stream)
 {
-    const double x = readDouble(stream);
-    const double y = readDouble(stream);
-    const double w = readDouble(stream);
-    const double h = readDouble(stream);
-    return QRectF(x, y, w, h);
+    double values[4];
+    readDoubleArray(stream, values, 4);
+    return QRectF(values[0], values[1], values[2], values[3]);
 }
 
 qint32 readListCount(QDataStream &stream, qint64 elementBytes)

@@ -227,8 +227,9 @@ void tst_StreamHelpers::longArraysMatchValueByValue_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("byteOrder");
-    // Around the short arrays kept on the stack (4 KB) and the 1 MB blocks.
-    for (int count : {1, 511, 512, 513, 2049, 131071, 131072, 131073, 524288, 700001}) {
+    // Around the few values of a buffer of their own (32), the short arrays
+    // kept on the stack (4 KB) and the 1 MB blocks.
+    for (int count : {1, 2, 32, 33, 511, 512, 513, 2049, 131071, 131072, 131073, 524288, 700001}) {
         QTest::addRow("%d big-endian", count) << count << int(QDataStream::BigEndian);
         QTest::addRow("%d little-endian", count) << count << int(QDataStream::LittleEndian);
     }

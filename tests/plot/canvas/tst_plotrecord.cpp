@@ -142,6 +142,8 @@ private slots:
     void keptFailingInputs();
     void colourKindsOutsideTheEnumAreRefused_data();
     void colourKindsOutsideTheEnumAreRefused();
+    void aKeptRecordComesBackWhole_data();
+    void aKeptRecordComesBackWhole();
 };
 
 void tst_PlotRecord::headerBytes()
@@ -444,6 +446,41 @@ void tst_PlotRecord::colourKindsOutsideTheEnumAreRefused()
     QVERIFY(outcome.promiseKept);
     if (reads)
         QCOMPARE(plot->getColorTable().at(0).spec(), QColor::Spec(kind));
+}
+
+// A record kept whole and taken back gives the plot what it held then,
+// whatever it held in between, and the kept copy is the plot's own: editing
+// the plot's stores afterwards (a label linked into the root group, whose
+// object the plot reaches through its group access) leaves it as it was.
+void tst_PlotRecord::aKeptRecordComesBackWhole_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::newRow("new plot, a full one between") << false;
+    QTest::newRow("full plot, a new one between") << true;
+}
+
+void tst_PlotRecord::aKeptRecordComesBackWhole()
+{
+    QFETCH(bool, full);
+    std::unique_ptr<Plot> plot = full ? fullPlot() : makePlot(1);
+    const QByteArray bytes = recordOf(*plot);
+    const Plot::Record kept = plot->record();
+    plot->takeRecord(full ? makePlot(1)->record() : fullPlot()->record());
+    QVERIFY(recordOf(*plot) != bytes);
+
+    plot->takeRecord(kept);
+    QCOMPARE(recordOf(*plot), bytes);
+    plot->doAddLabel(textLabel(QStringLiteral("after"), QPointF(50, 60)), 1, -1, -1);
+    plot->getPlotSettings().displayTitle = !plot->getPlotSettings().displayTitle;
+    for (PlotObject &holder : plot->getObjects())
+        if (AbstractPObject *object = holder.getObject()) {
+            Attributes attributes = object->getAttributes();
+            attributes.lineThickness = short(attributes.lineThickness + 1);
+            object->setAttributes(attributes);
+        }
+    QVERIFY(recordOf(*plot) != bytes);
+    plot->takeRecord(kept);
+    QCOMPARE(recordOf(*plot), bytes);
 }
 
 MP_TEST_MAIN(tst_PlotRecord)
