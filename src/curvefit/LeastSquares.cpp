@@ -552,8 +552,12 @@ CentredSums linearSums(const QVector<DataPair> &pairs, double xMid)
     Lane even, odd;
     bool defined = true;
     int i = 0;
-    for (; i + 1 < n; i += 2)
-        defined &= even.add(data[i], shiftX, shiftY) & odd.add(data[i + 1], shiftX, shiftY);
+    for (; i + 1 < n; i += 2) {
+        // Both lanes take their pair, defined or not.
+        const bool evenDefined = even.add(data[i], shiftX, shiftY);
+        const bool oddDefined = odd.add(data[i + 1], shiftX, shiftY);
+        defined &= evenDefined && oddDefined;
+    }
     if (i < n)
         defined &= even.add(data[i], shiftX, shiftY);
     s.defined = defined;
