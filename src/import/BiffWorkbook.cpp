@@ -228,6 +228,7 @@ private:
     DataWindow *window = nullptr;
     ExcelCellStore cells;
     int titleFlag = 0;
+    static constexpr qint64 MaxOriginRow = 0x10000 + 1;
     qint64 originRow = 0;
     int firstColumn = 0;
     int lastRow = 0;
@@ -523,7 +524,10 @@ Result WorkbookReader::cellRecord(const Record &r)
         } else if (!r.u32(0, first) || !r.u32(4, last) || !r.u16(8, c0) || !r.u16(10, c1)) {
             return ExcelImport::ReadFailed;
         }
-        originRow = qint64(first) + (titleFlag == 1 ? 1 : 0);
+        // Cells name 16-bit rows: an origin past the last of them puts every
+        // cell above the sheet whatever its size, and a larger one would take
+        // the rows' arithmetic out of the int range.
+        originRow = std::min<qint64>(qint64(first) + (titleFlag == 1 ? 1 : 0), MaxOriginRow);
         firstColumn = c0;
         // A size the rest of the stream cannot fill is not allocated ahead.
         const qint64 bound = std::max<qint64>(1000, records.remaining() / 4);
