@@ -94,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                     return kept.try_emplace(type, type).first->second.get();
                                                 },
                                                 [](PlotWindow *) { kept.at(type).done(); }};
-    PlotFitFuzz::runOne(data, size, plots, PlotFitFuzz::FuzzCountLimit);
+    PlotFitFuzz::runOne(data, size, plots, PlotFitFuzz::FuzzCountLimit, true);
     return 0;
 }

@@ -80,9 +80,18 @@ private slots:
                      qPrintable(QString::number(count)));
     }
 
-    // Inputs from a fixed generator beside the stored ones.
+    // Inputs from a fixed generator beside the stored ones, each through the
+    // Curve Fit dialog and, read as the fuzz target reads them, mostly
+    // through fits added as the accepted dialog adds them.
+    void generatedInputs_data()
+    {
+        QTest::addColumn<bool>("byChoice");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("dialog or accepted fits") << true;
+    }
     void generatedInputs()
     {
+        QFETCH(bool, byChoice);
         PlotFitFuzz::stopOnFailure() = false;
         PlotFitFuzz::failureCount() = 0;
         quint32 state = 12345;
@@ -92,7 +101,8 @@ private slots:
                 state = state * 1664525u + 1013904223u;
                 b = char(state >> 24);
             }
-            PlotFitFuzz::runOne(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+            PlotFitFuzz::runOne(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
+                                PlotFitFuzz::PlotWindows(), 0, byChoice);
         }
         QCOMPARE(PlotFitFuzz::failureCount(), 0);
     }
