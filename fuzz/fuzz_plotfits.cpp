@@ -1,8 +1,9 @@
 // Builds a small plot from arbitrary bytes (plot type, selection groups with
 // columns and rows outside the window, fit lists with foreign kinds, display
-// ids and point counts, fit options) and runs the Curve Fit command, a
-// recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h). One plot
-// window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
+// ids and point counts, fit options) and runs the Curve Fit command (through
+// its dialog for one input in four, as the accepted dialog leaves it for the
+// others), a recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h).
+// One plot window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
 // window costs many times more than most inputs' fits. Its axes draw no tick
 // labels, ticks or grid lines (PlotFitFuzz::plainAxes). Curve point counts
 // from four bytes are bounded (PlotFitFuzz::FuzzCountLimit): the program's
