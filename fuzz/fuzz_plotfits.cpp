@@ -1,8 +1,9 @@
 // Builds a small plot from arbitrary bytes (plot type, selection groups with
 // columns and rows outside the window, fit lists with foreign kinds, display
-// ids and point counts, fit options) and runs the Curve Fit command, a
-// recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h). One plot
-// window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
+// ids and point counts, fit options) and runs the Curve Fit command (through
+// its dialog for one input in four, as the accepted dialog leaves it for the
+// others), a recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h).
+// One plot window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
 // window costs many times more than most inputs' fits. Its axes draw no tick
 // labels, ticks or grid lines (PlotFitFuzz::plainAxes). Curve point counts
 // from four bytes are bounded (PlotFitFuzz::FuzzCountLimit): the program's
@@ -52,15 +53,28 @@ public:
 
     void done()
     {
-        if (window) {
-            Plot &plot = *window->getPlot();
-            plot.getPlotSelection() = selection;
-            if (!built)
-                plot.abortGTE12();
-            plot.getPlotSettings() = settings;
-            plot.replaceOrderList(orderList, objects, labels);
+        if (!window) {
+            reused.done();
+            return;
         }
-        reused.done();
+        Plot &plot = *window->getPlot();
+        plot.getPlotSelection() = selection;
+        if (!built)
+            plot.abortGTE12();
+        plot.getPlotSettings() = settings;
+        plot.replaceOrderList(orderList, objects, labels);
+        if (++sinceCheck >= CheckEvery) {
+            sinceCheck = 0;
+            reused.done();
+            return;
+        }
+        // Between checks the window gets what the check's pass gives it.
+        window->closeArchivedData();
+        plot.clearOrderListErrors();
+        MPApplication::instance()->AddRecentFontList(plot.buildFontFamilyList(), true);
+        window->clearUndoStack();
+        window->setWindowChanged(false);
+        FuzzReaders::settle();
     }
 
 private:
@@ -72,6 +86,12 @@ private:
     QVector<PlotObject> objects;
     QVector<PlotLabel> labels;
     bool built = false;
+    // The kept window's check writes its whole plot stream (35 KB) and was a
+    // third of each input's time, while after the restore above it failed
+    // for no input of a grown corpus: it runs after every eighth input of
+    // the window, so that a state the restore misses lasts a few inputs.
+    enum { CheckEvery = 8 };
+    int sinceCheck = 0;
 };
 
 } // namespace
@@ -94,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                     return kept.try_emplace(type, type).first->second.get();
                                                 },
                                                 [](PlotWindow *) { kept.at(type).done(); }};
-    PlotFitFuzz::runOne(data, size, plots, PlotFitFuzz::FuzzCountLimit);
+    PlotFitFuzz::runOne(data, size, plots, PlotFitFuzz::FuzzCountLimit, true);
     return 0;
 }

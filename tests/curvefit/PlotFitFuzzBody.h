@@ -18,12 +18,14 @@
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
+#include "plot/settings/PlotTypes.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QCoreApplication>
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -145,9 +147,109 @@ inline bool curveIsSound(const RegInfo &fit)
 // million.
 enum { FuzzCountLimit = 6000 };
 
+// The Curve Fit command through its selections dialog, rows ticked as the
+// bits of ticks say and every nested dialog answered from the input.
+inline void runCurveFitDialog(Plot &plot, int kind, int ticks, Input &in)
+{
+    DataDialogRunner::setHook([&in, ticks](QDialog &d) {
+        if (auto *c = qobject_cast<CurveFitDialog *>(&d)) {
+            for (int r = 0; r < c->rows(); ++r)
+                c->table()->item(r, 1)->setCheckState((ticks >> (r % 8)) & 1 ? Qt::Checked : Qt::Unchecked);
+            c->accept();
+        } else if (auto *box = d.findChild<QSpinBox *>()) {
+            // The first box of a fit options dialog is its point count; the
+            // others (order, smoothing) hold ranges within the limit.
+            box->setValue(in.pointCount());
+            d.accept();
+        } else {
+            d.reject();
+        }
+    });
+    plot.selectCurveFit(kind);
+    DataDialogRunner::setHook(nullptr);
+}
+
+// The Curve Fit command for a kind as its selections dialog leaves it when
+// accepted with the rows ticked as the bits of ticks say (row r, bit r mod
+// 8), a new fit getting the plot's order and smoothing as a shift-click
+// gives them: the rows are the plotted Y variables, a ticked one without a
+// fit of the kind gains one, an unticked one with a fit loses it, and the
+// fits added are computed in one undo step. Building the dialog and its
+// table was more than a quarter of the fuzz target's time; its own path is
+// taken by a quarter of the inputs there and by every stored one.
+inline void fitAsAccepted(Plot &plot, int kind, int ticks)
+{
+    const PlotSelection &sel = plot.getPlotSelection();
+    if (sel.groupCount() == 0 || kind < RegInfo::Linear || (kind > RegInfo::Interpolate && !RegInfo::isGenFitType(kind)))
+        return;
+    plot.pushFitStep([&] {
+        const CFitOptions &options = plot.getPlotSettings().fitOptions;
+        struct Row {
+            int windowId, column;
+            bool hadFit;
+        };
+        QVector<Row> rows;
+        for (int g = 0; g < sel.groupCount(); ++g) {
+            const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
+            for (int j = 0; window && window->getColumnCount() > 0 && j < sel.columnCount(g); ++j) {
+                if ((j == 0 && plot.hasXVariable()) ||
+                    (plot.getPlotSettings().plotType == PlotTypes::Bubble && sel.isY2(g, j)))
+                    continue;
+                const int column = std::clamp(int(sel.m_columns[g][j]), 0, window->getColumnCount() - 1);
+                rows.append({sel.m_dataWindowId[g], column, window->findCurveFitOfType(column, kind, false) >= 0});
+            }
+        }
+        bool changed = false;
+        for (int r = 0; r < rows.size(); ++r) {
+            DataWindow *window = GetDataWindowFromId(rows[r].windowId);
+            const int column = rows[r].column;
+            const int f = window->findCurveFitOfType(column, kind, false);
+            if ((ticks >> (r % 8)) & 1) {
+                // A row that was ticked already is left as it was.
+                if (rows[r].hadFit)
+                    continue;
+                RListInfo params(kind, options.polynomialOrder, options.smoothing);
+                if (RegInfo::isGenFitType(kind))
+                    params.weightColumn = std::clamp(column + 1, 0, window->getColumnCount() - 1);
+                if (f < 0) {
+                    RegInfo fit(kind);
+                    fit.setRListInfo(params);
+                    window->getCurveFitList(column).append(fit);
+                } else {
+                    window->getCurveFitList(column)[f].setRListInfo(params);
+                }
+                changed = true;
+            } else if (f >= 0) {
+                window->deleteColumnCurveFit(column, f, true);
+            }
+        }
+        if (changed) {
+            plot.getPlotSelection().verifyPlotSelection(true);
+            PlotSettings &settings = plot.getPlotSettings();
+            PlotSelection &selection = plot.getPlotSelection();
+            bool failed = false;
+            if (RegInfo::isGenFitType(kind))
+                failed = plot.buildGeneralFit(settings, selection, kind);
+            else if (kind <= RegInfo::Power)
+                failed = plot.buildLeastSquaredFit(settings, selection, kind);
+            else if (kind == RegInfo::Weighted)
+                failed = plot.buildLowessFit(settings, selection);
+            else if (kind != 7)
+                failed = plot.buildSplineFitFit(settings, selection, kind);
+            if (failed)
+                plot.doClearEmptyFits(kind);
+        }
+        emit plot.rebuildThePlot(0, false, false, false, 0);
+    });
+}
+
 // countLimit bounds the curve point counts taken from four bytes (0: not at
-// all, as the stored inputs were found).
-inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = PlotWindows(), int countLimit = 0)
+// all, as the stored inputs were found). With byChoice a byte after the
+// ticks sends one input in four through the Curve Fit dialog and the others
+// to fitAsAccepted; without it (the stored inputs) every input goes through
+// the dialog, as they were found.
+inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = PlotWindows(), int countLimit = 0,
+                   bool byChoice = false)
 {
     static bool installed = false;
     if (!installed) {
@@ -220,22 +322,10 @@ inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = 
     plot.buildPlot(1, false, false, false, 0);
     const int kind = in.number(11);
     const int ticks = in.byte();
-    DataDialogRunner::setHook([&in, ticks](QDialog &d) {
-        if (auto *c = qobject_cast<CurveFitDialog *>(&d)) {
-            for (int r = 0; r < c->rows(); ++r)
-                c->table()->item(r, 1)->setCheckState((ticks >> (r % 8)) & 1 ? Qt::Checked : Qt::Unchecked);
-            c->accept();
-        } else if (auto *box = d.findChild<QSpinBox *>()) {
-            // The first box of a fit options dialog is its point count; the
-            // others (order, smoothing) hold ranges within the limit.
-            box->setValue(in.pointCount());
-            d.accept();
-        } else {
-            d.reject();
-        }
-    });
-    plot.selectCurveFit(kind);
-    DataDialogRunner::setHook(nullptr);
+    if (byChoice && in.number(4) != 0)
+        fitAsAccepted(plot, kind, ticks);
+    else
+        runCurveFitDialog(plot, kind, ticks, in);
     plot.doRecalcDirtyCurveFits(in.number(2) == 0);
     plot.buildPlot(0, true, false, false, 0);
     if (plotWindow->undoStack()->canUndo())
