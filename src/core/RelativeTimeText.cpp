@@ -17,11 +17,13 @@ constexpr double MinuteBias = 0.0008333333333;
 constexpr double LeadingMinuteBias = 0.000833333333;
 
 // A field after the first: two digits. Far beyond the range of doubles that
-// hold whole seconds exactly a remainder may come out of range; it is clamped.
+// hold whole seconds exactly a remainder may come out of range, or not a
+// number at all near the largest double (its days times a day overflow); it
+// is clamped, and no number is 0.
 void appendField(QString &out, double value, const NumberSettings &ns)
 {
     out.append(ns.timeSeparator);
-    const double clamped = value < 0 ? 0 : (value > 4294967295.0 ? 4294967295.0 : value);
+    const double clamped = !(value > 0) ? 0 : (value > 4294967295.0 ? 4294967295.0 : value);
     AppendUnsigned(out, static_cast<quint32>(clamped), 2, ns);
 }
 

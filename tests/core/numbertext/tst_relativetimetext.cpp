@@ -2,6 +2,7 @@
 #include "support/MPTestMain.h"
 #include "support/SettingsGuard.h"
 
+#include <cfloat>
 #include <limits>
 
 namespace
@@ -94,6 +95,9 @@ void tst_RelativeTimeText::prints_data()
     QTest::newRow("days form, no decimals") << 129600.0 << 0 << 30 << "1 day";
     QTest::newRow("days form ignores the fraction of a second") << 86400.9 << 4 << 30 << "1 day";
     QTest::newRow("long duration in seconds") << 1e300 << 2 << 3 << "1e+300";
+    // Its days times a day overflow, and the rest is no number.
+    QTest::newRow("largest double in days") << DBL_MAX << 2 << 0 << "2e+303:00:00:00";
+    QTest::newRow("largest double in days and hours") << DBL_MAX << 2 << 5 << "2e+303:00";
 }
 
 void tst_RelativeTimeText::prints()
