@@ -1687,6 +1687,13 @@ void Walk::checkMemory()
     if (stepIndex % 150 == 149) {
         app()->closeAllDataWindows(MP::DiscardChanges);
         app()->closeAllPlotWindows(MP::DiscardChanges);
+        // The page layout is a document too, the one window that stays: its
+        // pictures of the plots placed on it (a plot of a million points
+        // among them) are let go as a new layout lets them go.
+        if (LayoutWindow *layout = GetLayoutWindow()) {
+            layout->setWindowChanged(false);
+            app()->createNewLayoutWin(false);
+        }
         // The clipboard is the user's too: a copied plot keeps its raster
         // there, up to the largest image memory holds, until the next copy.
         QApplication::clipboard()->clear();
