@@ -4,6 +4,7 @@
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
 #include "core/Accessors.h"
+#include "curvefit/CurveFitChoices.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/GeneralFitDialog.h"
 #include "plot/settings/GeneralFitTable.h"
@@ -134,43 +135,13 @@ void CurveFitDialog::init()
     rowEdited = QVector<bool>(MaxRows, false);
     fitParams = QVector<RListInfo>(MaxRows, RListInfo(fitType, polyOrder, smoothingValue));
 
-    const MPApplication *app = MPApplication::instance();
-    const PlotSelection &sel = plot ? plot->getPlotSelection() : PlotSelection();
-    const int type = plot ? plot->getPlotSettings().plotType : 0;
-    const bool xFirst = plot && plot->hasXVariable();
-    for (int g = 0; g < sel.groupCount() && rowCount < MaxRows; ++g) {
-        int xColumn = 0;
-        DataWindow *window = app ? GetDataWindowFromId(sel.m_dataWindowId[g]) : nullptr;
-        for (int j = 0; j < sel.columnCount(g) && rowCount < MaxRows; ++j) {
-            if (!window || window->getColumnCount() < 1)
-                continue;
-            const int columns = window->getColumnCount();
-            const int rows = std::max(1, window->getRowCount());
-            const int column = std::clamp(int(sel.m_columns[g][j]), 0, columns - 1);
-            if (j == 0 && xFirst) {
-                xColumn = column;
-                continue;
-            }
-            if (type == PlotTypes::Bubble && sel.isY2(g, j))
-                continue;
-            VarInfo info;
-            info.dataWindowId = sel.m_dataWindowId[g];
-            info.xColumn = xColumn;
-            info.yColumn = column;
-            info.firstRow = std::clamp(int(sel.m_startRow[g]), 0, rows - 1);
-            info.lastRow = std::clamp(int(sel.m_endRow[g]), 0, rows - 1);
-            rowVariables.append(info);
-            columnNames.append(window->getColumnName(column));
-            const int f = window->findCurveFitOfType(column, fitType, false);
-            if (f < 0) {
-                if (isGeneralFit)
-                    fitParams[rowCount].weightColumn = std::clamp(column + 1, 0, columns - 1);
-            } else {
-                fitParams[rowCount] = window->getCurveFitList(column).at(f).getRListInfo();
-                hasFit[rowCount] = true;
-                if (isGeneralFit)
-                    fitParams[rowCount].weightColumn = std::clamp<int>(fitParams[rowCount].weightColumn, 0, columns - 1);
-            }
+    if (plot) {
+        const QVector<CurveFitRow> rows = CurveFitChoices::rows(*plot, fitType, polyOrder, smoothingValue, MaxRows);
+        for (const CurveFitRow &row : rows) {
+            rowVariables.append(row.variable);
+            columnNames.append(row.name);
+            fitParams[rowCount] = row.params;
+            hasFit[rowCount] = row.hasFit;
             ++rowCount;
         }
     }
@@ -392,29 +363,10 @@ bool CurveFitDialog::eventFilter(QObject *object, QEvent *event)
 
 void CurveFitDialog::accept()
 {
-    bool changed = false;
-    const MPApplication *app = MPApplication::instance();
-    for (int i = 0; i < rowCount && i < MaxRows; ++i) {
-        const bool checked = variableTable->item(i, 1)->checkState() == Qt::Checked;
-        const VarInfo &info = rowVariables.at(i);
-        DataWindow *window = app ? GetDataWindowFromId(info.dataWindowId) : nullptr;
-        if (!window || window->getColumnCount() < 1)
-            continue;
-        const int y = std::clamp(int(info.yColumn), 0, window->getColumnCount() - 1);
-        const int f = window->findCurveFitOfType(y, fitType, false);
-        if (checked && rowEdited.at(i)) {
-            if (f < 0) {
-                RegInfo fit(fitType);
-                fit.setRListInfo(fitParams.at(i));
-                window->getCurveFitList(y).append(fit);
-            } else {
-                window->getCurveFitList(y)[f].setRListInfo(fitParams.at(i));
-            }
-            changed = true;
-        } else if (!checked && f >= 0) {
-            window->deleteColumnCurveFit(y, f, true);
-        }
-    }
+    QVector<bool> ticked(rowCount);
+    for (int i = 0; i < rowCount; ++i)
+        ticked[i] = variableTable->item(i, 1)->checkState() == Qt::Checked;
+    const bool changed = CurveFitChoices::apply(fitType, rowVariables, fitParams, ticked, rowEdited);
     if (plot) {
         CFitOptions &options = plot->getPlotSettings().fitOptions;
         options.polynomialOrder = polyOrder;

@@ -6,6 +6,7 @@
 #include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/MPException.h"
+#include "curvefit/CurveFitChoices.h"
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "curvefit/PlotFitWalk.h"
@@ -137,11 +138,7 @@ void Plot::pushFitStep(const std::function<void()> &change)
 
 void Plot::selectCurveFit(int kind)
 {
-    if (m_plotSelection.groupCount() == 0) {
-        MPBeep();
-        return;
-    }
-    if (kind < RegInfo::Linear || (kind > RegInfo::Interpolate && !RegInfo::isGenFitType(kind))) {
+    if (m_plotSelection.groupCount() == 0 || !CurveFitChoices::isCommandKind(kind)) {
         MPBeep();
         return;
     }
@@ -152,20 +149,8 @@ void Plot::selectCurveFit(int kind)
         accepted = DataDialogRunner::exec(dialog) == QDialog::Accepted;
         if (!accepted)
             return;
-        if (fitsChanged) {
-            m_plotSelection.verifyPlotSelection(true);
-            bool failed = false;
-            if (RegInfo::isGenFitType(kind))
-                failed = buildGeneralFit(m_plotSettings, m_plotSelection, kind);
-            else if (kind <= RegInfo::Power)
-                failed = buildLeastSquaredFit(m_plotSettings, m_plotSelection, kind);
-            else if (kind == RegInfo::Weighted)
-                failed = buildLowessFit(m_plotSettings, m_plotSelection);
-            else if (kind != 7)
-                failed = buildSplineFitFit(m_plotSettings, m_plotSelection, kind);
-            if (failed)
-                doClearEmptyFits(kind);
-        }
+        if (fitsChanged)
+            CurveFitChoices::compute(*this, kind);
         emit rebuildThePlot(0, false, false, false, 0);
     });
     if (!accepted)

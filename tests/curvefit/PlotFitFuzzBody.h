@@ -13,6 +13,7 @@
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
 #include "shell/ProgramSettings.h"
+#include "curvefit/CurveFitChoices.h"
 #include "curvefit/CurveFitDialog.h"
 #include "curvefit/FitOptionDialogs.h"
 #include "data/window/DataWindow.h"
@@ -174,71 +175,30 @@ inline void runCurveFitDialog(Plot &plot, int kind, int ticks, Input &in)
 // 8), a new fit getting the plot's order and smoothing as a shift-click
 // gives them: the rows are the plotted Y variables, a ticked one without a
 // fit of the kind gains one, an unticked one with a fit loses it, and the
-// fits added are computed in one undo step. Building the dialog and its
+// fits added are computed in one undo step, by the command's own code
+// without its dialog (curvefit/CurveFitChoices.h). Building the dialog and its
 // table was more than a quarter of the fuzz target's time; its own path is
 // taken by a quarter of the inputs there and by every stored one.
 inline void fitAsAccepted(Plot &plot, int kind, int ticks)
 {
-    const PlotSelection &sel = plot.getPlotSelection();
-    if (sel.groupCount() == 0 || kind < RegInfo::Linear || (kind > RegInfo::Interpolate && !RegInfo::isGenFitType(kind)))
+    if (plot.getPlotSelection().groupCount() == 0 || !CurveFitChoices::isCommandKind(kind))
         return;
     plot.pushFitStep([&] {
         const CFitOptions &options = plot.getPlotSettings().fitOptions;
-        struct Row {
-            int windowId, column;
-            bool hadFit;
-        };
-        QVector<Row> rows;
-        for (int g = 0; g < sel.groupCount(); ++g) {
-            const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
-            for (int j = 0; window && window->getColumnCount() > 0 && j < sel.columnCount(g); ++j) {
-                if ((j == 0 && plot.hasXVariable()) ||
-                    (plot.getPlotSettings().plotType == PlotTypes::Bubble && sel.isY2(g, j)))
-                    continue;
-                const int column = std::clamp(int(sel.m_columns[g][j]), 0, window->getColumnCount() - 1);
-                rows.append({sel.m_dataWindowId[g], column, window->findCurveFitOfType(column, kind, false) >= 0});
-            }
-        }
-        bool changed = false;
+        const QVector<CurveFitRow> rows =
+            CurveFitChoices::rows(plot, kind, options.polynomialOrder, options.smoothing, CurveFitDialog::MaxRows);
+        QVector<VarInfo> variables;
+        QVector<RListInfo> params;
+        QVector<bool> ticked, edited;
         for (int r = 0; r < rows.size(); ++r) {
-            DataWindow *window = GetDataWindowFromId(rows[r].windowId);
-            const int column = rows[r].column;
-            const int f = window->findCurveFitOfType(column, kind, false);
-            if ((ticks >> (r % 8)) & 1) {
-                // A row that was ticked already is left as it was.
-                if (rows[r].hadFit)
-                    continue;
-                RListInfo params(kind, options.polynomialOrder, options.smoothing);
-                if (RegInfo::isGenFitType(kind))
-                    params.weightColumn = std::clamp(column + 1, 0, window->getColumnCount() - 1);
-                if (f < 0) {
-                    RegInfo fit(kind);
-                    fit.setRListInfo(params);
-                    window->getCurveFitList(column).append(fit);
-                } else {
-                    window->getCurveFitList(column)[f].setRListInfo(params);
-                }
-                changed = true;
-            } else if (f >= 0) {
-                window->deleteColumnCurveFit(column, f, true);
-            }
+            variables.append(rows[r].variable);
+            params.append(rows[r].params);
+            ticked.append((ticks >> (r % 8)) & 1);
+            // Ticking a row that was ticked already changes nothing.
+            edited.append(ticked.last() && !rows[r].hasFit);
         }
-        if (changed) {
-            plot.getPlotSelection().verifyPlotSelection(true);
-            PlotSettings &settings = plot.getPlotSettings();
-            PlotSelection &selection = plot.getPlotSelection();
-            bool failed = false;
-            if (RegInfo::isGenFitType(kind))
-                failed = plot.buildGeneralFit(settings, selection, kind);
-            else if (kind <= RegInfo::Power)
-                failed = plot.buildLeastSquaredFit(settings, selection, kind);
-            else if (kind == RegInfo::Weighted)
-                failed = plot.buildLowessFit(settings, selection);
-            else if (kind != 7)
-                failed = plot.buildSplineFitFit(settings, selection, kind);
-            if (failed)
-                plot.doClearEmptyFits(kind);
-        }
+        if (CurveFitChoices::apply(kind, variables, params, ticked, edited))
+            CurveFitChoices::compute(plot, kind);
         emit plot.rebuildThePlot(0, false, false, false, 0);
     });
 }
