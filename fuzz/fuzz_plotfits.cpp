@@ -21,15 +21,13 @@
 namespace
 {
 
-// A kept plot window of one type and what its plot held in its first state.
-// After an input the plot gets its selection, settings and items back
-// directly, an unbuilt one marked unbuilt again as an old file that asked
-// not to be built leaves it (its picture and marks cleared), so that the
-// kept window's check (fuzz/ReusedPlotWindow.h) finds it writing its first
-// stream and need not read that back: the read and its second check were
-// two thirds of the restoring. Whatever else an input changed, the check
-// still finds. The selection goes back first, so that the clearing touches
-// none of the input's windows.
+// A kept plot window of one type and its plot's record in its first state.
+// After an input the plot takes that record back (Plot::takeRecord, as a
+// read gives it), an unbuilt one cleared first as an old file that asked not
+// to be built leaves it, so that the kept window's check
+// (fuzz/ReusedPlotWindow.h) finds it writing its first stream and need not
+// read that back: the read and its second check were two thirds of the
+// restoring. Whatever else an input changed, the check still finds.
 class KeptPlot
 {
 public:
@@ -40,13 +38,8 @@ public:
         PlotWindow *w = &reused.get();
         if (w != window.data()) {
             window = w;
-            const Plot &plot = *w->getPlot();
-            settings = plot.getPlotSettings();
-            selection = plot.getPlotSelection();
-            orderList = plot.getOrderList();
-            objects = plot.getObjects();
-            labels = plot.getLabels();
-            built = !plot.isPlotNotBuilt();
+            first = w->getPlot()->record();
+            selection = w->getPlot()->getPlotSelection();
         }
         return w;
     }
@@ -58,20 +51,21 @@ public:
             return;
         }
         Plot &plot = *window->getPlot();
-        plot.getPlotSelection() = selection;
-        if (!built)
+        // The input's selection goes first (closing the archived copies
+        // empties it), so that the clearing touches none of its windows.
+        window->closeArchivedData();
+        if (first.notBuilt)
             plot.abortGTE12();
-        plot.getPlotSettings() = settings;
-        plot.replaceOrderList(orderList, objects, labels);
+        plot.takeRecord(first);
+        plot.getPlotSelection() = selection;
         if (++sinceCheck >= CheckEvery) {
             sinceCheck = 0;
             reused.done();
             return;
         }
-        // Between checks the window gets what the check's pass gives it.
-        window->closeArchivedData();
+        // Between checks the window gets what the check's pass gives it;
+        // the record brought back the fonts.
         plot.clearOrderListErrors();
-        MPApplication::instance()->AddRecentFontList(plot.buildFontFamilyList(), true);
         window->clearUndoStack();
         window->setWindowChanged(false);
         FuzzReaders::settle();
@@ -80,12 +74,8 @@ public:
 private:
     ReusedPlotWindow reused;
     QPointer<PlotWindow> window;
-    PlotSettings settings;
+    Plot::Record first;
     PlotSelection selection;
-    QVector<PListObject> orderList;
-    QVector<PlotObject> objects;
-    QVector<PlotLabel> labels;
-    bool built = false;
     // The kept window's check writes its whole plot stream (35 KB) and was a
     // third of each input's time, while after the restore above it failed
     // for no input of a grown corpus: it runs after every eighth input of
