@@ -11,7 +11,7 @@
 #include "docfiles/PlotFileSupport.h"
 #include "legacy/OldPlotScriptFile.h"
 #include "legacy/plot42/OldPlotTypeRecords.h"
-#include "plotscript/MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "plotscript/PlotScriptCommands.h"
 #include "plotscript/PlotScriptFile.h"
 #include "plotscript/PlotScriptParser.h"

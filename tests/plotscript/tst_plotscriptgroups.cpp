@@ -7,7 +7,7 @@
 #include "SelectionFields.h"
 #include "support/MPTestMain.h"
 
-#include "MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 
 #include <QtTest>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
 
-#include "MessageCatcher.h"
+#include "shell/MessageCatcher.h"
 #include "widgets/pickers/LinePickers.h"
 
 #include <QtTest>
