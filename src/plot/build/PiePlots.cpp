@@ -117,7 +117,10 @@ bool Plot::pieLimits(PlotSelection &sel, QVector<QVector<int>> &counts, QVector<
     double cumulative = 0, start = 0;
     for (int k = 0; k < count; ++k) {
         cumulative += values.at(k);
-        const double sweep = k + 1 < count ? roundHalfUp(360 * cumulative / total) - start : 360 - start;
+        // Values near the largest double overflow 360 times their sum; their
+        // share of the total does not.
+        const double degrees = std::isfinite(360 * cumulative) ? 360 * cumulative / total : 360 * (cumulative / total);
+        const double sweep = k + 1 < count ? roundHalfUp(degrees) - start : 360 - start;
         QVector<double> &entry = angles[k];
         if (entry.size() < 3)
             entry.resize(3);
@@ -324,6 +327,12 @@ QPointF Plot::dragPieSegment(int segment, const QPointF &current, const QPointF 
 void Plot::drawPieArc(QPainter *painter, const PlotSettings &s, const QRectF &frame, double start, double sweep,
                       short variable, double scale) const
 {
+    // A damaged file may hold any angles; the painter takes whole
+    // sixteenths of a degree.
+    if (!std::isfinite(start) || !std::isfinite(sweep))
+        return;
+    start = std::fmod(start - 90, 360.0);
+    sweep = std::clamp(sweep, -360.0, 360.0);
     const VSettings v = variable >= 0 && variable < s.variables.size() ? s.variables.at(variable).main : VSettings();
     const QColor line = getColor(m_colorTable, v.lineColor, MP::BlackColor);
     const QColor fill = getColor(m_colorTable, v.fillColor, MP::BlackColor);
@@ -340,7 +349,7 @@ void Plot::drawPieArc(QPainter *painter, const PlotSettings &s, const QRectF &fr
     painter->setBackground(QBrush(back));
     painter->setPen(pen);
     painter->setBrush(brush);
-    painter->drawPie(frame, int((start - 90) * -16), int(sweep * -16));
+    painter->drawPie(frame, int(start * -16), int(sweep * -16));
     painter->restore();
 }
 

@@ -7,6 +7,8 @@
 #include "plot/windows/PlotWindowCommands.h"
 #include "support/MPTestMain.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QUndoStack>
 
 using namespace CategoryFixture;
@@ -116,6 +118,9 @@ private slots:
         QTest::newRow("a zero value") << QVector<double>{1, 0, 1} << QVector<double>{180, 0, 180};
         QTest::newRow("an empty cell is no slice") << QVector<double>{1, Empty, 1} << QVector<double>{180, 180};
         QTest::newRow("an infinite cell is no slice") << QVector<double>{1, qInf(), 3} << QVector<double>{90, 270};
+        // 360 times the first sum is past the largest double.
+        QTest::newRow("values near the largest double")
+            << QVector<double>{1e306, 1e306, 2e306} << QVector<double>{90, 90, 180};
     }
     void sweeps()
     {
@@ -276,6 +281,42 @@ private slots:
         QCOMPARE(pie.plot->find_seg(c + QPointF(10, 20), cx, cy, slope), 1);
         QCOMPARE(pie.plot->find_seg(c + QPointF(-10, 0), cx, cy, slope), 2);
         QCOMPARE(QPointF(cx, cy), c);
+    }
+
+    // A damaged record's angles draw no slice, or one of the same place.
+    void drawnAngles_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("sweep");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("whole pie") << 0.0 << 360.0 << true;
+        QTest::newRow("no start") << qQNaN() << 360.0 << false;
+        QTest::newRow("infinite sweep") << 0.0 << -qInf() << false;
+        QTest::newRow("infinite start") << qInf() << 90.0 << false;
+        QTest::newRow("huge start") << 1e300 << 360.0 << true;
+        QTest::newRow("huge sweep") << 0.0 << 1e300 << true;
+    }
+    void drawnAngles()
+    {
+        QFETCH(double, start);
+        QFETCH(double, sweep);
+        QFETCH(bool, drawn);
+        Pie pie({1});
+        pie.build(1);
+        pie.info().startAngles[0] = start;
+        pie.info().sweepAngles[0] = sweep;
+        pie.plot->getPlotSettings().variables[0].main.fillPattern = 1;
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            pie.plot->drawPieChart(&painter, QRectF(0, 0, 64, 64), 72);
+        }
+        bool painted = false;
+        for (int y = 0; y < image.height() && !painted; ++y)
+            for (int x = 0; x < image.width() && !painted; ++x)
+                painted = image.pixel(x, y) != qRgb(255, 255, 255);
+        QCOMPARE(painted, drawn);
     }
 
     // The rebuild draws the slices from the pie record.
