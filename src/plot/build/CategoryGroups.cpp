@@ -11,12 +11,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace PlotTypes;
 using ES = ErrorStrings;
 
 namespace
 {
+
+// A category axis's whole tick step, at least one category, from a stored
+// step that a typed value or a damaged file may make anything.
+int wholeStep(double value)
+{
+    const double whole = MPtrunc(value);
+    if (!(whole >= 1))
+        return 1;
+    return whole < double(std::numeric_limits<int>::max()) ? int(whole) : std::numeric_limits<int>::max();
+}
 
 constexpr int MaxVariables = 99;
 
@@ -347,7 +358,7 @@ bool Plot::catLimits(PlotSelection &sel, QVector<QVector<int>> &counts, Limits &
     int step = 1;
     const ATics &major = a.x.majorTics;
     switch (major.spacingMethod) {
-    case ATics::FixedStep: step = std::max(1, int(MPtrunc(major.step))); break;
+    case ATics::FixedStep: step = wholeStep(major.step); break;
     case ATics::Automatic: step = n / 40 + 1; break;
     default: step = std::max(1, major.intervalCount > 0 ? n / int(major.intervalCount) : 1); break;
     }
@@ -376,10 +387,10 @@ bool Plot::catLimits(PlotSelection &sel, QVector<QVector<int>> &counts, Limits &
             b.postMajorIntervals = std::fabs(b.postMajorIntervals);
             int postStep = 1;
             switch (b.postMajorMethod) {
-            case ATics::FixedStep: postStep = std::max(1, int(MPtrunc(b.postMajorStep))); break;
+            case ATics::FixedStep: postStep = wholeStep(b.postMajorStep); break;
             case ATics::Automatic: postStep = step; break;
             default:
-                postStep = std::max(1, b.postMajorIntervals > 0 ? int(MPtrunc((n - b.omitTo) / b.postMajorIntervals)) : 1);
+                postStep = b.postMajorIntervals > 0 ? wholeStep((n - b.omitTo) / b.postMajorIntervals) : 1;
                 break;
             }
             b.postMajorStep = postStep;

@@ -6,6 +6,8 @@
 
 #include "support/MPTestMain.h"
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 using namespace CategoryFixture;
@@ -294,6 +296,11 @@ private slots:
         QTest::newRow("automatic, 10 categories") << 10 << int(ATics::Automatic) << 1.0 << 1 << 10;
         QTest::newRow("fixed step 2.7") << 10 << int(ATics::FixedStep) << 2.7 << 2 << 5;
         QTest::newRow("fixed count of 4") << 10 << int(ATics::FixedCount) << 4.0 << 2 << 5;
+        // Typed or read steps past the integers, or no number, stay whole steps.
+        QTest::newRow("fixed step past the int range")
+            << 10 << int(ATics::FixedStep) << 5e9 << std::numeric_limits<int>::max() << 0;
+        QTest::newRow("fixed step of no number") << 10 << int(ATics::FixedStep) << qQNaN() << 1 << 10;
+        QTest::newRow("negative fixed step") << 10 << int(ATics::FixedStep) << -3.0 << 1 << 10;
     }
     void categoryAxis()
     {
@@ -311,7 +318,8 @@ private slots:
         auto plot = axisPlot(PlotTypes::Column, [&](PlotSettings &s) {
             s.axisOptions.x.majorTics.spacingMethod = short(method);
             s.axisOptions.x.majorTics.step = step;
-            s.axisOptions.x.majorTics.intervalCount = int(step);
+            if (method == ATics::FixedCount)
+                s.axisOptions.x.majorTics.intervalCount = int(step);
             s.axisOptions.y.limits.clearOptions();
         });
         addGroup(plot->getPlotSelection(), sheet, {0, 1});
@@ -361,6 +369,46 @@ private slots:
         QCOMPARE(b.enabled, enabled);
         QCOMPARE(b.omitFrom, omitFrom);
         QCOMPARE(b.omitTo, omitTo);
+    }
+
+    // The part after a break gets a whole step of its own, whatever the
+    // stored step or count.
+    void categoryAxisBreakStep_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("postStep");
+        QTest::newRow("fixed step 2.5") << int(ATics::FixedStep) << 2.5 << 2.0;
+        QTest::newRow("fixed step 1e27") << int(ATics::FixedStep) << 1e27 << double(std::numeric_limits<int>::max());
+        QTest::newRow("fixed step of no number") << int(ATics::FixedStep) << qQNaN() << 1.0;
+        QTest::newRow("count of 3") << int(ATics::FixedCount) << 3.0 << 2.0;
+        QTest::newRow("count of 1e-300") << int(ATics::FixedCount) << 1e-300
+                                         << double(std::numeric_limits<int>::max());
+    }
+    void categoryAxisBreakStep()
+    {
+        QFETCH(int, method);
+        QFETCH(double, stored);
+        QFETCH(double, postStep);
+        QVector<double> x, y;
+        for (int i = 0; i < 10; ++i) {
+            x << i;
+            y << i + 1;
+        }
+        Sheet sheet{{x, y}};
+        auto plot = axisPlot(PlotTypes::Column, [&](PlotSettings &s) {
+            breakAt(s.axisOptions.x, 2, 4, stored);
+            s.axisOptions.x.breakInfo.postMajorMethod = short(method);
+            s.axisOptions.x.breakInfo.postMajorIntervals = stored;
+        });
+        addGroup(plot->getPlotSelection(), sheet, {0, 1});
+        QVector<QVector<int>> counts = Plot::makeRowCounts(plot->getPlotSelection());
+        Limits lim = emptyLimits();
+        QVERIFY(!plot->catLimits(plot->getPlotSelection(), counts, lim, 0));
+        const ABreakInfo &b = plot->getPlotSettings().axisOptions.x.breakInfo;
+        QVERIFY(b.enabled);
+        QCOMPARE(b.postMajorStep, postStep);
+        QCOMPARE(b.postMajorIntervals, std::trunc(6 / postStep));
     }
 
     // Values that differ by less than the tolerance chain as near-equals;
