@@ -26,6 +26,23 @@ using OrderListWalk::walkChain;
 namespace
 {
 
+// The first index from start whose item is free, or the store's size: a
+// plain run over the items, as every added item scans its store for one.
+template <typename Store, typename Free> int firstFree(const Store &store, int start, Free isFree)
+{
+    const auto *items = store.constData();
+    const int size = store.size();
+    int i = start;
+    while (i < size && !isFree(items[i]))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+namespace
+{
+
 enum { TextPlotType = 16, BubblePlotType = 29, FitEquationLabelKind = 4 };
 
 } // namespace
@@ -72,11 +89,10 @@ int Plot::initPlotGroup()
 int Plot::nextObject()
 {
     for (int pass = 0;; ++pass) {
-        for (int i = 0; i < m_objects.size(); ++i) {
-            if (m_objects.at(i).isEmpty()) {
-                m_objects[i].setFlags(0);
-                return i;
-            }
+        const int i = firstFree(m_objects, 0, [](const PlotObject &o) { return o.isEmpty(); });
+        if (i < m_objects.size()) {
+            m_objects[i].setFlags(0);
+            return i;
         }
         if (m_objects.size() >= ObjectStoreMax) {
             m_tooManyObjects = true;
@@ -89,11 +105,10 @@ int Plot::nextObject()
 int Plot::nextPlotLabel()
 {
     for (;;) {
-        for (int i = 0; i < m_labels.size(); ++i) {
-            if (m_labels.at(i).isFree()) {
-                m_labels[i].init();
-                return i;
-            }
+        const int i = firstFree(m_labels, 0, [](const PlotLabel &l) { return l.isFree(); });
+        if (i < m_labels.size()) {
+            m_labels[i].init();
+            return i;
         }
         if (m_labels.size() >= LabelStoreMax) {
             m_tooManyLabels = true;
@@ -106,10 +121,9 @@ int Plot::nextPlotLabel()
 int Plot::nextOrderListItem()
 {
     for (;;) {
-        for (int i = 1; i < m_orderList.size(); ++i) {
-            if (m_orderList.at(i).isEmpty())
-                return i;
-        }
+        const int i = firstFree(m_orderList, 1, [](const PListObject &e) { return e.isEmpty(); });
+        if (i < m_orderList.size())
+            return i;
         if (m_orderList.size() >= OrderListMax)
             return -1;
         m_orderList.resize(std::min(int(OrderListMax), m_orderList.size() + OrderListStep));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -105,6 +106,8 @@ private slots:
     void newPlotStartsItsList();
     void labelStoreGrowsTo500();
     void objectStoreStopsAt500();
+    void freedEntryAndSlotAreTakenAgain_data();
+    void freedEntryAndSlotAreTakenAgain();
     void linkingKeepsChainsClosed();
     void insertingAtTheFirstMember();
     void invalidGroupLinksIntoRoot();
@@ -177,6 +180,45 @@ void tst_PlotOrderList::objectStoreStopsAt500()
     plot->DeleteOrderListItem(last);
     QVERIFY(!plot->hasTooManyObjects());
     QVERIFY(addBox(*plot, 1, QRectF(0, 0, 5, 5)) > 0);
+}
+
+void tst_PlotOrderList::freedEntryAndSlotAreTakenAgain_data()
+{
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("first") << 5 << 0;
+    QTest::newRow("middle") << 5 << 2;
+    QTest::newRow("last") << 5 << 4;
+    // Past the first 100 entries and 50 slots, so both stores have grown.
+    QTest::newRow("grown stores") << 120 << 60;
+}
+
+// A new item takes the lowest free order-list entry and object slot, as
+// files written after a deletion depend on, and still joins the end of
+// its group's chain.
+void tst_PlotOrderList::freedEntryAndSlotAreTakenAgain()
+{
+    QFETCH(int, boxes);
+    QFETCH(int, deleted);
+    const auto plot = makePlot(1);
+    const int group = plot->AddGroup(1, -1, GroupObject::UserGroup, -1);
+    QVector<int> entries;
+    for (int i = 0; i < boxes; ++i)
+        entries.append(addBox(*plot, group, QRectF(i % 50, 10, 5, 5)));
+    QVERIFY(!entries.contains(-1));
+    const int entry = entries.at(deleted);
+    const int slot = plot->getOrderList().at(entry).index;
+    plot->DeleteOrderListItem(entry);
+    QCOMPARE(plot->countObjectsInGroup(group), boxes - 1);
+    const int added = addBox(*plot, group, QRectF(0, 0, 5, 5));
+    QCOMPARE(added, entry);
+    QCOMPARE(int(plot->getOrderList().at(added).index), slot);
+    QCOMPARE(plot->countObjectsInGroup(group), boxes);
+    QCOMPARE(plot->findOrderListEnd(plot->getGroupIndex(group)), added);
+    QCOMPARE(plot->getOrderList().at(added).next, short(-group));
+    // The next one takes a fresh entry past every one in use.
+    const int next = addBox(*plot, group, QRectF(0, 0, 5, 5));
+    QCOMPARE(next, *std::max_element(entries.cbegin(), entries.cend()) + 1);
 }
 
 void tst_PlotOrderList::linkingKeepsChainsClosed()
