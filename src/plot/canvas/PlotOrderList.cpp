@@ -89,9 +89,12 @@ int Plot::initPlotGroup()
 int Plot::nextObject()
 {
     for (int pass = 0;; ++pass) {
-        const int i = firstFree(m_objects, 0, [](const PlotObject &o) { return o.isEmpty(); });
+        const int from = m_appendRun.active ? m_appendRun.objectFrom : 0;
+        const int i = firstFree(m_objects, from, [](const PlotObject &o) { return o.isEmpty(); });
         if (i < m_objects.size()) {
             m_objects[i].setFlags(0);
+            if (m_appendRun.active)
+                m_appendRun.objectFrom = i + 1;
             return i;
         }
         if (m_objects.size() >= ObjectStoreMax) {
@@ -121,9 +124,14 @@ int Plot::nextPlotLabel()
 int Plot::nextOrderListItem()
 {
     for (;;) {
-        const int i = firstFree(m_orderList, 1, [](const PListObject &e) { return e.isEmpty(); });
-        if (i < m_orderList.size())
+        const int from = m_appendRun.active ? m_appendRun.entryFrom : 1;
+        const int i = firstFree(m_orderList, from, [](const PListObject &e) { return e.isEmpty(); });
+        if (i < m_orderList.size()) {
+            // The caller takes the entry at once.
+            if (m_appendRun.active)
+                m_appendRun.entryFrom = i + 1;
             return i;
+        }
         if (m_orderList.size() >= OrderListMax)
             return -1;
         m_orderList.resize(std::min(int(OrderListMax), m_orderList.size() + OrderListStep));
@@ -237,13 +245,22 @@ void Plot::LinkOrderListItem(int group, int position, int entry)
         g->firstMember = short(entry);
         item.prev = short(-group);
         item.next = short(-group);
+        if (m_appendRun.active)
+            m_appendRun = {true, m_appendRun.objectFrom, m_appendRun.entryFrom, group, entry};
     } else if (position < 0) {
-        const int last = findOrderListEnd(g->firstMember);
+        const bool known = m_appendRun.active && m_appendRun.group == group && m_appendRun.last > 0;
+        const int last = known ? m_appendRun.last : findOrderListEnd(g->firstMember);
         if (last <= 0 || last >= m_orderList.size())
             return;
+        // Once linked after the last entry the walk visited, the new entry
+        // ends the chain, a chain that looped too; not so when the walk
+        // visited none (a first member that is free or out of the list).
+        const bool ended = known || (g->firstMember > 0 && isValidOrderListIndex(g->firstMember));
         m_orderList[last].next = short(entry);
         item.prev = short(last);
         item.next = short(-group);
+        if (m_appendRun.active)
+            m_appendRun = {true, m_appendRun.objectFrom, m_appendRun.entryFrom, ended ? group : -1, ended ? entry : 0};
     } else if (position < m_orderList.size()) {
         PListObject &at = m_orderList[position];
         item.prev = at.prev;
@@ -372,11 +389,22 @@ int Plot::doAddObject(const PlotObject &object, int group, int position, int ent
     const int added = InsertObjectToOrderList(group, position, slot, PListObject::ObjectKind, entry);
     if (added < 0) {
         m_objects[slot].setEmpty();
+        if (m_appendRun.active)
+            m_appendRun.objectFrom = std::min(m_appendRun.objectFrom, slot);
         return -1;
     }
     if (select)
         m_orderList[added].setSelected(true);
     return added;
+}
+
+void Plot::appendObjects(const QVector<PlotObject> &objects, int group)
+{
+    m_appendRun = AppendRun();
+    m_appendRun.active = true;
+    for (const PlotObject &object : objects)
+        doAddObject(object, group, -1, -1);
+    m_appendRun = AppendRun();
 }
 
 int Plot::doAddLabel(const PlotLabel &label, int group, int position, int entry, bool select)
