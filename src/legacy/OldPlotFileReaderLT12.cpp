@@ -318,16 +318,20 @@ void readObjects(QDataStream &stream, Plot &plot, Working &w)
     if (!countFits(stream, w.boxCount, 14, Plot::ObjectStoreMax) ||
         !countFits(stream, w.arrowCount, 14, Plot::ObjectStoreMax))
         return;
+    // Up to a thousand boxes and arrows join the plot group in one run.
+    QVector<PlotObject> objects;
+    objects.reserve(int(w.boxCount + w.arrowCount));
     for (int i = 0; i < w.boxCount && stream.status() == QDataStream::Ok; ++i) {
         Carbon_OldBoxItem box;
         stream >> box;
-        plot.doAddObject(box.getPlotObject(thin, s.generalOptions.backgroundColor), plotGroup, -1, -1);
+        objects.append(box.getPlotObject(thin, s.generalOptions.backgroundColor));
     }
     for (int i = 0; i < w.arrowCount && stream.status() == QDataStream::Ok; ++i) {
         Carbon_OldArrowItem arrow;
         stream >> arrow;
-        plot.doAddObject(arrow.getPlotObject(thin, s.arrowHeads), plotGroup, -1, -1);
+        objects.append(arrow.getPlotObject(thin, s.arrowHeads));
     }
+    plot.appendObjects(objects, plotGroup);
     Carbon_MPv42PieInfo pie;
     pie.readFromStream(stream, w.version == 7 ? 2 : 1);
     s.pieInfo = pie.getCurrentPieInfo();

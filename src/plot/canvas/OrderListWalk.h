@@ -16,10 +16,11 @@ namespace OrderListWalk
 template <typename Visit>
 void walkLinks(const QVector<PListObject> &list, int start, bool backwards, Visit visit)
 {
+    const PListObject *items = list.constData();
     const int size = list.size();
     int entry = start;
     for (int steps = 0; entry > 0 && entry < size && steps < size; ++steps) {
-        const PListObject &item = list.at(entry);
+        const PListObject &item = items[entry];
         if (item.isEmpty())
             return;
         const int following = backwards ? item.prev : item.next;

@@ -550,6 +550,10 @@ public:
     void EraseLabel(int slot);
     // A deep copy of the object or the label, linked into a group.
     int doAddObject(const PlotObject &object, int group, int position, int entry, bool select = false);
+    // As doAddObject(object, group, -1, -1) for each object in turn, taking
+    // the same slots and entries, without searching the stores and the
+    // group's chain from their start again for each one.
+    void appendObjects(const QVector<PlotObject> &objects, int group);
     int doAddLabel(const PlotLabel &label, int group, int position, int entry, bool select = false);
     // As doAddLabel, in the given label slot when it is free.
     int doAddLabelAtLblIndex(const PlotLabel &label, int labelSlot, int group, int position, int entry,
@@ -1567,6 +1571,17 @@ private:
     // The groups a recursive walk is inside, so that a damaged link that
     // makes a group its own member is not followed again.
     mutable QVector<int> m_groupWalk;
+    // Where the searches of an appendObjects run go on: every slot below
+    // objectFrom and every entry below entryFrom is in use, and the chain
+    // of group ends at last (0 until an append set it). Within the run
+    // nothing else changes the stores.
+    struct AppendRun {
+        bool active = false;
+        int objectFrom = 0;
+        int entryFrom = 1;
+        int group = -1;
+        int last = 0;
+    } m_appendRun;
 
 public:
     // --- Layout page (PlotLayoutPage.cpp, plot/windows/LayoutArrange.cpp) ---

@@ -26,6 +26,23 @@ using OrderListWalk::walkChain;
 namespace
 {
 
+// The first index from start whose item is free, or the store's size: a
+// plain run over the items, as every added item scans its store for one.
+template <typename Store, typename Free> int firstFree(const Store &store, int start, Free isFree)
+{
+    const auto *items = store.constData();
+    const int size = store.size();
+    int i = start;
+    while (i < size && !isFree(items[i]))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+namespace
+{
+
 enum { TextPlotType = 16, BubblePlotType = 29, FitEquationLabelKind = 4 };
 
 } // namespace
@@ -72,11 +89,13 @@ int Plot::initPlotGroup()
 int Plot::nextObject()
 {
     for (int pass = 0;; ++pass) {
-        for (int i = 0; i < m_objects.size(); ++i) {
-            if (m_objects.at(i).isEmpty()) {
-                m_objects[i].setFlags(0);
-                return i;
-            }
+        const int from = m_appendRun.active ? m_appendRun.objectFrom : 0;
+        const int i = firstFree(m_objects, from, [](const PlotObject &o) { return o.isEmpty(); });
+        if (i < m_objects.size()) {
+            m_objects[i].setFlags(0);
+            if (m_appendRun.active)
+                m_appendRun.objectFrom = i + 1;
+            return i;
         }
         if (m_objects.size() >= ObjectStoreMax) {
             m_tooManyObjects = true;
@@ -89,11 +108,10 @@ int Plot::nextObject()
 int Plot::nextPlotLabel()
 {
     for (;;) {
-        for (int i = 0; i < m_labels.size(); ++i) {
-            if (m_labels.at(i).isFree()) {
-                m_labels[i].init();
-                return i;
-            }
+        const int i = firstFree(m_labels, 0, [](const PlotLabel &l) { return l.isFree(); });
+        if (i < m_labels.size()) {
+            m_labels[i].init();
+            return i;
         }
         if (m_labels.size() >= LabelStoreMax) {
             m_tooManyLabels = true;
@@ -106,9 +124,13 @@ int Plot::nextPlotLabel()
 int Plot::nextOrderListItem()
 {
     for (;;) {
-        for (int i = 1; i < m_orderList.size(); ++i) {
-            if (m_orderList.at(i).isEmpty())
-                return i;
+        const int from = m_appendRun.active ? m_appendRun.entryFrom : 1;
+        const int i = firstFree(m_orderList, from, [](const PListObject &e) { return e.isEmpty(); });
+        if (i < m_orderList.size()) {
+            // The caller takes the entry at once.
+            if (m_appendRun.active)
+                m_appendRun.entryFrom = i + 1;
+            return i;
         }
         if (m_orderList.size() >= OrderListMax)
             return -1;
@@ -223,13 +245,22 @@ void Plot::LinkOrderListItem(int group, int position, int entry)
         g->firstMember = short(entry);
         item.prev = short(-group);
         item.next = short(-group);
+        if (m_appendRun.active)
+            m_appendRun = {true, m_appendRun.objectFrom, m_appendRun.entryFrom, group, entry};
     } else if (position < 0) {
-        const int last = findOrderListEnd(g->firstMember);
+        const bool known = m_appendRun.active && m_appendRun.group == group && m_appendRun.last > 0;
+        const int last = known ? m_appendRun.last : findOrderListEnd(g->firstMember);
         if (last <= 0 || last >= m_orderList.size())
             return;
+        // Once linked after the last entry the walk visited, the new entry
+        // ends the chain, a chain that looped too; not so when the walk
+        // visited none (a first member that is free or out of the list).
+        const bool ended = known || (g->firstMember > 0 && isValidOrderListIndex(g->firstMember));
         m_orderList[last].next = short(entry);
         item.prev = short(last);
         item.next = short(-group);
+        if (m_appendRun.active)
+            m_appendRun = {true, m_appendRun.objectFrom, m_appendRun.entryFrom, ended ? group : -1, ended ? entry : 0};
     } else if (position < m_orderList.size()) {
         PListObject &at = m_orderList[position];
         item.prev = at.prev;
@@ -358,11 +389,22 @@ int Plot::doAddObject(const PlotObject &object, int group, int position, int ent
     const int added = InsertObjectToOrderList(group, position, slot, PListObject::ObjectKind, entry);
     if (added < 0) {
         m_objects[slot].setEmpty();
+        if (m_appendRun.active)
+            m_appendRun.objectFrom = std::min(m_appendRun.objectFrom, slot);
         return -1;
     }
     if (select)
         m_orderList[added].setSelected(true);
     return added;
+}
+
+void Plot::appendObjects(const QVector<PlotObject> &objects, int group)
+{
+    m_appendRun = AppendRun();
+    m_appendRun.active = true;
+    for (const PlotObject &object : objects)
+        doAddObject(object, group, -1, -1);
+    m_appendRun = AppendRun();
 }
 
 int Plot::doAddLabel(const PlotLabel &label, int group, int position, int entry, bool select)

@@ -1,4 +1,5 @@
 #include "PlotFixtures.h"
+#include "docfiles/PlotFile.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/PlotDataObject.h"
 #include "support/MPTestMain.h"
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -105,6 +107,10 @@ private slots:
     void newPlotStartsItsList();
     void labelStoreGrowsTo500();
     void objectStoreStopsAt500();
+    void freedEntryAndSlotAreTakenAgain_data();
+    void freedEntryAndSlotAreTakenAgain();
+    void appendingARunAsOneByOne_data();
+    void appendingARunAsOneByOne();
     void linkingKeepsChainsClosed();
     void insertingAtTheFirstMember();
     void invalidGroupLinksIntoRoot();
@@ -177,6 +183,137 @@ void tst_PlotOrderList::objectStoreStopsAt500()
     plot->DeleteOrderListItem(last);
     QVERIFY(!plot->hasTooManyObjects());
     QVERIFY(addBox(*plot, 1, QRectF(0, 0, 5, 5)) > 0);
+}
+
+void tst_PlotOrderList::freedEntryAndSlotAreTakenAgain_data()
+{
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("first") << 5 << 0;
+    QTest::newRow("middle") << 5 << 2;
+    QTest::newRow("last") << 5 << 4;
+    // Past the first 100 entries and 50 slots, so both stores have grown.
+    QTest::newRow("grown stores") << 120 << 60;
+}
+
+// A new item takes the lowest free order-list entry and object slot, as
+// files written after a deletion depend on, and still joins the end of
+// its group's chain.
+void tst_PlotOrderList::freedEntryAndSlotAreTakenAgain()
+{
+    QFETCH(int, boxes);
+    QFETCH(int, deleted);
+    const auto plot = makePlot(1);
+    const int group = plot->AddGroup(1, -1, GroupObject::UserGroup, -1);
+    QVector<int> entries;
+    for (int i = 0; i < boxes; ++i)
+        entries.append(addBox(*plot, group, QRectF(i % 50, 10, 5, 5)));
+    QVERIFY(!entries.contains(-1));
+    const int entry = entries.at(deleted);
+    const int slot = plot->getOrderList().at(entry).index;
+    plot->DeleteOrderListItem(entry);
+    QCOMPARE(plot->countObjectsInGroup(group), boxes - 1);
+    const int added = addBox(*plot, group, QRectF(0, 0, 5, 5));
+    QCOMPARE(added, entry);
+    QCOMPARE(int(plot->getOrderList().at(added).index), slot);
+    QCOMPARE(plot->countObjectsInGroup(group), boxes);
+    QCOMPARE(plot->findOrderListEnd(plot->getGroupIndex(group)), added);
+    QCOMPARE(plot->getOrderList().at(added).next, short(-group));
+    // The next one takes a fresh entry past every one in use.
+    const int next = addBox(*plot, group, QRectF(0, 0, 5, 5));
+    QCOMPARE(next, *std::max_element(entries.cbegin(), entries.cend()) + 1);
+}
+
+namespace
+{
+
+// A plot with a user group of six boxes, some of whose entries and slots
+// are freed or whose links are damaged as the case says; the group's entry.
+int preparedGroup(Plot &plot, const QString &state)
+{
+    const int group = plot.AddGroup(1, -1, GroupObject::UserGroup, -1);
+    if (state == "empty")
+        return group;
+    QVector<int> boxes;
+    for (int i = 0; i < 6; ++i)
+        boxes.append(addBox(plot, group, QRectF(10 * i, 10, 5, 5)));
+    addBox(plot, 1, QRectF(0, 50, 5, 5));
+    if (state == "holes") {
+        plot.DeleteOrderListItem(boxes.at(1));
+        plot.DeleteOrderListItem(boxes.at(4));
+    } else if (state == "loop") {
+        plot.getOrderList()[boxes.last()].next = short(boxes.at(2));
+    } else if (state == "free first member") {
+        // Not the first free entry, which the first box would take.
+        plot.getGroupObject(group)->firstMember = short(plot.getOrderList().size() - 1);
+        if (!plot.getOrderList().at(plot.getOrderList().size() - 1).isEmpty())
+            return -1;
+    } else if (state == "first member out of the list") {
+        plot.getGroupObject(group)->firstMember = short(plot.getOrderList().size() + 5);
+    }
+    return group;
+}
+
+QByteArray writtenPlot(const Plot &plot)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    plot.writeToStream(stream, PlotFile::CurrentVersion, false);
+    return bytes;
+}
+
+} // namespace
+
+void tst_PlotOrderList::appendingARunAsOneByOne_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty group") << "empty" << 0 << 8;
+    QTest::newRow("group of six") << "six" << 0 << 8;
+    QTest::newRow("freed entries and slots") << "holes" << 0 << 8;
+    // Past the store of 500 objects: the last ones are refused.
+    QTest::newRow("up to the object store's limit") << "holes" << 0 << 520;
+    QTest::newRow("chain that loops") << "loop" << 0 << 5;
+    QTest::newRow("free first member") << "free first member" << 0 << 5;
+    QTest::newRow("first member out of the list") << "first member out of the list" << 0 << 5;
+    QTest::newRow("no group there: the root") << "six" << 5000 << 5;
+    QTest::newRow("no group") << "six" << -1 << 5;
+    QTest::newRow("the root") << "six" << 1 << 150;
+}
+
+// A run of boxes appended at once leaves the plot as adding them one after
+// another does: the same entries, slots and links, written alike.
+void tst_PlotOrderList::appendingARunAsOneByOne()
+{
+    QFETCH(QString, state);
+    QFETCH(int, target);
+    QFETCH(int, count);
+    const auto oneByOne = makePlot(1);
+    const auto inARun = makePlot(1);
+    int group = preparedGroup(*oneByOne, state);
+    QVERIFY(group > 0);
+    QCOMPARE(preparedGroup(*inARun, state), group);
+    if (target != 0)
+        group = target;
+    QVector<PlotObject> objects;
+    for (int i = 0; i < count; ++i) {
+        const QRectF low(i % 60, 20 + i / 60, 3, 3);
+        objects.append(PlotObject(new LegendBoxObject(inARun->MapRectLowToRef(low), Attributes())));
+        oneByOne->doAddObject(objects.last(), group, -1, -1);
+    }
+    inARun->appendObjects(objects, group);
+    QCOMPARE(inARun->getOrderList(), oneByOne->getOrderList());
+    QCOMPARE(inARun->getObjects().size(), oneByOne->getObjects().size());
+    for (int i = 0; i < inARun->getObjects().size(); ++i) {
+        QCOMPARE(inARun->getObjects().at(i).isEmpty(), oneByOne->getObjects().at(i).isEmpty());
+        QCOMPARE(inARun->getObjects().at(i).getType(), oneByOne->getObjects().at(i).getType());
+    }
+    QCOMPARE(inARun->hasTooManyObjects(), oneByOne->hasTooManyObjects());
+    QCOMPARE(writtenPlot(*inARun), writtenPlot(*oneByOne));
+    // Adding goes on as before the run.
+    QCOMPARE(addBox(*inARun, group, QRectF(1, 1, 2, 2)), addBox(*oneByOne, group, QRectF(1, 1, 2, 2)));
+    QCOMPARE(inARun->getOrderList(), oneByOne->getOrderList());
 }
 
 void tst_PlotOrderList::linkingKeepsChainsClosed()
