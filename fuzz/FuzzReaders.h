@@ -22,36 +22,30 @@ namespace FuzzReaders
 {
 
 // For the targets that measure and draw text, called before the
-// application starts: the run sees two font families instead of every
-// installed one. Each font of a new size that meets a character its family
-// lacks makes fontconfig match every installed family to see which holds
-// it, and the engines that makes fill Qt's font cache until it drops them
-// and closes their files: with a desktop's fonts that was five sixths of the
-// time of a label input. Two families still give fallbacks (a character one
-// lacks, the other may have), and the program measures and draws any font
-// the same way. Nothing changes where either folder is missing or
+// application starts: the run sees the DejaVu families only (the set-up
+// installs them) instead of every installed one. Each font of a new size
+// that meets a character its family lacks makes fontconfig match every
+// installed family to see which holds it, and the engines that makes fill
+// Qt's font cache until it drops them and closes their files: with a
+// desktop's fonts that was five sixths of the time of a label input. Its
+// sans, serif and mono families still give fallbacks (a character one
+// lacks, another may have), and the program measures and draws any font
+// the same way. Nothing changes where the folder is missing or
 // FONTCONFIG_FILE is set.
-inline void useTwoFontFamilies()
+inline void useDejaVuFontsOnly()
 {
     static bool asked = false;
     if (asked)
         return;
     asked = true;
-    static const char *const folders[] = {"/usr/share/fonts/truetype/dejavu",
-                                          "/usr/share/fonts/truetype/liberation"};
-    QStringList found;
-    for (const char *folder : folders) {
-        if (QFileInfo(QString::fromLatin1(folder)).isDir())
-            found << QString::fromLatin1(folder);
-    }
-    if (found.size() != 2 || qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
+    const QString folder = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+    if (!QFileInfo(folder).isDir() || qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
         return;
     const QString dir = QDir::tempPath() + QStringLiteral("/marigoldplot-fuzz-fonts");
     QDir().mkpath(dir);
-    QString config = QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n");
-    for (const QString &folder : found)
-        config += QStringLiteral("  <dir>%1</dir>\n").arg(folder);
-    config += QStringLiteral("  <cachedir>%1/cache</cachedir>\n</fontconfig>\n").arg(dir);
+    const QString config = QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>%1</dir>\n"
+                                          "  <cachedir>%2/cache</cachedir>\n</fontconfig>\n")
+                               .arg(folder, dir);
     // Replaced whole, as runs side by side may write it at once.
     QSaveFile file(dir + QStringLiteral("/fonts.conf"));
     if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0 || !file.commit())

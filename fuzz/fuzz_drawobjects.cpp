@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    FuzzReaders::useTwoFontFamilies();
+    FuzzReaders::useDejaVuFontsOnly();
     FuzzReaders::startUnattendedApplication();
     return 0;
 }

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
-    FuzzReaders::useTwoFontFamilies();
+    FuzzReaders::useDejaVuFontsOnly();
     FuzzReaders::startApplication();
     return 0;
 }

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzLeaks::checkAtExitUnlessAsked(argc, argv);
-    FuzzReaders::useTwoFontFamilies();
+    FuzzReaders::useDejaVuFontsOnly();
     FuzzReaders::startUnattendedApplication();
     return 0;
 }

@@ -83,7 +83,7 @@ void writeSeed(const QString &path, bool withTemplate)
 
 void start()
 {
-    FuzzReaders::useTwoFontFamilies();
+    FuzzReaders::useDejaVuFontsOnly();
     FuzzReaders::startUnattendedApplication();
     installPlotRebuild();
     installPlotFiles();
