@@ -187,7 +187,11 @@ struct DateLabels {
 // months. Thinned labels keep these, as numbers keep zero.
 bool startsCalendarUnit(double value, double stepSeconds)
 {
-    const DateTimeRec r = SecondsToDate(qint64(value));
+    if (std::isnan(value))
+        return false;
+    // Seconds past the 64-bit range are, like all past the calendar's last
+    // day, that day.
+    const DateTimeRec r = SecondsToDate(qint64(std::clamp(value, -9e18, 9e18)));
     if (stepSeconds < 86400)
         return r.hour == 0 && r.minute == 0 && r.second == 0;
     if (stepSeconds < 2419200)

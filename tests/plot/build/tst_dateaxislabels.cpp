@@ -168,6 +168,31 @@ private slots:
         }
     }
 
+    // Dates far past the calendar's ends (seconds past the 64-bit range)
+    // still build their axis; after its last day each label is that day.
+    void datesPastTheCalendar_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QString>("every");
+        QTest::newRow("1e19 seconds") << 1e19 << QStringLiteral("Dec/31/290000000");
+        QTest::newRow("-1e19 seconds") << -1e19 << QString();
+    }
+    void datesPastTheCalendar()
+    {
+        QFETCH(double, start);
+        QFETCH(QString, every);
+        DateSheet data(start, std::fabs(start) / 10, 0);
+        auto plot = makePlot(PlotTypes::Scatter);
+        addGroup(plot->getPlotSelection(), data.sheet, {0, 1});
+        MessageCatcher catcher;
+        QVERIFY2(!plot->buildPlot(1, false, false, false, 0), qPrintable(catcher.texts.join('|')));
+        const QVector<TickLabel> labels = tickLabels(*plot, GroupObject::XTickLabelGroup);
+        QVERIFY(!labels.isEmpty());
+        if (!every.isEmpty())
+            for (const TickLabel &l : labels)
+                QCOMPARE(l.text, every);
+    }
+
     // Labels on every Nth tick stay as the user set them, crowded or not;
     // the rebuild thins only automatic labels.
     void everyNthLabelsStayAsSet_data()
