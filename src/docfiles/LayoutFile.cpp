@@ -187,6 +187,10 @@ int readLayoutFile(QIODevice &file, LayoutWindow *window, bool &report, int &ver
             result = MP::UnsupportedFileVersion;
         } else {
             result = readLayoutFileFormat(stream, window, fileVersion, report) ? MP::ReadError : MP::NoError;
+            // The copies of the data a failed page read restored go at once:
+            // they can never be shown.
+            if (result != MP::NoError)
+                window->closeArchivedData();
             window->setWindowChanged(false);
         }
     }

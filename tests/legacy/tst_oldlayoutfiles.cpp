@@ -17,6 +17,8 @@
 #include "support/FailingDevice.h"
 #include "support/MPTestMain.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -253,6 +255,36 @@ private slots:
         QVERIFY(result != 0);
         QVERIFY(!QFile::exists(file));
         QCOMPARE(messages.texts.size(), 1);
+    }
+
+    // Layouts that broke the layout reader's fuzz run, read as it reads
+    // them, the older plot readers installed: a read that fails leaves no
+    // window of its own behind, one that succeeds is undone by closing its
+    // plots, and neither leaves a data window.
+    void storedFuzzInputs_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/layoutfile/fail"));
+        for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(info.fileName())) << info.filePath();
+    }
+    void storedFuzzInputs()
+    {
+        QFETCH(QString, file);
+        const int dataBefore = app()->getDataWindowList().size();
+        QByteArray bytes = readAll(file);
+        QVERIFY(!bytes.isEmpty());
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        bool report = false;
+        int version = 0;
+        MessageCatcher messages;
+        const int result = readLayoutFile(buffer, layout(), report, version);
+        const QList<PlotWindow *> left = plotWindows();
+        if (result != 0)
+            QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("%1 plot windows").arg(left.size())));
+        closePlots();
+        QCOMPARE(app()->getDataWindowList().size(), dataBefore);
     }
 
 private:
