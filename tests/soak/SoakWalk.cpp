@@ -1701,6 +1701,9 @@ void Walk::checkMemory()
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+        // The walk's own copies of the closed windows' first cells go with
+        // them (a window of a million rows kept 120 MB of them).
+        tracked.clear();
         malloc_trim(0);
         const qint64 now = residentKb();
         const qint64 heap = liveHeapKb();
