@@ -1,5 +1,7 @@
 #include "curvefit/CurveFitChoices.h"
 
+#include "curvefit/PlotFitWalk.h"
+
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
 #include "data/columns/RegInfo.h"
@@ -20,49 +22,33 @@ bool isCommandKind(int kind)
 QVector<CurveFitRow> rows(const Plot &plot, int kind, int order, int smoothing, int limit)
 {
     QVector<CurveFitRow> rows;
-    const MPApplication *app = MPApplication::instance();
-    if (!app)
-        return rows;
     const bool generalFit = RegInfo::isGenFitType(kind);
     const PlotSelection &sel = plot.getPlotSelection();
-    const int type = plot.getPlotSettings().plotType;
-    const bool xFirst = plot.hasXVariable();
-    for (int g = 0; g < sel.groupCount() && rows.size() < limit; ++g) {
-        int xColumn = 0;
-        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
-        for (int j = 0; j < sel.columnCount(g) && rows.size() < limit; ++j) {
-            if (!window || window->getColumnCount() < 1)
-                continue;
-            const int columns = window->getColumnCount();
-            const int dataRows = std::max(1, window->getRowCount());
-            const int column = std::clamp(int(sel.m_columns[g][j]), 0, columns - 1);
-            if (j == 0 && xFirst) {
-                xColumn = column;
-                continue;
-            }
-            if (type == PlotTypes::Bubble && sel.isY2(g, j))
-                continue;
+    PlotFitWalk::forEachVariableColumn(
+        sel, plot.getPlotSettings().plotType, true, true, limit,
+        [&](const DataWindow &window, int column, const PlotFitWalk::VariableGroup &group) {
+            const int columns = window.getColumnCount();
+            const int dataRows = std::max(1, window.getRowCount());
             CurveFitRow row;
-            row.variable.dataWindowId = sel.m_dataWindowId[g];
-            row.variable.xColumn = xColumn;
+            row.variable.dataWindowId = sel.m_dataWindowId[group.index];
+            row.variable.xColumn = group.xColumn;
             row.variable.yColumn = column;
-            row.variable.firstRow = std::clamp(int(sel.m_startRow[g]), 0, dataRows - 1);
-            row.variable.lastRow = std::clamp(int(sel.m_endRow[g]), 0, dataRows - 1);
-            row.name = window->getColumnName(column);
+            row.variable.firstRow = std::clamp(int(sel.m_startRow[group.index]), 0, dataRows - 1);
+            row.variable.lastRow = std::clamp(int(sel.m_endRow[group.index]), 0, dataRows - 1);
+            row.name = window.getColumnName(column);
             row.params = RListInfo(kind, order, smoothing);
-            const int f = window->findCurveFitOfType(column, kind, false);
+            const int f = window.findCurveFitOfType(column, kind, false);
             if (f < 0) {
                 if (generalFit)
                     row.params.weightColumn = std::clamp(column + 1, 0, columns - 1);
             } else {
-                row.params = window->getCurveFitList(column).at(f).getRListInfo();
+                row.params = window.getCurveFitList(column).at(f).getRListInfo();
                 row.hasFit = true;
                 if (generalFit)
                     row.params.weightColumn = std::clamp<int>(row.params.weightColumn, 0, columns - 1);
             }
             rows.append(row);
-        }
-    }
+        });
     return rows;
 }
 

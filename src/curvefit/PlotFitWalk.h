@@ -7,6 +7,7 @@
 #include "shell/WindowLookup.h"
 #include "shell/Messages.h"
 #include "data/window/DataWindow.h"
+#include "plot/canvas/Plot.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotTypes.h"
 #include "resources/ErrorStrings.h"
@@ -20,27 +21,25 @@ class PlotSettings;
 class RegInfo;
 
 #include <algorithm>
+#include <type_traits>
 
 namespace PlotFitWalk
 {
 
 enum { MaxFitVariables = 99 };
 
-inline bool hasXColumn(int plotType)
+// Every plotted Y column, group by group: visit(window, column), or
+// visit(window, column, group) where the visitor wants the group's index and
+// X column. Groups whose window is gone are skipped; with clamp a column
+// index outside the window is clamped, otherwise skipped (the X column is
+// always clamped). Bubble size columns are left out with skipSizes. At most
+// limit columns are visited (-1 all).
+struct VariableGroup
 {
-    switch (plotType) {
-    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15:
-    case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 26: case 27: case 28: case 29:
-        return true;
-    default:
-        return false;
-    }
-}
+    int index = 0;
+    int xColumn = 0;
+};
 
-// Every plotted Y column, group by group: visit(window, column). Groups whose
-// window is gone are skipped; with clamp a column index outside the window is
-// clamped, otherwise skipped. Bubble size columns are left out with
-// skipSizes. At most limit columns are visited (-1 all).
 template <typename Visit>
 void forEachVariableColumn(const PlotSelection &selection, int plotType, bool clamp, bool skipSizes, int limit,
                            Visit visit)
@@ -48,26 +47,34 @@ void forEachVariableColumn(const PlotSelection &selection, int plotType, bool cl
     const MPApplication *app = MPApplication::instance();
     if (!app)
         return;
-    const bool xFirst = hasXColumn(plotType);
+    const bool xFirst = Plot::hasXVariable(plotType);
     int visited = 0;
     for (int g = 0; g < selection.groupCount(); ++g) {
         DataWindow *window = GetDataWindowFromId(selection.m_dataWindowId[g]);
         if (!window || window->getColumnCount() < 1)
             continue;
+        const int last = window->getColumnCount() - 1;
         const int columns = selection.columnCount(g);
+        VariableGroup group;
+        group.index = g;
+        if (xFirst && columns > 0)
+            group.xColumn = std::clamp(int(selection.m_columns[g][0]), 0, last);
         for (int j = xFirst ? 1 : 0; j < columns; ++j) {
             if (skipSizes && plotType == PlotTypes::Bubble && selection.isY2(g, j))
                 continue;
             int column = selection.m_columns[g][j];
-            if (column < 0 || column >= window->getColumnCount()) {
+            if (column < 0 || column > last) {
                 if (!clamp)
                     continue;
-                column = std::clamp(column, 0, window->getColumnCount() - 1);
+                column = std::clamp(column, 0, last);
             }
             if (limit >= 0 && visited >= limit)
                 return;
             ++visited;
-            visit(*window, column);
+            if constexpr (std::is_invocable_v<Visit, DataWindow &, int, const VariableGroup &>)
+                visit(*window, column, group);
+            else
+                visit(*window, column);
         }
     }
 }

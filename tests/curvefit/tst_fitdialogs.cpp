@@ -164,12 +164,15 @@ private slots:
         QTest::addColumn<QVector<int>>("columns");
         QTest::addColumn<QVector<int>>("roles");
         QTest::addColumn<QVector<int>>("yColumns");
+        QTest::addColumn<int>("xColumn");
         QTest::newRow("line plot") << int(PlotTypes::Line) << QVector<int>{0, 1, 2, 3} << QVector<int>{}
-                                   << QVector<int>{1, 2, 3};
+                                   << QVector<int>{1, 2, 3} << 0;
+        QTest::newRow("x column not the first") << int(PlotTypes::Scatter) << QVector<int>{2, 0, 3} << QVector<int>{}
+                                                << QVector<int>{0, 3} << 2;
         QTest::newRow("bubble sizes left out") << int(PlotTypes::Bubble) << QVector<int>{0, 1, 2, 3}
-                                               << QVector<int>{2} << QVector<int>{1, 3};
+                                               << QVector<int>{2} << QVector<int>{1, 3} << 0;
         QTest::newRow("probability plot") << int(PlotTypes::Probability) << QVector<int>{1, 2} << QVector<int>{}
-                                          << QVector<int>{1, 2};
+                                          << QVector<int>{1, 2} << 0;
     }
 
     void rowsOfThePlottedVariables()
@@ -178,6 +181,7 @@ private slots:
         QFETCH(QVector<int>, columns);
         QFETCH(QVector<int>, roles);
         QFETCH(QVector<int>, yColumns);
+        QFETCH(int, xColumn);
         Sheet sheet(fourColumns());
         FitPlot fp(sheet, type, columns, roles);
         bool changed = false;
@@ -185,6 +189,7 @@ private slots:
         QCOMPARE(d.rows(), yColumns.size());
         for (int r = 0; r < yColumns.size(); ++r) {
             QCOMPARE(d.rowVariable(r).yColumn, yColumns.at(r));
+            QCOMPARE(d.rowVariable(r).xColumn, xColumn);
             QCOMPARE(d.table()->item(r, 1)->text(), sheet.window->getColumnName(yColumns.at(r)));
         }
         QCOMPARE(d.kindLabel()->text(), QStringLiteral("Linear Fit:"));
