@@ -24,10 +24,12 @@ void SetDefaultFileSettings(FileSettings &s)
 
     s.defaultFolder.clear();
     const QString documents = firstLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty())
-        s.defaultFolder = documents;
-    s.documentsFolder = s.homeFolder = s.desktopFolder = s.defaultFolder;
     const QString home = firstLocation(QStandardPaths::HomeLocation);
+    // An account may have no Documents folder (a fresh Linux one): the file
+    // dialogs then start at home rather than in a folder that is not there,
+    // whose name they would offer as the file's.
+    s.defaultFolder = (!documents.isEmpty() && QFileInfo(documents).isDir()) ? documents : home;
+    s.documentsFolder = s.homeFolder = s.desktopFolder = s.defaultFolder;
     if (!home.isEmpty())
         s.homeFolder = home;
     const QString desktop = firstLocation(QStandardPaths::DesktopLocation);

@@ -7,6 +7,7 @@
 #include "shell/MessageCatcher.h"
 #include "widgets/pickers/LinePickers.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QStringList>
 
@@ -363,12 +364,27 @@ private slots:
         QVERIFY(getScriptParserData().scriptData.autoSave);
     }
 
-    // A file statement cannot load the script yet, and the script then fails.
+    // A file statement whose script is not there fails the script; a
+    // folder that is not there says so. The tests' reference folder may or
+    // may not exist, so both are named here.
+    void fileStatementFails_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::newRow("no such folder") << false;
+        QTest::newRow("no such file") << true;
+    }
     void fileStatementFails()
     {
-        const Outcome outcome = parse(QStringLiteral("script file \"some.qsc\" prefix \"q\""));
+        QFETCH(bool, folderExists);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = folderExists ? dir.path() : dir.filePath(QStringLiteral("gone"));
+        const QString path = folder + QStringLiteral("/some.qsc");
+        const Outcome outcome = parse(QStringLiteral("script file \"%1\" prefix \"q\"").arg(path));
         QCOMPARE(outcome.result, 1);
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.size(), folderExists ? 0 : 1);
+        if (!folderExists)
+            QVERIFY2(messages.first().contains(folder), qPrintable(messages.first()));
         QVERIFY(getScriptParserData().scriptData.filePrefix.isEmpty());
         messages.clear();
         QCOMPARE(parse(QStringLiteral("script file \"\"")).result, 1);

@@ -308,6 +308,40 @@ private slots:
         QCOMPARE(s.openFolder, s.defaultFolder);
     }
 
+    // The file dialogs start in the Documents folder where there is one,
+    // else at home.
+    void defaultFolderIsOneThatExists_data()
+    {
+        QTest::addColumn<bool>("documentsExists");
+        QTest::newRow("with a Documents folder") << true;
+        QTest::newRow("without one") << false;
+    }
+    void defaultFolderIsOneThatExists()
+    {
+        QFETCH(bool, documentsExists);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        if (documentsExists)
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        // Where the names of the user's standard folders would be kept: none.
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+        FileSettings s;
+        SetDefaultFileSettings(s);
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        const QString expected = documentsExists ? home.filePath(QStringLiteral("Documents")) : home.path();
+        QCOMPARE(s.defaultFolder, expected);
+        QCOMPARE(s.openFolder, expected);
+        QCOMPARE(s.saveFolder, expected);
+        QVERIFY(QFileInfo(s.openFolder).isDir());
+    }
+
     void fileSettingsFoldersFollowTheSystem()
     {
         const FileSettings &s = GetConstFileSettings();
