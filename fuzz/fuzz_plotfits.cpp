@@ -3,12 +3,13 @@
 // ids and point counts, fit options) and runs the Curve Fit command (through
 // its dialog for one input in four, as the accepted dialog leaves it for the
 // others), a recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h).
-// One plot window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
-// window costs many times more than most inputs' fits, and so do the few
-// data windows kept of the sizes asked for last (PlotFitFuzz::KeptDataWindows). Its axes draw no tick
-// labels, ticks or grid lines (PlotFitFuzz::plainAxes). Curve point counts
-// from four bytes are bounded (PlotFitFuzz::FuzzCountLimit): the program's
-// own limit of a million points is a test of its own (tst_fitcurves).
+// One plot window of each type (fuzz/ReusedPlotWindow.h) and hidden data
+// windows of the last few sizes asked for (PlotFitFuzz::KeptDataWindows)
+// serve every input: a new window costs many times more than most inputs'
+// fits. Its axes draw no tick labels, ticks or grid lines
+// (PlotFitFuzz::plainAxes). Curve point counts from four bytes are bounded
+// (PlotFitFuzz::FuzzCountLimit): the program's own limit of a million
+// points is a test of its own (tst_fitcurves).
 
 #include "FuzzReaders.h"
 #include "LeakCheckAtExit.h"
