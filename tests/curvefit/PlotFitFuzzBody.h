@@ -225,10 +225,11 @@ private:
         return true;
     }
 
-    // The sizes a grown corpus asks for most (eight of its 74) make over
-    // four fifths of its inputs; each window alive slows every dialog's
-    // close, which walks all widgets.
-    enum { Keep = 8 };
+    // The sizes a grown corpus asks for most (16 of its 74) make nine tenths
+    // of its inputs. Each window alive slows every dialog's close, which
+    // walks all widgets, yet 16 ran faster than eight (522 inputs a second
+    // against 489).
+    enum { Keep = 16 };
     std::list<Kept> kept;
     int droppedCount = 0;
 };

@@ -190,10 +190,13 @@ private slots:
 
     // The data windows the fuzz target keeps across inputs give the fits a
     // new window gives: each input runs as the target reads it on a new
-    // data window, then twice on a kept one (the second time on the window
-    // the first run left), and its plot ends with the same fits and fit
-    // labels each time; every kept window whose grid the run did not ask for
-    // comes back to its first state.
+    // data window, then twice on a kept one of its size that an earlier run
+    // left with every cell filled, every third masked and a fit on every
+    // column (and which comes back with the empty cells and fit lists of a
+    // new window), the second time on the window the first run left; its
+    // plot ends with the same fits and fit labels each time, and every kept
+    // window whose grid the run did not ask for comes back to its first
+    // state.
     void keptDataWindows_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -219,6 +222,31 @@ private slots:
         PlotFitFuzz::stopOnFailure() = false;
         PlotFitFuzz::failureCount() = 0;
         PlotFitFuzz::KeptDataWindows kept;
+        PlotFitFuzz::Input in{reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
+        const int columns = 1 + in.number(6);
+        const int rows = 1 + in.number(40);
+        DataWindow *left = kept.get(columns, rows);
+        QVERIFY(left);
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                left->getColumn(c)->setDataValue(r, 7.5);
+                left->getColumn(c)->setFillBit(r);
+                if (r % 3 == 1)
+                    left->getColumn(c)->setMaskBit(r);
+            }
+            left->getCurveFitList(c).append(RegInfo(RegInfo::Linear));
+        }
+        kept.done(left);
+        QCOMPARE(kept.get(columns, rows), left);
+        DataWindow *fresh = MPApplication::instance()->createNewDataWindow(columns, rows, false, false);
+        QVERIFY(fresh);
+        for (int c = 0; c < columns; ++c) {
+            QVERIFY(left->getCurveFitList(c).isEmpty());
+            for (int r = 0; r < rows; ++r)
+                QCOMPARE(left->getColumn(c)->getFillValue(r), fresh->getColumn(c)->getFillValue(r));
+        }
+        fresh->closeWindow(MP::DiscardChanges);
+        kept.done(left);
         QVector<Plot::FitState> ends;
         for (int run = 0; run < 3; ++run) {
             PlotFitFuzz::Windows windows;
