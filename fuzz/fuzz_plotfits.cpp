@@ -3,11 +3,13 @@
 // ids and point counts, fit options) and runs the Curve Fit command (through
 // its dialog for one input in four, as the accepted dialog leaves it for the
 // others), a recalculation and a rebuild (tests/curvefit/PlotFitFuzzBody.h).
-// One plot window of each type serves every input (fuzz/ReusedPlotWindow.h): a new
-// window costs many times more than most inputs' fits. Its axes draw no tick
-// labels, ticks or grid lines (PlotFitFuzz::plainAxes). Curve point counts
-// from four bytes are bounded (PlotFitFuzz::FuzzCountLimit): the program's
-// own limit of a million points is a test of its own (tst_fitcurves).
+// One plot window of each type (fuzz/ReusedPlotWindow.h) and hidden data
+// windows of the last few sizes asked for (PlotFitFuzz::KeptDataWindows)
+// serve every input: a new window costs many times more than most inputs'
+// fits. Its axes draw no tick labels, ticks or grid lines
+// (PlotFitFuzz::plainAxes). Curve point counts from four bytes are bounded
+// (PlotFitFuzz::FuzzCountLimit): the program's own limit of a million
+// points is a test of its own (tst_fitcurves).
 
 #include "FuzzReaders.h"
 #include "LeakCheckAtExit.h"
@@ -99,11 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static std::map<int, KeptPlot> kept;
     static int type = 0;
-    static const PlotFitFuzz::PlotWindows plots{[](int wanted) {
-                                                    type = wanted;
-                                                    return kept.try_emplace(type, type).first->second.get();
-                                                },
-                                                [](PlotWindow *) { kept.at(type).done(); }};
-    PlotFitFuzz::runOne(data, size, plots, PlotFitFuzz::FuzzCountLimit, true);
+    static PlotFitFuzz::KeptDataWindows keptData;
+    static const PlotFitFuzz::Windows windows{[](int wanted) {
+                                                  type = wanted;
+                                                  return kept.try_emplace(type, type).first->second.get();
+                                              },
+                                              [](PlotWindow *) { kept.at(type).done(); },
+                                              [](int columns, int rows) { return keptData.get(columns, rows); },
+                                              [](DataWindow *window) { keptData.done(window); }};
+    PlotFitFuzz::runOne(data, size, windows, PlotFitFuzz::FuzzCountLimit, true);
     return 0;
 }

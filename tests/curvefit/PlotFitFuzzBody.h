@@ -23,6 +23,8 @@
 #include "plot/windows/PlotWindow.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QSize>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <list>
 
 namespace PlotFitFuzz
 {
@@ -104,15 +107,131 @@ struct Input {
     }
 };
 
-// Where a run gets its plot window of a type and where it goes after the
-// run: the test makes a new one and closes it; the fuzz target keeps one of
-// each type across inputs, given its first state back after each.
-struct PlotWindows {
+// Where a run gets its windows and where they go after the run: the test
+// makes new ones and closes them; the fuzz target keeps a plot window of
+// each type and data windows of the sizes most inputs ask for across
+// inputs, each given its first state back after a run.
+struct Windows {
     std::function<PlotWindow *(int type)> get = [](int type) {
         return MPApplication::instance()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false,
                                                            false);
     };
     std::function<void(PlotWindow *)> done = [](PlotWindow *window) { window->closeWindow(MP::DiscardChanges); };
+    // A hidden data window of a size, as the application makes one.
+    std::function<DataWindow *(int columns, int rows)> data = [](int columns, int rows) {
+        return MPApplication::instance()->createNewDataWindow(columns, rows, false, false);
+    };
+    std::function<void(DataWindow *)> dataDone = [](DataWindow *window) { window->closeWindow(MP::DiscardChanges); };
+};
+
+// Hidden data windows kept across inputs, of the last few sizes asked for.
+// Making one (its note editor and menu bar) was over a quarter of an
+// input's time, and half the inputs of a grown corpus ask for one size.
+// After an input the kept window's cells and fits are emptied, and it must
+// then hold what it held when it was made (size, columns of numbers with
+// their first titles and formats, no note) with its grid still put off, or
+// it is closed and the next input of its size gets a new one. The check
+// reads the window, not its data file: writing that makes the grid, which
+// a new hidden window makes only when asked about it (as a general fit's
+// calculation asks for its selection), and which cost more than the window.
+class KeptDataWindows
+{
+public:
+    DataWindow *get(int columns, int rows)
+    {
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->columns == columns && it->rows == rows && it->window) {
+                kept.splice(kept.begin(), kept, it);
+                return kept.front().window;
+            }
+        DataWindow *window = MPApplication::instance()->createNewDataWindow(columns, rows, false, false);
+        if (!window)
+            return nullptr;
+        // The run makes every column one of numbers first.
+        Kept k{window, columns, rows, window->size(), {}};
+        for (int c = 0; c < columns; ++c) {
+            window->changeDataType(c, MP::DoubleType, false);
+            k.infos.append(window->getColumn(c)->getColumnInfo());
+        }
+        window->clearUndoStack();
+        window->setWindowChanged(false);
+        kept.push_front(k);
+        if (kept.size() > Keep) {
+            close(kept.back().window);
+            kept.pop_back();
+        }
+        return window;
+    }
+
+    void done(DataWindow *window)
+    {
+        auto it = std::find_if(kept.begin(), kept.end(), [window](const Kept &k) { return k.window == window; });
+        if (it == kept.end()) {
+            close(window);
+            return;
+        }
+        const bool gridMade = it->window && !it->window->isGridDeferred();
+        if (gridMade || !restore(*it)) {
+            droppedCount += !gridMade;
+            close(window);
+            kept.erase(it);
+        }
+    }
+
+    // How many kept windows with their grid still put off failed to come
+    // back to their first state.
+    int dropped() const { return droppedCount; }
+
+    void closeAll()
+    {
+        for (Kept &k : kept)
+            close(k.window);
+        kept.clear();
+    }
+
+private:
+    struct Kept {
+        QPointer<DataWindow> window;
+        int columns;
+        int rows;
+        QSize size;
+        QVector<ColumnInfo> infos;
+    };
+
+    static void close(DataWindow *window)
+    {
+        if (window)
+            window->closeWindow(MP::DiscardChanges);
+    }
+
+    static bool restore(Kept &k)
+    {
+        DataWindow *w = k.window;
+        if (!w || w->getColumnCount() != k.columns || w->getRowCount() != k.rows ||
+            w->size() != k.size || !w->getPostedNoteText().isEmpty())
+            return false;
+        for (int c = 0; c < k.columns; ++c) {
+            const DataColumnPtr column = w->getColumn(c);
+            if (column->getDataType() != MP::DoubleType || !(column->getColumnInfo() == k.infos[c]))
+                return false;
+            column->clearCurveFitList();
+            for (int r = 0; r < k.rows; ++r) {
+                column->clearValue(r);
+                column->setFillValue(r, 0);
+            }
+        }
+        w->clearUndoStack();
+        w->setWindowChanged(false);
+        return true;
+    }
+
+    // The sizes a grown corpus asks for most (16 of its 74) make nine tenths
+    // of its inputs. Each window alive slows every dialog's close, which
+    // walks all widgets, yet 16 ran faster than eight (522 inputs a second
+    // against 489).
+    enum { Keep = 16 };
+    std::list<Kept> kept;
+    int droppedCount = 0;
 };
 
 // The axes of the plot windows the fuzz target keeps: no tick labels, ticks
@@ -208,7 +327,7 @@ inline void fitAsAccepted(Plot &plot, int kind, int ticks)
 // ticks sends one input in four through the Curve Fit dialog and the others
 // to fitAsAccepted; without it (the stored inputs) every input goes through
 // the dialog, as they were found.
-inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = PlotWindows(), int countLimit = 0,
+inline void runOne(const uint8_t *data, size_t size, const Windows &windows = Windows(), int countLimit = 0,
                    bool byChoice = false)
 {
     static bool installed = false;
@@ -217,10 +336,9 @@ inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = 
         installed = true;
     }
     Input in{data, size, countLimit};
-    MPApplication *app = MPApplication::instance();
     const int columns = 1 + in.number(6);
     const int rows = 1 + in.number(40);
-    DataWindow *window = app->createNewDataWindow(columns, rows, false, false);
+    DataWindow *window = windows.data(columns, rows);
     if (!window)
         return;
     for (int c = 0; c < columns; ++c) {
@@ -236,9 +354,9 @@ inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = 
     }
     static const int types[] = {1, 2, 5, 7, 10, 13, 14, 18, 19, 22, 29};
     const int type = types[in.number(int(sizeof types / sizeof *types))];
-    PlotWindow *plotWindow = plots.get(type);
+    PlotWindow *plotWindow = windows.get(type);
     if (!plotWindow) {
-        window->closeWindow(MP::DiscardChanges);
+        windows.dataDone(window);
         return;
     }
     Plot &plot = *plotWindow->getPlot();
@@ -296,8 +414,8 @@ inline void runOne(const uint8_t *data, size_t size, const PlotWindows &plots = 
         for (const RegInfo &fit : window->getCurveFitList(c))
             if (!curveIsSound(fit))
                 fail();
-    plots.done(plotWindow);
-    window->closeWindow(MP::DiscardChanges);
+    windows.done(plotWindow);
+    windows.dataDone(window);
     // Closed windows and every event posted go at the next turn of the event
     // loop, which a run of many inputs never reaches: without this each input
     // leaves its windows to every later one, and each new event is compared

@@ -2,6 +2,7 @@
 #include "PlotFitFuzzBody.h"
 #include "support/MPTestMain.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QMessageBox>
 
@@ -21,6 +22,15 @@ class TestPlotFitFuzzInputs : public QObject
                 a.columns[c].fits != b.columns[c].fits)
                 return false;
         return true;
+    }
+    // Fits as they are written, so that two holding the same NaN compare equal.
+    static QByteArray fitBytes(const QVector<RegInfo> &fits)
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        for (const RegInfo &fit : fits)
+            fit.writeToStream(stream);
+        return bytes;
     }
 private slots:
     void initTestCase() { installPlotRebuild(); }
@@ -173,9 +183,102 @@ private slots:
                 b = char(state >> 24);
             }
             PlotFitFuzz::runOne(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
-                                PlotFitFuzz::PlotWindows(), 0, byChoice);
+                                PlotFitFuzz::Windows(), 0, byChoice);
         }
         QCOMPARE(PlotFitFuzz::failureCount(), 0);
+    }
+
+    // The data windows the fuzz target keeps across inputs give the fits a
+    // new window gives: each input runs as the target reads it on a new
+    // data window, then twice on a kept one of its size that an earlier run
+    // left with every cell filled, every third masked and a fit on every
+    // column (and which comes back with the empty cells and fit lists of a
+    // new window), the second time on the window the first run left; its
+    // plot ends with the same fits and fit labels each time, and every kept
+    // window whose grid the run did not ask for comes back to its first
+    // state.
+    void keptDataWindows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QDir dir(QStringLiteral(MP_TEST_DATA_DIR "/../curvefit/data/plotfitfuzz"));
+        for (const QString &name : dir.entryList({"*.bin"}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(name)) << file.readAll();
+        }
+        quint32 state = 987654321u;
+        for (int run = 0; run < 40; ++run) {
+            QByteArray bytes(160, '\0');
+            for (char &b : bytes) {
+                state = state * 1664525u + 1013904223u;
+                b = char(state >> 24);
+            }
+            QTest::newRow(qPrintable(QStringLiteral("generated %1").arg(run))) << bytes;
+        }
+    }
+    void keptDataWindows()
+    {
+        QFETCH(QByteArray, bytes);
+        PlotFitFuzz::stopOnFailure() = false;
+        PlotFitFuzz::failureCount() = 0;
+        PlotFitFuzz::KeptDataWindows kept;
+        PlotFitFuzz::Input in{reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
+        const int columns = 1 + in.number(6);
+        const int rows = 1 + in.number(40);
+        DataWindow *left = kept.get(columns, rows);
+        QVERIFY(left);
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                left->getColumn(c)->setDataValue(r, 7.5);
+                left->getColumn(c)->setFillBit(r);
+                if (r % 3 == 1)
+                    left->getColumn(c)->setMaskBit(r);
+            }
+            left->getCurveFitList(c).append(RegInfo(RegInfo::Linear));
+        }
+        kept.done(left);
+        QCOMPARE(kept.get(columns, rows), left);
+        DataWindow *fresh = MPApplication::instance()->createNewDataWindow(columns, rows, false, false);
+        QVERIFY(fresh);
+        for (int c = 0; c < columns; ++c) {
+            QVERIFY(left->getCurveFitList(c).isEmpty());
+            for (int r = 0; r < rows; ++r)
+                QCOMPARE(left->getColumn(c)->getFillValue(r), fresh->getColumn(c)->getFillValue(r));
+        }
+        fresh->closeWindow(MP::DiscardChanges);
+        kept.done(left);
+        QVector<Plot::FitState> ends;
+        for (int run = 0; run < 3; ++run) {
+            PlotFitFuzz::Windows windows;
+            windows.done = [&ends](PlotWindow *window) {
+                ends.append(window->getPlot()->getFitState());
+                window->closeWindow(MP::DiscardChanges);
+            };
+            if (run > 0) {
+                windows.data = [&kept](int columns, int rows) { return kept.get(columns, rows); };
+                windows.dataDone = [&kept](DataWindow *window) { kept.done(window); };
+            }
+            PlotFitFuzz::runOne(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), windows,
+                                PlotFitFuzz::FuzzCountLimit, true);
+        }
+        const int dropped = kept.dropped();
+        kept.closeAll();
+        QCOMPARE(PlotFitFuzz::failureCount(), 0);
+        QCOMPARE(dropped, 0);
+        if (ends.isEmpty())
+            return;
+        QCOMPARE(ends.size(), 3);
+        for (int run = 1; run < 3; ++run) {
+            const Plot::FitState &a = ends[0], &b = ends[run];
+            QCOMPARE(b.columns.size(), a.columns.size());
+            for (int c = 0; c < a.columns.size(); ++c) {
+                QCOMPARE(b.columns[c].column, a.columns[c].column);
+                QVERIFY2(fitBytes(b.columns[c].fits) == fitBytes(a.columns[c].fits),
+                         qPrintable(QStringLiteral("run %1, column %2").arg(run).arg(c)));
+            }
+            QCOMPARE(b.labels.size(), a.labels.size());
+            QCOMPARE(b.orderList.size(), a.orderList.size());
+        }
     }
 };
 
