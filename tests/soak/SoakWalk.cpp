@@ -303,23 +303,37 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
 
 // Both byte strings are kept in the temporary folder, which outlives the
 // walk's own: a difference that does not come again on a replay can still
-// be read byte by byte.
-QString olderLayoutDiffers(const QString &kind, const QString &path, int version, const QByteArray &written,
-                           const QByteArray &file)
+// be read byte by byte. Returns where they are, without the suffixes.
+QString keepBoth(const QString &path, const char *firstSuffix, const QByteArray &first, const char *secondSuffix,
+                 const QByteArray &second)
 {
     const QString kept = QDir(QDir::tempPath()).filePath(QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid())
                                                                .arg(QFileInfo(path).completeBaseName()));
-    for (const auto &[suffix, bytes] : {std::pair<const char *, const QByteArray &>{"-written.bin", written},
-                                        std::pair<const char *, const QByteArray &>{"-file.bin", file}}) {
+    for (const auto &[suffix, bytes] : {std::pair<const char *, const QByteArray &>{firstSuffix, first},
+                                        std::pair<const char *, const QByteArray &>{secondSuffix, second}}) {
         QFile out(kept + QLatin1String(suffix));
         if (out.open(QIODevice::WriteOnly))
             out.write(bytes);
     }
+    return kept;
+}
+
+QString olderLayoutDiffers(const QString &kind, const QString &path, int version, const QByteArray &written,
+                           const QByteArray &file)
+{
+    const QString kept = keepBoth(path, "-written.bin", written, "-file.bin", file);
     return QStringLiteral("the %1 file %2 in the older layout %3 differs from what the window writes in it: %4 "
                           "(both kept as %5-written.bin and -file.bin)")
         .arg(kind, path)
         .arg(version)
         .arg(firstDifference(written, file), kept);
+}
+
+// What a window and its copy read back wrote, when they differ.
+QString readBackDiffers(const QString &path, const QByteArray &original, const QByteArray &read)
+{
+    const QString kept = keepBoth(path, "-window.bin", original, "-read.bin", read);
+    return QStringLiteral("%1 (both kept as %2-window.bin and -read.bin)").arg(firstDifference(original, read), kept);
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons,
@@ -1589,7 +1603,7 @@ void Walk::checkSavedDocuments()
         }
         if (!older && original != read) {
             fail(QStringLiteral("the data file %1 read back differs from the window in memory: %2")
-                     .arg(file.fileName(), firstDifference(original, read)));
+                     .arg(file.fileName(), readBackDiffers(file.fileName(), original, read)));
             return;
         }
         if (readCell.row != expectedCell.row || readCell.column != expectedCell.column) {
@@ -1672,7 +1686,7 @@ void Walk::checkSavedDocuments()
             const QString what =
                 older ? QStringLiteral("the plot file %1 read back in its older layout does not come back whole: %2")
                       : QStringLiteral("the plot file %1 read back differs from the window in memory: %2");
-            fail(what.arg(file.fileName(), firstDifference(original, read)));
+            fail(what.arg(file.fileName(), readBackDiffers(file.fileName(), original, read)));
             return;
         }
     }
