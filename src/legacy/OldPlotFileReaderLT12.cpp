@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace OldPlotFile {
 
@@ -241,14 +243,26 @@ bool addLabels(QDataStream &stream, Plot &plot, Working &w)
         return true;
     if (w.labelCount >= plot.getLabels().size() && plot.morePlotLabels(w.labelCount - plot.getLabels().size() + 1))
         return true;
-    // The group of a kind under a parent, made on first use.
-    auto groupOf = [&plot](int parent, int kind, bool legend) {
+    // The labels join their groups in one run, as the groups they need are
+    // made between them: adding one by one searched the stores and walked
+    // each group's chain from the start for every label.
+    Plot::AppendRun run;
+    // The group of a kind under a parent, made on first use. A search's
+    // answer holds until a group is made, as labels are no groups.
+    std::map<std::pair<int, int>, int> found;
+    auto groupOf = [&](int parent, int kind, bool legend) {
+        const auto known = found.find({parent, kind});
+        if (known != found.end())
+            return known->second;
         int group = plot.findNthObjectOfType(parent, GroupType, kind, 1);
         if (group < 0) {
-            group = plot.AddGroup(parent, -1, kind, -1);
+            group = plot.AddGroup(parent, -1, kind, -1, &run);
             if (group >= 0 && legend)
                 plot.addLegendFrame(group);
+            found.clear();
         }
+        if (group >= 0)
+            found.emplace(std::make_pair(parent, kind), group);
         return group;
     };
     int legendNumber = 0;
@@ -304,7 +318,7 @@ bool addLabels(QDataStream &stream, Plot &plot, Working &w)
         }
         default: break;
         }
-        if (parent < 0 || plot.doAddLabelAtLblIndex(label, j, parent, -1, -1, false) < 0)
+        if (parent < 0 || plot.doAddLabelAtLblIndex(label, j, parent, -1, -1, false, &run) < 0)
             return true;
     }
     return false;

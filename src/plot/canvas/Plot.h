@@ -527,11 +527,26 @@ public:
     bool hasTooManyObjects() const { return m_tooManyObjects; }
     bool hasTooManyLabels() const { return m_tooManyLabels; }
 
+    // Where the searches of a run of adds go on: every object slot below
+    // objectFrom, label slot below labelFrom and entry below entryFrom is in
+    // use, and lastOf[g], when above 0, is the entry that ends the chain of
+    // group g. A run passed to the adds below takes the same slots, entries
+    // and links as adding one by one without it, as long as nothing frees a
+    // slot or an entry or unlinks one while the run is used.
+    struct AppendRun {
+        int objectFrom = 0;
+        int labelFrom = 0;
+        int entryFrom = 1;
+        QVector<int> lastOf;
+        int chainEnd(int group) const { return group >= 0 && group < lastOf.size() ? lastOf.at(group) : 0; }
+        void setChainEnd(int group, int last);
+    };
+
     void startUpOrderList();
     int initPlotGroup();
-    int nextObject();
-    int nextPlotLabel();
-    int nextOrderListItem();
+    int nextObject(AppendRun *run = nullptr);
+    int nextPlotLabel(AppendRun *run = nullptr);
+    int nextOrderListItem(AppendRun *run = nullptr);
     bool isValidOrderListIndex(int entry) const;
     bool isValidGroupIndex(int entry) const;
     // The group object of an entry, null when it holds none.
@@ -539,9 +554,9 @@ public:
     const GroupObject *getGroupObject(int entry) const;
     AbstractPObject *getOrderListObject(int entry) override;
     const PListObject *getOrderListEntry(int entry) const override;
-    int AddGroup(int parent, int position, int groupClass, int entry);
-    int InsertObjectToOrderList(int group, int position, int slot, int kind, int entry);
-    void LinkOrderListItem(int group, int position, int entry);
+    int AddGroup(int parent, int position, int groupClass, int entry, AppendRun *run = nullptr);
+    int InsertObjectToOrderList(int group, int position, int slot, int kind, int entry, AppendRun *run = nullptr);
+    void LinkOrderListItem(int group, int position, int entry, AppendRun *run = nullptr);
     void UnlinkOrderListItem(int entry);
     void EraseOrderListItem(int entry);
     void DeleteOrderListItem(int entry);
@@ -549,15 +564,16 @@ public:
     void EraseObject(int slot);
     void EraseLabel(int slot);
     // A deep copy of the object or the label, linked into a group.
-    int doAddObject(const PlotObject &object, int group, int position, int entry, bool select = false);
-    // As doAddObject(object, group, -1, -1) for each object in turn, taking
-    // the same slots and entries, without searching the stores and the
-    // group's chain from their start again for each one.
+    int doAddObject(const PlotObject &object, int group, int position, int entry, bool select = false,
+                    AppendRun *run = nullptr);
+    // As doAddObject(object, group, -1, -1) for each object in turn, in one
+    // run: the stores and the group's chain are not searched from their
+    // start again for each one.
     void appendObjects(const QVector<PlotObject> &objects, int group);
     int doAddLabel(const PlotLabel &label, int group, int position, int entry, bool select = false);
     // As doAddLabel, in the given label slot when it is free.
     int doAddLabelAtLblIndex(const PlotLabel &label, int labelSlot, int group, int position, int entry,
-                             bool select = false);
+                             bool select = false, AppendRun *run = nullptr);
     // Grow a store by n; true, with nothing changed, when it is at its maximum.
     bool moreObjects(int n);
     bool morePlotLabels(int n);
@@ -1571,17 +1587,6 @@ private:
     // The groups a recursive walk is inside, so that a damaged link that
     // makes a group its own member is not followed again.
     mutable QVector<int> m_groupWalk;
-    // Where the searches of an appendObjects run go on: every slot below
-    // objectFrom and every entry below entryFrom is in use, and the chain
-    // of group ends at last (0 until an append set it). Within the run
-    // nothing else changes the stores.
-    struct AppendRun {
-        bool active = false;
-        int objectFrom = 0;
-        int entryFrom = 1;
-        int group = -1;
-        int last = 0;
-    } m_appendRun;
 
 public:
     // --- Layout page (PlotLayoutPage.cpp, plot/windows/LayoutArrange.cpp) ---

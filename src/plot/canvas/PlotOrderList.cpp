@@ -86,15 +86,24 @@ int Plot::initPlotGroup()
     return group;
 }
 
-int Plot::nextObject()
+void Plot::AppendRun::setChainEnd(int group, int last)
 {
-    for (int pass = 0;; ++pass) {
-        const int from = m_appendRun.active ? m_appendRun.objectFrom : 0;
+    if (group < 0)
+        return;
+    if (group >= lastOf.size())
+        lastOf.resize(group + 1);
+    lastOf[group] = last;
+}
+
+int Plot::nextObject(AppendRun *run)
+{
+    for (;;) {
+        const int from = run ? run->objectFrom : 0;
         const int i = firstFree(m_objects, from, [](const PlotObject &o) { return o.isEmpty(); });
         if (i < m_objects.size()) {
             m_objects[i].setFlags(0);
-            if (m_appendRun.active)
-                m_appendRun.objectFrom = i + 1;
+            if (run)
+                run->objectFrom = i + 1;
             return i;
         }
         if (m_objects.size() >= ObjectStoreMax) {
@@ -105,12 +114,15 @@ int Plot::nextObject()
     }
 }
 
-int Plot::nextPlotLabel()
+int Plot::nextPlotLabel(AppendRun *run)
 {
     for (;;) {
-        const int i = firstFree(m_labels, 0, [](const PlotLabel &l) { return l.isFree(); });
+        const int from = run ? run->labelFrom : 0;
+        const int i = firstFree(m_labels, from, [](const PlotLabel &l) { return l.isFree(); });
         if (i < m_labels.size()) {
             m_labels[i].init();
+            if (run)
+                run->labelFrom = i + 1;
             return i;
         }
         if (m_labels.size() >= LabelStoreMax) {
@@ -121,15 +133,15 @@ int Plot::nextPlotLabel()
     }
 }
 
-int Plot::nextOrderListItem()
+int Plot::nextOrderListItem(AppendRun *run)
 {
     for (;;) {
-        const int from = m_appendRun.active ? m_appendRun.entryFrom : 1;
+        const int from = run ? run->entryFrom : 1;
         const int i = firstFree(m_orderList, from, [](const PListObject &e) { return e.isEmpty(); });
         if (i < m_orderList.size()) {
             // The caller takes the entry at once.
-            if (m_appendRun.active)
-                m_appendRun.entryFrom = i + 1;
+            if (run)
+                run->entryFrom = i + 1;
             return i;
         }
         if (m_orderList.size() >= OrderListMax)
@@ -190,26 +202,28 @@ const PlotLabel *Plot::getOrderListLabel(int entry) const
     return &m_labels.at(item.index);
 }
 
-int Plot::AddGroup(int parent, int position, int groupClass, int entry)
+int Plot::AddGroup(int parent, int position, int groupClass, int entry, AppendRun *run)
 {
-    const int slot = nextObject();
+    const int slot = nextObject(run);
     if (slot < 0)
         return -1;
-    const int added = InsertObjectToOrderList(parent, position, slot, PListObject::ObjectKind, entry);
+    const int added = InsertObjectToOrderList(parent, position, slot, PListObject::ObjectKind, entry, run);
     if (added < 0) {
         m_objects[slot].setEmpty();
+        if (run)
+            run->objectFrom = std::min(run->objectFrom, slot);
         return -1;
     }
     m_objects[slot].setObjectData(new GroupObject(-added, groupClass, Attributes(), -1, -1));
     return added;
 }
 
-int Plot::InsertObjectToOrderList(int group, int position, int slot, int kind, int entry)
+int Plot::InsertObjectToOrderList(int group, int position, int slot, int kind, int entry, AppendRun *run)
 {
     if (group < 0)
         return -1;
     if (entry == -1) {
-        entry = nextOrderListItem();
+        entry = nextOrderListItem(run);
         if (entry < 0)
             return -1;
     } else if (entry <= 0 || entry >= m_orderList.size() || !m_orderList.at(entry).isEmpty()) {
@@ -218,11 +232,11 @@ int Plot::InsertObjectToOrderList(int group, int position, int slot, int kind, i
     m_orderList[entry] = PListObject(PListObject::VisibleFlag, short(kind), short(slot), -1, -1);
     if (!isValidGroupIndex(group) || group == entry)
         group = 1;
-    LinkOrderListItem(group, position, entry);
+    LinkOrderListItem(group, position, entry, run);
     return entry;
 }
 
-void Plot::LinkOrderListItem(int group, int position, int entry)
+void Plot::LinkOrderListItem(int group, int position, int entry, AppendRun *run)
 {
     GroupObject *g = getGroupObject(group);
     if (!g || !isValidOrderListIndex(entry) || entry <= 1)
@@ -245,11 +259,13 @@ void Plot::LinkOrderListItem(int group, int position, int entry)
         g->firstMember = short(entry);
         item.prev = short(-group);
         item.next = short(-group);
-        if (m_appendRun.active)
-            m_appendRun = {true, m_appendRun.objectFrom, m_appendRun.entryFrom, group, entry};
+        if (run)
+            run->setChainEnd(group, entry);
     } else if (position < 0) {
-        const bool known = m_appendRun.active && m_appendRun.group == group && m_appendRun.last > 0;
-        const int last = known ? m_appendRun.last : findOrderListEnd(g->firstMember);
+        // A chain end the run left is taken while it still ends the chain.
+        const int end = run ? run->chainEnd(group) : 0;
+        const bool known = end > 0 && end < m_orderList.size() && m_orderList.at(end).next == short(-group);
+        const int last = known ? end : findOrderListEnd(g->firstMember);
         if (last <= 0 || last >= m_orderList.size())
             return;
         // Once linked after the last entry the walk visited, the new entry
@@ -259,8 +275,8 @@ void Plot::LinkOrderListItem(int group, int position, int entry)
         m_orderList[last].next = short(entry);
         item.prev = short(last);
         item.next = short(-group);
-        if (m_appendRun.active)
-            m_appendRun = {true, m_appendRun.objectFrom, m_appendRun.entryFrom, ended ? group : -1, ended ? entry : 0};
+        if (run)
+            run->setChainEnd(group, ended ? entry : 0);
     } else if (position < m_orderList.size()) {
         PListObject &at = m_orderList[position];
         item.prev = at.prev;
@@ -379,18 +395,18 @@ void Plot::EraseLabel(int slot)
     m_labels[slot].clearLabel();
 }
 
-int Plot::doAddObject(const PlotObject &object, int group, int position, int entry, bool select)
+int Plot::doAddObject(const PlotObject &object, int group, int position, int entry, bool select, AppendRun *run)
 {
-    const int slot = nextObject();
+    const int slot = nextObject(run);
     if (slot < 0)
         return -1;
     m_objects[slot] = object;
     m_objects[slot].setFlags(short(object.getFlags() & ~PlotObject::EmptyFlag));
-    const int added = InsertObjectToOrderList(group, position, slot, PListObject::ObjectKind, entry);
+    const int added = InsertObjectToOrderList(group, position, slot, PListObject::ObjectKind, entry, run);
     if (added < 0) {
         m_objects[slot].setEmpty();
-        if (m_appendRun.active)
-            m_appendRun.objectFrom = std::min(m_appendRun.objectFrom, slot);
+        if (run)
+            run->objectFrom = std::min(run->objectFrom, slot);
         return -1;
     }
     if (select)
@@ -400,11 +416,9 @@ int Plot::doAddObject(const PlotObject &object, int group, int position, int ent
 
 void Plot::appendObjects(const QVector<PlotObject> &objects, int group)
 {
-    m_appendRun = AppendRun();
-    m_appendRun.active = true;
+    AppendRun run;
     for (const PlotObject &object : objects)
-        doAddObject(object, group, -1, -1);
-    m_appendRun = AppendRun();
+        doAddObject(object, group, -1, -1, false, &run);
 }
 
 int Plot::doAddLabel(const PlotLabel &label, int group, int position, int entry, bool select)
@@ -413,20 +427,22 @@ int Plot::doAddLabel(const PlotLabel &label, int group, int position, int entry,
 }
 
 int Plot::doAddLabelAtLblIndex(const PlotLabel &label, int labelSlot, int group, int position, int entry,
-                               bool select)
+                               bool select, AppendRun *run)
 {
     int slot = labelSlot;
     if (slot >= 0 && slot < m_labels.size() && m_labels.at(slot).isFree())
         m_labels[slot].init();
     else
-        slot = nextPlotLabel();
+        slot = nextPlotLabel(run);
     if (slot < 0)
         return -1;
     m_labels[slot] = label;
     m_labels[slot].flags = 0;
-    const int added = InsertObjectToOrderList(group, position, slot, PListObject::LabelKind, entry);
+    const int added = InsertObjectToOrderList(group, position, slot, PListObject::LabelKind, entry, run);
     if (added < 0) {
         m_labels[slot].clearLabel();
+        if (run)
+            run->labelFrom = std::min(run->labelFrom, slot);
         return -1;
     }
     if (select)

@@ -111,6 +111,8 @@ private slots:
     void freedEntryAndSlotAreTakenAgain();
     void appendingARunAsOneByOne_data();
     void appendingARunAsOneByOne();
+    void addingLabelsInARunAsOneByOne_data();
+    void addingLabelsInARunAsOneByOne();
     void linkingKeepsChainsClosed();
     void insertingAtTheFirstMember();
     void invalidGroupLinksIntoRoot();
@@ -314,6 +316,81 @@ void tst_PlotOrderList::appendingARunAsOneByOne()
     // Adding goes on as before the run.
     QCOMPARE(addBox(*inARun, group, QRectF(1, 1, 2, 2)), addBox(*oneByOne, group, QRectF(1, 1, 2, 2)));
     QCOMPARE(inARun->getOrderList(), oneByOne->getOrderList());
+}
+
+void tst_PlotOrderList::addingLabelsInARunAsOneByOne_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("groupEvery");
+    QTest::addColumn<bool>("ownSlots");
+    QTest::addColumn<bool>("boxesBetween");
+    QTest::newRow("one group") << "six" << 12 << 0 << false << false;
+    QTest::newRow("groups made between them") << "six" << 40 << 7 << false << false;
+    QTest::newRow("own slots, some taken") << "six" << 40 << 5 << true << false;
+    QTest::newRow("freed entries and slots") << "holes" << 40 << 6 << true << false;
+    // Boxes added without the run end chains the run had seen the end of.
+    QTest::newRow("boxes added outside the run") << "six" << 30 << 4 << false << true;
+    QTest::newRow("chain that loops") << "loop" << 20 << 3 << false << true;
+    QTest::newRow("free first member") << "free first member" << 10 << 0 << false << false;
+    QTest::newRow("first member out of the list") << "first member out of the list" << 10 << 4 << true << false;
+    // Past the store of 500 labels: the last ones are refused.
+    QTest::newRow("up to the label store's limit") << "holes" << 520 << 50 << true << true;
+    QTest::newRow("empty group") << "empty" << 20 << 5 << true << false;
+}
+
+// Labels added in one run, across groups made between them, leave the plot
+// as adding them one after another does.
+void tst_PlotOrderList::addingLabelsInARunAsOneByOne()
+{
+    QFETCH(QString, state);
+    QFETCH(int, count);
+    QFETCH(int, groupEvery);
+    QFETCH(bool, ownSlots);
+    QFETCH(bool, boxesBetween);
+    const auto oneByOne = makePlot(1);
+    const auto inARun = makePlot(1);
+    const int group = preparedGroup(*oneByOne, state);
+    QVERIFY(group > 0);
+    QCOMPARE(preparedGroup(*inARun, state), group);
+    // Labels there before, two of them freed again, so that some own slots
+    // are taken and the first free ones are not at the start.
+    for (Plot *plot : {oneByOne.get(), inARun.get()}) {
+        QVector<int> earlier;
+        for (int i = 0; i < 5; ++i)
+            earlier.append(plot->doAddLabel(textLabel(*plot, QPointF(i, 90), QString("e%1").arg(i)), 1, -1, -1));
+        plot->DeleteOrderListItem(earlier.at(1));
+        plot->DeleteOrderListItem(earlier.at(3));
+    }
+    Plot::AppendRun run;
+    QVector<int> groups{group, 1};
+    for (int i = 0; i < count; ++i) {
+        if (groupEvery > 0 && i % groupEvery == 0) {
+            const int holder = groups.at(i % groups.size());
+            const int made = inARun->AddGroup(holder, -1, GroupObject::UserGroup, -1, &run);
+            QCOMPARE(made, oneByOne->AddGroup(holder, -1, GroupObject::UserGroup, -1));
+            if (made > 0)
+                groups.append(made);
+        }
+        if (boxesBetween && i % 3 == 1) {
+            const int holder = groups.at(i % groups.size());
+            QCOMPARE(addBox(*inARun, holder, QRectF(i % 50, 60, 2, 2)),
+                     addBox(*oneByOne, holder, QRectF(i % 50, 60, 2, 2)));
+        }
+        const int target = groups.at((i * 5) % groups.size());
+        const PlotLabel label = textLabel(*inARun, QPointF(i % 60, 20 + i / 60), QString("l%1").arg(i), 0, short(i));
+        const int slot = ownSlots ? i : -1;
+        QCOMPARE(inARun->doAddLabelAtLblIndex(label, slot, target, -1, -1, false, &run),
+                 oneByOne->doAddLabelAtLblIndex(label, slot, target, -1, -1));
+    }
+    QCOMPARE(inARun->getOrderList(), oneByOne->getOrderList());
+    QCOMPARE(inARun->getLabels(), oneByOne->getLabels());
+    QCOMPARE(inARun->getObjects().size(), oneByOne->getObjects().size());
+    for (int i = 0; i < inARun->getObjects().size(); ++i)
+        QCOMPARE(inARun->getObjects().at(i).getType(), oneByOne->getObjects().at(i).getType());
+    QCOMPARE(inARun->hasTooManyLabels(), oneByOne->hasTooManyLabels());
+    QCOMPARE(inARun->checkOrderList(), oneByOne->checkOrderList());
+    QCOMPARE(writtenPlot(*inARun), writtenPlot(*oneByOne));
 }
 
 void tst_PlotOrderList::linkingKeepsChainsClosed()
