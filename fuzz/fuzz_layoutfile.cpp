@@ -70,7 +70,8 @@ void writeSeeds(const QString &folder)
     saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("group.qpl")), MP::LayoutFileV20, true, false);
     PlotFileTest::linePlotWithFits({PlotFileTest::dataWindow(2, 4, QStringLiteral("n"))});
     layout->resetToDefaults();
-    layout->getPlot()->AddPlotToLayout(plotWindows().size() - 1);
+    // Positions count from the newest plot window: 0 is the one just made.
+    layout->getPlot()->AddPlotToLayout(0);
     saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("data.qpl")), MP::LayoutFileV20, true, false);
     saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("old16.qpl")), MP::LayoutFileV16, true, false);
     saveAsBinaryLayout(layout, QDir(folder).filePath(QStringLiteral("old17.qpl")), MP::LayoutFileV17, true, false);

@@ -392,7 +392,7 @@ private slots:
         }
         theCalculator().setProgram(programOf(QStringLiteral("rclv 0\n2\n*\nstov 1")));
         AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
-        const auto filled = [data, rows] {
+        const auto filled = [data] {
             int count = 0;
             for (int r = 0; r < rows; ++r)
                 count += data->getColumn(1)->isFilled(r) ? 1 : 0;

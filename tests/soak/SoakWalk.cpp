@@ -1440,8 +1440,13 @@ bool Walk::run(int index, const Step &step)
     if (failed.isEmpty())
         afterStep();
     ++stats.steps;
-    // Steps that keep the event loop long are named, with their time.
-    if (stepClock.elapsed() > SlowStepMs)
+    // Steps that keep the event loop long are named, with their time;
+    // MP_SOAK_SLOW_MS names those past a shorter time, to find what a
+    // sanitized walk's slow step costs in a plain build.
+    static const int slowMs = qEnvironmentVariableIsSet("MP_SOAK_SLOW_MS")
+                                  ? qEnvironmentVariableIntValue("MP_SOAK_SLOW_MS")
+                                  : int(SlowStepMs);
+    if (stepClock.elapsed() > slowMs)
         std::fprintf(stderr, "soak: step %d (%s, step seed %u) took %.1f s (%.1f s of work); %s\n", index,
                      qPrintable(kindName(step.kind)), step.seed, stepClock.elapsed() / 1000.0,
                      (cpuMs(mainThreadClock) - stepStartCpu) / 1000.0,

@@ -754,8 +754,8 @@ void tst_ValuePickers::errorBarColumns()
     combo.setDataColumnNames(names);
     QStringList listed;
     onNextMenu([&](QMenu *menu) {
-        if (QAction *holder = actionNamed(menu, QStringLiteral("Data Column")))
-            listed = entryTexts(holder->menu());
+        if (QAction *dataColumn = actionNamed(menu, QStringLiteral("Data Column")))
+            listed = entryTexts(dataColumn->menu());
         pick(menu, GetMenuString(MenuStrings::Menu334), QStringLiteral("Data Column"));
     });
     answers.accept = true;
