@@ -31,6 +31,14 @@ class ReusedPlotWindow : public ReusedWindow<ReusedPlotWindow, PlotWindow>
 public:
     explicit ReusedPlotWindow(int plotType = 1) : plotType(plotType) {}
 
+    // Set before done(): the next restore gives the first state back
+    // without first writing what the input's read left. A target whose
+    // reads nearly always change the window sets it for most inputs (the
+    // check would fail and cost a write), chosen by the input itself so a
+    // kept input replays alike; the check after giving the state back runs
+    // on every input.
+    bool skipReadCheck = false;
+
 private:
     friend class ReusedWindow<ReusedPlotWindow, PlotWindow>;
 
@@ -109,9 +117,11 @@ private:
     bool restore()
     {
         window->closeArchivedData();
+        const bool checkRead = !skipReadCheck;
+        skipReadCheck = false;
         if (first.isEmpty())
             return false;
-        if (!writesFirst()) {
+        if (!checkRead || !writesFirst()) {
             giveFirstStateBack();
             if (!writesFirst())
                 return readBack();
