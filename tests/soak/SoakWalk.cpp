@@ -284,6 +284,15 @@ QByteArray dataBytes(DataWindow *window)
     return bytes;
 }
 
+// The size a read gives a window stored with this size: at least 100 by
+// 100, at most the screen.
+QSize fittedToScreen(const QSize &stored)
+{
+    const QSize screen = MPApplication::instance()->defaultScreenFrame().size();
+    return QSize(std::clamp(stored.width(), 100, std::max(100, screen.width())),
+                 std::clamp(stored.height(), 100, std::max(100, screen.height())));
+}
+
 // Where a data window's bytes hold its current cell: last but the tool
 // strip and header flags and the note.
 int currentCellAt(const QByteArray &bytes, const DataWindow *window)
@@ -715,6 +724,8 @@ bool Walk::randomMenuCommand(int menuId)
         return false;
     }
     QAction *chosen = offered.at(int(random(quint32(offered.size()))));
+    if (trace)
+        std::fprintf(stderr, "soak:   command %s\n", qPrintable(chosen->text()));
     chosen->trigger();
     if (!menu.isNull())
         emit menu->aboutToHide();
@@ -1549,6 +1560,23 @@ void Walk::checkSavedDocuments()
         bool report = false;
         int version = 0;
         const int result = readBinaryData(file, copy, report, version, false);
+        // A read fits the stored size to the screen, as for a file from a
+        // larger one; a window a note made taller than the screen comes
+        // back that way. Past that check a read copy takes the window's
+        // size, so that everything else is compared byte for byte.
+        const QSize fitted = fittedToScreen(window->size());
+        const auto takeWindowSize = [&](DataWindow *read) {
+            if (fitted != window->size())
+                read->setBaseWindowSize(window->size());
+        };
+        if (result == 0 && copy->size() != fitted) {
+            fail(QStringLiteral("the data file %1 of a %2 by %3 window read back %4 by %5, not fitted to the screen")
+                     .arg(file.fileName())
+                     .arg(window->width()).arg(window->height()).arg(copy->width()).arg(copy->height()));
+            copy->doClose(true);
+            return;
+        }
+        takeWindowSize(copy);
         // A data file keeps the filled rows, not the rows the window had
         // grown to, so a current cell below the data comes back on the last
         // row the file makes; everything else must read back exactly.
@@ -1576,8 +1604,10 @@ void Walk::checkSavedDocuments()
                 buffer.setData(olderOnce);
                 buffer.open(QIODevice::ReadOnly);
                 int againVersion = 0;
-                if (readBinaryData(buffer, again, report, againVersion, false) == 0)
+                if (readBinaryData(buffer, again, report, againVersion, false) == 0) {
+                    takeWindowSize(again);
                     olderTwice = olderDataBytes(again, version);
+                }
                 again->doClose(true);
             }
         }

@@ -128,8 +128,17 @@ void closeDocuments()
 int walk(quint32 seed, const QVector<Soak::Step> &list, double minutes, int steps, bool quiet)
 {
     // MP_SOAK_WATCHDOG gives a step longer, to measure one that blocks.
+    // The limit is 10 s of the program's work; under AddressSanitizer the
+    // same steps take about six times as long (a plot's PDF export 1.7 s
+    // plain, 10.1 s sanitized; a curve fit 0.8 and 4.3 s), so its walk
+    // allows six times as much.
+#if defined(MP_SOAK_ASAN)
+    constexpr int DefaultLimit = 60;
+#else
+    constexpr int DefaultLimit = 10;
+#endif
     const int limit = qEnvironmentVariableIntValue("MP_SOAK_WATCHDOG");
-    Soak::startWatchdog(limit > 0 ? limit : 10);
+    Soak::startWatchdog(limit > 0 ? limit : DefaultLimit);
     // Start-up's own timers (the splash, the first data window) go first.
     Soak::beat(-1, 0, 0);
     Soak::Walk walk(seed);
