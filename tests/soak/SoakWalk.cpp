@@ -1,4 +1,5 @@
 #include "SoakWalk.h"
+#include "data/window/DecodedDataFile.h"
 
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
@@ -282,15 +283,6 @@ QByteArray dataBytes(DataWindow *window)
     if (saveAsBinaryVersion(stream, window, DataFile::CurrentVersion) != 0)
         return QByteArray("unwritable");
     return bytes;
-}
-
-// The size a read gives a window stored with this size: at least 100 by
-// 100, at most the screen.
-QSize fittedToScreen(const QSize &stored)
-{
-    const QSize screen = MPApplication::instance()->defaultScreenFrame().size();
-    return QSize(std::clamp(stored.width(), 100, std::max(100, screen.width())),
-                 std::clamp(stored.height(), 100, std::max(100, screen.height())));
 }
 
 // Where a data window's bytes hold its current cell: last but the tool
@@ -1564,7 +1556,7 @@ void Walk::checkSavedDocuments()
         // larger one; a window a note made taller than the screen comes
         // back that way. Past that check a read copy takes the window's
         // size, so that everything else is compared byte for byte.
-        const QSize fitted = fittedToScreen(window->size());
+        const QSize fitted = clampedWindowSize(window->size());
         const auto takeWindowSize = [&](DataWindow *read) {
             if (fitted != window->size())
                 read->setBaseWindowSize(window->size());

@@ -62,6 +62,8 @@ void clampView(DWinView &view, const DataWindow *window)
     Q_UNUSED(window)
 }
 
+} // namespace
+
 QSize clampedWindowSize(const QSize &stored)
 {
     MPApplication *app = MPApplication::instance();
@@ -69,7 +71,6 @@ QSize clampedWindowSize(const QSize &stored)
     return QSize(std::clamp(stored.width(), 100, std::max(100, screen.width())),
                  std::clamp(stored.height(), 100, std::max(100, screen.height())));
 }
-} // namespace
 
 void dropFailedMerge(DataWindow *window, int countBefore)
 {

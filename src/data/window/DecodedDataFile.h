@@ -4,6 +4,7 @@
 #include "data/grid/DataTableCell.h"
 #include "data/window/DWinView.h"
 
+#include <QSize>
 #include <QVector>
 
 class DataWindow;
@@ -42,4 +43,8 @@ int loadDecodedDataFile(DataWindow *window, DecodedDataFile &decoded, bool &repo
 // Takes a failed merge back: the undo macro just closed is undone and dropped
 // from the history, so that neither Undo nor Redo offers it. countBefore is
 // the stack's count before the macro was opened.
+// The size a read gives a window stored with this size: at least 100 by
+// 100, at most the screen, as for a file from a larger screen.
+QSize clampedWindowSize(const QSize &stored);
+
 void dropFailedMerge(DataWindow *window, int countBefore);
