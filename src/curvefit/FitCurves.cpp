@@ -196,6 +196,12 @@ QString coeff_to_text(const RegInfo &fit, const GeneralFitTable &library, const 
             if (shortName && equation.size() > ShortLength)
                 equation = equation.left(ShortLength) + misc(845);
             text += misc(729) + ns.spaceChar + equation + nl;
+            // A fit that did not converge must not pass for one wherever
+            // its numbers are shown or copied.
+            if (fit.flags & RegInfo::NotConverged)
+                text += misc(961) + nl;
+            else if (fit.flags & RegInfo::AtRoundingLimit)
+                text += misc(962) + nl;
             const bool errors = fit.flags & RegInfo::ErrorsValid;
             if (errors)
                 text += tab + misc(775) + tab + misc(776) + nl;

@@ -39,9 +39,12 @@ constexpr double IllConditioned = 1e-15;
 
 // Solves covar da = oneda and replaces covar by its inverse. The matrix is
 // scaled to a unit diagonal first, so that parameters of very different
-// sizes neither mislead the pivoting nor the test of its condition; damped
-// (not final) matrices that are nearly singular count as singular.
-int solveAndInvert(double *covar, double *da, const double *oneda, int mfit, bool damped)
+// sizes neither mislead the pivoting nor the test of its condition. A matrix
+// nearly singular to working precision counts as singular: damped, more
+// damping is the remedy; undamped, its inverse would be rounding noise
+// passed off as a covariance (two parameters the data cannot part, with
+// numeric derivatives, differ by rounding only).
+int solveAndInvert(double *covar, double *da, const double *oneda, int mfit)
 {
     double scale[MaxParameters];
     for (int j = 0; j < mfit; ++j) {
@@ -62,7 +65,7 @@ int solveAndInvert(double *covar, double *da, const double *oneda, int mfit, boo
         smallest = std::min(smallest, pivot);
         largest = std::max(largest, pivot);
     }
-    if (!(smallest > 0.0) || (damped && smallest <= IllConditioned * largest))
+    if (!(smallest > 0.0) || smallest <= IllConditioned * largest)
         return Singular;
     double rhs[MaxParameters];
     for (int j = 0; j < mfit; ++j)
@@ -84,6 +87,27 @@ int solveAndInvert(double *covar, double *da, const double *oneda, int mfit, boo
             covar[i * mfit + j] = column[i] * scale[i] * scale[j];
     }
     return Evaluated;
+}
+
+// A parameter whose curvature has fallen to rounding beside the largest it
+// had (a rate whose term has died away to nothing): the unit-diagonal
+// scaling would hide it, and its covariance would be noise.
+bool sensitivityLost(const double *alpha, const double *diagonal, int mfit)
+{
+    constexpr double Lost = std::numeric_limits<double>::epsilon() * std::numeric_limits<double>::epsilon();
+    for (int j = 0; j < mfit; ++j)
+        if (diagonal[j] > 0.0 && !(alpha[j * mfit + j] > Lost * diagonal[j]))
+            return true;
+    return false;
+}
+
+void updateStepFloor(LevMarState &state, int mfit)
+{
+    for (int j = 0; j < mfit; ++j) {
+        const double d = state.diagonal[j];
+        const double floor = d > 0.0 ? 1e-4 * std::sqrt(state.sumWeightedY2 / d) : 0.0;
+        state.stepFloor[j] = isFiniteValue(floor) ? floor : 0.0;
+    }
 }
 
 // What runGeneralFit gives back when it fails: the fit and the memories as
@@ -119,7 +143,8 @@ double generalFitCurveX(int m, int count, double xMin, double xMax, int scaleKin
 }
 
 int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, const double *a,
-           const int *lista, int mfit, double *alpha, double *beta, double &chisq, AbortCheck &abortCheck)
+           const int *lista, int mfit, double *alpha, double *beta, double &chisq, AbortCheck &abortCheck,
+           const double *stepFloor)
 {
     std::fill(alpha, alpha + mfit * mfit, 0.0);
     std::fill(beta, beta + mfit, 0.0);
@@ -129,7 +154,8 @@ int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         // A zero parameter steps as if it were 1: a step of 1e-150 vanishes
         // beside any other term of the model, its derivative comes out 0 and
         // the matrix singular, so a fit started from m = 0 could not move.
-        const double step = (a[k] == 0.0 ? 1.0 : std::fabs(a[k])) * GeneralFitDerivativeStep;
+        const double base = a[k] == 0.0 ? 1.0 : std::fabs(a[k]);
+        const double step = std::max(base, stepFloor ? stepFloor[k] : 0.0) * GeneralFitDerivativeStep;
         const double up = a[k] + step;
         const double down = a[k] - step;
         calculator.setMemory(memory, a[k]);
@@ -176,15 +202,26 @@ int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         if (mrqcof(window, calculator, pairs, a, lista, mfit, alpha, state.beta, chisq, abortCheck) != Evaluated)
             return RunFailed;
         state.ochisq = chisq;
+        state.sumWeightedY2 = 0.0;
+        for (const WgtDataPair &pair : pairs)
+            state.sumWeightedY2 += pair.weight * pair.y * pair.y;
+        for (int j = 0; j < mfit; ++j)
+            state.diagonal[j] = isFiniteValue(alpha[j * mfit + j]) ? alpha[j * mfit + j] : 0.0;
+        updateStepFloor(state, mfit);
+    }
+    if (alamda == 0.0 && sensitivityLost(alpha, state.diagonal, mfit)) {
+        if (reportSingular)
+            ShowErrorMessage(ErrorStrings::Err142);
+        return Singular;
     }
     for (;;) {
         for (int j = 0; j < mfit; ++j) {
             for (int k = 0; k < mfit; ++k)
                 covar[j * mfit + k] = alpha[j * mfit + k];
-            covar[j * mfit + j] = alpha[j * mfit + j] * (1.0 + alamda);
+            covar[j * mfit + j] = alpha[j * mfit + j] + alamda * state.diagonal[j];
             state.oneda[j] = state.beta[j];
         }
-        if (solveAndInvert(covar, state.da, state.oneda, mfit, alamda > 0.0) == Evaluated)
+        if (solveAndInvert(covar, state.da, state.oneda, mfit) == Evaluated)
             break;
         // The Marquardt rule: a matrix that cannot be solved is damped more,
         // which turns the step towards the gradient, until the damping
@@ -201,7 +238,8 @@ int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         return Evaluated;
     for (int j = 0; j < mfit; ++j)
         state.atry[j] = a[j] + state.da[j];
-    if (mrqcof(window, calculator, pairs, state.atry, lista, mfit, covar, state.da, chisq, abortCheck) != Evaluated)
+    if (mrqcof(window, calculator, pairs, state.atry, lista, mfit, covar, state.da, chisq, abortCheck,
+               state.stepFloor) != Evaluated)
         return RunFailed;
     state.trialChisq = chisq;
     if (chisq < state.ochisq) {
@@ -210,6 +248,10 @@ int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         std::copy(covar, covar + mfit * mfit, alpha);
         std::copy(state.da, state.da + mfit, state.beta);
         std::copy(state.atry, state.atry + mfit, a);
+        for (int j = 0; j < mfit; ++j)
+            if (isFiniteValue(alpha[j * mfit + j]))
+                state.diagonal[j] = std::max(state.diagonal[j], alpha[j * mfit + j]);
+        updateStepFloor(state, mfit);
     } else {
         alamda *= 10.0;
         chisq = state.ochisq;
@@ -247,10 +289,15 @@ public:
     double previousChisq = 0.0;
     double tolerance = 0.0;
     int passes = 0;
+    // Converged as closely as double precision allows, short of the
+    // tolerance asked for.
+    bool atRoundingLimit = false;
 
 private:
     End failedRun() const { return CheckAbortState() ? End::Aborted : End::Failed; }
     double errorScale(const GeneralFit &fit) const;
+    // Moves to a + step when chi-square there is at most bound.
+    int takeStep(const double *step, double bound);
 
     DataWindow *window;
     Calculator &calc;
@@ -259,20 +306,6 @@ private:
     LevMarState state;
 };
 
-// The largest change of a parameter in a step, relative to its value.
-double relativeStep(const double *from, const double *to, int mfit)
-{
-    double largest = 0.0;
-    for (int k = 0; k < mfit; ++k) {
-        const double change = std::fabs(to[k] - from[k]);
-        if (change == 0.0)
-            continue;
-        const double size = std::fabs(to[k]);
-        largest = std::max(largest, size > 0.0 ? change / size : HUGE_VAL);
-    }
-    return largest;
-}
-
 // How much rounding moves a chi-square: the residuals are differences of
 // values of the size of the data, each rounded to the machine precision.
 double roundingOf(double chisq, double sumWeightedY2)
@@ -280,20 +313,72 @@ double roundingOf(double chisq, double sumWeightedY2)
     return 1e-12 * chisq + 16.0 * std::numeric_limits<double>::epsilon() * std::sqrt(chisq * sumWeightedY2);
 }
 
-// The relative size of the undamped (Gauss-Newton) step from a: near the
-// minimum it is how far the parameters still are from it. Infinite when the
-// matrix cannot be solved.
-double remainingStep(const double *alpha, const double *beta, const double *a, int mfit)
+// The undamped (Gauss-Newton) step from the parameters and what it tells of
+// them: near the minimum the step is how far they still are from it, and
+// the inverse curvature gives each one's standard error.
+struct NewtonStep {
+    bool solved = false;
+    double step[MaxParameters] = {};
+    // A parameter's own size: its value, or its standard error when that is
+    // larger, so that a parameter whose answer is 0 is measured against how
+    // well the data know it rather than against nothing. The standard error
+    // counts only up to the parameter's typical size (its start or its
+    // value, for a parameter not started at 0): one the data hardly fix (a rate whose term has died away)
+    // would otherwise make any step look small.
+    double size[MaxParameters] = {};
+    // How closely double precision lets the step come to 0: the rounding of
+    // the residuals carried through the inverse curvature, and of the value.
+    double floor[MaxParameters] = {};
+};
+
+NewtonStep newtonStep(const double *alpha, const double *beta, const double *a, const double *start,
+                      const double *diagonal, int mfit, double chisq, double errorScale2, double sumWeightedY2)
 {
+    NewtonStep n;
     double matrix[MaxParameters * MaxParameters];
     std::copy(alpha, alpha + mfit * mfit, matrix);
-    double step[MaxParameters];
-    if (solveAndInvert(matrix, step, beta, mfit, true) != Evaluated)
-        return HUGE_VAL;
-    double moved[MaxParameters];
+    n.solved = !sensitivityLost(alpha, diagonal, mfit) && solveAndInvert(matrix, n.step, beta, mfit) == Evaluated;
+    const double eps = std::numeric_limits<double>::epsilon();
+    for (int k = 0; k < mfit; ++k) {
+        const double variance = n.solved ? std::fabs(matrix[k * mfit + k]) : 0.0;
+        const double error = std::sqrt(variance * errorScale2);
+        const double known = isFiniteValue(error) ? error : 0.0;
+        // A parameter started at 0 has no typical size but its error.
+        const double typical = start[k] != 0.0 ? std::max(std::fabs(start[k]), std::fabs(a[k])) : known;
+        n.size[k] = std::max(std::fabs(a[k]), std::min(known, typical));
+        n.floor[k] = 64.0 * eps * (std::fabs(a[k]) + std::sqrt(variance * std::max(sumWeightedY2, chisq)));
+        if (!n.solved)
+            n.step[k] = HUGE_VAL;
+    }
+    return n;
+}
+
+// Whether every change is within tol of its parameter's size.
+bool withinSizes(const double *change, const NewtonStep &n, double tol, int mfit)
+{
     for (int k = 0; k < mfit; ++k)
-        moved[k] = a[k] + step[k];
-    return relativeStep(moved, a, mfit);
+        if (!(std::fabs(change[k]) <= tol * n.size[k]))
+            return false;
+    return true;
+}
+
+// The undamped step is below the tolerance on every parameter, or below
+// what rounding lets it reach where the tolerance asks for more (limited).
+bool newtonConfirms(const NewtonStep &n, double soundTol, int mfit, bool &limited)
+{
+    if (!n.solved)
+        return false;
+    limited = false;
+    for (int k = 0; k < mfit; ++k) {
+        const double wanted = soundTol * n.size[k];
+        const double g = std::fabs(n.step[k]);
+        if (g <= wanted)
+            continue;
+        if (!(g <= n.floor[k]))
+            return false;
+        limited = true;
+    }
+    return true;
 }
 
 GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSingular, double sumWeightedY2,
@@ -308,15 +393,28 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
     if (result != Evaluated)
         return failedRun();
 
-    // The user's tolerance is the relative change of the parameters in a
-    // step. A damped step can be small far from the minimum, so the fit has
-    // converged only when, besides, the undamped step from the parameters
-    // reached is below a tenth of the square of that tolerance: the
-    // parameters are then known to about that, not merely moving slowly.
-    const double parameterTol = fit.allowableError / 100.0;
-    const double soundTol = std::max(0.1 * parameterTol * parameterTol, 1e-14);
+    // The user's tolerance is the change of each parameter in a step,
+    // relative to its size (its value, or its standard error when larger:
+    // a parameter whose answer is 0 converges too). A damped step can be
+    // small far from the minimum, so the fit has converged only when,
+    // besides, the undamped step from the parameters reached is below a
+    // tenth of the square of that tolerance: the parameters are then known
+    // to about that, not merely moving slowly. A tolerance finer than double
+    // precision can reach stops at the rounding limit, which is reported.
+    const double parameterTol = std::max(fit.allowableError, 0.0) / 100.0;
+    const double soundTol = 0.1 * parameterTol * parameterTol;
     const double floor = 1e-28 * std::max(sumWeightedY2, 1e-300);
+    const int freedom = std::max(int(pairs.size()) - mfit, 1);
+    double start[MaxParameters];
+    std::copy(a, a + mfit, start);
+    const auto newtonHere = [&] {
+        const double scale2 = fit.weightData ? 1.0 : chisq / freedom;
+        return newtonStep(alpha, state.beta, a, start, state.diagonal, mfit, chisq, scale2, sumWeightedY2);
+    };
     bool report = reportSingular;
+    // The undamped step last taken where chi-square no longer told steps
+    // apart: each must shrink, or rounding is all that is left.
+    double lastFlatStep = HUGE_VAL;
     for (;;) {
         if (passes >= maxPasses)
             return End::TooManyPasses;
@@ -340,21 +438,50 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
         // Data fitted exactly: nothing is left to decrease.
         if (chisq <= floor)
             break;
-        const double step = relativeStep(before, state.atry, mfit);
+        double change[MaxParameters];
+        for (int k = 0; k < mfit; ++k)
+            change[k] = state.atry[k] - before[k];
         if (chisq < cPrev) {
             if (passes > 1)
                 report = false;
-            if (step <= parameterTol && remainingStep(alpha, state.beta, a, mfit) <= soundTol)
+            const NewtonStep newton = newtonHere();
+            bool limited = false;
+            if (withinSizes(change, newton, parameterTol, mfit) && newtonConfirms(newton, soundTol, mfit, limited)) {
+                atRoundingLimit = limited;
                 break;
+            }
             continue;
         }
         // A small step taken with hardly any damping whose chi-square differs
-        // from the present one only by rounding: the fit sits at the minimum
-        // as closely as double precision lets it (a tolerance tighter than
-        // that is met as far as the data allow).
-        if (state.trialDamping <= 1e-2 && step <= std::max(parameterTol, 1e-6)
-            && std::fabs(state.trialChisq - chisq) <= roundingOf(chisq, sumWeightedY2))
-            break;
+        // from the present one only by rounding: chi-square can no longer
+        // tell the steps apart, and the undamped step alone leads on.
+        if (state.trialDamping <= 1e-2 && std::fabs(state.trialChisq - chisq) <= roundingOf(chisq, sumWeightedY2)) {
+            const NewtonStep newton = newtonHere();
+            const bool small = withinSizes(change, newton, std::max(parameterTol, 1e-6), mfit);
+            // Parameters the data do not part: the final pass tells it.
+            if (small && !newton.solved)
+                break;
+            if (small) {
+                bool limited = false;
+                if (newtonConfirms(newton, soundTol, mfit, limited)) {
+                    atRoundingLimit = limited;
+                    break;
+                }
+                double largest = 0.0;
+                for (int k = 0; k < mfit; ++k)
+                    largest = std::max(largest, std::fabs(newton.step[k]) / std::max(newton.size[k], 1e-300));
+                // An undamped step that no longer shrinks is rounding: the
+                // parameters are as close as double precision lets them be.
+                if (largest > 0.5 * lastFlatStep) {
+                    atRoundingLimit = true;
+                    break;
+                }
+                lastFlatStep = largest;
+                if (takeStep(newton.step, chisq + roundingOf(chisq, sumWeightedY2)) == RunFailed)
+                    return failedRun();
+                continue;
+            }
+        }
         if (alamda >= GeneralFitMaxDamping)
             return End::NoDecrease;
     }
@@ -364,6 +491,27 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
     if (result == Singular)
         return End::Singular;
     return result == Evaluated ? End::Converged : failedRun();
+}
+
+int GeneralFitRun::takeStep(const double *step, double bound)
+{
+    double trial[MaxParameters];
+    for (int k = 0; k < mfit; ++k)
+        trial[k] = a[k] + step[k];
+    double trialAlpha[MaxParameters * MaxParameters];
+    double trialBeta[MaxParameters];
+    double trialChisq = 0.0;
+    if (mrqcof(window, calc, pairs, trial, lista, mfit, trialAlpha, trialBeta, trialChisq, check, state.stepFloor)
+        != Evaluated)
+        return RunFailed;
+    if (!(trialChisq <= bound))
+        return Evaluated;
+    std::copy(trial, trial + mfit, a);
+    std::copy(trialAlpha, trialAlpha + mfit * mfit, alpha);
+    std::copy(trialBeta, trialBeta + mfit, state.beta);
+    chisq = trialChisq;
+    state.ochisq = trialChisq;
+    return Evaluated;
 }
 
 double GeneralFitRun::errorScale(const GeneralFit &fit) const
@@ -534,6 +682,11 @@ bool runGeneralFit(DataWindow *window, RegInfo &regInfo, GeneralFit &fit, const 
     calculator->setProgram(program);
 
     run.storeResults(regInfo, fit, rSquared, singular);
+    regInfo.flags &= ~(RegInfo::NotConverged | RegInfo::AtRoundingLimit);
+    if (singular)
+        regInfo.flags |= RegInfo::NotConverged;
+    else if (run.atRoundingLimit)
+        regInfo.flags |= RegInfo::AtRoundingLimit;
     regInfo.pointCount = xs.size();
     regInfo.xPoints = xs;
     regInfo.yPoints = ys;

@@ -50,6 +50,17 @@ struct LevMarState {
     double da[MaxParameters] = {};
     double atry[MaxParameters] = {};
     double oneda[MaxParameters] = {};
+    // The damping's scale of each parameter: the largest diagonal of the
+    // curvature met so far (Marquardt's scaling as MINPACK keeps it), so
+    // that a parameter whose sensitivity fades is still damped in its own
+    // units. A parameter the model has never read stays 0.
+    double diagonal[MaxParameters] = {};
+    // The least size a parameter's derivative step is taken relative to: a
+    // ten-thousandth of the change that moves the model by the size of the
+    // data. A parameter close to 0 beside the model's other terms would
+    // otherwise step by so little that its derivative drowns in rounding.
+    double stepFloor[MaxParameters] = {};
+    double sumWeightedY2 = 0.0;
     double ochisq = 0.0;
     // The chi-square of the last trial, taken or not, and the damping it
     // was taken with (more than asked when the damped matrix needed it).
@@ -58,9 +69,11 @@ struct LevMarState {
 };
 
 // chi-square, the curvature alpha (lower triangle mirrored) and the gradient
-// beta at a. 0 done, 1 a program run failed.
+// beta at a. 0 done, 1 a program run failed. stepFloor, when given, is the
+// least size each parameter's derivative step is taken relative to.
 int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair> &pairs, const double *a,
-           const int *lista, int mfit, double *alpha, double *beta, double &chisq, AbortCheck &abortCheck);
+           const int *lista, int mfit, double *alpha, double *beta, double &chisq, AbortCheck &abortCheck,
+           const double *stepFloor = nullptr);
 
 // One step: alamda < 0 initialises, 0 leaves the covariance in covar. A
 // damped matrix that is singular or too ill-conditioned to solve raises the

@@ -45,6 +45,8 @@ private slots:
     void aCuspStopsAtThePassLimit();
     void aSmallerPassLimitEndsTheRunAlike_data();
     void aSmallerPassLimitEndsTheRunAlike();
+    void allowableErrorKeepsItsMeaning_data();
+    void allowableErrorKeepsItsMeaning();
     void abortRestores();
     void fitInsideARunningProgram();
 
@@ -703,6 +705,85 @@ void TestLevMar::aSmallerPassLimitEndsTheRunAlike()
     QVERIFY(cut == before);
     QCOMPARE(calc().getMemory(1), 9.0);
     QCOMPARE(calc().getMemory(GeneralFitMemory::Passes), -1.0);
+}
+
+void TestLevMar::allowableErrorKeepsItsMeaning_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QVector<double>>("y");
+    // The least squares answer to about 1e-8 (SciPy's least_squares, where
+    // its two methods agree; R's nls stops at 1e-6 of it).
+    QTest::addColumn<QVector<double>>("answer");
+    // R's BOD: demand against time.
+    QTest::newRow("BOD") << "m1*(1-exp(-m2*M0)); m1=20; m2=0.5;" << QVector<double>{1, 2, 3, 4, 5, 7}
+                         << QVector<double>{8.3, 10.3, 19.0, 16.0, 15.6, 19.8}
+                         << QVector<double>{19.1425753, 0.53109138};
+    // R's Orange: circumference against age, the five trees together.
+    QVector<double> age, circumference;
+    const double ages[] = {118, 484, 664, 1004, 1231, 1372, 1582};
+    const double sizes[] = {30,  58,  87,  115, 120, 142, 145, 33,  69,  111, 156, 172, 203, 203, 30,  51,  75, 108,
+                            115, 139, 140, 32,  62,  112, 167, 179, 209, 214, 30,  49,  81,  125, 142, 174, 177};
+    for (int i = 0; i < 35; ++i) {
+        age << ages[i % 7];
+        circumference << sizes[i];
+    }
+    QTest::newRow("Orange") << "m1/(1+exp((m2-M0)/m3)); m1=150; m2=700; m3=300;" << age << circumference
+                            << QVector<double>{192.68759191, 728.7563832, 353.53366524};
+}
+
+void TestLevMar::allowableErrorKeepsItsMeaning()
+{
+    QFETCH(QString, equation);
+    QFETCH(QVector<double>, x);
+    QFETCH(QVector<double>, y);
+    QFETCH(QVector<double>, answer);
+    Sheet sheet(QVector<QVector<double>>{{0.0}});
+    Data d;
+    for (int i = 0; i < x.size(); ++i)
+        d.add(x.at(i), y.at(i));
+    double previousError = HUGE_VAL;
+    int previousPasses = 0;
+    QVector<double> previous;
+    bool previousAtLimit = false;
+    // Every setting of the dialog's field, from coarse to none at all.
+    for (double percent : {1.0, 0.1, 0.01, 1e-3, 1e-4, 1e-5, 1e-6, 0.0}) {
+        GeneralFit fit = fitOf(equation, percent);
+        RegInfo reg(12);
+        MessageCatcher caught;
+        QVERIFY(!fitOn(sheet, reg, fit, d));
+        QVERIFY2(caught.texts.isEmpty(), qPrintable(caught.texts.join('|')));
+        const bool atLimit = reg.flags & RegInfo::AtRoundingLimit;
+        QVector<double> found;
+        double error = 0;
+        for (int k = 0; k < answer.size(); ++k) {
+            found << reg.coefficients.at(k);
+            error = std::max(error, std::fabs(found.last() - answer.at(k)) / std::fabs(answer.at(k)));
+        }
+        const int passes = int(calc().getMemory(GeneralFitMemory::Passes));
+        qInfo("%g %%: relative error %.3g after %d passes%s", percent, error, passes, atLimit ? ", rounding limit" : "");
+        // The parameters are known to the tolerance asked for (or to that of
+        // the answer itself).
+        QVERIFY2(error <= std::max(percent / 100, 1e-8), qPrintable(QString::number(error)));
+        // A smaller tolerance never stops earlier, nor farther away...
+        QVERIFY(passes >= previousPasses);
+        QVERIFY(error <= previousError + 1e-9);
+        // ...nor at the same place, unless both stopped at the rounding
+        // limit, which the results then say.
+        if (found == previous)
+            QVERIFY2(atLimit && previousAtLimit, qPrintable(QString::number(percent)));
+        // The limit is reached only where double precision ends (the
+        // numeric derivatives' rounding, about 1e-11 of the values here):
+        // never at the default tolerance or coarser, always with none.
+        if (percent >= 0.01)
+            QVERIFY(!atLimit);
+        if (percent == 0.0)
+            QVERIFY(atLimit);
+        previousError = error;
+        previousPasses = passes;
+        previous = found;
+        previousAtLimit = atLimit;
+    }
 }
 
 void TestLevMar::abortRestores()

@@ -1,6 +1,7 @@
 // Accuracy of the general fit against the NIST StRD nonlinear regression
 // sets (tests/data/strd/nonlinear, copied unchanged from
-// https://www.itl.nist.gov/div898/strd/nls/nls_main.shtml): every model is
+// https://www.itl.nist.gov/div898/strd/nls/nls_main.shtml; MGH17 typed from
+// it, see its README): every model is
 // typed as a general-fit equation with the NIST starting values as its
 // initial values, and the certified parameters, standard deviations,
 // residual sum of squares and residual standard deviation are compared by
@@ -95,6 +96,8 @@ const QVector<Model> &models()
         {"Lanczos2", Average, false, "m1*exp(-m2*M0) + m3*exp(-m4*M0) + m5*exp(-m6*M0)",
          {"exp(-m2*M0)", "-m1*M0*exp(-m2*M0)", "exp(-m4*M0)", "-m3*M0*exp(-m4*M0)", "exp(-m6*M0)",
           "-m5*M0*exp(-m6*M0)"}},
+        {"MGH17", Average, false, "m1 + m2*exp(-M0*m4) + m3*exp(-M0*m5)",
+         {"1", "exp(-M0*m4)", "exp(-M0*m5)", "-m2*M0*exp(-M0*m4)", "-m3*M0*exp(-M0*m5)"}},
         {"Misra1c", Average, false, "m1*(1-(1+2*m2*M0)^(-0.5))",
          {"1-(1+2*m2*M0)^(-0.5)", "m1*M0*(1+2*m2*M0)^(-1.5)"}},
         {"ENSO", Average, true,

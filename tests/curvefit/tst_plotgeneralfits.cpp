@@ -50,6 +50,41 @@ void renderPlot(Plot &plot, const QString &name)
     plot.grab().save(QDir::temp().filePath(name));
 }
 
+// Every cell of the plot's fit tables, row by row, cells joined by tabs.
+QString fitTableText(const Plot &plot)
+{
+    QStringList lines;
+    for (const TableObject *table : fitTables(plot)) {
+        const MPTable &t = table->getTable();
+        for (int r = 0; r < t.getRows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < t.getColumns(); ++c)
+                cells << t.getCellText(r, c);
+            lines << cells.join('\t');
+        }
+    }
+    return lines.join('\n');
+}
+
+// The peak 2 exp(-x^2 / 4) with a small symmetric ripple, x = -5 ... 5.
+QVector<double> peakXs()
+{
+    QVector<double> x;
+    for (int i = 0; i <= 20; ++i)
+        x << -5 + 0.5 * i;
+    return x;
+}
+
+QVector<double> peakYs()
+{
+    QVector<double> y;
+    for (double x : peakXs())
+        y << 2 * std::exp(-x * x / 4) + 0.01 * std::cos(3 * std::fabs(x));
+    return y;
+}
+
+enum Ending { Converged, NotConverged, Singular };
+
 } // namespace
 
 class tst_PlotGeneralFits : public QObject
@@ -250,6 +285,110 @@ private slots:
         QVERIFY(build(fp, 10));
         // The new fit goes with the run.
         QVERIFY(!fitOf(sheet, 1, 10));
+    }
+
+
+    // Through Curve Fit > General at the default allowable error: models
+    // whose answers hold zeros, a parameter started at 0, parameters 1e8
+    // apart; each ends as one of the three kinds, and one that did not
+    // converge never passes for a fit. References: R's lm and nls.
+    void endings_data()
+    {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QVector<double>>("x");
+        QTest::addColumn<QVector<double>>("y");
+        QTest::addColumn<int>("ending");
+        // Expected parameters and how close each must be (R's own precision
+        // where it is R's nls, far below the standard error).
+        QTest::addColumn<QVector<double>>("expected");
+        QTest::addColumn<QVector<double>>("within");
+        const QVector<double> x7{-3, -2, -1, 0, 1, 2, 3};
+        const QVector<double> y7{0.22, 0.73, 1.56, 1.99, 1.56, 0.73, 0.22};
+        // lm(y ~ x): the slope is 0 exactly.
+        QTest::newRow("line with slope 0") << "m1 + m2*M0; m1=1; m2=1;" << x7 << y7 << int(Converged)
+                                           << QVector<double>{1.0014285714285714, 0} << QVector<double>{1e-9, 1e-9};
+        // nls from (2, 0.1, 4): m2 is 0 by symmetry (R stops 7.9e-6 from
+        // it, within its own tolerance; its standard error is 3.4e-3).
+        QTest::newRow("peak centred at 0") << "m1*exp(-(M0-m2)^2/m3); m1=1; m2=0.5; m3=2;" << peakXs() << peakYs()
+                                           << int(Converged) << QVector<double>{2.00001379911084, 0, 3.99981465489442}
+                                           << QVector<double>{2e-5, 2e-5, 1e-4};
+        // lm(y ~ x + I(x^2)).
+        QTest::newRow("symmetric quadratic")
+            << "m1+m2*M0+m3*M0^2; m1=1; m2=1; m3=1;" << peakXs() << peakYs() << int(Converged)
+            << QVector<double>{1.34021224828632, 0, -0.0725617720315725} << QVector<double>{1e-9, 1e-9, 1e-9};
+        // nls(demand ~ m3 + m1 * (1 - exp(-m2 * Time)), BOD) from m3 = 0.
+        QTest::newRow("a parameter started at 0")
+            << "m3 + m1*(1-exp(-m2*M0)); m1=20; m2=0.5; m3=0;" << QVector<double>{1, 2, 3, 4, 5, 7}
+            << QVector<double>{8.3, 10.3, 19.0, 16.0, 15.6, 19.8} << int(Converged)
+            << QVector<double>{19.0776881444338, 0.52751471839728, 0.0842970595424835}
+            << QVector<double>{1e-4, 1e-5, 1e-4};
+        // nls: m1 is 5e8 times m2.
+        QTest::newRow("parameters 1e8 apart")
+            << "m1*exp(-m2*M0); m1=4000; m2=2e-5;"
+            << QVector<double>{0, 2e4, 4e4, 6e4, 8e4, 1e5, 1.2e5, 1.4e5, 1.6e5, 1.8e5, 2e5}
+            << QVector<double>{5042.074, 4130.877, 3356.33, 2723.291, 2225.101, 1834.258, 1515.865, 1245.183,
+                               1013.643, 821.998, 669.91}
+            << int(Converged) << QVector<double>{5036.5552746633, 1.00905076049591e-05}
+            << QVector<double>{1e-3, 1e-11};
+        // Only m1 + m2 is fixed by the data.
+        QTest::newRow("two parameters the data cannot part")
+            << "m1*M0 + m2*M0; m1=1; m2=0.5;" << x7 << QVector<double>{-7.4, -4.9, -2.6, 0.1, 2.4, 5.1, 7.6}
+            << int(Singular) << QVector<double>() << QVector<double>();
+        // A cusp at the minimum: no step ever decreases chi-square for good.
+        QTest::newRow("a cusp") << "sqrt(abs(m1 - 2)) + 0 * M0; m1 = 1;" << x7 << QVector<double>(7, 0.0)
+                                << int(NotConverged) << QVector<double>() << QVector<double>();
+    }
+
+    void endings()
+    {
+        QFETCH(QString, equation);
+        QFETCH(QVector<double>, x);
+        QFETCH(QVector<double>, y);
+        QFETCH(int, ending);
+        QFETCH(QVector<double>, expected);
+        QFETCH(QVector<double>, within);
+        Sheet sheet({x, y});
+        FitPlot fp(sheet, PlotTypes::Scatter, {0, 1});
+        QVERIFY(fp.window);
+        GeneralFit &fit = fp.window->getGeneralFitTable().getFitFromId(0);
+        fit.equation = equation;
+        QCOMPARE(fit.allowableError, GeneralFit().allowableError);
+        DialogAnswers answers;
+        answers.tick({0});
+        MessageCatcher messages;
+        fp.plot().selectCurveFit(RegInfo::FirstGeneralFit);
+        const RegInfo *result = fitOf(sheet, 1, 10);
+        const QString table = fitTableText(fp.plot());
+        const QString notConverged = GetMiscString(MiscStrings::Misc961);
+        if (ending == NotConverged) {
+            QCOMPARE(messages.texts, QStringList{QStringLiteral("The curve fit did not converge.")});
+            // Nothing is left that could pass for a fit.
+            QVERIFY(!result || result->pointCount == 0);
+            QVERIFY(fitTables(fp.plot()).isEmpty());
+            return;
+        }
+        QVERIFY(result);
+        if (ending == Singular) {
+            QCOMPARE(messages.texts, QStringList{QStringLiteral("Singular coefficient matrix!")});
+            QVERIFY(result->flags & RegInfo::NotConverged);
+            QVERIFY(!(result->flags & RegInfo::ErrorsValid));
+            QCOMPARE(result->errors.at(0), GeneralFitUndefined);
+            // The plot's table says so, and shows no error column.
+            QVERIFY2(table.contains(notConverged), qPrintable(table));
+            QVERIFY2(!table.contains(GetMiscString(MiscStrings::Misc776)), qPrintable(table));
+            return;
+        }
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
+        QVERIFY(!(result->flags & (RegInfo::NotConverged | RegInfo::AtRoundingLimit)));
+        QVERIFY(result->flags & RegInfo::ErrorsValid);
+        QVERIFY2(!table.contains(notConverged), qPrintable(table));
+        QCOMPARE(result->order, expected.size());
+        for (int k = 0; k < expected.size(); ++k) {
+            QVERIFY2(std::fabs(result->coefficients.at(k) - expected.at(k)) <= within.at(k),
+                     qPrintable(QStringLiteral("m%1 = %2, expected %3").arg(k + 1)
+                                    .arg(result->coefficients.at(k), 0, 'g', 15).arg(expected.at(k), 0, 'g', 15)));
+            QVERIFY(result->errors.at(k) > 0 && result->errors.at(k) < GeneralFitUndefined);
+        }
     }
 
     void exponentialRoad()

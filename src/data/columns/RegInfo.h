@@ -27,7 +27,10 @@ public:
         FirstGeneralFit = 10,
         LastGeneralFit = 39
     };
-    enum Flags { ErrorsValid = 0x1 };
+    // NotConverged: a general fit that ended on a singular matrix, kept
+    // without errors; AtRoundingLimit: one that converged as closely as
+    // double precision allows, short of its allowable error.
+    enum Flags { ErrorsValid = 0x1, NotConverged = 0x2, AtRoundingLimit = 0x4 };
 
     explicit RegInfo(int kind = Linear);
     virtual ~RegInfo() = default;
