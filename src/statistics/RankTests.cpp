@@ -177,7 +177,12 @@ void WilcoxnRankSign(const double *first, const double *second, int count, TTest
     if (second) {
         QVector<double> secondValues(second, second + qMax(count, 0));
         results.group2.center = medianOf(secondValues);
-        results.difference = MPStats::finiteOrMarker(results.group1.center - results.group2.center);
+        // Paired values differ pair by pair: the median of the differences,
+        // which the difference of the two medians need not even match in sign.
+        QVector<double> differences(qMax(count, 0));
+        for (int i = 0; i < count; ++i)
+            differences[i] = first[i] - second[i];
+        results.difference = medianOf(differences);
     } else {
         results.group2.center = 0.0;
         results.difference = MPStats::finiteOrMarker(results.group1.center - results.testValue);

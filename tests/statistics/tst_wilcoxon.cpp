@@ -34,6 +34,8 @@ private slots:
     void groupAssignment();
     void testKinds_data();
     void testKinds();
+    void medianDifference_data();
+    void medianDifference();
     void probabilityText_data();
     void probabilityText();
     void clipboardText();
@@ -88,7 +90,7 @@ const char *PairedText = "Wilcoxon Rank Sign Test for paired data\n"
                          "Median\t1.68\t0.878\n"
                          "\n"
                          "\n"
-                         "Median Difference\t0.802\n"
+                         "Median Difference\t0.62\n"
                          "Sum of positive ranks\t14\n"
                          "Sum of negative ranks\t-1\n"
                          "P Value\t0.125\n"
@@ -225,6 +227,50 @@ void TestWilcoxon::testKinds()
     for (const QString &line : lines)
         QVERIFY2(clipboard().contains(local(line)), qPrintable(line + " in " + clipboard()));
     QCOMPARE(sheet->snapshot(), before);
+}
+
+void TestWilcoxon::medianDifference_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("line");
+    // R's ChickWeight, the 45 chicks weighed on days 21 and 20: 34 gained,
+    // the median gain is 6, yet the day 21 median is 4 below the day 20 one
+    // (the chicks that died before day 21 pull the medians apart).
+    QTest::newRow("paired: median of the differences") << 0 << "Median Difference\t6";
+    QTest::newRow("rank sum: difference of the medians") << 1 << "Median Difference\t-4";
+    QTest::newRow("single group: median minus the test value") << 3 << "Median Difference\t5";
+}
+
+void TestWilcoxon::medianDifference()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, line);
+    const QVector<double> day21{205, 124, 175, 205, 96,  266, 142, 157, 215, 117, 331, 167, 175, 74,  265,
+                                251, 192, 233, 309, 202, 150, 256, 305, 147, 341, 373, 220, 178, 290, 272,
+                                157, 321, 204, 281, 200, 196, 238, 205, 322, 237, 223, 264, 157, 305, 98};
+    const QVector<double> day20{199, 120, 181, 195, 91,  259, 133, 144, 209, 115, 318, 164, 170, 76,  259,
+                                236, 185, 212, 279, 198, 157, 235, 291, 156, 327, 361, 225, 169, 280, 250,
+                                160, 295, 199, 269, 199, 197, 231, 210, 303, 233, 220, 264, 160, 288, 100};
+    Sheet chicks(2, 50);
+    chicks.numbers(0, day21, MP::DoubleType, "Day 21");
+    chicks.numbers(1, day20, MP::DoubleType, "Day 20");
+    Wilcoxon dialog(chicks.get(), settings, nullptr);
+    QRadioButton *button = kind == 3 ? dialog.form().SGButton : kind == 0 ? dialog.form().PDButton
+                                                                          : dialog.form().UPGButton;
+    button->click();
+    dialog.form().TestValueEdit->setText("200");
+    choose(dialog, 0);
+    dialog.form().G1Button->click();
+    if (kind != 3) {
+        choose(dialog, 1);
+        dialog.form().G2Button->click();
+    }
+    Messages messages;
+    dialog.form().CalculateButton->click();
+    QCOMPARE(messages.texts, QStringList());
+    QVERIFY(dialog.getResults().resultsValid);
+    dialog.copyToClipboard();
+    QVERIFY2(clipboard().contains(local(line + "\n")), qPrintable(clipboard()));
 }
 
 void TestWilcoxon::probabilityText_data()
