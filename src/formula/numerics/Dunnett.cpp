@@ -533,30 +533,15 @@ Probability studentProbability(double df, int n, const double *lower, const doub
 
 } // namespace AS251
 
-double PDunnett(double t, double k, double nu, int twoSided, double eps, int *errorCode)
+namespace {
+
+// The probability for m comparisons whose correlations are lambda_i lambda_j,
+// after the checks of the callers.
+double designProbability(double t, int m, const double *lambdas, double nu, int twoSided, double eps,
+                         int *errorCode)
 {
-    if (refused(t, k, nu, eps, errorCode))
-        return 0.0;
-    if (twoSided && t <= 0.0)
-        return 0.0;
-    if (std::isinf(t))
-        return t > 0.0 ? 1.0 : 0.0;
-    if (k == 2.0) {
-        const double p = studentCdf(t, nu);
-        return twoSided ? 2.0 * p - 1.0 : p;
-    }
-    if (!(k >= 2.0)) {
-        setError(errorCode, DunnettTooManyGroups);
-        return 0.0;
-    }
-    if (belowOneDegreeOfFreedom(nu)) {
-        setError(errorCode, DunnettBadArgument);
-        return 0.0;
-    }
-    const int m = static_cast<int>(k - 1.0);
     if (eps <= 0.0)
         eps = DefaultAccuracy;
-
     std::array<double, AS251::MaxVariates> lower;
     std::array<double, AS251::MaxVariates> upper;
     std::array<double, AS251::MaxVariates> lambda;
@@ -564,7 +549,7 @@ double PDunnett(double t, double k, double nu, int twoSided, double eps, int *er
     for (int i = 0; i < m; ++i) {
         lower[i] = twoSided ? -t : 0.0;
         upper[i] = t;
-        lambda[i] = DunnettLambda;
+        lambda[i] = lambdas ? lambdas[i] : DunnettLambda;
         kind[i] = twoSided ? AS251::BothLimits : AS251::UpperLimitOnly;
     }
     auto evaluate = [&](double df) {
@@ -594,6 +579,68 @@ double PDunnett(double t, double k, double nu, int twoSided, double eps, int *er
     return result;
 }
 
+// The checks of the design forms: 1 to 50 comparisons, coefficients in [0, 1).
+bool refusedDesign(double x, int m, const double *lambda, double nu, double eps, int *errorCode)
+{
+    if (refused(x, 1.0, nu, eps, errorCode))
+        return true;
+    if (m < 1 || m > AS251::MaxVariates || !lambda) {
+        setError(errorCode, DunnettTooManyGroups);
+        return true;
+    }
+    for (int i = 0; i < m; ++i)
+        if (!(lambda[i] >= 0.0 && lambda[i] < 1.0)) {
+            setError(errorCode, DunnettBadCorrelation);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+double PDunnett(double t, double k, double nu, int twoSided, double eps, int *errorCode)
+{
+    if (refused(t, k, nu, eps, errorCode))
+        return 0.0;
+    if (twoSided && t <= 0.0)
+        return 0.0;
+    if (std::isinf(t))
+        return t > 0.0 ? 1.0 : 0.0;
+    if (k == 2.0) {
+        const double p = studentCdf(t, nu);
+        return twoSided ? 2.0 * p - 1.0 : p;
+    }
+    if (!(k >= 2.0)) {
+        setError(errorCode, DunnettTooManyGroups);
+        return 0.0;
+    }
+    if (belowOneDegreeOfFreedom(nu)) {
+        setError(errorCode, DunnettBadArgument);
+        return 0.0;
+    }
+    return designProbability(t, static_cast<int>(k - 1.0), nullptr, nu, twoSided, eps, errorCode);
+}
+
+double PDunnettDesign(double t, int m, const double *lambda, double nu, int twoSided, double eps, int *errorCode)
+{
+    if (refusedDesign(t, m, lambda, nu, eps, errorCode))
+        return 0.0;
+    if (twoSided && t <= 0.0)
+        return 0.0;
+    if (std::isinf(t))
+        return t > 0.0 ? 1.0 : 0.0;
+    // One comparison is Student's t whatever its coefficient.
+    if (m == 1) {
+        const double p = studentCdf(t, nu);
+        return twoSided ? 2.0 * p - 1.0 : p;
+    }
+    if (belowOneDegreeOfFreedom(nu)) {
+        setError(errorCode, DunnettBadArgument);
+        return 0.0;
+    }
+    return designProbability(t, m, lambda, nu, twoSided, eps, errorCode);
+}
+
 namespace {
 
 // x as a polynomial in g through the points, evaluated at g = 0 (Neville).
@@ -611,30 +658,19 @@ double inverseInterpolate(const double *x, const double *g, int count)
 
 } // namespace
 
-double QDunnett(double p, double k, double nu, int twoSided, double eps, int *errorCode)
-{
-    if (refused(p, k, nu, eps, errorCode))
-        return 0.0;
-    if (p < 0.0 || (k > 2.0 && p == 0.0)) {
-        setError(errorCode, DunnettProbabilityNotPositive);
-        return 0.0;
-    }
-    if (p > 1.0) {
-        setError(errorCode, DunnettProbabilityNotBelowOne);
-        return 0.0;
-    }
-    if (k <= 2.0)
-        return studentQuantile(twoSided ? 0.5 * p + 0.5 : p, nu);
-    if (belowOneDegreeOfFreedom(nu)) {
-        setError(errorCode, DunnettBadArgument);
-        return 0.0;
-    }
+namespace {
 
+// The bound whose probability is p, for `comparisons` comparisons whose
+// probability of a bound is probability(x, error).
+template <typename Probability>
+double solveBound(double p, double comparisons, double nu, int twoSided, double eps, int *errorCode,
+                  Probability probability)
+{
     const double tolerance = eps > 0.0 ? eps : DefaultAccuracy;
     const double target = std::log(p / (1.0 - p));
     const double alpha = (1.0 - p) * (twoSided ? 0.5 : 1.0);
     const double unadjusted = studentQuantile(1.0 - alpha, nu);
-    const double bonferroni = studentQuantile(1.0 - alpha / (k - 1.0), nu);
+    const double bonferroni = studentQuantile(1.0 - alpha / comparisons, nu);
     if (unadjusted >= bonferroni) {
         setError(errorCode, DunnettBoundsCrossed);
         return 0.0;
@@ -644,7 +680,7 @@ double QDunnett(double p, double k, double nu, int twoSided, double eps, int *er
     int endCode = 0;
     auto g = [&](double x) {
         int ignored = 0;
-        double prob = PDunnett(x, k, nu, twoSided, DefaultAccuracy, &ignored);
+        double prob = probability(x, &ignored);
         if (prob <= 0.0) {
             prob = 1e-6;
             endCode = DunnettProbabilityNotPositive;
@@ -744,4 +780,53 @@ double QDunnett(double p, double k, double nu, int twoSided, double eps, int *er
         }
         lastAbsG = std::fabs(gx);
     }
+}
+
+} // namespace
+
+double QDunnett(double p, double k, double nu, int twoSided, double eps, int *errorCode)
+{
+    if (refused(p, k, nu, eps, errorCode))
+        return 0.0;
+    if (p < 0.0 || (k > 2.0 && p == 0.0)) {
+        setError(errorCode, DunnettProbabilityNotPositive);
+        return 0.0;
+    }
+    if (p > 1.0) {
+        setError(errorCode, DunnettProbabilityNotBelowOne);
+        return 0.0;
+    }
+    if (k <= 2.0)
+        return studentQuantile(twoSided ? 0.5 * p + 0.5 : p, nu);
+    if (belowOneDegreeOfFreedom(nu)) {
+        setError(errorCode, DunnettBadArgument);
+        return 0.0;
+    }
+
+    return solveBound(p, k - 1.0, nu, twoSided, eps, errorCode, [&](double x, int *error) {
+        return PDunnett(x, k, nu, twoSided, DefaultAccuracy, error);
+    });
+}
+
+double QDunnettDesign(double p, int m, const double *lambda, double nu, int twoSided, double eps, int *errorCode)
+{
+    if (refusedDesign(p, m, lambda, nu, eps, errorCode))
+        return 0.0;
+    if (p < 0.0 || (m > 1 && p == 0.0)) {
+        setError(errorCode, DunnettProbabilityNotPositive);
+        return 0.0;
+    }
+    if (p > 1.0) {
+        setError(errorCode, DunnettProbabilityNotBelowOne);
+        return 0.0;
+    }
+    if (m == 1)
+        return studentQuantile(twoSided ? 0.5 * p + 0.5 : p, nu);
+    if (belowOneDegreeOfFreedom(nu)) {
+        setError(errorCode, DunnettBadArgument);
+        return 0.0;
+    }
+    return solveBound(p, m, nu, twoSided, eps, errorCode, [&](double x, int *error) {
+        return PDunnettDesign(x, m, lambda, nu, twoSided, DefaultAccuracy, error);
+    });
 }

@@ -35,6 +35,14 @@ constexpr int DunnettMaxGroups = 50;
 double PDunnett(double t, double k, double nu, int twoSided, double eps, int *errorCode);
 double QDunnett(double p, double k, double nu, int twoSided, double eps, int *errorCode);
 
+// The same for groups of any sizes: m comparisons with the control whose
+// statistics are correlated by lambda_i lambda_j. Comparing group i of n_i
+// values with a control of n_0 gives lambda_i = sqrt(n_i / (n_i + n_0));
+// equal groups give sqrt(1/2), the forms above. m outside 1 to 50 is error
+// 500, a lambda outside [0, 1) error 501.
+double PDunnettDesign(double t, int m, const double *lambda, double nu, int twoSided, double eps, int *errorCode);
+double QDunnettDesign(double p, int m, const double *lambda, double nu, int twoSided, double eps, int *errorCode);
+
 // Multivariate normal and Student probabilities of a rectangle when the
 // correlations have the product form rho_ij = lambda_i lambda_j (Dunnett's
 // algorithm AS 251). Faults use the DunnettError codes 500 to 508.

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,6 +75,27 @@ double studentDunnett(double t, int m, double nu, bool twoSided)
     return sum / points;
 }
 
+// A two-sided or one-sided design probability with nu degrees of freedom (0:
+// infinite): the normal form at t s averaged over s as studentDunnett does.
+double designIntegral(double t, const std::vector<double> &lambda, double nu, bool twoSided)
+{
+    const std::vector<int> kind(lambda.size(), twoSided ? AS251::BothLimits : AS251::UpperLimitOnly);
+    const auto normal = [&](double bound) {
+        const std::vector<double> lower(lambda.size(), -bound);
+        const std::vector<double> upper(lambda.size(), bound);
+        return conditionalIntegral(lower, upper, lambda, kind);
+    };
+    if (nu <= 0.0)
+        return normal(t);
+    const int points = 2000;
+    double sum = 0.0;
+    for (int i = 0; i < points; ++i) {
+        short flag = 0;
+        sum += normal(t * std::sqrt(qchisq((i + 0.5) / points, nu, 1, 0, &flag) / nu));
+    }
+    return sum / points;
+}
+
 } // namespace
 
 class TestDunnett : public QObject
@@ -101,6 +123,10 @@ private slots:
     void independentVariatesMultiply();
     void algorithmFaults_data();
     void algorithmFaults();
+    void designFormAgreesWithIndependentIntegration_data();
+    void designFormAgreesWithIndependentIntegration();
+    void designFormRefusals_data();
+    void designFormRefusals();
     void codyNormalDistribution();
     void beasleySpringerQuantile();
 };
@@ -441,6 +467,71 @@ void TestDunnett::algorithmFaults()
     const AS251::Probability s =
         AS251::studentProbability(12.0, n, lowers.data(), uppers.data(), lambdas.data(), kinds.data(), eps, step);
     QCOMPARE(s.fault, fault);
+}
+
+void TestDunnett::designFormAgreesWithIndependentIntegration_data()
+{
+    QTest::addColumn<double>("t");
+    QTest::addColumn<QVector<double>>("sizes");
+    QTest::addColumn<double>("nu");
+    QTest::addColumn<int>("twoSided");
+    // Group sizes, the control's first: lambda_i = sqrt(n_i / (n_i + n_0)).
+    QTest::newRow("normal, control of 12 against 10, 11, 14, two-sided")
+        << 2.4 << QVector<double>{12, 10, 11, 14} << 0.0 << 1;
+    QTest::newRow("20 df, control of 4 against 20 and 2, two-sided") << 2.2 << QVector<double>{4, 20, 2} << 20.0 << 1;
+    QTest::newRow("8 df, control of 30 against 3, 3, 5, 9, one-sided")
+        << 2.0 << QVector<double>{30, 3, 3, 5, 9} << 8.0 << 0;
+    QTest::newRow("equal sizes are the equal-size form") << 2.6 << QVector<double>{6, 6, 6, 6, 6} << 15.0 << 1;
+}
+
+void TestDunnett::designFormAgreesWithIndependentIntegration()
+{
+    QFETCH(double, t);
+    QFETCH(QVector<double>, sizes);
+    QFETCH(double, nu);
+    QFETCH(int, twoSided);
+    std::vector<double> lambda;
+    for (int i = 1; i < sizes.size(); ++i)
+        lambda.push_back(std::sqrt(sizes[i] / (sizes[i] + sizes[0])));
+    const int m = int(lambda.size());
+    int error = 0;
+    const double p = PDunnettDesign(t, m, lambda.data(), nu, twoSided, 0.0, &error);
+    QCOMPARE(error, 0);
+    const double expected = designIntegral(t, lambda, nu, twoSided);
+    QVERIFY2(std::fabs(p - expected) <= 2e-5, qPrintable(QStringLiteral("%1 against %2").arg(p, 0, 'g', 10).arg(expected, 0, 'g', 10)));
+    if (std::all_of(sizes.begin(), sizes.end(), [&](double n) { return n == sizes[0]; }))
+        QCOMPARE(p, PDunnett(t, m + 1, nu, twoSided, 0.0, &error));
+    // The bound for that probability comes back.
+    const double q = QDunnettDesign(p, m, lambda.data(), nu, twoSided, 0.0, &error);
+    QCOMPARE(error, 0);
+    QVERIFY2(std::fabs(q - t) <= 1e-4 * t, qPrintable(QString::number(q, 'g', 10)));
+}
+
+void TestDunnett::designFormRefusals_data()
+{
+    QTest::addColumn<int>("m");
+    QTest::addColumn<double>("lambda");
+    QTest::addColumn<int>("code");
+    QTest::newRow("no comparison") << 0 << 0.5 << int(DunnettTooManyGroups);
+    QTest::newRow("51 comparisons") << 51 << 0.5 << int(DunnettTooManyGroups);
+    QTest::newRow("a coefficient of 1") << 3 << 1.0 << int(DunnettBadCorrelation);
+    QTest::newRow("a negative coefficient") << 3 << -0.2 << int(DunnettBadCorrelation);
+    QTest::newRow("a coefficient not a number") << 3 << NaN << int(DunnettBadCorrelation);
+}
+
+void TestDunnett::designFormRefusals()
+{
+    QFETCH(int, m);
+    QFETCH(double, lambda);
+    QFETCH(int, code);
+    std::vector<double> lambdas(size_t(std::max(m, 1)), 0.6);
+    lambdas.back() = lambda;
+    int error = 0;
+    QCOMPARE(PDunnettDesign(2.0, m, lambdas.data(), 10.0, 1, 0.0, &error), 0.0);
+    QCOMPARE(error, code);
+    error = 0;
+    QCOMPARE(QDunnettDesign(0.95, m, lambdas.data(), 10.0, 1, 0.0, &error), 0.0);
+    QCOMPARE(error, code);
 }
 
 void TestDunnett::codyNormalDistribution()
