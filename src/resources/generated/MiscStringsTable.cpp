@@ -881,6 +881,6 @@ void MiscStrings::fillTable()
     table.insert(Misc894, tr("https://marigoldplot.org"));
     table.insert(Misc901, tr("Sorry, you cannot create any more plot windows. Do you want to save plot \"%1\" before continuing\?"));
     table.insert(Misc960, tr("Axis Options"));
-    table.insert(Misc961, tr("Not converged (singular coefficient matrix): errors not available"));
-    table.insert(Misc962, tr("Converged to the rounding limit of double precision"));
+    table.insert(Misc961, tr("Not converged: errors not available"));
+    table.insert(Misc962, tr("Converged to the rounding limit"));
 }
