@@ -311,8 +311,26 @@ bool DunnettTest(AnovaResults &results, QVector<double> &means)
         return false;
     const double nu = results.errorRow.df;
     const double alpha = alphaOf(results.alphaLevel);
+    // Groups of different sizes correlate their comparisons unequally:
+    // comparison i with the control has lambda_i = sqrt(n_i / (n_i + n_c)),
+    // and the equal-size distribution would be wrong in the third digit.
+    std::vector<double> lambda;
+    bool equalSizes = true;
+    const double controlSize = results.getNumInCell(control, 0);
+    for (int i = 0; i < k; ++i) {
+        if (i == control)
+            continue;
+        const double n = results.getNumInCell(i, 0);
+        equalSizes = equalSizes && n == controlSize;
+        lambda.push_back(n + controlSize > 0.0 ? std::sqrt(n / (n + controlSize)) : 0.0);
+    }
+    const int m = k - 1;
+    const auto probability = [&](double q, int *error) {
+        return equalSizes ? PDunnett(q, k, nu, 1, 0.0, error) : PDunnettDesign(q, m, lambda.data(), nu, 1, 0.0, error);
+    };
     int quantileError = 0;
-    const double dStar = QDunnett(1.0 - alpha, k, nu, 1, 0.0, &quantileError);
+    const double dStar = equalSizes ? QDunnett(1.0 - alpha, k, nu, 1, 0.0, &quantileError)
+                                    : QDunnettDesign(1.0 - alpha, m, lambda.data(), nu, 1, 0.0, &quantileError);
     const bool quantileFailed = quantileError != 0 || !std::isfinite(dStar);
     const PairErrors errors(results);
     int r = 0;
@@ -329,7 +347,7 @@ bool DunnettTest(AnovaResults &results, QVector<double> &means)
         if (haveSE) {
             row.statistic = std::fabs(d) / se;
             int error = 0;
-            const double p = 1.0 - PDunnett(row.statistic, k, nu, 1, 0.0, &error);
+            const double p = 1.0 - probability(row.statistic, &error);
             storeP(row, p, short(error != 0));
         }
         row.critValue = se * dStar;

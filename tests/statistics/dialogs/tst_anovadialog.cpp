@@ -10,6 +10,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +42,8 @@ private slots:
     void refusals();
     void engineMessageLeavesViewEmpty();
     void dunnettCancelled();
+    void dunnettUnequalGroupsAgainstR_data();
+    void dunnettUnequalGroupsAgainstR();
     void postTestForTwoWayDropped();
     void repeatedTurnedOff();
     void startColumn_data();
@@ -469,6 +475,74 @@ void TestAnovaDialog::dunnettCancelled()
     const QString text = dialog.resultsText();
     QVERIFY(text.contains("Dunnett's Multiple Comparison\nComparison\tMean Difference\t|q|\tP\t95% CL\nd vs c\t"));
     QVERIFY(text.contains("\nd vs e\t-3.25\t"));
+}
+
+void TestAnovaDialog::dunnettUnequalGroupsAgainstR_data()
+{
+    QTest::addColumn<QString>("set");
+    // R's multcomp on groups of unequal sizes (make_dunnett_unequal.R): six
+    // feeds of 10 to 14 chicks, and three groups of 10, 7 and 5 plants.
+    QTest::newRow("chickwts") << "chickwts";
+    QTest::newRow("PlantGrowth 10, 7, 5") << "plantgrowth";
+}
+
+void TestAnovaDialog::dunnettUnequalGroupsAgainstR()
+{
+    QFETCH(QString, set);
+    QFile file(QStringLiteral(MP_TEST_DATA_DIR "/../statistics/data/dunnett_unequal.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject ref = QJsonDocument::fromJson(file.readAll()).object()[set].toObject();
+    const QJsonArray values = ref["values"].toArray();
+    const QJsonArray groups = ref["groups"].toArray();
+    QStringList names;
+    QVector<QVector<double>> columns;
+    for (int i = 0; i < values.size(); ++i) {
+        const QString g = groups.at(i).toString();
+        if (!names.contains(g)) {
+            names << g;
+            columns << QVector<double>();
+        }
+        columns[names.indexOf(g)] << values.at(i).toDouble();
+    }
+    QCOMPARE(names.first(), ref["control"].toString());
+    Sheet sheet(names.size(), 20);
+    QVector<int> rows;
+    for (int c = 0; c < names.size(); ++c) {
+        sheet.numbers(c, columns.at(c), MP::DoubleType, names.at(c));
+        rows << c;
+    }
+    DunnetControl::setExecHook([](DunnetControl &control) {
+        control.variableList()->setCurrentRow(0);
+        control.accept();
+        return int(QDialog::Accepted);
+    });
+    Anova dialog(sheet.get(), AnovaResults::AnovaMode, nullptr);
+    addDependents(dialog, rows);
+    dialog.form().postHocCombo->setCurrentIndex(7);
+    dialog.form().calculateButton->click();
+    const AnovaResults &r = dialog.getResults();
+    QCOMPARE(r.postTest, int(AnovaResults::Dunnett));
+    QCOMPARE(int(r.errorRow.df), ref["df"].toInt());
+    const QJsonArray expected = ref["rows"].toArray();
+    QCOMPARE(r.postRows.size(), expected.size());
+    for (const POSTdata &row : r.postRows) {
+        const QString other = r.comparisonText(row).section(QStringLiteral(" vs "), 1, 1);
+        QJsonObject e;
+        for (const QJsonValue &v : expected)
+            if (v.toObject()["group"].toString() == other)
+                e = v.toObject();
+        QVERIFY2(!e.isEmpty(), qPrintable(other));
+        QCOMPARE(row.flags, 0);
+        QVERIFY(relativelyClose(row.meanDiff, e["difference"].toDouble(), 1e-12));
+        QVERIFY(relativelyClose(row.statistic, e["statistic"].toDouble(), 1e-12));
+        // Four decimals of p; the equal-size distribution misses them.
+        QVERIFY2(std::fabs(row.pValue - e["p"].toDouble()) < 5e-5,
+                 qPrintable(QStringLiteral("%1: p %2, R %3").arg(other).arg(row.pValue, 0, 'g', 8).arg(e["p"].toDouble())));
+        // One critical value for the design, times each pair's standard error.
+        const double critical = row.critValue * row.statistic / std::fabs(row.meanDiff);
+        QVERIFY2(relativelyClose(critical, ref["critical95"].toDouble(), 2e-5),
+                 qPrintable(QStringLiteral("%1: %2").arg(other).arg(critical, 0, 'g', 10)));
+    }
 }
 
 void TestAnovaDialog::postTestForTwoWayDropped()
