@@ -779,6 +779,11 @@ void TestLevMar::allowableErrorKeepsItsMeaning()
             QVERIFY(!atLimit);
         if (percent == 0.0)
             QVERIFY(atLimit);
+        // The fit's table tells a fit at the limit from one that met its tolerance.
+        GeneralFitTable library;
+        library.appendFit(fit, reg.getGenFitId());
+        const QString table = coeff_to_text(reg, library, LabelFormat(), QString(), false, false);
+        QCOMPARE(table.contains(QStringLiteral("\nConverged to the rounding limit\n")), atLimit);
         previousError = error;
         previousPasses = passes;
         previous = found;
