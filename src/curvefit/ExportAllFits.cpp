@@ -220,6 +220,9 @@ void Plot::exportFitTable()
             } else {
                 const int id = fit.getGenFitId();
                 name = library && library->isValidFitId(id) ? library->getFitFromId(id).name : misc(758);
+                // Its numbers must not pass for a fit's in the exported table either.
+                if (fit.flags & RegInfo::NotConverged)
+                    name = misc(963).arg(name);
             }
             cells.text(0, name);
             cells.text(1, window.getColumnName(info.yColumn));

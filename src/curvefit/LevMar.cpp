@@ -154,6 +154,8 @@ int mrqcof(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         // A zero parameter steps as if it were 1: a step of 1e-150 vanishes
         // beside any other term of the model, its derivative comes out 0 and
         // the matrix singular, so a fit started from m = 0 could not move.
+        // For the same reason no step is smaller than the fit's floor for
+        // the parameter, which matters as its answer nears 0.
         const double base = a[k] == 0.0 ? 1.0 : std::fabs(a[k]);
         const double step = std::max(base, stepFloor ? stepFloor[k] : 0.0) * GeneralFitDerivativeStep;
         const double up = a[k] + step;
@@ -323,8 +325,8 @@ struct NewtonStep {
     // larger, so that a parameter whose answer is 0 is measured against how
     // well the data know it rather than against nothing. The standard error
     // counts only up to the parameter's typical size (its start or its
-    // value, for a parameter not started at 0): one the data hardly fix (a rate whose term has died away)
-    // would otherwise make any step look small.
+    // value, for a parameter not started at 0): one the data hardly fix (a
+    // rate whose term has died away) would otherwise make any step look small.
     double size[MaxParameters] = {};
     // How closely double precision lets the step come to 0: the rounding of
     // the residuals carried through the inverse curvature, and of the value.
@@ -362,21 +364,21 @@ bool withinSizes(const double *change, const NewtonStep &n, double tol, int mfit
     return true;
 }
 
-// The undamped step is below the tolerance on every parameter, or below
-// what rounding lets it reach where the tolerance asks for more (limited).
-bool newtonConfirms(const NewtonStep &n, double soundTol, int mfit, bool &limited)
+// The undamped step is below soundTol on every parameter, or below what
+// rounding lets it reach where soundTol asks for more; limited when rounding
+// leaves it above the user's tolerance itself.
+bool newtonConfirms(const NewtonStep &n, double soundTol, double parameterTol, int mfit, bool &limited)
 {
     if (!n.solved)
         return false;
     limited = false;
     for (int k = 0; k < mfit; ++k) {
-        const double wanted = soundTol * n.size[k];
         const double g = std::fabs(n.step[k]);
-        if (g <= wanted)
+        if (g <= soundTol * n.size[k])
             continue;
         if (!(g <= n.floor[k]))
             return false;
-        limited = true;
+        limited = limited || g > parameterTol * n.size[k];
     }
     return true;
 }
@@ -446,7 +448,7 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
                 report = false;
             const NewtonStep newton = newtonHere();
             bool limited = false;
-            if (withinSizes(change, newton, parameterTol, mfit) && newtonConfirms(newton, soundTol, mfit, limited)) {
+            if (withinSizes(change, newton, parameterTol, mfit) && newtonConfirms(newton, soundTol, parameterTol, mfit, limited)) {
                 atRoundingLimit = limited;
                 break;
             }
@@ -463,7 +465,7 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
                 break;
             if (small) {
                 bool limited = false;
-                if (newtonConfirms(newton, soundTol, mfit, limited)) {
+                if (newtonConfirms(newton, soundTol, parameterTol, mfit, limited)) {
                     atRoundingLimit = limited;
                     break;
                 }
@@ -471,9 +473,10 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
                 for (int k = 0; k < mfit; ++k)
                     largest = std::max(largest, std::fabs(newton.step[k]) / std::max(newton.size[k], 1e-300));
                 // An undamped step that no longer shrinks is rounding: the
-                // parameters are as close as double precision lets them be.
+                // parameters are as close as double precision lets them be,
+                // which falls short of the tolerance only where it is larger.
                 if (largest > 0.5 * lastFlatStep) {
-                    atRoundingLimit = true;
+                    atRoundingLimit = largest > parameterTol;
                     break;
                 }
                 lastFlatStep = largest;

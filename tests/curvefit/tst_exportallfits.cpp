@@ -232,8 +232,9 @@ private slots:
         RegInfo &fit = installFit(sheet, 3, RegInfo::FirstGeneralFit + 4, {7, 8, 0, 0, 0, 0, 0, 0, 0, 2.5, 0.5});
         fit.errors = {0.7, 0.8};
         fit.flags = RegInfo::ErrorsValid;
-        // A fit whose library entry is gone.
-        installFit(sheet, 3, RegInfo::FirstGeneralFit + 9, {1, 1, 0, 0, 0, 0, 0, 0, 0, 3.5, 0.5});
+        // A fit whose library entry is gone, which ended on a singular matrix.
+        installFit(sheet, 3, RegInfo::FirstGeneralFit + 9, {1, 1, 0, 0, 0, 0, 0, 0, 0, 3.5, 0.5}).flags =
+            RegInfo::NotConverged;
         Exported out(fp.plot());
         QVERIFY(out.window);
         QCOMPARE(out.window->getColumnCount(), 38);
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(out.number(2, "M3"), 8.0);
         QCOMPARE(out.number(2, "M3 Error"), 0.8);
         QVERIFY(!out.filled(2, "M2"));
-        QCOMPARE(out.text(3, 0), QStringLiteral("General"));
+        QCOMPARE(out.text(3, 0), QStringLiteral("General (not converged)"));
         QCOMPARE(out.number(3, "Chi Sq."), 3.5);
         QCOMPARE(out.number(3, "R"), 0.5);
         for (int c = out.column("Chi Sq.") + 1; c < 38; ++c)

@@ -730,6 +730,14 @@ void TestLevMar::allowableErrorKeepsItsMeaning_data()
     }
     QTest::newRow("Orange") << "m1/(1+exp((m2-M0)/m3)); m1=150; m2=700; m3=300;" << age << circumference
                             << QVector<double>{192.68759191, 728.7563832, 353.53366524};
+    // A peak centred at 0 on symmetric data: the centre's answer is 0.
+    QVector<double> px, py;
+    for (int i = 0; i <= 20; ++i) {
+        px << -5 + 0.5 * i;
+        py << 2 * std::exp(-px.last() * px.last() / 4) + 0.01 * std::cos(3 * std::fabs(px.last()));
+    }
+    QTest::newRow("centred peak") << "m1*exp(-(M0-m2)^2/m3); m1=1; m2=0.5; m3=2;" << px << py
+                                  << QVector<double>{2.000019132241781, 0, 3.9998694009165714};
 }
 
 void TestLevMar::allowableErrorKeepsItsMeaning()
@@ -744,8 +752,6 @@ void TestLevMar::allowableErrorKeepsItsMeaning()
         d.add(x.at(i), y.at(i));
     double previousError = HUGE_VAL;
     int previousPasses = 0;
-    QVector<double> previous;
-    bool previousAtLimit = false;
     // Every setting of the dialog's field, from coarse to none at all.
     for (double percent : {1.0, 0.1, 0.01, 1e-3, 1e-4, 1e-5, 1e-6, 0.0}) {
         GeneralFit fit = fitOf(equation, percent);
@@ -754,24 +760,23 @@ void TestLevMar::allowableErrorKeepsItsMeaning()
         QVERIFY(!fitOn(sheet, reg, fit, d));
         QVERIFY2(caught.texts.isEmpty(), qPrintable(caught.texts.join('|')));
         const bool atLimit = reg.flags & RegInfo::AtRoundingLimit;
-        QVector<double> found;
         double error = 0;
         for (int k = 0; k < answer.size(); ++k) {
-            found << reg.coefficients.at(k);
-            error = std::max(error, std::fabs(found.last() - answer.at(k)) / std::fabs(answer.at(k)));
+            // An answer of 0 is measured against its standard error.
+            const double size = answer.at(k) != 0.0 ? std::fabs(answer.at(k)) : reg.errors.at(k);
+            error = std::max(error, std::fabs(reg.coefficients.at(k) - answer.at(k)) / size);
         }
         const int passes = int(calc().getMemory(GeneralFitMemory::Passes));
         qInfo("%g %%: relative error %.3g after %d passes%s", percent, error, passes, atLimit ? ", rounding limit" : "");
         // The parameters are known to the tolerance asked for (or to that of
-        // the answer itself).
-        QVERIFY2(error <= std::max(percent / 100, 1e-8), qPrintable(QString::number(error)));
-        // A smaller tolerance never stops earlier, nor farther away...
+        // the answer itself), or the results say that double precision
+        // stopped them short of it: so a smaller tolerance stops where a
+        // larger one did only when that place meets it too, or says so.
+        QVERIFY2(atLimit || error <= std::max(percent / 100, 1e-8), qPrintable(QString::number(error)));
+        QVERIFY2(!atLimit || error <= 1e-7, qPrintable(QString::number(error)));
+        // A smaller tolerance never stops earlier, nor farther away.
         QVERIFY(passes >= previousPasses);
         QVERIFY(error <= previousError + 1e-9);
-        // ...nor at the same place, unless both stopped at the rounding
-        // limit, which the results then say.
-        if (found == previous)
-            QVERIFY2(atLimit && previousAtLimit, qPrintable(QString::number(percent)));
         // The limit is reached only where double precision ends (the
         // numeric derivatives' rounding, about 1e-11 of the values here):
         // never at the default tolerance or coarser, always with none.
@@ -786,8 +791,6 @@ void TestLevMar::allowableErrorKeepsItsMeaning()
         QCOMPARE(table.contains(QStringLiteral("\nConverged to the rounding limit\n")), atLimit);
         previousError = error;
         previousPasses = passes;
-        previous = found;
-        previousAtLimit = atLimit;
     }
 }
 

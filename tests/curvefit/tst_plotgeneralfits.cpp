@@ -307,11 +307,13 @@ private slots:
         // lm(y ~ x): the slope is 0 exactly.
         QTest::newRow("line with slope 0") << "m1 + m2*M0; m1=1; m2=1;" << x7 << y7 << int(Converged)
                                            << QVector<double>{1.0014285714285714, 0} << QVector<double>{1e-9, 1e-9};
-        // nls from (2, 0.1, 4): m2 is 0 by symmetry (R stops 7.9e-6 from
-        // it, within its own tolerance; its standard error is 3.4e-3).
+        // m2 is 0 by symmetry. R's nls (from 2, 0.1, 4; it fails from the
+        // start used here) stops 7.9e-6 from it and 5e-6 from m1 and m3 as
+        // SciPy's least_squares refines them, within nls's own tolerance
+        // (the standard errors are 4.2e-3, 3.4e-3 and 1.9e-2).
         QTest::newRow("peak centred at 0") << "m1*exp(-(M0-m2)^2/m3); m1=1; m2=0.5; m3=2;" << peakXs() << peakYs()
-                                           << int(Converged) << QVector<double>{2.00001379911084, 0, 3.99981465489442}
-                                           << QVector<double>{2e-5, 2e-5, 1e-4};
+                                           << int(Converged) << QVector<double>{2.000019132241781, 0, 3.9998694009165714}
+                                           << QVector<double>{1e-7, 1e-7, 1e-6};
         // lm(y ~ x + I(x^2)).
         QTest::newRow("symmetric quadratic")
             << "m1+m2*M0+m3*M0^2; m1=1; m2=1; m3=1;" << peakXs() << peakYs() << int(Converged)

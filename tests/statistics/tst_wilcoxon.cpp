@@ -69,6 +69,12 @@ void doubleClick(Wilcoxon &dialog, int row)
     emit list->itemDoubleClicked(list->item(row));
 }
 
+// The test kind's button: 0 paired, 1 rank sum, 3 single group.
+QRadioButton *kindButton(Wilcoxon &dialog, int kind)
+{
+    return kind == 3 ? dialog.form().SGButton : kind == 0 ? dialog.form().PDButton : dialog.form().UPGButton;
+}
+
 QString clipboard()
 {
     return QGuiApplication::clipboard()->text();
@@ -200,8 +206,7 @@ void TestWilcoxon::testKinds()
     QFETCH(QStringList, lines);
     const QStringList before = sheet->snapshot();
     Wilcoxon dialog(sheet->get(), settings, nullptr);
-    QRadioButton *button = kind == 3 ? dialog.form().SGButton : kind == 0 ? dialog.form().PDButton
-                                                                          : dialog.form().UPGButton;
+    QRadioButton *button = kindButton(dialog, kind);
     button->click();
     QVERIFY(button->isChecked());
     QCOMPARE(dialog.form().TestValueEdit->isHidden(), kind != 3);
@@ -255,9 +260,7 @@ void TestWilcoxon::medianDifference()
     chicks.numbers(0, day21, MP::DoubleType, "Day 21");
     chicks.numbers(1, day20, MP::DoubleType, "Day 20");
     Wilcoxon dialog(chicks.get(), settings, nullptr);
-    QRadioButton *button = kind == 3 ? dialog.form().SGButton : kind == 0 ? dialog.form().PDButton
-                                                                          : dialog.form().UPGButton;
-    button->click();
+    kindButton(dialog, kind)->click();
     dialog.form().TestValueEdit->setText("200");
     choose(dialog, 0);
     dialog.form().G1Button->click();

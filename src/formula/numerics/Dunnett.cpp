@@ -598,33 +598,12 @@ bool refusedDesign(double x, int m, const double *lambda, double nu, double eps,
 
 } // namespace
 
-double PDunnett(double t, double k, double nu, int twoSided, double eps, int *errorCode)
-{
-    if (refused(t, k, nu, eps, errorCode))
-        return 0.0;
-    if (twoSided && t <= 0.0)
-        return 0.0;
-    if (std::isinf(t))
-        return t > 0.0 ? 1.0 : 0.0;
-    if (k == 2.0) {
-        const double p = studentCdf(t, nu);
-        return twoSided ? 2.0 * p - 1.0 : p;
-    }
-    if (!(k >= 2.0)) {
-        setError(errorCode, DunnettTooManyGroups);
-        return 0.0;
-    }
-    if (belowOneDegreeOfFreedom(nu)) {
-        setError(errorCode, DunnettBadArgument);
-        return 0.0;
-    }
-    return designProbability(t, static_cast<int>(k - 1.0), nullptr, nu, twoSided, eps, errorCode);
-}
+namespace {
 
-double PDunnettDesign(double t, int m, const double *lambda, double nu, int twoSided, double eps, int *errorCode)
+// The probability of a bound for m comparisons after the argument checks.
+double probabilityOfBound(double t, int m, const double *lambda, double nu, int twoSided, double eps,
+                          int *errorCode)
 {
-    if (refusedDesign(t, m, lambda, nu, eps, errorCode))
-        return 0.0;
     if (twoSided && t <= 0.0)
         return 0.0;
     if (std::isinf(t))
@@ -639,6 +618,26 @@ double PDunnettDesign(double t, int m, const double *lambda, double nu, int twoS
         return 0.0;
     }
     return designProbability(t, m, lambda, nu, twoSided, eps, errorCode);
+}
+
+} // namespace
+
+double PDunnett(double t, double k, double nu, int twoSided, double eps, int *errorCode)
+{
+    if (refused(t, k, nu, eps, errorCode))
+        return 0.0;
+    if (!(k >= 2.0) && !(twoSided && t <= 0.0) && !std::isinf(t)) {
+        setError(errorCode, DunnettTooManyGroups);
+        return 0.0;
+    }
+    return probabilityOfBound(t, k >= 2.0 ? static_cast<int>(k - 1.0) : 1, nullptr, nu, twoSided, eps, errorCode);
+}
+
+double PDunnettDesign(double t, int m, const double *lambda, double nu, int twoSided, double eps, int *errorCode)
+{
+    if (refusedDesign(t, m, lambda, nu, eps, errorCode))
+        return 0.0;
+    return probabilityOfBound(t, m, lambda, nu, twoSided, eps, errorCode);
 }
 
 namespace {
@@ -661,11 +660,27 @@ double inverseInterpolate(const double *x, const double *g, int count)
 namespace {
 
 // The bound whose probability is p, for `comparisons` comparisons whose
-// probability of a bound is probability(x, error).
+// probability of a bound is probability(x, error), after the argument checks.
 template <typename Probability>
 double solveBound(double p, double comparisons, double nu, int twoSided, double eps, int *errorCode,
                   Probability probability)
 {
+    const bool single = comparisons <= 1.0;
+    if (p < 0.0 || (!single && p == 0.0)) {
+        setError(errorCode, DunnettProbabilityNotPositive);
+        return 0.0;
+    }
+    if (p > 1.0) {
+        setError(errorCode, DunnettProbabilityNotBelowOne);
+        return 0.0;
+    }
+    if (single)
+        return studentQuantile(twoSided ? 0.5 * p + 0.5 : p, nu);
+    if (belowOneDegreeOfFreedom(nu)) {
+        setError(errorCode, DunnettBadArgument);
+        return 0.0;
+    }
+
     const double tolerance = eps > 0.0 ? eps : DefaultAccuracy;
     const double target = std::log(p / (1.0 - p));
     const double alpha = (1.0 - p) * (twoSided ? 0.5 : 1.0);
@@ -788,21 +803,6 @@ double QDunnett(double p, double k, double nu, int twoSided, double eps, int *er
 {
     if (refused(p, k, nu, eps, errorCode))
         return 0.0;
-    if (p < 0.0 || (k > 2.0 && p == 0.0)) {
-        setError(errorCode, DunnettProbabilityNotPositive);
-        return 0.0;
-    }
-    if (p > 1.0) {
-        setError(errorCode, DunnettProbabilityNotBelowOne);
-        return 0.0;
-    }
-    if (k <= 2.0)
-        return studentQuantile(twoSided ? 0.5 * p + 0.5 : p, nu);
-    if (belowOneDegreeOfFreedom(nu)) {
-        setError(errorCode, DunnettBadArgument);
-        return 0.0;
-    }
-
     return solveBound(p, k - 1.0, nu, twoSided, eps, errorCode, [&](double x, int *error) {
         return PDunnett(x, k, nu, twoSided, DefaultAccuracy, error);
     });
@@ -812,20 +812,6 @@ double QDunnettDesign(double p, int m, const double *lambda, double nu, int twoS
 {
     if (refusedDesign(p, m, lambda, nu, eps, errorCode))
         return 0.0;
-    if (p < 0.0 || (m > 1 && p == 0.0)) {
-        setError(errorCode, DunnettProbabilityNotPositive);
-        return 0.0;
-    }
-    if (p > 1.0) {
-        setError(errorCode, DunnettProbabilityNotBelowOne);
-        return 0.0;
-    }
-    if (m == 1)
-        return studentQuantile(twoSided ? 0.5 * p + 0.5 : p, nu);
-    if (belowOneDegreeOfFreedom(nu)) {
-        setError(errorCode, DunnettBadArgument);
-        return 0.0;
-    }
     return solveBound(p, m, nu, twoSided, eps, errorCode, [&](double x, int *error) {
         return PDunnettDesign(x, m, lambda, nu, twoSided, DefaultAccuracy, error);
     });

@@ -883,4 +883,5 @@ void MiscStrings::fillTable()
     table.insert(Misc960, tr("Axis Options"));
     table.insert(Misc961, tr("Not converged: errors not available"));
     table.insert(Misc962, tr("Converged to the rounding limit"));
+    table.insert(Misc963, tr("%1 (not converged)"));
 }
