@@ -189,14 +189,21 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         if (!ShowOkCancelMsg(question))
             return true;
     }
-    const int type = app()->checkFileExtension(suffix, FileTypes::Text);
+    int type = app()->checkFileExtension(suffix, FileTypes::Text);
+    // A workbook opens as one whatever its name; a text named as a workbook
+    // opens as text.
+    const bool excelName = type >= FileTypes::Excel && type <= FileTypes::ExcelXlsx;
+    if (type <= FileTypes::TextData && !excelName && ExcelImport::isWorkbookFile(path))
+        type = FileTypes::Excel;
+    else if (excelName && ExcelImport::isTextFile(path))
+        type = FileTypes::Text;
     bool failed = true;
     switch (type) {
     case FileTypes::Text:
     case FileTypes::CommaSeparated:
     case FileTypes::TextData:
-        failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(suffix), report, showTextDialog, false,
-                                  printIt);
+        failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(suffix) && !excelName, report,
+                                  showTextDialog, false, printIt);
         break;
     case FileTypes::DataFile:
         failed = OpenBinaryDataFile(path, report, error, false, printIt);

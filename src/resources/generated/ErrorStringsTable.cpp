@@ -168,4 +168,12 @@ void ErrorStrings::fillTable()
     table.insert(Err303, tr("%1 texts were longer than %2 characters and were cut, first: %3."));
     table.insert(Err304, tr("\"%1\" row %2"));
     table.insert(Err305, tr("; "));
+    table.insert(Err320, tr("The sheet \"%1\" of \"%2\" could not be read: %3."));
+    table.insert(Err321, tr("its part \"%1\" is missing"));
+    table.insert(Err322, tr("its XML is damaged at line %1 (%2)"));
+    table.insert(Err323, tr("its data are cut short or damaged"));
+    table.insert(Err324, tr("it unpacks to more than %1 MB"));
+    table.insert(Err325, tr("\"%1\" holds no cells."));
+    table.insert(Err326, tr("its records are damaged"));
+    table.insert(Err327, tr("the workbook ends inside it"));
 }

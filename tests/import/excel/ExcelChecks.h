@@ -98,6 +98,43 @@ inline QString checkWindows(const QVector<DataWindow *> &windows, const QStringL
     return QString();
 }
 
+// The data windows that an open command has just shown, count of them, in
+// the order shown: each is hidden once taken, so that the one shown before
+// it comes to the front.
+inline QVector<DataWindow *> takeShownWindows(int count)
+{
+    QVector<DataWindow *> shown;
+    for (int i = 0; i < count; ++i) {
+        auto *w = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, true));
+        if (!w)
+            break;
+        w->hide();
+        shown.prepend(w);
+    }
+    return shown;
+}
+
+inline void closeWindows(const QVector<DataWindow *> &windows)
+{
+    for (DataWindow *w : windows) {
+        w->setWindowChanged(false);
+        w->closeWindow(MP::DiscardChanges);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The message of an import that could not read count cells, the first of
+// them at places ("column/row", rows from 1).
+inline QString unreadMessage(const QStringList &places, int count)
+{
+    UnreadFields fields;
+    for (int i = 0; i < count; ++i) {
+        const QStringList at = places.value(i).split(QLatin1Char('/'));
+        fields.add(at.value(0), at.value(1).toLongLong());
+    }
+    return fields.message();
+}
+
 } // namespace ExcelTest
 
 // Opens a workbook of sheets wider than a window through open (the test's

@@ -283,6 +283,10 @@ private slots:
         // What the CSV cannot say: types and formats of the first window,
         // and the cells of recalculated columns.
         QTest::addColumn<QStringList>("checks");
+        // The open command's message: the error values of the Ratio column
+        // are cells it could not read.
+        QTest::addColumn<QStringList>("unread");
+        const QStringList ratioErrors{unreadMessage({"Ratio/2", "Ratio/3"}, 2)};
         const QString measures = QStringLiteral("Messwerte Z\u00fcrich");
         const QStringList workbook{measures + QStringLiteral("|%1-") + measures + QStringLiteral(".csv"),
                                    QStringLiteral("One|%1-One.csv")};
@@ -304,23 +308,24 @@ private slots:
         const QStringList workbookStream{"Workbook"};
         QTest::newRow("spreadsheet xls, 1904")
             << "calc8.xls" << sheetsOf("calc8") << true << workbookStream << QVector<int>{8}
-            << formats + calcRun + QStringList{"0:num:0:8=0", "0:num:1:8=0", "0:num:2:8=0"};
+            << formats + calcRun + QStringList{"0:num:0:8=0", "0:num:1:8=0", "0:num:2:8=0"} << ratioErrors;
         QTest::newRow("spreadsheet xlsx, 1904")
-            << "calc.xlsx" << sheetsOf("calc") << true << QStringList() << QVector<int>() << formats + calcRun + texts;
+            << "calc.xlsx" << sheetsOf("calc") << true << QStringList() << QVector<int>() << formats + calcRun + texts << ratioErrors;
         QTest::newRow("gnumeric BIFF5 Book")
-            << "gnumeric5.xls" << sheetsOf("gnumeric5") << true << QStringList{"Book"} << QVector<int>() << formats + gnumericRun + texts;
+            << "gnumeric5.xls" << sheetsOf("gnumeric5") << true << QStringList{"Book"} << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("gnumeric BIFF8")
-            << "gnumeric8.xls" << sheetsOf("gnumeric8") << true << workbookStream << QVector<int>() << formats + gnumericRun + texts;
+            << "gnumeric8.xls" << sheetsOf("gnumeric8") << true << workbookStream << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("gnumeric dual stream")
             << "gnumeric-dual.xls" << sheetsOf("gnumeric-dual") << true << QStringList{"Book", "Workbook"}
-            << QVector<int>() << formats + gnumericRun + texts;
+            << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("gnumeric xlsx")
-            << "gnumeric.xlsx" << sheetsOf("gnumeric") << true << QStringList() << QVector<int>() << formats + gnumericRun + texts;
+            << "gnumeric.xlsx" << sheetsOf("gnumeric") << true << QStringList() << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("long shared strings, 1900")
             << "calc8-strings.xls" << QStringList{"Strings|calc8-strings-Strings.csv"} << false << workbookStream
             << QVector<int>()
             << QStringList{"0:type:0=" + QString::number(MP::TextType), "0:type:1=" + QString::number(MP::DateTimeType),
-                           "0:date:1=8", "0:time:2=1", "0:rows=300"};
+                           "0:date:1=8", "0:time:2=1", "0:rows=300"}
+            << QStringList();
     }
 
     // Each sheet with cells opens as a window holding what the spreadsheet
@@ -333,6 +338,7 @@ private slots:
         QFETCH(QStringList, streams);
         QFETCH(QVector<int>, recalculated);
         QFETCH(QStringList, checks);
+        QFETCH(QStringList, unread);
         QFile in(Real + file);
         QVERIFY(in.open(QIODevice::ReadOnly));
         if (!streams.isEmpty()) {
@@ -384,7 +390,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QCOMPARE(DataWindow::m_dataWinCount, before);
-        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(messages.texts, unread);
     }
 
     void everyPrefix_data()
