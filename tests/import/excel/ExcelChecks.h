@@ -18,6 +18,9 @@
 #include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "import/ExcelImport.h"
+#include "docfiles/OpenDocuments.h"
+
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -133,6 +136,43 @@ inline QString unreadMessage(const QStringList &places, int count)
         fields.add(at.value(0), at.value(1).toLongLong());
     }
     return fields.message();
+}
+
+// Opens the file through the open command: the sheets titled open, in
+// order; the one message names each failed sheet ("sheet|why").
+inline void opensSheetsSaying(const QString &path, const QStringList &titles, const QStringList &failed)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int windows = DataWindow::m_dataWinCount;
+    MessageCatcher messages;
+    QCOMPARE(OpenAFile(path, false, false, false), titles.isEmpty());
+    QStringList lines;
+    for (const QString &f : failed)
+        lines << GetErrorString(ErrorStrings::Err320).arg(f.section('|', 0, 0), QFileInfo(path).fileName(), f.section('|', 1));
+    QCOMPARE(messages.texts, QStringList{lines.join(QLatin1Char('\n'))});
+    QCOMPARE(DataWindow::m_dataWinCount, windows + titles.size());
+    const QVector<DataWindow *> shown = takeShownWindows(titles.size());
+    QStringList got;
+    for (const DataWindow *w : shown)
+        got << w->getWindowName();
+    closeWindows(shown);
+    QCOMPARE(got, titles);
+}
+
+// Opens the file of one sheet through the open command: the checks hold,
+// and the one message counts the unread cells (none: no message).
+inline void opensCellsSaying(const QString &path, const QStringList &checks, const QStringList &places, int count)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int windows = DataWindow::m_dataWinCount;
+    MessageCatcher messages;
+    QVERIFY(!OpenAFile(path, false, false, false));
+    QCOMPARE(messages.texts, count ? QStringList{unreadMessage(places, count)} : QStringList());
+    QCOMPARE(DataWindow::m_dataWinCount, windows + 1);
+    const QVector<DataWindow *> shown = takeShownWindows(1);
+    const QString failure = checkWindows(shown, checks);
+    closeWindows(shown);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 } // namespace ExcelTest

@@ -393,10 +393,34 @@ private slots:
         QCOMPARE(messages.texts, unread);
     }
 
+    void unreadCells_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *file : {"calc-unread.xlsx", "calc8-unread.xls"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    // The spreadsheet program's own workbook of a text and an error value
+    // in a number column, durations with fractions of a second and texts
+    // its xlsx writer escapes: the open command leaves the two cells
+    // unfilled and says so, reads the durations as elapsed times (in whole
+    // seconds) and the texts as they show.
+    void unreadCells()
+    {
+        QFETCH(QString, file);
+        opensCellsSaying(Real + file,
+                         {"0:title=Mixed", "0:type:0=" + QString::number(MP::DoubleType), "0:num:0:0=1", "0:empty:1:0",
+                          "0:empty:2:0", "0:num:3:0=4", "0:type:1=" + QString::number(MP::DateTimeType), "0:time:1=1",
+                          "0:num:0:1=90", "0:num:1:1=5", "0:num:2:1=3600", "0:time:2=1", "0:num:0:2=129600",
+                          "0:num:1:2=1", "0:num:2:2=360000", "0:text:0:3=a_x0041_b", "0:text:1:3=plain",
+                          "0:text:2:3=_x005F_"},
+                         {"Count/2", "Count/3"}, 2);
+    }
+
     void everyPrefix_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file : {"calc8.xls", "calc.xlsx", "calc8-strings.xls", "gnumeric5.xls", "gnumeric8.xls",
+        for (const char *file : {"calc8.xls", "calc.xlsx", "calc8-strings.xls", "calc-unread.xlsx", "calc8-unread.xls",
+                                 "gnumeric5.xls", "gnumeric8.xls",
                                  "gnumeric-dual.xls", "gnumeric.xlsx", "writer2.xls", "writer3.xls", "writer4.xls"})
             QTest::newRow(file) << QString::fromLatin1(file);
     }

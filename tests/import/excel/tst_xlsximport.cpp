@@ -445,20 +445,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QStringList, titles);
         QFETCH(QStringList, failed);
-        const int windows = openWindowCount();
-        MessageCatcher messages;
-        QCOMPARE(OpenAFile(path, false, false, false), titles.isEmpty());
-        QStringList lines;
-        for (const QString &f : failed)
-            lines << GetErrorString(ErrorStrings::Err320).arg(f.section('|', 0, 0), QFileInfo(path).fileName(), f.section('|', 1));
-        QCOMPARE(messages.texts, QStringList{lines.join(QLatin1Char('\n'))});
-        QCOMPARE(openWindowCount(), windows + titles.size());
-        const QVector<DataWindow *> shown = takeShownWindows(titles.size());
-        QStringList got;
-        for (const DataWindow *w : shown)
-            got << w->getWindowName();
-        closeWindows(shown);
-        QCOMPARE(got, titles);
+        opensSheetsSaying(path, titles, failed);
     }
 
     // A cell that its column's type cannot hold is left unfilled, and the
@@ -493,15 +480,7 @@ private slots:
         QFETCH(QStringList, checks);
         QFETCH(QStringList, places);
         QFETCH(int, count);
-        const int windows = openWindowCount();
-        MessageCatcher messages;
-        QVERIFY(!OpenAFile(path, false, false, false));
-        QCOMPARE(messages.texts, count ? QStringList{unreadMessage(places, count)} : QStringList());
-        QCOMPARE(openWindowCount(), windows + 1);
-        const QVector<DataWindow *> shown = takeShownWindows(1);
-        const QString failure = checkWindows(shown, checks);
-        closeWindows(shown);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        opensCellsSaying(path, checks, places, count);
     }
 
     // A workbook opens as one by its content, whatever its name; a text
