@@ -138,6 +138,20 @@ inline QString unreadMessage(const QStringList &places, int count)
     return fields.message();
 }
 
+// Opens the file through the open command: its windows, count of them,
+// hold the checks, and it says one thing at most.
+inline void opensWindowsHolding(const QString &path, int count, const QStringList &checks)
+{
+    MessageCatcher messages;
+    QVERIFY(!OpenAFile(path, false, false, false));
+    QVERIFY2(messages.texts.size() <= 1, qPrintable(messages.texts.join(QLatin1Char('\n'))));
+    const QVector<DataWindow *> shown = takeShownWindows(count);
+    const QString failure = checkWindows(shown, checks);
+    closeWindows(shown);
+    QCOMPARE(shown.size(), count);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
 // Opens the file through the open command: the sheets titled open, in
 // order; the one message names each failed sheet ("sheet|why").
 inline void opensSheetsSaying(const QString &path, const QStringList &titles, const QStringList &failed)

@@ -310,16 +310,21 @@ private slots:
     void readsWorkbookStreams()
     {
         QFETCH(QByteArray, stream);
+        QFETCH(int, windows);
         QFETCH(QStringList, checks);
-        const int windows = openWindowCount();
+        const int before = openWindowCount();
         {
             TestSink sink;
             QCOMPARE(int(ExcelImport::readWorkbookStream(stream, sink)), int(ExcelImport::Succeeded));
-            QTEST(int(sink.made.size()), "windows");
+            QCOMPARE(int(sink.made.size()), windows);
             const QString failure = checkWindows(sink.made, checks);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
-        QCOMPARE(openWindowCount(), windows);
+        QCOMPARE(openWindowCount(), before);
+        // The open command's road gives the same windows.
+        QTemporaryDir dir;
+        opensWindowsHolding(writeFile(dir, "book.xls", writeCompound({{"Workbook", stream}}).file), windows, checks);
+        QCOMPARE(openWindowCount(), before);
     }
 
     // Fields that do not lie inside their record fail the workbook; the

@@ -242,9 +242,10 @@ private slots:
     void readsPackages()
     {
         QFETCH(QString, path);
+        QFETCH(int, windows);
         QFETCH(QStringList, checks);
         QVERIFY(!path.isEmpty());
-        const int windows = openWindowCount();
+        const int before = openWindowCount();
         {
             QFile file(path);
             TestSink sink;
@@ -252,13 +253,16 @@ private slots:
             timer.start();
             QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Succeeded));
             QVERIFY(timer.elapsed() < 2000);
-            QTEST(int(sink.made.size()), "windows");
+            QCOMPARE(int(sink.made.size()), windows);
             for (DataWindow *w : qAsConst(sink.made))
                 QVERIFY(w->getRowCount() <= 2000);
             const QString failure = checkWindows(sink.made, checks);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
-        QCOMPARE(openWindowCount(), windows);
+        QCOMPARE(openWindowCount(), before);
+        // The open command's road gives the same windows.
+        opensWindowsHolding(path, windows, checks);
+        QCOMPARE(openWindowCount(), before);
     }
 
     void refusesPackages_data()
