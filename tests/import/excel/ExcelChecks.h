@@ -18,9 +18,10 @@
 #include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "import/ExcelImport.h"
-#include "docfiles/OpenDocuments.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -138,12 +139,16 @@ inline QString unreadMessage(const QStringList &places, int count)
     return fields.message();
 }
 
+// The open command (File > Open's OpenAFile, from the tests, which may
+// call it): true on failure.
+using OpenCommand = std::function<bool(const QString &)>;
+
 // Opens the file through the open command: its windows, count of them,
 // hold the checks, and it says one thing at most.
-inline void opensWindowsHolding(const QString &path, int count, const QStringList &checks)
+inline void opensWindowsHolding(const OpenCommand &open, const QString &path, int count, const QStringList &checks)
 {
     MessageCatcher messages;
-    QVERIFY(!OpenAFile(path, false, false, false));
+    QVERIFY(!open(path));
     QVERIFY2(messages.texts.size() <= 1, qPrintable(messages.texts.join(QLatin1Char('\n'))));
     const QVector<DataWindow *> shown = takeShownWindows(count);
     const QString failure = checkWindows(shown, checks);
@@ -154,12 +159,13 @@ inline void opensWindowsHolding(const QString &path, int count, const QStringLis
 
 // Opens the file through the open command: the sheets titled open, in
 // order; the one message names each failed sheet ("sheet|why").
-inline void opensSheetsSaying(const QString &path, const QStringList &titles, const QStringList &failed)
+inline void opensSheetsSaying(const OpenCommand &open, const QString &path, const QStringList &titles,
+                              const QStringList &failed)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int windows = DataWindow::m_dataWinCount;
     MessageCatcher messages;
-    QCOMPARE(OpenAFile(path, false, false, false), titles.isEmpty());
+    QCOMPARE(open(path), titles.isEmpty());
     QStringList lines;
     for (const QString &f : failed)
         lines << GetErrorString(ErrorStrings::Err320).arg(f.section('|', 0, 0), QFileInfo(path).fileName(), f.section('|', 1));
@@ -175,12 +181,13 @@ inline void opensSheetsSaying(const QString &path, const QStringList &titles, co
 
 // Opens the file of one sheet through the open command: the checks hold,
 // and the one message counts the unread cells (none: no message).
-inline void opensCellsSaying(const QString &path, const QStringList &checks, const QStringList &places, int count)
+inline void opensCellsSaying(const OpenCommand &open, const QString &path, const QStringList &checks,
+                             const QStringList &places, int count)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int windows = DataWindow::m_dataWinCount;
     MessageCatcher messages;
-    QVERIFY(!OpenAFile(path, false, false, false));
+    QVERIFY(!open(path));
     QCOMPARE(messages.texts, count ? QStringList{unreadMessage(places, count)} : QStringList());
     QCOMPARE(DataWindow::m_dataWinCount, windows + 1);
     const QVector<DataWindow *> shown = takeShownWindows(1);

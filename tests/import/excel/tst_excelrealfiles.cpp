@@ -25,6 +25,12 @@ using namespace ExcelTest;
 // each window is compared, cell by cell, with that program's CSV of its sheet.
 
 namespace {
+// File > Open as the menu command runs it.
+bool openFile(const QString &path)
+{
+    return OpenAFile(path, false, false, false);
+}
+
 const QString Real = QStringLiteral(MP_TEST_DATA_DIR "/../import/fixtures/real/");
 
 struct TestSink : ExcelImport::Sink {
@@ -407,7 +413,7 @@ private slots:
     void unreadCells()
     {
         QFETCH(QString, file);
-        opensCellsSaying(Real + file,
+        opensCellsSaying(openFile, Real + file,
                          {"0:title=Mixed", "0:type:0=" + QString::number(MP::DoubleType), "0:num:0:0=1", "0:empty:1:0",
                           "0:empty:2:0", "0:num:3:0=4", "0:type:1=" + QString::number(MP::DateTimeType), "0:time:1=1",
                           "0:num:0:1=90", "0:num:1:1=5", "0:num:2:1=3600", "0:time:2=1", "0:num:0:2=129600",

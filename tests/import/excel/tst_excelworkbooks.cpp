@@ -19,6 +19,12 @@ namespace B = ExcelTest::Biff;
 namespace B4 = ExcelTest::Biff4;
 
 namespace {
+// File > Open as the menu command runs it.
+bool openFile(const QString &path)
+{
+    return OpenAFile(path, false, false, false);
+}
+
 const QString ReadWarning = QStringLiteral("Warning, an error occurred while attempting to read the file:");
 
 int openWindowCount()
@@ -323,7 +329,7 @@ private slots:
         QCOMPARE(openWindowCount(), before);
         // The open command's road gives the same windows.
         QTemporaryDir dir;
-        opensWindowsHolding(writeFile(dir, "book.xls", writeCompound({{"Workbook", stream}}).file), windows, checks);
+        opensWindowsHolding(openFile, writeFile(dir, "book.xls", writeCompound({{"Workbook", stream}}).file), windows, checks);
         QCOMPARE(openWindowCount(), before);
     }
 
@@ -451,7 +457,7 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, failed);
         QTemporaryDir dir;
-        opensSheetsSaying(writeFile(dir, "book.xls", writeCompound({{"Workbook", stream}}).file), titles, failed);
+        opensSheetsSaying(openFile, writeFile(dir, "book.xls", writeCompound({{"Workbook", stream}}).file), titles, failed);
     }
 
     // A cell that its column's type cannot hold is left unfilled, and the
@@ -495,7 +501,7 @@ private slots:
         QFETCH(QStringList, places);
         QFETCH(int, count);
         QTemporaryDir dir;
-        opensCellsSaying(writeFile(dir, "cells.xls", writeCompound({{"Workbook", stream}}).file), checks, places, count);
+        opensCellsSaying(openFile, writeFile(dir, "cells.xls", writeCompound({{"Workbook", stream}}).file), checks, places, count);
     }
 
     void widerThanAWindowSaysSoOnce_data()

@@ -15,6 +15,12 @@
 using namespace ExcelTest;
 
 namespace {
+// File > Open as the menu command runs it.
+bool openFile(const QString &path)
+{
+    return OpenAFile(path, false, false, false);
+}
+
 const QString ReadWarning = QStringLiteral("Warning, an error occurred while attempting to read the file:");
 using Parts = QVector<QPair<QString, QByteArray>>;
 
@@ -261,7 +267,7 @@ private slots:
         }
         QCOMPARE(openWindowCount(), before);
         // The open command's road gives the same windows.
-        opensWindowsHolding(path, windows, checks);
+        opensWindowsHolding(openFile, path, windows, checks);
         QCOMPARE(openWindowCount(), before);
     }
 
@@ -449,7 +455,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QStringList, titles);
         QFETCH(QStringList, failed);
-        opensSheetsSaying(path, titles, failed);
+        opensSheetsSaying(openFile, path, titles, failed);
     }
 
     // A cell that its column's type cannot hold is left unfilled, and the
@@ -484,7 +490,7 @@ private slots:
         QFETCH(QStringList, checks);
         QFETCH(QStringList, places);
         QFETCH(int, count);
-        opensCellsSaying(path, checks, places, count);
+        opensCellsSaying(openFile, path, checks, places, count);
     }
 
     // A workbook opens as one by its content, whatever its name; a text
@@ -520,7 +526,9 @@ private slots:
         out.close();
         const int windows = openWindowCount();
         MessageCatcher messages;
-        QVERIFY(!OpenAFile(path, false, false, false));
+        // As File > Open asks it: a workbook without an extension is not
+        // asked about as a text.
+        QVERIFY(!OpenAFile(path, false, true, false));
         QCOMPARE(messages.texts, QStringList());
         QCOMPARE(openWindowCount(), windows + 1);
         const QVector<DataWindow *> shown = takeShownWindows(1);
