@@ -170,7 +170,11 @@ private:
         sink.reason = GetErrorString(why);
         return r;
     }
-    Result failAt(Reader::Step step) { return fail(ExcelImport::ReadFailed, step == Reader::End ? ErrorStrings::Err327 : ErrorStrings::Err326); }
+    // A record could not be read: the stream ended, or a record is damaged.
+    Result failAt(Reader::Step step)
+    {
+        return fail(ExcelImport::ReadFailed, step == Reader::End ? ErrorStrings::Err327 : ErrorStrings::Err326);
+    }
     // Where the sheet after the one that began at start begins, as the
     // sheet list gives it; -1 for none.
     qint64 nextSheet(qint64 start) const
@@ -246,6 +250,8 @@ private:
     // The stream positions of every sheet's BOF, as the sheet list gives them.
     QVector<qint64> sheetOffsets;
     QString failedSheet;
+    // How the last scan of a worksheet ended.
+    Reader::Step scanStep = Reader::Got;
     int sheetCounter = -1;
     DataWindow *window = nullptr;
     ExcelCellStore cells;
@@ -449,7 +455,8 @@ int WorkbookReader::scanWorksheet(bool &empty)
     int result = -1;
     bool done = false;
     while (!done) {
-        if (records.next(r) != Reader::Got)
+        scanStep = records.next(r);
+        if (scanStep != Reader::Got)
             break;
         const bool bof = r.type == BOF || r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409;
         // Nothing of an embedded substream counts for the worksheet.
@@ -666,7 +673,7 @@ Result WorkbookReader::readWorksheet()
     ++sheetCounter;
     bool empty = false;
     if (scanWorksheet(empty) != 0)
-        return fail(ExcelImport::ReadFailed, ErrorStrings::Err327);
+        return failAt(scanStep);
     if (empty) {
         const Result skipped = skipSubstream();
         return skipped == ExcelImport::ReadFailed ? fail(skipped, ErrorStrings::Err327) : skipped;

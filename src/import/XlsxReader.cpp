@@ -70,8 +70,9 @@ public:
     const char *open(const char *name, const char **atts)
     {
         ++depth;
+        // Most elements of a sheet declare nothing: one letter tells.
         for (int i = 0; atts[i]; i += 2)
-            if (std::strncmp(atts[i], "xmlns", 5) == 0 && (atts[i][5] == 0 || atts[i][5] == ':'))
+            if (atts[i][0] == 'x' && std::strncmp(atts[i], "xmlns", 5) == 0 && (atts[i][5] == 0 || atts[i][5] == ':'))
                 bind(atts[i][5] == 0 ? "" : atts[i] + 6, atts[i + 1]);
         if (depth == 1) {
             const char *colon = std::strchr(name, ':');

@@ -448,6 +448,11 @@ private slots:
         // A substream opened in B and never closed takes C's records as its own.
         QTest::newRow("B never ends") << B::workbook(abc, QByteArray(), {n(1), n(2) + B::bof(0x0600, 0x0020), n(3)})
                                       << QStringList{"A", "C"} << QStringList{"B|" + ends};
+        // A record whose length runs past the stream: the sheet list still
+        // says where C begins.
+        QTest::newRow("B's first record longer than the stream")
+            << B::workbook(abc, QByteArray(), {n(1), QByteArray("\x03\x02\xff\xff", 4), n(3)}) << QStringList{"A", "C"}
+            << QStringList{"B|" + damaged};
         QTest::newRow("every sheet damaged") << B::workbook({"A", "B"}, QByteArray(), {cut, cut}) << QStringList()
                                              << QStringList{"A|" + damaged, "B|" + damaged};
     }
