@@ -12,3 +12,9 @@ enum class FrameAnchor { TopLeft, TopRight, BottomLeft, BottomRight };
 // placed by its client area and placed again once its frame is known, so the
 // anchored corner of the frame ends where the placement meant.
 void placeWindowFrame(QWidget *window, const QRect &meant, FrameAnchor anchor);
+
+// Moves a shown window whose frame reaches past the available area of its
+// screen back inside it, as far as it fits: a window that grew (a dialog
+// widening for its results) keeps its buttons on the screen. A window larger
+// than the area keeps its top left corner there.
+void keepWindowFrameOnScreen(QWidget *window);
