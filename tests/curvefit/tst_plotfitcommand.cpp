@@ -156,6 +156,65 @@ private slots:
         renderPlot(fp.plot(), QStringLiteral("mp_fit_%1_%2.png").arg(type).arg(kind));
     }
 
+    // A new fit's table goes where it covers no label or table already
+    // shown: the equation of an earlier fit, an earlier table, the legend.
+    void aNewFitTableStandsClearOfTheLabels_data()
+    {
+        QTest::addColumn<int>("firstKind");
+        QTest::addColumn<int>("secondKind");
+        QTest::newRow("linear, then polynomial") << int(RegInfo::Linear) << int(RegInfo::Polynomial);
+        QTest::newRow("exponential, then polynomial") << int(RegInfo::Exponential) << int(RegInfo::Polynomial);
+        QTest::newRow("polynomial twice") << int(RegInfo::Polynomial) << int(RegInfo::Polynomial);
+    }
+
+    void aNewFitTableStandsClearOfTheLabels()
+    {
+        QFETCH(int, firstKind);
+        QFETCH(int, secondKind);
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 3});
+        Plot &plot = fp.plot();
+        {
+            DialogAnswers answers;
+            answers.tick({0});
+            plot.selectCurveFit(firstKind);
+        }
+        {
+            DialogAnswers answers;
+            answers.tick({1});
+            plot.selectCurveFit(secondKind);
+        }
+        const RegInfo *second = fitOf(sheet, 3, secondKind);
+        QVERIFY(second && second->displayId >= 0);
+        const QVector<PListObject> &list = plot.getOrderList();
+        int tableEntry = -1;
+        for (int e = 1; e < list.size(); ++e)
+            if (!list.at(e).isEmpty() && list.at(e).kind == PListObject::ObjectKind &&
+                list.at(e).index == second->displayId)
+                tableEntry = e;
+        QVERIFY(tableEntry > 0);
+        const QRectF table = plot.getListItemFrame(tableEntry, 0, false);
+        QVERIFY(!table.isEmpty());
+        // Inside the plot's frame still.
+        QVERIFY(plot.getPlotSettings().getLoResAxis().intersects(table));
+        int looked = 0;
+        for (int e = 1; e < list.size(); ++e) {
+            const PListObject &item = list.at(e);
+            if (e == tableEntry || item.isEmpty() || !item.isVisible() ||
+                (item.kind != PListObject::LabelKind && item.kind != PListObject::ObjectKind))
+                continue;
+            if (item.kind == PListObject::ObjectKind && plot.getObjects().at(item.index).getType() != TableObjectType)
+                continue;
+            const QRectF other = plot.getListItemFrame(e, 0, false);
+            ++looked;
+            QVERIFY2(!other.intersects(table), qPrintable(QStringLiteral("entry %1 at %2,%3 %4x%5 under the table at %6,%7 %8x%9")
+                                                              .arg(e).arg(other.x()).arg(other.y()).arg(other.width())
+                                                              .arg(other.height()).arg(table.x()).arg(table.y())
+                                                              .arg(table.width()).arg(table.height())));
+        }
+        QVERIFY(looked > 0);
+    }
+
     void curvesFollowScatteredData()
     {
         QVector<double> x, a, b;
