@@ -7,10 +7,15 @@
 #include "core/Accessors.h"
 #include "curvefit/LeastSquares.h"
 #include "support/MPTestMain.h"
+#include "docfiles/OpenDocuments.h"
+#include "docfiles/PlotFile.h"
+#include "plot/build/RebuildFixtures.h"
 
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 
 using namespace PlotFitFixture;
@@ -213,6 +218,63 @@ private slots:
                                                               .arg(table.width()).arg(table.height())));
         }
         QVERIFY(looked > 0);
+    }
+
+    // A scatter saved without its data and opened again (File > Open) draws
+    // its legend as it did: the entries of fitted variables keep the fit's
+    // line beside their marker, the others stay without one.
+    void legendWithoutDataKeepsItsFitLines_data()
+    {
+        QTest::addColumn<QVector<int>>("fittedRows");
+        QTest::newRow("the first of two fitted") << QVector<int>{0};
+        QTest::newRow("the second of two fitted") << QVector<int>{1};
+        QTest::newRow("both fitted") << QVector<int>{0, 1};
+    }
+
+    void legendWithoutDataKeepsItsFitLines()
+    {
+        QFETCH(QVector<int>, fittedRows);
+        installPlotFiles();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("fitted.qpc"));
+        MPApplication *app = MPApplication::instance();
+        QImage before;
+        QRect legend;
+        {
+            Sheet sheet(fourColumns());
+            FitPlot fp(sheet, PlotTypes::Scatter, {0, 1, 2});
+            QVERIFY(fp.window);
+            DialogAnswers answers;
+            answers.onSelections = [&fittedRows](CurveFitDialog &c) {
+                for (int r : fittedRows)
+                    c.table()->item(r, 1)->setCheckState(Qt::Checked);
+            };
+            fp.plot().selectCurveFit(RegInfo::Linear);
+            const Plot &plot = fp.plot();
+            const int group =
+                plot.findNthObjectOfType(plot.findPlotGroupIndex(), GroupObjectType, GroupObject::LegendGroup, 1);
+            QVERIFY(group > 0);
+            // The legend's frame in the picture's pixels (144 dpi, twice the plot's units).
+            const QRectF frame = plot.getListItemFrame(group, 0, false);
+            legend = QRect(QPoint(int(frame.left() * 2) - 2, int(frame.top() * 2) - 2),
+                           QPoint(int(std::ceil(frame.right() * 2)) + 2, int(std::ceil(frame.bottom() * 2)) + 2));
+            before = RebuildFixture::render(fp.plot());
+            QCOMPARE(saveAsBinaryPlot(fp.window, path, PlotFile::CurrentVersion, false, false), 0);
+        }
+        QVERIFY(!legend.isEmpty());
+        const int plotsBefore = app->getPlotWindowList().size();
+        QVERIFY(!OpenAFile(path, false, false, false));
+        QCOMPARE(app->getPlotWindowList().size(), plotsBefore + 1);
+        auto *opened = qobject_cast<PlotWindow *>(app->getPlotWindowList().last().data());
+        QVERIFY(opened);
+        const QImage after = RebuildFixture::render(*opened->getPlot());
+        opened->closeWindow(MP::DiscardChanges);
+        const QImage kept = before.copy(legend), shown = after.copy(legend);
+        if (kept != shown) {
+            RebuildFixture::keep(before, QStringLiteral("legend-with-data"));
+            RebuildFixture::keep(after, QStringLiteral("legend-without-data"));
+        }
+        QVERIFY(kept == shown);
     }
 
     void curvesFollowScatteredData()
