@@ -4,6 +4,12 @@
 
 class QWidget;
 
+// What a window's frame keeps free of the available area's right and bottom
+// edges when the application fits the window to the screen
+// (MPApplication::validateWindowSize).
+constexpr int ScreenRightMargin = 20;
+constexpr int ScreenBottomMargin = 24;
+
 // Which corner of a placed frame stays where it was meant to be.
 enum class FrameAnchor { TopLeft, TopRight, BottomLeft, BottomRight };
 
