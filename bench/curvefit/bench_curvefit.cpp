@@ -97,7 +97,8 @@ void LinearReference(benchmark::State &state)
 {
     const Data &d = data();
     for (auto _ : state) {
-        std::vector<double> x = d.x, y = d.y;
+        // Read in place: the fit's own pairs are shared, not copied.
+        const std::vector<double> &x = d.x, &y = d.y;
         double c0, c1;
         referenceLine(x, y, c0, c1);
         double r = referenceR(x, y, [&](double v) { return c0 + c1 * v; });
@@ -121,7 +122,7 @@ void Polynomial9Reference(benchmark::State &state)
 {
     const Data &d = data();
     for (auto _ : state) {
-        std::vector<double> x = d.x, y = d.y;
+        const std::vector<double> &x = d.x, &y = d.y;
         const size_t n = x.size();
         double lo = x[0], hi = x[0], sy = 0;
         for (size_t i = 0; i < n; ++i) {

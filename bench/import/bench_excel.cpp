@@ -15,6 +15,9 @@
 // - Both BIFF imports followed by their windows' grids, which an import's
 //   window makes when it is first shown: the BIFF8 one against the figures
 //   of before, when the window made its grid at once.
+// - xlsx of long texts: 17,939 inline texts of about 3,200 bytes in two
+//   columns (a 57 MB sheet part), read and its columns fitted as File > Open
+//   does; beside inflating and parsing the same package.
 #include "support/MPBenchMain.h"
 
 #include "ExcelWriters.h"
@@ -23,6 +26,7 @@
 #include "import/CompoundFile.h"
 #include "import/ExcelCells.h"
 #include "import/ExcelImport.h"
+#include "import/ImportedWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,6 +80,33 @@ const QString &xlsxPath()
         const QByteArray sheet = xmlSheet("A1:E" + QByteArray::number(XlsxRows), rows);
         rows.clear();
         writePackage(p, package({QStringLiteral("Big")}, {sheet}, strings, xmlStyles({}, {"0", "14"})));
+        return p;
+    }();
+    return path;
+}
+
+constexpr int LongTexts = 17939;
+const QString &longTextsPath()
+{
+    static const QString path = [] {
+        const QString p = folder().filePath(QStringLiteral("long.xlsx"));
+        QByteArray words;
+        for (int i = 0; words.size() < 3200; ++i)
+            words += "word" + QByteArray::number(i * 7919 % 1000) + (i % 9 == 8 ? ". " : " ");
+        QByteArray rows;
+        rows.reserve(LongTexts * 3300);
+        for (int r = 1; r <= (LongTexts + 1) / 2; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            rows += "<row r=\"" + n + "\">";
+            for (const char column : {'A', 'B'})
+                if ((r - 1) * 2 + (column - 'A') < LongTexts)
+                    rows += "<c r=\"" + QByteArray(1, column) + n + "\" t=\"inlineStr\"><is><t>" + n + " " +
+                            words.mid(r % 100) + "</t></is></c>";
+            rows += "</row>";
+        }
+        const QByteArray sheet = xmlSheet("A1:B" + QByteArray::number((LongTexts + 1) / 2), rows);
+        rows.clear();
+        writePackage(p, package({QStringLiteral("Long")}, {sheet}, {}, xmlStyles({}, {"0"})));
         return p;
     }();
     return path;
@@ -186,28 +217,58 @@ void XMLCALL emptyStart(void *, const XML_Char *, const XML_Char **) {}
 void XMLCALL emptyEnd(void *, const XML_Char *) {}
 void XMLCALL emptyText(void *, const XML_Char *, int) {}
 
+void inflateAndParse(const QString &path)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+        unzOpenCurrentFile(zip);
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(parser, emptyStart, emptyEnd);
+        XML_SetCharacterDataHandler(parser, emptyText);
+        int got = 0;
+        while ((got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0)
+            XML_Parse(parser, buffer.constData(), got, XML_FALSE);
+        XML_Parse(parser, nullptr, 0, XML_TRUE);
+        XML_ParserFree(parser);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+}
+
 void BM_XlsxInflateAndParse(benchmark::State &state)
 {
     const QString path = xlsxPath();
-    for (auto _ : state) {
-        unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-        QByteArray buffer(1 << 16, Qt::Uninitialized);
-        for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
-            unzOpenCurrentFile(zip);
-            XML_Parser parser = XML_ParserCreate(nullptr);
-            XML_SetElementHandler(parser, emptyStart, emptyEnd);
-            XML_SetCharacterDataHandler(parser, emptyText);
-            int got = 0;
-            while ((got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0)
-                XML_Parse(parser, buffer.constData(), got, XML_FALSE);
-            XML_Parse(parser, nullptr, 0, XML_TRUE);
-            XML_ParserFree(parser);
-            unzCloseCurrentFile(zip);
-        }
-        unzClose(zip);
-    }
+    for (auto _ : state)
+        inflateAndParse(path);
 }
 BENCHMARK(BM_XlsxInflateAndParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_XlsxLongTextsImport(benchmark::State &state)
+{
+    const QString path = longTextsPath();
+    for (auto _ : state) {
+        QFile file(path);
+        BenchSink sink;
+        if (ExcelImport::readPackage(file, sink) != ExcelImport::Succeeded || sink.made.size() != 1)
+            state.SkipWithError("import failed");
+        for (DataWindow *window : qAsConst(sink.made))
+            fitImportedColumns(window);
+        state.PauseTiming();
+        sink.discardAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_XlsxLongTextsImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_XlsxLongTextsInflateAndParse(benchmark::State &state)
+{
+    const QString path = longTextsPath();
+    for (auto _ : state)
+        inflateAndParse(path);
+}
+BENCHMARK(BM_XlsxLongTextsInflateAndParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // With thenGrid the windows' grids are made after the import, as their
 // first show makes them: the import's windows make their grids only then.

@@ -25,9 +25,11 @@
 
 #include <sys/resource.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -202,6 +204,73 @@ void BM_PlainLoop(benchmark::State &state)
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Days from 1904-01-01 to a proleptic Gregorian date (the usual
+// days-from-civil reckoning, shifted to the program's reference date).
+long daysSince1904(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 - (-24107);
+}
+
+// Reads digits up to the first non-digit and steps past that one character.
+int digitsThen(const char *&p, const char *end)
+{
+    int value = 0;
+    while (p < end && *p >= '0' && *p <= '9')
+        value = value * 10 + (*p++ - '0');
+    if (p < end)
+        ++p;
+    return value;
+}
+
+// The plain work of the mixed file without the program's own conversions:
+// the whole file read at once, the numbers with std::from_chars, the word
+// copied into a string, the date and time read in its one fixed form.
+void BM_MixedPlainLoop(benchmark::State &state)
+{
+    filePath();
+    for (auto _ : state) {
+        QFile file(filePath());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray all = file.readAll();
+        std::vector<double> integers, first, second, when;
+        std::vector<std::string> words;
+        for (auto *v : {&integers, &first, &second, &when})
+            v->reserve(Rows);
+        words.reserve(Rows);
+        const char *p = all.constData();
+        const char *end = p + all.size();
+        const auto number = [&](std::vector<double> &into) {
+            double value = 0.0;
+            p = std::from_chars(p, end, value).ptr;
+            into.push_back(value);
+            if (p < end)
+                ++p;
+        };
+        while (p < end) {
+            number(integers);
+            number(first);
+            number(second);
+            const char *word = p;
+            while (p < end && *p != ',')
+                ++p;
+            words.emplace_back(word, p);
+            if (p < end)
+                ++p;
+            const int y = digitsThen(p, end), mo = digitsThen(p, end), d = digitsThen(p, end);
+            const int h = digitsThen(p, end), mi = digitsThen(p, end), s = digitsThen(p, end);
+            when.push_back(double(daysSince1904(y, mo, d)) * 86400.0 + h * 3600.0 + mi * 60.0 + s);
+        }
+        benchmark::DoNotOptimize(when.data());
+        benchmark::DoNotOptimize(words.data());
+    }
+}
+BENCHMARK(BM_MixedPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_NumericCsvImport(benchmark::State &state)
 {
     importNewWindows(state, numericPath());
@@ -235,6 +304,38 @@ void BM_NumericCsvSplitStrtod(benchmark::State &state)
     }
 }
 BENCHMARK(BM_NumericCsvSplitStrtod)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reference the import is held to: the same split with std::from_chars,
+// the conversion the import itself uses for plain decimal fields (strtod,
+// above, is reported beside it: it is several times slower).
+void BM_NumericCsvSplitFromChars(benchmark::State &state)
+{
+    numericPath();
+    for (auto _ : state) {
+        QFile file(numericPath());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray all = file.readAll();
+        std::vector<double> columns[5];
+        for (auto &c : columns)
+            c.reserve(Rows);
+        const char *p = all.constData();
+        const char *end = p + all.size();
+        while (p < end) {
+            for (int k = 0; k < 5 && p < end; ++k) {
+                double value = 0.0;
+                const std::from_chars_result read = std::from_chars(p, end, value);
+                columns[k].push_back(value);
+                p = read.ptr;
+                while (p < end && *p != ',' && *p != '\n')
+                    ++p;
+                if (p < end)
+                    ++p;
+            }
+        }
+        benchmark::DoNotOptimize(columns[4].data());
+    }
+}
+BENCHMARK(BM_NumericCsvSplitFromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The widths an import gives its new window, measured alone on the finished
 // window of each file (the import's own figures above include them): the

@@ -191,8 +191,8 @@ QRect availableArea(const QScreen *screen)
 }
 
 // Margins kept free of a window on the right and at the bottom of the area.
-constexpr int RightMargin = 20;
-constexpr int BottomMargin = 24;
+constexpr int RightMargin = ScreenRightMargin;
+constexpr int BottomMargin = ScreenBottomMargin;
 
 QMargins frameMargins(const QWidget *window)
 {

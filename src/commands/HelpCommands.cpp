@@ -1,13 +1,19 @@
 // The Help menu and the help buttons: installed help pages and the manual
-// open in the system browser, the web site only by an http(s) address.
+// open in the system browser, or where the desktop cannot open them in the
+// program's own help window; the web site only by an http(s) address.
 #include "shell/MPApplication.h"
 
+#include "commands/HelpOpening.h"
 #include "shell/FileSettings.h"
 #include "core/Accessors.h"
+#include "widgets/HelpViewer.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -18,7 +24,51 @@ bool isInside(const QString &path, const QString &folder)
     const QString root = QFileInfo(folder).canonicalFilePath();
     return !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
 }
+
+bool openOnDesktop(const QUrl &url, const std::function<void()> &failed)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt's opener starts xdg-open and tells only that it started; on a
+    // desktop without a browser it then fails unseen. Run here, its answer
+    // is heard. The process is left to run on if the program quits first:
+    // xdg-open may wait for the browser it started.
+    const QString platform = QGuiApplication::platformName();
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (url.isLocalFile() && !xdgOpen.isEmpty() &&
+        (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))) {
+        auto *process = new QProcess;
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                         [process, failed](int code, QProcess::ExitStatus status) {
+                             if (status != QProcess::NormalExit || code != 0)
+                                 failed();
+                             process->deleteLater();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            failed();
+            process->deleteLater();
+        });
+        process->start(xdgOpen, {url.toLocalFile()});
+        return true;
+    }
+#endif
+    return QDesktopServices::openUrl(url);
+}
+
+HelpOpener &helpOpener()
+{
+    static HelpOpener opener;
+    return opener;
+}
 } // namespace
+
+void setHelpOpener(HelpOpener opener)
+{
+    helpOpener() = std::move(opener);
+}
 
 bool MPApplication::openHelpPage(const QString &page)
 {
@@ -42,7 +92,23 @@ bool MPApplication::openHelpFile(const QString &path)
         showErrorMessage(tr("The help page \"%1\" is not installed.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(canonical));
+    // Never nothing: a page the desktop cannot open is shown here; the
+    // manual, which no window of the program shows, is named with its place.
+    const bool manual = suffix == QLatin1String("pdf");
+    const QString pageFolder = dataFolder;
+    const auto showHere = [this, canonical, manual, pageFolder]() {
+        if (manual)
+            showErrorMessage(tr("The manual could not be opened: the desktop has no program for PDF files. It is "
+                                "\"%1\".")
+                                 .arg(QDir::toNativeSeparators(canonical)));
+        else
+            HelpViewer::showPage(canonical, pageFolder);
+    };
+    const QUrl url = QUrl::fromLocalFile(canonical);
+    const bool handed = helpOpener() ? helpOpener()(url, showHere) : openOnDesktop(url, showHere);
+    if (!handed)
+        showHere();
+    return true;
 }
 
 void MPApplication::Help_OpenHelp()
@@ -75,7 +141,9 @@ void MPApplication::Help_GoToLarkspurSoftware()
         showErrorMessage(tr("The web site address \"%1\" is not a web address.").arg(address));
         return;
     }
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    if (!QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
+        showErrorMessage(tr("The web site could not be opened: the desktop has no browser. Its address is %1.")
+                             .arg(address));
 }
 
 void MPApplication::Help_TextSpecialFormat()

@@ -4,6 +4,7 @@
 #include "shell/editor_area.h"
 
 #include "shell/MPProxyStyle.h"
+#include "commands/DesktopQuit.h"
 #include "commands/LayerHooks.h"
 #include "commands/MPSplash.h"
 #include "shell/PasteboardMime.h"
@@ -69,7 +70,9 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
         splash = new MPSplash(picture, Qt::WindowStaysOnTopHint);
     }
     // 3. The records default-construct as members.
-    // 4.
+    // 4. Qt's own quit on the last window would end without asking about
+    // changes: the program quits itself when the last window with the menus
+    // goes (quitWhenMenusAreGone), unless the desktop has a menu bar of its own.
     setQuitOnLastWindowClosed(false);
     // 5.
     installLayerHooks();
@@ -77,6 +80,7 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     if (!full)
         return;
     installStartupServices();
+    installDesktopQuitRequests(*this);
 
     // 6.
     splash->show();

@@ -3,6 +3,7 @@
 // their limits, window activation and the menu switch, desktop events and the
 // abort keys, and the quit when the last window with the menus goes.
 #include "shell/MPApplication.h"
+#include "shell/FramePlacement.h"
 #include "shell/ShellServices.h"
 
 #include "data/window/DataWindow.h"
@@ -14,9 +15,11 @@
 #include "plotscript/PlotScriptWindow.h"
 
 #include <QDataStream>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <numeric>
 
@@ -1059,6 +1062,16 @@ bool MPApplication::eventFilter(QObject *watched, QEvent *event)
         if (window && window->isWindow() && carriesMenuBar(window->getWindowType()))
             QTimer::singleShot(0, this, &MPApplication::quitWhenMenusAreGone);
     }
+    if (event->type() == QEvent::Resize) {
+        // A dialog that grows (results widening its view) stays on the
+        // screen; queued, so the window system has its new frame.
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        const auto *resize = static_cast<const QResizeEvent *>(event);
+        const QSize before = resize->oldSize();
+        if (dialog && dialog->isWindow() && dialog->isVisible() && before.isValid() &&
+            (resize->size().width() > before.width() || resize->size().height() > before.height()))
+            QTimer::singleShot(0, dialog, [dialog] { keepWindowFrameOnScreen(dialog); });
+    }
 
     if (abortChecking && !abortRequested) {
         switch (event->type()) {
@@ -1129,7 +1142,19 @@ bool MPApplication::areMenusReachable(const QWidget *leaving) const
 
 void MPApplication::quitWhenMenusAreGone()
 {
+#ifdef Q_OS_MACOS
+    // The desktop's own menu bar stays when the last window goes.
+    return;
+#endif
     if (mode != StartupMode::Full || !appStarted || quitInProgress || areMenusReachable())
         return;
     doQuitApp(true);
+    if (quitInProgress || quitDeferred || areMenusReachable())
+        return;
+    // The user cancelled the quit: the documents it asked about must stay
+    // within reach, so the front data window comes back, hidden or not.
+    if (WindowBase *data = findNthFrontWindowOfType(0, DataWindowType, false, true))
+        data->showTheWindow();
+    else
+        do_showHideFormulaEntry(true);
 }

@@ -1,7 +1,14 @@
 #include "core/FillPatterns.h"
 
+#include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTransform>
+
+#include <cmath>
 
 namespace {
 const int GradientCount = 8;
@@ -28,10 +35,15 @@ QBrush scaledBrush(Qt::BrushStyle style, const QColor &color, double resolution)
 {
     QBrush brush(color, style);
     // A pattern pixel stays one point wide above screen resolution; below it
-    // the pattern is not shrunk.
+    // the pattern is not shrunk. Whole device units: a fraction would give
+    // lines of uneven widths, and edges a vector viewer smooths where the
+    // raster has none.
     const double s = resolution / 72.0;
-    if (s > 1.0)
-        brush.setTransform(QTransform::fromScale(s, s));
+    if (s > 1.0 && std::isfinite(s)) {
+        const double whole = std::round(s);
+        if (whole > 1.0)
+            brush.setTransform(QTransform::fromScale(whole, whole));
+    }
     return brush;
 }
 
@@ -105,4 +117,114 @@ QBrush getVarFillPattern(int code, const QColor &firstColor, const QColor &secon
 {
     return familyFill(code, VarSecondColorCode, FirstVarGradient, buildVarPatternBrush, firstColor, secondColor,
                       resolution, rect);
+}
+
+namespace {
+bool isPatternStyle(Qt::BrushStyle style)
+{
+    return style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern;
+}
+
+// The pattern's tile as the raster engine draws it, one bit a pixel. The PDF
+// writer has tiles of its own, a row or more off the raster's; a tile of
+// these bits draws the same pixels. Made once: the writer keeps one copy of
+// each image it is given.
+QImage patternTile(Qt::BrushStyle style)
+{
+    static QImage tiles[Qt::DiagCrossPattern + 1];
+    QImage &tile = tiles[style];
+    if (tile.isNull()) {
+        QImage drawn(8, 8, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.fillRect(QRect(0, 0, 8, 8), QBrush(Qt::black, style));
+        painter.end();
+        QImage bits(8, 8, QImage::Format_MonoLSB);
+        bits.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                bits.setPixel(x, y, qAlpha(drawn.pixel(x, y)) > 127 ? 1 : 0);
+        tile = bits;
+    }
+    return tile;
+}
+
+// The painter in a pattern brush's own space for one fill: it takes the
+// brush's scale and the shape the inverse, so the same area is filled and
+// the tiles start at the origin of the brush's coordinates, where the raster
+// engine puts them. Any other brush leaves the painter as it is.
+class PatternSpace
+{
+public:
+    PatternSpace(QPainter &painter, const QBrush &brush) : painter(painter), brush(brush)
+    {
+        const Qt::BrushStyle style = brush.style();
+        if (!isPatternStyle(style))
+            return;
+        const QPaintEngine *engine = painter.paintEngine();
+        if (engine && engine->type() == QPaintEngine::Pdf) {
+            this->brush = QBrush(patternTile(style));
+            this->brush.setColor(brush.color());
+        }
+        if (brush.transform().isIdentity())
+            return;
+        bool invertible = false;
+        const QTransform scale = brush.transform();
+        const QTransform inverse = scale.inverted(&invertible);
+        if (!invertible)
+            return;
+        active = true;
+        back = inverse;
+        this->brush.setTransform(QTransform());
+        painter.save();
+        painter.setWorldTransform(scale, true);
+    }
+    ~PatternSpace()
+    {
+        if (active)
+            painter.restore();
+    }
+    PatternSpace(const PatternSpace &) = delete;
+    PatternSpace &operator=(const PatternSpace &) = delete;
+
+    QPainter &painter;
+    QBrush brush;
+    QTransform back;
+    bool active = false;
+};
+} // namespace
+
+void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &brush)
+{
+    const PatternSpace space(painter, brush);
+    painter.fillPath(space.active ? space.back.map(path) : path, space.brush);
+}
+
+void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush)
+{
+    const PatternSpace space(painter, brush);
+    painter.fillRect(space.active ? space.back.mapRect(rect) : rect, space.brush);
+}
+
+void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush)
+{
+    if (brush.style() != Qt::NoBrush)
+        fillPatterned(painter, path, brush);
+    if (pen.style() == Qt::NoPen)
+        return;
+    const QBrush &penBrush = pen.brush();
+    if (isPatternStyle(penBrush.style()) && !pen.isCosmetic())
+        fillPatterned(painter, QPainterPathStroker(pen).createStroke(path), penBrush);
+    else
+        painter.strokePath(path, pen);
+}
+
+QPainterPath piePath(const QRectF &rect, int start, int span)
+{
+    const QRectF r = rect.normalized();
+    QPainterPath path;
+    path.moveTo(r.center());
+    path.arcTo(r, start / 16.0, span / 16.0);
+    path.closeSubpath();
+    return path;
 }

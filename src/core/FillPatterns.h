@@ -5,6 +5,10 @@
 #include <QPointF>
 #include <QRectF>
 
+class QPainter;
+class QPainterPath;
+class QPen;
+
 // Fill pattern codes 0..23 of two families. The object family serves drawing
 // objects and table cells, the variable family the fills of plotted variables.
 // firstColor is the pattern's colour; secondColor fills the solid-background
@@ -17,9 +21,22 @@ QBrush getVarFillPattern(int code, const QColor &firstColor, const QColor &secon
 
 // The one-colour codes of each family (object 0..15, variable 0..13, 22, 23);
 // any other code, the gradients included, gives an empty brush. Above 72
-// units per inch a pattern pixel is scaled to one point.
+// units per inch a pattern pixel is scaled to one point, rounded to whole
+// device units so that every device draws it with the same edges.
 QBrush buildPatternBrush(int code, const QColor &color, double resolution);
 QBrush buildVarPatternBrush(int code, const QColor &color, double resolution);
 
 // A linear gradient from startColor at the start point to endColor at the end.
 QBrush buildGradBrush(const QPointF &start, const QPointF &end, const QColor &startColor, const QColor &endColor);
+
+// Fills with a brush of the functions above. The PDF and SVG writers tile a
+// pattern in the painter's coordinates and drop the brush's own transform,
+// which would draw it finer as the resolution grows: a scaled pattern is
+// filled with the painter scaled instead, the same on every device.
+void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &brush);
+void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush);
+// Fills path with brush, then strokes it with pen (a pattern pen's stroke
+// filled the same way), as QPainter::drawPath does.
+void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush);
+// The outline QPainter::drawPie draws: angles in sixteenths of a degree.
+QPainterPath piePath(const QRectF &rect, int start, int span);

@@ -17,7 +17,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <optional>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 const DataStreams &streams()
@@ -171,7 +179,115 @@ QByteArray writeQImageToWMB(const QImage &image)
 
 QByteArray writeQImageToJPEG(const QImage &image, int quality)
 {
-    return encodeImage(image, "jpg", QImageIOHandler::Quality, quality);
+    const QByteArray bytes = encodeJpeg(image, quality);
+    if (!image.isNull() && bytes.isEmpty())
+        MPBeep();
+    return bytes;
+}
+
+namespace
+{
+
+// libjpeg ends the program on an error unless its handler leaves: this one
+// jumps back to the compression's start.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void leaveJpeg(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors *>(info->err)->escape, 1);
+}
+
+void keepJpegQuiet(j_common_ptr, int) {}
+
+// The compression alone, with no object that a jump out of libjpeg would
+// skip the destruction of. image is 32-bit (its colours taken as they are,
+// as Qt's writer takes them) or 8-bit grey; row holds one row of samples.
+// The output buffer is libjpeg's, for the caller to free.
+bool compressJpeg(const QImage &image, int quality, unsigned char *row, unsigned char **out, unsigned long *size)
+{
+    jpeg_compress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leaveJpeg;
+    errors.manager.emit_message = keepJpegQuiet;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, size);
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (!grey && quality >= 100) {
+        for (int c = 0; c < info.num_components; ++c) {
+            info.comp_info[c].h_samp_factor = 1;
+            info.comp_info[c].v_samp_factor = 1;
+        }
+    }
+    // Dots per inch, as Qt's writer gives them.
+    const int dpiX = qRound(image.dotsPerMeterX() * 0.0254);
+    const int dpiY = qRound(image.dotsPerMeterY() * 0.0254);
+    if (dpiX >= 1 && dpiX <= 65535 && dpiY >= 1 && dpiY <= 65535) {
+        info.density_unit = 1;
+        info.X_density = UINT16(dpiX);
+        info.Y_density = UINT16(dpiY);
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        const uchar *line = image.constScanLine(int(info.next_scanline));
+        if (grey) {
+            std::memcpy(row, line, size_t(image.width()));
+        } else {
+            const QRgb *pixels = reinterpret_cast<const QRgb *>(line);
+            for (int x = 0; x < image.width(); ++x) {
+                row[3 * x] = uchar(qRed(pixels[x]));
+                row[3 * x + 1] = uchar(qGreen(pixels[x]));
+                row[3 * x + 2] = uchar(qBlue(pixels[x]));
+            }
+        }
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+QByteArray encodeJpeg(const QImage &image, int quality)
+{
+    if (image.isNull())
+        return QByteArray();
+    QImage source = image;
+    switch (source.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        source = source.convertToFormat(source.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        if (source.isNull())
+            return QByteArray();
+    }
+    std::vector<unsigned char> row(size_t(source.width()) * 3);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    const bool done = compressJpeg(source, std::clamp(quality, 1, 100), row.data(), &out, &size);
+    QByteArray bytes;
+    if (done && out && size > 0 && size <= static_cast<unsigned long>(std::numeric_limits<int>::max()))
+        bytes = QByteArray(reinterpret_cast<const char *>(out), int(size));
+    std::free(out);
+    return bytes;
 }
 
 QByteArray writeQImageToPNG(const QImage &image)

@@ -43,6 +43,13 @@ QImage writePictureToQImage(const QPicture &picture, const ImageSettings &settin
 QByteArray writeQImageToTiff(const QImage &image, bool compress);
 QByteArray writeQImageToWMB(const QImage &image);
 QByteArray writeQImageToJPEG(const QImage &image, int quality);
+// A JPEG file of the image through libjpeg, at quality 1 to 100. At 100
+// every colour keeps every pixel (4:4:4), where Qt's writer halves the
+// colours' resolution each way and a thin red line turns brown; below it
+// they are sampled 2 x 2 as usual. A greyscale image stays one component,
+// and the image's resolution is the file's. Empty for a null image or when
+// the encoder fails.
+QByteArray encodeJpeg(const QImage &image, int quality);
 QByteArray writeQImageToPNG(const QImage &image);
 // A compressed TIFF of the rendered picture.
 QByteArray writeQPictureToTiff(const QPicture &picture, double resolution, int background);

@@ -21,6 +21,7 @@
 #include "curvefit/ExtLinearStats.h"
 #include "curvefit/GeneralFitCompiler.h"
 #include "curvefit/FitResultsShared.h"
+#include "formula/CalculatorDisplayKeeper.h"
 #include "plot/settings/GeneralFitTable.h"
 #include "curvefit/SplineFit.h"
 #include "data/columns/RegInfo.h"
@@ -293,6 +294,8 @@ bool CurveFitDialog::buildPredictedValues(int row, DataWindow *window, const Reg
     QVector<double> savedMemories;
     CProgramData program(ScratchSteps, ScratchStrings);
     const bool general = fit.isGenFitType();
+    // The model's runs leave the calculator window showing the user's values.
+    const CalculatorDisplayKeeper display(general && MPApplication::instance() ? GetCalculator() : nullptr);
     if (general) {
         const MPApplication *app = MPApplication::instance();
         calculator = app ? GetCalculator() : nullptr;

@@ -27,7 +27,7 @@ namespace
 {
 
 // The mark a rebuild sets on the generated texts it is about to replace.
-enum { MarkedLabelFlag = 0x2, EquationAttributes = 4, FitTableDrop = 24 };
+enum { MarkedLabelFlag = 0x2, EquationAttributes = 4, FitTableDrop = 24, FitTableGap = 4 };
 
 bool isTableKind(int kind)
 {
@@ -63,6 +63,34 @@ const GeneralFitTable &libraryOf(const Plot &plot)
     static const GeneralFitTable none;
     const auto *window = qobject_cast<const PlotWindow *>(plot.getPlotWindow());
     return window ? window->getGeneralFitTable() : none;
+}
+
+// Where a new fit table of the rectangle's size goes: at the rectangle, or
+// further down, below every shown label and fit table it would cover (the
+// equation label of an earlier fit, the legend), so that none is drawn over.
+QPointF clearOfLabels(const Plot &plot, QRectF place)
+{
+    QVector<QRectF> taken;
+    const QVector<PListObject> &list = plot.getOrderList();
+    for (int e = 1; e < list.size(); ++e) {
+        const PListObject &item = list.at(e);
+        if (item.isEmpty() || !item.isVisible())
+            continue;
+        if (item.kind == PListObject::LabelKind || (item.kind == PListObject::ObjectKind && fitTableAt(plot, item.index)))
+            taken.append(plot.getListItemFrame(e, 0, false));
+    }
+    // Each step passes the lowest of the frames hit, so the walk ends after
+    // at most one step per frame.
+    for (int step = 0; step <= taken.size(); ++step) {
+        double below = place.top();
+        for (const QRectF &frame : qAsConst(taken))
+            if (frame.isValid() && frame.intersects(place))
+                below = std::max(below, frame.bottom() + FitTableGap);
+        if (below == place.top())
+            break;
+        place.moveTop(below);
+    }
+    return place.topLeft();
 }
 
 } // namespace
@@ -183,7 +211,9 @@ int Plot::doCoeffToPlotTable(const PlotSettings &settings, const RegInfo &fit, c
         if (fitTableAt(*this, slot) && entryOfObject(*this, slot) > 0)
             ++tables;
     const QRectF size = table.calcTableFrame(TableLabelOptions(settings.labelOptions), 72, 1, nullptr);
-    const QPointF corner(axis.x() + axis.width() / 2 - size.width() / 2, axis.y() + FitTableDrop * tables);
+    const QPointF corner = clearOfLabels(*this, QRectF(QPointF(axis.x() + axis.width() / 2 - size.width() / 2,
+                                                               axis.y() + FitTableDrop * tables),
+                                                       size.size()));
     PlotObject holder(new TableObject(MapPtLowToRef(corner), table, Attributes()));
     const int entry = doAddObject(holder, 1, -1, -1, false);
     if (entry < 0 || !isValidOrderListIndex(entry))

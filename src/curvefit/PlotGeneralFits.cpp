@@ -11,6 +11,7 @@
 #include "plot/settings/GeneralFitTable.h"
 #include "curvefit/LevMar.h"
 #include "curvefit/PlotFitWalk.h"
+#include "formula/CalculatorDisplayKeeper.h"
 #include "plot/windows/PlotWindow.h"
 #include "widgets/WaitingSpinnerWidget.h"
 
@@ -172,6 +173,8 @@ bool Plot::call_generalFit(const PlotSettings &settings, const PlotSelection &se
                 spinner->start();
             }
             check.protect(window);
+            // The fit's programs leave the calculator window showing the user's values.
+            const CalculatorDisplayKeeper display(app->getCalculator());
             failed = runGeneralFit(window, regInfo, fit, data.pairs, data.sumWeightedY2, count, range.from, range.to, range.scaleKind,
                                    settings.fitOptions.isRSquared(), true);
             spinner.reset();

@@ -116,7 +116,6 @@ QByteArray writerFormat(int kind)
 {
     switch (kind) {
     case BmpKind: return "bmp";
-    case JpegKind: return "jpg";
     case TiffKind: return "tiff";
     default: return "png";
     }
@@ -142,7 +141,7 @@ bool writeBitmap(Plot &plot, const QString &path, int kind, ImageSettings settin
     if (refuseOversizedImage(plot, settings, path))
         return true;
     const QByteArray format = writerFormat(kind);
-    if (!QImageWriter::supportedImageFormats().contains(format))
+    if (kind != JpegKind && !QImageWriter::supportedImageFormats().contains(format))
         return reportWriteFailure(path);
     QImage image;
     if (plot.exportPlotImage(settings, image) != 0 || image.isNull())
@@ -152,12 +151,14 @@ bool writeBitmap(Plot &plot, const QString &path, int kind, ImageSettings settin
     // part way leaves its own buffers behind, and the file gets only whole
     // pictures.
     QByteArray encoded;
-    {
+    if (kind == JpegKind) {
+        encoded = encodeJpeg(image, jpegQuality(settings.jpegQuality));
+        if (encoded.isEmpty())
+            return reportWriteFailure(path);
+    } else {
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
-        if (kind == JpegKind && writer.supportsOption(QImageIOHandler::Quality))
-            writer.setQuality(jpegQuality(settings.jpegQuality));
         if (kind == TiffKind && writer.supportsOption(QImageIOHandler::CompressionRatio))
             writer.setCompression(settings.compression != 0 ? 1 : 0);
         if (!writer.write(image))
@@ -207,7 +208,10 @@ int imageExportKind(FileTypes::FileTypeId type)
 {
     switch (type) {
     case FileTypes::Bmp: return BmpKind;
+    // The short names most files carry are the same formats.
+    case FileTypes::Jpg:
     case FileTypes::Jpeg: return JpegKind;
+    case FileTypes::Tif:
     case FileTypes::Tiff: return TiffKind;
     case FileTypes::Png: return PngKind;
     case FileTypes::Svg:

@@ -15,8 +15,8 @@ class QPicture;
 // file's name.
 
 // The Export Settings dialog's kind for a file type: 0 vector formats, 1 BMP,
-// 2 JPEG, 3 TIFF, 4 PNG; -1 for a type that cannot be exported (gif, jpg,
-// tif, and the metafiles on this platform).
+// 2 JPEG (".jpeg" and ".jpg"), 3 TIFF (".tiff" and ".tif"), 4 PNG; -1 for a
+// type that cannot be exported (gif, and the metafiles on this platform).
 int imageExportKind(FileTypes::FileTypeId type);
 
 // Edits settings in the Export Settings dialog of the type's kind; true when

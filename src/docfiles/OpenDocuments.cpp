@@ -183,20 +183,29 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         return true;
     }
     const QString suffix = info.suffix().toLower();
-    if (confirmNoSuffix && suffix.isEmpty()) {
+    // A workbook without an extension opens as one, without the question.
+    const bool workbook = ExcelImport::isWorkbookFile(path);
+    if (confirmNoSuffix && suffix.isEmpty() && !workbook) {
         QString question = GetMiscString(MiscStrings::Misc156);
         question.replace(QLatin1String("%1"), info.fileName());
         if (!ShowOkCancelMsg(question))
             return true;
     }
-    const int type = app()->checkFileExtension(suffix, FileTypes::Text);
+    int type = app()->checkFileExtension(suffix, FileTypes::Text);
+    // A workbook opens as one whatever its name; a text named as a workbook
+    // opens as text.
+    const bool excelName = type >= FileTypes::Excel && type <= FileTypes::ExcelXlsx;
+    if (type <= FileTypes::TextData && !excelName && workbook)
+        type = FileTypes::Excel;
+    else if (excelName && ExcelImport::isTextFile(path))
+        type = FileTypes::Text;
     bool failed = true;
     switch (type) {
     case FileTypes::Text:
     case FileTypes::CommaSeparated:
     case FileTypes::TextData:
-        failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(suffix), report, showTextDialog, false,
-                                  printIt);
+        failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(suffix) && !excelName, report,
+                                  showTextDialog, false, printIt);
         break;
     case FileTypes::DataFile:
         failed = OpenBinaryDataFile(path, report, error, false, printIt);

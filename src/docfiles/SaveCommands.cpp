@@ -43,7 +43,9 @@ bool isImageType(FileTypes::FileTypeId type)
 {
     switch (type) {
     case FileTypes::Bmp:
+    case FileTypes::Jpg:
     case FileTypes::Jpeg:
+    case FileTypes::Tif:
     case FileTypes::Tiff:
     case FileTypes::Png:
     case FileTypes::Svg:
@@ -59,8 +61,8 @@ bool isImageType(FileTypes::FileTypeId type)
 
 QString imageSuffixes()
 {
-    return isWinOS() ? QStringLiteral("bmp, jpeg, tiff, png, svg, pdf, wmf, emf")
-                     : QStringLiteral("bmp, jpeg, tiff, png, svg, pdf");
+    return isWinOS() ? QStringLiteral("bmp, jpeg, jpg, tiff, tif, png, svg, pdf, wmf, emf")
+                     : QStringLiteral("bmp, jpeg, jpg, tiff, tif, png, svg, pdf");
 }
 
 bool writePlotFile(PlotWindow *window, const QString &path, int version, bool withData)

@@ -7,6 +7,7 @@
 #include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "core/Accessors.h"
+#include "data/grid/DataTableCellRange.h"
 #include "data/window/DataWindow.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
@@ -293,14 +294,36 @@ void FormulaEntry::doRunButton()
     m_running = true;
     const QString text = ui->editorArea->getText();
     int windowId = -1;
-    if (auto *data = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, false)))
+    // Whole columns chosen by their headers say where the user looks, not a
+    // frame to count the formula's columns from: with column B chosen,
+    // "c1 = c0 * 2" is to fill B from A, as its header names them. The run
+    // goes as from a single cell, over every row, and the columns stay chosen.
+    DataTableCellRange chosenColumns;
+    DataTableCell chosenCell;
+    bool columnsChosen = false;
+    if (auto *data = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, false, false))) {
         windowId = data->getWindowId();
-    else
+        const DataTableCellRange range = data->getSelectionRange().ordered();
+        if (m_currentButton != NoteSlot && !range.isEmpty() && range.startColumn > 0 && range.startRow == 0 &&
+            range.endRow == data->getMaxRows() - 1) {
+            columnsChosen = true;
+            chosenColumns = data->getSelectionRange();
+            chosenCell = data->getCurrentCell();
+            data->setSelectionRangeCmd(DataTableCellRange(chosenCell), chosenCell, false);
+        }
+    } else {
         MPBeep();
+    }
     if (m_currentButton == NoteSlot)
         doRunFormulaNote(text, 0, true, true);
     else
         doRunFormulaBuffer(windowId, text, 0, true, true);
+    if (columnsChosen) {
+        DataWindow *data = GetDataWindowFromId(windowId);
+        if (data && chosenColumns.ordered().endColumn < data->getColumnCount() &&
+            chosenColumns.ordered().endRow < data->getMaxRows())
+            data->setSelectionRangeCmd(chosenColumns, chosenCell, true);
+    }
     m_running = false;
 }
 

@@ -183,6 +183,8 @@ QString decode8(const char *data, int length, QTextCodec *codec);
 // A BIFF8 text of count characters at offset (flags byte first); false when
 // it does not lie inside the record.
 bool unicodeText(const Record &r, int offset, int count, QString &out);
+// The text of a BOOLERR or FORMULA error code (#DIV/0!, #N/A, ...).
+QString errorText(int code);
 // The codec of a CODEPAGE record's value that the codec list offers, else null.
 QTextCodec *codecOfCodePage(int codePage);
 

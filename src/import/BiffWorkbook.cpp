@@ -4,6 +4,8 @@
 #include "import/ExcelImport.h"
 
 #include "data/window/DataWindow.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 
 #include <QHash>
 #include <QStringList>
@@ -117,6 +119,8 @@ public:
         return true;
     }
 
+    bool atEnd() { return !settle(); }
+
 private:
     bool settle()
     {
@@ -149,19 +153,38 @@ public:
                        {46, makeEFormat(2, 1, 255, 4)}, {47, makeEFormat(2, 1, 255, 4)}};
         for (const auto &b : builtIn)
             formats.insert(b.index, b.format);
+        cells.setUnread(&sink.unread);
     }
 
     Result run();
 
 private:
-    Result fail(Result r)
+    // The sheet being read could not be read, for the reason given.
+    Result fail(Result r, ErrorStrings::ErrorStringId why = ErrorStrings::Err326)
     {
         window = nullptr;
         cells.setWindow(nullptr);
-        sink.failedSheet = sheetCounter < sheetNames.size() && !sheetNames.at(sheetCounter).isEmpty()
-                               ? sheetNames.at(sheetCounter)
-                               : QObject::tr("Sheet %1").arg(sheetCounter + 1);
+        failedSheet = sheetCounter < sheetNames.size() && !sheetNames.at(sheetCounter).isEmpty()
+                          ? sheetNames.at(sheetCounter)
+                          : QObject::tr("Sheet %1").arg(sheetCounter + 1);
+        sink.reason = GetErrorString(why);
         return r;
+    }
+    // A record could not be read: the stream ended, or a record is damaged.
+    Result failAt(Reader::Step step)
+    {
+        return fail(ExcelImport::ReadFailed, step == Reader::End ? ErrorStrings::Err327 : ErrorStrings::Err326);
+    }
+    // Where the sheet after the one that began at start begins, as the
+    // sheet list gives it; -1 for none.
+    qint64 nextSheet(qint64 start) const
+    {
+        qint64 next = -1;
+        for (const qint64 offset : sheetOffsets)
+            if (offset > start && offset + 4 <= stream.size() && (next < 0 || offset < next) &&
+                qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(stream.constData() + offset)) == BOF)
+                next = offset;
+        return next;
     }
     bool poll()
     {
@@ -224,6 +247,11 @@ private:
     ExcelXfCache xfCache{[this](int xf) { return resolveXf(xf); }};
     QVector<QString> sst;
     QStringList sheetNames;
+    // The stream positions of every sheet's BOF, as the sheet list gives them.
+    QVector<qint64> sheetOffsets;
+    QString failedSheet;
+    // How the last scan of a worksheet ended.
+    Reader::Step scanStep = Reader::Got;
     int sheetCounter = -1;
     DataWindow *window = nullptr;
     ExcelCellStore cells;
@@ -312,8 +340,9 @@ Result WorkbookReader::readSst(const Record &r)
     // Every string takes at least three bytes, so the count cannot ask for more.
     sst.reserve(int(std::min<qint64>(unique, stream.size() / 3)));
     // A count that differs from the strings held, or CONTINUE records that
-    // end early, give the strings that are there, as other readers do.
-    for (quint32 i = 0; i < unique; ++i) {
+    // end early, give the strings that are there, as other readers do: a
+    // count short of the strings held keeps every one of them.
+    for (quint32 i = 0; i < unique || !data.atEnd(); ++i) {
         quint16 count = 0;
         quint8 flags = 0;
         quint16 runs = 0;
@@ -398,6 +427,9 @@ Result WorkbookReader::globalRecord(const Record &r)
         }
         if (type == 0 && sheetNames.size() < 0x10000)
             sheetNames.append(name);
+        quint32 offset = 0;
+        if (r.u32(0, offset) && sheetOffsets.size() < 0x10000)
+            sheetOffsets.append(qint64(offset));
         break;
     }
     case SST:
@@ -423,7 +455,8 @@ int WorkbookReader::scanWorksheet(bool &empty)
     int result = -1;
     bool done = false;
     while (!done) {
-        if (records.next(r) != Reader::Got)
+        scanStep = records.next(r);
+        if (scanStep != Reader::Got)
             break;
         const bool bof = r.type == BOF || r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409;
         // Nothing of an embedded substream counts for the worksheet.
@@ -594,9 +627,10 @@ Result WorkbookReader::cellRecord(const Record &r)
         quint8 value = 0, error = 0;
         if (!cellPosition(r, row, column, xf) || !r.u8(6, value) || !r.u8(7, error))
             return ExcelImport::ReadFailed;
-        if (error)
-            cells.empty(row, column);
-        else if (cells.serial(row, column, value, formatOfXf(xf), date1904))
+        if (error) {
+            if (cells.error(row, column, Biff::errorText(value)))
+                return ExcelImport::ReadFailed;
+        } else if (cells.serial(row, column, value, formatOfXf(xf), date1904))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -609,8 +643,11 @@ Result WorkbookReader::cellRecord(const Record &r)
             r.f64(6, value);
             if (cells.serial(row, column, value, formatOfXf(xf), date1904))
                 return ExcelImport::ReadFailed;
-        } else if (result[0] == 0 || result[0] == 2) {
+        } else if (result[0] == 0) {
             cells.empty(row, column);
+        } else if (result[0] == 2) {
+            if (cells.error(row, column, Biff::errorText(result[2])))
+                return ExcelImport::ReadFailed;
         } else if (result[0] == 1) {
             if (cells.serial(row, column, result[2], formatOfXf(xf), date1904))
                 return ExcelImport::ReadFailed;
@@ -636,9 +673,11 @@ Result WorkbookReader::readWorksheet()
     ++sheetCounter;
     bool empty = false;
     if (scanWorksheet(empty) != 0)
-        return ExcelImport::ReadFailed;
-    if (empty)
-        return skipSubstream();
+        return failAt(scanStep);
+    if (empty) {
+        const Result skipped = skipSubstream();
+        return skipped == ExcelImport::ReadFailed ? fail(skipped, ErrorStrings::Err327) : skipped;
+    }
     window = sink.newWindow();
     if (!window)
         return ExcelImport::NoWindow;
@@ -660,13 +699,9 @@ Result WorkbookReader::readWorksheet()
             if (taken > 0)
                 continue;
         }
-        switch (records.next(r)) {
-        case Reader::End:
-        case Reader::Failed:
-            return fail(ExcelImport::ReadFailed);
-        case Reader::Got:
-            break;
-        }
+        const Reader::Step step = records.next(r);
+        if (step != Reader::Got)
+            return failAt(step);
         if (poll())
             return fail(ExcelImport::Cancelled);
         if (Biff::isNumberCell(r.type)) {
@@ -685,7 +720,7 @@ Result WorkbookReader::readWorksheet()
             // An embedded chart or other substream inside the worksheet.
             const Result skipped = skipSubstream();
             if (skipped != ExcelImport::Succeeded)
-                return fail(skipped);
+                return fail(skipped, ErrorStrings::Err327);
             continue;
         }
         const Result result = cellRecord(r);
@@ -705,6 +740,7 @@ Result WorkbookReader::run()
 {
     Record r;
     bool first = true;
+    bool anyFailed = false;
     while (true) {
         const Reader::Step step = records.next(r);
         if (step == Reader::End)
@@ -731,13 +767,28 @@ Result WorkbookReader::run()
         }
         first = false;
         Result result = ExcelImport::Succeeded;
-        if (kind == Worksheet)
+        if (kind == Worksheet) {
+            const qint64 start = records.position() - 4 - r.length;
             result = readWorksheet();
-        else if (kind != Globals)
+            if (result == ExcelImport::ReadFailed) {
+                // The sheet is named in the message; the sheets after it
+                // are read from where the sheet list says they begin.
+                sink.sheetFailed(failedSheet);
+                anyFailed = true;
+                const qint64 next = nextSheet(start);
+                if (next < 0)
+                    break;
+                records.setPosition(next);
+                continue;
+            }
+        } else if (kind != Globals) {
             result = skipSubstream();
+        }
         if (result != ExcelImport::Succeeded)
             return result;
     }
+    if (anyFailed)
+        return ExcelImport::ReadFailed;
     return first ? ExcelImport::ReadFailed : ExcelImport::Succeeded;
 }
 } // namespace

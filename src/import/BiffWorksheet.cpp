@@ -33,6 +33,7 @@ int dataOffset(quint16 type)
 class WorksheetReader
 {
 public:
+    void setUnread(UnreadFields *fields) { cells.setUnread(fields); }
     WorksheetReader(const QByteArray &file, DataWindow *window, int startRow, int startColumn,
                     const std::function<bool()> &aborted)
         : file(file), window(window), startRow(startRow), startColumn(startColumn), aborted(aborted)
@@ -265,9 +266,10 @@ Result WorksheetReader::record(const Record &r, bool &done)
         if (!position(row, column) || !r.u8(at, value) || !r.u8(at + 1, error))
             return ExcelImport::ReadFailed;
         const EFormat &format = formatOf(r);
-        if (error)
-            cells.empty(row, column);
-        else if (cells.serial(row, column, value, format, date1904))
+        if (error) {
+            if (cells.error(row, column, Biff::errorText(value)))
+                return ExcelImport::ReadFailed;
+        } else if (cells.serial(row, column, value, format, date1904))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -284,8 +286,11 @@ Result WorksheetReader::record(const Record &r, bool &done)
             r.f64(at, value);
             if (cells.serial(row, column, value, format, date1904))
                 return ExcelImport::ReadFailed;
-        } else if (result[0] == 0 || result[0] == 2) {
+        } else if (result[0] == 0) {
             cells.empty(row, column);
+        } else if (result[0] == 2) {
+            if (cells.error(row, column, Biff::errorText(result[2])))
+                return ExcelImport::ReadFailed;
         } else if (result[0] == 1) {
             if (cells.serial(row, column, result[2], format, date1904))
                 return ExcelImport::ReadFailed;
@@ -410,7 +415,7 @@ namespace ExcelImport
 {
 
 Result readWorksheet(const QByteArray &file, DataWindow *window, int startRow, int startColumn,
-                     const std::function<bool()> &aborted)
+                     const std::function<bool()> &aborted, UnreadFields *unread)
 {
     if (!window)
         return ReadFailed;
@@ -418,6 +423,7 @@ Result readWorksheet(const QByteArray &file, DataWindow *window, int startRow, i
     if (file.size() < 4 || !isBof(qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(file.constData()))))
         return ReadFailed;
     WorksheetReader reader(file, window, startRow, startColumn, aborted);
+    reader.setUnread(unread);
     if (reader.scan() != 0)
         return ReadFailed;
     DataWindowNoUndo noUndo(window);

@@ -6,6 +6,7 @@
 #include "data/window/DataWindow.h"
 #include "shell/Messages.h"
 #include "resources/ErrorStrings.h"
+#include "import/UnreadFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,12 @@ enum DateKind {
     MinuteFirst = 5,
     SecondFirst = 6
 };
+
+const EFormat &general()
+{
+    static const EFormat format = makeEFormat(MP::DoubleType, 2, 255, 0);
+    return format;
+}
 
 // The position of the last character of a literal that starts at i: a
 // quoted or bracketed part, or an escaped character; i itself otherwise.
@@ -90,6 +97,10 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
         case '#':
         case '0':
         case '?':
+            // Zeros after the seconds are their fraction (ss.00), not a
+            // number's digits.
+            if (second && u == '0')
+                break;
             if (!exponent) {
                 ++digitCount;
                 if (point > 0)
@@ -250,6 +261,66 @@ double excelDateValue(double serial, const EFormat &format, bool is1904)
     return serial;
 }
 
+bool excelTextNumber(const QString &text, double &value)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QChar(0x2212)))
+        t[0] = QLatin1Char('-');
+    // Only the plain forms: no names of infinities, no hexadecimal.
+    bool digit = false;
+    for (const QChar c : qAsConst(t)) {
+        const ushort u = c.unicode();
+        if (u >= '0' && u <= '9')
+            digit = true;
+        else if (u != '.' && u != '-' && u != '+' && u != 'e' && u != 'E')
+            return false;
+    }
+    bool ok = false;
+    const double v = digit ? t.toDouble(&ok) : 0.0;
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+QString decodeXmlEscapes(const QString &text)
+{
+    auto hex = [](ushort u) -> int {
+        if (u >= '0' && u <= '9')
+            return u - '0';
+        if (u >= 'a' && u <= 'f')
+            return u - 'a' + 10;
+        if (u >= 'A' && u <= 'F')
+            return u - 'A' + 10;
+        return -1;
+    };
+    const int n = text.size();
+    QString out;
+    int copied = 0;
+    for (int i = 0; i + 6 < n; ++i) {
+        if (text.at(i) != QLatin1Char('_') || text.at(i + 1) != QLatin1Char('x') || text.at(i + 6) != QLatin1Char('_'))
+            continue;
+        int code = 0;
+        for (int k = 2; k < 6 && code >= 0; ++k) {
+            const int d = hex(text.at(i + k).unicode());
+            code = d < 0 ? -1 : code * 16 + d;
+        }
+        if (code < 0)
+            continue;
+        if (out.isEmpty())
+            out.reserve(n);
+        out.append(text.constData() + copied, i - copied);
+        out.append(QChar(ushort(code)));
+        // The decoded character is never the start of another escape.
+        i += 6;
+        copied = i + 1;
+    }
+    if (copied == 0)
+        return text;
+    out.append(text.constData() + copied, n - copied);
+    return out;
+}
+
 QString cutExcelText(QString text)
 {
     if (text.size() > ExcelTextLimit) {
@@ -395,10 +466,45 @@ void ExcelCellStore::setWindow(DataWindow *w, int firstDataRow)
     forget();
 }
 
+bool ExcelCellStore::settledType(int column, MP::DataTypes &type) const
+{
+    if (!target || column < 0 || column >= std::min(target->getColumnCount(), 1000) || firstCells.data()[column])
+        return false;
+    type = target->getColumnDataType(column);
+    return true;
+}
+
+void ExcelCellStore::unreadCell(int row, int column)
+{
+    if (!sizes.fit(row, column, first - 1) || row < first)
+        return;
+    ExcelSetEmptyCell(target, row, column);
+    settle(column);
+    if (unread)
+        unread->add(unread->count() < UnreadFields::Remembered ? target->getColumnName(column) : QString(),
+                    qint64(row - first) + 1);
+}
+
+short ExcelCellStore::error(int row, int column, const QString &text)
+{
+    if (row < first)
+        return this->text(row, column, text);
+    unreadCell(row, column);
+    return 0;
+}
+
 short ExcelCellStore::numberThrough(int row, int column, double value, const EFormat &format)
 {
     if (!sizes.fit(row, column, first - 1))
         return 0;
+    MP::DataTypes type = MP::TextType;
+    // A date has no value in a number column, nor a plain number in a date
+    // column: seconds and days are not the same thing.
+    if (row >= first && settledType(column, type) && type != MP::TextType &&
+        (type == MP::DateTimeType) != (format.dataType == MP::DateTimeType)) {
+        unreadCell(row, column);
+        return 0;
+    }
     const short status = SetExcelCell(target, row, column, value, nullptr, first, firstCells.data(), &format);
     settle(column);
     return status;
@@ -414,6 +520,15 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
     }
     if (!sizes.fit(row, column, first - 1))
         return 0;
+    MP::DataTypes type = MP::TextType;
+    if (row >= first && settledType(column, type) && type != MP::TextType) {
+        // A number column keeps a text only when all of it is a number.
+        double value = 0;
+        if (type != MP::DateTimeType && excelTextNumber(text, value))
+            return number(row, column, value, general());
+        unreadCell(row, column);
+        return 0;
+    }
     const short status = SetExcelCell(target, row, column, 0.0, &text, first, firstCells.data(), format);
     settle(column);
     return status;
@@ -450,6 +565,7 @@ void ExcelCellStore::settle(int column)
     // Both hold doubles, stored alike. Writable pointers detach the arrays
     // once, here rather than per cell.
     Entry &e = entries[size_t(column)];
+    e.date = type == MP::DateTimeType;
     e.fill = cells.getFillPtr();
     e.values = static_cast<double *>(cells.getDataPtr());
     e.rows = std::max(0, std::min(cells.getColumnSize(), rows) - begin);

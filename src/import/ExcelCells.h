@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class UnreadFields;
+
 // The program's reading of one Excel number format.
 struct EFormat {
     quint32 dataType = MP::FloatType;
@@ -39,6 +41,12 @@ EFormat classifiedFormat(const QString &text);
 void ConvertExcelTime(double &value, short is1904);
 // A number of a date column: relative times are never shifted by the epoch.
 double excelDateValue(double serial, const EFormat &format, bool is1904);
+// A text cell that is wholly a number (blanks around it, U+2212 as a minus),
+// as a number column keeps it; false for anything else.
+bool excelTextNumber(const QString &text, double &value);
+// The characters that an xlsx text writes as _xHHHH_ (_x005F_ being the
+// underscore itself), decoded.
+QString decodeXmlEscapes(const QString &text);
 // 1 when the RK number holds an integer. Inline: it is taken once a cell.
 inline short DecodeRK(qint32 rk, double &value)
 {
@@ -61,6 +69,7 @@ public:
     ExcelFirstCells() { reset(); }
     void reset() { flags.fill(1, 1000); }
     short *data() { return flags.data(); }
+    const short *data() const { return flags.constData(); }
 
 private:
     QVector<short> flags;
@@ -131,6 +140,11 @@ class ExcelCellStore
 {
 public:
     void setWindow(DataWindow *w, int firstDataRow = 0);
+    // Where the cells that a column of their own type cannot take are
+    // counted: a text that is no number in a number column, a date in a
+    // number column or a plain number in a date column, an error value. Each
+    // is left unfilled.
+    void setUnread(UnreadFields *fields) { unread = fields; }
     DataWindow *window() const { return target; }
     // Asks once for a size announced by the file.
     void reserve(qint64 rows, qint64 columns)
@@ -147,9 +161,14 @@ public:
         entryCount = 0;
     }
 
+    // A value of the format's type (program seconds for a date or time).
     short number(int row, int column, double value, const EFormat &format)
     {
         if (Entry *e = direct(row, column)) {
+            if (e->date != (format.dataType == MP::DateTimeType)) {
+                unreadCell(row, column);
+                return 0;
+            }
             // Cells come row by row and columns lie apart, so the lines of
             // later rows are asked for ahead.
             prefetch(e->fill + row, PrefetchRows * sizeof(short));
@@ -168,6 +187,9 @@ public:
         return number(row, column, value, format);
     }
     short text(int row, int column, const QString &text, const EFormat *format = nullptr);
+    // An error value (#DIV/0!, #N/A): its text names a column in the title
+    // row; in a data row the cell is unread.
+    short error(int row, int column, const QString &text);
     void empty(int row, int column)
     {
         if (Entry *e = direct(row, column)) {
@@ -191,6 +213,7 @@ private:
         short *fill = nullptr;
         double *values = nullptr;
         int rows = 0;
+        bool date = false;
     };
     Entry *direct(int row, int column)
     {
@@ -201,11 +224,15 @@ private:
     }
     short numberThrough(int row, int column, double value, const EFormat &format);
     void emptyThrough(int row, int column);
+    // The data type a column's first cell has given it; Text for one still open.
+    bool settledType(int column, MP::DataTypes &type) const;
+    void unreadCell(int row, int column);
     // Takes the column's arrays after a cell went through, when its type
     // is settled; a window that changed its size drops every array taken.
     void settle(int column);
 
     DataWindow *target = nullptr;
+    UnreadFields *unread = nullptr;
     int first = 0;
     // The first row a column's arrays are taken from: never the title row.
     int begin = 0;

@@ -5,6 +5,7 @@
 #include "data/window/DataWindow.h"
 #include "data/window/DecodedDataFile.h"
 #include "shell/Messages.h"
+#include "resources/ErrorStrings.h"
 #include "import/CompoundFile.h"
 #include "import/ImportedWindow.h"
 
@@ -50,6 +51,57 @@ void discardWindow(DataWindow *window)
     window->setWindowChanged(false);
     window->closeWindow(MP::DiscardChanges);
     application->setAbortChecking(checking);
+}
+
+void Sink::sheetFailed(const QString &sheet)
+{
+    keepFinished();
+    ++failedSheets;
+    unread.addNotice(GetErrorString(ErrorStrings::Err320).arg(sheet, fileName, reason.isEmpty() ? GetErrorString(ErrorStrings::Err323) : reason));
+    reason.clear();
+}
+
+bool isWorkbookFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const Kind kind = kindOf(file.read(8));
+    if (kind == Kind::Compound) {
+        file.seek(0);
+        MPIStorage storage(file);
+        if (!StgOpenStorage(&storage, QIODevice::ReadOnly))
+            return false;
+        for (const MPDirectory &entry : storage.entries())
+            // As the reader takes its stream.
+            if (entry.type == MPDirectory::Stream && (entry.name.startsWith(QLatin1String("Workbook"), Qt::CaseInsensitive) ||
+                                                      entry.name.startsWith(QLatin1String("Book"), Qt::CaseInsensitive)))
+                return true;
+        return false;
+    }
+    return kind == Kind::Package && packageHasWorkbook(file);
+}
+
+bool isTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(1 << 16);
+    if (start.isEmpty() || kindOf(start.left(8)) != Kind::Unknown)
+        return false;
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF"))
+        return true;
+    // The beginnings of the signatures, which a cut workbook may be.
+    if (QByteArrayLiteral("PK\x03\x04").startsWith(start) ||
+        QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1").startsWith(start) ||
+        (start.size() < 4 && start.at(0) == '\x09' && (start.size() == 1 || QByteArray("\x00\x02\x04\x08", 4).contains(start.at(1)))))
+        return false;
+    // Text holds no control characters but tabs, line and page breaks.
+    for (const char c : start)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            return false;
+    return true;
 }
 
 void Sink::discardAll()
@@ -138,7 +190,8 @@ Result openWorksheet(const QString &path)
     DataWindow *window = app()->createNewDataWindow(2, 100, false, true);
     if (!window)
         return NoWindow;
-    const Result result = readWorksheet(bytes, window, 0, 0, &ImportScope::aborted);
+    UnreadFields unread;
+    const Result result = readWorksheet(bytes, window, 0, 0, &ImportScope::aborted, &unread);
     if (result != Succeeded) {
         discardWindow(window);
         return result;
@@ -148,6 +201,7 @@ Result openWorksheet(const QString &path)
     window->setWindowChanged(true);
     fitImportedColumns(window);
     window->showTheWindow();
+    unread.report();
     return Succeeded;
 }
 } // namespace
@@ -163,6 +217,7 @@ bool openExcelFile(const QString &path)
         Sink sink;
         sink.createWindow = []() { return app()->createNewDataWindow(2, 100, false, true); };
         sink.aborted = &ImportScope::aborted;
+        sink.fileName = QFileInfo(path).fileName();
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             result = kind == Kind::Compound ? readCompoundWorkbook(file, sink) : readPackage(file, sink);
@@ -171,12 +226,14 @@ bool openExcelFile(const QString &path)
             fitImportedColumns(window);
             window->showTheWindow();
         }
-        if (result == ReadFailed && !sink.made.isEmpty()) {
-            // The sheets before the one that failed are open.
-            ShowErrorMessage(
-                QObject::tr("The sheet \"%1\" of \"%2\" could not be read; the sheets before it are open.")
-                    .arg(sink.failedSheet, QFileInfo(path).fileName()));
-            return false;
+        // Sheets that could not be read are named, each with why; the others
+        // are open. A workbook read whole that gave no window says so.
+        const bool sheetsNamed = result == ReadFailed && sink.failedSheets > 0;
+        if (result == Succeeded && sink.made.isEmpty())
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err325).arg(sink.fileName));
+        if (result == Succeeded || sheetsNamed) {
+            sink.unread.report();
+            return sink.made.isEmpty() && sheetsNamed;
         }
     }
     report(result, path);
@@ -190,6 +247,7 @@ bool insertExcelWorksheet(const QString &path, DataWindow *window)
     ImportScope scope;
     QFile file(path);
     Result result = ReadFailed;
+    UnreadFields unread;
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         const Kind kind = kindOf(bytes.left(8));
@@ -201,7 +259,7 @@ bool insertExcelWorksheet(const QString &path, DataWindow *window)
             // Read aside first, so that a damaged file never touches the window.
             DataWindow staging(2, 100, nullptr, true);
             staging.setNoUndo(true);
-            result = readWorksheet(bytes, &staging, 0, 0, &ImportScope::aborted);
+            result = readWorksheet(bytes, &staging, 0, 0, &ImportScope::aborted, &unread);
             if (result == Succeeded) {
                 int lastColumn = -1;
                 for (int c = 0; c < staging.getColumnCount(); ++c)
@@ -229,8 +287,10 @@ bool insertExcelWorksheet(const QString &path, DataWindow *window)
             }
         }
     }
-    if (result == Succeeded)
+    if (result == Succeeded) {
         window->showTheWindow();
+        unread.report();
+    }
     report(result, path);
     return result != Succeeded;
 }

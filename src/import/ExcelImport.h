@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/UnreadFields.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -25,6 +27,13 @@ enum class Kind { Compound, Package, Worksheet, Unknown };
 // The kind of a file by its first bytes: the compound-file signature, a zip
 // entry header, or a BIFF2-4 worksheet's first BOF record.
 Kind kindOf(const QByteArray &start);
+// A file whose bytes are a workbook whatever its name: a compound file with
+// a "Workbook" or "Book" stream, or a package with a workbook part.
+bool isWorkbookFile(const QString &path);
+// A file named as a workbook that is text: its first bytes are of no Excel
+// kind, and its beginning holds no zero byte (a cut workbook does) unless
+// a UTF-16 byte-order mark starts it. An empty file is not.
+bool isTextFile(const QString &path);
 
 // Where the workbook readers put their sheets: a new hidden window per sheet,
 // and the abort check polled while they read.
@@ -35,8 +44,12 @@ struct Sink {
     QVector<DataWindow *> made;
     // The windows of made whose sheets were read to their end.
     int finished = 0;
-    // The sheet whose reading failed, for the message.
-    QString failedSheet;
+    // Why the sheet being read could not be read, set by the reader.
+    QString reason;
+    // One sentence for each sheet that could not be read, and the fields
+    // that the sheets read could not keep: the import's message.
+    UnreadFields unread;
+    int failedSheets = 0;
     // A sheet met the row or the column limit and said so: the workbook's
     // later sheets say nothing more.
     bool rowLimitShown = false;
@@ -46,6 +59,11 @@ struct Sink {
     bool wasAborted() const { return aborted && aborted(); }
     // A sheet was read whole: its window stays whatever happens later.
     void sheetFinished() { finished = made.size(); }
+    // A sheet could not be read: its window goes, and the message names it
+    // with the reason; the workbook's later sheets are read.
+    void sheetFailed(const QString &sheet);
+    // The file's name, for the message.
+    QString fileName;
     // Closes every window made, discarding it.
     void discardAll();
     // Closes the window of an unfinished sheet; after a failed read the
@@ -64,9 +82,11 @@ Result readCompoundWorkbook(QIODevice &device, Sink &sink);
 Result readWorkbookStream(const QByteArray &stream, Sink &sink);
 // A BIFF2-4 worksheet into the window from a start cell.
 Result readWorksheet(const QByteArray &file, DataWindow *window, int startRow, int startColumn,
-                     const std::function<bool()> &aborted = {});
+                     const std::function<bool()> &aborted = {}, UnreadFields *unread = nullptr);
 // An xlsx package.
 Result readPackage(QIODevice &device, Sink &sink);
+// True when the package holds a workbook part.
+bool packageHasWorkbook(QIODevice &device);
 
 // The text of a failure, for the calling command; empty for none.
 QString protectedText();
@@ -75,9 +95,9 @@ QString protectedText();
 
 // The commands' entry points. A new import shows one window per sheet and
 // joins nothing to the recent files itself; true on failure, after which the
-// message has been shown and no window of the import is left. When a later
-// sheet cannot be read the sheets before it open, the message names it and
-// the answer is false.
+// message has been shown and no window of the import is left. When a sheet
+// cannot be read the others open, the message names it and the answer is
+// false.
 bool openExcelFile(const QString &path);
 // A BIFF2-4 worksheet into the window at its current cell as one undo step;
 // a failure leaves the window as it was.

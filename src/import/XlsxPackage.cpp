@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QIODevice>
 
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
+
 #include <unzip.h>
 
 #include <algorithm>
@@ -161,10 +164,40 @@ private:
     unzFile zip = nullptr;
     QHash<QString, Entry> entries;
 };
+// The workbook part: the package's own relationship names it, and the
+// usual name stands in where a package has none. Empty when the package
+// has no workbook; false when its relationships cannot be read.
+bool workbookPart(Package &package, const std::function<bool()> &aborted, QString &workbook)
+{
+    workbook = QStringLiteral("xl/workbook.xml");
+    const QString rootRelations = QStringLiteral("_rels/.rels");
+    if (package.has(rootRelations)) {
+        Xlsx::Tables root;
+        root.relationsBase = QString();
+        if (!Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(rootRelations, aborted), root))
+            return false;
+        const QString named = root.partsByType.value(QStringLiteral("officeDocument"));
+        if (!named.isEmpty() && package.has(named))
+            workbook = named;
+    }
+    if (!package.has(workbook))
+        workbook.clear();
+    return true;
+}
 } // namespace
 
 namespace ExcelImport
 {
+
+bool packageHasWorkbook(QIODevice &device)
+{
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
+        return false;
+    device.seek(0);
+    Package package(device);
+    QString workbook;
+    return package.open() && workbookPart(package, {}, workbook) && !workbook.isEmpty();
+}
 
 Result readPackage(QIODevice &device, Sink &sink)
 {
@@ -176,20 +209,11 @@ Result readPackage(QIODevice &device, Sink &sink)
     const auto aborted = sink.aborted;
     const auto wasAborted = [&]() { return sink.wasAborted() ? Cancelled : ReadFailed; };
     // The parts are found through the relationships: the package's own to
-    // the workbook, the workbook's to its sheets, strings and styles; the
-    // usual names stand in where a package has none.
-    QString workbook = QStringLiteral("xl/workbook.xml");
-    const QString rootRelations = QStringLiteral("_rels/.rels");
-    if (package.has(rootRelations)) {
-        Xlsx::Tables root;
-        root.relationsBase = QString();
-        if (!Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(rootRelations, aborted), root))
-            return wasAborted();
-        const QString named = root.partsByType.value(QStringLiteral("officeDocument"));
-        if (!named.isEmpty() && package.has(named))
-            workbook = named;
-    }
-    if (!package.has(workbook))
+    // the workbook, the workbook's to its sheets, strings and styles.
+    QString workbook;
+    if (!workbookPart(package, aborted, workbook))
+        return wasAborted();
+    if (workbook.isEmpty())
         return ReadFailed;
     const int slash = workbook.lastIndexOf(QLatin1Char('/'));
     const QString folder = workbook.left(slash + 1);
@@ -211,6 +235,8 @@ Result readPackage(QIODevice &device, Sink &sink)
         return wasAborted();
 
     Result result = Succeeded;
+    // A sheet that cannot be read is named in the message; the others open.
+    bool anyFailed = false;
     for (int n = 0; n < tables.sheets.size() && result == Succeeded; ++n) {
         const Xlsx::SheetEntry &sheet = tables.sheets.at(n);
         QString part;
@@ -223,15 +249,22 @@ Result readPackage(QIODevice &device, Sink &sink)
         } else {
             part = folder + QStringLiteral("worksheets/sheet%1.xml").arg(n + 1);
         }
-        if (package.has(part))
+        if (package.has(part)) {
             result = Xlsx::readSheet(package.source(part, aborted), tables, sheet.name, sink);
-        else
+        } else {
+            sink.reason = GetErrorString(ErrorStrings::Err321).arg(part);
             result = ReadFailed;
-        if (result == Succeeded)
+        }
+        if (result == Succeeded) {
             sink.sheetFinished();
-        else
-            sink.failedSheet = sheet.name;
+        } else if (result == ReadFailed) {
+            sink.sheetFailed(sheet.name.isEmpty() ? QStringLiteral("%1").arg(n + 1) : sheet.name);
+            anyFailed = true;
+            result = Succeeded;
+        }
     }
+    if (result == Succeeded && anyFailed)
+        result = ReadFailed;
     sink.settle(result);
     return result;
 }

@@ -1,6 +1,8 @@
 #include "import/XlsxReader.h"
 
 #include "data/window/DataWindow.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 
 #include <QDateTime>
 
@@ -56,23 +58,110 @@ public:
     bool stopped = false;
 };
 
+// Element names as the part's own vocabulary names them. A prefix counts
+// only when it is bound to the namespace of the part's root element (some
+// writers prefix every element), so that an element of another namespace,
+// such as the x15:workbookPr of an extension list, is never taken for the
+// part's own of that name: its name is given whole, with its prefix, and
+// matches nothing.
+class ElementNames
+{
+public:
+    const char *open(const char *name, const char **atts)
+    {
+        ++depth;
+        // Most elements of a sheet declare nothing: one letter tells.
+        for (int i = 0; atts[i]; i += 2)
+            if (atts[i][0] == 'x' && std::strncmp(atts[i], "xmlns", 5) == 0 && (atts[i][5] == 0 || atts[i][5] == ':'))
+                bind(atts[i][5] == 0 ? "" : atts[i] + 6, atts[i + 1]);
+        if (depth == 1) {
+            const char *colon = std::strchr(name, ':');
+            root = uri(colon ? QByteArray(name, int(colon - name)) : QByteArray());
+            refresh();
+        }
+        return resolve(name);
+    }
+    const char *close(const char *name)
+    {
+        const char *resolved = resolve(name);
+        while (!undo.empty() && undo.back().depth == depth) {
+            const Binding &b = undo.back();
+            if (b.had)
+                bound.insert(b.prefix, b.previous);
+            else
+                bound.remove(b.prefix);
+            undo.pop_back();
+            refresh();
+        }
+        --depth;
+        return resolved;
+    }
+
+private:
+    struct Binding {
+        int depth;
+        QByteArray prefix;
+        QByteArray previous;
+        bool had;
+    };
+    QByteArray uri(const QByteArray &prefix) const { return bound.value(prefix); }
+    void bind(const char *prefix, const char *value)
+    {
+        const QByteArray key(prefix);
+        const auto found = bound.constFind(key);
+        undo.push_back({depth, key, found == bound.constEnd() ? QByteArray() : found.value(), found != bound.constEnd()});
+        bound.insert(key, QByteArray(value));
+        refresh();
+    }
+    // Unprefixed names without any namespace are taken as the part's own.
+    void refresh()
+    {
+        lastValid = false;
+        const QByteArray given = uri(QByteArray());
+        foreignDefault = !given.isEmpty() && given != root;
+    }
+    const char *resolve(const char *name)
+    {
+        const char *colon = std::strchr(name, ':');
+        if (!colon)
+            return foreignDefault ? "" : name;
+        const int length = int(colon - name);
+        // Most names of a part share one prefix: its answer is kept.
+        if (!lastValid || lastPrefix.size() != length || std::memcmp(lastPrefix.constData(), name, size_t(length)) != 0) {
+            lastPrefix = QByteArray(name, length);
+            lastValid = true;
+            lastOurs = uri(lastPrefix) == root;
+        }
+        return lastOurs ? colon + 1 : name;
+    }
+    QHash<QByteArray, QByteArray> bound;
+    std::vector<Binding> undo;
+    QByteArray root;
+    QByteArray lastPrefix;
+    bool lastOurs = false;
+    bool lastValid = false;
+    bool foreignDefault = false;
+    int depth = 0;
+};
+
 struct ParserState {
     XML_Parser parser;
     Handler *handler;
     bool refused = false;
+    ElementNames names;
 };
 
 void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts)
 {
     auto *state = static_cast<ParserState *>(data);
-    state->handler->start(localName(name), atts);
+    state->handler->start(state->names.open(name, atts), atts);
     if (state->handler->failed || state->handler->stopped)
         XML_StopParser(state->parser, XML_FALSE);
 }
 void XMLCALL onEnd(void *data, const XML_Char *name)
 {
     auto *state = static_cast<ParserState *>(data);
-    state->handler->end(localName(name));
+    state->handler->end(state->names.close(name));
     if (state->handler->failed || state->handler->stopped)
         XML_StopParser(state->parser, XML_FALSE);
 }
@@ -88,22 +177,25 @@ void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML
     XML_StopParser(state->parser, XML_FALSE);
 }
 
-// True when the part was parsed whole, or its handler stopped it on purpose.
-bool parse(const PartSource &source, Handler &handler)
+// True when the part was parsed whole, or its handler stopped it on purpose;
+// otherwise why, when asked.
+bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
         return false;
-    ParserState state{parser, &handler};
+    ParserState state{parser, &handler, false, {}};
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
     XML_SetStartDoctypeDeclHandler(parser, onDoctype);
     bool ok = true;
     qint64 total = 0;
+    bool tooLarge = false;
     const bool read = source.replay([&](const char *data, int length) {
         total += length;
-        if (total > partLimit || (source.aborted && source.aborted())) {
+        tooLarge = total > partLimit;
+        if (tooLarge || (source.aborted && source.aborted())) {
             ok = false;
             return false;
         }
@@ -117,10 +209,20 @@ bool parse(const PartSource &source, Handler &handler)
     });
     if (read && ok && !handler.stopped && XML_Parse(parser, nullptr, 0, XML_TRUE) != XML_STATUS_OK)
         ok = handler.stopped && !handler.failed && !state.refused;
+    const bool whole = ok && !handler.failed && !state.refused && (read || handler.stopped);
+    if (!whole && why) {
+        const XML_Error error = XML_GetErrorCode(parser);
+        if (tooLarge)
+            *why = GetErrorString(ErrorStrings::Err324).arg(QString::number(double(partLimit) / (1 << 20), 'g', 3));
+        else if (error != XML_ERROR_NONE && error != XML_ERROR_ABORTED && !state.refused)
+            *why = GetErrorString(ErrorStrings::Err322)
+                       .arg(XML_GetCurrentLineNumber(parser))
+                       .arg(QString::fromUtf8(XML_ErrorString(error)));
+        else
+            *why = GetErrorString(ErrorStrings::Err323);
+    }
     XML_ParserFree(parser);
-    if (!ok || handler.failed || state.refused)
-        return false;
-    return read || handler.stopped;
+    return whole;
 }
 
 // Text collected for a cell or a shared string, cut to the program's limit
@@ -137,6 +239,14 @@ public:
             bytes.append(s, std::min(length, room));
     }
     QString text() const { return cutExcelText(QString::fromUtf8(bytes)); }
+    // A text of a string cell, whose characters XML cannot hold are escaped.
+    QString escapedText() const
+    {
+        QString t = QString::fromUtf8(bytes);
+        if (bytes.contains("_x"))
+            t = decodeXmlEscapes(t);
+        return cutExcelText(t);
+    }
     const QByteArray &raw() const { return bytes; }
 
 private:
@@ -237,7 +347,7 @@ public:
         } else if (is(name, "t")) {
             inText = false;
         } else if (is(name, "si") && inString) {
-            t.sharedStrings.append(collector.text());
+            t.sharedStrings.append(collector.escapedText());
             inString = false;
         }
     }
@@ -743,13 +853,10 @@ public:
         }
         case InlineString:
         case String:
-            status = cells.text(r, c, value.text(), &format);
+            status = cells.text(r, c, value.escapedText(), &format);
             break;
         case Error:
-            if (r == -1)
-                status = cells.text(r, c, value.text(), &format);
-            else
-                cells.empty(r, c);
+            status = cells.error(r, c, value.text());
             break;
         case Date: {
             const QString text = value.text();
@@ -760,7 +867,7 @@ public:
                 static const EFormat dateTime = makeEFormat(MP::DateTimeType, 11, 255, 0);
                 status = cells.number(r, c, seconds, format.dataType == MP::DateTimeType ? format : dateTime);
             } else {
-                cells.empty(r, c);
+                status = cells.error(r, c, text);
             }
             break;
         }
@@ -776,7 +883,7 @@ public:
             if (ok)
                 status = cells.serial(r, c, number, format, tables.uses1904());
             else
-                cells.empty(r, c);
+                status = cells.error(r, c, value.text());
             break;
         }
         }
@@ -801,7 +908,7 @@ ExcelImport::Result readSheet(const PartSource &source, const Tables &tables, co
                               ExcelImport::Sink &sink)
 {
     ScanHandler scan;
-    if (!parse(source, scan))
+    if (!parse(source, scan, &sink.reason))
         return source.aborted && source.aborted() ? ExcelImport::Cancelled : ExcelImport::ReadFailed;
     int originRow = 0, originColumn = 0;
     qint64 rows = 0, columns = 0;
@@ -837,7 +944,8 @@ ExcelImport::Result readSheet(const PartSource &source, const Tables &tables, co
     }
     ParseHandler parseHandler(tables, window, originRow, originColumn, scan.title);
     parseHandler.shareNotices(&sink.rowLimitShown, &sink.columnLimitShown);
-    if (!parse(source, parseHandler))
+    parseHandler.cells.setUnread(&sink.unread);
+    if (!parse(source, parseHandler, &sink.reason))
         return source.aborted && source.aborted() ? ExcelImport::Cancelled : ExcelImport::ReadFailed;
     window->setNoUndo(false);
     emit window->DWinColumnHeaderModified(0, window->getColumnCount() - 1);

@@ -412,7 +412,7 @@ void MPTable::drawCellPattern(QPainter *painter, const QRectF &rect, int pattern
     }
     PainterSaver saver(painter, true);
     painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->fillRect(rect, brush);
+    fillPatterned(*painter, rect, brush);
 }
 
 void MPTable::drawRealCell(QPainter *painter, const MPTableCell &cell, const QRectF &cellRect, int &rowFlag,

@@ -2,7 +2,10 @@
 
 #include "shell/MPApplication.h"
 
+#include <algorithm>
+
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -126,4 +129,20 @@ void placeWindowFrame(QWidget *window, const QRect &meant, FrameAnchor anchor)
     MPApplication::moveWindowFrame(window, meant.topLeft());
     if (!onScreen && window->windowHandle())
         new FramedPlacement(window, meant, anchor);
+}
+
+void keepWindowFrameOnScreen(QWidget *window)
+{
+    const MPApplication *app = MPApplication::instance();
+    if (!app || !window || !window->isWindow() || !window->isVisible() || window->isFullScreen() ||
+        window->isMaximized())
+        return;
+    const QRect area = app->getScreenFrameFromWidget(window);
+    const QRect frame = MPApplication::windowFrameGeometry(window);
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));
+    if (QPoint(x, y) != frame.topLeft())
+        MPApplication::moveWindowFrame(window, QPoint(x, y));
 }

@@ -4,6 +4,12 @@
 
 class QWidget;
 
+// What a window's frame keeps free of the available area's right and bottom
+// edges when the application fits the window to the screen
+// (MPApplication::validateWindowSize).
+constexpr int ScreenRightMargin = 20;
+constexpr int ScreenBottomMargin = 24;
+
 // Which corner of a placed frame stays where it was meant to be.
 enum class FrameAnchor { TopLeft, TopRight, BottomLeft, BottomRight };
 
@@ -12,3 +18,9 @@ enum class FrameAnchor { TopLeft, TopRight, BottomLeft, BottomRight };
 // placed by its client area and placed again once its frame is known, so the
 // anchored corner of the frame ends where the placement meant.
 void placeWindowFrame(QWidget *window, const QRect &meant, FrameAnchor anchor);
+
+// Moves a shown window whose frame reaches past the available area of its
+// screen back inside it, as far as it fits: a window that grew (a dialog
+// widening for its results) keeps its buttons on the screen. A window larger
+// than the area keeps its top left corner there.
+void keepWindowFrameOnScreen(QWidget *window);

@@ -7,10 +7,15 @@
 #include "core/Accessors.h"
 #include "curvefit/LeastSquares.h"
 #include "support/MPTestMain.h"
+#include "docfiles/OpenDocuments.h"
+#include "docfiles/PlotFile.h"
+#include "plot/build/RebuildFixtures.h"
 
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 
 using namespace PlotFitFixture;
@@ -154,6 +159,122 @@ private slots:
         }
         QVERIFY(fp.window->isWindowChanged());
         renderPlot(fp.plot(), QStringLiteral("mp_fit_%1_%2.png").arg(type).arg(kind));
+    }
+
+    // A new fit's table goes where it covers no label or table already
+    // shown: the equation of an earlier fit, an earlier table, the legend.
+    void aNewFitTableStandsClearOfTheLabels_data()
+    {
+        QTest::addColumn<int>("firstKind");
+        QTest::addColumn<int>("secondKind");
+        QTest::newRow("linear, then polynomial") << int(RegInfo::Linear) << int(RegInfo::Polynomial);
+        QTest::newRow("exponential, then polynomial") << int(RegInfo::Exponential) << int(RegInfo::Polynomial);
+        QTest::newRow("polynomial twice") << int(RegInfo::Polynomial) << int(RegInfo::Polynomial);
+    }
+
+    void aNewFitTableStandsClearOfTheLabels()
+    {
+        QFETCH(int, firstKind);
+        QFETCH(int, secondKind);
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 3});
+        Plot &plot = fp.plot();
+        {
+            DialogAnswers answers;
+            answers.tick({0});
+            plot.selectCurveFit(firstKind);
+        }
+        {
+            DialogAnswers answers;
+            answers.tick({1});
+            plot.selectCurveFit(secondKind);
+        }
+        const RegInfo *second = fitOf(sheet, 3, secondKind);
+        QVERIFY(second && second->displayId >= 0);
+        const QVector<PListObject> &list = plot.getOrderList();
+        int tableEntry = -1;
+        for (int e = 1; e < list.size(); ++e)
+            if (!list.at(e).isEmpty() && list.at(e).kind == PListObject::ObjectKind &&
+                list.at(e).index == second->displayId)
+                tableEntry = e;
+        QVERIFY(tableEntry > 0);
+        const QRectF table = plot.getListItemFrame(tableEntry, 0, false);
+        QVERIFY(!table.isEmpty());
+        // Inside the plot's frame still.
+        QVERIFY(plot.getPlotSettings().getLoResAxis().intersects(table));
+        int looked = 0;
+        for (int e = 1; e < list.size(); ++e) {
+            const PListObject &item = list.at(e);
+            if (e == tableEntry || item.isEmpty() || !item.isVisible() ||
+                (item.kind != PListObject::LabelKind && item.kind != PListObject::ObjectKind))
+                continue;
+            if (item.kind == PListObject::ObjectKind && plot.getObjects().at(item.index).getType() != TableObjectType)
+                continue;
+            const QRectF other = plot.getListItemFrame(e, 0, false);
+            ++looked;
+            QVERIFY2(!other.intersects(table), qPrintable(QStringLiteral("entry %1 at %2,%3 %4x%5 under the table at %6,%7 %8x%9")
+                                                              .arg(e).arg(other.x()).arg(other.y()).arg(other.width())
+                                                              .arg(other.height()).arg(table.x()).arg(table.y())
+                                                              .arg(table.width()).arg(table.height())));
+        }
+        QVERIFY(looked > 0);
+    }
+
+    // A scatter saved without its data and opened again (File > Open) draws
+    // its legend as it did: the entries of fitted variables keep the fit's
+    // line beside their marker, the others stay without one.
+    void legendWithoutDataKeepsItsFitLines_data()
+    {
+        QTest::addColumn<QVector<int>>("fittedRows");
+        QTest::newRow("the first of two fitted") << QVector<int>{0};
+        QTest::newRow("the second of two fitted") << QVector<int>{1};
+        QTest::newRow("both fitted") << QVector<int>{0, 1};
+    }
+
+    void legendWithoutDataKeepsItsFitLines()
+    {
+        QFETCH(QVector<int>, fittedRows);
+        installPlotFiles();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("fitted.qpc"));
+        MPApplication *app = MPApplication::instance();
+        QImage before;
+        QRect legend;
+        {
+            Sheet sheet(fourColumns());
+            FitPlot fp(sheet, PlotTypes::Scatter, {0, 1, 2});
+            QVERIFY(fp.window);
+            DialogAnswers answers;
+            answers.onSelections = [&fittedRows](CurveFitDialog &c) {
+                for (int r : fittedRows)
+                    c.table()->item(r, 1)->setCheckState(Qt::Checked);
+            };
+            fp.plot().selectCurveFit(RegInfo::Linear);
+            const Plot &plot = fp.plot();
+            const int group =
+                plot.findNthObjectOfType(plot.findPlotGroupIndex(), GroupObjectType, GroupObject::LegendGroup, 1);
+            QVERIFY(group > 0);
+            // The legend's frame in the picture's pixels (144 dpi, twice the plot's units).
+            const QRectF frame = plot.getListItemFrame(group, 0, false);
+            legend = QRect(QPoint(int(frame.left() * 2) - 2, int(frame.top() * 2) - 2),
+                           QPoint(int(std::ceil(frame.right() * 2)) + 2, int(std::ceil(frame.bottom() * 2)) + 2));
+            before = RebuildFixture::render(fp.plot());
+            QCOMPARE(saveAsBinaryPlot(fp.window, path, PlotFile::CurrentVersion, false, false), 0);
+        }
+        QVERIFY(!legend.isEmpty());
+        const int plotsBefore = app->getPlotWindowList().size();
+        QVERIFY(!OpenAFile(path, false, false, false));
+        QCOMPARE(app->getPlotWindowList().size(), plotsBefore + 1);
+        auto *opened = qobject_cast<PlotWindow *>(app->getPlotWindowList().last().data());
+        QVERIFY(opened);
+        const QImage after = RebuildFixture::render(*opened->getPlot());
+        opened->closeWindow(MP::DiscardChanges);
+        const QImage kept = before.copy(legend), shown = after.copy(legend);
+        if (kept != shown) {
+            RebuildFixture::keep(before, QStringLiteral("legend-with-data"));
+            RebuildFixture::keep(after, QStringLiteral("legend-without-data"));
+        }
+        QVERIFY(kept == shown);
     }
 
     void curvesFollowScatteredData()

@@ -438,6 +438,48 @@ private slots:
         QCOMPARE(fp.window->undoStack()->count(), 1);
         renderPlot(fp.plot(), QStringLiteral("mp_general_fit.png"));
     }
+
+    // The fit's programs run on the one calculator; its window still shows
+    // the user's stack and text afterwards, whether the fit worked or failed.
+    void aFitLeavesTheCalculatorDisplay_data()
+    {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("converges") << "m1 * exp(m2 * M0); m1=1; m2=0.1;" << true;
+        QTest::newRow("fails in its program") << "m1 * ln(m2 - 100 * M0); m1=1; m2=0.1;" << false;
+    }
+
+    void aFitLeavesTheCalculatorDisplay()
+    {
+        QFETCH(QString, equation);
+        QFETCH(bool, fitted);
+        QVector<double> x, y;
+        for (int i = 0; i < 20; ++i) {
+            x << 0.25 * i;
+            y << 2.5 * std::exp(0.1 * i) + 0.01 * (i % 3);
+        }
+        Sheet sheet({x, y});
+        FitPlot fp(sheet, PlotTypes::Scatter, {0, 1});
+        QVERIFY(fp.window);
+        fp.window->getGeneralFitTable().getFitFromId(0).equation = equation;
+        Calculator &calc = *MPApplication::instance()->getCalculator();
+        calc.initCStack();
+        for (const double value : {4.0, -1.5, 1e10})
+            calc.pushValue(value, true);
+        calc.setAlphaRegister(QStringLiteral("kept"));
+        QVector<double> stack;
+        for (int level = 0; level < Calculator::StackSize; ++level)
+            stack << calc.getStackValue(level);
+        DialogAnswers answers;
+        answers.tick({0});
+        MessageCatcher messages;
+        fp.plot().selectCurveFit(RegInfo::FirstGeneralFit);
+        QCOMPARE(answers.selectionsSeen, 1);
+        QCOMPARE(fitOf(sheet, 1, 10) != nullptr && fitOf(sheet, 1, 10)->pointCount > 0, fitted);
+        for (int level = 0; level < Calculator::StackSize; ++level)
+            QCOMPARE(calc.getStackValue(level), stack.at(level));
+        QCOMPARE(calc.getAlphaRegister(), QStringLiteral("kept"));
+    }
 };
 
 MP_TEST_MAIN(tst_PlotGeneralFits)

@@ -26,8 +26,9 @@ for tool in Xvfb openbox xdotool; do
     fi
 done
 
-# The server picks a free display number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# The server picks a free display number and writes it to descriptor 3;
+# MP_DESKTOP_SCREEN sets its screen (width x height x depth).
+Xvfb -displayfd 3 -screen 0 "${MP_DESKTOP_SCREEN:-1280x1024x24}" -nolisten tcp -auth /dev/null 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
     [ -s "$work/display" ] && break
@@ -41,15 +42,18 @@ fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 mkdir -p "$work/home"
-HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+# MP_DESKTOP_WM=none leaves the server without a window manager.
+if [ "${MP_DESKTOP_WM:-}" != none ]; then
+    HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+fi
 
 # A driver's own application stays offscreen unless it asks for the X server
 # itself; the program a driver starts uses the server.
 unset QT_QPA_PLATFORM
 MP_DESKTOP_PROGRAM="$program" MP_DESKTOP_WORK="$work" "$driver" "$@"
 status=$?
-if [ $status -ne 0 ]; then
+if [ $status -ne 0 ] && [ -n "$wm_pid" ]; then
     echo "--- window manager log" >&2
     cat "$work/openbox.log" >&2
 fi

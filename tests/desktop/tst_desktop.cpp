@@ -96,6 +96,14 @@ public:
 
     QString output() { return QString::fromLocal8Bit(process.readAll()); }
     bool isRunning() const { return process.state() == QProcess::Running; }
+    // What a log-out or a shutdown sends.
+    void terminate() { process.terminate(); }
+    // Whether the program ended by itself, with exit code 0, within the time.
+    bool endedNormally(int timeoutMs)
+    {
+        return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
 
 private:
     QTemporaryDir home;
@@ -154,6 +162,13 @@ const QStringList RunMacroKeys = menuKeys(MacrosMenu, 1);
 const QStringList PlotScriptKeys = menuKeysFromRight(2, 7);
 // A point inside the plot-script window's prefix field, from its client corner.
 const QPoint PrefixFieldInScript(60, 296);
+
+// Hide Window, the first entry of the Windows menu, on its first entry: the
+// front window.
+const QStringList HideFrontWindowKeys{QStringLiteral("alt"),  QStringLiteral("Left"),  QStringLiteral("Left"),
+                                      QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")};
+// The quit's question about changed documents.
+const QRegularExpression ExitDialogName(QStringLiteral("Save Changes"));
 
 // The plot-script and layout windows are named after the start-up files they
 // would be saved to.
@@ -651,7 +666,92 @@ private slots:
             QVERIFY2(popupsBefore.contains(popup), qPrintable(desktop.describe()));
     }
 
+    // Without a menu bar of the desktop's own, the menus go with the last
+    // window: closing it quits as File > Quit does, and asks about a changed
+    // data window the user had hidden. Cancelling brings that window back.
+    void closingTheLastWindowQuitsAskingAboutHiddenChanges()
+    {
+        Program program;
+        DesktopWindow data;
+        QVERIFY2(startWithChangedData(program, data), qPrintable(failure));
+        QVERIFY(desktop.activate(data));
+        QVERIFY(desktop.keys(HideFrontWindowKeys));
+        QVERIFY2(waitUntil([&] { return desktop.find(data.id).id == 0; }, ReactionTimeout),
+                 qPrintable(QStringLiteral("the data window was not hidden: ") + desktop.describe()));
+        for (const char *name : {"Formula Entry", "Macro Calculator"}) {
+            const DesktopWindow window = desktop.waitForWindow(QRegularExpression(QLatin1String(name)), ReactionTimeout);
+            QVERIFY2(window.id != 0, qPrintable(desktop.describe()));
+            QVERIFY(desktop.closeByManager(window));
+        }
+        DesktopWindow question = desktop.waitForWindow(ExitDialogName, ReactionTimeout);
+        QVERIFY2(question.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        QVERIFY(desktop.activate(question));
+        QVERIFY(desktop.keys({QStringLiteral("Escape")}));
+        // Cancelled: the program runs on, with the changed window in reach.
+        data = desktop.waitForWindow(QRegularExpression(QStringLiteral("Data 1\\*")), ReactionTimeout);
+        QVERIFY2(data.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        QVERIFY(program.isRunning());
+
+        // Hidden again, it was the last window: the question comes back, and
+        // None ends the program.
+        QVERIFY(desktop.activate(data));
+        QVERIFY(desktop.keys(HideFrontWindowKeys));
+        question = desktop.waitForWindow(ExitDialogName, ReactionTimeout);
+        QVERIFY2(question.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+        QVERIFY(desktop.activate(question));
+        QVERIFY(desktop.keys({QStringLiteral("Delete")}));
+        QVERIFY2(program.endedNormally(StartTimeout), qPrintable(desktop.describe() + program.output()));
+    }
+
+    // SIGTERM, as a log-out sends, runs the same quit: the changed data
+    // window is asked about; after a Cancel the program keeps running.
+    void terminationAsksAboutChangedDocuments()
+    {
+        Program program;
+        DesktopWindow data;
+        QVERIFY2(startWithChangedData(program, data), qPrintable(failure));
+        for (const char *answer : {"Escape", "Delete"}) {
+            program.terminate();
+            const DesktopWindow question = desktop.waitForWindow(ExitDialogName, ReactionTimeout);
+            QVERIFY2(question.id != 0, qPrintable(desktop.describe() + QLatin1Char('\n') + program.output()));
+            QVERIFY(desktop.activate(question));
+            QVERIFY(desktop.keys({QLatin1String(answer)}));
+            if (QLatin1String(answer) == QLatin1String("Escape")) {
+                QVERIFY2(waitUntil([&] { return desktop.find(question.id).id == 0; }, ReactionTimeout),
+                         qPrintable(desktop.describe()));
+                QVERIFY(!program.endedNormally(1000));
+                QVERIFY(program.isRunning());
+                QCOMPARE(desktop.find(data.id).name, QStringLiteral("Data 1*"));
+            }
+        }
+        QVERIFY2(program.endedNormally(StartTimeout), qPrintable(desktop.describe() + program.output()));
+    }
+
 private:
+    // Starts the program and types a number into its first data window, which
+    // then shows itself changed.
+    bool startWithChangedData(Program &program, DesktopWindow &data)
+    {
+        if (!startWithFirstWindow(program, data))
+            return false;
+        // The floating windows come up before the data window; typing waits for all three.
+        for (const char *name : {"Formula Entry", "Macro Calculator"}) {
+            if (desktop.waitForWindow(QRegularExpression(QLatin1String(name)), ReactionTimeout).id == 0) {
+                failure = QLatin1String(name) + QLatin1String(" did not come up: ") + desktop.describe();
+                return false;
+            }
+        }
+        if (!desktop.activate(data) || !desktop.keys({QStringLiteral("5"), QStringLiteral("Return")})) {
+            failure = QStringLiteral("no keys reached the data window");
+            return false;
+        }
+        const bool changed = waitUntil([&] { return desktop.find(data.id).name == QLatin1String("Data 1*"); },
+                                       ReactionTimeout);
+        data = desktop.find(data.id);
+        failure = QStringLiteral("the data window did not change: ") + desktop.describe();
+        return changed;
+    }
+
     // Line plots of ten rows saved under the names given, in the folder.
     static bool writePlotFiles(const QTemporaryDir &folder, std::initializer_list<const char *> names, QStringList &paths)
     {

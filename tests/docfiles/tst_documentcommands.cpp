@@ -430,7 +430,8 @@ private slots:
                                                     "\"p.%1\"")
                                          .arg(suffix);
         // Excel files are read by their content: junk is no workbook.
-        QTest::newRow("xls") << "w.xls" << QByteArray("junk") << false
+        // Not text (a text named as a workbook opens as text), nor a workbook.
+        QTest::newRow("xls") << "w.xls" << QByteArray("\x01\x02junk") << false
                              << QStringLiteral("Warning, an error occurred while attempting to read the file: \"w.xls\"");
         QTest::newRow("png with a data window in front") << "i.png" << QByteArray("junk") << false
                                                          << QStringLiteral("Please select a Plot Window first.");

@@ -190,11 +190,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fault");
-        const char *images = "bmp, jpeg, tiff, png, svg, pdf";
+        const char *images = "bmp, jpeg, jpg, tiff, tif, png, svg, pdf";
         QTest::newRow("plot file") << "plot" << "x.qpc" << "" << missingWriter("plot files");
         QTest::newRow("plot as picture") << "plot" << "x.png" << "" << missingWriter("pictures");
-        QTest::newRow("plot as jpg") << "plot" << "x.jpg"
-                                     << refusalText("plot", "x.jpg", QByteArray("qpc, ").append(images).constData())
+        // The short names of JPEG and TIFF are the same pictures.
+        QTest::newRow("plot as jpg") << "plot" << "x.jpg" << "" << missingWriter("pictures");
+        QTest::newRow("layout as tif") << "layout" << "x.tif" << "" << missingWriter("pictures");
+        QTest::newRow("plot as gif") << "plot" << "x.gif"
+                                     << refusalText("plot", "x.gif", QByteArray("qpc, ").append(images).constData())
                                      << "";
         QTest::newRow("plot without suffix") << "plot" << "x"
                                              << refusalText("plot", "x", QByteArray("qpc, ").append(images).constData())

@@ -1,6 +1,8 @@
 // Plots exported as BMP, JPEG, TIFF, PNG, SVG and PDF, read back with Qt's
 // image reader, the SVG renderer and pdftoppm; the settings asked first, the
 // refusals, and failures that leave an earlier file as it was.
+#include "shell/DataDialogRunner.h"
+#include "shell/MenuActionIds.h"
 #include "shell/MessageCatcher.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
@@ -26,13 +28,19 @@
 #include "plot/windows/PlotWindow.h"
 #include "support/FailingDevice.h"
 #include "support/InkBounds.h"
+#include "commands/handlers/CommandTestSupport.h"
 #include "support/MPTestMain.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QImageReader>
+#include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -47,16 +55,13 @@ Q_DECLARE_METATYPE(FileTypes::FileTypeId)
 
 namespace
 {
-MPApplication *app()
-{
-    return MPApplication::instance();
-}
 
-// A text plot holding one black box, or nothing, without undo.
+// A text plot holding one black box (filled with a pattern code of the
+// object family, on white), or nothing, without undo.
 struct BoxPlot {
     PlotWindow *window;
     QRectF box{100, 150, 200, 100}; // points on the page
-    explicit BoxPlot(bool withBox = true)
+    explicit BoxPlot(bool withBox = true, short fillPattern = 1)
         : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 16, false,
                                          false))
     {
@@ -64,9 +69,9 @@ struct BoxPlot {
             return;
         window->setNoUndo(true);
         Attributes black;
-        black.fillPattern = 1;
+        black.fillPattern = fillPattern;
         black.foreColor = 7;
-        black.backColor = 7;
+        black.backColor = fillPattern == 1 ? 7 : 0;
         Plot *plot = window->getPlot();
         window->buildAddObject(PlotObject(new BoxObject(plot->MapRectLowToRef(box), black)), 1, -1, false, false);
         plot->recalcAllGroups(1);
@@ -181,6 +186,46 @@ QImage pdfPage(const QString &pdf, int dpi)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
+// An SVG document drawn by a viewer at the given size, on white.
+QImage svgPicture(const QString &svg, const QSize &size)
+{
+    const QString png = svg + QStringLiteral(".png");
+    QProcess run;
+    run.start(tool("rsvg-convert"), {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"),
+                                     QString::number(size.width()), QStringLiteral("-h"),
+                                     QString::number(size.height()), QStringLiteral("-o"), png, svg});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return QImage();
+    return QImage(png);
+}
+
+// A PDF's page drawn at any resolution.
+QImage pdfPicture(const QString &pdf, double dpi)
+{
+    const QString prefix = pdf + QStringLiteral(".page");
+    QProcess run;
+    run.start(tool("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi, 'f', 4), QStringLiteral("-png"),
+                                  QStringLiteral("-singlefile"), pdf, prefix});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The rows at which dark runs start down column x, within [from, to); a
+// run already dark at from has no start there.
+QVector<int> darkRunStarts(const QImage &image, int x, int from, int to)
+{
+    QVector<int> starts;
+    bool dark = qGray(image.pixel(x, from)) < 128;
+    for (int y = from + 1; y < to; ++y) {
+        const bool now = qGray(image.pixel(x, y)) < 128;
+        if (now && !dark)
+            starts.append(y);
+        dark = now;
+    }
+    return starts;
+}
+
 QString pdfInfo(const QString &pdf)
 {
     QProcess run;
@@ -188,6 +233,29 @@ QString pdfInfo(const QString &pdf)
     if (!run.waitForFinished(60000) || run.exitCode() != 0)
         return QString();
     return QString::fromLatin1(run.readAllStandardOutput());
+}
+
+// The sampling factors (horizontal, vertical) of each component of a JPEG
+// file's frame; empty when the file has no frame header.
+QVector<QPair<int, int>> jpegSampling(const QByteArray &jpeg)
+{
+    QVector<QPair<int, int>> factors;
+    for (int at = 2; at + 4 <= jpeg.size();) {
+        if (uchar(jpeg.at(at)) != 0xFF)
+            return factors;
+        const int marker = uchar(jpeg.at(at + 1));
+        const int length = (uchar(jpeg.at(at + 2)) << 8) | uchar(jpeg.at(at + 3));
+        if (marker >= 0xC0 && marker <= 0xC2 && at + 10 <= jpeg.size()) {
+            const int components = uchar(jpeg.at(at + 9));
+            for (int c = 0; c < components && at + 12 + 3 * c <= jpeg.size(); ++c) {
+                const int f = uchar(jpeg.at(at + 11 + 3 * c));
+                factors.append({f >> 4, f & 15});
+            }
+            return factors;
+        }
+        at += 2 + length;
+    }
+    return factors;
 }
 
 // Dialog steps.
@@ -316,8 +384,6 @@ private slots:
     {
         QTest::addColumn<FileTypes::FileTypeId>("type");
         QTest::addColumn<QString>("name");
-        QTest::newRow("jpg") << FileTypes::Jpg << "a.jpg";
-        QTest::newRow("tif") << FileTypes::Tif << "a.tif";
         QTest::newRow("gif") << FileTypes::Gif << "a.gif";
         QTest::newRow("wmf") << FileTypes::Wmf << "a.wmf";
         QTest::newRow("emf") << FileTypes::Emf << "a.emf";
@@ -348,7 +414,9 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::newRow("bmp") << FileTypes::Bmp << 1;
         QTest::newRow("jpeg") << FileTypes::Jpeg << 2;
+        QTest::newRow("jpg") << FileTypes::Jpg << 2;
         QTest::newRow("tiff") << FileTypes::Tiff << 3;
+        QTest::newRow("tif") << FileTypes::Tif << 3;
         QTest::newRow("png") << FileTypes::Png << 4;
         QTest::newRow("svg") << FileTypes::Svg << 0;
         QTest::newRow("pdf") << FileTypes::Pdf << 0;
@@ -639,6 +707,211 @@ private slots:
             QVERIFY2(differing <= inked / 50, qPrintable(figures));
     }
 
+    // A hatched box looks the same in every format at every resolution: a
+    // pattern pixel is a point (whole device dots), and the SVG and PDF drawn
+    // at the raster's size show the raster's pixels.
+    void patternsKeepTheirPoints_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("percent");
+        const struct {
+            FileTypes::FileTypeId type;
+            const char *name;
+        } kinds[] = {{FileTypes::Png, "p.png"},   {FileTypes::Bmp, "p.bmp"}, {FileTypes::Tiff, "p.tiff"},
+                     {FileTypes::Jpeg, "p.jpeg"}, {FileTypes::Svg, "p.svg"}, {FileTypes::Pdf, "p.pdf"}};
+        // 72, 100, 288 and 1400 dpi.
+        for (int percent : {100, 139, 400, 1944})
+            for (const auto &k : kinds)
+                QTest::addRow("%s, %d %%", k.name, percent) << k.type << QString::fromLatin1(k.name) << percent;
+    }
+
+    void patternsKeepTheirPoints()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(int, percent);
+        if (type == FileTypes::Svg && tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        if (type == FileTypes::Pdf && tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        BoxPlot plot(true, 10); // horizontal lines, one pattern pixel in eight
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.minimizeWhiteSpace = true;
+        const QString reference = dir.filePath(QStringLiteral("reference.png"));
+        const QString path = dir.filePath(name);
+        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
+        QVERIFY(!saveImageFile(plot.window, path, type, settings));
+        const QImage png = QImage(reference).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!png.isNull());
+        QImage drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
+                       : type == FileTypes::Pdf ? pdfPicture(path, percent * 72.0 / 100)
+                                                : QImage(path);
+        QVERIFY(!drawn.isNull());
+        drawn = drawn.convertToFormat(QImage::Format_RGB32);
+        if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+            const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
+            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+            drawn.save(out.filePath(tag + QStringLiteral("-drawn.png")));
+            png.save(out.filePath(tag + QStringLiteral("-reference.png")));
+        }
+        // The box's inside, within its frame of a point and a few dots in
+        // from the edges, which the vector viewers may smooth.
+        const QRect ink = inkBounds(png);
+        const int in = 3 + 2 * int(std::ceil(percent / 100.0));
+        const QRect inside = ink.adjusted(in, in, -in, -in);
+        QVERIFY(inside.width() > 20 && inside.height() > 20);
+        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
+        // A pattern pixel is the nearest whole number of dots to a point.
+        const int dots = std::max(1, int(std::lround(percent / 100.0)));
+        for (const QImage *image : {static_cast<const QImage *>(&png), static_cast<const QImage *>(&drawn)}) {
+            const QVector<int> starts = darkRunStarts(*image, inside.center().x(), inside.top(), inside.bottom());
+            QVERIFY2(starts.size() >= 3, qPrintable(QString::number(starts.size())));
+            for (int i = 1; i < starts.size(); ++i)
+                QVERIFY2(starts.at(i) - starts.at(i - 1) == 8 * dots,
+                         qPrintable(QStringLiteral("lines %1 dots apart, not %2 (%3)")
+                                        .arg(starts.at(i) - starts.at(i - 1))
+                                        .arg(8 * dots)
+                                        .arg(image == &png ? "the PNG" : "the export")));
+        }
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                differing += (qGray(png.pixel(x, y)) < 128) != (qGray(drawn.pixel(x, y)) < 128);
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels unlike the PNG")
+                                                .arg(differing)
+                                                .arg(inside.width() * inside.height())));
+    }
+
+    // File > Print keeps a pattern pixel a point at the printer's resolution
+    // (whole dots): at 1200 dpi the hatch is lines eight points apart, not a
+    // flat tint.
+    void printedPatternKeepsItsPoints_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("600 dpi") << 600;
+        QTest::newRow("1200 dpi") << 1200;
+    }
+
+    void printedPatternKeepsItsPoints()
+    {
+        QFETCH(int, dpi);
+        if (tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        BoxPlot plot(true, 10);
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(&dialog);
+            if (!print)
+                return;
+            ++dialogs;
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            print->printer()->setResolution(dpi);
+            dialog.setResult(QDialog::Accepted);
+        });
+        plot.window->show();
+        QVERIFY(activate(plot.window));
+        MessageCatcher messages;
+        QVERIFY(chooseCommand(FileMenuId, MenuActionIds::Print));
+        DataDialogRunner::setHook(nullptr);
+        QCOMPARE(dialogs, 1);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('\n'))));
+        // Where the box lies on the paper, then its middle at the printer's
+        // resolution.
+        const QImage paper = pdfPicture(pdf, 72).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!paper.isNull());
+        const QRect box = inkBounds(paper);
+        QVERIFY2(qAbs(box.width() - plot.box.width()) <= 2, qPrintable(QString::number(box.width())));
+        const double f = dpi / 72.0;
+        const QRect middle(qRound((box.center().x() - 20) * f), qRound((box.top() + 10) * f), qRound(40 * f),
+                           qRound(60 * f));
+        const QString prefix = pdf + QStringLiteral(".middle");
+        QProcess run;
+        run.start(tool("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"), QString::number(middle.x()),
+                   QStringLiteral("-y"), QString::number(middle.y()), QStringLiteral("-W"),
+                   QString::number(middle.width()), QStringLiteral("-H"), QString::number(middle.height()),
+                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        const QImage printed = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!printed.isNull());
+        if (qEnvironmentVariableIsSet("MP_PICTURE_DIR"))
+            printed.save(QDir(qEnvironmentVariable("MP_PICTURE_DIR"))
+                             .filePath(QStringLiteral("printed-%1.png").arg(dpi)));
+        const int dots = int(std::lround(f));
+        const QVector<int> starts = darkRunStarts(printed, printed.width() / 2, 0, printed.height());
+        QVERIFY2(starts.size() >= 5, qPrintable(QString::number(starts.size())));
+        for (int i = 1; i < starts.size(); ++i)
+            QVERIFY2(starts.at(i) - starts.at(i - 1) == 8 * dots,
+                     qPrintable(QStringLiteral("lines %1 dots apart, not %2")
+                                    .arg(starts.at(i) - starts.at(i - 1))
+                                    .arg(8 * dots)));
+        // Each line a pattern pixel high: a point.
+        int dark = 0;
+        for (int y = starts.at(1); y < starts.at(2); ++y)
+            dark += qGray(printed.pixel(printed.width() / 2, y)) < 128;
+        QCOMPARE(dark, dots);
+    }
+
+    // Copy Graph puts the same hatch on the clipboard as the PNG export of
+    // the same settings.
+    void copiedPatternIsTheExportsPattern_data()
+    {
+        QTest::addColumn<int>("choice"); // of the screen ratio
+        QTest::addColumn<int>("percent");
+        QTest::newRow("1X Screen") << 0 << 100;
+        QTest::newRow("4X Screen") << 3 << 400;
+    }
+
+    void copiedPatternIsTheExportsPattern()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, percent);
+        installImageExport();
+        QTemporaryDir dir;
+        BoxPlot plot(true, 13); // rising diagonals
+        plot.window->getPlot()->doClearSelection(1, false);
+        const ImageSettings before = GetImageSettings(1);
+        DialogAnswer answer([choice](ImageExportSettings &dialog) { chooseScreen(dialog, choice); });
+        plot.window->show();
+        QVERIFY(activate(plot.window));
+        QVERIFY(chooseCommand(EditMenuId, MenuActionIds::Copy));
+        PlotClipboardRecords::setExportSettingsHook(nullptr);
+        documentWriters() = DocumentWriters();
+        const ImageSettings copied = GetImageSettings(1);
+        GetImageSettings(1) = before;
+        QCOMPARE(answer.runs, 1);
+        QCOMPARE(copied.scalePercent, percent);
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        ImageSettings settings = copied;
+        settings.isTransparent = false;
+        const QString reference = dir.filePath(QStringLiteral("reference.png"));
+        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
+        const QImage png = QImage(reference).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), png.size());
+        const QRect inside = inkBounds(png).adjusted(3 + 2 * percent / 100, 3 + 2 * percent / 100,
+                                                     -3 - 2 * percent / 100, -3 - 2 * percent / 100);
+        QVERIFY(inside.width() > 20 && inside.height() > 20);
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                differing += (qGray(png.pixel(x, y)) < 128) != (qGray(image.pixel(x, y)) < 128);
+        QCOMPARE(differing, 0);
+        const QVector<int> starts = darkRunStarts(image, inside.center().x(), inside.top(), inside.bottom());
+        QVERIFY(starts.size() >= 3);
+        QCOMPARE(starts.at(2) - starts.at(1), 8 * percent / 100);
+    }
+
     // The page in inches does not depend on the resolution; PDF/A-1b.
     void pdfPageSize_data()
     {
@@ -909,6 +1182,149 @@ private slots:
         // Nothing of it is drawn beyond its frame.
         QCOMPARE(image.pixel(at.x() + expected.width() + 2, at.y() + expected.height() + 2), qRgb(255, 255, 255));
         QCOMPARE(image.pixel(at.x() - 2, at.y() - 2), qRgb(255, 255, 255));
+    }
+
+    // File > Save As takes a picture's usual names with the image entries:
+    // ".jpg" is JPEG as ".jpeg" is, ".tif" TIFF as ".tiff"; a name without
+    // one takes the entry's.
+    void saveAsTakesThePicturesNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern"); // of the entry chosen
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow(".jpg with JPEG") << "a.jpg" << "*.jpeg" << "a.jpg" << QByteArray("jpeg");
+        QTest::newRow(".JPG with JPEG") << "a.JPG" << "*.jpeg" << "a.JPG" << QByteArray("jpeg");
+        QTest::newRow(".jpeg with JPEG") << "a.jpeg" << "*.jpeg" << "a.jpeg" << QByteArray("jpeg");
+        QTest::newRow("no extension with JPEG") << "a" << "*.jpeg" << "a.jpeg" << QByteArray("jpeg");
+        QTest::newRow(".tif with TIFF") << "a.tif" << "*.tiff" << "a.tif" << QByteArray("tiff");
+        QTest::newRow(".tiff with TIFF") << "a.tiff" << "*.tiff" << "a.tiff" << QByteArray("tiff");
+        QTest::newRow(".jpg with PNG") << "a.jpg" << "*.png" << "a.jpg" << QByteArray("jpeg");
+    }
+
+    void saveAsTakesThePicturesNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, format);
+        QTemporaryDir dir;
+        installImageExport();
+        BoxPlot plot;
+        QString offered;
+        setSaveFileDialogHook([&](const QString &, const QString &filters, QString &selected) {
+            offered = filters;
+            for (const QString &entry : filters.split(QStringLiteral(";;")))
+                if (entry.contains(pattern))
+                    selected = entry;
+            return dir.filePath(name);
+        });
+        DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 0); });
+        MessageCatcher messages;
+        const bool failed = SavePlotAs(plot.window);
+        setSaveFileDialogHook(nullptr);
+        documentWriters() = DocumentWriters();
+        PlotClipboardRecords::setExportSettingsHook(nullptr);
+        QVERIFY2(offered.contains(pattern), qPrintable(offered));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('\n'))));
+        QVERIFY(!failed);
+        QCOMPARE(answer.runs, 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QImageReader reader(dir.filePath(written));
+        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.read().size(), (plot.page() + QSizeF(1, 1)).toSize());
+    }
+
+    // JPEG at its best quality keeps every pixel's colour: a red line one
+    // pixel wide stays red, and every component is sampled at full size.
+    // Lower qualities keep the usual half-size colours.
+    void superbJpegKeepsFullColour_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("quality"); // the dialog's choice
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("Superb, .jpeg") << "red.jpeg" << 0 << 100 << true;
+        QTest::newRow("Superb, .jpg") << "red.jpg" << 0 << 100 << true;
+        QTest::newRow("Superb, 4X") << "red.jpg" << 0 << 400 << true;
+        QTest::newRow("High") << "red.jpeg" << 1 << 100 << false;
+        QTest::newRow("Low") << "red.jpeg" << 4 << 100 << false;
+    }
+
+    void superbJpegKeepsFullColour()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, quality);
+        QFETCH(int, percent);
+        QFETCH(bool, full);
+        QTemporaryDir dir;
+        installImageExport();
+        BoxPlot plot(false);
+        Plot *p = plot.window->getPlot();
+        Attributes red;
+        red.foreColor = 2;
+        red.lineThickness = 2; // a point
+        const QLineF line(p->MapPtLowToRef(QPointF(60, 80)), p->MapPtLowToRef(QPointF(360, 80)));
+        plot.window->setNoUndo(true);
+        plot.window->buildAddObject(PlotObject(new LineObject(line, red)), 1, -1, false, false);
+        p->recalcAllGroups(1);
+        plot.window->setNoUndo(false);
+        const QString path = dir.filePath(name);
+        setSaveFileDialogHook([&](const QString &, const QString &filters, QString &selected) {
+            for (const QString &entry : filters.split(QStringLiteral(";;")))
+                if (entry.contains(QLatin1String("*.jpeg")))
+                    selected = entry;
+            return path;
+        });
+        DialogAnswer answer([quality, percent](ImageExportSettings &dialog) {
+            chooseScreen(dialog, percent / 100 - 1); // 1X or 4X Screen
+            dialog.findChild<QComboBox *>(QStringLiteral("jpegQualityCombo"))->setCurrentIndex(quality);
+        });
+        const bool failed = SavePlotAs(plot.window);
+        setSaveFileDialogHook(nullptr);
+        documentWriters() = DocumentWriters();
+        PlotClipboardRecords::setExportSettingsHook(nullptr);
+        QVERIFY(!failed);
+        QCOMPARE(answer.runs, 1);
+        QCOMPARE(GetImageSettings(0).jpegQuality, quality);
+        QCOMPARE(GetImageSettings(0).scalePercent, percent);
+        const QByteArray bytes = readAll(path);
+        const QVector<QPair<int, int>> sampling = jpegSampling(bytes);
+        QCOMPARE(sampling.size(), 3);
+        const QPair<int, int> one(1, 1);
+        QCOMPARE(sampling.at(0) == one && sampling.at(1) == one && sampling.at(2) == one, full);
+        const QImage image = QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        const double f = percent / 100.0;
+        QCOMPARE(image.size(), (plot.page() * f + QSizeF(1, 1)).toSize());
+        if (!full)
+            return;
+        // The line's rows, as the PNG of the same page has them.
+        const int x = qRound(200 * f);
+        int redRows = 0;
+        for (int y = qRound(70 * f); y <= qRound(90 * f); ++y) {
+            const QRgb c = image.pixel(x, y);
+            const bool isRed = qRed(c) > 180 && qGreen(c) < 60 && qBlue(c) < 60;
+            const bool isWhite = qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230;
+            QVERIFY2(isRed || isWhite, qPrintable(QStringLiteral("row %1: %2, %3, %4 is neither red nor white")
+                                                      .arg(y)
+                                                      .arg(qRed(c))
+                                                      .arg(qGreen(c))
+                                                      .arg(qBlue(c))));
+            redRows += isRed;
+        }
+        QCOMPARE(redRows, qRound(f));
+        // Along the line, every pixel is red.
+        const int row = [&] {
+            for (int y = qRound(70 * f); y <= qRound(90 * f); ++y)
+                if (qGreen(image.pixel(x, y)) < 60)
+                    return y;
+            return -1;
+        }();
+        for (int along = qRound(70 * f); along < qRound(350 * f); ++along) {
+            const QRgb c = image.pixel(along, row);
+            QVERIFY2(qRed(c) > 180 && qGreen(c) < 60 && qBlue(c) < 60, qPrintable(QString::number(along)));
+        }
     }
 
     // Copying the whole page asks the vector kind of the dialog for the

@@ -16,6 +16,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDataStream>
+#include "data/grid/DataTableCellRange.h"
+
+#include <QHeaderView>
+#include <QTableView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -151,6 +155,71 @@ private slots:
         QCOMPARE(data->undoStack()->count(), steps + 1);
         data->undoStack()->undo();
         QCOMPARE(columnText(data, 1, 5), QStringLiteral("_ _ _ _ _"));
+    }
+
+    // Columns chosen by their headers: the formula names the columns as the
+    // headers do and runs over every row; the columns stay chosen and Undo
+    // takes the run back. A block of cells keeps counting from its first column.
+    void runWithColumnsChosen_data()
+    {
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("lastColumn");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("B by its header") << 1 << 1 << -1 << "c1 = c0 * 2"
+                                         << QStringList{"1 2 3 4 _", "2 4 6 8 _", "_ _ _ _ _"};
+        QTest::newRow("C by its header") << 2 << 2 << -1 << "c2 = c0 + 1"
+                                         << QStringList{"1 2 3 4 _", "_ _ _ _ _", "2 3 4 5 _"};
+        QTest::newRow("B and C by their headers") << 1 << 2 << -1 << "c2 = c0 - 1"
+                                                  << QStringList{"1 2 3 4 _", "_ _ _ _ _", "0 1 2 3 _"};
+        QTest::newRow("A by its header") << 0 << 0 << -1 << "c1 = c0 + 1"
+                                         << QStringList{"1 2 3 4 _", "2 3 4 5 _", "_ _ _ _ _"};
+        QTest::newRow("three cells of B count from B") << 1 << 1 << 2 << "c1 = 7"
+                                                       << QStringList{"1 2 3 4 _", "_ _ _ _ _", "7 7 7 _ _"};
+    }
+
+    void runWithColumnsChosen()
+    {
+        QFETCH(int, firstColumn);
+        QFETCH(int, lastColumn);
+        QFETCH(int, lastRow);
+        QFETCH(QString, formula);
+        QFETCH(QStringList, columns);
+        DataWindow *data = makeDataWindow({1, 2, 3, 4});
+        QVERIFY(QTest::qWaitForWindowExposed(data));
+        QTableView *view = data->getTableView();
+        if (lastRow < 0) {
+            QHeaderView *header = view->horizontalHeader();
+            const auto middle = [&](int column) {
+                return QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                              header->height() / 2);
+            };
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle(firstColumn));
+            if (lastColumn != firstColumn)
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, middle(lastColumn));
+        } else {
+            const auto cell = [&](int row) { return view->visualRect(view->model()->index(row, firstColumn)).center(); };
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell(lastRow));
+        }
+        const DataTableCellRange chosen = data->getSelectionRange().ordered();
+        QCOMPARE(chosen.startColumn, firstColumn);
+        QCOMPARE(chosen.endColumn, lastColumn);
+        QCOMPARE(chosen.endRow, lastRow < 0 ? data->getMaxRows() - 1 : lastRow);
+        entry->activateWindow();
+        typeIn(formula);
+        MessageCatcher messages;
+        const int steps = data->undoStack()->count();
+        QTest::mouseClick(button(entry, QStringLiteral("runButton")), Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE((QStringList{columnText(data, 0, 5), columnText(data, 1, 5), columnText(data, 2, 5)}), columns);
+        const DataTableCellRange after = data->getSelectionRange().ordered();
+        QCOMPARE(QVector<int>({after.startRow, after.endRow, after.startColumn, after.endColumn}),
+                 QVector<int>({chosen.startRow, chosen.endRow, chosen.startColumn, chosen.endColumn}));
+        QCOMPARE(data->undoStack()->count(), steps + 1);
+        data->undoStack()->undo();
+        QCOMPARE(columnText(data, 1, 5) + QLatin1Char(' ') + columnText(data, 2, 5), QStringLiteral("_ _ _ _ _ _ _ _ _ _"));
     }
 
     void keypadEnterWithoutDataWindowBeepsAndRunsOnNone()

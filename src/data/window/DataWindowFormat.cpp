@@ -176,6 +176,9 @@ namespace {
 
 // Evenly spread rows a bounded fit measures, the first and last among them.
 constexpr int SampledRows = 2000;
+// The characters of a long text measured first: enough to pass the widest
+// column in any font a column shows.
+constexpr int ShownCharacters = 256;
 
 // How many characters a number is likely to show: its sign, its integer
 // digits and the decimals it needs up to a double's precision. A ranking,
@@ -306,7 +309,17 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
         if (!widest)
             widest.emplace(data->getColumnInfo().getFont());
         if (text) {
-            widest->add(data->getStringValue(r));
+            // Once a text has reached the widest a column may get, the
+            // column's other texts need no measuring; a long text is measured
+            // on its beginning, as far as it can show.
+            if (widest->width() + WidthMargin >= CFData::MaxColumnWidth)
+                return;
+            const QString value = data->getStringValue(r);
+            for (int shown = ShownCharacters; shown < value.size() && widest->width() + WidthMargin < CFData::MaxColumnWidth;
+                 shown *= 8)
+                widest->add(value.left(shown));
+            if (widest->width() + WidthMargin < CFData::MaxColumnWidth)
+                widest->add(value);
             return;
         }
         // A repeated value shows the same text: nothing new to measure.
@@ -326,7 +339,7 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
         for (int r = 0; r < rows; ++r)
             measure(r);
     }
-    return std::max(titleWidth, widest ? widest->width() : 0) + WidthMargin;
+    return std::min(std::max(titleWidth, widest ? widest->width() : 0) + WidthMargin, int(CFData::MaxColumnWidth));
 }
 
 bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, bool emptyTo40, int exactRows)

@@ -2,11 +2,13 @@
 
 #include "data/window/DataWindow.h"
 
+#include "shell/FramePlacement.h"
 #include "shell/MPApplication.h"
 #include "shell/ProgramSettings.h"
 #include "shell/MiscSettings.h"
 #include "data/grid/DataTable.h"
 #include "data/window/DataToolWidget.h"
+#include "data/window/DecodedDataFile.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
 
@@ -98,6 +100,25 @@ void DataWindow::adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &not
             noteHeight = std::max(std::min(noteHeight, room), int(MinNoteHeight));
         }
         windowSize.setHeight(windowSize.height() + noteHeight + top + 2);
+        // Never taller than a read of its data file gives back (the stored
+        // size fitted to the screen, then its frame to the room the screen
+        // leaves), or a save and an open would change the window and its
+        // split. The note gives way first, down to its smallest, so that a
+        // hide gives the window back its own height; then the grid.
+        int most = clampedWindowSize(windowSize).height();
+        if (MPApplication *app = MPApplication::instance()) {
+            const int frameExtra = MPApplication::windowFrameGeometry(this).height() - height();
+            most = std::min(most, app->getScreenFrameFromWidget(this).height() - ScreenBottomMargin - frameExtra);
+        }
+        int over = windowSize.height() - most;
+        if (over > 0) {
+            const int fromNote = std::min(over, std::max(0, noteHeight - int(MinNoteHeight)));
+            noteHeight -= fromNote;
+            over -= fromNote;
+            const int fromGrid = std::min(over, std::max(0, gridHeight - int(MinSplitGridHeight)));
+            gridHeight -= fromGrid;
+            windowSize.setHeight(windowSize.height() - fromNote - fromGrid);
+        }
     } else {
         gridHeight = std::max(gridHeight, int(MinGridHeight));
         // The note's own height is remembered, so that the next show grows the window as much again.

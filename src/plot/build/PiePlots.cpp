@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -347,9 +348,7 @@ void Plot::drawPieArc(QPainter *painter, const PlotSettings &s, const QRectF &fr
     painter->save();
     painter->setBackgroundMode(Qt::OpaqueMode);
     painter->setBackground(QBrush(back));
-    painter->setPen(pen);
-    painter->setBrush(brush);
-    painter->drawPie(frame, int(start * -16), int(sweep * -16));
+    drawPatterned(*painter, piePath(frame, int(start * -16), int(sweep * -16)), pen, brush);
     painter->restore();
 }
 

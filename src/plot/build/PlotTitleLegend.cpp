@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/LegendFitFlag.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/settings/AxisLabelText.h"
@@ -402,8 +403,14 @@ bool Plot::varCurveFitHere(short variable) const
 {
     DataWindow *window = nullptr;
     int column = -1;
-    return variableColumn(m_plotSelection, m_plotSettings.plotType, variable, window, column) &&
-           window->columnHasCurveFit(column);
+    if (variableColumn(m_plotSelection, m_plotSettings.plotType, variable, window, column))
+        return window->columnHasCurveFit(column);
+    // A plot opened without its data still shows the fits it was saved with:
+    // its legend entry remembers whether the variable had one.
+    for (const PlotLabel &label : m_labels)
+        if (isLegendEntry(label) && legendEntryVariable(label) == variable)
+            return (label.flags & LegendFitFlag) != 0;
+    return false;
 }
 
 bool Plot::varCurveFitDelete(short variable, bool removeLabels)

@@ -1,4 +1,5 @@
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/LegendFitFlag.h"
 
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
@@ -310,8 +311,16 @@ void Plot::writeToStream(QDataStream &stream, int version, bool saveData) const
         holder.writeToStream(stream, version);
     }
     stream << qint32(m_labels.size());
-    for (const PlotLabel &label : m_labels)
-        label.writeToStream(stream, version);
+    for (const PlotLabel &label : m_labels) {
+        if (!isLegendEntry(label)) {
+            label.writeToStream(stream, version);
+            continue;
+        }
+        PlotLabel entry = label;
+        entry.flags = varCurveFitHere(legendEntryVariable(label)) ? short(entry.flags | LegendFitFlag)
+                                                                  : short(entry.flags & ~LegendFitFlag);
+        entry.writeToStream(stream, version);
+    }
     stream << qint32(m_colorTable.size());
     for (const QColor &color : m_colorTable)
         stream << color;

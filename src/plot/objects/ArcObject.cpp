@@ -1,5 +1,6 @@
 #include "plot/objects/ArcObject.h"
 
+#include "core/FillPatterns.h"
 #include "core/DashPatterns.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/ObjectDrawing.h"
@@ -71,8 +72,8 @@ void ArcObject::draw(QPainter *painter, PlotHost *plot, double resolution, doubl
     };
     if (at.fillPattern != 0) {
         if (at.lineStyle != NoLineStyle && at.penPattern != 0 && at.lineThickness == ShadowThickness)
-            painter->fillPath(sector(e.translated(shadowDirection(arcQuad) * 2 * paint.width)), paint.penBrush);
-        painter->fillPath(sector(e), paint.fillBrush);
+            fillPatterned(*painter, sector(e.translated(shadowDirection(arcQuad) * 2 * paint.width)), paint.penBrush);
+        fillPatterned(*painter, sector(e), paint.fillBrush);
     }
     QPainterPath arc;
     arc.arcMoveTo(e, a);

@@ -1,5 +1,6 @@
 #include "plot/objects/BoxObject.h"
 
+#include "core/FillPatterns.h"
 #include "core/DashPatterns.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/LegendBoxObject.h"
@@ -64,8 +65,8 @@ void drawFilledShape(QPainter *painter, const QPainterPath &shape, const ObjectP
     painter->setBackground(QBrush(paint.back));
     if (a.fillPattern != 0) {
         if (a.penPattern != 0 && a.lineStyle != NoLineStyle && a.lineThickness == ShadowThickness)
-            painter->fillPath(shape.translated(2 * paint.width, 2 * paint.width), paint.penBrush);
-        painter->fillPath(shape, paint.fillBrush);
+            fillPatterned(*painter, shape.translated(2 * paint.width, 2 * paint.width), paint.penBrush);
+        fillPatterned(*painter, shape, paint.fillBrush);
     }
     strokeObjectOutline(painter, shape, paint);
     painter->restore();

@@ -63,7 +63,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
     if (a.lineStyle != SolidLineStyle)
         dashes = getLinePattern(a.lineStyle, resolution, w);
     if (a.fillPattern != 0)
-        painter->fillRect(r, fillBrush);
+        fillPatterned(*painter, r, fillBrush);
     if (content) {
         painter->save();
         content();
@@ -79,7 +79,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
         outline.addRect(r);
         const auto strokeFilled = [&]() {
             QPainterPathStroker stroker(pen);
-            painter->fillPath(stroker.createStroke(outline), penBrush);
+            fillPatterned(*painter, stroker.createStroke(outline), penBrush);
         };
         // The fill stays where it is; a frame's lines move onto the pixels
         // the screen gives them. A shadow frame is a fill.
@@ -97,7 +97,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             painter->setPen(inner);
             strokeOnScreenPixels(*painter, inner, r.topLeft(), [&] { painter->drawRect(r); });
         } else if (a.lineThickness == ShadowThickness) {
-            painter->fillPath(buildShadowFrame(r, w), penBrush);
+            fillPatterned(*painter, buildShadowFrame(r, w), penBrush);
         } else {
             strokeOnScreenPixels(*painter, pen, r.topLeft(), stroke);
         }

@@ -1,5 +1,6 @@
 #include "plot/objects/LineObject.h"
 
+#include "core/FillPatterns.h"
 #include "core/DashPatterns.h"
 #include "core/PictureWriters.h"
 #include "core/StreamHelpers.h"
@@ -80,7 +81,7 @@ void LineObject::draw(QPainter *painter, PlotHost *plot, double resolution, doub
             // The heads are filled where they are; the shaft and its inner
             // line go onto the pixels the screen gives them.
             strokeOnScreenPixels(
-                *painter, pen, a, [&] { painter->fillPath(QPainterPathStroker(pen).createStroke(shaft), paint.penBrush); },
+                *painter, pen, a, [&] { fillPatterned(*painter, QPainterPathStroker(pen).createStroke(shaft), paint.penBrush); },
                 b - a);
             if (attributes.lineThickness == DoubleThickness) {
                 painter->setPen(inner);

@@ -213,11 +213,11 @@ void fillPointList(QPainter *painter, const QVector<QPointF> &points, const QBru
 {
     if (points.isEmpty())
         return;
-    painter->save();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
-    painter->drawPolygon(points.constData(), points.size(), Qt::OddEvenFill);
-    painter->restore();
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(QPolygonF(points));
+    path.closeSubpath();
+    fillPatterned(*painter, path, brush);
 }
 
 QRectF getPointListFrame(const QVector<QPointF> &points)

@@ -299,7 +299,7 @@ void PlotLabel::drawSwatch(QPainter *painter, const PlotHost *plot, const Variab
     const QVector<QColor> &palette = plot->getColorTable();
     const GeneralPlotOptions &g = plot->getPlotSettings().generalOptions;
     const QColor fill = getColor(palette, var.main.fillColor, MP::BlackColor);
-    painter->fillRect(swatch, getVarFillPattern(var.main.fillPattern, fill, plot->getSymbolBackColor(), resolution, swatch));
+    fillPatterned(*painter, swatch, getVarFillPattern(var.main.fillPattern, fill, plot->getSymbolBackColor(), resolution, swatch));
     if (g.drawColumnFrame) {
         const QColor line = g.blackColumnFrame ? getColor(palette, 7, MP::BlackColor)
                                                : getColor(palette, var.main.lineColor, MP::BlackColor);

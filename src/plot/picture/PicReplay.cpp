@@ -637,7 +637,7 @@ void PicReplay::fillRect(const QRectF &r, const QBrush &brush)
 {
     const QRectF shown = r.intersected(bounds);
     if (shown.width() > 0 && shown.height() > 0)
-        painter->fillRect(shown, brush);
+        fillPatterned(*painter, shown, brush);
 }
 
 // Sutherland-Hodgman against the replay bounds: what lies inside them is
@@ -696,13 +696,13 @@ void PicReplay::fillPolygon(QVector<QPointF> points, const QBrush &brushIn)
         box = QPolygonF(points).boundingRect();
     }
     Q_UNUSED(box)
-    painter->save();
     QPen pen;
     pen.setBrush(brushIn);
-    painter->setPen(pen);
-    painter->setBrush(brushIn);
-    painter->drawPolygon(points.constData(), points.size(), Qt::OddEvenFill);
-    painter->restore();
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(QPolygonF(points));
+    path.closeSubpath();
+    drawPatterned(*painter, path, pen, brushIn);
 }
 
 // One pass over the recorded points: read, mapped, checked. False when a
@@ -992,7 +992,7 @@ bool PicReplay::run()
                 break;
             QPainterPath path;
             path.addEllipse(rect);
-            painter->fillPath(path, opcode == PlotPic::PaintOval ? pic.getFillPattern(pic.currentPenPattern, resolution, rect)
+            fillPatterned(*painter, path, opcode == PlotPic::PaintOval ? pic.getFillPattern(pic.currentPenPattern, resolution, rect)
                                     : opcode == PlotPic::EraseOval ? eraseBrush(rect)
                                                                    : pic.getFillPattern(loadShort(at + 32), resolution, rect));
             break;
@@ -1025,13 +1025,9 @@ bool PicReplay::run()
             }
             const QBrush brush =
                 opcode == PlotPic::PaintArc ? pic.getFillPattern(pic.currentPenPattern, resolution, rect) : eraseBrush(rect);
-            painter->save();
             QPen pen;
             pen.setBrush(brush);
-            painter->setPen(pen);
-            painter->setBrush(brush);
-            painter->drawPie(rect, start, span);
-            painter->restore();
+            drawPatterned(*painter, piePath(rect, start, span), pen, brush);
             break;
         }
         case PlotPic::SaveClip: savedClip = clipState; break;

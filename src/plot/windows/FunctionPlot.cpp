@@ -8,9 +8,11 @@
 #include "shell/ProgramSettings.h"
 #include "shell/Messages.h"
 #include "core/Accessors.h"
+#include "core/DashPatterns.h"
 #include "core/NumberSettings.h"
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
+#include "formula/CalculatorDisplayKeeper.h"
 #include "formula/FormulaMacros.h"
 #include "formula/FormulaRunners.h"
 #include "data/window/DataWindow.h"
@@ -21,18 +23,29 @@
 #include <QString>
 #include <QVector>
 
-QVector<QString> functionStatements(const QString &function, bool assigned)
+namespace
 {
-    const CalcEqnList *list = GetMacroList();
-    FormulaMacros macros((list ? list->getEqnLibrary() : QString()) + QStringLiteral(";\nX = c0;\n"));
-    // The line is cut before the expansion, which takes line ends for blanks.
+
+// The first line of a function's text, the only one plotted.
+QString functionLine(const QString &function)
+{
     QString line = function.trimmed();
     const QChar lf = GetConstNumberSettings().lfChar;
     for (const QChar end : {lf, QChar(QLatin1Char('\n')), QChar(QLatin1Char('\r'))})
         if (!end.isNull())
             line = line.section(end, 0, 0);
-    const QString expanded = macros.expandMacros((assigned ? QStringLiteral("c1 = ") : QString()) + line.trimmed());
-    return getFormulaSections(expanded.section(lf, 0, 0), QLatin1Char(';'));
+    return line.trimmed();
+}
+
+} // namespace
+
+QVector<QString> functionStatements(const QString &function, bool assigned)
+{
+    const CalcEqnList *list = GetMacroList();
+    FormulaMacros macros((list ? list->getEqnLibrary() : QString()) + QStringLiteral(";\nX = c0;\n"));
+    // The line is cut before the expansion, which takes line ends for blanks.
+    const QString expanded = macros.expandMacros((assigned ? QStringLiteral("c1 = ") : QString()) + functionLine(function));
+    return getFormulaSections(expanded.section(GetConstNumberSettings().lfChar, 0, 0), QLatin1Char(';'));
 }
 
 namespace
@@ -81,13 +94,21 @@ bool buildFunctionPlotData(FunctionPlotOptions &options, int &dataWindowId)
     const bool degrees = calculator->isDegreeMode();
     calculator->setDegRadMode(options.degrees != 0);
     bool failed = false;
-    // The last statement of the line runs first.
-    for (int i = statements.size() - 1; i >= 0 && !failed; --i)
-        failed = doRunFormula(window, statements.at(i), true, true, false);
+    {
+        // The formula's last value is the plot's, not the user's calculator's.
+        CalculatorDisplayKeeper display(calculator);
+        // The last statement of the line runs first.
+        for (int i = statements.size() - 1; i >= 0 && !failed; --i)
+            failed = doRunFormula(window, statements.at(i), true, true, false);
+    }
     calculator->setDegRadMode(degrees);
     window->callAutoRefresh();
     if (failed)
         return discardData(window, dataWindowId);
+    // The axis titles and the legend entry show the function, not the
+    // columns' letters.
+    window->buildSetColumnName(0, GetMiscString(MiscStrings::Misc666));
+    window->buildSetColumnName(1, GetMiscString(MiscStrings::Misc710) + functionLine(options.function));
     window->clearUndoStack();
     return false;
 }
@@ -110,8 +131,17 @@ bool buildFunctionPlot(int &plotWindowId)
     MPApplication *app = MPApplication::instance();
     PlotWindow *window = plotWindowId == -1 ? nullptr : GetPlotWindowFromId(plotWindowId);
     PlotSettings settings = window ? window->getPlotSettings() : GetMasterPlotSettings();
-    if (!window)
+    if (!window) {
         settings.generalOptions.function.degrees = GetCalculator()->isDegreeMode() ? 1 : 0;
+        // A function is a curve of many points: a new plot draws its line
+        // without markers; a replot keeps what the user chose for the plot.
+        if (!settings.variables.isEmpty()) {
+            VSettings &curve = settings.variables[0].main;
+            curve.markerShow = 0;
+            if (curve.lineStyle == NoLineStyle)
+                curve.lineStyle = SolidLineStyle;
+        }
+    }
     int action = 0;
     PlotOptionDialogs::Request request;
     request.kind = PlotOptionDialogs::Kind::FunctionPlot;

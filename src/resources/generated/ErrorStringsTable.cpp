@@ -162,4 +162,18 @@ void ErrorStrings::fillTable()
     table.insert(Err170, tr("Sorry, the value of the field \"%1\" is not a finite number"));
     table.insert(Err171, tr("Sorry, A must be greater than zero on a logarithmic axis"));
     table.insert(Err180, tr("The curve fit did not converge."));
+    table.insert(Err300, tr("1 field could not be read as its column's type and was left empty: %1."));
+    table.insert(Err301, tr("%1 fields could not be read as their columns' type and were left empty, first: %2."));
+    table.insert(Err302, tr("1 text was longer than %1 characters and was cut: %2."));
+    table.insert(Err303, tr("%1 texts were longer than %2 characters and were cut, first: %3."));
+    table.insert(Err304, tr("\"%1\" row %2"));
+    table.insert(Err305, tr("; "));
+    table.insert(Err320, tr("The sheet \"%1\" of \"%2\" could not be read: %3."));
+    table.insert(Err321, tr("its part \"%1\" is missing"));
+    table.insert(Err322, tr("its XML is damaged at line %1 (%2)"));
+    table.insert(Err323, tr("its data are cut short or damaged"));
+    table.insert(Err324, tr("it unpacks to more than %1 MB"));
+    table.insert(Err325, tr("\"%1\" holds no cells."));
+    table.insert(Err326, tr("its records are damaged"));
+    table.insert(Err327, tr("the workbook ends inside it"));
 }

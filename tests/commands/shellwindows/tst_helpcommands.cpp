@@ -1,9 +1,16 @@
 #include "shell/FileSettings.h"
+#include "shell/MenuActionIds.h"
 #include "shell/MessageCatcher.h"
+#include "commands/HelpOpening.h"
 #include "commands/UrlCatcher.h"
+#include "widgets/HelpViewer.h"
 #include "support/MPTestMain.h"
 
+#include <QAction>
 #include <QDesktopServices>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -28,6 +35,9 @@ private slots:
     void shippedPages();
     void shippedPagesLinkOnlyWhatShips_data();
     void shippedPagesLinkOnlyWhatShips();
+    void unopenedPageShowsInTheProgram_data();
+    void unopenedPageShowsInTheProgram();
+    void unopenedManualIsNamed();
 
 private:
     QTemporaryDir folder;
@@ -47,6 +57,55 @@ void writeFile(const QString &path)
 }
 
 using Command = void (MPApplication::*)();
+
+// The shipped help of the build tree, as the program's settings name it.
+void useShippedHelp(FileSettings &settings)
+{
+    const QString share = QStringLiteral(MP_BUILD_SHARE_DIR);
+    settings.helpFolder = share + QStringLiteral("/help");
+    settings.tutorialPage = settings.helpFolder + app()->getMiscString(MiscStrings::Misc892);
+    settings.manualPath = share + app()->getMiscString(MiscStrings::Misc891);
+}
+
+// A desktop that cannot open a page: at once, or after the opener started.
+struct FailingOpener {
+    QList<QUrl> urls;
+    explicit FailingOpener(bool later)
+    {
+        setHelpOpener([this, later](const QUrl &url, const std::function<void()> &failed) {
+            urls << url;
+            if (!later)
+                return false;
+            QTimer::singleShot(20, failed);
+            return true;
+        });
+    }
+    ~FailingOpener() { setHelpOpener(nullptr); }
+    FailingOpener(const FailingOpener &) = delete;
+    FailingOpener &operator=(const FailingOpener &) = delete;
+};
+
+QString pageTitle(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(file.readAll()));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// The first picture and the first link to another page of a page.
+QString firstOf(const QString &path, const char *attribute)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("%1=\"([^\"#]+\\.(?:png|htm))\"").arg(QLatin1String(attribute)))
+            .match(QString::fromUtf8(file.readAll()));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -260,3 +319,80 @@ void TestHelpCommands::shippedPagesLinkOnlyWhatShips()
 
 MP_TEST_MAIN(TestHelpCommands)
 #include "tst_helpcommands.moc"
+
+void TestHelpCommands::unopenedPageShowsInTheProgram_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("later");
+    for (bool later : {false, true}) {
+        const char *when = later ? "fails after starting" : "refuses";
+        QTest::addRow("Help, the desktop %s", when) << int(MenuActionIds::HelpContents) << "help/index.htm" << later;
+        QTest::addRow("Tutorial, the desktop %s", when)
+            << int(MenuActionIds::Tutorial) << "help/tutorials/guidedtr/guided_tour_overview.htm" << later;
+    }
+}
+
+// Where the desktop cannot open a help page, the Help command shows it in
+// the program's own window: the page's title, its pictures, its links.
+void TestHelpCommands::unopenedPageShowsInTheProgram()
+{
+    QFETCH(int, action);
+    QFETCH(QString, page);
+    QFETCH(bool, later);
+    useShippedHelp(app()->fileSettings());
+    const QString path = QFileInfo(QStringLiteral(MP_BUILD_SHARE_DIR) + QLatin1Char('/') + page).canonicalFilePath();
+    QVERIFY(!path.isEmpty());
+    if (HelpViewer *old = HelpViewer::current())
+        old->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FailingOpener opener(later);
+    MessageCatcher messages;
+    app()->getMenuItemAction(MenuActionIds::IdList(action))->trigger();
+    QCOMPARE(opener.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QTRY_VERIFY(HelpViewer::current() && HelpViewer::current()->isVisible());
+    HelpViewer *viewer = HelpViewer::current();
+    QVERIFY(messages.texts.isEmpty());
+    QTextBrowser *browser = viewer->browser();
+    QCOMPARE(browser->source(), QUrl::fromLocalFile(path));
+    const QString title = pageTitle(path);
+    QVERIFY(!title.isEmpty());
+    QCOMPARE(viewer->windowTitle(), title);
+    // Its first picture is loaded from the help folder.
+    const QString picture = firstOf(path, "src");
+    QVERIFY2(!picture.isEmpty(), qPrintable(path));
+    const QVariant image =
+        browser->document()->resource(QTextDocument::ImageResource, browser->source().resolved(QUrl(picture)));
+    QVERIFY2(image.isValid(), qPrintable(picture));
+    QVERIFY(!image.value<QImage>().isNull() || !image.value<QPixmap>().isNull());
+    if (qEnvironmentVariableIsSet("MP_PICTURE_DIR"))
+        viewer->grab().save(QDir(qEnvironmentVariable("MP_PICTURE_DIR"))
+                                .filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png"));
+    // A link to another page opens it in the window, and Back returns.
+    const QString link = firstOf(path, "href");
+    QVERIFY2(!link.isEmpty(), qPrintable(path));
+    const QUrl target = browser->source().resolved(QUrl(link));
+    emit browser->anchorClicked(QUrl(link));
+    QCOMPARE(browser->source(), target);
+    QCOMPARE(viewer->windowTitle(), pageTitle(target.toLocalFile()));
+    auto *back = viewer->findChild<QToolButton *>(QStringLiteral("helpBack"));
+    QVERIFY(back && back->isEnabled());
+    back->click();
+    QCOMPARE(browser->source(), QUrl::fromLocalFile(path));
+    // The desktop opened nothing else meanwhile.
+    QCOMPARE(opener.urls.size(), 1);
+    viewer->close();
+}
+
+// The manual, which no window of the program shows, is named with its place.
+void TestHelpCommands::unopenedManualIsNamed()
+{
+    useShippedHelp(app()->fileSettings());
+    FailingOpener opener(false);
+    MessageCatcher messages;
+    app()->getMenuItemAction(MenuActionIds::Manual)->trigger();
+    QCOMPARE(opener.urls.size(), 1);
+    QCOMPARE(messages.texts.size(), 1);
+    const QString manual = QFileInfo(app()->fileSettings().manualPath).canonicalFilePath();
+    QVERIFY2(messages.texts.first().contains(QDir::toNativeSeparators(manual)), qPrintable(messages.texts.first()));
+}

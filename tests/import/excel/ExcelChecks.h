@@ -19,6 +19,10 @@
 #include "data/window/DataWindow.h"
 #include "import/ExcelImport.h"
 
+#include <QFileInfo>
+
+#include <functional>
+
 #include <QCoreApplication>
 #include <QtTest>
 
@@ -96,6 +100,100 @@ inline QString checkWindows(const QVector<DataWindow *> &windows, const QStringL
             return check + QStringLiteral(": got \"%1\"").arg(got);
     }
     return QString();
+}
+
+// The data windows that an open command has just shown, count of them, in
+// the order shown: each is hidden once taken, so that the one shown before
+// it comes to the front.
+inline QVector<DataWindow *> takeShownWindows(int count)
+{
+    QVector<DataWindow *> shown;
+    for (int i = 0; i < count; ++i) {
+        auto *w = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, true));
+        if (!w)
+            break;
+        w->hide();
+        shown.prepend(w);
+    }
+    return shown;
+}
+
+inline void closeWindows(const QVector<DataWindow *> &windows)
+{
+    for (DataWindow *w : windows) {
+        w->setWindowChanged(false);
+        w->closeWindow(MP::DiscardChanges);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The message of an import that could not read count cells, the first of
+// them at places ("column/row", rows from 1).
+inline QString unreadMessage(const QStringList &places, int count)
+{
+    UnreadFields fields;
+    for (int i = 0; i < count; ++i) {
+        const QStringList at = places.value(i).split(QLatin1Char('/'));
+        fields.add(at.value(0), at.value(1).toLongLong());
+    }
+    return fields.message();
+}
+
+// The open command (File > Open's OpenAFile, from the tests, which may
+// call it): true on failure.
+using OpenCommand = std::function<bool(const QString &)>;
+
+// Opens the file through the open command: its windows, count of them,
+// hold the checks, and it says one thing at most.
+inline void opensWindowsHolding(const OpenCommand &open, const QString &path, int count, const QStringList &checks)
+{
+    MessageCatcher messages;
+    QVERIFY(!open(path));
+    QVERIFY2(messages.texts.size() <= 1, qPrintable(messages.texts.join(QLatin1Char('\n'))));
+    const QVector<DataWindow *> shown = takeShownWindows(count);
+    const QString failure = checkWindows(shown, checks);
+    closeWindows(shown);
+    QCOMPARE(shown.size(), count);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// Opens the file through the open command: the sheets titled open, in
+// order; the one message names each failed sheet ("sheet|why").
+inline void opensSheetsSaying(const OpenCommand &open, const QString &path, const QStringList &titles,
+                              const QStringList &failed)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int windows = DataWindow::m_dataWinCount;
+    MessageCatcher messages;
+    QCOMPARE(open(path), titles.isEmpty());
+    QStringList lines;
+    for (const QString &f : failed)
+        lines << GetErrorString(ErrorStrings::Err320).arg(f.section('|', 0, 0), QFileInfo(path).fileName(), f.section('|', 1));
+    QCOMPARE(messages.texts, QStringList{lines.join(QLatin1Char('\n'))});
+    QCOMPARE(DataWindow::m_dataWinCount, windows + titles.size());
+    const QVector<DataWindow *> shown = takeShownWindows(titles.size());
+    QStringList got;
+    for (const DataWindow *w : shown)
+        got << w->getWindowName();
+    closeWindows(shown);
+    QCOMPARE(got, titles);
+}
+
+// Opens the file of one sheet through the open command: the checks hold,
+// and the one message counts the unread cells (none: no message).
+inline void opensCellsSaying(const OpenCommand &open, const QString &path, const QStringList &checks,
+                             const QStringList &places, int count)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int windows = DataWindow::m_dataWinCount;
+    MessageCatcher messages;
+    QVERIFY(!open(path));
+    QCOMPARE(messages.texts, count ? QStringList{unreadMessage(places, count)} : QStringList());
+    QCOMPARE(DataWindow::m_dataWinCount, windows + 1);
+    const QVector<DataWindow *> shown = takeShownWindows(1);
+    const QString failure = checkWindows(shown, checks);
+    closeWindows(shown);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 } // namespace ExcelTest

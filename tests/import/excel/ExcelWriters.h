@@ -236,11 +236,18 @@ inline QByteArray workbook(const QStringList &names, const QByteArray &globals, 
     const int version = biff5 ? 0x0500 : 0x0600;
     QByteArray s = bof(version, 0x0005);
     s += globals;
-    for (const QString &n : names)
+    QVector<int> entries;
+    for (const QString &n : names) {
+        entries.append(s.size());
         s += boundSheet(n, 0, biff5);
+    }
     s += eof();
-    for (const QByteArray &sheet : sheets)
-        s += bof(version, 0x0010) + sheet + eof();
+    // Each sheet-list entry gives where its sheet's BOF lies.
+    for (int i = 0; i < sheets.size(); ++i) {
+        if (i < entries.size())
+            patch32(s, entries.at(i) + 4, s.size());
+        s += bof(version, 0x0010) + sheets.at(i) + eof();
+    }
     return s;
 }
 } // namespace Biff

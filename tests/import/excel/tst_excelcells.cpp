@@ -56,7 +56,13 @@ private slots:
         QTest::newRow("blank") << QString::fromUtf8(" \t\xc2\xa0") << 3 << 2 << 255 << 0;
         QTest::newRow("second section ignored") << "0.0;[Red]0.000" << 3 << 1 << 1 << 0;
         QTest::newRow("quoted letters") << "0 \"days\"" << 3 << 1 << 0 << 0;
-        QTest::newRow("seconds first") << "ss.0" << 3 << 1 << 1 << 0;
+        // Zeros after the seconds are their fraction: durations.
+        QTest::newRow("seconds first") << "ss.0" << 2 << 3 << 255 << 4;
+        QTest::newRow("minutes, seconds and a tenth") << "mm:ss.0" << 2 << 1 << 255 << 4;
+        QTest::newRow("elapsed hours, hundredths") << "[h]:mm:ss.00" << 2 << 1 << 255 << 4;
+        QTest::newRow("elapsed minutes, a tenth") << "[mm]:ss.0" << 2 << 1 << 255 << 4;
+        QTest::newRow("date and time with milliseconds") << "yyyy-mm-dd hh:mm:ss.000" << 2 << 11 << 255 << 0;
+        QTest::newRow("zeros before seconds stay digits") << "0.00 \"s\"" << 3 << 1 << 2 << 0;
         QTest::newRow("seconds only") << "ss" << 2 << 3 << 255 << 4;
     }
     void classifiesFormats()

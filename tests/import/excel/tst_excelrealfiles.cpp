@@ -25,6 +25,12 @@ using namespace ExcelTest;
 // each window is compared, cell by cell, with that program's CSV of its sheet.
 
 namespace {
+// File > Open as the menu command runs it.
+bool openFile(const QString &path)
+{
+    return OpenAFile(path, false, false, false);
+}
+
 const QString Real = QStringLiteral(MP_TEST_DATA_DIR "/../import/fixtures/real/");
 
 struct TestSink : ExcelImport::Sink {
@@ -283,6 +289,10 @@ private slots:
         // What the CSV cannot say: types and formats of the first window,
         // and the cells of recalculated columns.
         QTest::addColumn<QStringList>("checks");
+        // The open command's message: the error values of the Ratio column
+        // are cells it could not read.
+        QTest::addColumn<QStringList>("unread");
+        const QStringList ratioErrors{unreadMessage({"Ratio/2", "Ratio/3"}, 2)};
         const QString measures = QStringLiteral("Messwerte Z\u00fcrich");
         const QStringList workbook{measures + QStringLiteral("|%1-") + measures + QStringLiteral(".csv"),
                                    QStringLiteral("One|%1-One.csv")};
@@ -304,23 +314,24 @@ private slots:
         const QStringList workbookStream{"Workbook"};
         QTest::newRow("spreadsheet xls, 1904")
             << "calc8.xls" << sheetsOf("calc8") << true << workbookStream << QVector<int>{8}
-            << formats + calcRun + QStringList{"0:num:0:8=0", "0:num:1:8=0", "0:num:2:8=0"};
+            << formats + calcRun + QStringList{"0:num:0:8=0", "0:num:1:8=0", "0:num:2:8=0"} << ratioErrors;
         QTest::newRow("spreadsheet xlsx, 1904")
-            << "calc.xlsx" << sheetsOf("calc") << true << QStringList() << QVector<int>() << formats + calcRun + texts;
+            << "calc.xlsx" << sheetsOf("calc") << true << QStringList() << QVector<int>() << formats + calcRun + texts << ratioErrors;
         QTest::newRow("gnumeric BIFF5 Book")
-            << "gnumeric5.xls" << sheetsOf("gnumeric5") << true << QStringList{"Book"} << QVector<int>() << formats + gnumericRun + texts;
+            << "gnumeric5.xls" << sheetsOf("gnumeric5") << true << QStringList{"Book"} << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("gnumeric BIFF8")
-            << "gnumeric8.xls" << sheetsOf("gnumeric8") << true << workbookStream << QVector<int>() << formats + gnumericRun + texts;
+            << "gnumeric8.xls" << sheetsOf("gnumeric8") << true << workbookStream << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("gnumeric dual stream")
             << "gnumeric-dual.xls" << sheetsOf("gnumeric-dual") << true << QStringList{"Book", "Workbook"}
-            << QVector<int>() << formats + gnumericRun + texts;
+            << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("gnumeric xlsx")
-            << "gnumeric.xlsx" << sheetsOf("gnumeric") << true << QStringList() << QVector<int>() << formats + gnumericRun + texts;
+            << "gnumeric.xlsx" << sheetsOf("gnumeric") << true << QStringList() << QVector<int>() << formats + gnumericRun + texts << ratioErrors;
         QTest::newRow("long shared strings, 1900")
             << "calc8-strings.xls" << QStringList{"Strings|calc8-strings-Strings.csv"} << false << workbookStream
             << QVector<int>()
             << QStringList{"0:type:0=" + QString::number(MP::TextType), "0:type:1=" + QString::number(MP::DateTimeType),
-                           "0:date:1=8", "0:time:2=1", "0:rows=300"};
+                           "0:date:1=8", "0:time:2=1", "0:rows=300"}
+            << QStringList();
     }
 
     // Each sheet with cells opens as a window holding what the spreadsheet
@@ -333,6 +344,7 @@ private slots:
         QFETCH(QStringList, streams);
         QFETCH(QVector<int>, recalculated);
         QFETCH(QStringList, checks);
+        QFETCH(QStringList, unread);
         QFile in(Real + file);
         QVERIFY(in.open(QIODevice::ReadOnly));
         if (!streams.isEmpty()) {
@@ -384,13 +396,37 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QCOMPARE(DataWindow::m_dataWinCount, before);
-        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(messages.texts, unread);
+    }
+
+    void unreadCells_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *file : {"calc-unread.xlsx", "calc8-unread.xls"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    // The spreadsheet program's own workbook of a text and an error value
+    // in a number column, durations with fractions of a second and texts
+    // its xlsx writer escapes: the open command leaves the two cells
+    // unfilled and says so, reads the durations as elapsed times (in whole
+    // seconds) and the texts as they show.
+    void unreadCells()
+    {
+        QFETCH(QString, file);
+        opensCellsSaying(openFile, Real + file,
+                         {"0:title=Mixed", "0:type:0=" + QString::number(MP::DoubleType), "0:num:0:0=1", "0:empty:1:0",
+                          "0:empty:2:0", "0:num:3:0=4", "0:type:1=" + QString::number(MP::DateTimeType), "0:time:1=1",
+                          "0:num:0:1=90", "0:num:1:1=5", "0:num:2:1=3600", "0:time:2=1", "0:num:0:2=129600",
+                          "0:num:1:2=1", "0:num:2:2=360000", "0:text:0:3=a_x0041_b", "0:text:1:3=plain",
+                          "0:text:2:3=_x005F_"},
+                         {"Count/2", "Count/3"}, 2);
     }
 
     void everyPrefix_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file : {"calc8.xls", "calc.xlsx", "calc8-strings.xls", "gnumeric5.xls", "gnumeric8.xls",
+        for (const char *file : {"calc8.xls", "calc.xlsx", "calc8-strings.xls", "calc-unread.xlsx", "calc8-unread.xls",
+                                 "gnumeric5.xls", "gnumeric8.xls",
                                  "gnumeric-dual.xls", "gnumeric.xlsx", "writer2.xls", "writer3.xls", "writer4.xls"})
             QTest::newRow(file) << QString::fromLatin1(file);
     }

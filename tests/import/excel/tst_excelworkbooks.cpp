@@ -19,6 +19,12 @@ namespace B = ExcelTest::Biff;
 namespace B4 = ExcelTest::Biff4;
 
 namespace {
+// File > Open as the menu command runs it.
+bool openFile(const QString &path)
+{
+    return OpenAFile(path, false, false, false);
+}
+
 const QString ReadWarning = QStringLiteral("Warning, an error occurred while attempting to read the file:");
 
 int openWindowCount()
@@ -264,9 +270,20 @@ private slots:
             << 1
             << QStringList{"0:num:0:0=1", "0:num:1:0=2", "0:num:300:0=3", "0:num:2:0=4", "0:num:0:4=6",
                            "0:num:3:0=5", "0:num:3:1=7", "0:empty:4:0"};
-        QTest::newRow("a date column takes a later General number as it stands")
+        // Seconds and days are not the same thing: the number is unread.
+        QTest::newRow("a date column leaves a later General number unfilled")
             << B::workbook({"S"}, B::xf(0) + B::xf(14), {B::number(0, 0, 1, 1.5) + B::number(1, 0, 0, 36526)})
-            << 1 << QStringList{"0:type:0=2", "0:num:0:0=-126187199", "0:num:1:0=36526"};
+            << 1 << QStringList{"0:type:0=2", "0:num:0:0=-126187199", "0:empty:1:0"};
+        QTest::newRow("SST holding more strings than it declares")
+            << B::workbook({"S"}, B::record(0x00FC, Bytes().u32(3).u32(1).u16(1).u8(0).latin1("a").u16(1).u8(0).latin1("b")
+                                                        .u16(2).u8(0).latin1("cd")),
+                           {B::dimensions(0, 2, 0, 3) + B::labelSst(0, 0, 0) + B::labelSst(0, 1, 1) + B::labelSst(0, 2, 2) +
+                            B::number(1, 0, 0, 1)})
+            << 1 << QStringList{"0:name:0=a", "0:name:1=b", "0:name:2=cd"};
+        QTest::newRow("built-in 47 given as a format text is a duration")
+            << B::workbook({"S"}, B::format(47, QStringLiteral("mm:ss.0")) + B::xf(0) + B::xf(47),
+                           {B::number(0, 0, 1, 1.5)})
+            << 1 << QStringList{"0:type:0=2", "0:time:0=1", "0:num:0:0=129600"};
         QTest::newRow("numbers, a text, then numbers of one column")
             << B::workbook({"S"}, QByteArray(),
                            {B::number(0, 0, 0, 1) + B::number(1, 0, 0, 2) + B::label(2, 0, QStringLiteral("7.5")) +
@@ -299,16 +316,21 @@ private slots:
     void readsWorkbookStreams()
     {
         QFETCH(QByteArray, stream);
+        QFETCH(int, windows);
         QFETCH(QStringList, checks);
-        const int windows = openWindowCount();
+        const int before = openWindowCount();
         {
             TestSink sink;
             QCOMPARE(int(ExcelImport::readWorkbookStream(stream, sink)), int(ExcelImport::Succeeded));
-            QTEST(int(sink.made.size()), "windows");
+            QCOMPARE(int(sink.made.size()), windows);
             const QString failure = checkWindows(sink.made, checks);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
-        QCOMPARE(openWindowCount(), windows);
+        QCOMPARE(openWindowCount(), before);
+        // The open command's road gives the same windows.
+        QTemporaryDir dir;
+        opensWindowsHolding(openFile, writeFile(dir, "book.xls", writeCompound({{"Workbook", stream}}).file), windows, checks);
+        QCOMPARE(openWindowCount(), before);
     }
 
     // Fields that do not lie inside their record fail the workbook; the
@@ -368,15 +390,16 @@ private slots:
                                                        {B::number(0, 0, 0, 1), B::record(0x0203, Bytes().u16(0).u16(0))})}})
                    .file
             << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
-            << QStringLiteral("The sheet \"B\" of \"book.xls\" could not be read; the sheets before it are open.");
+            << GetErrorString(ErrorStrings::Err320).arg("B", "book.xls", GetErrorString(ErrorStrings::Err326));
         QTest::newRow("ends inside a worksheet")
             << writeCompound({{"Workbook", B::workbook({"A"}, QByteArray(), {B::number(0, 0, 0, 1)}) +
                                                B::bof(0x0600, 0x0010) + B::number(0, 0, 0, 1)}}).file
             << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
-            << QStringLiteral("The sheet \"Sheet 2\" of \"book.xls\" could not be read; the sheets before it are open.");
-        QTest::newRow("text named xls") << QByteArray("a\tb\n1\t2\n") << ReadWarning << QStringList() << QString();
-        QTest::newRow("HTML named xls") << QByteArray("<html><body><table></table></body></html>") << ReadWarning
-                                        << QStringList() << QString();
+            << GetErrorString(ErrorStrings::Err320).arg("Sheet 2", "book.xls", GetErrorString(ErrorStrings::Err327));
+        // A text named as a workbook opens as text.
+        QTest::newRow("text named xls") << QByteArray("a\tb\n1\t2\n") << QString()
+                                        << QStringList{"0:name:0=a", "0:name:1=b", "0:num:0:0=1", "0:num:0:1=2"} << QString();
+        QTest::newRow("a zero byte: not text") << QByteArray("a\tb\n1\0\t2\n", 9) << ReadWarning << QStringList() << QString();
     }
     void opensCompoundWorkbooks()
     {
@@ -402,6 +425,88 @@ private slots:
             MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true)));
         const QString failure = checkWindows({opened.w}, checks);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // Every sheet that can be read opens, whichever sheets cannot; the one
+    // message names each of those, with why.
+    void laterSheetsSurvive_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("failed");
+        const QByteArray cut = B::record(0x0203, Bytes().u16(0).u16(0));
+        const QStringList abc{"A", "B", "C"};
+        const QString damaged = GetErrorString(ErrorStrings::Err326);
+        const QString ends = GetErrorString(ErrorStrings::Err327);
+        const auto n = [](double v) { return B::number(0, 0, 0, v); };
+        QTest::newRow("B damaged") << B::workbook(abc, QByteArray(), {n(1), cut, n(3)}) << QStringList{"A", "C"}
+                                   << QStringList{"B|" + damaged};
+        QTest::newRow("A damaged") << B::workbook(abc, QByteArray(), {cut, n(2), n(3)}) << QStringList{"B", "C"}
+                                   << QStringList{"A|" + damaged};
+        QTest::newRow("A and C damaged") << B::workbook(abc, QByteArray(), {cut, n(2), cut}) << QStringList{"B"}
+                                         << QStringList{"A|" + damaged, "C|" + damaged};
+        // A substream opened in B and never closed takes C's records as its own.
+        QTest::newRow("B never ends") << B::workbook(abc, QByteArray(), {n(1), n(2) + B::bof(0x0600, 0x0020), n(3)})
+                                      << QStringList{"A", "C"} << QStringList{"B|" + ends};
+        // A record whose length runs past the stream: the sheet list still
+        // says where C begins.
+        QTest::newRow("B's first record longer than the stream")
+            << B::workbook(abc, QByteArray(), {n(1), QByteArray("\x03\x02\xff\xff", 4), n(3)}) << QStringList{"A", "C"}
+            << QStringList{"B|" + damaged};
+        QTest::newRow("every sheet damaged") << B::workbook({"A", "B"}, QByteArray(), {cut, cut}) << QStringList()
+                                             << QStringList{"A|" + damaged, "B|" + damaged};
+    }
+    void laterSheetsSurvive()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, failed);
+        QTemporaryDir dir;
+        opensSheetsSaying(openFile, writeFile(dir, "book.xls", writeCompound({{"Workbook", stream}}).file), titles, failed);
+    }
+
+    // A cell that its column's type cannot hold is left unfilled, and the
+    // import's one message counts such cells and names the first few.
+    void countsUnreadCells_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QStringList>("checks");
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<int>("count");
+        const QByteArray formats = B::xf(0) + B::xf(14);
+        const QByteArray title = B::dimensions(0, 8, 0, 2) + B::label(0, 0, QStringLiteral("N")) + B::label(0, 1, QStringLiteral("D"));
+        const auto sheet = [&](const QByteArray &cells) { return B::workbook({"S"}, formats, {title + cells}); };
+        QTest::newRow("texts in a number column")
+            << sheet(B::number(1, 0, 0, 1) + B::label(2, 0, QStringLiteral("Pear")) + B::label(3, 0, QStringLiteral("3 apples")) +
+                     B::label(4, 0, QStringLiteral("1.2.3")) + B::number(5, 0, 0, 5))
+            << QStringList{"0:num:0:0=1", "0:empty:1:0", "0:empty:2:0", "0:empty:3:0", "0:num:4:0=5"}
+            << QStringList{"N/2", "N/3", "N/4"} << 3;
+        QTest::newRow("texts wholly numbers")
+            << sheet(B::number(1, 0, 0, 1) + B::label(2, 0, QStringLiteral(" ") + QChar(0x2212) + QStringLiteral("2.5 ")) + B::label(3, 0, QStringLiteral("1e3")))
+            << QStringList{"0:num:1:0=-2.5", "0:num:2:0=1000"} << QStringList() << 0;
+        QTest::newRow("a date in a number column, a number in a date column")
+            << sheet(B::number(1, 0, 0, 1) + B::number(1, 1, 1, 36526) + B::number(2, 0, 1, 36527) + B::number(2, 1, 0, 7))
+            << QStringList{"0:type:1=2", "0:empty:1:0", "0:empty:1:1", "0:num:0:1=3029529600"}
+            << QStringList{"N/2", "D/2"} << 2;
+        QTest::newRow("a text in a date column")
+            << sheet(B::number(1, 1, 1, 36526) + B::label(2, 1, QStringLiteral("2000-01-02")))
+            << QStringList{"0:empty:1:1"} << QStringList{"D/2"} << 1;
+        QTest::newRow("error values")
+            << sheet(B::number(1, 0, 0, 1) + B::boolErr(2, 0, 0x07, 1) + B::formulaSpecial(3, 0, 2, 0x2A) + B::boolErr(4, 0, 1, 0))
+            << QStringList{"0:empty:1:0", "0:empty:2:0", "0:num:3:0=1"} << QStringList{"N/2", "N/3"} << 2;
+        QTest::newRow("more than the first few")
+            << sheet(B::number(1, 0, 0, 1) + B::label(2, 0, "a") + B::label(3, 0, "b") + B::label(4, 0, "c") +
+                     B::label(5, 0, "d") + B::label(6, 0, "e"))
+            << QStringList{"0:empty:5:0"} << QStringList{"N/2", "N/3", "N/4"} << 5;
+    }
+    void countsUnreadCells()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QStringList, checks);
+        QFETCH(QStringList, places);
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        opensCellsSaying(openFile, writeFile(dir, "cells.xls", writeCompound({{"Workbook", stream}}).file), checks, places, count);
     }
 
     void widerThanAWindowSaysSoOnce_data()

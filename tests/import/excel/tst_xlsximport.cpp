@@ -15,6 +15,12 @@
 using namespace ExcelTest;
 
 namespace {
+// File > Open as the menu command runs it.
+bool openFile(const QString &path)
+{
+    return OpenAFile(path, false, false, false);
+}
+
 const QString ReadWarning = QStringLiteral("Warning, an error occurred while attempting to read the file:");
 using Parts = QVector<QPair<QString, QByteArray>>;
 
@@ -92,6 +98,35 @@ private slots:
         QTest::newRow("1904 system as a word")
             << write(oneSheet(xmlSheet("A1", row(1, c("A1", "1.5", {}, 1))), {}, dateStyles, "date1904=\"true\""))
             << 1 << QStringList{"0:num:0:0=129600", "0:type:0=2"};
+        {
+            // Every Excel since 2013 writes an x15:workbookPr of its own in
+            // an extension list: it is not the workbook's.
+            Parts p = oneSheet(xmlSheet("A1", row(1, c("A1", "1.5", {}, 1))), {}, dateStyles, "date1904=\"1\"");
+            p[0].second.replace("</sheets></workbook>",
+                                "</sheets><extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+                                "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+                                "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst></workbook>");
+            QTest::newRow("1904 system kept past an x15:workbookPr") << write(p) << 1 << QStringList{"0:num:0:0=129600"};
+            Parts q = oneSheet(xmlSheet("A1", row(1, c("A1", "1.5", {}, 1))), {}, dateStyles);
+            q[0].second.replace("<workbook xmlns=", "<x:workbook xmlns:x=")
+                .replace("<sheets>", "<x:workbookPr date1904=\"1\"/><x:sheets>")
+                .replace("<sheet ", "<x:sheet ")
+                .replace("</sheets></workbook>", "</x:sheets></x:workbook>");
+            QTest::newRow("prefixed workbookPr of the workbook's own namespace") << write(q) << 1 << QStringList{"0:num:0:0=129600"};
+        }
+        {
+            Parts p = oneSheet(xmlSheet("A1:A3", row(1, c("A1", "0", "s")) + row(2, c("A2", "1", "s")) +
+                                                     row(3, c("A3", "a_x005f_b_x000D_c_x0000_d", "inlineStr"))),
+                               {"line_x000D__x000A_break", "_x005F_x0000_ and _x12_ and _xZZZZ_"});
+            QTest::newRow("_xHHHH_ escapes decoded")
+                << write(p) << 1
+                << QStringList{"0:name:0=line\r\nbreak", "0:text:0:0=_x0000_ and _x12_ and _xZZZZ_",
+                               QStringLiteral("0:text:1:0=a_b\rc") + QChar(0) + QStringLiteral("d")};
+        }
+        QTest::newRow("durations with fractions of a second")
+            << write(oneSheet(xmlSheet("A1:C1", row(1, c("A1", "1.5", {}, 0) + c("B1", "1.5", {}, 1) + c("C1", "1.5", {}, 2))), {},
+                              styles({"164", "165", "166"}, {{164, "mm:ss.0"}, {165, "[h]:mm:ss.00"}, {166, "[mm]:ss.0"}})))
+            << 1 << QStringList{"0:time:0=1", "0:num:0:0=129600", "0:time:1=1", "0:num:0:1=129600", "0:time:2=1", "0:num:0:2=129600"};
         QTest::newRow("date compatibility 0")
             << write(oneSheet(xmlSheet("A1", row(1, c("A1", "1463", {}, 1))), {}, dateStyles,
                               "date1904=\"1\" dateCompatibility=\"0\""))
@@ -213,9 +248,10 @@ private slots:
     void readsPackages()
     {
         QFETCH(QString, path);
+        QFETCH(int, windows);
         QFETCH(QStringList, checks);
         QVERIFY(!path.isEmpty());
-        const int windows = openWindowCount();
+        const int before = openWindowCount();
         {
             QFile file(path);
             TestSink sink;
@@ -223,40 +259,44 @@ private slots:
             timer.start();
             QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Succeeded));
             QVERIFY(timer.elapsed() < 2000);
-            QTEST(int(sink.made.size()), "windows");
+            QCOMPARE(int(sink.made.size()), windows);
             for (DataWindow *w : qAsConst(sink.made))
                 QVERIFY(w->getRowCount() <= 2000);
             const QString failure = checkWindows(sink.made, checks);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
-        QCOMPARE(openWindowCount(), windows);
+        QCOMPARE(openWindowCount(), before);
+        // The open command's road gives the same windows.
+        opensWindowsHolding(openFile, path, windows, checks);
+        QCOMPARE(openWindowCount(), before);
     }
 
     void refusesPackages_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<qint64>("limit");
+        // What the message says: the read failure, or the sheet with why.
+        QTest::addColumn<QString>("message");
         const QByteArray fine = xmlSheet("A1", row(1, c("A1", "1")));
-        QTest::newRow("no workbook part") << write({{"xl/worksheets/sheet1.xml", fine}}) << qint64(0);
+        const auto sheet = [](const QString &why) {
+            return GetErrorString(ErrorStrings::Err320).arg(QStringLiteral("Sheet"), QStringLiteral("%1"), why);
+        };
+        QTest::newRow("no workbook part") << write({{"xl/worksheets/sheet1.xml", fine}}) << qint64(0) << ReadWarning;
         {
             QByteArray doctype = fine;
             doctype.replace("<worksheet", "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><worksheet");
-            QTest::newRow("document type") << write(oneSheet(doctype)) << qint64(0);
+            QTest::newRow("document type") << write(oneSheet(doctype)) << qint64(0)
+                                           << sheet(GetErrorString(ErrorStrings::Err323));
         }
-        QTest::newRow("malformed sheet") << write(oneSheet(fine.chopped(5))) << qint64(0);
+        QTest::newRow("malformed sheet") << write(oneSheet(fine.chopped(5))) << qint64(0)
+                                         << sheet(GetErrorString(ErrorStrings::Err322).arg(1).arg("unclosed token"));
         {
             QByteArray rows;
             for (int r = 1; r <= 20000; ++r)
                 rows += row(r, c(nullptr, "1"));
-            QTest::newRow("part inflating past the limit") << write(oneSheet(xmlSheet("A1", rows))) << qint64(100000);
+            QTest::newRow("part inflating past the limit") << write(oneSheet(xmlSheet("A1", rows))) << qint64(100000)
+                                                           << sheet(GetErrorString(ErrorStrings::Err324).arg("0.0954"));
         }
-        QTest::newRow("not a package") << [this]() {
-            const QString path = dir.filePath("html.xlsx");
-            QFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.write("<html></html>");
-            return path;
-        }() << qint64(0);
     }
     // A workbook wider than a window says so once, not once a sheet.
     void widerThanAWindowSaysSoOnce()
@@ -269,24 +309,26 @@ private slots:
     void keepsFinishedSheets_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
         const QByteArray fine = xmlSheet("A1", row(1, c("A1", "1")));
         QTest::newRow("missing sheet part")
             << write({{"xl/workbook.xml", xmlWorkbook({"A", "B"})},
                       {"xl/_rels/workbook.xml.rels", xmlRelations({"worksheets/sheet1.xml", "worksheets/sheet2.xml"})},
-                      {"xl/worksheets/sheet1.xml", fine}});
-        QTest::newRow("second sheet malformed") << write(package({"A", "B"}, {fine, fine.chopped(20)}, {}, {}));
+                      {"xl/worksheets/sheet1.xml", fine}})
+            << GetErrorString(ErrorStrings::Err321).arg("xl/worksheets/sheet2.xml");
+        QTest::newRow("second sheet malformed") << write(package({"A", "B"}, {fine, fine.chopped(20)}, {}, {}))
+                                                << GetErrorString(ErrorStrings::Err322).arg(1).arg("unclosed token");
     }
     // A sheet that cannot be read keeps the sheets before it open, and the
     // one message names it.
     void keepsFinishedSheets()
     {
         QFETCH(QString, path);
+        QFETCH(QString, why);
         const int windows = openWindowCount();
         MessageCatcher messages;
         QVERIFY(!OpenAFile(path, false, false, false));
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("The sheet \"B\" of \"%1\" could not be read; the "
-                                                            "sheets before it are open.")
-                                                 .arg(QFileInfo(path).fileName())});
+        QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err320).arg("B", QFileInfo(path).fileName(), why)});
         QCOMPARE(openWindowCount(), windows + 1);
         auto *opened = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
         QVERIFY(opened);
@@ -299,6 +341,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(qint64, limit);
+        QFETCH(QString, message);
         Xlsx::setInflatedPartLimit(limit);
         const int windows = openWindowCount();
         MessageCatcher messages;
@@ -309,7 +352,7 @@ private slots:
         QVERIFY(failed);
         QVERIFY(timer.elapsed() < 1000);
         QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.texts.first().contains(ReadWarning), qPrintable(messages.texts.first()));
+        QVERIFY2(messages.texts.first().contains(message.arg(QFileInfo(path).fileName())), qPrintable(messages.texts.first()));
         QCOMPARE(openWindowCount(), windows);
         QVERIFY(!MPApplication::instance()->getRecentFiles().isInList(NamePathPair(path)));
     }
@@ -382,6 +425,127 @@ private slots:
         QCOMPARE(w->getColumn(0)->getDataValue(0), 6.0);
         w->setWindowChanged(false);
         w->closeWindow(MP::DiscardChanges);
+    }
+
+    // Every sheet that can be read opens, whichever sheets cannot; the one
+    // message names each of those, with why.
+    void laterSheetsSurvive_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("failed");
+        const auto sheet = [](const char *v) { return xmlSheet("A1", row(1, c("A1", v))); };
+        const QByteArray bad = sheet("2").chopped(20);
+        const QString xml = GetErrorString(ErrorStrings::Err322).arg(1).arg("unclosed token");
+        QTest::newRow("B damaged") << write(package({"A", "B", "C"}, {sheet("1"), bad, sheet("3")}, {}, {}))
+                                   << QStringList{"A", "C"} << QStringList{"B|" + xml};
+        QTest::newRow("A damaged") << write(package({"A", "B", "C"}, {bad, sheet("2"), sheet("3")}, {}, {}))
+                                   << QStringList{"B", "C"} << QStringList{"A|" + xml};
+        QTest::newRow("A and C damaged") << write(package({"A", "B", "C"}, {bad, sheet("2"), bad}, {}, {}))
+                                         << QStringList{"B"} << QStringList{"A|" + xml, "C|" + xml};
+        Parts missing = package({"A", "B", "C"}, {sheet("1"), sheet("2"), sheet("3")}, {}, {});
+        missing.removeAt(3);
+        QTest::newRow("B missing") << write(missing) << QStringList{"A", "C"}
+                                   << QStringList{"B|" + GetErrorString(ErrorStrings::Err321).arg("xl/worksheets/sheet2.xml")};
+        QTest::newRow("every sheet damaged") << write(package({"A", "B"}, {bad, bad}, {}, {})) << QStringList()
+                                             << QStringList{"A|" + xml, "B|" + xml};
+    }
+    void laterSheetsSurvive()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, failed);
+        opensSheetsSaying(openFile, path, titles, failed);
+    }
+
+    // A cell that its column's type cannot hold is left unfilled, and the
+    // import's one message counts such cells and names the first few.
+    void countsUnreadCells_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("checks");
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<int>("count");
+        const QByteArray dated = styles({"0", "14"});
+        const QByteArray titles = row(1, c("A1", "N", "inlineStr") + c("B1", "D", "inlineStr"));
+        const auto sheet = [&](const QByteArray &rows) { return write(oneSheet(xmlSheet("A1:B9", titles + rows), {"Pear", "7"}, dated)); };
+        QTest::newRow("texts in a number column")
+            << sheet(row(2, c("A2", "1")) + row(3, c("A3", "0", "s")) + row(4, c("A4", "http://x.org/", "str")) +
+                     row(5, c("A5", "7", "inlineStr")) + row(6, c("A6", "1", "s")))
+            << QStringList{"0:num:0:0=1", "0:empty:1:0", "0:empty:2:0", "0:num:3:0=7", "0:num:4:0=7"}
+            << QStringList{"N/2", "N/3"} << 2;
+        QTest::newRow("a date in a number column, a number in a date column")
+            << sheet(row(2, c("A2", "1") + c("B2", "36526", {}, 1)) + row(3, c("A3", "36527", {}, 1) + c("B3", "7")) +
+                     row(4, c("A4", "2000-01-01", "d")))
+            << QStringList{"0:type:1=2", "0:empty:1:0", "0:empty:1:1", "0:empty:2:0"} << QStringList{"N/2", "D/2", "N/3"} << 3;
+        QTest::newRow("error values and unreadable values")
+            << sheet(row(2, c("A2", "1")) + row(3, c("A3", "#DIV/0!", "e")) + row(4, c("A4", "#N/A", "e")) +
+                     row(5, c("A5", "1,5")) + row(6, c("A6", "x", "d")))
+            << QStringList{"0:empty:1:0", "0:empty:2:0", "0:empty:3:0", "0:empty:4:0"}
+            << QStringList{"N/2", "N/3", "N/4"} << 4;
+    }
+    void countsUnreadCells()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, checks);
+        QFETCH(QStringList, places);
+        QFETCH(int, count);
+        opensCellsSaying(openFile, path, checks, places, count);
+    }
+
+    // A workbook opens as one by its content, whatever its name; a text
+    // named as a workbook opens as text.
+    void opensByContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("checks");
+        const QString package = write(oneSheet(xmlSheet("A1", row(1, c("A1", "6")))));
+        QFile in(package);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray zip = in.readAll();
+        const QByteArray book = writeCompound({{"Workbook", Biff::workbook({"S"}, QByteArray(), {Biff::number(0, 0, 0, 8)})}}).file;
+        const QByteArray book5 =
+            writeCompound({{"Book", Biff::workbook({"S"}, QByteArray(), {Biff::number(0, 0, 0, 5)}, true)}}).file;
+        for (const char *name : {"macros.xlsm", "template.xltx", "macros.xltm", "no suffix", "package.zip"})
+            QTest::newRow(name) << QString::fromLatin1(name) << zip << QStringList{"0:num:0:0=6"};
+        QTest::newRow("BIFF8 .xlt") << "template.xlt" << book << QStringList{"0:num:0:0=8"};
+        QTest::newRow("BIFF5 .biff5") << "old.biff5" << book5 << QStringList{"0:num:0:0=5"};
+        QTest::newRow("BIFF8 .txt") << "book.txt" << book << QStringList{"0:num:0:0=8"};
+        QTest::newRow("text named xlsx") << "text.xlsx" << QByteArray("a\tb\n1\t2\n") << QStringList{"0:name:0=a", "0:num:0:1=2"};
+    }
+    void opensByContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, checks);
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        // As File > Open asks it: a workbook without an extension is not
+        // asked about as a text.
+        QVERIFY(!OpenAFile(path, false, true, false));
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(openWindowCount(), windows + 1);
+        const QVector<DataWindow *> shown = takeShownWindows(1);
+        const QString failure = checkWindows(shown, checks);
+        closeWindows(shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A workbook without a cell in any sheet says so, once.
+    void emptyWorkbookSaysSo()
+    {
+        const QString path = write(package({"A", "B"}, {xmlSheet("A1", ""), xmlSheet({}, "")}, {}, {}));
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err325).arg(QFileInfo(path).fileName())});
+        QCOMPARE(openWindowCount(), windows);
     }
 
     void booleansAndReferences_data()

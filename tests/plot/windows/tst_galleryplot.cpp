@@ -4,6 +4,8 @@
 #include "plot/build/RebuildFixtures.h"
 
 #include "core/Accessors.h"
+#include "core/DashPatterns.h"
+#include "shell/MenuActionIds.h"
 #include "data/columns/RegInfo.h"
 #include "formula/Calculator.h"
 #include "plot/windows/GalleryPlot.h"
@@ -498,6 +500,67 @@ private slots:
         QCOMPARE(data->getColumn(1)->getDataValue(3), 9.0);
         QCOMPARE(made->getPlot()->getOrderListLabel(made->getPlot()->findPlotTitle())->getText(),
                  QStringLiteral("Y = X*X"));
+    }
+
+    // Gallery > Function, as the menu runs it: the plot names its curve by
+    // the formula (title, Y axis and legend; X for the X axis), draws a line
+    // with no markers, and leaves the user's calculator showing what it did.
+    void functionPlotFromTheGalleryMenu_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("sine") << "sin(X)" << "Y = sin(X)";
+        QTest::newRow("parabola") << "X*X + 1" << "Y = X*X + 1";
+        QTest::newRow("damped wave") << "exp(-X/2)*cos(3*X)" << "Y = exp(-X/2)*cos(3*X)";
+    }
+
+    void functionPlotFromTheGalleryMenu()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, name);
+        PlotWindows windows;
+        MPApplication *app = MPApplication::instance();
+        Calculator *calculator = GetCalculator();
+        calculator->initCStack();
+        for (const double value : {12.5, -3.0, 7.25})
+            calculator->pushValue(value, true);
+        calculator->setAlphaRegister(QStringLiteral("mine"));
+        QVector<double> stack;
+        for (int level = 0; level < Calculator::StackSize; ++level)
+            stack << calculator->getStackValue(level);
+        FunctionAnswer answer;
+        answer.options = function(formula, 0, 6, 200);
+        MessageCatcher catcher;
+        app->getMenuItemAction(MenuActionIds::GalleryFunction)->trigger();
+        QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join('|')));
+        QCOMPARE(answer.asked, 1);
+        PlotWindow *made = app->getPlotWindowFromId(app->getActivePlotWindowId());
+        QVERIFY(made && made->getPlotType() == 21);
+        const Plot &plot = *made->getPlot();
+        QCOMPARE(legendEntries(plot), (QVector<QPair<QString, int>>{{name, 0}}));
+        QCOMPARE(labelTexts(plot, PlotLabel::TitleKind), QStringList{name});
+        // The axis titles and everything else: the formula and X, never a column's letter.
+        QStringList all;
+        for (const PlotLabel &label : plot.getLabels())
+            if (!label.isFree())
+                all << label.getText();
+        QCOMPARE(all.count(name), 3);
+        QVERIFY2(all.contains(QStringLiteral("X")), qPrintable(all.join('|')));
+        QVERIFY2(!all.contains(QStringLiteral("A")) && !all.contains(QStringLiteral("B")), qPrintable(all.join('|')));
+        QVERIFY(plot.record().markers.isEmpty());
+        QCOMPARE(plot.getPlotSettings().variables.at(0).main.markerShow, short(0));
+        QVERIFY(plot.getPlotSettings().variables.at(0).main.lineStyle != NoLineStyle);
+        QVERIFY(!plot.record().picture.isEmpty());
+        for (int level = 0; level < Calculator::StackSize; ++level)
+            QCOMPARE(calculator->getStackValue(level), stack.at(level));
+        QCOMPARE(calculator->getAlphaRegister(), QStringLiteral("mine"));
+
+        // Markers the user gives the plot stay through a replot.
+        made->getPlot()->getPlotSettings().variables[0].main.markerShow = 2;
+        answer.action = 0;
+        int id = made->getWindowId();
+        QVERIFY(!buildFunctionPlot(id));
+        QVERIFY(!made->getPlot()->record().markers.isEmpty());
     }
 };
 

@@ -6,12 +6,16 @@
 #include "data/grid/DataTable.h"
 #include "data/window/DecodedDataFile.h"
 #include "support/MPTestMain.h"
+#include "docfiles/DataFile.h"
+#include "docfiles/OpenDocuments.h"
+#include "shell/MenuActionIds.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -65,6 +69,8 @@ private slots:
     void showGrowsWindowAndHideShrinksBack();
     void showAndHideKeepHeightAndUnchangedFlag();
     void noteStaysOnTheScreen();
+    void noteGrowsNoFurtherThanAReadGivesBack_data();
+    void noteGrowsNoFurtherThanAReadGivesBack();
     void editsMarkChangedAndHideKeepsText();
     void hiddenEditorLeavesWindowUnchanged();
     void undoActsOnNoteWhenFocused();
@@ -168,6 +174,49 @@ void TestDWinNote::noteStaysOnTheScreen()
     QVERIFY(w.getEditArea()->height() >= 100);
     w.toggleEditArea();
     QCOMPARE(w.height(), before);
+}
+
+// Shown from the Data menu on a window about as tall as the screen, the note
+// makes the window no taller than a read of its data file gives back: saved
+// and opened again (File > Open), it keeps its height, with the note shown.
+void TestDWinNote::noteGrowsNoFurtherThanAReadGivesBack_data()
+{
+    QTest::addColumn<int>("spare");
+    QTest::newRow("room for a small note") << 150;
+    QTest::newRow("room for less than the smallest note") << 60;
+    QTest::newRow("no room") << 0;
+}
+
+void TestDWinNote::noteGrowsNoFurtherThanAReadGivesBack()
+{
+    QFETCH(int, spare);
+    MPApplication *app = MPApplication::instance();
+    DataWindow *w = app->createNewDataWindow(3, 10, true, false);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect area = app->getScreenFrameFromWidget(w);
+    const int tallest = clampedWindowSize(QSize(w->width(), area.height() * 2)).height();
+    w->resize(w->width(), tallest - spare);
+    w->move(area.topLeft());
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    app->getMenuItemAction(MenuActionIds::ShowPostedNote)->trigger();
+    QVERIFY(w->isNoteShown());
+    QTRY_VERIFY(w->getEditArea()->isVisible());
+    QVERIFY2(w->height() <= tallest, qPrintable(QStringLiteral("%1 > %2").arg(w->height()).arg(tallest)));
+    QVERIFY(w->getEditArea()->height() >= 100);
+    const QSize shown = w->size();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tall.qda"));
+    QCOMPARE(saveAsBinary(w, path, DataFile::CurrentVersion, false), 0);
+    w->closeWindow(MP::DiscardChanges);
+    QVERIFY(!OpenAFile(path, false, false, false));
+    auto *read = qobject_cast<DataWindow *>(app->findNthFrontWindowOfType(0, DataWindowType, false, true));
+    QVERIFY(read && read != w);
+    QVERIFY(QTest::qWaitForWindowExposed(read));
+    QCOMPARE(read->size(), shown);
+    read->closeWindow(MP::DiscardChanges);
 }
 
 void TestDWinNote::editsMarkChangedAndHideKeepsText()

@@ -1,0 +1,72 @@
+#include "import/UnreadFields.h"
+
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
+
+void UnreadFields::add(Kind kind, const QString &column, qint64 row)
+{
+    Tally &tally = kinds[kind];
+    ++tally.count;
+    if (tally.first.size() < Remembered)
+        tally.first.append(Place{column, row});
+}
+
+void UnreadFields::addNotice(const QString &text)
+{
+    if (!text.isEmpty() && !notices.contains(text))
+        notices.append(text);
+}
+
+bool UnreadFields::isEmpty() const
+{
+    return notices.isEmpty() && kinds[Unread].count == 0 && kinds[Cut].count == 0;
+}
+
+void UnreadFields::append(const UnreadFields &other)
+{
+    for (const QString &notice : other.notices)
+        addNotice(notice);
+    for (int k = 0; k < 2; ++k) {
+        Tally &mine = kinds[k];
+        const Tally &theirs = other.kinds[k];
+        mine.count += theirs.count;
+        for (const Place &place : theirs.first)
+            if (mine.first.size() < Remembered)
+                mine.first.append(place);
+    }
+}
+
+void UnreadFields::clear()
+{
+    *this = UnreadFields();
+}
+
+QString UnreadFields::message() const
+{
+    QStringList lines = notices;
+    auto places = [](const Tally &tally) {
+        QStringList named;
+        for (const Place &place : tally.first)
+            named << GetErrorString(ErrorStrings::Err304).arg(place.column, QString::number(place.row));
+        return named.join(GetErrorString(ErrorStrings::Err305));
+    };
+    const Tally &unread = kinds[Unread];
+    if (unread.count == 1)
+        lines << GetErrorString(ErrorStrings::Err300).arg(places(unread));
+    else if (unread.count > 1)
+        lines << GetErrorString(ErrorStrings::Err301).arg(QString::number(unread.count), places(unread));
+    const Tally &cut = kinds[Cut];
+    const QString length = QString::number(int(KeptTextLength));
+    if (cut.count == 1)
+        lines << GetErrorString(ErrorStrings::Err302).arg(length, places(cut));
+    else if (cut.count > 1)
+        lines << GetErrorString(ErrorStrings::Err303).arg(QString::number(cut.count), length, places(cut));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void UnreadFields::report() const
+{
+    const QString text = message();
+    if (!text.isEmpty())
+        ShowErrorMessage(text);
+}
