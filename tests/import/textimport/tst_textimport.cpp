@@ -128,6 +128,27 @@ QByteArray manyLines(int count)
         bytes += "1\n";
     return bytes;
 }
+
+// The rows of a window's block as the window shows its cells, "_" unfilled;
+// with shortestNumbers numbers as the shortest text that gives them back.
+QStringList shownRows(const DataWindow *window, int rows, int columns, bool shortestNumbers)
+{
+    QStringList shown;
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) {
+            const AbstractDataColumn &column = window->columnRef(c);
+            const double value = column.getDataValue(r);
+            const MP::DataTypes type = column.getDataType();
+            cells << (!column.isFilled(r)                                    ? QStringLiteral("_")
+                      : type == MP::TextType                                 ? column.getStringValue(r)
+                      : shortestNumbers && type != MP::DateTimeType          ? QString::number(value, 'g', 15)
+                                                                             : MPDoubleToString(value, column.getColumnInfo(), type));
+        }
+        shown << cells.join(QLatin1Char('|'));
+    }
+    return shown;
+}
 } // namespace
 
 class tst_TextImport : public QObject
@@ -846,18 +867,7 @@ private slots:
         QVERIFY(opened);
         TestWindow owner(opened);
         QCOMPARE(columnNames(opened, names.size()), names);
-        QStringList shown;
-        for (int r = 0; r < rows.size(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < names.size(); ++c) {
-                const AbstractDataColumn &column = opened->columnRef(c);
-                cells << (!column.isFilled(r) ? QStringLiteral("_")
-                          : column.getDataType() == MP::TextType
-                              ? column.getStringValue(r)
-                              : MPDoubleToString(column.getDataValue(r), column.getColumnInfo(), column.getDataType()));
-            }
-            shown << cells.join(QLatin1Char('|'));
-        }
+        const QStringList shown = shownRows(opened, rows.size(), names.size(), false);
         QCOMPARE(shown, rows);
         QVector<int> read;
         for (int c = 0; c < types.size(); ++c)
@@ -933,21 +943,8 @@ private slots:
         QVERIFY(opened);
         TestWindow owner(opened);
         // Numbers by the shortest text that gives them back, dates as the column shows them.
-        QStringList shown;
         const int columns = rows.isEmpty() ? 1 : rows.first().count(QLatin1Char('|')) + 1;
-        for (int r = 0; r < rows.size(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < columns; ++c) {
-                const AbstractDataColumn &column = opened->columnRef(c);
-                const double value = column.getDataValue(r);
-                cells << (!column.isFilled(r)                        ? QStringLiteral("_")
-                          : column.getDataType() == MP::TextType     ? column.getStringValue(r)
-                          : column.getDataType() == MP::DateTimeType ? MPDoubleToString(value, column.getColumnInfo(),
-                                                                                        column.getDataType())
-                                                                     : QString::number(value, 'g', 15));
-            }
-            shown << cells.join(QLatin1Char('|'));
-        }
+        const QStringList shown = shownRows(opened, rows.size(), columns, true);
         QCOMPARE(shown, rows);
         for (int c = 0; c < columns; ++c)
             QVERIFY(!opened->columnRef(c).isFilled(rows.size()));
