@@ -44,6 +44,10 @@ bool classify(const QChar *s, int size, Shape &shape, const NumberSettings &ns)
             c == ns.currencySymbol) {
             shape.append(c);
             ++i;
+        } else if (c.unicode() == 0x2212) {
+            // U+2212 MINUS SIGN, as some producers and locales write the sign.
+            shape.append(ns.minusSign);
+            ++i;
         } else if (c == ns.decimalPoint || c == ns.groupSeparator) {
             shape.append(ns.decimalPoint);
             ++i;

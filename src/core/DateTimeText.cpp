@@ -5,6 +5,8 @@
 #include "core/NumberSettings.h"
 #include "core/NumberText.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -238,7 +240,7 @@ QString DoubleToTimeDate(double value, int precision, int code, bool shortYear)
     if (code < 0 || code > 13)
         return QString();
     const NumberSettings &ns = GetConstNumberSettings();
-    const DateTimeRec rec = SecondsToDate(ClampDateSeconds(value));
+    const DateTimeRec rec = SecondsToDate(ClampCalendarSeconds(value));
     const DateLayout &layout = layoutOf(code);
     const QChar separator = layout.slash ? ns.dateSeparator : ns.minusSign;
     const int fieldCount = precision <= 2 ? 1 : (precision <= 4 ? 2 : 3);
@@ -280,13 +282,28 @@ QString DoubleToTimeDate(double value, int precision, int code, bool shortYear)
 
 double TimeDateToDouble(const QString &text, int code)
 {
+    double value = 0;
+    TimeDateToDouble(text, code, value);
+    return value;
+}
+
+bool SameDateFieldOrder(int code, int other)
+{
+    if (code < 0 || code > 13 || other < 0 || other > 13)
+        return false;
+    return familyOf(code) == familyOf(other);
+}
+
+bool TimeDateToDouble(const QString &text, int code, double &value)
+{
+    value = 0;
     if (text.isEmpty())
-        return 0;
+        return true;
     const NumberSettings &ns = GetConstNumberSettings();
     DateReader reader(text, ns);
     const int prefixMonth = reader.readPrefix();
     if (code < 0 || code > 13)
-        return 0;
+        return false;
 
     DateFields f;
     f.setMonth(prefixMonth);
@@ -311,6 +328,18 @@ double TimeDateToDouble(const QString &text, int code)
     rec.minute = static_cast<qint32>(qBound<qint64>(0, minute, INT_MAX));
     rec.second = static_cast<qint32>(qBound<qint64>(0, second, INT_MAX));
     int status = 0;
-    ValidateDate(rec, status);
-    return static_cast<double>(DateToSeconds(rec));
+    // A text without a digit names no year; it keeps the reference limits,
+    // so that a word is never taken for a day in 1900.
+    const bool named = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    if (!named) {
+        ValidateDate(rec, status);
+        value = static_cast<double>(DateToSeconds(rec));
+        return true;
+    }
+    ValidateCalendarDate(rec, status);
+    qint64 seconds = 0;
+    if (!CalendarDateToSeconds(rec, seconds))
+        return false;
+    value = static_cast<double>(seconds);
+    return true;
 }

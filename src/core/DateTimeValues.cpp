@@ -90,7 +90,10 @@ DateTimeRec AddYearsToDate(const DateTimeRec &rec, int count, short forward)
     return stepMonths(rec, (forward ? static_cast<qint64>(count) : -static_cast<qint64>(count)) * 12);
 }
 
-void ValidateDate(DateTimeRec &rec, int &status)
+namespace
+{
+
+void validateFrom(DateTimeRec &rec, int &status, qint32 minimumYear)
 {
     // Wide arithmetic: a month count read from text can carry far into the years.
     qint64 year = rec.year;
@@ -109,8 +112,8 @@ void ValidateDate(DateTimeRec &rec, int &status)
         year += 2000;
     if (year <= 99)
         year += 1900;
-    if (year <= 1903) {
-        year = MinConvertibleYear;
+    if (year < minimumYear) {
+        year = minimumYear;
         status |= YearRaisedTo1904;
     }
     if (year > MaxDateYear) {
@@ -124,6 +127,37 @@ void ValidateDate(DateTimeRec &rec, int &status)
         rec.minute = 0;
     if (rec.second < 0)
         rec.second = 0;
+}
+
+// Seconds from the reference to the first instant of year 1.
+qint64 firstCalendarSeconds()
+{
+    static const qint64 first =
+        getReferenceDateTime().secsTo(QDateTime(QDate(MinCalendarYear, 1, 1), QTime(0, 0, 0, 0), Qt::UTC));
+    return first;
+}
+
+} // namespace
+
+void ValidateDate(DateTimeRec &rec, int &status)
+{
+    validateFrom(rec, status, MinConvertibleYear);
+}
+
+void ValidateCalendarDate(DateTimeRec &rec, int &status)
+{
+    validateFrom(rec, status, MinCalendarYear);
+}
+
+bool CalendarDateToSeconds(const DateTimeRec &rec, qint64 &seconds)
+{
+    if (rec.year < MinCalendarYear || rec.month < 1 || rec.month > 12)
+        return false;
+    const QDateTime instant = toUtcDateTime(rec);
+    if (!instant.isValid())
+        return false;
+    seconds = getReferenceDateTime().secsTo(instant);
+    return true;
 }
 
 void ConvOldMPTimeFormat1to2(double &value, short kind)
@@ -251,6 +285,16 @@ int MaxDateFormat(int format)
     default:
         return format;
     }
+}
+
+qint64 ClampCalendarSeconds(double value)
+{
+    if (!std::isfinite(value) || value >= static_cast<double>(MaxDateSeconds))
+        return MaxDateSeconds;
+    const double first = static_cast<double>(firstCalendarSeconds());
+    if (value <= first)
+        return firstCalendarSeconds();
+    return static_cast<qint64>(std::floor(value));
 }
 
 qint64 ClampDateSeconds(double value)

@@ -52,6 +52,21 @@ int MaxDateFormat(int format);
 // truncated toward zero, negative values as 0, non-finite values as the
 // latest instant.
 qint64 ClampDateSeconds(double value);
+// The whole seconds of a date value as the date text shows it: the second it
+// falls in (a fraction never moves it later), before the reference too,
+// bounded to years 1 to MaxDateYear; non-finite values as the latest instant.
+qint64 ClampCalendarSeconds(double value);
+// The earliest year a date text reads and prints; years of two digits stand
+// for 19xx or 20xx, so a text names years from 100 on.
+constexpr qint32 MinCalendarYear = 1;
+// ValidateDate without raising the year to 1904: the month carried into the
+// year, the two-digit rule, the upper limit, negative times cleared; the year
+// is kept from MinCalendarYear on (status bit 1 when it was raised to it).
+void ValidateCalendarDate(DateTimeRec &rec, int &status);
+// Seconds from the reference to the record, before it too (years from
+// MinCalendarYear on); false for a day its month does not have or a month
+// outside 1 to 12.
+bool CalendarDateToSeconds(const DateTimeRec &rec, qint64 &seconds);
 // True when word, compared without case over its own length, begins at
 // position of text; an empty word or a position outside the text never matches.
 bool WordMatchesAt(QStringView text, int position, const QString &word);

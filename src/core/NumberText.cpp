@@ -454,6 +454,84 @@ bool checkNumberText(const QString &input, bool floating)
 
 } // namespace
 
+bool IsWholeNumberText(QStringView text, const NumberSettings &ns)
+{
+    int i = 0;
+    int end = text.size();
+    while (i < end && text.at(i).isSpace())
+        ++i;
+    while (end > i && text.at(end - 1).isSpace())
+        --end;
+    const QChar point = ns.decimalComma ? ns.groupSeparator : ns.decimalPoint;
+    const QChar group = ns.decimalComma ? ns.decimalPoint : ns.groupSeparator;
+    auto at = [&](int k) { return k < end ? text.at(k) : QChar(); };
+    auto isSign = [&](QChar c) { return c == ns.minusSign || c == ns.plusSign || c.unicode() == 0x2212; };
+    auto isDigit = [&](QChar c) { return isSettingsDigit(c, ns); };
+    auto skipSpaces = [&] {
+        while (i < end && text.at(i).isSpace())
+            ++i;
+    };
+    // Digits, group separators between them when allowed, one decimal
+    // point; true when at least one digit was read.
+    auto mantissa = [&](bool grouped, bool &fraction) {
+        int digits = 0;
+        fraction = false;
+        while (i < end) {
+            const QChar c = text.at(i);
+            const bool groupMark = grouped && c == group && !fraction && digits > 0 && isDigit(at(i + 1));
+            if (isDigit(c))
+                ++digits;
+            else if (c == point && !fraction)
+                fraction = true;
+            else if (!groupMark)
+                break;
+            ++i;
+        }
+        return digits > 0;
+    };
+
+    bool currency = false;
+    bool sign = false;
+    for (int k = 0; k < 2 && i < end; ++k) {
+        if (!currency && text.at(i) == ns.currencySymbol) {
+            currency = true;
+            ++i;
+        } else if (!sign && isSign(text.at(i))) {
+            sign = true;
+            ++i;
+        }
+    }
+    bool fraction = false;
+    if (!mantissa(true, fraction))
+        return false;
+    if (i == end)
+        return true;
+    const QChar c = text.at(i);
+    if (c == ns.exponentChar || c == ns.upperExponentChar || c == ns.dayChar || c == ns.upperDayChar) {
+        ++i;
+        if (i < end && isSign(text.at(i)))
+            ++i;
+        const int first = i;
+        while (i < end && isDigit(text.at(i)))
+            ++i;
+        return i > first && i == end;
+    }
+    // A fraction, or a whole number, white space and a fraction.
+    skipSpaces();
+    if (!fraction && at(i) != ns.dateSeparator) {
+        bool part = false;
+        if (!mantissa(false, part))
+            return false;
+        skipSpaces();
+    }
+    if (at(i) != ns.dateSeparator)
+        return false;
+    ++i;
+    skipSpaces();
+    bool part = false;
+    return mantissa(false, part) && i == end;
+}
+
 void AppendFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings)
 {
     formatNumber(out, value, digits, notation, settings);

@@ -37,6 +37,12 @@ void ExchangeCommaPeriod(QString &text);
 bool checkAtof(QString text);
 bool checkAtol(QString text);
 bool CheckNumberFormat(QString text, MP::DataTypes type);
+// Whether all of the text (white space around it aside) is one number in a
+// form the cell text reads: a sign (U+2212 too) and a currency symbol, digits
+// with group separators, a decimal point, an exponent (e, E, d, D), or a
+// fraction or mixed fraction. In the settings' own characters, exchanged when
+// they ask for a decimal comma. "3 apples", "1.2.3", "x1" and "1e" are not.
+bool IsWholeNumberText(QStringView text, const NumberSettings &settings);
 bool IsNumberValid(QString text, MP::DataTypes type);
 QString mpui2a(unsigned int value, int minDigits);
 QString mpui2a(int value, int minDigits);

@@ -199,6 +199,8 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
             if (titlePending) {
                 titlePending = false;
                 titleLine = decodedLine(b, e, codec);
+                if (titleLine.isEmpty())
+                    ++trailingEmpty;
                 // A title whose quote runs on into the next line is the line reader's.
                 return !titleLine.contains(QLatin1Char('"')) || quotesClosed(steps, titleLine);
             }
@@ -240,6 +242,7 @@ bool readPlainNumbers(TextImportSteps &steps, QChar delimiter, QTextCodec *codec
         return decline();
     const qint64 rows = std::max<qint64>(0, lines - trailingEmpty - (record.readTitles ? 1 : 0));
     const int dataRows = int(std::min<qint64>(rows, qint64(DataWindow::MaxRows) + 1));
+    steps.readNothing = lines == trailingEmpty && titleLine.isEmpty();
     DataWindow *window = steps.window;
     for (int k = 0; k < std::min(widest, int(TextImportSteps::MaxPositions)); ++k) {
         const int target = steps.start.column + k;

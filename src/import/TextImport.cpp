@@ -26,6 +26,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <QVector>
 
@@ -38,6 +39,11 @@ struct FieldRule {
     // doubled quote inside is one quote, and delimiters and line ends inside
     // are the field's. Off for a file whose quotes do not pair up.
     bool quotes;
+    // Tab and space files hold ditto and inch marks: a field that is only a
+    // quote is the text of a quote, and a quote inside a quoted field closes
+    // it only before a delimiter or the line's end. Comma, semicolon and
+    // other files keep RFC 4180.
+    bool marks;
 };
 
 QChar delimiterOf(const TextFormatRecord &record, const NumberSettings &numbers)
@@ -54,6 +60,51 @@ QChar delimiterOf(const TextFormatRecord &record, const NumberSettings &numbers)
     }
 }
 
+const QChar Quote(QLatin1Char('"'));
+
+// Whether the position ends a field by the rule (a line feed inside a joined
+// record ends the line it closes).
+bool fieldEndsAt(const QChar *p, const QChar *end, const FieldRule &rule)
+{
+    return checkForColumnEnd(p, end, rule.numSepChars, rule.delimiter) || *p == QLatin1Char('\n');
+}
+
+// Whether a quoted field starts at p.
+bool opensQuote(const QChar *p, const QChar *end, const FieldRule &rule)
+{
+    return rule.quotes && p < end && *p == Quote && !(rule.marks && fieldEndsAt(p + 1, end, rule));
+}
+
+// Walks a quoted field from just after its opening quote, handing each run
+// of its text to run(begin, end); answers the position after the closing
+// quote, or end with inside set when the line ends inside the field.
+template <typename Run>
+const QChar *walkQuoted(const QChar *p, const QChar *end, const FieldRule &rule, bool &inside, Run run)
+{
+    const QChar *from = p;
+    while (p < end) {
+        if (*p != Quote) {
+            ++p;
+            continue;
+        }
+        if (p + 1 < end && p[1] == Quote) {
+            run(from, p + 1);
+            p += 2;
+            from = p;
+            continue;
+        }
+        if (!rule.marks || fieldEndsAt(p + 1, end, rule)) {
+            run(from, p);
+            inside = false;
+            return p + 1;
+        }
+        ++p; // an inch mark inside the text
+    }
+    run(from, end);
+    inside = true;
+    return end;
+}
+
 // Splits a record into its fields and hands the first wanted ones, with their
 // text, to take; take answers false to drop the rest of the line. Without
 // countAll the split stops after the wanted fields. Answers the field count.
@@ -62,7 +113,6 @@ int splitLine(const QString &line, const FieldRule &rule, int wanted, bool count
 {
     const QChar *p = line.constData();
     const QChar *end = p + line.size();
-    const QChar quote(QLatin1Char('"'));
     int k = 0;
     while (p <= end) {
         if (!countAll && k >= wanted)
@@ -70,26 +120,12 @@ int splitLine(const QString &line, const FieldRule &rule, int wanted, bool count
         const bool keep = k < wanted;
         if (keep)
             text.resize(0);
-        if (rule.quotes && p < end && *p == quote) {
-            ++p;
-            const QChar *run = p;
-            while (p < end) {
-                if (*p == quote) {
-                    if (keep)
-                        text.append(run, int(p - run));
-                    if (p + 1 < end && p[1] == quote) {
-                        p += 2;
-                        run = p - 1;
-                        continue;
-                    }
-                    run = nullptr;
-                    ++p;
-                    break;
-                }
-                ++p;
-            }
-            if (run && keep)
-                text.append(run, int(p - run));
+        if (opensQuote(p, end, rule)) {
+            bool inside = false;
+            p = walkQuoted(p + 1, end, rule, inside, [&](const QChar *b, const QChar *e) {
+                if (keep)
+                    text.append(b, int(e - b));
+            });
         }
         const QChar *fieldStart = p;
         while (!checkForColumnEnd(p, end, rule.numSepChars, rule.delimiter))
@@ -109,25 +145,14 @@ int splitLine(const QString &line, const FieldRule &rule, int wanted, bool count
 // and answers whether they end inside a quoted field.
 bool endsInsideQuotes(const QChar *p, const QChar *end, bool inside, const FieldRule &rule)
 {
-    const QChar quote(QLatin1Char('"'));
+    auto nothing = [](const QChar *, const QChar *) {};
     for (;;) {
-        if (!inside && p < end && *p == quote) {
+        if (!inside && opensQuote(p, end, rule)) {
             inside = true;
             ++p;
         }
         if (inside) {
-            while (p < end) {
-                if (*p == quote) {
-                    if (p + 1 < end && p[1] == quote) {
-                        p += 2;
-                        continue;
-                    }
-                    inside = false;
-                    ++p;
-                    break;
-                }
-                ++p;
-            }
+            p = walkQuoted(p, end, rule, inside, nothing);
             if (inside)
                 return true;
         }
@@ -170,18 +195,30 @@ bool nextRecord(TextImportSteps &steps, const FieldRule &rule, QString &joined)
 
 FieldRule ruleOf(const TextImportSteps &steps)
 {
-    return FieldRule{delimiterOf(steps.record, steps.numbers), steps.record.numSepChars, true};
+    const QChar delimiter = delimiterOf(steps.record, steps.numbers);
+    const bool marks = delimiter == QLatin1Char('\t') || delimiter == QLatin1Char(' ');
+    return FieldRule{delimiter, steps.record.numSepChars, true, marks};
 }
 
-// Whether the bytes are UTF-8 that holds at least one multi-byte sequence; a
-// sequence cut by the end of the sample counts as valid.
-bool looksLikeUtf8(const QByteArray &bytes)
+// How many of the bytes are whole UTF-8 sequences, up to a sequence that the
+// end cuts (at most three bytes, left for the next block); -1 at the first
+// byte that UTF-8 does not allow. multiByte is set by a sequence of more
+// than one byte.
+int utf8Length(const char *bytes, int size, bool &multiByte)
 {
-    bool multiByte = false;
-    const int size = bytes.size();
     int i = 0;
     while (i < size) {
-        const uchar c = uchar(bytes.at(i));
+        // Eight ASCII bytes at a time: plain text and numbers are most of a file.
+        while (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & Q_UINT64_C(0x8080808080808080))
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
+        const uchar c = uchar(bytes[i]);
         if (c < 0x80) {
             ++i;
             continue;
@@ -202,23 +239,61 @@ bool looksLikeUtf8(const QByteArray &bytes)
             minimum = 0x10000;
             code = c & 0x07;
         } else {
-            return false;
+            return -1;
         }
         int j = 1;
         for (; j <= follow && i + j < size; ++j) {
-            const uchar f = uchar(bytes.at(i + j));
+            const uchar f = uchar(bytes[i + j]);
             if ((f & 0xC0) != 0x80)
-                return false;
+                return -1;
             code = (code << 6) | (f & 0x3F);
         }
-        if (j > follow) {
-            if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                return false;
-        }
+        if (j <= follow)
+            return i;
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return -1;
         multiByte = true;
         i += j;
     }
-    return multiByte;
+    return i;
+}
+
+// Whether the bytes are UTF-8 that holds at least one multi-byte sequence; a
+// sequence cut by the end of the sample counts as valid.
+bool looksLikeUtf8(const QByteArray &bytes)
+{
+    bool multiByte = false;
+    return utf8Length(bytes.constData(), bytes.size(), multiByte) >= 0 && multiByte;
+}
+
+// Whether the whole device from 0 is UTF-8; a sequence the end cuts is not.
+// The device is left at 0.
+bool wholeFileIsUtf8(QIODevice &device)
+{
+    if (device.isSequential() || !device.seek(0))
+        return true;
+    constexpr int Block = 1 << 20;
+    QByteArray buffer(Block + 4, Qt::Uninitialized);
+    int kept = 0;
+    bool multiByte = false;
+    bool valid = true;
+    for (;;) {
+        const qint64 got = device.read(buffer.data() + kept, Block);
+        if (got <= 0) {
+            valid = kept == 0;
+            break;
+        }
+        const int size = kept + int(got);
+        const int length = utf8Length(buffer.constData(), size, multiByte);
+        if (length < 0) {
+            valid = false;
+            break;
+        }
+        kept = size - length;
+        std::memmove(buffer.data(), buffer.constData() + length, size_t(kept));
+    }
+    device.seek(0);
+    return valid;
 }
 
 int indexOfName(const TextCodecList &codecs, const char *name)
@@ -282,6 +357,22 @@ int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool gues
     return found;
 }
 
+int chooseTextEncoding(QIODevice &device, const TextCodecList &codecs, int chosen, bool guessUtf8)
+{
+    const int detected = detectTextEncoding(device, codecs, guessUtf8);
+    if (detected >= 0)
+        return detected;
+    // Bytes that are not UTF-8 would each become U+FFFD: such a file is
+    // nearly always Windows-1252, whose codec reads a byte it leaves
+    // undefined as its Latin-1 character.
+    if (chosen == codecs.utf8Index && !wholeFileIsUtf8(device)) {
+        const int windows = indexOfName(codecs, "Windows-1252");
+        if (windows >= 0)
+            return windows;
+    }
+    return chosen;
+}
+
 bool quotesClosed(const TextImportSteps &steps, const QString &line)
 {
     return !endsInsideQuotes(line.constData(), line.constData() + line.size(), false, ruleOf(steps));
@@ -337,6 +428,7 @@ bool readUnformattedText(TextImportSteps &steps)
     }
     const qint64 rows = std::max<qint64>(0, lines - trailingEmpty - (record.readTitles ? 1 : 0));
     const int dataRows = int(std::min<qint64>(rows, qint64(DataWindow::MaxRows) + 1));
+    steps.readNothing = lines == trailingEmpty && record.linesSkipped == 0;
 
     steps.rewind();
     if (!steps.growWindow(dataRows, widest, nullptr))
@@ -345,14 +437,8 @@ bool readUnformattedText(TextImportSteps &steps)
     const int positions = steps.staging.size();
     DataWindow *window = steps.window;
 
-    if (record.readTitles && nextRecord(steps, rule, joined)) {
-        splitLine(steps.reader.line, rule, positions, false, text, [&](int k, QString &field) {
-            const QString title = cellText(field.trimmed());
-            if (!title.isEmpty())
-                steps.staging[k]->getColumnInfo().setColumnName(title);
-            return true;
-        });
-    }
+    if (record.readTitles && nextRecord(steps, rule, joined))
+        applyTitles(steps, steps.reader.line);
 
     QVector<char> decided(positions, 0);
     int row = 0;
@@ -363,12 +449,7 @@ bool readUnformattedText(TextImportSteps &steps)
         if (!decided.at(k)) {
             int format = 0;
             bool relative = false;
-            // A number written with U+2212 for its sign is a number.
-            const QChar unicodeMinus(0x2212);
-            MP::DataTypes type =
-                field.contains(unicodeMinus)
-                    ? AutoTypeString(QString(field).replace(unicodeMinus, steps.numbers.minusSign), format, relative)
-                    : AutoTypeString(field, format, relative);
+            MP::DataTypes type = AutoTypeString(field, format, relative);
             const int target = steps.start.column + k;
             if (window->checkColumnIndex(target) && window->isColumnTextType(target))
                 type = MP::TextType;
@@ -436,11 +517,8 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     // A byte-order mark always wins; without the dialog, UTF-8 text without
     // one is recognised as well.
     int codecIndex = used.importCodec;
-    if (codecs) {
-        const int detected = detectTextEncoding(file, *codecs, !showDialog);
-        if (detected >= 0)
-            codecIndex = detected;
-    }
+    if (codecs)
+        codecIndex = chooseTextEncoding(file, *codecs, codecIndex, !showDialog);
     stream.seek(0);
     if (codecs)
         stream.setCodec(codecs->getCodec(codecIndex));
@@ -458,22 +536,19 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     window->buildNoteChangedFrom(noteBefore);
     if (!failed)
         emit window->DWPostedNoteChanged(!window->getPostedNoteText().isEmpty());
+    // One message for all the import could not keep as the file holds it.
+    UnreadFields notes;
+    if (!failed && steps.readNothing && file.size() > 0)
+        notes.addNotice(GetErrorString(ErrorStrings::Err306).arg(
+            QString::number(file.size()), codecs ? codecs->getText(codecIndex) : QString()));
     if (steps.reader.lineTooLong)
-        ShowErrorMessage(ErrorStrings::Err22);
+        notes.addNotice(GetErrorString(ErrorStrings::Err22));
     if (steps.unclosedQuote)
-        ShowErrorMessage(QCoreApplication::translate(
+        notes.addNotice(QCoreApplication::translate(
             "TextImport", "A double quote in this file is never closed, so its lines were read one by one, "
                           "with the quotes as plain characters."));
-    if (steps.unreadFields > 0) {
-        const QString count = QString::number(steps.unreadFields);
-        ShowErrorMessage(
-            steps.unreadFields == 1
-                ? QCoreApplication::translate("TextImport", "1 field held no number in a column of numbers and was "
-                                                            "left empty.")
-                : QCoreApplication::translate("TextImport", "%1 fields held no number in a column of numbers and "
-                                                            "were left empty.")
-                      .arg(count));
-    }
+    notes.append(steps.unread);
+    notes.report();
     window->buildCallAutoRefresh();
     window->endUndoMacro();
     if (!failed && !insert)

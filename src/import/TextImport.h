@@ -35,6 +35,10 @@ void skipColumnEnd(const QChar *&position, const QChar *lineEnd, int numSepChars
 // byte-order mark; with guessUtf8, UTF-8 when the first 64 KB are valid UTF-8
 // and hold a multi-byte sequence. -1 when neither. The device is left at 0.
 int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool guessUtf8);
+// The list index of the encoding to read the device in: as detectTextEncoding
+// finds it, else Windows-1252 where chosen is UTF-8 and the file is not
+// valid UTF-8, else chosen. The device is left at 0.
+int chooseTextEncoding(QIODevice &device, const TextCodecList &codecs, int chosen, bool guessUtf8);
 
 // A whole text file in the encoding of the codec list's index (a byte-order
 // mark wins), at most maxCharacters characters, line ends made LF; false on

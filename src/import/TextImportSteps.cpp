@@ -3,6 +3,8 @@
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
 #include "core/AutoType.h"
+#include "core/DateTimeText.h"
+#include "core/NumberText.h"
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "import/TextFormatRecord.h"
@@ -228,19 +230,55 @@ void TextImportSteps::announce()
 void TextImportSteps::storeText(int position, int row, const QString &text)
 {
     AbstractDataColumn &column = *staging.at(position);
+    if (text.size() > MaxCellText)
+        unread.add(UnreadFields::Cut, column.getColumnName(), windowRow(row));
     column.setStringValue(row, cellText(text));
     column.setFillBit(row);
 }
 
+namespace {
+
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// The value of a field in the column's type, when all of the field is one:
+// a number in a column of numbers, a date in the field order of a date
+// column's format, a time in a column of durations.
+bool readWhole(const QString &text, const NumberFormat &format, MP::DataTypes type, const NumberSettings &numbers,
+               double &value)
+{
+    if (type != MP::DateTimeType) {
+        if (!IsWholeNumberText(text, numbers))
+            return false;
+        value = MPStringToDouble(text, format, type);
+        return true;
+    }
+    int code = 0;
+    bool relative = false;
+    if (AutoTypeString(text, code, relative) != MP::DateTimeType || relative != format.isRelativeTime())
+        return false;
+    if (relative) {
+        value = MPStringToDouble(text, format, type);
+        return true;
+    }
+    return SameDateFieldOrder(code, format.getDateFormat()) &&
+           TimeDateToDouble(text.trimmed(), format.getDateFormat(), value);
+}
+
+} // namespace
+
 void TextImportSteps::storeValue(int position, int row, const QString &text)
 {
-    const bool holdsDigit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
-    if (!holdsDigit) {
-        ++unreadFields;
+    AbstractDataColumn &column = *staging.at(position);
+    double value = 0;
+    if (!readWhole(text, column.getColumnInfo(), column.getDataType(), numbers, value)) {
+        if (!isBlank(text))
+            unread.add(column.getColumnName(), windowRow(row));
         return;
     }
-    AbstractDataColumn &column = *staging.at(position);
-    column.setDataValue(row, MPStringToDouble(text, column.getColumnInfo(), column.getDataType()));
+    column.setDataValue(row, value);
     column.setFillBit(row);
 }
 

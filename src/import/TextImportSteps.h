@@ -4,6 +4,7 @@
 #include "data/columns/AbstractDataColumn.h"
 #include "data/grid/DataTableCell.h"
 #include "import/LineReader.h"
+#include "import/UnreadFields.h"
 
 #include <QVector>
 
@@ -21,7 +22,7 @@ class TextImportSteps
 {
 public:
     // Positions past this are read but never kept: a window has no more columns.
-    enum { MaxPositions = 1000, MaxCellText = 2000, NoteLimit = 899999999 };
+    enum { MaxPositions = 1000, MaxCellText = UnreadFields::KeptTextLength, NoteLimit = 899999999 };
 
     TextImportSteps(QTextStream &stream, DataWindow *window, const DataTableCell &start, bool insert,
                     const TextFormatRecord &record, bool &reportFailure);
@@ -49,9 +50,10 @@ public:
     // The end of an import in place: the window's notices and current cell.
     void finishInPlace() { announce(); }
 
-    // A cell of a staging column, as the importers store it. A text without
-    // a digit in a column of numbers or dates is no value: the cell stays
-    // unfilled and is counted in unreadFields.
+    // A cell of a staging column, as the importers store it. A field that is
+    // not wholly a number in a column of numbers, or a date or time that the
+    // column's format does not read whole, is no value: the cell stays
+    // unfilled and is counted in unread, as is a text cut to MaxCellText.
     void storeText(int position, int row, const QString &text);
     void storeValue(int position, int row, const QString &text);
 
@@ -69,9 +71,12 @@ public:
     bool rowLimitHit = false;
     // A quoted field ran to the end of the file; it was read line by line.
     bool unclosedQuote = false;
-    qint64 unreadFields = 0;
+    UnreadFields unread;
+    // The file gave no line with anything on it.
+    bool readNothing = false;
 
 private:
+    qint64 windowRow(int row) const { return qint64(start.row) + row + 1; }
     bool grow(int dataRows, int columnCount);
     bool placeInWindowRows(AbstractDataColumn &column) const;
     void announce();

@@ -240,11 +240,8 @@ TextFileInputFormat::~TextFileInputFormat() = default;
 void TextFileInputFormat::testForUnicode()
 {
     copy.importCodec = copy.readCodec;
-    if (QIODevice *device = stream.device()) {
-        const int detected = codecs ? detectTextEncoding(*device, *codecs, true) : -1;
-        if (detected >= 0)
-            copy.importCodec = detected;
-    }
+    if (QIODevice *device = stream.device(); device && codecs)
+        copy.importCodec = chooseTextEncoding(*device, *codecs, copy.importCodec, true);
     stream.setAutoDetectUnicode(false);
     restoreStream();
 }

@@ -168,6 +168,7 @@ void ErrorStrings::fillTable()
     table.insert(Err303, tr("%1 texts were longer than %2 characters and were cut, first: %3."));
     table.insert(Err304, tr("\"%1\" row %2"));
     table.insert(Err305, tr("; "));
+    table.insert(Err306, tr("Nothing was read from this file: its %1 bytes hold no line of text in the encoding %2."));
     table.insert(Err320, tr("The sheet \"%1\" of \"%2\" could not be read: %3."));
     table.insert(Err321, tr("its part \"%1\" is missing"));
     table.insert(Err322, tr("its XML is damaged at line %1 (%2)"));

@@ -99,6 +99,9 @@ void tst_AutoType::types_data()
     QTest::newRow("inner minus") << "1-2" << 0 << Num << Txt << 0 << false;
     QTest::newRow("minus") << "-5" << 0 << Num << Num << 0 << false;
     QTest::newRow("plus") << "+5" << 0 << Num << Num << 0 << false;
+    QTest::newRow("U+2212 minus") << QString::fromUtf8("\u22122.5") << 0 << Num << Num << 0 << false;
+    QTest::newRow("U+2212 minus of an exponent") << QString::fromUtf8("1e\u22123") << 0 << Num << Num << 0 << false;
+    QTest::newRow("en dash is no minus") << QString::fromUtf8("\u20131") << 0 << Num << Txt << 0 << false;
     QTest::newRow("currency") << "$5" << 0 << Num << Num << 0 << false;
     QTest::newRow("currency and thousands") << "$1,000" << 0 << Num << Num << 0 << false;
     QTest::newRow("lone minus") << "-" << 0 << Num << Txt << 0 << false;

@@ -80,7 +80,12 @@ void tst_DateTimeText::printEdges_data()
     QTest::addColumn<bool>("shortYear");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("negative is the reference") << -5.0 << 10 << 1 << false << "1/1/1904";
+    QTest::newRow("seconds before the reference are the days before it")
+        << -5.0 << 10 << 5 << false << "12/31/1903 23:59:55";
+    QTest::newRow("a fraction before the reference is the second it falls in")
+        << -0.5 << 10 << 11 << false << "1903/12/31 23:59:59";
+    QTest::newRow("a date of the 1900 system") << secondsOf(1900, 1, 10) << 10 << 8 << false << "1900/1/10";
+    QTest::newRow("no value before year 1") << -1e300 << 10 << 1 << false << "1/1/0001";
     QTest::newRow("fraction never rounds up") << Sample + 0.9 << 10 << 5 << false << "1/5/2024 9:05:07";
     QTest::newRow("code 14") << Sample << 10 << 14 << false << "";
     QTest::newRow("negative code") << Sample << 10 << -1 << false << "";
@@ -147,7 +152,12 @@ void tst_DateTimeText::parses_data()
     QTest::newRow("two parts, day first") << "5-3" << 3 << true << secondsOf(2003, 1, 5);
     QTest::newRow("two-digit year promoted") << "24/1/5" << 8 << true << secondsOf(2024, 1, 5);
     QTest::newRow("two-digit year not promoted") << "24/1/5" << 8 << false << secondsOf(1924, 1, 5);
-    QTest::newRow("number carried as month") << "2024" << 1 << true << secondsOf(1904, 8, 1);
+    QTest::newRow("number carried as month") << "2024" << 1 << true << secondsOf(168, 8, 1);
+    QTest::newRow("a year before 1904") << "1903-12-31" << 8 << true << secondsOf(1903, 12, 31);
+    QTest::newRow("the 28th of February 1900") << "1900-02-28" << 8 << true << secondsOf(1900, 2, 28);
+    QTest::newRow("a 1900 date, month first") << "1/10/1900 6:07:08" << 5 << false << secondsOf(1900, 1, 10, 6, 7, 8);
+    QTest::newRow("two digits stay the 1900s") << "1/10/00" << 1 << false << secondsOf(1900, 1, 10);
+    QTest::newRow("two digits promoted stay the 2000s") << "1/10/00" << 1 << true << secondsOf(2000, 1, 10);
     QTest::newRow("letters promoted") << "abc" << 1 << true << secondsOf(2000, 1, 1);
     QTest::newRow("letters not promoted") << "abc" << 1 << false << 0.0;
     QTest::newRow("empty") << "" << 1 << true << 0.0;
@@ -183,6 +193,8 @@ void tst_DateTimeText::printedTextReadsBack_data()
         QTest::addRow("code %d", code) << code << (withTime ? Sample : secondsOf(2024, 1, 5));
         QTest::addRow("code %d, late in the year", code)
             << code << (withTime ? secondsOf(1999, 12, 31, 23, 59, 58) : secondsOf(1999, 12, 31));
+        QTest::addRow("code %d, before 1904", code)
+            << code << (withTime ? secondsOf(1900, 1, 10, 6, 7, 8) : secondsOf(1900, 1, 10));
     }
 }
 

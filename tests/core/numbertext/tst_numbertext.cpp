@@ -1,4 +1,6 @@
 #include "core/NumberText.h"
+#include "core/Accessors.h"
+#include "core/NumberSettings.h"
 #include "support/MPTestMain.h"
 #include "support/SettingsGuard.h"
 
@@ -47,6 +49,8 @@ private slots:
     void checkAtof_data();
     void checkAtof();
     void checkAtol_data();
+    void wholeNumberText_data();
+    void wholeNumberText();
     void checkAtol();
     void checkNumberFormat_data();
     void checkNumberFormat();
@@ -695,6 +699,35 @@ void tst_NumberText::checkAtol()
     QFETCH(QString, text);
     QFETCH(bool, invalid);
     QCOMPARE(::checkAtol(text), invalid);
+}
+
+void tst_NumberText::wholeNumberText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("decimalComma");
+    QTest::addColumn<bool>("whole");
+
+    const QStringList numbers{"0", "-12", "+5", "  7  ", "1,234.5", "$1,000", "-$3", "$-3", "1.5e-3", "2E+10",
+                              "1.5d3", "3.", ".5", "1/4", "3 1/4", "3 /4", "1.5/2", "\u22122.5", "1e\u22123"};
+    for (const QString &t : numbers)
+        QTest::addRow("number: %s", qPrintable(t)) << t << false << true;
+    const QStringList texts{"",      " ",      "#DIV/0!", "#N/A",  "#VALUE!", "x1",  "3 apples", "1.2.3",
+                            "\u20131", "--1",  "1e",      "1e+",   "e5",      "5$",  "50%",      "1 000",
+                            ",5",    "1,",     "1//2",    "1/",    "12abc",   "1 2 3", "-",     "$"};
+    for (const QString &t : texts)
+        QTest::addRow("not whole: '%s'", qPrintable(t)) << t << false << false;
+    QTest::newRow("decimal comma") << "-1.234,5" << true << true;
+    QTest::newRow("decimal comma, point as decimal") << "1,2,3" << true << false;
+}
+
+void tst_NumberText::wholeNumberText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, decimalComma);
+    QFETCH(bool, whole);
+    NumberSettings settings = GetConstNumberSettings();
+    settings.decimalComma = decimalComma;
+    QCOMPARE(IsWholeNumberText(text, settings), whole);
 }
 
 void tst_NumberText::checkNumberFormat_data()

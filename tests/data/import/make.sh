@@ -23,6 +23,13 @@ calc ods texts.fods
 ssconvert --export-type=Gnumeric_Excel:excel_biff7 out/texts.ods "$here/gnumeric-texts5.xls" 2>/dev/null
 ssconvert --export-type=Gnumeric_Excel:excel_biff8 out/texts.ods "$here/gnumeric-texts8.xls" 2>/dev/null
 ssconvert --export-type=Gnumeric_stf:stf_csv out/texts.ods "$here/gnumeric-texts.csv" 2>/dev/null
+# Text files in Windows-1252 with dates before 1904, from text-old-dates.fods:
+# LibreOffice tab-delimited, and Gnumeric comma-delimited, which writes the
+# minus of a negative number as an en dash (0x96) in that encoding.
+cp "$here/text-old-dates.fods" "$work/text-old-dates.fods"
+calc "csv:Text - txt - csv (StarCalc):9,34,1,1,,0,false" text-old-dates.fods && mv out/text-old-dates.csv "$here/text-calc-1252-dates.txt"
+calc ods text-old-dates.fods
+ssconvert --export-type=Gnumeric_stf:stf_assistant -O "separator=, charset=windows-1252 format=preserve" out/text-old-dates.ods "$here/text-gnumeric-1252.csv" 2>/dev/null
 {
     soffice --version | head -n 1
     ssconvert --version | head -n 1

@@ -88,7 +88,9 @@ private slots:
         const bool failed = OpenAFile(Data + file, false, false, false);
         record = saved;
         QVERIFY(!failed);
-        QCOMPARE(messages.texts, QStringList());
+        // A text file's cut text is named; a workbook keeps it whole.
+        const QStringList said{QStringLiteral("1 text was longer than 2000 characters and was cut: \"Text\" row 1.")};
+        QCOMPARE(messages.texts, cut > 0 ? said : QStringList());
         auto *window = qobject_cast<DataWindow *>(FindFrontWindowOfType(DataWindowType, true, true));
         QVERIFY(window);
         QStringList names, rows;

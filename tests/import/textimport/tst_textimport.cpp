@@ -21,6 +21,8 @@
 #include "support/MPTestMain.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,6 +128,27 @@ QByteArray manyLines(int count)
         bytes += "1\n";
     return bytes;
 }
+
+// The rows of a window's block as the window shows its cells, "_" unfilled;
+// with shortestNumbers numbers as the shortest text that gives them back.
+QStringList shownRows(const DataWindow *window, int rows, int columns, bool shortestNumbers)
+{
+    QStringList shown;
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) {
+            const AbstractDataColumn &column = window->columnRef(c);
+            const double value = column.getDataValue(r);
+            const MP::DataTypes type = column.getDataType();
+            cells << (!column.isFilled(r)                                    ? QStringLiteral("_")
+                      : type == MP::TextType                                 ? column.getStringValue(r)
+                      : shortestNumbers && type != MP::DateTimeType          ? QString::number(value, 'g', 15)
+                                                                             : MPDoubleToString(value, column.getColumnInfo(), type));
+        }
+        shown << cells.join(QLatin1Char('|'));
+    }
+    return shown;
+}
 } // namespace
 
 class tst_TextImport : public QObject
@@ -169,7 +192,9 @@ private slots:
         QTest::newRow("a word under a number stays empty, with a message")
             << int(R::Tab) << int(R::One) << false << QByteArray("12\nabc\n\xca\xa4\n-3\n")
             << QStringList{"12", "_", "_", "-3"} << none
-            << QStringLiteral("2 fields held no number in a column of numbers and were left empty.");
+            << QStringLiteral("2 fields could not be read as their columns' type and were left empty, first: "
+                              "\"%1\" row 2; \"%1\" row 3.")
+                   .arg(DataWindow::BuildDefaultColumnName(0));
         QTest::newRow("an empty line between stays a row")
             << int(R::Tab) << int(R::One) << false << QByteArray("1\n\n2\n\n\n\n") << QStringList{"1", "_", "2"}
             << none << quiet;
@@ -213,6 +238,15 @@ private slots:
         QTest::newRow("a minus sign of Unicode")
             << int(R::Tab) << int(R::One) << false << QByteArray("\xe2\x88\x92" "2.5\t1\n4\t\xe2\x88\x92" "7\n")
             << QStringList{"-2.5|1", "4|-7"} << none << quiet;
+        QTest::newRow("a lone quote in a space file is an inch mark")
+            << int(R::Space) << int(R::One) << false << QByteArray("12 \"\n13 \"\n") << QStringList{"12|'\"", "13|'\""}
+            << none << quiet;
+        QTest::newRow("a quote inside a quoted tab field closes it only before a tab")
+            << int(R::Tab) << int(R::One) << false << QByteArray("\"5\" x 3\"\t1\n") << QStringList{"'5\" x 3|1"}
+            << none << quiet;
+        QTest::newRow("a lone quote in a comma file opens a field, as RFC 4180 has it")
+            << int(R::Comma) << int(R::One) << false << QByteArray("12,\"\n13,4\n") << QStringList{"12|'\"", "13|'4"}
+            << none << unclosed;
         QTest::newRow("no separator for another count")
             << int(R::Tab) << 7 << false << QByteArray("1\t2\n") << QStringList{"'1 2"} << none << quiet;
     }
@@ -680,7 +714,12 @@ private slots:
         MessageCatcher messages;
         const QByteArray bytes = QByteArray(200000, 'a') + "\n" + QByteArray(130000, 'b') + "\n5\n";
         QCOMPARE(importBytes(bytes, window, false), 0);
-        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err22)});
+        // One message: the lines cut by the reader, then the cells cut to 2000 characters.
+        QCOMPARE(messages.texts,
+                 QStringList{errorText(ErrorStrings::Err22) +
+                             QStringLiteral("\n2 texts were longer than 2000 characters and were cut, first: "
+                                            "\"%1\" row 1; \"%1\" row 2.")
+                                 .arg(DataWindow::BuildDefaultColumnName(0))});
         QCOMPARE(window->columnRef(0).getStringValue(0), QString(2000, QLatin1Char('a')));
         QCOMPARE(window->columnRef(0).getStringValue(2), QStringLiteral("5"));
     }
@@ -828,24 +867,125 @@ private slots:
         QVERIFY(opened);
         TestWindow owner(opened);
         QCOMPARE(columnNames(opened, names.size()), names);
-        QStringList shown;
-        for (int r = 0; r < rows.size(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < names.size(); ++c) {
-                const AbstractDataColumn &column = opened->columnRef(c);
-                cells << (!column.isFilled(r) ? QStringLiteral("_")
-                          : column.getDataType() == MP::TextType
-                              ? column.getStringValue(r)
-                              : MPDoubleToString(column.getDataValue(r), column.getColumnInfo(), column.getDataType()));
-            }
-            shown << cells.join(QLatin1Char('|'));
-        }
+        const QStringList shown = shownRows(opened, rows.size(), names.size(), false);
         QCOMPARE(shown, rows);
         QVector<int> read;
         for (int c = 0; c < types.size(); ++c)
             read << int(opened->getColumnDataType(c));
         QCOMPARE(read, types);
         QVERIFY(!opened->columnRef(0).isFilled(rows.size()));
+    }
+
+    // Files of what producers write and the import once changed without a
+    // word (tests/data/import/README.md), opened through the open command
+    // without the dialog:
+    // every cell as the window shows it, and the import's one message.
+    void faultsOpenAsWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("delimiter");
+        // Both producers write the same sheet; only the first value differs.
+        const QStringList laterRows{QString::fromUtf8("K\u00f6ln|1903/12/31|2"),
+                                    QString::fromUtf8("Gen\u00e8ve \u20ac|1900/2/28|3"),
+                                    QString::fromUtf8("\u00c5rhus|1900/1/10|4")};
+        QTest::newRow("spreadsheet, tab, Windows-1252, dates before 1904")
+            << "text-calc-1252-dates.txt" << QStringList{QString::fromUtf8("Z\u00fcrich|2003/1/2|-1.5")} + laterRows
+            << QString() << int(TextFormatRecord::Tab);
+        // The en dash is no minus: the column is one of texts, as written.
+        QTest::newRow("gnumeric, comma, Windows-1252, an en dash for the minus")
+            << "text-gnumeric-1252.csv" << QStringList{QString::fromUtf8("Z\u00fcrich|2003/1/2|\u20131.5")} + laterRows
+            << QString() << int(TextFormatRecord::Comma);
+        QTest::newRow("a field is a number only when all of it is one")
+            << "text-number-faults.txt"
+            << QStringList{"1|plain",           "_|an error text",   "_|a letter first",
+                           "_|a word after",     "_|two points",      "_|an en dash",
+                           "-2.5|a minus sign",  "4|blanks around",   "1234.5|currency and groups",
+                           "3.25|a mixed fraction", "_|no exponent digits"}
+            << "6 fields could not be read as their columns' type and were left empty, first: \"Value\" row 2; "
+               "\"Value\" row 3; \"Value\" row 4." << int(TextFormatRecord::Tab);
+        QTest::newRow("dates before 1904, and dates the column's order does not read")
+            << "text-dates-1900s.txt"
+            << QStringList{"2003/1/2", "1903/12/31", "1900/2/28", "1900/1/10", "_", "_", "_"}
+            << "3 fields could not be read as their columns' type and were left empty, first: \"Date\" row 5; "
+               "\"Date\" row 6; \"Date\" row 7." << int(TextFormatRecord::Tab);
+        QTest::newRow("ditto marks in a tab file") << "text-ditto-marks.txt"
+                                                   << QStringList{"12|\"", "13|\"", "14|\"", "15|\""} << QString() << int(TextFormatRecord::Tab);
+        QTest::newRow("a quoted field of a tab file holds tabs, doubled quotes and line feeds")
+            << "text-quoted-tabs.txt" << QStringList{"12|a b \"c\" and\nmore", "13|5\" x 3\""} << QString() << int(TextFormatRecord::Tab);
+        QTest::newRow("bytes that are not UTF-8 read as Windows-1252")
+            << "text-windows-1252.txt" << QStringList{"Z\u00fcrich|1", "K\u00f6ln|2", "\u20ac \u2013 |3"}
+            << QString() << int(TextFormatRecord::Tab);
+        QTest::newRow("a file of NUL bytes says nothing was read")
+            << "text-nul-bytes.txt" << QStringList()
+            << "Nothing was read from this file: its 4096 bytes hold no line of text in the encoding Unicode "
+               "(UTF-8)." << int(TextFormatRecord::Tab);
+        QTest::newRow("a cut text is named")
+            << "text-long-field.txt" << QStringList{QString(2000, QLatin1Char('x')) + "|1", "short|2"}
+            << "1 text was longer than 2000 characters and was cut: \"Text\" row 1." << int(TextFormatRecord::Tab);
+    }
+
+    void faultsOpenAsWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        QFETCH(int, delimiter);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = true;
+        record.delimiter = delimiter;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(QStringLiteral(MP_TEST_DATA_DIR "/import/") + file, false, false, false));
+        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        // Numbers by the shortest text that gives them back, dates as the column shows them.
+        const int columns = rows.isEmpty() ? 1 : rows.first().count(QLatin1Char('|')) + 1;
+        const QStringList shown = shownRows(opened, rows.size(), columns, true);
+        QCOMPARE(shown, rows);
+        for (int c = 0; c < columns; ++c)
+            QVERIFY(!opened->columnRef(c).isFilled(rows.size()));
+    }
+
+    // A file that is not UTF-8 opens in the dialog with the encoding the
+    // import takes, and reads in it.
+    void dialogShowsTheEncodingTaken()
+    {
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = true;
+        record.delimiter = TextFormatRecord::Tab;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        record.readCodec = record.importCodec;
+        const TextCodecList &codecs = *app()->getTextCodecList();
+        QString shown;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            shown = static_cast<TextFileInputFormat &>(dialog).form().textEncodingCombo->currentText();
+            dialog.accept();
+        });
+        const auto unhook = qScopeGuard([] { DataDialogRunner::setHook(nullptr); });
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(QStringLiteral(MP_TEST_DATA_DIR "/import/text-windows-1252.txt"), true, false, false));
+        QCOMPARE(shown, codecs.getText(codecs.getIndexFromCodecName(QStringLiteral("Windows-1252"))));
+        QCOMPARE(messages.texts, QStringList());
+        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(windowRows(opened, 3, 1), (QStringList{QString::fromUtf8("'Z\u00fcrich"), QString::fromUtf8("'K\u00f6ln"),
+                                                        QString::fromUtf8("'\u20ac \u2013 ")}));
+    }
+
+    // Text with U+2212 for its minus signs, pasted into a new window: numbers.
+    void pasteReadsUnicodeMinus()
+    {
+        TestWindow window(2, 10);
+        QApplication::clipboard()->setText(QString::fromUtf8("\u22122.5\t1\n3\t\u22124\n"));
+        window->doPaste(false);
+        QCOMPARE(windowRows(window, 2, 2), (QStringList{"-2.5|1", "3|-4"}));
+        QVERIFY(window->getColumnDataType(0) != MP::TextType);
+        QVERIFY(window->getColumnDataType(1) != MP::TextType);
     }
 
     void plainNumbersReadAsTheLineReaderReads_data()
