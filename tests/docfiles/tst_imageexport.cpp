@@ -87,21 +87,21 @@ struct BoxPlot {
     BoxPlot &operator=(const BoxPlot &) = delete;
 };
 
-// A line plot of one sine period from a hidden 200-row data window.
-struct LinePlot {
+// A plot of a kind from a hidden data window of two columns, x and y.
+struct DataPlot {
     DataWindow *data;
     PlotWindow *window;
-    LinePlot()
-        : data(app()->createNewDataWindow(2, 200, false, false))
-        , window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false,
+    DataPlot(int plotType, int rows, const std::function<double(int column, int row)> &value)
+        : data(app()->createNewDataWindow(2, rows, false, false))
+        , window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), plotType, false,
                                          false))
     {
         installPlotRebuild();
         for (int c = 0; c < 2; ++c) {
             data->changeDataType(c, MP::DoubleType, false);
             AbstractDataColumn *column = data->getColumn(c).data();
-            for (int r = 0; r < 200; ++r) {
-                column->setDataValue(r, c == 0 ? r : std::sin(r * 0.0314));
+            for (int r = 0; r < rows; ++r) {
+                column->setDataValue(r, value(c, r));
                 column->setFillBit(r);
             }
         }
@@ -113,17 +113,36 @@ struct LinePlot {
         sel.m_columns[0][0] = 0;
         sel.m_columns[0][1] = 1;
         sel.m_startRow[0] = 0;
-        sel.m_endRow[0] = 199;
+        sel.m_endRow[0] = rows - 1;
         plot->buildPlot(1, false, false, false, 0);
     }
-    ~LinePlot()
+    ~DataPlot()
     {
         window->doClose(true);
         data->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    LinePlot(const LinePlot &) = delete;
-    LinePlot &operator=(const LinePlot &) = delete;
+    DataPlot(const DataPlot &) = delete;
+    DataPlot &operator=(const DataPlot &) = delete;
+};
+
+// A line plot of one sine period from a hidden 200-row data window.
+struct LinePlot : DataPlot {
+    LinePlot() : DataPlot(1, 200, [](int c, int r) { return c == 0 ? r : std::sin(r * 0.0314); }) {}
+};
+
+// A column plot of one value, its column filled with a pattern code of the
+// variable family in black.
+struct ColumnPlot : DataPlot {
+    explicit ColumnPlot(short fillPattern) : DataPlot(10, 1, [](int c, int) { return c == 0 ? 1 : 10; })
+    {
+        Plot *plot = window->getPlot();
+        for (VariableSettings &v : plot->getPlotSettings().variables) {
+            v.main.fillPattern = fillPattern;
+            v.main.fillColor = 7;
+        }
+        plot->buildPlot(1, false, false, false, 0);
+    }
 };
 
 // Answers the Export Settings dialog: the step may change controls, then
@@ -715,6 +734,7 @@ private slots:
         QTest::addColumn<FileTypes::FileTypeId>("type");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("columns"); // a column plot's fill, or a drawn box's
         const struct {
             FileTypes::FileTypeId type;
             const char *name;
@@ -723,7 +743,13 @@ private slots:
         // 72, 100, 288 and 1400 dpi.
         for (int percent : {100, 139, 400, 1944})
             for (const auto &k : kinds)
-                QTest::addRow("%s, %d %%", k.name, percent) << k.type << QString::fromLatin1(k.name) << percent;
+                QTest::addRow("box, %s, %d %%", k.name, percent)
+                    << k.type << QString::fromLatin1(k.name) << percent << false;
+        // The plot's own picture: its columns are filled as it replays.
+        for (int percent : {100, 400})
+            for (const auto &k : kinds)
+                QTest::addRow("column, %s, %d %%", k.name, percent)
+                    << k.type << QString::fromLatin1(k.name) << percent << true;
     }
 
     void patternsKeepTheirPoints()
@@ -731,19 +757,27 @@ private slots:
         QFETCH(FileTypes::FileTypeId, type);
         QFETCH(QString, name);
         QFETCH(int, percent);
+        QFETCH(bool, columns);
         if (type == FileTypes::Svg && tool("rsvg-convert").isEmpty())
             QSKIP("rsvg-convert (librsvg2-bin) is not installed");
         if (type == FileTypes::Pdf && tool("pdftoppm").isEmpty())
             QSKIP("pdftoppm (poppler-utils) is not installed");
         QTemporaryDir dir;
-        BoxPlot plot(true, 10); // horizontal lines, one pattern pixel in eight
+        // Horizontal lines, one pattern pixel in eight, in both families.
+        std::unique_ptr<BoxPlot> box;
+        std::unique_ptr<ColumnPlot> column;
+        if (columns)
+            column = std::make_unique<ColumnPlot>(6);
+        else
+            box = std::make_unique<BoxPlot>(true, 10);
+        PlotWindow *window = columns ? column->window : box->window;
         ImageSettings settings;
         settings.scalePercent = percent;
         settings.minimizeWhiteSpace = true;
         const QString reference = dir.filePath(QStringLiteral("reference.png"));
         const QString path = dir.filePath(name);
-        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
-        QVERIFY(!saveImageFile(plot.window, path, type, settings));
+        QVERIFY(!saveImageFile(window, reference, FileTypes::Png, settings));
+        QVERIFY(!saveImageFile(window, path, type, settings));
         const QImage png = QImage(reference).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!png.isNull());
         QImage drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
@@ -757,15 +791,29 @@ private slots:
             drawn.save(out.filePath(tag + QStringLiteral("-drawn.png")));
             png.save(out.filePath(tag + QStringLiteral("-reference.png")));
         }
-        // The box's inside, within its frame of a point and a few dots in
-        // from the edges, which the vector viewers may smooth.
-        const QRect ink = inkBounds(png);
-        const int in = 3 + 2 * int(std::ceil(percent / 100.0));
-        const QRect inside = ink.adjusted(in, in, -in, -in);
-        QVERIFY(inside.width() > 20 && inside.height() > 20);
-        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
         // A pattern pixel is the nearest whole number of dots to a point.
         const int dots = std::max(1, int(std::lround(percent / 100.0)));
+        // The box's inside, within its frame of a point and a few dots in
+        // from the edges, which the vector viewers may smooth; of the
+        // column, three periods of the hatch up and down from the middle,
+        // across the longest hatch line there.
+        const int in = 3 + 2 * int(std::ceil(percent / 100.0));
+        QRect inside = inkBounds(png).adjusted(in, in, -in, -in);
+        if (columns) {
+            int row = -1, from = 0, longest = 0;
+            for (int y = png.height() / 2 - 8 * dots; y <= png.height() / 2 + 8 * dots; ++y)
+                for (int x = 0, run = 0; x < png.width(); ++x) {
+                    run = qGray(png.pixel(x, y)) < 128 ? run + 1 : 0;
+                    if (run > longest) {
+                        longest = run;
+                        row = y;
+                        from = x - run + 1;
+                    }
+                }
+            inside = QRect(from + in, row - 24 * dots, longest - 2 * in, 48 * dots);
+        }
+        QVERIFY(inside.width() > 20 && inside.height() > 20);
+        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
         for (const QImage *image : {static_cast<const QImage *>(&png), static_cast<const QImage *>(&drawn)}) {
             const QVector<int> starts = darkRunStarts(*image, inside.center().x(), inside.top(), inside.bottom());
             QVERIFY2(starts.size() >= 3, qPrintable(QString::number(starts.size())));
