@@ -833,6 +833,96 @@ private slots:
                                                 .arg(inside.width() * inside.height())));
     }
 
+    // A dashed line's dashes keep their length in points at every
+    // resolution, and the SVG and PDF drawn at the raster's size have them
+    // where the PNG has them.
+    void dashesKeepTheirPoints_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("percent");
+        for (int percent : {100, 400, 1944}) {
+            QTest::addRow("png, %d %%", percent) << FileTypes::Png << "d.png" << percent;
+            QTest::addRow("svg, %d %%", percent) << FileTypes::Svg << "d.svg" << percent;
+            QTest::addRow("pdf, %d %%", percent) << FileTypes::Pdf << "d.pdf" << percent;
+        }
+    }
+
+    void dashesKeepTheirPoints()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(int, percent);
+        if (tool("rsvg-convert").isEmpty() || tool("pdftoppm").isEmpty())
+            QSKIP("rsvg-convert or pdftoppm is not installed");
+        QTemporaryDir dir;
+        BoxPlot plot(false);
+        Plot *p = plot.window->getPlot();
+        Attributes dashed;
+        dashed.lineThickness = 2; // a point
+        dashed.lineStyle = 5;
+        const QLineF line(p->MapPtLowToRef(QPointF(60, 80)), p->MapPtLowToRef(QPointF(260, 80)));
+        plot.window->setNoUndo(true);
+        plot.window->buildAddObject(PlotObject(new LineObject(line, dashed)), 1, -1, false, false);
+        p->recalcAllGroups(1);
+        plot.window->setNoUndo(false);
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.minimizeWhiteSpace = true;
+        const QString reference = dir.filePath(QStringLiteral("reference.png"));
+        const QString path = dir.filePath(name);
+        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
+        QVERIFY(!saveImageFile(plot.window, path, type, settings));
+        const QImage png = QImage(reference).convertToFormat(QImage::Format_RGB32);
+        QImage drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
+                       : type == FileTypes::Pdf ? pdfPicture(path, percent * 72.0 / 100)
+                                                : QImage(path);
+        QVERIFY(!png.isNull() && !drawn.isNull());
+        drawn = drawn.convertToFormat(QImage::Format_RGB32);
+        const double f = percent / 100.0;
+        // The dashes' starts along the middle row of the line, short of its
+        // last eight points, where the end may be drawn as a piece of its own.
+        const int end = inkBounds(png).right() - qRound(8 * f);
+        const auto dashStarts = [end](const QImage &image) {
+            int row = -1, most = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                int dark = 0;
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+                if (dark > most) {
+                    most = dark;
+                    row = y;
+                }
+            }
+            QVector<int> starts;
+            for (int x = 1; row >= 0 && x < std::min(end, image.width()); ++x)
+                if (qGray(image.pixel(x, row)) < 128 && qGray(image.pixel(x - 1, row)) >= 128)
+                    starts.append(x);
+            return starts;
+        };
+        const QVector<int> expected = dashStarts(png);
+        const QVector<int> found = dashStarts(drawn);
+        QVERIFY2(expected.size() >= 5, qPrintable(QString::number(expected.size())));
+        QCOMPARE(found.size(), expected.size());
+        for (int i = 0; i < found.size(); ++i)
+            QVERIFY2(qAbs(found.at(i) - expected.at(i)) <= 1,
+                     qPrintable(QStringLiteral("dash %1 at %2, the PNG's at %3").arg(i).arg(found.at(i)).arg(expected.at(i))));
+        // The same length in points as at screen resolution: the period of
+        // the dashes within a dot.
+        const double period = double(expected.last() - expected.first()) / (expected.size() - 1) / f;
+        settings.scalePercent = 100;
+        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
+        const QImage atScreen = QImage(reference).convertToFormat(QImage::Format_RGB32);
+        QVector<int> screen;
+        for (int x = 1, row = inkBounds(atScreen).center().y(); x < inkBounds(atScreen).right() - 8; ++x)
+            if (qGray(atScreen.pixel(x, row)) < 128 && qGray(atScreen.pixel(x - 1, row)) >= 128)
+                screen.append(x);
+        QVERIFY(screen.size() >= 5);
+        const double screenPeriod = double(screen.last() - screen.first()) / (screen.size() - 1);
+        QVERIFY2(qAbs(period - screenPeriod) <= 1.0,
+                 qPrintable(QStringLiteral("%1 points a dash, %2 at 72 dpi").arg(period).arg(screenPeriod)));
+    }
+
     // File > Print keeps a pattern pixel a point at the printer's resolution
     // (whole dots): at 1200 dpi the hatch is lines eight points apart, not a
     // flat tint.
