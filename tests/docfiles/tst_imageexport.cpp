@@ -230,6 +230,23 @@ QImage pdfPicture(const QString &pdf, double dpi)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
+// The PNG export of the settings (beside path) and the export of the type
+// at path, the vector formats drawn at the PNG's size by a viewer and
+// pdftoppm; false when either is missing.
+bool exportBeside(PlotWindow *window, ImageSettings &settings, FileTypes::FileTypeId type, const QString &path,
+                  QImage &png, QImage &drawn)
+{
+    const QString reference = QFileInfo(path).dir().filePath(QStringLiteral("reference.png"));
+    if (saveImageFile(window, reference, FileTypes::Png, settings) || saveImageFile(window, path, type, settings))
+        return false;
+    png = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
+            : type == FileTypes::Pdf ? pdfPicture(path, settings.scalePercent * 72.0 / 100)
+                                     : QImage(path);
+    drawn = drawn.convertToFormat(QImage::Format_RGB32);
+    return !png.isNull() && !drawn.isNull();
+}
+
 // The rows at which dark runs start down column x, within [from, to); a
 // run already dark at from has no start there.
 QVector<int> darkRunStarts(const QImage &image, int x, int from, int to)
@@ -774,17 +791,8 @@ private slots:
         ImageSettings settings;
         settings.scalePercent = percent;
         settings.minimizeWhiteSpace = true;
-        const QString reference = dir.filePath(QStringLiteral("reference.png"));
-        const QString path = dir.filePath(name);
-        QVERIFY(!saveImageFile(window, reference, FileTypes::Png, settings));
-        QVERIFY(!saveImageFile(window, path, type, settings));
-        const QImage png = QImage(reference).convertToFormat(QImage::Format_RGB32);
-        QVERIFY(!png.isNull());
-        QImage drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
-                       : type == FileTypes::Pdf ? pdfPicture(path, percent * 72.0 / 100)
-                                                : QImage(path);
-        QVERIFY(!drawn.isNull());
-        drawn = drawn.convertToFormat(QImage::Format_RGB32);
+        QImage png, drawn;
+        QVERIFY(exportBeside(window, settings, type, dir.filePath(name), png, drawn));
         if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
             const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
             const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -869,16 +877,9 @@ private slots:
         ImageSettings settings;
         settings.scalePercent = percent;
         settings.minimizeWhiteSpace = true;
+        QImage png, drawn;
+        QVERIFY(exportBeside(plot.window, settings, type, dir.filePath(name), png, drawn));
         const QString reference = dir.filePath(QStringLiteral("reference.png"));
-        const QString path = dir.filePath(name);
-        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
-        QVERIFY(!saveImageFile(plot.window, path, type, settings));
-        const QImage png = QImage(reference).convertToFormat(QImage::Format_RGB32);
-        QImage drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
-                       : type == FileTypes::Pdf ? pdfPicture(path, percent * 72.0 / 100)
-                                                : QImage(path);
-        QVERIFY(!png.isNull() && !drawn.isNull());
-        drawn = drawn.convertToFormat(QImage::Format_RGB32);
         const double f = percent / 100.0;
         // The dashes' starts along the middle row of the line, short of its
         // last eight points, where the end may be drawn as a piece of its own.
