@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// How the Help commands hand a page to the desktop. The opener answers true
+// How the Help commands (MPApplication::openHelpFile) hand a page to the
+// desktop. The opener answers true
 // when it handed the page on; it calls failed, then or later, when the
 // desktop could not open it after all. Either way the program then shows the
 // page in its own help window.

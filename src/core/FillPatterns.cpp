@@ -125,28 +125,28 @@ bool isPatternStyle(Qt::BrushStyle style)
     return style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern;
 }
 
-// The pattern's tile as the raster engine draws it, one bit a pixel. The PDF
-// writer has tiles of its own, a row or more off the raster's; a tile of
-// these bits draws the same pixels. Made once: the writer keeps one copy of
-// each image it is given.
-QImage patternTile(Qt::BrushStyle style)
+// The pattern's tile as the raster engine draws it: a bit a pixel, rows of
+// eight from the top. Made once.
+const quint8 *patternTile(Qt::BrushStyle style)
 {
-    static QImage tiles[Qt::DiagCrossPattern + 1];
-    QImage &tile = tiles[style];
-    if (tile.isNull()) {
+    static quint8 tiles[Qt::DiagCrossPattern + 1][8];
+    static bool made[Qt::DiagCrossPattern + 1] = {};
+    if (!made[style]) {
         QImage drawn(8, 8, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         QPainter painter(&drawn);
         painter.fillRect(QRect(0, 0, 8, 8), QBrush(Qt::black, style));
         painter.end();
-        QImage bits(8, 8, QImage::Format_MonoLSB);
-        bits.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
-        for (int y = 0; y < 8; ++y)
+        for (int y = 0; y < 8; ++y) {
+            quint8 row = 0;
             for (int x = 0; x < 8; ++x)
-                bits.setPixel(x, y, qAlpha(drawn.pixel(x, y)) > 127 ? 1 : 0);
-        tile = bits;
+                if (qAlpha(drawn.pixel(x, y)) > 127)
+                    row |= quint8(1u << x);
+            tiles[style][y] = row;
+        }
+        made[style] = true;
     }
-    return tile;
+    return tiles[style];
 }
 
 // The painter in a pattern brush's own space for one fill: it takes the
@@ -162,10 +162,7 @@ public:
         if (!isPatternStyle(style))
             return;
         const QPaintEngine *engine = painter.paintEngine();
-        if (engine && engine->type() == QPaintEngine::Pdf) {
-            this->brush = QBrush(patternTile(style));
-            this->brush.setColor(brush.color());
-        }
+        drawnTiles = engine && engine->type() == QPaintEngine::Pdf;
         if (brush.transform().isIdentity())
             return;
         bool invertible = false;
@@ -191,19 +188,89 @@ public:
     QBrush brush;
     QTransform back;
     bool active = false;
+    // The PDF writer's own tiles lie a row or more off the raster's and
+    // viewers smooth them, as they smooth a tile given as a picture: its
+    // pattern is drawn as the rectangles of its pixels instead.
+    bool drawnTiles = false;
 };
+
+// More rectangles than this in one fill are left to the writer's tiles: a
+// page-sized fill at the finest pattern stays far below it.
+const qint64 MaxPatternRects = 250000;
+
+// The pattern's pixels over shape as rectangles, in the painter's
+// coordinates (the pattern's own); false when there would be too many.
+bool fillWithTiles(QPainter &painter, const QPainterPath &shape, const QBrush &brush)
+{
+    QRectF area = shape.boundingRect();
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    if (area.isEmpty())
+        return true;
+    const quint8 *tile = patternTile(brush.style());
+    const double left = std::floor(area.left() / 8) * 8;
+    const double right = std::ceil(area.right() / 8) * 8;
+    const qint64 top = qint64(std::floor(area.top() / 8));
+    const qint64 bottom = qint64(std::ceil(area.bottom() / 8));
+    const qint64 across = qint64((right - left) / 8);
+    qint64 runs = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            runs += (tile[y] >> x & 1) && (x == 0 || !(tile[y] >> (x - 1) & 1));
+    if (!std::isfinite(left) || !std::isfinite(right) || runs * across * (bottom - top) > MaxPatternRects)
+        return false;
+    QPainterPath pixels;
+    for (qint64 ty = top; ty < bottom; ++ty)
+        for (int y = 0; y < 8; ++y) {
+            const quint8 row = tile[y];
+            const double at = double(ty * 8 + y);
+            if (row == 0xFF) {
+                pixels.addRect(QRectF(left, at, right - left, 1));
+                continue;
+            }
+            for (int x = 0; x < 8;) {
+                if (!(row >> x & 1)) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < 8 && (row >> end & 1))
+                    ++end;
+                for (double tx = left; tx < right; tx += 8)
+                    pixels.addRect(QRectF(tx + x, at, end - x, 1));
+                x = end;
+            }
+        }
+    painter.save();
+    // The gaps take the background where the raster engine gives it.
+    if (painter.backgroundMode() == Qt::OpaqueMode)
+        painter.fillPath(shape, painter.background());
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillPath(pixels, QBrush(brush.color()));
+    painter.restore();
+    return true;
+}
 } // namespace
 
 void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &brush)
 {
     const PatternSpace space(painter, brush);
-    painter.fillPath(space.active ? space.back.map(path) : path, space.brush);
+    const QPainterPath shape = space.active ? space.back.map(path) : path;
+    if (!space.drawnTiles || !fillWithTiles(painter, shape, space.brush))
+        painter.fillPath(shape, space.brush);
 }
 
 void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush)
 {
     const PatternSpace space(painter, brush);
-    painter.fillRect(space.active ? space.back.mapRect(rect) : rect, space.brush);
+    const QRectF shown = space.active ? space.back.mapRect(rect) : rect;
+    if (space.drawnTiles) {
+        QPainterPath shape;
+        shape.addRect(shown);
+        if (fillWithTiles(painter, shape, space.brush))
+            return;
+    }
+    painter.fillRect(shown, space.brush);
 }
 
 void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush)

@@ -417,9 +417,8 @@ public:
     // File > Open with the formula note in front (and no run): a text file
     // goes into the note. False when the note is not there to take it.
     bool openIntoFormulaNote();
-    // Opens a help page under the help folder in the system browser, or in
-    // the program's help window where the desktop cannot; a page that is not
-    // there is reported instead. True when it was shown.
+    // Opens a help page under the help folder in the system browser; a page
+    // that is not there is reported instead. True when it was opened.
     bool openHelpPage(const QString &page);
     // The same for a full path, which must name an installed help page or
     // manual (.htm, .html or .pdf) inside the program's help or data folder.

@@ -87,21 +87,21 @@ struct BoxPlot {
     BoxPlot &operator=(const BoxPlot &) = delete;
 };
 
-// A line plot of one sine period from a hidden 200-row data window.
-struct LinePlot {
+// A plot of a kind from a hidden data window of two columns, x and y.
+struct DataPlot {
     DataWindow *data;
     PlotWindow *window;
-    LinePlot()
-        : data(app()->createNewDataWindow(2, 200, false, false))
-        , window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false,
+    DataPlot(int plotType, int rows, const std::function<double(int column, int row)> &value)
+        : data(app()->createNewDataWindow(2, rows, false, false))
+        , window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), plotType, false,
                                          false))
     {
         installPlotRebuild();
         for (int c = 0; c < 2; ++c) {
             data->changeDataType(c, MP::DoubleType, false);
             AbstractDataColumn *column = data->getColumn(c).data();
-            for (int r = 0; r < 200; ++r) {
-                column->setDataValue(r, c == 0 ? r : std::sin(r * 0.0314));
+            for (int r = 0; r < rows; ++r) {
+                column->setDataValue(r, value(c, r));
                 column->setFillBit(r);
             }
         }
@@ -113,17 +113,36 @@ struct LinePlot {
         sel.m_columns[0][0] = 0;
         sel.m_columns[0][1] = 1;
         sel.m_startRow[0] = 0;
-        sel.m_endRow[0] = 199;
+        sel.m_endRow[0] = rows - 1;
         plot->buildPlot(1, false, false, false, 0);
     }
-    ~LinePlot()
+    ~DataPlot()
     {
         window->doClose(true);
         data->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    LinePlot(const LinePlot &) = delete;
-    LinePlot &operator=(const LinePlot &) = delete;
+    DataPlot(const DataPlot &) = delete;
+    DataPlot &operator=(const DataPlot &) = delete;
+};
+
+// A line plot of one sine period from a hidden 200-row data window.
+struct LinePlot : DataPlot {
+    LinePlot() : DataPlot(1, 200, [](int c, int r) { return c == 0 ? r : std::sin(r * 0.0314); }) {}
+};
+
+// A column plot of one value, its column filled with a pattern code of the
+// variable family in black.
+struct ColumnPlot : DataPlot {
+    explicit ColumnPlot(short fillPattern) : DataPlot(10, 1, [](int c, int) { return c == 0 ? 1 : 10; })
+    {
+        Plot *plot = window->getPlot();
+        for (VariableSettings &v : plot->getPlotSettings().variables) {
+            v.main.fillPattern = fillPattern;
+            v.main.fillColor = 7;
+        }
+        plot->buildPlot(1, false, false, false, 0);
+    }
 };
 
 // Answers the Export Settings dialog: the step may change controls, then
@@ -209,6 +228,23 @@ QImage pdfPicture(const QString &pdf, double dpi)
     if (!run.waitForFinished(60000) || run.exitCode() != 0)
         return QImage();
     return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The PNG export of the settings (beside path) and the export of the type
+// at path, the vector formats drawn at the PNG's size by a viewer and
+// pdftoppm; false when either is missing.
+bool exportBeside(PlotWindow *window, ImageSettings &settings, FileTypes::FileTypeId type, const QString &path,
+                  QImage &png, QImage &drawn)
+{
+    const QString reference = QFileInfo(path).dir().filePath(QStringLiteral("reference.png"));
+    if (saveImageFile(window, reference, FileTypes::Png, settings) || saveImageFile(window, path, type, settings))
+        return false;
+    png = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
+            : type == FileTypes::Pdf ? pdfPicture(path, settings.scalePercent * 72.0 / 100)
+                                     : QImage(path);
+    drawn = drawn.convertToFormat(QImage::Format_RGB32);
+    return !png.isNull() && !drawn.isNull();
 }
 
 // The rows at which dark runs start down column x, within [from, to); a
@@ -715,6 +751,7 @@ private slots:
         QTest::addColumn<FileTypes::FileTypeId>("type");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("columns"); // a column plot's fill, or a drawn box's
         const struct {
             FileTypes::FileTypeId type;
             const char *name;
@@ -723,7 +760,13 @@ private slots:
         // 72, 100, 288 and 1400 dpi.
         for (int percent : {100, 139, 400, 1944})
             for (const auto &k : kinds)
-                QTest::addRow("%s, %d %%", k.name, percent) << k.type << QString::fromLatin1(k.name) << percent;
+                QTest::addRow("box, %s, %d %%", k.name, percent)
+                    << k.type << QString::fromLatin1(k.name) << percent << false;
+        // The plot's own picture: its columns are filled as it replays.
+        for (int percent : {100, 400})
+            for (const auto &k : kinds)
+                QTest::addRow("column, %s, %d %%", k.name, percent)
+                    << k.type << QString::fromLatin1(k.name) << percent << true;
     }
 
     void patternsKeepTheirPoints()
@@ -731,41 +774,54 @@ private slots:
         QFETCH(FileTypes::FileTypeId, type);
         QFETCH(QString, name);
         QFETCH(int, percent);
+        QFETCH(bool, columns);
         if (type == FileTypes::Svg && tool("rsvg-convert").isEmpty())
             QSKIP("rsvg-convert (librsvg2-bin) is not installed");
         if (type == FileTypes::Pdf && tool("pdftoppm").isEmpty())
             QSKIP("pdftoppm (poppler-utils) is not installed");
         QTemporaryDir dir;
-        BoxPlot plot(true, 10); // horizontal lines, one pattern pixel in eight
+        // Horizontal lines, one pattern pixel in eight, in both families.
+        std::unique_ptr<BoxPlot> box;
+        std::unique_ptr<ColumnPlot> column;
+        if (columns)
+            column = std::make_unique<ColumnPlot>(6);
+        else
+            box = std::make_unique<BoxPlot>(true, 10);
+        PlotWindow *window = columns ? column->window : box->window;
         ImageSettings settings;
         settings.scalePercent = percent;
         settings.minimizeWhiteSpace = true;
-        const QString reference = dir.filePath(QStringLiteral("reference.png"));
-        const QString path = dir.filePath(name);
-        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
-        QVERIFY(!saveImageFile(plot.window, path, type, settings));
-        const QImage png = QImage(reference).convertToFormat(QImage::Format_RGB32);
-        QVERIFY(!png.isNull());
-        QImage drawn = type == FileTypes::Svg   ? svgPicture(path, png.size())
-                       : type == FileTypes::Pdf ? pdfPicture(path, percent * 72.0 / 100)
-                                                : QImage(path);
-        QVERIFY(!drawn.isNull());
-        drawn = drawn.convertToFormat(QImage::Format_RGB32);
+        QImage png, drawn;
+        QVERIFY(exportBeside(window, settings, type, dir.filePath(name), png, drawn));
         if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
             const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
             const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
             drawn.save(out.filePath(tag + QStringLiteral("-drawn.png")));
             png.save(out.filePath(tag + QStringLiteral("-reference.png")));
         }
-        // The box's inside, within its frame of a point and a few dots in
-        // from the edges, which the vector viewers may smooth.
-        const QRect ink = inkBounds(png);
-        const int in = 3 + 2 * int(std::ceil(percent / 100.0));
-        const QRect inside = ink.adjusted(in, in, -in, -in);
-        QVERIFY(inside.width() > 20 && inside.height() > 20);
-        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
         // A pattern pixel is the nearest whole number of dots to a point.
         const int dots = std::max(1, int(std::lround(percent / 100.0)));
+        // The box's inside, within its frame of a point and a few dots in
+        // from the edges, which the vector viewers may smooth; of the
+        // column, three periods of the hatch up and down from the middle,
+        // across the longest hatch line there.
+        const int in = 3 + 2 * int(std::ceil(percent / 100.0));
+        QRect inside = inkBounds(png).adjusted(in, in, -in, -in);
+        if (columns) {
+            int row = -1, from = 0, longest = 0;
+            for (int y = png.height() / 2 - 8 * dots; y <= png.height() / 2 + 8 * dots; ++y)
+                for (int x = 0, run = 0; x < png.width(); ++x) {
+                    run = qGray(png.pixel(x, y)) < 128 ? run + 1 : 0;
+                    if (run > longest) {
+                        longest = run;
+                        row = y;
+                        from = x - run + 1;
+                    }
+                }
+            inside = QRect(from + in, row - 24 * dots, longest - 2 * in, 48 * dots);
+        }
+        QVERIFY(inside.width() > 20 && inside.height() > 20);
+        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
         for (const QImage *image : {static_cast<const QImage *>(&png), static_cast<const QImage *>(&drawn)}) {
             const QVector<int> starts = darkRunStarts(*image, inside.center().x(), inside.top(), inside.bottom());
             QVERIFY2(starts.size() >= 3, qPrintable(QString::number(starts.size())));
@@ -783,6 +839,89 @@ private slots:
         QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels unlike the PNG")
                                                 .arg(differing)
                                                 .arg(inside.width() * inside.height())));
+    }
+
+    // A dashed line's dashes keep their length in points at every
+    // resolution, and the SVG and PDF drawn at the raster's size have them
+    // where the PNG has them.
+    void dashesKeepTheirPoints_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("percent");
+        for (int percent : {100, 400, 1944}) {
+            QTest::addRow("png, %d %%", percent) << FileTypes::Png << "d.png" << percent;
+            QTest::addRow("svg, %d %%", percent) << FileTypes::Svg << "d.svg" << percent;
+            QTest::addRow("pdf, %d %%", percent) << FileTypes::Pdf << "d.pdf" << percent;
+        }
+    }
+
+    void dashesKeepTheirPoints()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(int, percent);
+        if (tool("rsvg-convert").isEmpty() || tool("pdftoppm").isEmpty())
+            QSKIP("rsvg-convert or pdftoppm is not installed");
+        QTemporaryDir dir;
+        BoxPlot plot(false);
+        Plot *p = plot.window->getPlot();
+        Attributes dashed;
+        dashed.lineThickness = 2; // a point
+        dashed.lineStyle = 5;
+        const QLineF line(p->MapPtLowToRef(QPointF(60, 80)), p->MapPtLowToRef(QPointF(260, 80)));
+        plot.window->setNoUndo(true);
+        plot.window->buildAddObject(PlotObject(new LineObject(line, dashed)), 1, -1, false, false);
+        p->recalcAllGroups(1);
+        plot.window->setNoUndo(false);
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.minimizeWhiteSpace = true;
+        QImage png, drawn;
+        QVERIFY(exportBeside(plot.window, settings, type, dir.filePath(name), png, drawn));
+        const QString reference = dir.filePath(QStringLiteral("reference.png"));
+        const double f = percent / 100.0;
+        // The dashes' starts along the middle row of the line, short of its
+        // last eight points, where the end may be drawn as a piece of its own.
+        const int end = inkBounds(png).right() - qRound(8 * f);
+        const auto dashStarts = [end](const QImage &image) {
+            int row = -1, most = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                int dark = 0;
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+                if (dark > most) {
+                    most = dark;
+                    row = y;
+                }
+            }
+            QVector<int> starts;
+            for (int x = 1; row >= 0 && x < std::min(end, image.width()); ++x)
+                if (qGray(image.pixel(x, row)) < 128 && qGray(image.pixel(x - 1, row)) >= 128)
+                    starts.append(x);
+            return starts;
+        };
+        const QVector<int> expected = dashStarts(png);
+        const QVector<int> found = dashStarts(drawn);
+        QVERIFY2(expected.size() >= 5, qPrintable(QString::number(expected.size())));
+        QCOMPARE(found.size(), expected.size());
+        for (int i = 0; i < found.size(); ++i)
+            QVERIFY2(qAbs(found.at(i) - expected.at(i)) <= 1,
+                     qPrintable(QStringLiteral("dash %1 at %2, the PNG's at %3").arg(i).arg(found.at(i)).arg(expected.at(i))));
+        // The same length in points as at screen resolution: the period of
+        // the dashes within a dot.
+        const double period = double(expected.last() - expected.first()) / (expected.size() - 1) / f;
+        settings.scalePercent = 100;
+        QVERIFY(!saveImageFile(plot.window, reference, FileTypes::Png, settings));
+        const QImage atScreen = QImage(reference).convertToFormat(QImage::Format_RGB32);
+        QVector<int> screen;
+        for (int x = 1, row = inkBounds(atScreen).center().y(); x < inkBounds(atScreen).right() - 8; ++x)
+            if (qGray(atScreen.pixel(x, row)) < 128 && qGray(atScreen.pixel(x - 1, row)) >= 128)
+                screen.append(x);
+        QVERIFY(screen.size() >= 5);
+        const double screenPeriod = double(screen.last() - screen.first()) / (screen.size() - 1);
+        QVERIFY2(qAbs(period - screenPeriod) <= 1.0,
+                 qPrintable(QStringLiteral("%1 points a dash, %2 at 72 dpi").arg(period).arg(screenPeriod)));
     }
 
     // File > Print keeps a pattern pixel a point at the printer's resolution

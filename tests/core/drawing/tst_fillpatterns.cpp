@@ -141,7 +141,11 @@ private slots:
     {
         QTest::addColumn<double>("resolution");
         QTest::addColumn<double>("scale");
-        QTest::newRow("300") << 300.0 << 300 / 72.0;
+        // Whole device dots, the nearest to a point.
+        QTest::newRow("300") << 300.0 << 4.0;
+        QTest::newRow("1400") << 1400.0 << 19.0;
+        QTest::newRow("110") << 110.0 << 2.0;
+        QTest::newRow("100") << 100.0 << 1.0;
         QTest::newRow("144") << 144.0 << 2.0;
         QTest::newRow("72") << 72.0 << 1.0;
         QTest::newRow("50") << 50.0 << 1.0;
