@@ -12,6 +12,7 @@
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/NativeHeader.h"
+#include "plot/canvas/LegendFitFlag.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/Attributes.h"
 #include "plot/windows/PlotWindow.h"
@@ -147,6 +148,8 @@ int doSaveAsPlotVersion(QDataStream &stream, PlotWindow *window, int version, bo
     WriteImageExportSettings(stream, window->getImageSettings(), 2);
     NativeHeader::writeFill(stream, kind.size(), PlotFile::KindBytes);
     stream << qint8(window->areToolsShown());
+    // Opened without its data, the plot still knows which legend entries draw a fit's line.
+    rememberLegendFits(*plot);
     plot->writeToStream(stream, version, withData);
     plot->getToolAttributes().writeToStream(stream, version);
     stream << qint32(plot->getLineToolArrowStyle());

@@ -426,7 +426,25 @@ private slots:
         const int slot = fitOf(sheet, 3, RegInfo::Polynomial)->displayId;
         const auto *table = static_cast<const TableObject *>(plot.getObjects().at(slot).getObject());
         const QRectF axis = plot.getPlotSettings().getLoResAxis();
-        QCOMPARE(table->getPosition().y(), plot.MapPtLowToRef(QPointF(0, axis.y() + 48)).y());
+        // The first at the top of the axis frame, each next one below the
+        // one before, clear of it.
+        QVector<QRectF> frames;
+        for (int c : {1, 2, 3}) {
+            const int shown = fitOf(sheet, c, RegInfo::Polynomial)->displayId;
+            for (int e = 1; e < plot.getOrderList().size(); ++e)
+                if (!plot.getOrderList().at(e).isEmpty() && plot.getOrderList().at(e).kind == PListObject::ObjectKind &&
+                    plot.getOrderList().at(e).index == shown)
+                    frames << plot.getListItemFrame(e, 0, false);
+        }
+        QCOMPARE(frames.size(), 3);
+        const auto *first = static_cast<const TableObject *>(
+            plot.getObjects().at(fitOf(sheet, 1, RegInfo::Polynomial)->displayId).getObject());
+        QCOMPARE(first->getPosition().y(), plot.MapPtLowToRef(QPointF(0, axis.y())).y());
+        for (int i = 1; i < frames.size(); ++i)
+            QVERIFY2(frames.at(i).top() >= frames.at(i - 1).bottom(),
+                     qPrintable(QStringLiteral("table %1 at %2, the one before ends at %3")
+                                    .arg(i + 1).arg(frames.at(i).top()).arg(frames.at(i - 1).bottom())));
+        QVERIFY(table->getPosition().y() > first->getPosition().y());
         // The table's styles.
         const MPTableDefaults d = table->getTable().getTableDefaults();
         QCOMPARE(d.frameStyle.frameStyle, 6);

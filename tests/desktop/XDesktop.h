@@ -108,3 +108,16 @@ template <typename Check> bool waitUntil(Check check, int timeoutMs)
         QThread::msleep(20);
     }
 }
+
+// The main of a driver whose windows live in its own process: the program's
+// own application, on the X server that run_desktop.sh started.
+#define MP_DESKTOP_IN_PROCESS_MAIN(TestObject)                                                                \
+    int main(int argc, char *argv[])                                                                          \
+    {                                                                                                         \
+        qputenv("QT_QPA_PLATFORM", "xcb");                                                                    \
+        MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                              \
+        TestObject tc;                                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                            \
+        return QTest::qExec(&tc, argc, argv);                                                                 \
+    }

@@ -279,15 +279,6 @@ private:
     XDesktop desktop;
 };
 
-// The program's own application, on the X server that run_desktop.sh started.
-int main(int argc, char *argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    tst_DataMouseDesktop tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+MP_DESKTOP_IN_PROCESS_MAIN(tst_DataMouseDesktop)
 
 #include "tst_datamousedesktop.moc"

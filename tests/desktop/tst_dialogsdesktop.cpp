@@ -139,15 +139,6 @@ private:
     XDesktop desktop;
 };
 
-// The program's own application, on the X server that run_desktop.sh started.
-int main(int argc, char *argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    MPApplication app(argc, argv, MPApplication::StartupMode::InitOnly);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    tst_DialogsDesktop tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+MP_DESKTOP_IN_PROCESS_MAIN(tst_DialogsDesktop)
 
 #include "tst_dialogsdesktop.moc"

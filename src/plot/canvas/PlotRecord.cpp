@@ -1,5 +1,4 @@
 #include "plot/canvas/Plot.h"
-#include "plot/canvas/LegendFitFlag.h"
 
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
@@ -311,16 +310,8 @@ void Plot::writeToStream(QDataStream &stream, int version, bool saveData) const
         holder.writeToStream(stream, version);
     }
     stream << qint32(m_labels.size());
-    for (const PlotLabel &label : m_labels) {
-        if (!isLegendEntry(label)) {
-            label.writeToStream(stream, version);
-            continue;
-        }
-        PlotLabel entry = label;
-        entry.flags = varCurveFitHere(legendEntryVariable(label)) ? short(entry.flags | LegendFitFlag)
-                                                                  : short(entry.flags & ~LegendFitFlag);
-        entry.writeToStream(stream, version);
-    }
+    for (const PlotLabel &label : m_labels)
+        label.writeToStream(stream, version);
     stream << qint32(m_colorTable.size());
     for (const QColor &color : m_colorTable)
         stream << color;

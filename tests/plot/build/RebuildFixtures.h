@@ -46,10 +46,11 @@ inline int countLabelsWithId(const Plot &plot, short id)
     return n;
 }
 
-// A plot's page drawn at 144 dpi, as the window draws it.
-inline QImage render(Plot &plot, const QSizeF &page = QSizeF(600, 600))
+// A plot's page drawn at a resolution (144 dpi unless asked), as the window
+// or a copy draws it.
+inline QImage render(Plot &plot, const QSizeF &page = QSizeF(600, 600), double dpi = 144)
 {
-    const double dpi = 144, k = dpi / 72;
+    const double k = dpi / 72;
     QImage image = whiteImage(qRound(page.width() * k), qRound(page.height() * k), dpi);
     QPainter p(&image);
     plot.drawOrderList(&p, QRectF(0, 0, page.width() * k, page.height() * k), dpi, k, 1, false, 1);

@@ -8,25 +8,12 @@
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
 
-#include <QPainter>
-
 #include <cmath>
 
 using namespace RebuildFixture;
-using namespace AxisFixture;
 
 namespace
 {
-
-// The plot's page drawn at a resolution, as the window (72) or a copy draws it.
-QImage renderAt(Plot &plot, double dpi)
-{
-    const double k = dpi / 72;
-    QImage image = whiteImage(qRound(600 * k), qRound(600 * k), dpi);
-    QPainter p(&image);
-    plot.drawOrderList(&p, QRectF(0, 0, 600 * k, 600 * k), dpi, k, 1, false, 1);
-    return image;
-}
 
 // Where one label's ink lies: the pixels that change when it alone is
 // hidden, in the picture's pixels.
@@ -35,7 +22,7 @@ QRect labelInk(Plot &plot, int entry, const QImage &whole, double dpi)
     PListObject &item = plot.getOrderList()[entry];
     const bool visible = item.isVisible();
     item.setVisible(false);
-    const QImage without = renderAt(plot, dpi);
+    const QImage without = render(plot, QSizeF(600, 600), dpi);
     item.setVisible(visible);
     QRect ink;
     for (int y = 0; y < whole.height(); ++y) {
@@ -101,7 +88,7 @@ private slots:
             QVERIFY(!window->getPlot()->buildPlot(1, false, false, false, 0));
         }
         Plot &plot = *window->getPlot();
-        const QImage whole = renderAt(plot, dpi);
+        const QImage whole = render(plot, QSizeF(600, 600), dpi);
         keep(whole, QStringLiteral("collisions %1").arg(QLatin1String(QTest::currentDataTag())));
         QVector<Ink> inks;
         const QVector<PListObject> &list = plot.getOrderList();
