@@ -13,6 +13,8 @@
 #include "core/Accessors.h"
 #include "core/DefaultColors.h"
 #include "plot/settings/GeneralFit.h"
+#include "core/AtomicSave.h"
+#include "docfiles/DocumentServices.h"
 #include "docfiles/ImageExport.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/OpenDocuments.h"
@@ -132,6 +134,8 @@ void MPApplication::installStartupServices()
     // --- Layout files ---
     installLayoutFiles();
     // --- end of layout files ---
+    // A save over a file another program replaced asks first.
+    installSaveQuestions();
     // --- Plot files (docfiles/) ---
     installPlotFiles();
     // --- end of plot files ---
@@ -320,12 +324,23 @@ void MPApplication::openStartupFiles()
     if (startupFilePath(MiscStrings::Misc15, FileTypes::MacroFile, path))
         OpenMacroFile(path, false, true);
 
+    // A start-up file that cannot be read is kept aside before anything
+    // can write over it, and named with the others in one message.
+    QStringList damaged;
+    const auto keepAside = [&damaged](const QString &file) {
+        const QString kept = AtomicSave::keepDamagedCopy(file);
+        damaged << (kept.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
+                                   : QStringLiteral("\"%1\" (%2)").arg(file, QFileInfo(kept).fileName()));
+    };
+
     // 2.
     LayoutWindow *layout = getLayoutWindow();
     if (startupFilePath(MiscStrings::Misc18, FileTypes::LayoutFile, path)) {
         bool flag = true;
         MP::ErrorId error = MP::ReadError;
         if (OpenLayoutFile(path, flag, error, false)) {
+            if (error != MP::CancelledByUser && error != MP::NoWindow)
+                keepAside(path);
             if (layout)
                 layout->setFilePath(path);
         } else {
@@ -345,11 +360,16 @@ void MPApplication::openStartupFiles()
     PlotScriptWindow *script = getPlotScriptWindow();
     if (startupFilePath(MiscStrings::Misc17, FileTypes::PlotScriptFile, path)) {
         bool flag = true;
-        if (OpenPlotScriptFile(path, flag, false) && script)
-            script->setFilePath(path);
+        if (OpenPlotScriptFile(path, flag, false)) {
+            keepAside(path);
+            if (script)
+                script->setFilePath(path);
+        }
     } else if (!path.isEmpty() && script) {
         script->setFilePath(path);
     }
+    if (!damaged.isEmpty())
+        showErrorMessage(getMiscString(MiscStrings::Misc1208).arg(damaged.join(QStringLiteral(", "))));
 
     // 5.
     if (windowPositions.formulaEntryVisible)

@@ -272,7 +272,7 @@ void MPApplication::receiveReadPreferencesError()
 {
     QString path;
     if (startupFilePath(MiscStrings::Misc19, FileTypes::PreferencesFile, path))
-        showErrorMessage1Arg(ErrorStrings::Err18, path);
+        showErrorMessage(PreferencesResetMessage(path));
 }
 
 void MPApplication::resetPreferenceFileDefaults()

@@ -66,6 +66,9 @@ bool AskSaveCurrentMacroFile();
 bool SaveStyleFile(bool ask);
 // Saves a changed style where it is kept, as SaveStyleFile; false when unchanged.
 bool AskSaveCurrentStyleFile();
+// Installs the question a save asks before it replaces a file that another
+// program changed since it was opened or saved (default No).
+void installSaveQuestions();
 // A copy of the name with the characters a file name may not hold replaced by '_'.
 QString validateFileName(const QString &name);
 

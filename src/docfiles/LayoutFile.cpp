@@ -74,8 +74,11 @@ QVector<LayoutPlotListItem> buildPlotList(LayoutWindow *window, bool savePlots)
         const LayoutObject *object = page->getNthLayoutObject(n);
         if (!object)
             continue;
-        const int position = object->getPlotIndex();
-        if (PlotWindow *plot = GetPlotWindowFromEndPosition(position))
+        // Only a plot still open goes with the layout; a closed one's last
+        // position may name another window by now.
+        PlotWindow *plot = GetPlotWindowFromId(object->getPlotWindowId());
+        const int position = GetPlotEndPositionOfWindow(object->getPlotWindowId());
+        if (plot && position >= 0)
             list.append(LayoutPlotListItem(n, position, plot->getWindowName()));
     }
     return list;
@@ -401,6 +404,35 @@ int saveAsBinaryLayout(LayoutWindow *window, const QString &path, MP::SaveLayout
 
 // ---------------------------------------------------------------- commands
 
+QStringList missingLayoutPlots(LayoutWindow *window)
+{
+    QStringList names;
+    Plot *page = window ? window->getPlot() : nullptr;
+    const int count = page ? page->countLayoutObjects() : 0;
+    for (int n = 1; n <= count; ++n) {
+        const LayoutObject *object = page->getNthLayoutObject(n);
+        QString name;
+        // An object placed without a plot misses nothing.
+        if (object && object->getPlotIndex() >= 0 && !object->getShownPlot(page, name))
+            names << GetMiscString(MiscStrings::Misc847).arg(object->getPlotIndex());
+    }
+    return names;
+}
+
+QStringList unsavedLayoutPlots(LayoutWindow *window)
+{
+    QStringList names;
+    Plot *page = window ? window->getPlot() : nullptr;
+    const int count = page ? page->countLayoutObjects() : 0;
+    for (int n = 1; n <= count; ++n) {
+        const LayoutObject *object = page->getNthLayoutObject(n);
+        const PlotWindow *plot = object ? GetPlotWindowFromId(object->getPlotWindowId()) : nullptr;
+        if (plot && !plot->getHasFilePath() && !names.contains(plot->getWindowName()))
+            names << plot->getWindowName();
+    }
+    return names;
+}
+
 namespace {
 // Hands a page read into a scratch layout over to the open one. Its plots
 // are windows of their own already, so the page alone goes across, through
@@ -460,8 +492,14 @@ bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, b
     window->setSaveToFilePath(version == LayoutFile::CurrentVersion || version == LayoutFile::FirstCurrentVersion);
     window->clearUndoStack();
     window->setWindowChanged(false);
-    if (show)
+    if (show) {
         window->showTheWindow();
+        // A layout saved without its plots shows empty boxes: say which, and
+        // which form would have kept them.
+        const QStringList missing = missingLayoutPlots(window);
+        if (!missing.isEmpty())
+            GeneralInfoMsg(GetMiscString(MiscStrings::Misc1206).arg(missing.join(QStringLiteral(", "))));
+    }
     return false;
 }
 

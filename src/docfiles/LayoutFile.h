@@ -4,6 +4,7 @@
 #include "docfiles/DocumentWriters.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class LayoutWindow;
@@ -61,3 +62,7 @@ bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, b
 // Installs the layout writer of the save commands and the layout window's
 // Save and Save As. Called once at start-up; harmless when repeated.
 void installLayoutFiles();
+// The placeholder names ("Position 3") of the page's plots that are not open.
+QStringList missingLayoutPlots(LayoutWindow *window);
+// The names of the open plots on the page that were never saved to a file.
+QStringList unsavedLayoutPlots(LayoutWindow *window);

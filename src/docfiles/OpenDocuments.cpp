@@ -5,6 +5,7 @@
 #include "shell/WindowLookup.h"
 #include "shell/Messages.h"
 #include "core/Accessors.h"
+#include "core/AtomicSave.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/DataFile.h"
 #include "docfiles/DocumentServices.h"
@@ -270,6 +271,9 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         break;
     }
     if (!failed) {
+        // A later save over it asks when another program has replaced it by
+        // then; what a killed save of it left goes now.
+        AtomicSave::noteOpened(path);
         const bool listed = type <= FileTypes::PlotFile || type == FileTypes::PlotScriptFile
                             || (type >= FileTypes::Excel && type <= FileTypes::ExcelXlsx);
         if (listed)

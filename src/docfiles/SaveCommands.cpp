@@ -13,14 +13,18 @@
 #include "docfiles/DocumentServices.h"
 #include "docfiles/DocumentWriters.h"
 #include "docfiles/FileFilters.h"
+#include "docfiles/LayoutFile.h"
 #include "core/TextCodecList.h"
 #include "import/TextExport.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "import/TextFormatRecord.h"
 
+#include "core/AtomicSave.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 enum SaveAnswer { AnswerSave = 0, AnswerCancel = 1, AnswerDiscard = 2 };
@@ -71,8 +75,34 @@ bool writePlotFile(PlotWindow *window, const QString &path, int version, bool wi
     return writer ? writer(window, path, version, withData) : documentWriterMissing("plot files");
 }
 
+// A layout written without its plots, while some of them were never saved
+// anywhere, could never show them again: the group form is offered. False
+// when the user cancels.
+bool offerGroupLayout(LayoutWindow *window, bool &savePlots)
+{
+    const QStringList unsaved = unsavedLayoutPlots(window);
+    if (unsaved.isEmpty())
+        return true;
+    QMessageBox box(window);
+    box.setText(GetMiscString(MiscStrings::Misc1207).arg(unsaved.join(QStringLiteral(", "))));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (MPApplication::execMessageBox(box)) {
+    case QMessageBox::Yes:
+        savePlots = true;
+        return true;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool writeLayoutFile(LayoutWindow *window, const QString &path, int version, bool savePlots)
 {
+    if (version == MP::LayoutFileV20 && !savePlots && !offerGroupLayout(window, savePlots))
+        return true;
     const auto &writer = documentWriters().layout;
     return writer ? writer(window, path, version, savePlots) : documentWriterMissing("layout files");
 }
@@ -160,6 +190,19 @@ bool saveDocumentAs(Window *window, const DocumentSaveAs &as, Writer write)
 }
 } // namespace
 
+void installSaveQuestions()
+{
+    AtomicSave::setReplaceQuestion([](const QString &path) {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(GetMiscString(MiscStrings::Misc1205).arg(QFileInfo(path).fileName()));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // Keeping the other program's file is the safe answer.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return MPApplication::execMessageBox(box) == QMessageBox::Yes;
+    });
+}
+
 DocumentWriters &documentWriters()
 {
     static DocumentWriters writers;
@@ -192,7 +235,12 @@ QString validateFileName(const QString &name)
 
 bool SaveData(DataWindow *window)
 {
-    if (!window || !window->isWindowChanged())
+    if (!window)
+        return false;
+    // A document never saved has nothing on disk to be up to date with.
+    if (!window->getHasFilePath())
+        return SaveDataAs(window);
+    if (!window->isWindowChanged())
         return false;
     window->getEditAreaText();
     if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath()))
@@ -247,7 +295,11 @@ bool SaveDataAs(DataWindow *window)
 
 bool SavePlot(PlotWindow *window)
 {
-    if (!window || !window->isWindowChanged())
+    if (!window)
+        return false;
+    if (!window->getHasFilePath())
+        return SavePlotAs(window);
+    if (!window->isWindowChanged())
         return false;
     if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath()))
         return writePlotFile(window, window->getFilePath(), MP::PlotFileV23, true);
@@ -266,7 +318,11 @@ bool SavePlotAs(PlotWindow *window)
 
 bool SaveLayout(LayoutWindow *window)
 {
-    if (!window || !window->isWindowChanged())
+    if (!window)
+        return false;
+    if (!window->getHasFilePath())
+        return SaveLayoutAs(window);
+    if (!window->isWindowChanged())
         return false;
     if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
         const bool failed =

@@ -474,8 +474,9 @@ bool doExecuteCloseOptions(const QString &body, bool detailed, bool report)
     const ScriptParserData &data = getScriptParserData();
     const bool save = data.windowFlags & ScriptWindowFlags::FileOrSave;
     // Saved first, so that a save that does not happen keeps the window and
-    // its changes instead of closing it regardless.
-    if (save && saveWindowItself(window))
+    // its changes instead of closing it regardless. An unchanged window
+    // loses nothing by closing.
+    if (save && window->isWindowChanged() && saveWindowItself(window))
         return true;
     return !window->closeWindow(save ? MP::DoSave : MP::DiscardChanges);
 }

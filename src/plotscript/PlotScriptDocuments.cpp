@@ -71,7 +71,12 @@ bool openPlotScriptInWindow(const QString &path, bool &report, MP::ErrorId &erro
 
 bool SaveScriptFile(PlotScriptWindow *window)
 {
-    if (!window || !window->isWindowChanged())
+    if (!window)
+        return false;
+    // A script never saved has nothing on disk to be up to date with.
+    if (!window->getHasFilePath())
+        return SaveScriptFileAs(window);
+    if (!window->isWindowChanged())
         return false;
     if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
         if (writePlotScript(window, window->getFilePath())) {

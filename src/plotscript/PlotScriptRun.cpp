@@ -103,6 +103,31 @@ int PlotScriptWidget::getPrintRate(const PlotScriptData &script) const
     return layout ? std::max(0, layout->getPlot()->countLayoutObjects()) : 0;
 }
 
+QVector<int> PlotScriptWidget::layoutCellPositions() const
+{
+    QVector<int> positions;
+    const LayoutWindow *layout = GetLayoutWindow();
+    Plot *page = layout ? layout->getPlot() : nullptr;
+    const int cells = page ? page->countLayoutObjects() : 0;
+    for (int n = 1; n <= cells; ++n) {
+        const LayoutObject *cell = page->getNthLayoutObject(n);
+        positions << (cell ? cell->getPlotIndex() : -1);
+    }
+    return positions;
+}
+
+void PlotScriptWidget::pointLayoutCells(const QVector<int> &positions)
+{
+    LayoutWindow *layout = GetLayoutWindow();
+    if (!layout)
+        return;
+    Plot *page = layout->getPlot();
+    const int cells = std::min(page->countLayoutObjects(), int(positions.size()));
+    for (int n = 1; n <= cells; ++n)
+        if (LayoutObject *cell = page->getNthLayoutObject(n))
+            cell->setPlotIndex(page, positions.at(n - 1));
+}
+
 void PlotScriptWidget::markEmptyLayoutCells(int filled)
 {
     LayoutWindow *layout = GetLayoutWindow();
@@ -226,6 +251,9 @@ bool PlotScriptWidget::run_script(PlotScriptData &script, bool interactive)
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinterPage(printer, application->getPageSetup(1));
     int printRate = 0;
+    // The position each layout cell names, counted from the newest plot:
+    // every page the run prints shows the plots it has just made there.
+    QVector<int> cellPositions;
     // 7.
     QString printFile;
     if (script.autoPrint) {
@@ -234,6 +262,7 @@ bool PlotScriptWidget::run_script(PlotScriptData &script, bool interactive)
         if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
             return true;
         printRate = getPrintRate(script);
+        cellPositions = layoutCellPositions();
         if (printer.outputFormat() == QPrinter::PdfFormat)
             printFile = printer.outputFileName();
     }
@@ -364,6 +393,7 @@ bool PlotScriptWidget::run_script(PlotScriptData &script, bool interactive)
                 ++cellCounter;
                 if (cellCounter == printRate || n == count) {
                     if (LayoutWindow *layout = application->getLayoutWindow()) {
+                        pointLayoutCells(cellPositions);
                         markEmptyLayoutCells(cellCounter);
                         print(layout);
                         clearEmptyLayoutCells();

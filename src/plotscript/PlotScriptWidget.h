@@ -86,6 +86,10 @@ public:
     // window; true when there is no data window at all.
     bool checkScriptDataWindows(PlotScriptData &script);
     int getPrintRate(const PlotScriptData &script) const;
+    // The layout cells' positions counted from the newest plot, and the
+    // cells pointed again at the plots standing there now.
+    QVector<int> layoutCellPositions() const;
+    void pointLayoutCells(const QVector<int> &positions);
     void markEmptyLayoutCells(int filled);
     void clearEmptyLayoutCells();
     // The legend texts of one group: pieces split at tabs and at the digit

@@ -212,9 +212,20 @@ QString PreferencesFileName()
 
 QString UnreadablePreferencesPath(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(" (unreadable).") +
-           info.suffix();
+    return AtomicSave::damagedCopyPath(path);
+}
+
+QString &KeptPreferencesCopy()
+{
+    static QString kept;
+    return kept;
+}
+
+QString PreferencesResetMessage(const QString &path)
+{
+    const QString &kept = KeptPreferencesCopy();
+    return kept.isEmpty() ? GetMiscString(MiscStrings::Misc1210).arg(path)
+                          : GetMiscString(MiscStrings::Misc1209).arg(path, kept);
 }
 
 bool readMPPreferences(QDataStream &stream, int version, PreferencesContents &c)
@@ -332,13 +343,12 @@ bool OpenMPPreferencesFile(const QString &path, bool showError)
         }
     }
     file.close();
-    // The quit writes over the file; a copy keeps what this program could not read.
-    const QString keep = UnreadablePreferencesPath(path);
-    QFile::remove(keep);
-    QFile::copy(path, keep);
+    // The quit writes over the file; a copy keeps what this program could
+    // not read, beside any copy kept before.
+    KeptPreferencesCopy() = AtomicSave::keepDamagedCopy(path);
     app()->resetPreferenceFileDefaults();
     if (showError)
-        ShowErrorMessage1Arg(ErrorStrings::Err18, path);
+        ShowErrorMessage(PreferencesResetMessage(path));
     return true;
 }
 

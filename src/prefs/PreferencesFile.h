@@ -61,6 +61,9 @@ struct PreferencesContents
 QString PreferencesFileName();
 // Where an unreadable preferences file is kept before the next write replaces it.
 QString UnreadablePreferencesPath(const QString &path);
+// What the user is told of a preferences file that could not be read: the
+// settings were reset, and where the damaged file was kept.
+QString PreferencesResetMessage(const QString &path);
 
 // Reads and applies the file; false when it was read. A file that exists but
 // fails to read resets the preference defaults, is kept beside itself under

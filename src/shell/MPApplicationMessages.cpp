@@ -3,6 +3,7 @@
 // fixed in one place.
 #include "shell/MPApplication.h"
 #include "shell/MessageAnswerHook.h"
+#include "core/AtomicSave.h"
 
 #include <QDebug>
 #include <QMessageBox>
@@ -80,7 +81,16 @@ void MPApplication::showErrorMessage(const QString &text)
 
 void MPApplication::showErrorMessage1Arg(ErrorStrings::ErrorStringId id, const QString &arg)
 {
-    showErrorMessage(withArgument(getErrorString(id), arg));
+    const QString text = withArgument(getErrorString(id), arg);
+    if (id != ErrorStrings::Err19) {
+        showErrorMessage(text);
+        return;
+    }
+    // A save the user declined is no failure; one that failed says why.
+    if (AtomicSave::takeLastDeclined())
+        return;
+    const QString cause = AtomicSave::takeLastFailureCause();
+    showErrorMessage(cause.isEmpty() ? text : getMiscString(MiscStrings::Misc1204).arg(text, cause));
 }
 
 void MPApplication::generalInfoMsg(const QString &text)

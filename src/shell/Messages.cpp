@@ -1,6 +1,7 @@
 #include "shell/Messages.h"
 
 #include "shell/MPApplication.h"
+#include "core/AtomicSave.h"
 
 #include <QString>
 
@@ -44,5 +45,13 @@ void showPathErrorMessage(ErrorStrings::ErrorStringId id, const QString &path)
     MPApplication *app = MPApplication::instance();
     QString text = app->getErrorString(id).toHtmlEscaped();
     text.replace(QLatin1String("%1"), path.toHtmlEscaped());
+    if (id == ErrorStrings::Err19) {
+        // As the save message without a path: declined is silent, a failure says why.
+        if (AtomicSave::takeLastDeclined())
+            return;
+        const QString cause = AtomicSave::takeLastFailureCause();
+        if (!cause.isEmpty())
+            text = app->getMiscString(MiscStrings::Misc1204).arg(text, cause.toHtmlEscaped());
+    }
     app->showErrorMessage(QLatin1String("<qt>") + text + QLatin1String("</qt>"));
 }

@@ -47,6 +47,22 @@ PlotWindow *GetPlotWindowFromEndPosition(int n)
     return MPApplication::instance()->getPlotWindowFromEndPosition(n);
 }
 
+int GetPlotWindowIdAtEndPosition(int n)
+{
+    const MPApplication *app = MPApplication::instance();
+    if (!app || n < 0)
+        return -1;
+    const QVector<QPointer<QWidget>> &windows = app->getPlotWindowList();
+    const int index = windows.size() - 1 - n;
+    return index >= 0 ? app->getIdFromPlotWindow(windows.at(index)) : -1;
+}
+
+int GetPlotEndPositionOfWindow(int id)
+{
+    const MPApplication *app = MPApplication::instance();
+    return app && id > 0 ? app->getPlotPositionFromLayoutList(id) : -1;
+}
+
 int GetIdFromDataWindow(QPointer<QWidget> window)
 {
     return MPApplication::instance()->getIdFromDataWindow(window);

@@ -28,6 +28,10 @@ const QVector<QPointer<QWidget>> &GetDataWindowList();
 const QVector<QPointer<QWidget>> &GetPlotWindowList();
 int GetPlotWindowListCount();
 PlotWindow *GetPlotWindowFromEndPosition(int n);
+// A plot window's id and its place counted from the newest (0), the form
+// layout files keep; -1 when there is no such window (or no application).
+int GetPlotWindowIdAtEndPosition(int n);
+int GetPlotEndPositionOfWindow(int id);
 // The data window's id, or -1 when it is no open data window.
 int GetIdFromDataWindow(QPointer<QWidget> window);
 

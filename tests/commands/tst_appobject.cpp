@@ -439,10 +439,19 @@ private slots:
         files = saved;
         positions = savedPositions;
 
-        // Macros and style report; layout and script fall back to their defaults in silence.
+        // Macros and style report; layout and script fall back to their
+        // defaults, are kept aside and named together in one message.
         const QString error = QStringLiteral("Warning, an error occurred while attempting to read the file: \"%1\"");
+        const QString layoutFile = dir.filePath(QStringLiteral("MP Layout.qpl"));
+        const QString scriptFile = dir.filePath(QStringLiteral("MP Script.qsc"));
+        const QString kept = QStringLiteral("These start-up files could not be read; each was kept as a copy beside "
+                                            "it: \"%1\" (MP Layout (unreadable).qpl), \"%2\" (MP Script "
+                                            "(unreadable).qsc).")
+                                 .arg(layoutFile, scriptFile);
         QCOMPARE(catcher.texts, (QStringList{error.arg(dir.filePath(QStringLiteral("MP Macros.eqn"))),
-                                             error.arg(dir.filePath(QStringLiteral("MP Style.qst")))}));
+                                             error.arg(dir.filePath(QStringLiteral("MP Style.qst"))), kept}));
+        QCOMPARE(readBack(dir.filePath(QStringLiteral("MP Layout (unreadable).qpl"))), QStringLiteral("not a layout"));
+        QCOMPARE(readBack(dir.filePath(QStringLiteral("MP Script (unreadable).qsc"))), QStringLiteral("not a script"));
         LayoutWindow *layout = app->getLayoutWindow();
         QVERIFY(layout->getHasFilePath());
         QVERIFY(!layout->getSaveToFilePath());

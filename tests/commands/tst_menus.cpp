@@ -11,6 +11,7 @@
 #include "plotscript/PlotScriptWindow.h"
 #include "commands/MenuBarReading.h"
 #include "shell/MessageCatcher.h"
+#include "docfiles/DocumentServices.h"
 #include "support/MPTestMain.h"
 
 #include <QDialog>
@@ -887,8 +888,16 @@ private slots:
         QPointer<DataWindow> front = newData(true);
         QVERIFY(QTest::qWaitForWindowActive(front));
         QTRY_COMPARE(app()->getWindowOrderList().last(), QPointer<QWidget>(front));
-        // An unchanged data window has nothing to save and says nothing.
+        // Save of a data window never saved asks for a name (cancelled
+        // here) and says nothing.
+        int saveDialogs = 0;
+        setSaveFileDialogHook([&saveDialogs](const QString &, const QString &, QString &) {
+            ++saveDialogs;
+            return QString();
+        });
         app()->getMenuItemAction(FileSave)->trigger();
+        setSaveFileDialogHook(nullptr);
+        QCOMPARE(saveDialogs, 1);
         // Find reaches the window's cell search: its dialog is cancelled here.
         int findDialogs = 0;
         DataDialogRunner::setHook([&findDialogs](QDialog &dialog) {

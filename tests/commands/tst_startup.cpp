@@ -365,8 +365,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rec.messages.isEmpty(), 1000 + LateSlack + int(rec.ctorEnd));
         QCOMPARE(rec.messages.size(), 1);
         const Message &m = rec.messages.first();
-        QCOMPARE(m.text, QStringLiteral("Warning, an error occurred while attempting to read the file: \"%1\"")
-                             .arg(prefs));
+        QCOMPARE(m.text, QStringLiteral("The preferences file \"%1\" could not be read: the settings were reset "
+                                        "to their defaults, and the damaged file was kept as \"%2\".")
+                             .arg(prefs, prefsPath(QStringLiteral("MP Prefs (unreadable).qprf"))));
         QVERIFY(m.at >= 1000 - 1000 / EarlyFraction);
         QVERIFY(m.at <= rec.ctorEnd + 1000 + LateSlack);
     }

@@ -15,6 +15,9 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <limits>
 
 using namespace DataFileTest;
@@ -643,12 +646,17 @@ private slots:
             w->buildCellDataChange(r, 0, r, true);
         const int history = w->undoStack()->count();
         QString target = path;
+        // The system's reason follows the message; a writer's own failure has none.
+        QString cause;
         if (unwritableFolder) {
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            cause = QStringLiteral(": permission denied.");
             // Permissions do not hold a privileged user back; a file cannot
             // be made beside the target when the folder is a file.
-            if (QFileInfo(dir.path()).isWritable())
+            if (QFileInfo(dir.path()).isWritable()) {
                 target = dir.filePath("kept.qda/inside.qda");
+                cause = QStringLiteral(": %1.").arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+            }
         } else {
             AtomicSave::setDeviceHook([failAt](QIODevice *file) { return new FailingDevice(file, failAt); });
         }
@@ -659,7 +667,8 @@ private slots:
         QCOMPARE(old.readAll(), QByteArray("the earlier file"));
         QVERIFY(w->isWindowChanged());
         QCOMPARE(w->undoStack()->count(), history);
-        QCOMPARE(messages.texts, QStringList(SaveWarning + QStringLiteral(" \"%1\"").arg(QFileInfo(target).fileName())));
+        QCOMPARE(messages.texts,
+                 QStringList(SaveWarning + QStringLiteral(" \"%1\"").arg(QFileInfo(target).fileName()) + cause));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.qda")});
     }
 

@@ -21,6 +21,9 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace DataFileTest;
 
 namespace
@@ -408,8 +411,9 @@ private slots:
         SaveAnswer answer(dir.filePath("missing/none.qda"), QString());
         MessageCatcher messages;
         QVERIFY(SaveDataAs(w));
-        QCOMPARE(messages.texts,
-                 QStringList(QStringLiteral("Warning, an error occurred while attempting to save the file: \"none.qda\"")));
+        QCOMPARE(messages.texts, QStringList(QStringLiteral("Warning, an error occurred while attempting to save the "
+                                                            "file: \"none.qda\": %1.")
+                                                 .arg(QString::fromLocal8Bit(std::strerror(ENOENT)))));
         QVERIFY(w->isWindowChanged());
         QVERIFY(!w->getHasFilePath());
     }

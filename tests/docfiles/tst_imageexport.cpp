@@ -47,6 +47,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -1176,12 +1179,17 @@ private slots:
         writeFile(path, earlier);
         BoxPlot plot;
         QString target = path;
+        // The system's reason follows the message; a writer's own failure has none.
+        QString cause;
         if (unwritableFolder) {
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            cause = QStringLiteral(": permission denied.");
             // Permissions do not hold a privileged user back; nothing can
             // be made beside a target whose folder is a file.
-            if (QFileInfo(dir.path()).isWritable())
+            if (QFileInfo(dir.path()).isWritable()) {
                 target = path + QStringLiteral("/") + name;
+                cause = QStringLiteral(": %1.").arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+            }
         } else {
             AtomicSave::setDeviceHook([](QIODevice *file) { return new FailingDevice(file, 200); });
         }
@@ -1190,7 +1198,7 @@ private slots:
         QVERIFY(saveImageFile(plot.window, target, type, settings));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(readAll(path), earlier);
-        QCOMPARE(messages.texts, QStringList{saveWarning(target)});
+        QCOMPARE(messages.texts, QStringList{saveWarning(target) + cause});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
     }
 

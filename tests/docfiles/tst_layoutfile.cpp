@@ -305,6 +305,9 @@ void tst_LayoutFile::saveAsByEntry()
     QFETCH(bool, older);
     const OldStreams streams;
     placeTwoPlots();
+    // Plots kept in files of their own: the page alone asks nothing.
+    for (PlotWindow *plot : plotWindows())
+        plot->setFilePath(path(plot->getWindowName() + QStringLiteral(".qpc")));
     layout()->setSavePlotsWithLayout(before);
     layout()->setWindowChanged(true);
     const QString file = path(QStringLiteral("entry%1.qpl").arg(entry));

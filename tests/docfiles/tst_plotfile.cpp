@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 #include <limits>
 
@@ -576,11 +579,16 @@ private slots:
         window->buildAddObject(PlotObject(new BoxObject(QRectF(1, 2, 3, 4), Attributes())), 1, -1, false, false);
         const int history = window->undoStack()->count();
         QString target = path;
+        // The system's reason follows the message; a writer's own failure has none.
+        QString cause;
         if (unwritableFolder) {
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            cause = QStringLiteral(": permission denied.");
             // A privileged user writes anyway; a folder that is a file stops anyone.
-            if (QFileInfo(dir.path()).isWritable())
+            if (QFileInfo(dir.path()).isWritable()) {
                 target = dir.filePath("kept.qpc/inside.qpc");
+                cause = QStringLiteral(": %1.").arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+            }
         } else {
             AtomicSave::setDeviceHook([failAt](QIODevice *file) { return new FailingDevice(file, failAt); });
         }
@@ -589,7 +597,7 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(readFile(path), QByteArray("the earlier file"));
         QCOMPARE(messages.texts,
-                 QStringList(SaveWarning + QStringLiteral(" \"%1\"").arg(QFileInfo(target).fileName())));
+                 QStringList(SaveWarning + QStringLiteral(" \"%1\"").arg(QFileInfo(target).fileName()) + cause));
         QVERIFY(window->isWindowChanged());
         QCOMPARE(window->undoStack()->count(), history);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.qpc")});

@@ -632,6 +632,7 @@ public:
     void requestRebuild() override;
     void requestRepaint() override { update(); }
     PlotHost *getPlotFromEndPosition(int position, QString &windowName) const override;
+    PlotHost *getPlotFromWindowId(int windowId, QString &windowName) const override;
     // --- end of the order list ---
 
     // --- Axis drawing: ticks, grids, frame, tick labels and titles ---

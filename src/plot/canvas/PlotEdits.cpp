@@ -1,4 +1,5 @@
 #include "plot/canvas/Plot.h"
+#include "plot/objects/LayoutObject.h"
 
 #include "core/MPException.h"
 #include "plot/objects/GroupObject.h"
@@ -128,6 +129,10 @@ QByteArray Plot::writeUndoObjectToStream(int entry) const
             const PlotObject &holder = m_objects.at(item.index);
             out << qint16(holder.getType());
             holder.writeToStream(out, 0);
+            // A layout object keeps the window it follows, which its
+            // position may no longer name when the step is undone.
+            if (const auto *layout = dynamic_cast<const LayoutObject *>(holder.getObject()))
+                out << qint32(layout->getPlotWindowId());
         }
     }
     return bytes;
@@ -166,6 +171,11 @@ bool Plot::readUndoObjectFromStream(const QByteArray &bytes, int group, int posi
                 in >> type;
                 objects[slot].setObjectData(type);
                 objects[slot].readFromStream(in);
+                if (auto *layout = dynamic_cast<LayoutObject *>(objects[slot].getObject())) {
+                    qint32 windowId = -1;
+                    in >> windowId;
+                    layout->setPlotWindowId(windowId);
+                }
                 objects[slot].setFlags(short(objects.at(slot).getFlags() & ~PlotObject::EmptyFlag));
             }
             if (i == 0) {

@@ -104,10 +104,10 @@ bool Plot::checkLayoutForMatch(int plotId, bool repaint)
     bool matched = false;
     for (int n = 1; n <= count; ++n) {
         const LayoutObject *layout = getNthLayoutObject(n);
-        if (!layout || layout->getPlotIndex() < 0)
+        if (!layout)
             continue;
         QString name;
-        const auto *shown = dynamic_cast<const Plot *>(getPlotFromEndPosition(layout->getPlotIndex(), name));
+        const auto *shown = dynamic_cast<const Plot *>(layout->getShownPlot(this, name));
         const auto *link = shown ? shown->getWindowLink() : nullptr;
         if (link && link->getLinkedWindowId() == plotId)
             matched = true;
@@ -124,7 +124,7 @@ void Plot::doShowLayoutPlots()
         const LayoutObject *layout = getNthLayoutObject(n);
         QString name;
         const auto *shown =
-            layout ? dynamic_cast<const Plot *>(getPlotFromEndPosition(layout->getPlotIndex(), name)) : nullptr;
+            layout ? dynamic_cast<const Plot *>(layout->getShownPlot(this, name)) : nullptr;
         if (auto *window = shown ? qobject_cast<WindowBase *>(shown->getPlotWindow()) : nullptr)
             window->showTheWindow();
     }

@@ -752,14 +752,10 @@ const PListObject *Plot::getOrderListEntry(int entry) const
     return entry >= 0 && entry < m_orderList.size() ? &m_orderList.at(entry) : nullptr;
 }
 
-PlotHost *Plot::getPlotFromEndPosition(int position, QString &windowName) const
+namespace {
+// The plot a plot window owns, with the window's name.
+PlotHost *plotOfWindow(QWidget *window, QString &windowName)
 {
-    const MPApplication *app = MPApplication::instance();
-    if (!app || position < 0)
-        return nullptr;
-    const QVector<QPointer<QWidget>> &windows = GetPlotWindowList();
-    const int index = windows.size() - 1 - position;
-    QWidget *window = index >= 0 ? windows.at(index).data() : nullptr;
     if (!window)
         return nullptr;
     for (Plot *plot : window->findChildren<Plot *>()) {
@@ -769,5 +765,28 @@ PlotHost *Plot::getPlotFromEndPosition(int position, QString &windowName) const
             return plot;
         }
     }
+    return nullptr;
+}
+} // namespace
+
+PlotHost *Plot::getPlotFromEndPosition(int position, QString &windowName) const
+{
+    const MPApplication *app = MPApplication::instance();
+    if (!app || position < 0)
+        return nullptr;
+    const QVector<QPointer<QWidget>> &windows = GetPlotWindowList();
+    const int index = windows.size() - 1 - position;
+    return plotOfWindow(index >= 0 ? windows.at(index).data() : nullptr, windowName);
+}
+
+PlotHost *Plot::getPlotFromWindowId(int windowId, QString &windowName) const
+{
+    const MPApplication *app = MPApplication::instance();
+    if (!app || windowId <= 0)
+        return nullptr;
+    // At most the program's few dozen plot windows.
+    for (const QPointer<QWidget> &window : GetPlotWindowList())
+        if (app->getIdFromPlotWindow(window) == windowId)
+            return plotOfWindow(window.data(), windowName);
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "plot/objects/LayoutObject.h"
 
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
@@ -87,13 +88,39 @@ PlotSizes getLayoutObjSizes(const LayoutObjSizeRecord &record, bool centimetres)
 LayoutObject::LayoutObject(const Attributes &attrs) : AbstractPObject(LayoutObjectType, attrs), box(0, 0, 0, 0) {}
 
 LayoutObject::LayoutObject(const QRectF &r, int index, const Attributes &attrs)
-    : AbstractPObject(LayoutObjectType, attrs), box(r), plotIndex(short(index))
+    : AbstractPObject(LayoutObjectType, attrs), box(r)
 {
+    bindToPosition(index);
 }
 
 LayoutObject::LayoutObject(const QRectF &r, int index, const LayoutObjSizeRecord &record, const Attributes &attrs)
-    : AbstractPObject(LayoutObjectType, attrs), box(r), plotIndex(short(index)), sizeRecord(record)
+    : AbstractPObject(LayoutObjectType, attrs), box(r), sizeRecord(record)
 {
+    bindToPosition(index);
+}
+
+void LayoutObject::bindToPosition(int index)
+{
+    plotIndex = short(index);
+    plotWindowId = index >= 0 ? GetPlotWindowIdAtEndPosition(index) : -1;
+}
+
+void LayoutObject::setPlotIndex(int index)
+{
+    bindToPosition(index);
+}
+
+int LayoutObject::getPlotIndex() const
+{
+    const int live = GetPlotEndPositionOfWindow(plotWindowId);
+    if (live >= 0)
+        plotIndex = short(live);
+    return plotIndex;
+}
+
+PlotHost *LayoutObject::getShownPlot(const PlotHost *page, QString &name) const
+{
+    return shownPlot(page, name);
 }
 
 AbstractPObject *LayoutObject::clone() const
@@ -103,7 +130,7 @@ AbstractPObject *LayoutObject::clone() const
 
 void LayoutObject::setPlotIndex(PlotHost *page, int index)
 {
-    plotIndex = short(index);
+    bindToPosition(index);
     recalcBox(page);
 }
 
@@ -128,9 +155,9 @@ void LayoutObject::recalcBox(const PlotHost *page)
 
 PlotHost *LayoutObject::shownPlot(const PlotHost *page, QString &name) const
 {
-    if (plotIndex < 0 || !page)
+    if (plotWindowId <= 0 || !page)
         return nullptr;
-    return page->getPlotFromEndPosition(plotIndex, name);
+    return page->getPlotFromWindowId(plotWindowId, name);
 }
 
 bool LayoutObject::getPlotAxisFrame(const PlotHost *page, QRectF &axis, QRectF &frame) const
@@ -312,6 +339,10 @@ void LayoutObject::draw(QPainter *painter, PlotHost *page, double resolution, do
         const QRectF f = page->MapRectRefToLocal(page->MapRectLowToRef(frame), target);
         QString name;
         PlotHost *shown = shownPlot(page, name);
+        // Once its window is closed, the placeholder names the position the
+        // plot had when it was last shown.
+        if (shown)
+            getPlotIndex();
         // A page met again in the chain would draw itself without end.
         if (shown && (shown == page || pagesBeingDrawn.contains(shown)))
             shown = nullptr;
@@ -364,7 +395,7 @@ void LayoutObject::draw(QPainter *painter, PlotHost *page, double resolution, do
 QDataStream &LayoutObject::writeToStream(QDataStream &stream, int option) const
 {
     writeRecordHeader(stream, StreamTag, StreamVersion);
-    stream << box << plotIndex << layoutFlags << sizeRecord.sameAsPlotWindow << sizeRecord.useFrameSize
+    stream << box << short(getPlotIndex()) << layoutFlags << sizeRecord.sameAsPlotWindow << sizeRecord.useFrameSize
            << QSizeF(sizeRecord.origin.x(), sizeRecord.origin.y()) << sizeRecord.axisSize << sizeRecord.frameSize;
     writeTypeAndAttributes(stream, option);
     return stream;
@@ -393,7 +424,8 @@ QDataStream &LayoutObject::readFromStream(QDataStream &stream)
     }
     checkReadStatus(stream);
     box = readBox;
-    plotIndex = index;
+    // The position names the plot as the open windows stand now.
+    bindToPosition(index);
     layoutFlags = flags;
     sizeRecord = record;
     readTypeAndAttributes(stream);

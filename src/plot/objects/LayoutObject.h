@@ -53,9 +53,19 @@ public:
     // Reads versions 1 (sizes as QSize) and 2.
     QDataStream &readFromStream(QDataStream &stream) override;
 
-    void setPlotIndex(int index) { plotIndex = short(index); }
+    // The object shows the plot window at this position counted from the
+    // newest (0) and follows that window from then on, whatever plots are
+    // made or closed afterwards.
+    void setPlotIndex(int index);
     void setPlotIndex(PlotHost *page, int index);
-    int getPlotIndex() const { return plotIndex; }
+    // The shown window's position now, the form files keep; for a closed
+    // window the position it had when last seen.
+    int getPlotIndex() const;
+    // The registry id of the window followed, -1 for none.
+    int getPlotWindowId() const { return plotWindowId; }
+    void setPlotWindowId(int id) { plotWindowId = id; }
+    // The plot shown, with its window's name; null when there is none.
+    PlotHost *getShownPlot(const PlotHost *page, QString &name) const;
     void setLayoutFlags(int flags) { layoutFlags = short(flags); }
     int getLayoutFlags() const { return layoutFlags; }
     void setDoNotDraw(bool on);
@@ -84,10 +94,15 @@ private:
     // The shown plot, null for none or for one that is already being drawn
     // further up (a page that shows itself).
     PlotHost *shownPlot(const PlotHost *page, QString &name) const;
+    void bindToPosition(int index);
     QRectF kindOf(const PlotHost *page, const QRectF &r, int kind) const;
 
     QRectF box;
-    short plotIndex = -1;
+    // The last position seen of the window followed (asking for it
+    // remembers it), so that a closed window's placeholder names it.
+    mutable short plotIndex = -1;
+    // Not stored: a file names the plot by its position (plotIndex).
+    int plotWindowId = -1;
     short layoutFlags = 0;
     LayoutObjSizeRecord sizeRecord;
 };

@@ -99,6 +99,8 @@ public:
     // application's list of plot windows, with the window's name; null when
     // no window is there.
     virtual PlotHost *getPlotFromEndPosition(int position, QString &windowName) const = 0;
+    // The same for the plot window with this id; null once it is closed.
+    virtual PlotHost *getPlotFromWindowId(int windowId, QString &windowName) const = 0;
     // The plot widget is to be painted again.
     virtual void requestRepaint() = 0;
 

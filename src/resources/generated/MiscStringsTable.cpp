@@ -884,4 +884,14 @@ void MiscStrings::fillTable()
     table.insert(Misc961, tr("Not converged: errors not available"));
     table.insert(Misc962, tr("Converged to the rounding limit"));
     table.insert(Misc963, tr("%1 (not converged)"));
+    table.insert(Misc1201, tr("the disk is full"));
+    table.insert(Misc1202, tr("permission denied"));
+    table.insert(Misc1203, tr("the name is too long"));
+    table.insert(Misc1204, tr("%1: %2."));
+    table.insert(Misc1205, tr("The file \"%1\" was changed by another program since it was opened or last saved here: replace it\?"));
+    table.insert(Misc1206, tr("The layout shows plots that are not open: %1. A layout saved as \"Marigoldplot Group Layout\" keeps its plots with it."));
+    table.insert(Misc1207, tr("The plots %1 of this layout have never been saved: a layout saved without them opens with empty boxes. Save it as \"Marigoldplot Group Layout\", which keeps its plots with it\?"));
+    table.insert(Misc1208, tr("These start-up files could not be read; each was kept as a copy beside it: %1."));
+    table.insert(Misc1209, tr("The preferences file \"%1\" could not be read: the settings were reset to their defaults, and the damaged file was kept as \"%2\"."));
+    table.insert(Misc1210, tr("The preferences file \"%1\" could not be read: the settings were reset to their defaults."));
 }

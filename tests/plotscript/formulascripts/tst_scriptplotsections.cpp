@@ -8,6 +8,7 @@
 #include "ScriptTestSupport.h"
 
 #include "shell/DataDialogRunner.h"
+#include "core/AtomicSave.h"
 #include "core/DataStreams.h"
 #include "docfiles/PlotFile.h"
 #include "formula/CalcRunServices.h"
@@ -222,6 +223,7 @@ private slots:
         QVERIFY(own.open(QIODevice::WriteOnly));
         QCOMPARE(own.write("earlier"), qint64(7));
         own.close();
+        AtomicSave::noteOpened(own.fileName());
         plot->setFilePath(own.fileName());
         plot->setSaveToFilePath(true);
         plot->setCurrentFileFormat(true);

@@ -148,7 +148,10 @@ private slots:
         messages.clear();
         AtomicSave::setDeviceHook(nullptr);
         QFile::remove(path);
-        QFile::remove(UnreadablePreferencesPath(path));
+        // Every copy an earlier test's damaged file left.
+        QDir folder(QFileInfo(path).absolutePath());
+        for (const QString &kept : folder.entryList({QStringLiteral("MP Prefs (unreadable*")}, QDir::Files))
+            folder.remove(kept);
     }
 
     void cleanup() { AtomicSave::setDeviceHook(nullptr); }
@@ -374,7 +377,12 @@ private slots:
         QVERIFY(writeAll(path, be16(2) + QByteArray(20, 'x')));
         QVERIFY(OpenMPPreferencesFile(path, true));
         QCOMPARE(messages.size(), 1);
+        // The message names the file, says the settings were reset and where
+        // the damaged file went.
         QVERIFY(messages.first().contains(path));
+        QVERIFY(messages.first().contains(QStringLiteral("the settings were reset to their defaults")));
+        QVERIFY(messages.first().contains(UnreadablePreferencesPath(path)));
+        QCOMPARE(readAll(UnreadablePreferencesPath(path)), be16(2) + QByteArray(20, 'x'));
         QVERIFY(OpenMPPreferencesFile(path, false));
         QCOMPARE(messages.size(), 1);
     }
@@ -395,10 +403,17 @@ private slots:
         QVERIFY(!SaveMPPreferencesFile(path, true));
         QCOMPARE(readAll(UnreadablePreferencesPath(path)), newer);
         QVERIFY(UnreadablePreferencesPath(path).endsWith(QStringLiteral("MP Prefs (unreadable).qprf")));
+        // A second damaged file gets a copy of its own: the first stays.
         const QByteArray later = be16(4) + QByteArray("another");
         QVERIFY(writeAll(path, later));
         QVERIFY(OpenMPPreferencesFile(path, false));
-        QCOMPARE(readAll(UnreadablePreferencesPath(path)), later);
+        QCOMPARE(readAll(UnreadablePreferencesPath(path)), newer);
+        const QString second = QFileInfo(path).absolutePath() + QStringLiteral("/MP Prefs (unreadable 2).qprf");
+        QCOMPARE(readAll(second), later);
+        // The same damage again adds no copy.
+        QVERIFY(OpenMPPreferencesFile(path, false));
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath() + QStringLiteral("/MP Prefs (unreadable 3).qprf")));
+        QFile::remove(second);
     }
 
     void clampsStoredValues()

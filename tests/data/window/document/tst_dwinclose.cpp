@@ -217,11 +217,25 @@ private slots:
         QVERIFY(SaveData(nullptr) == false && SaveDataAs(nullptr));
     }
 
+    // A window saved and unchanged has nothing to save; one never saved
+    // asks for a name (cancelled here: nothing saved).
     void unchangedWindowHasNothingToSave()
     {
+        QTemporaryDir dir;
         QPointer<DataWindow> window = app()->createNewDataWindow(3, 10, true, false);
+        int asked = 0;
+        setSaveFileDialogHook([&asked](const QString &, const QString &, QString &) {
+            ++asked;
+            return QString();
+        });
+        QVERIFY(SaveData(window));
+        QCOMPARE(asked, 1);
+        window->setFilePath(dir.filePath(QStringLiteral("saved.qda")));
+        window->setSaveToFilePath(true);
         QVERIFY(!SaveData(window));
         QVERIFY(!window->doSave());
+        setSaveFileDialogHook(nullptr);
+        QCOMPARE(asked, 1);
         QVERIFY(notices.isEmpty());
     }
 

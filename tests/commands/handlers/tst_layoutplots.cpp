@@ -1,0 +1,252 @@
+// The plots on the layout page as a user meets them: a plot placed through
+// Layout > Select Plot stays on the page whatever plots are made, opened or
+// closed afterwards; a layout saved without its plots says which are missing
+// when it is opened, and offers the group form when its plots were never
+// saved.
+#include "DocumentRoads.h"
+
+#include "shell/DataDialogRunner.h"
+#include "shell/WindowLookup.h"
+#include "core/Accessors.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/FileFilters.h"
+#include "docfiles/OpenDocuments.h"
+#include "plot/canvas/Plot.h"
+#include "plot/objects/LayoutObject.h"
+#include "plot/windows/LayoutWindow.h"
+#include "plot/windows/PlotWindow.h"
+#include "support/MPTestMain.h"
+
+#include <QDataStream>
+#include <QUndoStack>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace MenuActionIds;
+
+namespace
+{
+LayoutWindow *layout()
+{
+    return GetLayoutWindow();
+}
+
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+
+// Layout > Select Plot > the plot's name, as a user picks it.
+bool placeOnLayout(const PlotWindow *plot)
+{
+    layout()->showTheWindow();
+    if (!activate(layout()))
+        return false;
+    QMenu *menu = app()->getMenu(LayoutMenuId);
+    emit menu->aboutToShow();
+    QAction *chosen = nullptr;
+    for (QAction *action : app()->getMenu(SelectPlotMenuId)->actions())
+        if (action->text() == plot->getWindowName())
+            chosen = action;
+    if (chosen)
+        chosen->trigger();
+    emit menu->aboutToHide();
+    QCoreApplication::processEvents();
+    return chosen != nullptr;
+}
+
+QString shownName(int n)
+{
+    Plot *page = layout()->getPlot();
+    const LayoutObject *object = page->getNthLayoutObject(n);
+    QString name;
+    return object && object->getShownPlot(page, name) ? name : QString();
+}
+
+QImage pagePicture()
+{
+    layout()->getPlot()->update();
+    QCoreApplication::processEvents();
+    return layout()->getPlot()->grab().toImage();
+}
+
+// Layout > File > Save As, "Marigoldplot Layout": the page without its plots.
+void saveLayoutAlone(const QString &path)
+{
+    SaveDialog dialog(path, buildSaveLayoutFilterList().at(0));
+    chooseFileCommand(layout(), FileSaveAs);
+    QCOMPARE(dialog.asked, 1);
+}
+
+// How many plots a current layout file carries with it.
+qint32 carriedPlots(const QString &path)
+{
+    QDataStream in(bytesOf(path));
+    in.skipRawData(546);
+    qint32 count = -1;
+    in >> count;
+    return count;
+}
+} // namespace
+
+class tst_LayoutPlots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { startLikeTheProgram(); }
+
+    void init()
+    {
+        closeEveryDocument();
+        layout()->resetToDefaults();
+        layout()->clearFilePath();
+        layout()->setWindowChanged(false);
+        layout()->clearUndoStack();
+    }
+
+    void cleanup()
+    {
+        init();
+        layout()->hideTheWindow();
+    }
+
+    void placedPlotStaysWhateverPlotsAreMadeOrOpened()
+    {
+        QTemporaryDir dir;
+        Boxes boxes;
+        PlotWindow *first = galleryScatter(1);
+        QVERIFY(first);
+        saveThroughTheMenu(first, dir.filePath(QStringLiteral("first.qpc")));
+        const QString firstName = first->getWindowName();
+        QVERIFY(placeOnLayout(first));
+        QCOMPARE(layout()->getPlot()->countLayoutObjects(), 1);
+        QCOMPARE(shownName(1), firstName);
+        const QImage before = pagePicture();
+
+        // A plot of other data from the Gallery, then one from File > Open.
+        PlotWindow *second = galleryScatter(3);
+        QVERIFY(second);
+        const QString secondFile = dir.filePath(QStringLiteral("second.qpc"));
+        saveThroughTheMenu(second, secondFile);
+        QVERIFY(!OpenAFile(secondFile, false, false, false));
+        QCOMPARE(GetPlotWindowListCount(), 3);
+        QCOMPARE(shownName(1), firstName);
+        QCOMPARE(pagePicture(), before);
+
+        // Saved without its plots and opened again, the page still shows it.
+        const QString page1 = dir.filePath(QStringLiteral("page1.qpl"));
+        saveLayoutAlone(page1);
+        QCOMPARE(carriedPlots(page1), 0);
+        layout()->resetToDefaults();
+        QVERIFY(!OpenAFile(page1, false, false, false));
+        QCOMPARE(shownName(1), firstName);
+        QCOMPARE(pagePicture(), before);
+        const QString page2 = dir.filePath(QStringLiteral("page2.qpl"));
+        saveLayoutAlone(page2);
+        QCOMPARE(bytesOf(page2), bytesOf(page1));
+        QCOMPARE(boxes.texts, QStringList());
+
+        // A plot made after the open moves nothing either, and the file
+        // written then names the plot by its new position.
+        QVERIFY(galleryScatter(2));
+        QCOMPARE(shownName(1), firstName);
+        const QString page3 = dir.filePath(QStringLiteral("page3.qpl"));
+        saveLayoutAlone(page3);
+        QVERIFY(bytesOf(page3) != bytesOf(page1));
+        layout()->resetToDefaults();
+        QVERIFY(!OpenAFile(page3, false, false, false));
+        QCOMPARE(shownName(1), firstName);
+    }
+
+    // An undone delete brings the object back on the same plot, though
+    // other plots were made meanwhile.
+    void undoneDeleteShowsTheSamePlot()
+    {
+        Boxes boxes;
+        PlotWindow *first = galleryScatter(1);
+        QVERIFY(first);
+        QVERIFY(placeOnLayout(first));
+        Plot *page = layout()->getPlot();
+        const int entry = page->findNthLayoutEntry(1);
+        QVERIFY(entry > 0);
+        layout()->buildDeleteOrderListItem(1, entry, true);
+        QCOMPARE(page->countLayoutObjects(), 0);
+        QVERIFY(galleryScatter(2));
+        layout()->undoStack()->undo();
+        QCOMPARE(page->countLayoutObjects(), 1);
+        QCOMPARE(shownName(1), first->getWindowName());
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
+    // A closed plot leaves its placeholder; the layout opened again without
+    // it names what is missing and the form that keeps plots.
+    void openingSaysWhichPlotsAreMissing()
+    {
+        QTemporaryDir dir;
+        Boxes boxes;
+        PlotWindow *first = galleryScatter(1);
+        QVERIFY(first);
+        saveThroughTheMenu(first, dir.filePath(QStringLiteral("first.qpc")));
+        QVERIFY(placeOnLayout(first));
+        QVERIFY(galleryScatter(2));
+        const QString file = dir.filePath(QStringLiteral("bare.qpl"));
+        saveLayoutAlone(file);
+        QCOMPARE(boxes.texts, QStringList());
+        first->closeWindow(MP::DiscardChanges);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shownName(1), QString());
+        QCOMPARE(layout()->getPlot()->getNthLayoutObject(1)->getPlotIndex(), 1);
+
+        layout()->resetToDefaults();
+        layout()->setWindowChanged(false);
+        QVERIFY(!OpenAFile(file, false, false, false));
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("Position 1")), qPrintable(boxes.texts.first()));
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("\"Marigoldplot Group Layout\"")));
+        QCOMPARE(shownName(1), QString());
+    }
+
+    // Saving the page without its plots while they were never saved offers
+    // the group form: Yes takes it, No saves the page alone, Cancel nothing.
+    void neverSavedPlotsOfferTheGroupForm_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<qint32>("plots");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true << qint32(1);
+        QTest::newRow("no") << int(QMessageBox::No) << true << qint32(0);
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << qint32(-1);
+    }
+
+    void neverSavedPlotsOfferTheGroupForm()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        QFETCH(qint32, plots);
+        QTemporaryDir dir;
+        Boxes boxes{QMessageBox::StandardButton(answer)};
+        PlotWindow *first = galleryScatter(1);
+        QVERIFY(first);
+        QVERIFY(placeOnLayout(first));
+        QVERIFY(layout()->isWindowChanged());
+        const QString file = dir.filePath(QStringLiteral("page.qpl"));
+        saveLayoutAlone(file);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains(first->getWindowName()));
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("\"Marigoldplot Group Layout\"")));
+        QCOMPARE(QFileInfo::exists(file), written);
+        QCOMPARE(layout()->isWindowChanged(), !written);
+        if (written) {
+            QCOMPARE(carriedPlots(file), plots);
+            QCOMPARE(layout()->getSavePlotsWithLayout(), plots > 0);
+        }
+    }
+};
+
+MP_TEST_MAIN(tst_LayoutPlots)
+#include "tst_layoutplots.moc"
