@@ -3,6 +3,7 @@
 #include "PlotFitFixtures.h"
 
 #include "plot/settings/GeneralPlotOptions.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include <QCheckBox>
@@ -25,10 +26,10 @@ Qt::KeyboardModifiers nothingHeld()
     return Qt::NoModifier;
 }
 
-// The PNG of a widget, in the temporary folder.
+// The PNG of a widget, kept for looking at.
 void grabTo(QWidget &w, const QString &name)
 {
-    w.grab().save(QDir::temp().filePath(name));
+    w.grab().save(KeptPictures::path(name));
 }
 
 } // namespace

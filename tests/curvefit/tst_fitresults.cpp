@@ -12,6 +12,7 @@
 #include "formula/Calculator.h"
 #include "formula/numerics/SpecialFunctions.h"
 #include "richtext/MPTableForms.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include <QClipboard>
@@ -407,7 +408,7 @@ private slots:
                 const QPixmap p = d.findChild<QLabel *>(QStringLiteral("tblDisplay"))->pixmap(Qt::ReturnByValue);
                 drawn = !p.isNull() && p.width() > 100;
                 d.adjustSize();
-                d.grab().save(QDir::temp().filePath(picture));
+                d.grab().save(KeptPictures::path(picture));
                 QGuiApplication::clipboard()->clear();
                 d.findChild<QPushButton *>(QStringLiteral("copyToClipButton"))->click();
                 d.findChild<QPushButton *>(QStringLiteral("copyToCalcButton"))->click();

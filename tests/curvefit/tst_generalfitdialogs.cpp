@@ -6,6 +6,7 @@
 #include "curvefit/GeneralFitDialog.h"
 #include "curvefit/GeneralFitLibraryDialog.h"
 #include "dialogs/plot/PickerDialogs.h"
+#include "support/KeptPictures.h"
 #include "widgets/controls/ValuePicker.h"
 #include "formula/Calculator.h"
 #include "support/MPTestMain.h"
@@ -51,7 +52,7 @@ template <typename T> T *child(QObject &parent, const char *name)
 void grab(QWidget &w, const QString &name)
 {
     w.adjustSize();
-    w.grab().save(QDir::temp().filePath(name));
+    w.grab().save(KeptPictures::path(name));
 }
 
 GeneralFitTable libraryOf(int count)
@@ -441,7 +442,7 @@ private slots:
             QVERIFY(std::fabs(result->coefficients.at(0) - 2) < 1e-6);
             QVERIFY(std::fabs(result->coefficients.at(1) - 0.3) < 1e-6);
             fp.plot().resize(640, 480);
-            fp.plot().grab().save(QDir::temp().filePath(QStringLiteral("mp_genfit_plot.png")));
+            fp.plot().grab().save(KeptPictures::path(QStringLiteral("mp_genfit_plot.png")));
         }
     }
 

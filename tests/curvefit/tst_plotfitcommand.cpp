@@ -6,6 +6,7 @@
 #include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "curvefit/LeastSquares.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 #include "docfiles/OpenDocuments.h"
 #include "docfiles/PlotFile.h"
@@ -28,11 +29,11 @@ QString errorText(ErrorStrings::ErrorStringId id)
     return MPApplication::instance()->getErrorString(id);
 }
 
-// The plot as the window shows it, written to the temporary folder.
+// The plot as the window shows it, kept for looking at.
 void renderPlot(Plot &plot, const QString &name)
 {
     plot.resize(plot.sizeHint().expandedTo(QSize(640, 480)));
-    plot.grab().save(QDir::temp().filePath(name));
+    plot.grab().save(KeptPictures::path(name));
 }
 
 // The abort check's clock, which asks for the abort at a chosen moment of a

@@ -6,6 +6,7 @@
 #include "plot/settings/GeneralFitTable.h"
 #include "curvefit/LevMar.h"
 #include "formula/Calculator.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include <QTimer>
@@ -47,7 +48,7 @@ bool build(FitPlot &fp, int kind)
 void renderPlot(Plot &plot, const QString &name)
 {
     plot.resize(plot.sizeHint().expandedTo(QSize(640, 480)));
-    plot.grab().save(QDir::temp().filePath(name));
+    plot.grab().save(KeptPictures::path(name));
 }
 
 // Every cell of the plot's fit tables, row by row, cells joined by tabs.

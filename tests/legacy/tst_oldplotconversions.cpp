@@ -18,6 +18,7 @@
 #include "plot/settings/PlotSettings.h"
 #include "richtext/MPTable.h"
 #include "richtext/TableStyles.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include <QtTest>
@@ -1232,7 +1233,7 @@ void tst_OldPlotConversions::lookAtIt()
                  qPrintable(QStringLiteral("object %1 ink %2,%3 %4x%5").arg(i).arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
     }
     painter.end();
-    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("old-object-list.png"));
+    const QString path = KeptPictures::path(QStringLiteral("old-object-list.png"));
     QVERIFY(page.save(path));
     qInfo("old object list drawn into %s", qPrintable(path));
 

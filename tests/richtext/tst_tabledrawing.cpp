@@ -1,4 +1,5 @@
 #include "TableTestSupport.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include <QPicture>
@@ -330,7 +331,7 @@ void TestTableDrawing::mixedTableLooksRight()
                  qPrintable(QStringLiteral("%1 %2").arg(ink.right()).arg(table.getFrameRect().width())));
         QVERIFY2(ink.bottom() <= 4 + int(table.getFrameRect().height()) + band,
                  qPrintable(QStringLiteral("%1 %2").arg(ink.bottom()).arg(table.getFrameRect().height())));
-        const QString path = QDir::temp().filePath(QStringLiteral("mixed-table-%1.png").arg(dpi));
+        const QString path = KeptPictures::path(QStringLiteral("mixed-table-%1.png").arg(dpi));
         QVERIFY(page.save(path));
     }
 }

@@ -4,6 +4,7 @@
 #include "core/PictureWriters.h"
 #include "data/window/DataWindowClipboard.h"
 #include "richtext/MPTableForms.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include <QClipboard>
@@ -145,7 +146,7 @@ void TestClipboardWindow::showsWhatTheClipboardHolds()
         QCOMPARE(window.getTextView()->toPlainText(), text);
     if (shown == Table) {
         window.resize(300, 200);
-        QVERIFY(window.grab().save(QDir::temp().filePath(QStringLiteral("clipboard-window-table.png"))));
+        QVERIFY(window.grab().save(KeptPictures::path(QStringLiteral("clipboard-window-table.png"))));
         QCOMPARE(display->getTable().getRows(), 2);
         QVERIFY(display->getTable().getFrameRect().width() > 0);
         QCOMPARE(display->sizeHint(), display->getTable().getFrameRect().size().toSize());

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Each source folder includes only its own folder and the folders built
@@ -18,6 +19,8 @@ private slots:
     void layersAreOrdered();
     void scanner_data();
     void scanner();
+    void treeScan_data();
+    void treeScan();
     void everySourceFolderHasALayer();
     void folderIncludesOnlyLowerFolders_data();
     void folderIncludesOnlyLowerFolders();
@@ -36,6 +39,15 @@ const char *const layers[] = {
     "commands",
 };
 
+// Every kind of file that holds includes: sources, headers, the included
+// tables and the grammars bison turns into sources.
+const QStringList &sourcePatterns()
+{
+    static const QStringList patterns{QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.inc"),
+                                      QStringLiteral("*.y")};
+    return patterns;
+}
+
 // The rank of the layer a path (below src/, or below tests/ for test support)
 // lies in, or -1 when it names no layer folder.
 int rankOf(const QString &path)
@@ -52,11 +64,12 @@ int rankOf(const QString &path)
     return found;
 }
 
-// What an include names, below src/: a path from src/ as written, or one
-// relative to the including file when that is what it names.
-QString includedPath(const QString &file, const QString &include, const QDir &sources)
+// What an include names, below src/: a path from src/ as written, or, for
+// the quoted form, one relative to the including file when that is what it
+// names (the angle-bracket form searches the include folders only).
+QString includedPath(const QString &file, const QString &include, bool quoted, const QDir &sources)
 {
-    if (sources.exists(include) || !include.contains(QLatin1Char('/')))
+    if (!quoted || sources.exists(include) || !include.contains(QLatin1Char('/')))
         return QDir::cleanPath(include);
     const QString relative = QDir::cleanPath(QFileInfo(file).path() + QLatin1Char('/') + include);
     return sources.exists(relative) ? relative : QDir::cleanPath(include);
@@ -70,13 +83,17 @@ QStringList upwardIncludes(const QString &file, const QByteArray &text, const QD
     const int own = rankOf(file);
     if (own < 0)
         return found;
-    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    // Both forms: a project header named in angle brackets is found through
+    // the same include folders as a quoted one.
+    static const QRegularExpression include(
+        QStringLiteral(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re"));
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QRegularExpressionMatch match = include.match(QString::fromUtf8(lines.at(i)));
         if (!match.hasMatch())
             continue;
-        const QString target = includedPath(file, match.captured(1), sources);
+        const bool quoted = match.capturedLength(1) > 0;
+        const QString target = includedPath(file, match.captured(quoted ? 1 : 2), quoted, sources);
         if (rankOf(target) > own)
             found << QStringLiteral("%1:%2 includes %3").arg(file).arg(i + 1).arg(target);
     }
@@ -87,8 +104,7 @@ QStringList upwardIncludesBelow(const QDir &root, const QString &folder, const Q
                                 bool supportOnly, int *files)
 {
     QStringList found;
-    QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root.filePath(folder), sourcePatterns(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = root.relativeFilePath(path);
@@ -154,6 +170,13 @@ void tst_IncludeLayers::scanner_data()
         << "core/X.cpp" << QByteArray("// #include \"shell/MPApplication.h\"\n") << 0;
     QTest::newRow("test support of data reaching the commands")
         << "data/window/WindowFixtures.h" << QByteArray("#include \"commands/LayerHooks.h\"\n") << 1;
+    QTest::newRow("angle brackets and quotes on one file")
+        << "core/NumberText.cpp"
+        << QByteArray(
+               "#include <shell/Messages.h>\n#include <core/Accessors.h>\n#include \"plot/canvas/Plot.h\"\n")
+        << 2;
+    QTest::newRow("angle brackets are never relative")
+        << "data/window/DataWindow.cpp" << QByteArray("#include <../grid/DataTableView.h>\n") << 0;
 }
 
 void tst_IncludeLayers::scanner()
@@ -165,12 +188,58 @@ void tst_IncludeLayers::scanner()
     QCOMPARE(upwardIncludes(file, text, sources).size(), upward);
 }
 
+// A small source tree of one file, scanned the way the real tree is.
+void tst_IncludeLayers::treeScan_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("angle-bracket project header")
+        << "core/NumberText.cpp" << QByteArray("#include <QString>\n#include <commands/LayerHooks.h>\n")
+        << QStringList{"core/NumberText.cpp:2 includes commands/LayerHooks.h"};
+    QTest::newRow("included table") << "core/NumberTable.inc"
+                                    << QByteArray("// rows\n#include \"shell/MPApplication.h\"\n")
+                                    << QStringList{"core/NumberTable.inc:2 includes shell/MPApplication.h"};
+    QTest::newRow("grammar prologue")
+        << "formula/Grammar.y"
+        << QByteArray("%{\n#include \"formula/FormulaLexer.h\"\n#include <plot/windows/PlotWindow.h>\n%}\n")
+        << QStringList{"formula/Grammar.y:3 includes plot/windows/PlotWindow.h"};
+    QTest::newRow("header in a sub-folder")
+        << "data/grid/Cells.h"
+        << QByteArray("#include <data/window/DataWindow.h>\n#include <import/TextImport.h>\n")
+        << QStringList{"data/grid/Cells.h:2 includes import/TextImport.h"};
+    QTest::newRow("system and lower headers in angle brackets")
+        << "shell/Window.cpp"
+        << QByteArray("#include <cmath>\n#include <QtWidgets/QWidget>\n#include <core/Accessors.h>\n")
+        << QStringList{};
+}
+
+void tst_IncludeLayers::treeScan()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, expected);
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const QDir sources(tree.path());
+    const QString path = sources.filePath(file);
+    QVERIFY(sources.mkpath(QFileInfo(path).path()));
+    QFile source(path);
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    QCOMPARE(source.write(text), qint64(text.size()));
+    source.close();
+    const int rank = rankOf(file);
+    QVERIFY(rank >= 0);
+    int files = 0;
+    QCOMPARE(upwardIncludesBelow(sources, QLatin1String(layers[rank]), sources, false, &files), expected);
+    QCOMPARE(files, 1);
+}
+
 void tst_IncludeLayers::everySourceFolderHasALayer()
 {
     const QDir sources(QStringLiteral(MP_SOURCE_DIR));
     QStringList strays;
-    QDirIterator it(sources.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(sources.path(), sourcePatterns(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = sources.relativeFilePath(it.next());
         // The program's main() stands above every folder.

@@ -4,6 +4,7 @@
 #include "data/window/DataWindow.h"
 #include "dialogs/data/BinData.h"
 #include "plot/settings/AxisScaling.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 #include "widgets/pickers/Previews.h"
 
@@ -512,7 +513,7 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QImage image = d.grab().toImage();
-        QVERIFY(image.save(QDir(QDir::tempPath()).filePath("bin-data.png")));
+        QVERIFY(image.save(KeptPictures::path(QStringLiteral("bin-data.png"))));
         QVERIFY(d.outsideCount(0) > 0);
         // The row labels fit beside the corner label's text.
         const QHeaderView *rows = d.BinTable->verticalHeader();

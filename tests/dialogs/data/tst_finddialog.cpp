@@ -5,6 +5,7 @@
 #include "data/window/DataWindow.h"
 #include "dialogs/data/FindText.h"
 #include "formulaui/FormulaEntry.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
@@ -104,7 +105,7 @@ private slots:
             QCOMPARE(grid->itemAtPosition(box.row, box.column)->widget(), check);
         }
         dialog.resize(420, 160);
-        const QString path = QDir(QDir::tempPath()).filePath("find-dialog.png");
+        const QString path = KeptPictures::path(QStringLiteral("find-dialog.png"));
         QVERIFY(dialog.grab().save(path));
     }
 

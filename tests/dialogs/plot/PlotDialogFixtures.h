@@ -7,6 +7,7 @@
 #include "AxisDialogFixtures.h"
 
 #include "plot/build/PlotOptionDialogs.h"
+#include "support/KeptPictures.h"
 
 #include <QDir>
 #include <QPair>
@@ -45,13 +46,13 @@ inline QByteArray shownOf(Plot &plot)
     return itemsOf(plot) + plot.getPlotPic().bytes();
 }
 
-// The pictures go to MP_KEEP_DIALOG_PICTURES, or to a folder in the temporary
-// folder, to be looked at.
+// The pictures go to MP_KEEP_DIALOG_PICTURES, or to the test's folder of
+// kept pictures, to be looked at.
 inline void keepPicture(QWidget &widget, const QString &name)
 {
     QString folder = qEnvironmentVariable("MP_KEEP_DIALOG_PICTURES");
     if (folder.isEmpty())
-        folder = QDir::temp().filePath(QStringLiteral("mp-plot-dialog-pictures"));
+        folder = KeptPictures::folder();
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }

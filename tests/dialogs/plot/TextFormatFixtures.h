@@ -4,6 +4,7 @@
 // answer for one dialog class, and the folder the grabs are saved in.
 
 #include "AxisDialogFixtures.h"
+#include "support/KeptPictures.h"
 
 #include <QDir>
 #include <QWheelEvent>
@@ -27,8 +28,7 @@ std::function<void(QDialog &)> on(std::function<void(D &)> act)
 // be looked at.
 inline QString grabTo(QWidget &widget, const QString &name)
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("marigoldplot-dialog-grabs"));
-    QDir().mkpath(folder);
+    const QString folder = KeptPictures::folder();
     widget.show();
     widget.adjustSize();
     QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/windows/PlotWindowMenuCommands.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 #include "widgets/pickers/PatternPickers.h"
 #include "widgets/controls/ColorPalettePopup.h"
@@ -534,8 +535,7 @@ private slots:
         // Outside the square the page is blank.
         QVERIFY(near(image.pixelColor(topLeft - QPoint(6, 6)), Qt::white));
         QVERIFY(near(image.pixelColor(topLeft + QPoint(294, 294)), Qt::white));
-        image.save(QDir(QDir::temp().filePath(QStringLiteral("marigoldplot-dialog-grabs"))).filePath(
-            QStringLiteral("color-palette-sheet.png")));
+        image.save(KeptPictures::path(QStringLiteral("color-palette-sheet.png")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "dialogs/plot/PlotBuildDialogs.h"
 #include "formula/numerics/SpecialFunctions.h"
 #include "plot/build/PlotRebuild.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 #include "widgets/controls/ColorPickers.h"
 #include "widgets/pickers/LinePickers.h"
@@ -68,7 +69,7 @@ void bySize(PlotSettings &s, double size)
 void keepPicture(QWidget &widget, const QString &name)
 {
     const QString folder =
-        qEnvironmentVariable("MP_KEEP_DIALOG_PICTURES", QDir::tempPath() + QStringLiteral("/tst_axisoptionspages"));
+        qEnvironmentVariable("MP_KEEP_DIALOG_PICTURES", KeptPictures::folder());
     QDir().mkpath(folder);
     QVERIFY(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }

@@ -27,6 +27,7 @@
 #include "plot/windows/PlotWindow.h"
 #include "support/FailingDevice.h"
 #include "support/InkBounds.h"
+#include "support/KeptPictures.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -76,9 +77,7 @@ void flushDeletes()
 // Where the pictures of this test are kept for looking at.
 QString picturesFolder()
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("h80"));
-    QDir().mkpath(folder);
-    return folder;
+    return KeptPictures::folder();
 }
 
 // Every message box answered with OK (or the given answer for a question

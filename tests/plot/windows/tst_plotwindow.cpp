@@ -27,6 +27,7 @@
 #include "plot/windows/PlotWindow.h"
 #include "plot/windows/PlotWindowRouting.h"
 #include "support/FailingDevice.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 #include "widgets/tools/PlotWindowBars.h"
 #include "widgets/tools/Readouts.h"
@@ -177,9 +178,7 @@ using Step = std::function<void(PlotWindow &)>;
 
 QString picturesFolder()
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("h50"));
-    QDir().mkpath(folder);
-    return folder;
+    return KeptPictures::folder();
 }
 
 

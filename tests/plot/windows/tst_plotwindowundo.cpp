@@ -8,6 +8,7 @@
 #include "plot/objects/LineObject.h"
 #include "plot/windows/PlotToolPanel.h"
 #include "plot/windows/PlotWindow.h"
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
@@ -478,7 +479,7 @@ void tst_PlotWindowUndo::canvasInItsScrollArea()
     f.window->setToolsShown(false);
     f.window->resize(720, 520);
     QTRY_COMPARE(f.plot->getPlotSettings().dimensions.windowFrame, QRectF(0, 0, 699, 499));
-    f.window->grab().save(QStringLiteral("/tmp/h38/plotwindow.png"));
+    f.window->grab().save(KeptPictures::path(QStringLiteral("plotwindow.png")));
 }
 
 void tst_PlotWindowUndo::threeDeletedItemsComeBackSelected()

@@ -1,3 +1,4 @@
+#include "support/KeptPictures.h"
 #include "support/MPTestMain.h"
 
 #include "core/Accessors.h"
@@ -109,10 +110,7 @@ struct LiveState {
 
 QString grabFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                           QStringLiteral("/tst_preferencesdialog");
-    QDir().mkpath(folder);
-    return folder;
+    return KeptPictures::folder();
 }
 } // namespace
 
