@@ -769,10 +769,14 @@ void TestAnovaDialog::picture()
     Sheet sheet(5, 30);
     fiveColumns(sheet);
     Anova dialog(sheet.get(), mode, nullptr);
-    // At the screen's left edge the grown dialog has the room it needs.
-    dialog.move(dialog.screen()->availableGeometry().topLeft());
+    // At the screen's left edge the grown dialog has the room it needs; the
+    // size an earlier case kept (as wide as the screen without the frame)
+    // is fitted to the screen as a user fits the window.
+    const QRect room = dialog.screen()->availableGeometry();
+    dialog.move(room.topLeft());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(dialog.size().boundedTo(room.size() - (dialog.frameGeometry().size() - dialog.size())));
     QVector<int> chosen;
     for (int c = 0; c < columns; ++c)
         chosen << c;
