@@ -536,7 +536,8 @@ void tst_MenuSweep::everyCommand_data()
 }
 
 // Columns of every type a data window holds, 40 rows each: double, float,
-// integer, text, dates, times of day and durations.
+// integer, text, and three date-time columns holding dates, times of day
+// and durations, all three in the type's default format.
 DataWindow *tst_MenuSweep::filledData()
 {
     // A window closed by a command may wait for its deletion.
