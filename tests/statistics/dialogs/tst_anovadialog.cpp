@@ -5,6 +5,7 @@
 #include "statistics/AnovaDialog.h"
 #include "statistics/DunnetControl.h"
 #include "../StatsFixtures.h"
+#include "DialogSight.h"
 #include "support/MPTestMain.h"
 
 #include <QCheckBox>
@@ -57,6 +58,7 @@ private slots:
     void badWindows();
     void dataMenuOpensTheDialogs_data();
     void dataMenuOpensTheDialogs();
+    void picture_data();
     void picture();
 
 private:
@@ -817,26 +819,57 @@ void TestAnovaDialog::dataMenuOpensTheDialogs()
     QCOMPARE(GetBeepCount(), notYet);
 }
 
+void TestAnovaDialog::picture_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("values");
+    // The certified F and P; the Friedman statistic of the first three
+    // columns and its P, from the chi-squared with 2 degrees of freedom.
+    QTest::newRow("one way with Tukey's comparisons")
+        << int(AnovaResults::AnovaMode) << 5 << QStringList{"0.051146262", "1.1804624", "0.34945", "2.1713"};
+    QTest::newRow("Friedman") << int(AnovaResults::FriedmanMode) << 3 << QStringList{"0.4", "0.81873"};
+}
+
+// The dialog after Calculate as a user sees it: the results view shows the
+// computed results word for word (the view writes F with a lowered F where
+// the text spells "FsubF"), and the dialog, its buttons and labels are
+// whole on the screen and on the grabbed picture.
 void TestAnovaDialog::picture()
 {
+    QFETCH(int, mode);
+    QFETCH(int, columns);
+    QFETCH(QStringList, values);
     Sheet sheet(5, 30);
     fiveColumns(sheet);
-    Anova dialog(sheet.get(), AnovaResults::AnovaMode, nullptr);
-    addDependents(dialog, {0, 1, 2, 3, 4});
-    dialog.form().postHocCombo->setCurrentIndex(1);
-    dialog.form().calculateButton->click();
+    Anova dialog(sheet.get(), mode, nullptr);
+    // At the screen's left edge the grown dialog has the room it needs; the
+    // size an earlier case kept (as wide as the screen without the frame)
+    // is fitted to the screen as a user fits the window.
+    const QRect room = dialog.screen()->availableGeometry();
+    dialog.move(room.topLeft());
     dialog.show();
-    const QString folder = qEnvironmentVariable("MP_PICTURE_DIR");
-    if (!folder.isEmpty())
-        QVERIFY(dialog.grab().save(folder + "/anova.png"));
-    QVERIFY(!dialog.grab().isNull());
-    Anova friedman(sheet.get(), AnovaResults::FriedmanMode, nullptr);
-    addDependents(friedman, {0, 1, 2});
-    friedman.form().calculateButton->click();
-    friedman.show();
-    if (!folder.isEmpty())
-        QVERIFY(friedman.grab().save(folder + "/friedman.png"));
-    QVERIFY(friedman.resultsText().startsWith("Friedman ANOVA by ranks"));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(dialog.size().boundedTo(room.size() - (dialog.frameGeometry().size() - dialog.size())));
+    QVector<int> chosen;
+    for (int c = 0; c < columns; ++c)
+        chosen << c;
+    addDependents(dialog, chosen);
+    if (mode == AnovaResults::AnovaMode)
+        dialog.form().postHocCombo->setCurrentIndex(1);
+    dialog.form().calculateButton->click();
+    QCoreApplication::processEvents();
+    const QString shown =
+        DialogSight::shownDiffers(dialog.form().results, dialog.resultsText().replace("FsubF", "FF"));
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    const QStringList words = DialogSight::words(dialog.form().results->toPlainText());
+    for (const QString &value : values)
+        QVERIFY2(words.contains(value), qPrintable(value + " is not shown in\n" + words.join(' ')));
+    const QImage picture = dialog.grab().toImage();
+    const QStringList faults = DialogSight::faults(dialog, picture);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The picture is kept beside the test's other files for a look.
+    QVERIFY(picture.save(dir.filePath(QString("anova%1.png").arg(mode))));
 }
 
 MP_TEST_MAIN(TestAnovaDialog)

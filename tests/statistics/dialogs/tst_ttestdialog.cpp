@@ -6,6 +6,7 @@
 #include "statistics/TTestDialog.h"
 #include "statistics/Wilcoxon.h"
 #include "../StatsFixtures.h"
+#include "DialogSight.h"
 #include "support/MPTestMain.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ private slots:
     void dataMenuOpensTheDialog();
     void numbersStayOnOneLine_data();
     void numbersStayOnOneLine();
+    void picture_data();
     void picture();
 
 private:
@@ -515,16 +517,43 @@ void TestTTestDialog::numbersStayOnOneLine()
                             .arg(dialog->width())));
 }
 
+void TestTTestDialog::picture_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("group2");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("paired, with the group table") << int(TTestResults::Paired) << 1 << "-4.06213";
+    QTest::newRow("unequal variance") << int(TTestResults::UnpairedUnequal) << 1 << "0.256634";
+    QTest::newRow("single group") << int(TTestResults::SingleGroup) << -1 << "2.43126";
+}
+
+// The dialog after Calculate as a user sees it: the results view shows the
+// computed results word for word, and the dialog, its buttons and labels
+// are whole on the screen and on the grabbed picture.
 void TestTTestDialog::picture()
 {
+    QFETCH(int, type);
+    QFETCH(int, group2);
+    QFETCH(QString, value);
+    settings.testType = type;
+    settings.showGroupStatistics = true;
     StudentT dialog(sheet->get(), settings, nullptr);
-    assign(dialog, 0, 1);
-    dialog.form().CalculateButton->click();
+    // At the screen's left edge the grown dialog has the room it needs; the
+    // desktop tests move one that grows at the right edge.
+    dialog.move(dialog.screen()->availableGeometry().topLeft());
     dialog.show();
-    const QString folder = qEnvironmentVariable("MP_PICTURE_DIR");
-    if (!folder.isEmpty())
-        QVERIFY(dialog.grab().save(folder + "/ttest.png"));
-    QVERIFY(!dialog.grab().isNull());
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    pressCalculate(dialog, 0, group2);
+    QCoreApplication::processEvents();
+    const QString shown = DialogSight::shownDiffers(dialog.form().ResultsTextEdit, dialog.resultsText());
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    QVERIFY2(DialogSight::words(dialog.form().ResultsTextEdit->toPlainText()).contains(value),
+             qPrintable(dialog.form().ResultsTextEdit->toPlainText()));
+    const QImage picture = dialog.grab().toImage();
+    const QStringList faults = DialogSight::faults(dialog, picture);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The picture is kept beside the test's other files for a look.
+    QVERIFY(picture.save(dir.filePath(QString("ttest%1.png").arg(type))));
 }
 
 MP_TEST_MAIN(TestTTestDialog)

@@ -67,12 +67,14 @@ void Plot::UnGroupSelection()
     const int unselected = plotGroup > 0 ? unselectOrderListItems(plotGroup, -1, false, true) : 0;
     const int first = findFirstSelectedItem(1);
     QVector<int> groups;
+    bool refused = false;
     for (int e = first, steps = 0; e > 0 && e < m_orderList.size() && steps < m_orderList.size(); ++steps) {
         if (m_orderList.at(e).isEmpty())
             break;
         if (m_orderList.at(e).isSelected() && getOrderListObjectType(e) == GroupObjectType) {
             if (getGroupObject(e)->groupClass != GroupObject::UserGroup) {
                 MPBeep();
+                refused = true;
                 break;
             }
             groups.append(e);
@@ -93,6 +95,9 @@ void Plot::UnGroupSelection()
         if (steps)
             m_windowLink->endUndoMacro();
         markPlotChanged(true);
+    } else if (!refused && unselected == 0) {
+        // A selection without a group: the command is refused as the others are, not silent.
+        MPBeep();
     }
     if (unselected > 0)
         emit selectionChanged();
