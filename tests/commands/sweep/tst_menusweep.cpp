@@ -98,8 +98,6 @@ const struct {
     {"Edit > Binary Mode", "the next copy's form"},
     // Everything is chosen already on the selected page.
     {"Edit > Select All", "all chosen already"},
-    // The known fault of a fresh plot counted as saved, marked in the table below.
-    {"File > Save Graph", "a fresh plot counts as saved"},
 };
 
 QString quietReason(const QString &name)
@@ -926,8 +924,6 @@ void tst_MenuSweep::commandEffects()
             shown = shown || (top->isVisible() && !windowsBefore.contains(top));
         QVERIFY2(shown || !record.dialogs.isEmpty(), "no window appeared");
     } else if (effect == QLatin1String("dialog")) {
-        if (command == FileSave)
-            QEXPECT_FAIL("", "Save on a plot never saved does nothing yet, being mended on its own", Continue);
         QVERIFY2(!record.dialogs.isEmpty(), "no dialog was shown");
     } else if (effect == QLatin1String("picture")) {
         QVERIFY(plotWindow);
