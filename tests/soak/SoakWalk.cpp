@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -60,6 +61,7 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -1341,6 +1343,7 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
             suffix.hasMatch() ? QLatin1Char('.') + suffix.captured(1) : QString()));
     justSaved.append(path);
     savedBy.append(QApplication::activeWindow());
+    savedStamps.append(QFileInfo::exists(path) ? QFileInfo(path).lastModified() : QDateTime());
     ++stats.saves;
     if (trace) {
         QWidget *front = QApplication::activeWindow();
@@ -1378,6 +1381,7 @@ bool Walk::run(int index, const Step &step)
         std::fprintf(stderr, "soak: step %d %s %u\n", index, qPrintable(kindName(step.kind)), step.seed);
     justSaved.clear();
     savedBy.clear();
+    savedStamps.clear();
     switch (step.kind) {
     case TypeCells: typeCells(); break;
     case PasteText: pasteText(); break;
@@ -1470,6 +1474,8 @@ void Walk::afterStep()
             savedPaths.append(path);
     checkSavedDocuments();
     if (failed.isEmpty())
+        checkExports();
+    if (failed.isEmpty())
         trackDocuments();
     if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149)) {
         if (trace)
@@ -1528,6 +1534,93 @@ bool Walk::savedInThisStep(QWidget *window, const QString &path) const
         if (justSaved.at(i) == path && savedBy.at(i) == window)
             return true;
     return false;
+}
+
+namespace
+{
+
+// Where two pictures differ, empty when they agree: the same size, and every
+// pixel the same (fully transparent ones whatever their colour), or for a
+// lossy format a mean difference of each channel below a few levels.
+QString pictureDifference(const QImage &written, const QImage &drawn, bool lossy)
+{
+    if (written.size() != drawn.size())
+        return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
+            .arg(written.width()).arg(written.height()).arg(drawn.width()).arg(drawn.height());
+    const QImage a = written.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = drawn.convertToFormat(QImage::Format_ARGB32);
+    qint64 total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (ra[x] == rb[x] || (qAlpha(ra[x]) == 0 && qAlpha(rb[x]) == 0))
+                continue;
+            if (!lossy)
+                return QStringLiteral("pixel %1,%2 is %3 in place of %4")
+                    .arg(x).arg(y).arg(ra[x], 8, 16, QLatin1Char('0')).arg(rb[x], 8, 16, QLatin1Char('0'));
+            total += std::abs(qRed(ra[x]) - qRed(rb[x])) + std::abs(qGreen(ra[x]) - qGreen(rb[x])) +
+                     std::abs(qBlue(ra[x]) - qBlue(rb[x])) + std::abs(qAlpha(ra[x]) - qAlpha(rb[x]));
+        }
+    }
+    const double mean = double(total) / (4.0 * double(a.width()) * double(a.height()));
+    // JPEG at its lowest quality the walk can choose (25) stays near 2 on a plot.
+    constexpr double MaxLossyMean = 8;
+    if (mean > MaxLossyMean)
+        return QStringLiteral("a mean difference of %1 levels a channel").arg(mean, 0, 'f', 2);
+    return QString();
+}
+
+} // namespace
+
+// A raster export written in this step is read back by Qt's image reader and
+// held to the plot drawn again with the settings it was exported with (kept
+// as the application's, as the export command keeps them).
+void Walk::checkExports()
+{
+    struct Raster {
+        FileTypes::FileTypeId type;
+        bool opaque;
+        bool lossy;
+    };
+    static const Raster Rasters[] = {{FileTypes::Png, false, false},
+                                     {FileTypes::Tiff, false, false},
+                                     {FileTypes::Bmp, true, false},
+                                     {FileTypes::Jpeg, true, true}};
+    for (int i = 0; i < justSaved.size(); ++i) {
+        const QFileInfo info(justSaved.at(i));
+        auto *window = qobject_cast<PlotWindow *>(savedBy.at(i).data());
+        if (!window || !window->getPlot() || !info.exists() || info.lastModified() == savedStamps.at(i))
+            continue;
+        const Raster *raster = nullptr;
+        for (const Raster &r : Rasters)
+            if (info.suffix().compare(app()->getFileExtension(r.type), Qt::CaseInsensitive) == 0)
+                raster = &r;
+        if (!raster)
+            continue;
+        ImageSettings settings = GetImageSettings(0);
+        if (raster->opaque)
+            settings.isTransparent = false;
+        QImage drawn;
+        if (window->getPlot()->exportPlotImage(settings, drawn) != 0)
+            continue;
+        QImageReader reader(info.filePath());
+        const QImage written = reader.read();
+        ++stats.roundTrips;
+        if (trace)
+            std::fprintf(stderr, "soak:   export %s read back, %d by %d\n", qPrintable(info.fileName()), written.width(),
+                         written.height());
+        if (written.isNull()) {
+            fail(QStringLiteral("the export %1 does not read back: %2").arg(info.filePath(), reader.errorString()));
+            return;
+        }
+        const QString difference = pictureDifference(written, drawn, raster->lossy);
+        if (!difference.isEmpty()) {
+            fail(QStringLiteral("the export %1 read back differs from its plot drawn again: %2")
+                     .arg(info.filePath(), difference));
+            return;
+        }
+    }
 }
 
 // Every window saved in this step, unchanged since, is read again from its
@@ -1764,7 +1857,12 @@ void Walk::checkMemory()
             baselineRssKb = now;
         if (memoryChecks == 2 || (memoryChecks > 2 && heap < baselineHeapKb))
             baselineHeapKb = heap;
-        const qint64 allowedHeap = baselineHeapKb + std::max<qint64>(baselineHeapKb / 2, 64 * 1024);
+        // Closed, the documents give back what they held: what stays is the
+        // program's caches and lists, which grow a few MB an hour at most
+        // (plain walks of 700 steps: 1 to 3 MB; the sanitized hour of seed
+        // 1001 below: 7 MB).
+        constexpr qint64 IdleHeapGrowthKb = 12 * 1024;
+        const qint64 allowedHeap = baselineHeapKb + IdleHeapGrowthKb;
         const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb, 400 * 1024);
         if (memoryChecks > 2 && heap > allowedHeap)
             fail(QStringLiteral("with every document closed the live heap grew from %1 MB to %2 MB (%3 objects)")

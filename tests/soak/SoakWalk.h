@@ -12,6 +12,7 @@
 #include "core/ProgramFault.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
@@ -167,6 +168,7 @@ private:
     void afterStep();
     void trackDocuments();
     void checkSavedDocuments();
+    void checkExports();
     bool savedInThisStep(QWidget *window, const QString &path) const;
     void checkMemory();
     void fail(const QString &what);
@@ -188,6 +190,9 @@ private:
     QStringList savedPaths;
     QStringList justSaved;
     QVector<QPointer<QWidget>> savedBy;
+    // When each file of justSaved was last written before the step, null
+    // when it did not exist: a cancelled or refused save leaves it so.
+    QVector<QDateTime> savedStamps;
     QHash<QWidget *, Tracked> tracked;
     QVector<QPointer<QWidget>> known;
     QPointer<QWidget> answering;
