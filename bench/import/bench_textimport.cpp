@@ -277,38 +277,11 @@ void BM_NumericCsvImport(benchmark::State &state)
 }
 BENCHMARK(BM_NumericCsvImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The reference: the whole file read at once, split at commas and line ends
-// and every field converted with strtod into five vectors.
-void BM_NumericCsvSplitStrtod(benchmark::State &state)
-{
-    numericPath();
-    for (auto _ : state) {
-        QFile file(numericPath());
-        file.open(QIODevice::ReadOnly);
-        const QByteArray all = file.readAll();
-        std::vector<double> columns[5];
-        for (auto &c : columns)
-            c.reserve(Rows);
-        const char *p = all.constData();
-        const char *end = p + all.size();
-        while (p < end) {
-            for (int k = 0; k < 5 && p < end; ++k) {
-                char *after = nullptr;
-                columns[k].push_back(std::strtod(p, &after));
-                p = after;
-                if (p < end && (*p == ',' || *p == '\n'))
-                    ++p;
-            }
-        }
-        benchmark::DoNotOptimize(columns[4].data());
-    }
-}
-BENCHMARK(BM_NumericCsvSplitStrtod)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The reference the import is held to: the same split with std::from_chars,
-// the conversion the import itself uses for plain decimal fields (strtod,
-// above, is reported beside it: it is several times slower).
-void BM_NumericCsvSplitFromChars(benchmark::State &state)
+// The references: the whole file read at once, split at commas and line
+// ends and every field converted by `read` (which returns where the field's
+// number ends) into five vectors.
+template <typename Read>
+void splitNumericFile(benchmark::State &state, Read read)
 {
     numericPath();
     for (auto _ : state) {
@@ -323,9 +296,8 @@ void BM_NumericCsvSplitFromChars(benchmark::State &state)
         while (p < end) {
             for (int k = 0; k < 5 && p < end; ++k) {
                 double value = 0.0;
-                const std::from_chars_result read = std::from_chars(p, end, value);
+                p = read(p, end, value);
                 columns[k].push_back(value);
-                p = read.ptr;
                 while (p < end && *p != ',' && *p != '\n')
                     ++p;
                 if (p < end)
@@ -334,6 +306,26 @@ void BM_NumericCsvSplitFromChars(benchmark::State &state)
         }
         benchmark::DoNotOptimize(columns[4].data());
     }
+}
+
+// Reported beside the one below: strtod is several times slower.
+void BM_NumericCsvSplitStrtod(benchmark::State &state)
+{
+    splitNumericFile(state, [](const char *p, const char *, double &value) {
+        char *after = nullptr;
+        value = std::strtod(p, &after);
+        return const_cast<const char *>(after);
+    });
+}
+BENCHMARK(BM_NumericCsvSplitStrtod)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reference the import is held to: std::from_chars, the conversion the
+// import itself uses for plain decimal fields.
+void BM_NumericCsvSplitFromChars(benchmark::State &state)
+{
+    splitNumericFile(state, [](const char *p, const char *end, double &value) {
+        return std::from_chars(p, end, value).ptr;
+    });
 }
 BENCHMARK(BM_NumericCsvSplitFromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
 
