@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -164,6 +165,12 @@ public:
     // A value of the format's type (program seconds for a date or time).
     short number(int row, int column, double value, const EFormat &format)
     {
+        // A cell cannot hold a NaN or an infinity: such bits are a damaged
+        // number, which is counted rather than shown as a value.
+        if (!std::isfinite(value)) {
+            unreadCell(row, column);
+            return 0;
+        }
         if (Entry *e = direct(row, column)) {
             if (e->date != (format.dataType == MP::DateTimeType)) {
                 unreadCell(row, column);
