@@ -284,3 +284,6 @@ private:
 // (The 2000-character cut is text import's.)
 constexpr int ExcelTextLimit = 32767;
 QString cutExcelText(QString text);
+// A cell text as a reader decodes it: a text longer than the limit keeps one
+// character more, so that the cell store can cut it and say so.
+QString keptExcelText(QString text);
