@@ -115,7 +115,7 @@ public:
             offset += take * width;
             count -= take;
         }
-        out = cutExcelText(out);
+        out = keptExcelText(out);
         return true;
     }
 
@@ -304,14 +304,14 @@ QString WorkbookReader::recordText(const Record &r, int offset, int count)
             text = Biff::decode8(r.data + start, count, codec);
         else
             Biff::unicodeText(r, offset, count, text);
-        return cutExcelText(text);
+        return keptExcelText(text);
     }
     if (biff5) {
         QByteArray bytes(r.data + start, inRecord);
         Record more;
         while (bytes.size() < count && records.peekType() == CONTINUE && records.next(more) == Reader::Got)
             bytes.append(more.data, std::min<int>(more.length, count - bytes.size()));
-        return cutExcelText(Biff::decode8(bytes.constData(), bytes.size(), codec));
+        return keptExcelText(Biff::decode8(bytes.constData(), bytes.size(), codec));
     }
     Continued data;
     data.add(r.data + start, inRecord);
@@ -320,7 +320,7 @@ QString WorkbookReader::recordText(const Record &r, int offset, int count)
         data.add(more.data, more.length);
     // A text cut short keeps the characters that are there.
     data.chars(count, wide, text);
-    return cutExcelText(text);
+    return keptExcelText(text);
 }
 
 Result WorkbookReader::readSst(const Record &r)
@@ -355,7 +355,7 @@ Result WorkbookReader::readSst(const Record &r)
             break;
         QString text;
         if (!data.chars(count, flags & 0x1, text)) {
-            sst.append(cutExcelText(text));
+            sst.append(keptExcelText(text));
             break;
         }
         sst.append(text);

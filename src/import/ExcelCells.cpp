@@ -332,6 +332,13 @@ QString cutExcelText(QString text)
     return text;
 }
 
+QString keptExcelText(QString text)
+{
+    if (text.size() > ExcelTextLimit + 1)
+        text.truncate(ExcelTextLimit + 1);
+    return text;
+}
+
 QString excelConvertDoubleToString(double value, const EFormat *format)
 {
     if (!format)
@@ -531,6 +538,14 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
     }
     const short status = SetExcelCell(target, row, column, 0.0, &text, first, firstCells.data(), format);
     settle(column);
+    // The cell keeps the longest text a cell may hold; the rest is counted.
+    if (!status && unread && row >= first && text.size() > ExcelTextLimit &&
+        target->getColumnDataType(column) == MP::TextType) {
+        unread->setKeptLength(ExcelTextLimit);
+        unread->add(UnreadFields::Cut,
+                    unread->count(UnreadFields::Cut) < UnreadFields::Remembered ? target->getColumnName(column) : QString(),
+                    qint64(row - first) + 1);
+    }
     return status;
 }
 

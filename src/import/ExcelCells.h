@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -164,6 +165,12 @@ public:
     // A value of the format's type (program seconds for a date or time).
     short number(int row, int column, double value, const EFormat &format)
     {
+        // A cell cannot hold a NaN or an infinity: such bits are a damaged
+        // number, which is counted rather than shown as a value.
+        if (!std::isfinite(value)) {
+            unreadCell(row, column);
+            return 0;
+        }
         if (Entry *e = direct(row, column)) {
             if (e->date != (format.dataType == MP::DateTimeType)) {
                 unreadCell(row, column);
@@ -277,3 +284,6 @@ private:
 // (The 2000-character cut is text import's.)
 constexpr int ExcelTextLimit = 32767;
 QString cutExcelText(QString text);
+// A cell text as a reader decodes it: a text longer than the limit keeps one
+// character more, so that the cell store can cut it and say so.
+QString keptExcelText(QString text);

@@ -26,6 +26,8 @@ void UnreadFields::append(const UnreadFields &other)
 {
     for (const QString &notice : other.notices)
         addNotice(notice);
+    if (other.kinds[Cut].count > 0)
+        keptLength = other.keptLength;
     for (int k = 0; k < 2; ++k) {
         Tally &mine = kinds[k];
         const Tally &theirs = other.kinds[k];
@@ -56,7 +58,7 @@ QString UnreadFields::message() const
     else if (unread.count > 1)
         lines << GetErrorString(ErrorStrings::Err301).arg(QString::number(unread.count), places(unread));
     const Tally &cut = kinds[Cut];
-    const QString length = QString::number(int(KeptTextLength));
+    const QString length = QString::number(keptLength);
     if (cut.count == 1)
         lines << GetErrorString(ErrorStrings::Err302).arg(length, places(cut));
     else if (cut.count > 1)

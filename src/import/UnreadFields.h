@@ -25,6 +25,9 @@ public:
     // A whole sentence of its own for the message (a file that gave nothing,
     // a quote never closed), said before the counts.
     void addNotice(const QString &text);
+    // The longest text a cell of this import keeps, which the message of
+    // cut texts names (a workbook's cells keep longer texts than a text file's).
+    void setKeptLength(int characters) { keptLength = characters; }
 
     qint64 count(Kind kind = Unread) const { return kinds[kind].count; }
     bool isEmpty() const;
@@ -50,4 +53,5 @@ private:
     };
     Tally kinds[2];
     QStringList notices;
+    int keptLength = KeptTextLength;
 };

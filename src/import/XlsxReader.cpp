@@ -225,8 +225,8 @@ bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
     return whole;
 }
 
-// Text collected for a cell or a shared string, cut to the program's limit
-// on a character boundary.
+// Text collected for a cell or a shared string, kept to one character past
+// the program's limit (the cell store cuts it and counts the cut).
 class TextCollector
 {
 public:
@@ -238,14 +238,14 @@ public:
         if (room > 0)
             bytes.append(s, std::min(length, room));
     }
-    QString text() const { return cutExcelText(QString::fromUtf8(bytes)); }
+    QString text() const { return keptExcelText(QString::fromUtf8(bytes)); }
     // A text of a string cell, whose characters XML cannot hold are escaped.
     QString escapedText() const
     {
         QString t = QString::fromUtf8(bytes);
         if (bytes.contains("_x"))
             t = decodeXmlEscapes(t);
-        return cutExcelText(t);
+        return keptExcelText(t);
     }
     const QByteArray &raw() const { return bytes; }
 

@@ -8,6 +8,7 @@
 #include "import/ExcelImport.h"
 #include "support/MPTestMain.h"
 
+#include <limits>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -303,7 +304,7 @@ private slots:
         QTest::newRow("not a number and an infinity after numbers")
             << B::workbook({"S"}, QByteArray(),
                            {B::number(0, 0, 0, 1) + B::number(1, 0, 0, qQNaN()) + B::number(2, 0, 0, qInf())})
-            << 1 << QStringList{"0:num:0:0=1", "0:num:1:0=1.79e308", "0:num:2:0=1.79e308"};
+            << 1 << QStringList{"0:num:0:0=1", "0:empty:1:0", "0:empty:2:0"};
         QTest::newRow("65,536 rows, NUMBER and RK by turns")
             << B::workbook({"S"}, QByteArray(), {B::dimensions(0, 65536, 0, 1) + fullColumn()}) << 1
             << FullColumnChecks;
@@ -494,6 +495,12 @@ private slots:
         QTest::newRow("error values")
             << sheet(B::number(1, 0, 0, 1) + B::boolErr(2, 0, 0x07, 1) + B::formulaSpecial(3, 0, 2, 0x2A) + B::boolErr(4, 0, 1, 0))
             << QStringList{"0:empty:1:0", "0:empty:2:0", "0:num:3:0=1"} << QStringList{"N/2", "N/3"} << 2;
+        // The bits of a NaN (as a real file's NUMBER record holds them) and
+        // of an infinity as a formula's result: no cell holds either.
+        QTest::newRow("damaged numbers")
+            << sheet(B::number(1, 0, 0, std::numeric_limits<double>::quiet_NaN()) + B::number(2, 0, 0, 2) +
+                     B::formulaNumber(3, 0, 0, std::numeric_limits<double>::infinity()))
+            << QStringList{"0:empty:0:0", "0:num:1:0=2", "0:empty:2:0"} << QStringList{"N/1", "N/3"} << 2;
         QTest::newRow("more than the first few")
             << sheet(B::number(1, 0, 0, 1) + B::label(2, 0, "a") + B::label(3, 0, "b") + B::label(4, 0, "c") +
                      B::label(5, 0, "d") + B::label(6, 0, "e"))

@@ -493,6 +493,49 @@ private slots:
         opensCellsSaying(openFile, path, checks, places, count);
     }
 
+    // A cell keeps the longest text a cell may hold, 32,767 characters, and
+    // the import's one message counts each text it cut, as a shared string,
+    // an inline string or a formula's text result.
+    void cutsLongTextsSaying_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("checks");
+        QTest::addColumn<QString>("message");
+        const QString longest(ExcelTextLimit, QLatin1Char('x'));
+        const QString longer = longest + QStringLiteral("yz!");
+        const QByteArray title = row(1, c("A1", "T", "inlineStr"));
+        const auto sheet = [&](const QByteArray &rows) {
+            return write(oneSheet(xmlSheet("A1:A4", title + rows), {longer, longest}));
+        };
+        const QString place = GetErrorString(ErrorStrings::Err304);
+        QTest::newRow("a shared string")
+            << sheet(row(2, c("A2", "0", "s")) + row(3, c("A3", "1", "s")))
+            << QStringList{"0:text:0:0=" + longest, "0:text:1:0=" + longest}
+            << GetErrorString(ErrorStrings::Err302).arg(QString::number(ExcelTextLimit), place.arg("T", "1"));
+        QTest::newRow("an inline string and a formula's text")
+            << sheet(row(2, c("A2", "short", "inlineStr")) + row(3, c("A3", longer.toUtf8(), "inlineStr")) +
+                     row(4, c("A4", longer.toUtf8(), "str")))
+            << QStringList{"0:text:0:0=short", "0:text:1:0=" + longest, "0:text:2:0=" + longest}
+            << GetErrorString(ErrorStrings::Err303)
+                   .arg(QString::number(2), QString::number(ExcelTextLimit),
+                        place.arg("T", "2") + GetErrorString(ErrorStrings::Err305) + place.arg("T", "3"));
+    }
+    void cutsLongTextsSaying()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, checks);
+        QFETCH(QString, message);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MessageCatcher messages;
+        QVERIFY(!openFile(path));
+        QCOMPARE(messages.texts, QStringList{message});
+        const QVector<DataWindow *> shown = takeShownWindows(1);
+        const QString failure = checkWindows(shown, checks);
+        closeWindows(shown);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure.left(300)));
+    }
+
     // A workbook opens as one by its content, whatever its name; a text
     // named as a workbook opens as text.
     void opensByContent_data()
