@@ -43,6 +43,7 @@ private slots:
     void twoWay_data();
     void twoWay();
     void factorLevels();
+    void secondFactorLevelsAcrossFirst();
     void factorCells_data();
     void factorCells();
     void repeatedOnB();
@@ -647,6 +648,33 @@ void TestAnova::factorLevels()
     QCOMPARE(r.levelNamesA.first(), MPDoubleToString(45000.5, format, MP::DateTimeType));
     QVERIFY(r.levelNamesA.first() != QStringLiteral("45000.5"));
     GetNumberSettings().localeAwareSorting = saved;
+}
+
+// The second factor's levels are its values over all rows, whichever level
+// of the first factor they lie in, in the same order under each; a cell holds
+// its values in worksheet order.
+void TestAnova::secondFactorLevelsAcrossFirst()
+{
+    Sheet sheet(3);
+    sheet.numbers(0, {1, 2, 1, 2, 1, 2, 1, 2});
+    // -0 and 0 are one level, met in another order under each level of A.
+    sheet.numbers(1, {5, -0.0, 0.0, 5, 5, 0.0, -0.0, 5});
+    sheet.numbers(2, {1, 2, 3, 4, 5, 6, 7, 8});
+    AnovaResults r(sheet.get(), 0);
+    Messages messages;
+    QCOMPARE(runFactors(r, AnovaResults::TwoWay, {0, 1}, {2}), 0);
+    QCOMPARE(messages.only(), 0);
+    QCOMPARE(r.numLevelsA, 2);
+    QCOMPARE(r.numLevelsB, 2);
+    const NumberFormat format = sheet.get()->getColumnNumberFormat(1);
+    QCOMPARE(r.levelNamesB, (QVector<QString>{MPDoubleToString(-0.0, format, MP::DoubleType),
+                                              MPDoubleToString(5, format, MP::DoubleType)}));
+    QCOMPARE(r.maxInCell, 2);
+    const QVector<Values> cells{{3, 7}, {1, 5}, {2, 6}, {4, 8}};
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b)
+            for (int k = 0; k < 2; ++k)
+                QCOMPARE(r.getCellData(a, b, k), cells[a * 2 + b][k]);
 }
 
 void TestAnova::factorCells_data()
