@@ -84,88 +84,43 @@ bool sameRows(const DataWindow &window, const QVector<int> &columns)
     return true;
 }
 
-} // namespace
-
-bool CallOneWay(AnovaResults &results, QVector<int> columns)
+// A group's moments as groupMoments gives them, with its first value.
+struct GroupMoments
 {
-    DataWindow *window = results.dataWindow;
-    if (!window)
-        return true;
-    if (columns.isEmpty()) {
-        MPBeep();
-        return true;
+    double first = 0.0;
+    double offset = 0.0;
+    double squares = 0.0;
+};
+
+// The filled, unmasked cells of rows 0 .. rows-1 counted, and with moments
+// their moments summed on the same pass, straight from the column's storage.
+int countCells(const DataColumnRowReader &cells, int rows, GroupMoments *moments)
+{
+    int row = 0;
+    while (row < rows && !cells.isFilledNotMasked(row))
+        ++row;
+    if (row == rows)
+        return 0;
+    int n = 0;
+    if (!moments) {
+        for (; row < rows; ++row)
+            n += cells.isFilledNotMasked(row) ? 1 : 0;
+        return n;
     }
-    results.numFactors = 1;
-    results.numLevelsA = columns.size();
-    results.numLevelsB = 1;
-    results.factorAName = results.repeatedMeasures && !results.userFactorName.isEmpty()
-                              ? results.userFactorName
-                              : GetMiscString(MiscStrings::Misc388);
-    const int rows = window->getRowCount();
-    QVector<int> counts(columns.size(), 0);
-    for (int i = 0; i < columns.size(); ++i) {
-        const int column = columns.at(i);
-        if (!window->checkColumnIndex(column)) {
-            ShowErrorMessage(ErrorStrings::Err46);
-            return true;
+    moments->first = cells.getDataValue(row);
+    GroupMomentSums sums(moments->first);
+    for (; row < rows; ++row)
+        if (cells.isFilledNotMasked(row)) {
+            sums.add(cells.getDataValue(row));
+            ++n;
         }
-        if (window->isColumnTextType(column)) {
-            ShowErrorMessage(ErrorStrings::Err45);
-            return true;
-        }
-        const DataColumnRowReader cells(window->columnRef(column));
-        for (int row = 0; row < rows; ++row)
-            counts[i] += cells.isFilledNotMasked(row) ? 1 : 0;
-        if (counts[i] == 0) {
-            ShowErrorMessage(ErrorStrings::Err46);
-            return true;
-        }
-    }
-    for (int column : columns)
-        results.levelNamesA.append(window->getColumnName(column));
-    results.sizeNumInCell();
-    results.maxInCell = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-        results.setNumInCell(i, 0, counts[i]);
-        results.maxInCell = qMax(results.maxInCell, counts[i]);
-    }
-    results.sizeCellData();
-    // Read without a virtual call a cell: the gathering is most of the work.
-    for (int i = 0; i < columns.size(); ++i) {
-        const DataColumnRowReader cells(window->columnRef(columns.at(i)));
-        double *out = results.cellValuesToFill(i, 0);
-        int k = 0;
-        for (int row = 0; row < rows; ++row)
-            if (cells.isFilledNotMasked(row))
-                out[k++] = cells.getDataValue(row);
-    }
-    if (results.repeatedMeasures && columns.size() >= 2) {
-        bool equal = true;
-        for (int i = 0; i + 1 < columns.size() && equal; ++i)
-            equal = counts[i] == counts[i + 1];
-        // Equal counts on different rows would pair values of different subjects.
-        if (!equal || !sameRows(*window, columns)) {
-            if (results.mode == AnovaResults::AnovaMode) {
-                ShowErrorMessage(ErrorStrings::Err47);
-                results.testType = AnovaResults::OneWay;
-                results.repeatedMeasures = false;
-            } else {
-                ShowErrorMessage(ErrorStrings::Err58);
-                return true;
-            }
-        }
-    }
-    switch (results.testType) {
-    case AnovaResults::OneWay:
-    case AnovaResults::OneWayRepeated: ComputeOneWay(results); break;
-    case AnovaResults::KruskalWallis: ComputeKW(results); break;
-    case AnovaResults::Friedman: ComputeFR(results); break;
-    default: break;
-    }
-    return false;
+    sums.finish(n, moments->offset, moments->squares);
+    return n;
 }
 
-void ComputeOneWay(AnovaResults &results)
+// The F table from the groups' counts and moments; only repeated measures
+// read the cells' values.
+void oneWayTable(AnovaResults &results, const QVector<GroupMoments> &groups)
 {
     const int k = results.numLevelsA;
     // The means run about the first value, so digits that all values share
@@ -173,11 +128,11 @@ void ComputeOneWay(AnovaResults &results)
     double origin = 0.0;
     for (int i = 0; i < k; ++i)
         if (results.getNumInCell(i, 0) > 0) {
-            origin = results.getCellData(i, 0, 0);
+            origin = groups.at(i).first;
             break;
         }
-    // One pass over each group (groupMoments): the within sum of squares
-    // loses no digit to the offset and none to the length of the sums.
+    // The within sum of squares loses no digit to the offset and none to the
+    // length of the sums.
     CompensatedSum total;
     double count = 0.0, ssError = 0.0;
     QVector<double> shiftedMeans(k, 0.0);
@@ -185,12 +140,10 @@ void ComputeOneWay(AnovaResults &results)
         const int n = results.getNumInCell(i, 0);
         if (n == 0)
             continue;
-        const double *x = results.cellValues(i, 0);
-        double offset = 0.0, squares = 0.0;
-        groupMoments(x, n, offset, squares);
-        ssError += squares;
+        const GroupMoments &g = groups.at(i);
+        ssError += g.squares;
         // The means about the common origin keep the digits all share out.
-        shiftedMeans[i] = (x[0] - origin) + offset;
+        shiftedMeans[i] = (g.first - origin) + g.offset;
         total.add(shiftedMeans[i] * n);
         count += n;
     }
@@ -237,6 +190,110 @@ void ComputeOneWay(AnovaResults &results)
             means[i] = origin + shiftedMeans[i];
         runPostTest(results, means);
     }
+}
+
+} // namespace
+
+bool CallOneWay(AnovaResults &results, QVector<int> columns)
+{
+    DataWindow *window = results.dataWindow;
+    if (!window)
+        return true;
+    if (columns.isEmpty()) {
+        MPBeep();
+        return true;
+    }
+    results.numFactors = 1;
+    results.numLevelsA = columns.size();
+    results.numLevelsB = 1;
+    results.factorAName = results.repeatedMeasures && !results.userFactorName.isEmpty()
+                              ? results.userFactorName
+                              : GetMiscString(MiscStrings::Misc388);
+    const int rows = window->getRowCount();
+    // The one-way table needs only each group's count and moments, summed on
+    // the pass that counts it; the other tests read the values again.
+    const bool oneWay = results.testType == AnovaResults::OneWay || results.testType == AnovaResults::OneWayRepeated;
+    QVector<GroupMoments> moments(oneWay ? columns.size() : 0);
+    QVector<int> counts(columns.size(), 0);
+    for (int i = 0; i < columns.size(); ++i) {
+        const int column = columns.at(i);
+        if (!window->checkColumnIndex(column)) {
+            ShowErrorMessage(ErrorStrings::Err46);
+            return true;
+        }
+        if (window->isColumnTextType(column)) {
+            ShowErrorMessage(ErrorStrings::Err45);
+            return true;
+        }
+        counts[i] = countCells(DataColumnRowReader(window->columnRef(column)), rows,
+                               oneWay ? &moments[i] : nullptr);
+        if (counts[i] == 0) {
+            ShowErrorMessage(ErrorStrings::Err46);
+            return true;
+        }
+    }
+    for (int column : columns)
+        results.levelNamesA.append(window->getColumnName(column));
+    results.sizeNumInCell();
+    results.maxInCell = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        results.setNumInCell(i, 0, counts[i]);
+        results.maxInCell = qMax(results.maxInCell, counts[i]);
+    }
+    if (results.repeatedMeasures && columns.size() >= 2) {
+        bool equal = true;
+        for (int i = 0; i + 1 < columns.size() && equal; ++i)
+            equal = counts[i] == counts[i + 1];
+        // Equal counts on different rows would pair values of different subjects.
+        if (!equal || !sameRows(*window, columns)) {
+            if (results.mode == AnovaResults::AnovaMode) {
+                ShowErrorMessage(ErrorStrings::Err47);
+                results.testType = AnovaResults::OneWay;
+                results.repeatedMeasures = false;
+            } else {
+                ShowErrorMessage(ErrorStrings::Err58);
+                return true;
+            }
+        }
+    }
+    if (oneWay && !results.repeatedMeasures) {
+        oneWayTable(results, moments);
+        return false;
+    }
+    results.sizeCellData();
+    // Read without a virtual call a cell: the gathering is most of the work.
+    for (int i = 0; i < columns.size(); ++i) {
+        const DataColumnRowReader cells(window->columnRef(columns.at(i)));
+        double *out = results.cellValuesToFill(i, 0);
+        int k = 0;
+        for (int row = 0; row < rows; ++row)
+            if (cells.isFilledNotMasked(row))
+                out[k++] = cells.getDataValue(row);
+    }
+    if (oneWay) {
+        oneWayTable(results, moments);
+        return false;
+    }
+    switch (results.testType) {
+    case AnovaResults::KruskalWallis: ComputeKW(results); break;
+    case AnovaResults::Friedman: ComputeFR(results); break;
+    default: break;
+    }
+    return false;
+}
+
+void ComputeOneWay(AnovaResults &results)
+{
+    QVector<GroupMoments> groups(results.numLevelsA);
+    for (int i = 0; i < results.numLevelsA; ++i) {
+        const int n = results.getNumInCell(i, 0);
+        if (n == 0)
+            continue;
+        const double *x = results.cellValues(i, 0);
+        groups[i].first = x[0];
+        groupMoments(x, n, groups[i].offset, groups[i].squares);
+    }
+    oneWayTable(results, groups);
 }
 
 void ComputeKW(AnovaResults &results)

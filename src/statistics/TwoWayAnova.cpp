@@ -6,6 +6,8 @@
 #include "data/window/DataWindow.h"
 #include "statistics/AnovaCommon.h"
 
+#include <algorithm>
+
 using namespace AnovaDetail;
 
 namespace {
@@ -154,21 +156,41 @@ int CallOneWayTwoWay(AnovaResults &results, QVector<int> factors, QVector<int> d
     QVector<int> levelB(sorted.size(), 0);
     QVector<int> firstRowsB;
     if (twoFactors) {
+        // The rows sorted by both factors hold each value of B in one run
+        // within a level of A; the run's first row, its earliest, stands for
+        // it, so only those rows are sorted again, not every row.
+        const AbstractDataColumn &factorB = window->columnRef(factors[1]);
+        QVector<int> runOf(sorted.size());
+        QVector<int> runFirst;
+        for (int i = 0; i < sorted.size(); ++i) {
+            if (i == 0 || levelA[i] != levelA[i - 1] || !sameLevel(factorB, sorted[i - 1], sorted[i], localeAware))
+                runFirst.append(sorted[i]);
+            runOf[i] = runFirst.size() - 1;
+        }
+        // In worksheet order, as the rows were before the sort, so that the
+        // stable sort keeps each level's earliest row first.
+        QVector<int> byRow = runFirst;
+        std::sort(byRow.begin(), byRow.end());
+        QVector<int> byB = byRow;
         QVector<SortKey> keyB{keyFor(*window, factors[1])};
         KeyListSorter sorterB(keyB);
         sorterB.setLocaleAwareSort(localeAware);
-        QVector<int> byB = valid;
         sorterB.sortRows(byB);
         QVector<int> levelOfSortedB(byB.size());
-        results.numLevelsB =
-            assignLevels(window->columnRef(factors[1]), byB, localeAware, levelOfSortedB, firstRowsB);
+        results.numLevelsB = assignLevels(factorB, byB, localeAware, levelOfSortedB, firstRowsB);
         if (results.numLevelsB < 2)
             return stop(ErrorStrings::Err50);
-        QVector<int> levelOfRow(rows, 0);
-        for (int i = 0; i < byB.size(); ++i)
-            levelOfRow[byB[i]] = levelOfSortedB[i];
+        const auto indexOf = [&byRow](int row) {
+            return int(std::lower_bound(byRow.begin(), byRow.end(), row) - byRow.begin());
+        };
+        QVector<int> levelOfFirst(byRow.size());
+        for (int p = 0; p < byB.size(); ++p)
+            levelOfFirst[indexOf(byB[p])] = levelOfSortedB[p];
+        QVector<int> levelOfRun(runFirst.size());
+        for (int r = 0; r < runFirst.size(); ++r)
+            levelOfRun[r] = levelOfFirst[indexOf(runFirst[r])];
         for (int i = 0; i < sorted.size(); ++i)
-            levelB[i] = levelOfRow[sorted[i]];
+            levelB[i] = levelOfRun[runOf[i]];
     } else {
         results.numLevelsB = dependentCount;
         // A two-way test takes its second factor from the response columns:

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cstring>
+
 using namespace StatsFixtures;
 using Values = QVector<double>;
 using Columns = QVector<int>;
@@ -34,11 +36,14 @@ private slots:
     void kruskalWallisTies();
     void factorNameOnlyWhenRepeated();
     void referenceOneWay();
+    void columnsAgreeWithFactor_data();
+    void columnsAgreeWithFactor();
     void referenceRankAnovas();
 
     void twoWay_data();
     void twoWay();
     void factorLevels();
+    void secondFactorLevelsAcrossFirst();
     void factorCells_data();
     void factorCells();
     void repeatedOnB();
@@ -365,6 +370,97 @@ void TestAnova::factorNameOnlyWhenRepeated()
     }
 }
 
+namespace {
+
+quint64 bitsOf(double x)
+{
+    quint64 bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+QStringList rowBits(const FResults &row)
+{
+    return {QString::number(row.status), QString::number(row.df), QString::number(bitsOf(row.ss), 16),
+            QString::number(bitsOf(row.ms), 16), QString::number(bitsOf(row.f), 16),
+            QString::number(bitsOf(row.p), 16)};
+}
+
+} // namespace
+
+void TestAnova::columnsAgreeWithFactor_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVector<Values>>("groups");
+    QTest::addColumn<QList<QPoint>>("masked"); // (column, row)
+    const double big = 1e9;
+    QTest::newRow("leading empty cells")
+        << int(MP::DoubleType) << QVector<Values>{{Empty, Empty, 3.5, 4.25, 5}, {1, 2, 2.5}, {Empty, 7, Empty, 9.5, 8}}
+        << QList<QPoint>{};
+    QTest::newRow("masked first cells")
+        << int(MP::DoubleType) << QVector<Values>{{10, 3.5, 4.25, 5}, {1, 2, 2.5, 3}, {6, 7, 8, 9.5}}
+        << QList<QPoint>{{0, 0}, {1, 0}, {1, 1}, {2, 2}};
+    QTest::newRow("large common offset")
+        << int(MP::DoubleType)
+        << QVector<Values>{{Empty, big + 0.1, big + 0.2, big + 0.4}, {big + 0.3, big + 0.35, big + 0.5},
+                           {big + 0.05, Empty, big + 0.15}}
+        << QList<QPoint>{{1, 0}};
+    QTest::newRow("integer columns") << int(MP::IntegerType)
+                                     << QVector<Values>{{Empty, 3, 4, 5, 9}, {1, 2, 2, 7}, {6, 7, 8}}
+                                     << QList<QPoint>{{2, 0}};
+    QTest::newRow("float columns") << int(MP::FloatType)
+                                   << QVector<Values>{{0.1, 0.2, 0.7}, {Empty, 0.3, 0.9, 1.1}, {0.4, 0.5, 0.6}}
+                                   << QList<QPoint>{{0, 1}};
+}
+
+// The one-way run on a column per group and on a factor column over the same
+// values stacked must give the same bits: the groups' values, in worksheet
+// order, are the same on both roads.
+void TestAnova::columnsAgreeWithFactor()
+{
+    QFETCH(int, type);
+    QFETCH(QVector<Values>, groups);
+    QFETCH(QList<QPoint>, masked);
+    const int k = groups.size();
+    Sheet sheet(k + 2);
+    for (int c = 0; c < k; ++c)
+        sheet.numbers(c, groups[c], MP::DataTypes(type));
+    for (const QPoint &cell : masked)
+        sheet.mask(cell.x(), cell.y());
+    Values factor, stacked;
+    for (int c = 0; c < k; ++c) {
+        const AbstractDataColumn &column = sheet.get()->columnRef(c);
+        for (int row = 0; row < groups[c].size(); ++row)
+            if (column.isFilledNotMasked(row)) {
+                factor << c;
+                stacked << column.getDataValue(row);
+            }
+    }
+    sheet.numbers(k, factor);
+    sheet.numbers(k + 1, stacked);
+    Columns columns;
+    for (int c = 0; c < k; ++c)
+        columns << c;
+    Messages messages;
+    AnovaResults byColumns(sheet.get(), AnovaResults::AnovaMode), byFactor(sheet.get(), AnovaResults::AnovaMode);
+    byColumns.postTest = byFactor.postTest = AnovaResults::TukeyHSD;
+    QVERIFY(!run(byColumns, AnovaResults::OneWay, columns));
+    QCOMPARE(runFactors(byFactor, AnovaResults::OneWay, {k}, {k + 1}), 0);
+    QCOMPARE(messages.only(), 0);
+    for (int i = 0; i < k; ++i)
+        QCOMPARE(byColumns.getNumInCell(i, 0), byFactor.getNumInCell(i, 0));
+    QCOMPARE(rowBits(byColumns.factorARow), rowBits(byFactor.factorARow));
+    QCOMPARE(rowBits(byColumns.errorRow), rowBits(byFactor.errorRow));
+    QCOMPARE(rowBits(byColumns.totalRow), rowBits(byFactor.totalRow));
+    QCOMPARE(byColumns.factorARow.status, 0);
+    QCOMPARE(byColumns.postRows.size(), k * (k - 1) / 2);
+    QCOMPARE(byFactor.postRows.size(), byColumns.postRows.size());
+    for (int i = 0; i < byColumns.postRows.size(); ++i) {
+        QCOMPARE(bitsOf(byColumns.postRows[i].meanDiff), bitsOf(byFactor.postRows[i].meanDiff));
+        QCOMPARE(bitsOf(byColumns.postRows[i].pValue), bitsOf(byFactor.postRows[i].pValue));
+    }
+}
+
 void TestAnova::referenceOneWay()
 {
     const QJsonObject data = refs()["data"].toObject();
@@ -552,6 +648,33 @@ void TestAnova::factorLevels()
     QCOMPARE(r.levelNamesA.first(), MPDoubleToString(45000.5, format, MP::DateTimeType));
     QVERIFY(r.levelNamesA.first() != QStringLiteral("45000.5"));
     GetNumberSettings().localeAwareSorting = saved;
+}
+
+// The second factor's levels are its values over all rows, whichever level
+// of the first factor they lie in, in the same order under each; a cell holds
+// its values in worksheet order.
+void TestAnova::secondFactorLevelsAcrossFirst()
+{
+    Sheet sheet(3);
+    sheet.numbers(0, {1, 2, 1, 2, 1, 2, 1, 2});
+    // -0 and 0 are one level, met in another order under each level of A.
+    sheet.numbers(1, {5, -0.0, 0.0, 5, 5, 0.0, -0.0, 5});
+    sheet.numbers(2, {1, 2, 3, 4, 5, 6, 7, 8});
+    AnovaResults r(sheet.get(), 0);
+    Messages messages;
+    QCOMPARE(runFactors(r, AnovaResults::TwoWay, {0, 1}, {2}), 0);
+    QCOMPARE(messages.only(), 0);
+    QCOMPARE(r.numLevelsA, 2);
+    QCOMPARE(r.numLevelsB, 2);
+    const NumberFormat format = sheet.get()->getColumnNumberFormat(1);
+    QCOMPARE(r.levelNamesB, (QVector<QString>{MPDoubleToString(-0.0, format, MP::DoubleType),
+                                              MPDoubleToString(5, format, MP::DoubleType)}));
+    QCOMPARE(r.maxInCell, 2);
+    const QVector<Values> cells{{3, 7}, {1, 5}, {2, 6}, {4, 8}};
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b)
+            for (int k = 0; k < 2; ++k)
+                QCOMPARE(r.getCellData(a, b, k), cells[a * 2 + b][k]);
 }
 
 void TestAnova::factorCells_data()

@@ -284,16 +284,10 @@ void groupMoments(const double *values, qint64 n, double &offset, double &square
     offset = squares = 0.0;
     if (n < 1)
         return;
-    const double first = values[0];
-    CompensatedSum sum, sumSquares;
-    for (qint64 i = 0; i < n; ++i) {
-        const double d = values[i] - first;
-        sum.add(d);
-        sumSquares.add(d * d);
-    }
-    const double s1 = sum.value();
-    offset = s1 / double(n);
-    squares = std::max(0.0, sumSquares.value() - s1 * offset);
+    GroupMomentSums sums(values[0]);
+    for (qint64 i = 0; i < n; ++i)
+        sums.add(values[i]);
+    sums.finish(n, offset, squares);
 }
 
 void avevar(const double *values, qint64 n, double &mean, double &variance)

@@ -82,6 +82,38 @@ void avevar(const double *values, qint64 n, double &mean, double &variance);
 // digits.
 void groupMoments(const double *values, qint64 n, double &offset, double &squares);
 
+// groupMoments one value at a time, for values read straight from where they
+// are stored: made with the group's first value, given every value in order
+// (the first too), it ends with the same bits as groupMoments on them.
+class GroupMomentSums
+{
+public:
+    explicit GroupMomentSums(double first) : first(first) {}
+    void add(double x)
+    {
+        const double d = x - first;
+        sum.add(d);
+        sumSquares.add(d * d);
+    }
+    // The mean less the first value and the sum of squared deviations of n
+    // values. Inline, so that sums whose address is never taken stay in
+    // registers through the caller's loop.
+    void finish(qint64 n, double &offset, double &squares) const
+    {
+        offset = squares = 0.0;
+        if (n < 1)
+            return;
+        const double s1 = sum.value();
+        offset = s1 / double(n);
+        const double s2 = sumSquares.value() - s1 * offset;
+        squares = s2 > 0.0 ? s2 : 0.0;
+    }
+
+private:
+    double first;
+    CompensatedSum sum, sumSquares;
+};
+
 double CalcMean(QVector<double> &values);
 double CalcMedian(QVector<double> &values);
 double CalcStdDev(QVector<double> &values);
