@@ -17,14 +17,6 @@
 #include <QUrl>
 
 namespace {
-bool isInside(const QString &path, const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    return !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
-}
-
 bool openOnDesktop(const QUrl &url, const std::function<void()> &failed)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -87,7 +79,7 @@ bool MPApplication::openHelpFile(const QString &path)
     const QString helpFolder = fileSettingsRecord.helpFolder;
     const QString dataFolder = helpFolder.isEmpty() ? QString() : QFileInfo(helpFolder).absolutePath();
     const bool installed = !path.isEmpty() && info.isFile() && helpKind && !canonical.isEmpty() &&
-                           (isInside(canonical, helpFolder) || isInside(canonical, dataFolder));
+                           (HelpViewer::isInside(canonical, helpFolder) || HelpViewer::isInside(canonical, dataFolder));
     if (!installed) {
         showErrorMessage(tr("The help page \"%1\" is not installed.").arg(QDir::toNativeSeparators(path)));
         return false;

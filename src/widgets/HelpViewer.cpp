@@ -17,12 +17,15 @@ QPointer<HelpViewer> &theViewer()
     return viewer;
 }
 
-bool isInside(const QString &path, const QString &folder)
+} // namespace
+
+bool HelpViewer::isInside(const QString &path, const QString &folder)
 {
+    if (folder.isEmpty())
+        return false;
     const QString root = QFileInfo(folder).canonicalFilePath();
     return !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
 }
-} // namespace
 
 HelpViewer::HelpViewer() : view(new QTextBrowser(this)), back(new QToolButton(this)), forward(new QToolButton(this))
 {

@@ -19,6 +19,8 @@ public:
     static HelpViewer *showPage(const QString &path, const QString &folder);
     // The viewer on the screen, if any.
     static HelpViewer *current();
+    // True when the canonical path lies inside folder (an empty folder holds nothing).
+    static bool isInside(const QString &path, const QString &folder);
 
     QTextBrowser *browser() const { return view; }
 
