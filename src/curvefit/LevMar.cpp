@@ -204,9 +204,6 @@ int mrqmin(DataWindow *window, Calculator &calculator, const QVector<WgtDataPair
         if (mrqcof(window, calculator, pairs, a, lista, mfit, alpha, state.beta, chisq, abortCheck) != Evaluated)
             return RunFailed;
         state.ochisq = chisq;
-        state.sumWeightedY2 = 0.0;
-        for (const WgtDataPair &pair : pairs)
-            state.sumWeightedY2 += pair.weight * pair.y * pair.y;
         for (int j = 0; j < mfit; ++j)
             state.diagonal[j] = isFiniteValue(alpha[j * mfit + j]) ? alpha[j * mfit + j] : 0.0;
         updateStepFloor(state, mfit);
@@ -387,6 +384,8 @@ GeneralFitRun::End GeneralFitRun::iterate(const GeneralFit &fit, bool reportSing
                                           int maxPasses)
 {
     double alamda = -1.0;
+    // The step floor of the first call scales with it.
+    state.sumWeightedY2 = sumWeightedY2;
     int result = mrqmin(window, calc, pairs, a, lista, mfit, covar, alpha, chisq, alamda, check, reportSingular, state);
     tolerance = sumWeightedY2 * fit.allowableError / 100.0;
     previousChisq = chisq;

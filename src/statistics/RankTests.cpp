@@ -182,7 +182,7 @@ void WilcoxnRankSign(const double *first, const double *second, int count, TTest
         QVector<double> differences(qMax(count, 0));
         for (int i = 0; i < count; ++i)
             differences[i] = first[i] - second[i];
-        results.difference = medianOf(differences);
+        results.difference = MPStats::finiteOrMarker(medianOf(differences));
     } else {
         results.group2.center = 0.0;
         results.difference = MPStats::finiteOrMarker(results.group1.center - results.testValue);
