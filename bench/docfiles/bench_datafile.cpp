@@ -40,14 +40,6 @@ QString rawPath()
     return folder().filePath(QStringLiteral("raw.bin"));
 }
 
-// Minor page faults of the process so far: a fresh page costs one.
-long minorFaults()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 std::unique_ptr<DataWindow> makeWindow()
 {
     std::unique_ptr<DataWindow> w(new DataWindow(Columns, Rows, nullptr));

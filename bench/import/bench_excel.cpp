@@ -163,15 +163,6 @@ bool resetPeak()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-// Pages first touched so far by the process: each costs a trap into the
-// kernel, which on a virtual machine is most of what a fresh array costs.
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 double columnBytes(const QVector<DataWindow *> &windows)
 {
     double bytes = 0;

@@ -2,7 +2,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <vector>
+
+// Pages first touched so far by the process: each costs a trap into the
+// kernel, which on a virtual machine is most of what a fresh array costs.
+inline long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // Every figure is the median of five repetitions, and each repetition runs
 // for at least a second, so that a slow first iteration (first touch of fresh
