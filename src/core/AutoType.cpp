@@ -3,6 +3,7 @@
 #include "core/Accessors.h"
 #include "core/DateTimeValues.h"
 #include "core/NumberSettings.h"
+#include "core/NumberText.h"
 
 #include <QVarLengthArray>
 
@@ -40,12 +41,10 @@ bool classify(const QChar *s, int size, Shape &shape, const NumberSettings &ns)
     int i = 0;
     while (i < size) {
         const QChar c = s[i];
-        if (c == ns.plusSign || c == ns.minusSign || c == ns.dateSeparator || c == ns.timeSeparator ||
-            c == ns.currencySymbol) {
+        if (c == ns.plusSign || c == ns.dateSeparator || c == ns.timeSeparator || c == ns.currencySymbol) {
             shape.append(c);
             ++i;
-        } else if (c.unicode() == 0x2212) {
-            // U+2212 MINUS SIGN, as some producers and locales write the sign.
+        } else if (IsMinusSign(c, ns)) {
             shape.append(ns.minusSign);
             ++i;
         } else if (c == ns.decimalPoint || c == ns.groupSeparator) {

@@ -454,82 +454,190 @@ bool checkNumberText(const QString &input, bool floating)
 
 } // namespace
 
-bool IsWholeNumberText(QStringView text, const NumberSettings &ns)
+namespace
 {
-    int i = 0;
-    int end = text.size();
-    while (i < end && text.at(i).isSpace())
-        ++i;
-    while (end > i && text.at(end - 1).isSpace())
-        --end;
-    const QChar point = ns.decimalComma ? ns.groupSeparator : ns.decimalPoint;
-    const QChar group = ns.decimalComma ? ns.decimalPoint : ns.groupSeparator;
-    auto at = [&](int k) { return k < end ? text.at(k) : QChar(); };
-    auto isSign = [&](QChar c) { return c == ns.minusSign || c == ns.plusSign || c.unicode() == 0x2212; };
-    auto isDigit = [&](QChar c) { return isSettingsDigit(c, ns); };
-    auto skipSpaces = [&] {
+
+// The walk of one whole number text. The characters of the number are
+// gathered in the C locale's form as they are read, so that the value
+// comes from the same walk: a mantissa, and for a fraction its numerator
+// and denominator.
+class WholeNumberWalk
+{
+public:
+    WholeNumberWalk(QStringView text, const NumberSettings &ns, NumberTextForms forms)
+        : text(text), ns(ns), cellForms(forms == NumberTextForms::CellText), end(int(text.size()))
+    {
+        point = ns.decimalComma && cellForms ? ns.groupSeparator : ns.decimalPoint;
+        group = ns.decimalComma && cellForms ? ns.decimalPoint : ns.groupSeparator;
+    }
+
+    bool read(double &value)
+    {
         while (i < end && text.at(i).isSpace())
             ++i;
-    };
+        while (end > i && text.at(end - 1).isSpace())
+            --end;
+        bool currency = false;
+        bool sign = false;
+        bool negative = false;
+        for (int k = 0; k < 2 && i < end; ++k) {
+            if (cellForms && !currency && text.at(i) == ns.currencySymbol) {
+                currency = true;
+                ++i;
+            } else if (!sign && isSign(text.at(i))) {
+                sign = true;
+                negative = IsMinusSign(text.at(i), ns);
+                ++i;
+            }
+        }
+        NumberTextBuffer first;
+        if (negative)
+            first.append(QLatin1Char('-'));
+        bool fraction = false;
+        if (!mantissa(cellForms, fraction, first))
+            return false;
+        if (i == end)
+            return finish(first, value);
+        const QChar c = text.at(i);
+        if (c == ns.exponentChar || c == ns.upperExponentChar ||
+            (cellForms && (c == ns.dayChar || c == ns.upperDayChar))) {
+            first.append(QLatin1Char('e'));
+            ++i;
+            if (i < end && isSign(text.at(i))) {
+                if (IsMinusSign(text.at(i), ns))
+                    first.append(QLatin1Char('-'));
+                ++i;
+            }
+            const int digitsFrom = i;
+            while (i < end && isDigit(text.at(i)))
+                appendDigit(first, text.at(i++));
+            return i > digitsFrom && i == end && finish(first, value);
+        }
+        if (!cellForms)
+            return false;
+        // A fraction, or a whole number, white space and a fraction; the
+        // sign belongs to the first number, and to all of a mixed one.
+        skipSpaces();
+        NumberTextBuffer numerator;
+        bool mixed = false;
+        if (!fraction && at(i) != ns.dateSeparator) {
+            bool part = false;
+            if (!mantissa(false, part, numerator))
+                return false;
+            mixed = true;
+            skipSpaces();
+        }
+        if (at(i) != ns.dateSeparator)
+            return false;
+        ++i;
+        skipSpaces();
+        NumberTextBuffer denominator;
+        bool part = false;
+        if (!mantissa(false, part, denominator) || i != end)
+            return false;
+        const double whole = mixed ? convert(first) : 0.0;
+        const double top = convert(mixed ? numerator : first);
+        const double bottom = convert(denominator);
+        if (bottom == 0) {
+            value = whole;
+        } else {
+            const double share = top / bottom;
+            value = std::signbit(whole) ? whole - std::fabs(share) : whole + share;
+        }
+        return true;
+    }
+
+private:
+    QChar at(int k) const { return k < end ? text.at(k) : QChar(); }
+    bool isSign(QChar c) const { return c == ns.plusSign || IsMinusSign(c, ns); }
+    bool isDigit(QChar c) const { return isSettingsDigit(c, ns); }
+    void appendDigit(NumberTextBuffer &out, QChar c) const
+    {
+        out.append(QChar(ushort('0' + (c.unicode() - ns.zeroDigit.unicode()))));
+    }
+    void skipSpaces()
+    {
+        while (i < end && text.at(i).isSpace())
+            ++i;
+    }
     // Digits, group separators between them when allowed, one decimal
     // point; true when at least one digit was read.
-    auto mantissa = [&](bool grouped, bool &fraction) {
+    bool mantissa(bool grouped, bool &fraction, NumberTextBuffer &out)
+    {
         int digits = 0;
         fraction = false;
         while (i < end) {
             const QChar c = text.at(i);
             const bool groupMark = grouped && c == group && !fraction && digits > 0 && isDigit(at(i + 1));
-            if (isDigit(c))
+            if (isDigit(c)) {
                 ++digits;
-            else if (c == point && !fraction)
+                appendDigit(out, c);
+            } else if (c == point && !fraction) {
                 fraction = true;
-            else if (!groupMark)
+                out.append(QLatin1Char('.'));
+            } else if (!groupMark) {
                 break;
+            }
             ++i;
         }
         return digits > 0;
-    };
-
-    bool currency = false;
-    bool sign = false;
-    for (int k = 0; k < 2 && i < end; ++k) {
-        if (!currency && text.at(i) == ns.currencySymbol) {
-            currency = true;
-            ++i;
-        } else if (!sign && isSign(text.at(i))) {
-            sign = true;
-            ++i;
-        }
     }
-    bool fraction = false;
-    if (!mantissa(true, fraction))
-        return false;
-    if (i == end)
+    // As the cell text reads it: a point with no digit after it ends nothing.
+    static double convert(const NumberTextBuffer &b)
+    {
+        const int size = b.size() > 0 && b.at(b.size() - 1) == QLatin1Char('.') ? b.size() - 1 : b.size();
+        return CLocaleToDouble(QStringView(b.constData(), size));
+    }
+    static bool finish(const NumberTextBuffer &b, double &value)
+    {
+        value = convert(b);
         return true;
-    const QChar c = text.at(i);
-    if (c == ns.exponentChar || c == ns.upperExponentChar || c == ns.dayChar || c == ns.upperDayChar) {
-        ++i;
-        if (i < end && isSign(text.at(i)))
-            ++i;
-        const int first = i;
-        while (i < end && isDigit(text.at(i)))
-            ++i;
-        return i > first && i == end;
     }
-    // A fraction, or a whole number, white space and a fraction.
-    skipSpaces();
-    if (!fraction && at(i) != ns.dateSeparator) {
-        bool part = false;
-        if (!mantissa(false, part))
-            return false;
-        skipSpaces();
-    }
-    if (at(i) != ns.dateSeparator)
+
+    QStringView text;
+    const NumberSettings &ns;
+    const bool cellForms;
+    int i = 0;
+    int end;
+    QChar point;
+    QChar group;
+};
+
+// The C locale's characters, for the plain form of text other programs wrote.
+const NumberSettings &plainSettings()
+{
+    static const NumberSettings settings = [] {
+        NumberSettings s;
+        s.decimalPoint = QLatin1Char('.');
+        s.groupSeparator = QLatin1Char(',');
+        s.plusSign = QLatin1Char('+');
+        s.minusSign = QLatin1Char('-');
+        s.exponentChar = QLatin1Char('e');
+        s.upperExponentChar = QLatin1Char('E');
+        s.zeroDigit = QLatin1Char('0');
+        s.oneDigit = QLatin1Char('1');
+        s.nineDigit = QLatin1Char('9');
+        return s;
+    }();
+    return settings;
+}
+
+} // namespace
+
+bool ReadWholeNumberText(QStringView text, const NumberSettings &settings, NumberTextForms forms, double &value)
+{
+    WholeNumberWalk walk(text, forms == NumberTextForms::Plain ? plainSettings() : settings, forms);
+    double read = 0;
+    if (!walk.read(read))
         return false;
-    ++i;
-    skipSpaces();
-    bool part = false;
-    return mantissa(false, part) && i == end;
+    value = read;
+    return true;
+}
+
+bool IsWholeNumberText(QStringView text, const NumberSettings &settings)
+{
+    double ignored = 0;
+    return ReadWholeNumberText(text, settings, NumberTextForms::CellText, ignored);
 }
 
 void AppendFtoa(QString &out, double value, int digits, int notation, const NumberSettings &settings)

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/MPDefs.h"
+#include "core/NumberSettings.h"
 
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
-
-class NumberSettings;
 
 // Numbers as text: the program's own formatter, the tolerant readers of typed
 // numbers, the validators of typed fields and the digit helpers of date text.
@@ -43,6 +42,22 @@ bool CheckNumberFormat(QString text, MP::DataTypes type);
 // fraction or mixed fraction. In the settings' own characters, exchanged when
 // they ask for a decimal comma. "3 apples", "1.2.3", "x1" and "1e" are not.
 bool IsWholeNumberText(QStringView text, const NumberSettings &settings);
+// The forms a whole number text may take: the cell text's (as above), or
+// the plain [sign] digits [. digits] [e or E, sign, digits] in the C
+// locale's characters, as other programs write numbers into their files.
+enum class NumberTextForms { CellText, Plain };
+// IsWholeNumberText that also gives the value, read in the same walk: as
+// the cell text reads it (a mixed fraction's sign belongs to all of it),
+// an infinity where the exponent overflows. The settings are not read for
+// the plain form. False, value untouched, for any text that is not wholly
+// a number.
+bool ReadWholeNumberText(QStringView text, const NumberSettings &settings, NumberTextForms forms, double &value);
+// U+2212 MINUS SIGN, which some producers and locales write for the sign.
+constexpr ushort UnicodeMinusSign = 0x2212;
+inline bool IsMinusSign(QChar c, const NumberSettings &settings)
+{
+    return c == settings.minusSign || c.unicode() == UnicodeMinusSign;
+}
 bool IsNumberValid(QString text, MP::DataTypes type);
 QString mpui2a(unsigned int value, int minDigits);
 QString mpui2a(int value, int minDigits);

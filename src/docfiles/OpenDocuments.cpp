@@ -120,6 +120,20 @@ bool readMacros(const QString &path, bool append)
     const auto &reader = settingsFiles().readMacros;
     return !reader || reader(path, append);
 }
+// The type a file opens as: by its extension, except that a workbook opens
+// as one whatever its name and a text named as a workbook opens as text.
+// excelName tells whether the name was a workbook's.
+int typeByNameAndContent(const QString &path, const QString &suffix, bool workbook, bool &excelName)
+{
+    int type = app()->checkFileExtension(suffix, FileTypes::Text);
+    excelName = type >= FileTypes::Excel && type <= FileTypes::ExcelXlsx;
+    if (type <= FileTypes::TextData && !excelName && workbook)
+        type = FileTypes::Excel;
+    else if (excelName && ExcelImport::isTextFile(path))
+        type = FileTypes::Text;
+    return type;
+}
+
 } // namespace
 
 DocumentReaders &documentReaders()
@@ -192,14 +206,8 @@ bool OpenAFile(const QString &path, bool showTextDialog, bool confirmNoSuffix, b
         if (!ShowOkCancelMsg(question))
             return true;
     }
-    int type = app()->checkFileExtension(suffix, FileTypes::Text);
-    // A workbook opens as one whatever its name; a text named as a workbook
-    // opens as text.
-    const bool excelName = type >= FileTypes::Excel && type <= FileTypes::ExcelXlsx;
-    if (type <= FileTypes::TextData && !excelName && workbook)
-        type = FileTypes::Excel;
-    else if (excelName && ExcelImport::isTextFile(path))
-        type = FileTypes::Text;
+    bool excelName = false;
+    const int type = typeByNameAndContent(path, suffix, workbook, excelName);
     bool failed = true;
     switch (type) {
     case FileTypes::Text:
@@ -311,13 +319,15 @@ bool InsertDataFile(const QString &path, bool showDialog)
     bool failed = true;
     const QFileInfo info(path);
     if (info.isFile()) {
-        const int type = app()->checkFileExtension(info.suffix().toLower(), FileTypes::Text);
+        const QString suffix = info.suffix().toLower();
+        bool excelName = false;
+        const int type = typeByNameAndContent(path, suffix, ExcelImport::isWorkbookFile(path), excelName);
         if (type == FileTypes::DataFile)
             failed = OpenBinaryDataFile(path, report, error, true, false);
         else if (type <= FileTypes::TextData)
-            failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(info.suffix().toLower()), report,
+            failed = OpenTextDataFile(type, path, app()->recognizeFileExtension(suffix) && !excelName, report,
                                       showDialog, true, false);
-        else if (type >= FileTypes::Excel && type <= FileTypes::Excel5) {
+        else if (type >= FileTypes::Excel && type <= FileTypes::ExcelXlsx) {
             DataWindow *front = frontDataWindow();
             failed = front ? insertExcelWorksheet(path, front) : openExcelFile(path);
             report = false;

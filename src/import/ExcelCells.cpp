@@ -2,7 +2,9 @@
 
 #include "data/columns/CellText.h"
 #include "data/columns/DoubleDataColumn.h"
+#include "core/Accessors.h"
 #include "core/NumberFormat.h"
+#include "core/NumberText.h"
 #include "data/window/DataWindow.h"
 #include "shell/Messages.h"
 #include "resources/ErrorStrings.h"
@@ -263,23 +265,11 @@ double excelDateValue(double serial, const EFormat &format, bool is1904)
 
 bool excelTextNumber(const QString &text, double &value)
 {
-    QString t = text.trimmed();
-    if (t.startsWith(QChar(0x2212)))
-        t[0] = QLatin1Char('-');
     // Only the plain forms: no names of infinities, no hexadecimal.
-    bool digit = false;
-    for (const QChar c : qAsConst(t)) {
-        const ushort u = c.unicode();
-        if (u >= '0' && u <= '9')
-            digit = true;
-        else if (u != '.' && u != '-' && u != '+' && u != 'e' && u != 'E')
-            return false;
-    }
-    bool ok = false;
-    const double v = digit ? t.toDouble(&ok) : 0.0;
-    if (!ok || !std::isfinite(v))
+    double read = 0;
+    if (!ReadWholeNumberText(text, GetConstNumberSettings(), NumberTextForms::Plain, read) || !std::isfinite(read))
         return false;
-    value = v;
+    value = read;
     return true;
 }
 
@@ -488,8 +478,9 @@ void ExcelCellStore::unreadCell(int row, int column)
     ExcelSetEmptyCell(target, row, column);
     settle(column);
     if (unread)
-        unread->add(unread->count() < UnreadFields::Remembered ? target->getColumnName(column) : QString(),
-                    qint64(row - first) + 1);
+        unread->add(UnreadFields::Unread,
+                    unread->count() < UnreadFields::Remembered ? target->getColumnName(column) : QString(),
+                    qint64(row - first) + 1, target, column);
 }
 
 short ExcelCellStore::error(int row, int column, const QString &text)
@@ -544,7 +535,7 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
         unread->setKeptLength(ExcelTextLimit);
         unread->add(UnreadFields::Cut,
                     unread->count(UnreadFields::Cut) < UnreadFields::Remembered ? target->getColumnName(column) : QString(),
-                    qint64(row - first) + 1);
+                    qint64(row - first) + 1, target, column);
     }
     return status;
 }

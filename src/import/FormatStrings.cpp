@@ -414,7 +414,9 @@ bool doFormatCmd(QString &value, const Command &command, LineCursor &line, const
             const QChar c = *line.position++;
             if (!passedBlank && c.isSpace())
                 passedBlank = true;
-            if (c.isPrint() && value.size() < TextImportSteps::MaxCellText)
+            // One character past the longest kept, so that the cut is seen
+            // (and counted) where the value is stored.
+            if (c.isPrint() && value.size() <= TextImportSteps::MaxCellText)
                 value.append(c);
         }
         break;
@@ -435,7 +437,7 @@ bool doFormatCmd(QString &value, const Command &command, LineCursor &line, const
             if (*line.position != space && checkDelimiter(line.position, line.end, space, record.numSepChars))
                 break;
             const QChar c = *line.position++;
-            if (c.isPrint() && value.size() < TextImportSteps::MaxCellText)
+            if (c.isPrint() && value.size() <= TextImportSteps::MaxCellText)
                 value.append(c);
         }
         break;
@@ -569,8 +571,11 @@ bool readFormattedText(TextImportSteps &steps)
         steps.reportFailure = false;
         return true;
     }
-    if (variables == 0)
+    // A format without a variable reads nothing from any file.
+    if (variables == 0) {
+        steps.readNothing = record.linesSkipped == 0 || fileLeft;
         return false;
+    }
     const QVector<Command> title = compileFormatString(titleFormat, record);
     const QVector<Command> data = compileFormatString(dataFormat, record);
 
@@ -597,23 +602,27 @@ bool readFormattedText(TextImportSteps &steps)
     const bool left = steps.skipLines(false);
     const int positions = steps.staging.size();
     FormatPass reading(steps, title, titleStream, data, dataStream);
+    bool readAny = false;
     reading.run(
         left, dataRows,
         [&](int k, const QString &value) {
             if (k >= positions)
                 return;
-            const QString name = cellText(value);
-            if (!name.isEmpty())
-                steps.staging[k]->getColumnInfo().setColumnName(name);
+            readAny |= !value.isEmpty();
+            steps.storeTitle(k, value);
         },
         [&](int row, int k, const QString &value) {
             if (row >= dataRows || k >= positions || isEmptyCell(value, steps.numbers))
                 return;
+            readAny = true;
             if (steps.staging.at(k)->getDataType() == MP::TextType)
                 steps.storeText(k, row, value);
             else
                 steps.storeValue(k, row, value);
         });
+    // Lines skipped into the note are what such a file gave; otherwise a
+    // format that found no value in the file says so.
+    steps.readNothing = !readAny && (record.linesSkipped == 0 || records > 0);
     steps.merge();
     return steps.failed;
 }

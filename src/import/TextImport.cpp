@@ -382,9 +382,7 @@ void applyTitles(TextImportSteps &steps, const QString &line)
 {
     QString text;
     splitLine(line, ruleOf(steps), steps.staging.size(), false, text, [&](int k, QString &field) {
-        const QString title = cellText(field.trimmed());
-        if (!title.isEmpty())
-            steps.staging[k]->getColumnInfo().setColumnName(title);
+        steps.storeTitle(k, field.trimmed());
         return true;
     });
 }
@@ -539,8 +537,10 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     // One message for all the import could not keep as the file holds it.
     UnreadFields notes;
     if (!failed && steps.readNothing && file.size() > 0)
-        notes.addNotice(GetErrorString(ErrorStrings::Err306).arg(
-            QString::number(file.size()), codecs ? codecs->getText(codecIndex) : QString()));
+        notes.addNotice(used.delimiter == TextFormatRecord::Special
+                            ? GetErrorString(ErrorStrings::Err307).arg(QString::number(file.size()))
+                            : GetErrorString(ErrorStrings::Err306).arg(
+                                  QString::number(file.size()), codecs ? codecs->getText(codecIndex) : QString()));
     if (steps.reader.lineTooLong)
         notes.addNotice(GetErrorString(ErrorStrings::Err22));
     if (steps.unclosedQuote)

@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 TextImportSteps::TextImportSteps(QTextStream &stream, DataWindow *window, const DataTableCell &start, bool insert,
                                  const TextFormatRecord &record, bool &reportFailure)
@@ -231,9 +232,19 @@ void TextImportSteps::storeText(int position, int row, const QString &text)
 {
     AbstractDataColumn &column = *staging.at(position);
     if (text.size() > MaxCellText)
-        unread.add(UnreadFields::Cut, column.getColumnName(), windowRow(row));
+        unread.add(UnreadFields::Cut, column.getColumnName(), windowRow(row), window, start.column + position);
     column.setStringValue(row, cellText(text));
     column.setFillBit(row);
+}
+
+void TextImportSteps::storeTitle(int position, const QString &text)
+{
+    const QString title = cellText(text);
+    if (title.isEmpty())
+        return;
+    if (text.size() > MaxCellText)
+        unread.add(UnreadFields::TitleCut, DataWindow::BuildDefaultColumnName(start.column + position), 0);
+    staging.at(position)->getColumnInfo().setColumnName(title);
 }
 
 namespace {
@@ -250,9 +261,10 @@ bool readWhole(const QString &text, const NumberFormat &format, MP::DataTypes ty
                double &value)
 {
     if (type != MP::DateTimeType) {
-        if (!IsWholeNumberText(text, numbers))
+        if (!ReadWholeNumberText(text, numbers, NumberTextForms::CellText, value))
             return false;
-        value = MPStringToDouble(text, format, type);
+        // An integer column keeps the whole part, as the cell text reads it.
+        value = FiniteOrStandIn(type == MP::IntegerType ? std::trunc(value) : value);
         return true;
     }
     int code = 0;
@@ -275,7 +287,7 @@ void TextImportSteps::storeValue(int position, int row, const QString &text)
     double value = 0;
     if (!readWhole(text, column.getColumnInfo(), column.getDataType(), numbers, value)) {
         if (!isBlank(text))
-            unread.add(column.getColumnName(), windowRow(row));
+            unread.add(UnreadFields::Unread, column.getColumnName(), windowRow(row), window, start.column + position);
         return;
     }
     column.setDataValue(row, value);

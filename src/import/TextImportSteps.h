@@ -55,6 +55,8 @@ public:
     // column's format does not read whole, is no value: the cell stays
     // unfilled and is counted in unread, as is a text cut to MaxCellText.
     void storeText(int position, int row, const QString &text);
+    // A column title from the file, cut to MaxCellText and counted when longer.
+    void storeTitle(int position, const QString &text);
     void storeValue(int position, int row, const QString &text);
 
     QTextStream &stream;

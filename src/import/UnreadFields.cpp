@@ -3,6 +3,27 @@
 #include "resources/ErrorStrings.h"
 #include "shell/Messages.h"
 
+namespace
+{
+UnreadFields::Recorder &recorder()
+{
+    static UnreadFields::Recorder hook;
+    return hook;
+}
+} // namespace
+
+void UnreadFields::setRecorder(Recorder hook)
+{
+    recorder() = std::move(hook);
+}
+
+void UnreadFields::add(Kind kind, const QString &column, qint64 row, const DataWindow *window, int columnIndex)
+{
+    add(kind, column, row);
+    if (const Recorder &hook = recorder())
+        hook(kind, window, columnIndex, row);
+}
+
 void UnreadFields::add(Kind kind, const QString &column, qint64 row)
 {
     Tally &tally = kinds[kind];
@@ -19,7 +40,7 @@ void UnreadFields::addNotice(const QString &text)
 
 bool UnreadFields::isEmpty() const
 {
-    return notices.isEmpty() && kinds[Unread].count == 0 && kinds[Cut].count == 0;
+    return notices.isEmpty() && kinds[Unread].count == 0 && kinds[Cut].count == 0 && kinds[TitleCut].count == 0;
 }
 
 void UnreadFields::append(const UnreadFields &other)
@@ -28,7 +49,7 @@ void UnreadFields::append(const UnreadFields &other)
         addNotice(notice);
     if (other.kinds[Cut].count > 0)
         keptLength = other.keptLength;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
         Tally &mine = kinds[k];
         const Tally &theirs = other.kinds[k];
         mine.count += theirs.count;
@@ -57,6 +78,17 @@ QString UnreadFields::message() const
         lines << GetErrorString(ErrorStrings::Err300).arg(places(unread));
     else if (unread.count > 1)
         lines << GetErrorString(ErrorStrings::Err301).arg(QString::number(unread.count), places(unread));
+    // Titles first: they come before the rows.
+    const Tally &titles = kinds[TitleCut];
+    const QString titleLength = QString::number(KeptTextLength);
+    QStringList columns;
+    for (const Place &place : titles.first)
+        columns << place.column;
+    const QString titled = columns.join(GetErrorString(ErrorStrings::Err305));
+    if (titles.count == 1)
+        lines << GetErrorString(ErrorStrings::Err308).arg(titleLength, titled);
+    else if (titles.count > 1)
+        lines << GetErrorString(ErrorStrings::Err309).arg(QString::number(titles.count), titleLength, titled);
     const Tally &cut = kinds[Cut];
     const QString length = QString::number(keptLength);
     if (cut.count == 1)

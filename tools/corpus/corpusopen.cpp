@@ -15,7 +15,11 @@
 //     window <name> <rows> <columns>
 //     column <index> <name> <data type> <decimal format> <date format> <time format> <digits> <flags>
 //     cell <column> <row> <value, 17 digits> <text as the column shows it>
-// A cell of a text column has the value 0.
+//     unread <column> <row>
+//     cut <column> <row>
+// A cell of a text column has the value 0. The unread and cut records are
+// every field the import's message counted in that window (left empty, or a
+// text cut), as the import told its recorder, rows from 0 as the cells'.
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
@@ -25,9 +29,11 @@
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
+#include "import/UnreadFields.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,7 +69,13 @@ QByteArray number(double value)
     return QByteArray::number(value, 'g', 17);
 }
 
-void writeWindow(QFile &out, const DataWindow &window)
+struct Counted {
+    UnreadFields::Kind kind;
+    int column;
+    qint64 row;
+};
+
+void writeWindow(QFile &out, const DataWindow &window, const QVector<Counted> &counted)
 {
     out.write("window\t" + field(window.getWindowName()) + '\t' + QByteArray::number(window.getRowCount()) + '\t' +
               QByteArray::number(window.getColumnCount()) + '\n');
@@ -90,6 +102,9 @@ void writeWindow(QFile &out, const DataWindow &window)
             }
         }
     }
+    for (const Counted &place : counted)
+        out.write((place.kind == UnreadFields::Cut ? "cut\t" : "unread\t") + QByteArray::number(place.column) +
+                  '\t' + QByteArray::number(place.row - 1) + '\n');
 }
 
 } // namespace
@@ -125,6 +140,20 @@ int main(int argc, char *argv[])
         dialog.reject();
     });
 
+    // Every place the import's message counts, by its window.
+    QHash<const DataWindow *, QVector<Counted>> counted;
+    UnreadFields::setRecorder([&counted](UnreadFields::Kind kind, const DataWindow *window, int column, qint64 row) {
+        auto at = counted.find(window);
+        if (at == counted.end()) {
+            // A sheet's window discarded as damaged must not lend its places
+            // to a later window made at the same address.
+            if (window)
+                QObject::connect(window, &QObject::destroyed, [&counted, window] { counted.remove(window); });
+            at = counted.insert(window, {});
+        }
+        at->append(Counted{kind, column, row});
+    });
+
     QSet<QWidget *> before;
     for (const QPointer<QWidget> &w : GetDataWindowList())
         before.insert(w.data());
@@ -144,7 +173,7 @@ int main(int argc, char *argv[])
     for (int i = list.size() - 1; i >= 0; --i) {
         auto *window = qobject_cast<DataWindow *>(list.at(i).data());
         if (window && !before.contains(window))
-            writeWindow(out, *window);
+            writeWindow(out, *window, counted.value(window));
     }
     out.close();
     // What was opened is written; closing a million-row window would only

@@ -53,8 +53,7 @@ double MPStringToDouble(QString text, const NumberFormat &format, MP::DataTypes 
         return 0;
     if (GetConstNumberSettings().decimalComma)
         ExchangeCommaPeriod(text);
-    // Some producers and locales write U+2212 MINUS SIGN for the sign.
-    const QChar unicodeMinus(0x2212);
+    const QChar unicodeMinus(UnicodeMinusSign);
     if (text.contains(unicodeMinus))
         text.replace(unicodeMinus, GetConstNumberSettings().minusSign);
     switch (type) {

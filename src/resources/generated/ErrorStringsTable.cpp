@@ -169,6 +169,9 @@ void ErrorStrings::fillTable()
     table.insert(Err304, tr("\"%1\" row %2"));
     table.insert(Err305, tr("; "));
     table.insert(Err306, tr("Nothing was read from this file: its %1 bytes hold no line of text in the encoding %2."));
+    table.insert(Err307, tr("Nothing was read from this file: the input format reads no value from its %1 bytes."));
+    table.insert(Err308, tr("1 column title was longer than %1 characters and was cut: column %2."));
+    table.insert(Err309, tr("%1 column titles were longer than %2 characters and were cut, first: columns %3."));
     table.insert(Err320, tr("The sheet \"%1\" of \"%2\" could not be read: %3."));
     table.insert(Err321, tr("its part \"%1\" is missing"));
     table.insert(Err322, tr("its XML is damaged at line %1 (%2)"));

@@ -51,6 +51,8 @@ private slots:
     void checkAtol_data();
     void wholeNumberText_data();
     void wholeNumberText();
+    void plainNumberText_data();
+    void plainNumberText();
     void checkAtol();
     void checkNumberFormat_data();
     void checkNumberFormat();
@@ -706,28 +708,76 @@ void tst_NumberText::wholeNumberText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("decimalComma");
     QTest::addColumn<bool>("whole");
+    QTest::addColumn<double>("value");
 
-    const QStringList numbers{"0", "-12", "+5", "  7  ", "1,234.5", "$1,000", "-$3", "$-3", "1.5e-3", "2E+10",
-                              "1.5d3", "3.", ".5", "1/4", "3 1/4", "3 /4", "1.5/2", "\u22122.5", "1e\u22123"};
-    for (const QString &t : numbers)
-        QTest::addRow("number: %s", qPrintable(t)) << t << false << true;
+    const double inf = std::numeric_limits<double>::infinity();
+    const QVector<QPair<QString, double>> numbers{
+        {"0", 0},          {"-12", -12},      {"+5", 5},           {"  7  ", 7},       {"1,234.5", 1234.5},
+        {"$1,000", 1000},  {"-$3", -3},       {"$-3", -3},         {"1.5e-3", 1.5e-3}, {"2E+10", 2e10},
+        {"1.5d3", 1500},   {"3.", 3},         {".5", 0.5},         {"1/4", 0.25},      {"3 1/4", 3.25},
+        {"-3 1/4", -3.25}, {"-1/4", -0.25},   {"3 /4", 0.75},      {"1.5/2", 0.75},    {"1/0", 0},
+        {"\u22122.5", -2.5}, {"1e\u22123", 1e-3}, {"0.1", 0.1},   {"1e999", inf},     {"-1e999", -inf},
+        {"9007199254740993", 9007199254740993.0}};
+    for (const auto &n : numbers)
+        QTest::addRow("number: %s", qPrintable(n.first)) << n.first << false << true << n.second;
     const QStringList texts{"",      " ",      "#DIV/0!", "#N/A",  "#VALUE!", "x1",  "3 apples", "1.2.3",
                             "\u20131", "--1",  "1e",      "1e+",   "e5",      "5$",  "50%",      "1 000",
                             ",5",    "1,",     "1//2",    "1/",    "12abc",   "1 2 3", "-",     "$"};
     for (const QString &t : texts)
-        QTest::addRow("not whole: '%s'", qPrintable(t)) << t << false << false;
-    QTest::newRow("decimal comma") << "-1.234,5" << true << true;
-    QTest::newRow("decimal comma, point as decimal") << "1,2,3" << true << false;
+        QTest::addRow("not whole: '%s'", qPrintable(t)) << t << false << false << 0.0;
+    QTest::newRow("decimal comma") << "-1.234,5" << true << true << -1234.5;
+    QTest::newRow("decimal comma, a fraction") << "1 1/2,5" << true << true << 1.4;
+    QTest::newRow("decimal comma, point as decimal") << "1,2,3" << true << false << 0.0;
 }
 
+// The walk that tells a whole number gives its value, as the cell text
+// reads it; a text that is not one leaves the value as it was.
 void tst_NumberText::wholeNumberText()
 {
     QFETCH(QString, text);
     QFETCH(bool, decimalComma);
     QFETCH(bool, whole);
+    QFETCH(double, value);
     NumberSettings settings = GetConstNumberSettings();
     settings.decimalComma = decimalComma;
     QCOMPARE(IsWholeNumberText(text, settings), whole);
+    double read = 42;
+    QCOMPARE(ReadWholeNumberText(text, settings, NumberTextForms::CellText, read), whole);
+    QCOMPARE(read, whole ? value : 42.0);
+}
+
+void tst_NumberText::plainNumberText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<double>("value");
+    QTest::newRow("a point") << "1.5" << true << 1.5;
+    QTest::newRow("blanks and U+2212") << " \u22122 " << true << -2.0;
+    QTest::newRow("an exponent") << "-1.25E+3" << true << -1250.0;
+    QTest::newRow("no whole part") << ".5" << true << 0.5;
+    QTest::newRow("no fraction digits") << "5." << true << 5.0;
+    QTest::newRow("groups") << "1,000" << false << 0.0;
+    QTest::newRow("currency") << "$5" << false << 0.0;
+    QTest::newRow("the day exponent") << "1.5d3" << false << 0.0;
+    QTest::newRow("a fraction") << "3 1/4" << false << 0.0;
+    QTest::newRow("a name") << "inf" << false << 0.0;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
+    QTest::newRow("an en dash") << "\u20131" << false << 0.0;
+}
+
+// The plain form reads the C locale's characters whatever the settings say.
+void tst_NumberText::plainNumberText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(double, value);
+    for (const bool comma : {false, true}) {
+        NumberSettings settings = GetConstNumberSettings();
+        settings.decimalComma = comma;
+        double read = 42;
+        QCOMPARE(ReadWholeNumberText(text, settings, NumberTextForms::Plain, read), whole);
+        QCOMPARE(read, whole ? value : 42.0);
+    }
 }
 
 void tst_NumberText::checkNumberFormat_data()

@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(window->undoStack()->undoText(), QStringLiteral("Merge Data"));
     }
 
-    // A format without variables imports nothing and succeeds.
+    // A format without variables imports nothing, succeeds and says so.
     void noVariablesImportsNothing()
     {
         TextFormatRecord &record = app()->getTextFormatRecord();
@@ -300,8 +300,10 @@ private slots:
         record.readTitles = false;
         record.dataFormat = QStringLiteral("Vsw");
         TestWindow window(2, 100);
+        MessageCatcher messages;
         QCOMPARE(importBytes(QByteArray("1 2\n"), window, false), 0);
         QCOMPARE(filledRows(window), QStringList());
+        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err307).arg(4)});
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "shell/DataDialogRunner.h"
 #include "shell/DataWindowSettings.h"
+#include "shell/MenuActionIds.h"
 #include "shell/MessageCatcher.h"
 #include "core/Accessors.h"
 #include "core/AutoType.h"
@@ -17,9 +18,11 @@
 #include "core/TextCodecList.h"
 #include "import/TextExport.h"
 #include "import/TextInputFormatDialog.h"
+#include "import/UnreadFields.h"
 #include "import/PlainNumbers.h"
 #include "support/MPTestMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -1247,6 +1250,236 @@ private slots:
         QVERIFY(stateOf(window) == merged);
         window->undoStack()->undo();
         QVERIFY(stateOf(window) == before);
+    }
+
+    void cutTitlesAreNamed_data()
+    {
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<QString>("titleFormat");
+        QTest::addColumn<QString>("dataFormat");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("message");
+        const QByteArray x(2500, 'x');
+        const QByteArray y(2001, 'y');
+        const QString x2000(2000, QLatin1Char('x'));
+        const QString one = "1 column title was longer than 2000 characters and was cut: column A.";
+        using R = TextFormatRecord;
+        QTest::newRow("a title of a tab file") << int(R::Tab) << QString() << QString() << x + "\tN\na\t1\n"
+                                               << QStringList{x2000, "N"} << "'a" << one;
+        QTest::newRow("two titles, named by their columns")
+            << int(R::Tab) << QString() << QString() << x + "\tN\t" + y + "\na\t1\t2\n"
+            << QStringList{x2000, "N", QString(2000, QLatin1Char('y'))} << "'a"
+            << "2 column titles were longer than 2000 characters and were cut, first: columns A; C.";
+        QTest::newRow("a title of 2000 characters is whole")
+            << int(R::Tab) << QString() << QString() << QByteArray(2000, 'z') + "\tN\n1\t2\n"
+            << QStringList{QString(2000, QLatin1Char('z')), "N"} << "1" << QString();
+        QTest::newRow("a title read by an input format")
+            << int(R::Special) << "aa" << "tv" << x + " N\na\t1\n" << QStringList{x2000, "N"} << "'a" << one;
+        QTest::newRow("a text read by an input format")
+            << int(R::Special) << "aa" << "tv" << "T N\n" + x + "\t1\n" << QStringList{"T", "N"}
+            << "'" + x2000 << "1 text was longer than 2000 characters and was cut: \"T\" row 1.";
+    }
+
+    // A column title or a text longer than a cell keeps is cut, and the
+    // import's message says which.
+    void cutTitlesAreNamed()
+    {
+        QFETCH(int, delimiter);
+        QFETCH(QString, titleFormat);
+        QFETCH(QString, dataFormat);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QFETCH(QString, first);
+        QFETCH(QString, message);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = true;
+        record.delimiter = delimiter;
+        record.titleFormat = titleFormat;
+        record.dataFormat = dataFormat;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("titles.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(file.fileName(), false, false, false));
+        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(columnNames(opened, names.size()), names);
+        QCOMPARE(cellForm(opened, 0, 0), first);
+    }
+
+    void emptyResultIsTold_data()
+    {
+        QTest::addColumn<QString>("dataFormat");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        const QString nothing = "Nothing was read from this file: the input format reads no value from its %1 bytes.";
+        QTest::newRow("a format without a variable") << "Vsw" << 0 << QByteArray("1 2\n3 4\n") << QStringList()
+                                                     << nothing.arg(8);
+        QTest::newRow("lines without a value") << "v" << 0 << QByteArray("\n\n\n") << QStringList()
+                                               << nothing.arg(3);
+        QTest::newRow("values that are not numbers are counted instead")
+            << "v" << 0 << QByteArray("a\nb\n") << QStringList()
+            << "2 fields could not be read as their columns' type and were left empty, first: \"A\" row 1; "
+               "\"A\" row 2.";
+        QTest::newRow("lines kept in the note are what the file gave")
+            << "v" << 1 << QByteArray("a header\n") << QStringList() << QString();
+        QTest::newRow("values read") << "vv" << 0 << QByteArray("1 2\n") << QStringList{"1|2"} << QString();
+    }
+
+    // The input-format import of a file that gives no value says so, as the
+    // delimited import does.
+    void emptyResultIsTold()
+    {
+        QFETCH(QString, dataFormat);
+        QFETCH(int, skipped);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        record.delimiter = TextFormatRecord::Special;
+        record.dataFormat = dataFormat;
+        record.linesSkipped = skipped;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("format.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(file.fileName(), false, false, false));
+        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(filledRows(opened), rows);
+        if (skipped > 0)
+            QCOMPARE(opened->getPostedNoteText(), QStringLiteral("a header\n"));
+    }
+
+    // A tool that checks each counted field against the file learns every
+    // place the message counts, in the window it opened, not only the few
+    // the message names.
+    void recorderHearsEveryCountedField()
+    {
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = true;
+        record.delimiter = TextFormatRecord::Tab;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("counted.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Value\tNote\n1\tok\nx\tok\n2\t" + QByteArray(2001, 'n') + "\n#N/A\tok\n3 apples\tok\n1.2.3\tok\n");
+        file.close();
+        struct Place {
+            UnreadFields::Kind kind;
+            const DataWindow *window;
+            int column;
+            qint64 row;
+        };
+        QVector<Place> places;
+        UnreadFields::setRecorder([&](UnreadFields::Kind kind, const DataWindow *window, int column, qint64 row) {
+            places.append(Place{kind, window, column, row});
+        });
+        const auto unhook = qScopeGuard([] { UnreadFields::setRecorder(nullptr); });
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(file.fileName(), false, false, false));
+        UnreadFields::setRecorder(nullptr);
+        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(messages.texts,
+                 QStringList{"4 fields could not be read as their columns' type and were left empty, first: "
+                             "\"Value\" row 2; \"Value\" row 4; \"Value\" row 5.\n"
+                             "1 text was longer than 2000 characters and was cut: \"Note\" row 3."});
+        QStringList heard;
+        for (const Place &place : places) {
+            QCOMPARE(place.window, static_cast<const DataWindow *>(opened));
+            heard << QStringLiteral("%1 %2 %3")
+                         .arg(place.kind == UnreadFields::Cut ? "cut" : "unread")
+                         .arg(place.column)
+                         .arg(place.row);
+            // The row as the message numbers it, from 1; an unread cell is empty.
+            QCOMPARE(opened->columnRef(place.column).isFilled(int(place.row - 1)), place.kind == UnreadFields::Cut);
+        }
+        QCOMPARE(heard, (QStringList{"unread 0 2", "cut 1 3", "unread 0 4", "unread 0 5", "unread 0 6"}));
+    }
+
+    void insertDataKnowsWorkbooksByContent_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("row");
+        const QString refused;
+        QTest::newRow("an xlsx workbook named .xlsm") << "calc-texts.xlsx" << QByteArray() << "book.xlsm" << refused;
+        QTest::newRow("a compound-file workbook without an extension")
+            << "calc-texts.xls" << QByteArray() << "book" << refused;
+        QTest::newRow("a compound-file workbook named .txt") << "calc-texts.xls" << QByteArray() << "book.txt"
+                                                             << refused;
+        QTest::newRow("a text named .xls is inserted as text")
+            << QString() << QByteArray("X\tY\n8\t9\n") << "table.xls" << "8|'9";
+    }
+
+    // Insert Data takes a file for a workbook by its bytes, as File > Open
+    // does: a workbook is refused with its message and the front window is
+    // left as it was; a text named as a workbook is inserted as text.
+    void insertDataKnowsWorkbooksByContent()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, row);
+        app()->getTextFormatRecord().readTitles = true;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (!source.isEmpty()) {
+            QVERIFY(QFile::copy(QStringLiteral(MP_TEST_DATA_DIR "/import/") + source, path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        TestWindow window(filledWindow());
+        window->showTheWindow();
+        window->setCurrentCellCmd(DataTableCell(7, 0), true, false);
+        const WindowState before = stateOf(window);
+        const int windows = DataWindow::m_dataWinCount;
+        int dialogs = 0;
+        DataDialogRunner::setHook([&](QDialog &dialog) {
+            ++dialogs;
+            dialog.accept();
+        });
+        setOpenFileDialogHook([&](MP::FileGroups, const QString &) { return path; });
+        const auto unhook = qScopeGuard([] {
+            DataDialogRunner::setHook(nullptr);
+            setOpenFileDialogHook(nullptr);
+        });
+        MessageCatcher messages;
+        QAction *insertData = app()->getMenuItemAction(MenuActionIds::FileMerge);
+        QVERIFY(insertData);
+        insertData->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(DataWindow::m_dataWinCount, windows);
+        if (row.isEmpty()) {
+            QCOMPARE(dialogs, 0);
+            QCOMPARE(messages.texts,
+                     QStringList{QStringLiteral("A workbook cannot be inserted into a window; open it instead.")});
+            QVERIFY(stateOf(window) == before);
+        } else {
+            QCOMPARE(dialogs, 1);
+            QCOMPARE(messages.texts, QStringList());
+            QCOMPARE(windowRows(window, 8, 2).at(7), row);
+        }
     }
 
     void mergeDataCommand()
