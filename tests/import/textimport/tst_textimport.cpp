@@ -106,6 +106,22 @@ WindowState stateOf(const DataWindow *window)
     return state;
 }
 
+// The bytes written as a file of the folder: its path, empty when it could
+// not be written.
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return file.fileName();
+}
+
+// The data window in front, which an open has just made.
+DataWindow *frontData()
+{
+    return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+}
+
 // A window of a number column (rows 0 to 4 hold 10 to 14), a text column
 // (t0 to t4) and an integer column (rows 0 to 4 hold 0 to 4).
 DataWindow *filledWindow()
@@ -1300,14 +1316,12 @@ private slots:
         record.dataFormat = dataFormat;
         record.importCodec = app()->getTextCodecList()->utf8Index;
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("titles.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = writtenFile(dir, QStringLiteral("titles.txt"), bytes);
+        QVERIFY(!path.isEmpty());
         MessageCatcher messages;
-        QVERIFY(!OpenAFile(file.fileName(), false, false, false));
+        QVERIFY(!OpenAFile(path, false, false, false));
         QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
-        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        DataWindow *opened = frontData();
         QVERIFY(opened);
         TestWindow owner(opened);
         QCOMPARE(columnNames(opened, names.size()), names);
@@ -1351,14 +1365,12 @@ private slots:
         record.linesSkipped = skipped;
         record.importCodec = app()->getTextCodecList()->utf8Index;
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("format.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = writtenFile(dir, QStringLiteral("format.txt"), bytes);
+        QVERIFY(!path.isEmpty());
         MessageCatcher messages;
-        QVERIFY(!OpenAFile(file.fileName(), false, false, false));
+        QVERIFY(!OpenAFile(path, false, false, false));
         QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
-        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        DataWindow *opened = frontData();
         QVERIFY(opened);
         TestWindow owner(opened);
         QCOMPARE(filledRows(opened), rows);
@@ -1376,10 +1388,10 @@ private slots:
         record.delimiter = TextFormatRecord::Tab;
         record.importCodec = app()->getTextCodecList()->utf8Index;
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("counted.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Value\tNote\n1\tok\nx\tok\n2\t" + QByteArray(2001, 'n') + "\n#N/A\tok\n3 apples\tok\n1.2.3\tok\n");
-        file.close();
+        const QString path = writtenFile(dir, QStringLiteral("counted.txt"),
+                                         "Value\tNote\n1\tok\nx\tok\n2\t" + QByteArray(2001, 'n') +
+                                             "\n#N/A\tok\n3 apples\tok\n1.2.3\tok\n");
+        QVERIFY(!path.isEmpty());
         struct Place {
             UnreadFields::Kind kind;
             const DataWindow *window;
@@ -1392,9 +1404,9 @@ private slots:
         });
         const auto unhook = qScopeGuard([] { UnreadFields::setRecorder(nullptr); });
         MessageCatcher messages;
-        QVERIFY(!OpenAFile(file.fileName(), false, false, false));
+        QVERIFY(!OpenAFile(path, false, false, false));
         UnreadFields::setRecorder(nullptr);
-        auto *opened = qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
+        DataWindow *opened = frontData();
         QVERIFY(opened);
         TestWindow owner(opened);
         QCOMPARE(messages.texts,
@@ -1442,13 +1454,10 @@ private slots:
         app()->getTextFormatRecord().readTitles = true;
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        if (!source.isEmpty()) {
+        if (!source.isEmpty())
             QVERIFY(QFile::copy(QStringLiteral(MP_TEST_DATA_DIR "/import/") + source, path));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        else
+            QCOMPARE(writtenFile(dir, name, bytes), path);
         TestWindow window(filledWindow());
         window->showTheWindow();
         window->setCurrentCellCmd(DataTableCell(7, 0), true, false);
