@@ -195,6 +195,8 @@ private slots:
         QTest::newRow("skip characters") << "ssv" << int(R::One) << QByteArray("ab7\n") << QStringList{"7"};
         QTest::newRow("skip blanks") << "vwv" << int(R::GeOne) << QByteArray("1 \t 2\n") << QStringList{"1|2"};
         QTest::newRow("integers") << "l" << int(R::One) << QByteArray("42\n") << QStringList{"42"};
+        QTest::newRow("integers keep a whole number's whole part")
+            << "llll" << int(R::One) << QByteArray("1e3 12.7 -3.5 1,234\n") << QStringList{"1000|12|-3|1234"};
         QTest::newRow("empty lines are records")
             << "v" << int(R::One) << QByteArray("1\n\n2\n") << QStringList{"1", "_", "2"};
     }
