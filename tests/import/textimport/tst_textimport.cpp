@@ -122,6 +122,19 @@ DataWindow *frontData()
     return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
 }
 
+// The bytes written as a file of the folder and opened as File > Open opens
+// it: the window made (null when the open failed) and the messages shown.
+DataWindow *openWritten(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes,
+                        QStringList &messages)
+{
+    const QString path = writtenFile(dir, name, bytes);
+    MessageCatcher catcher;
+    if (path.isEmpty() || OpenAFile(path, false, false, false))
+        return nullptr;
+    messages = catcher.texts;
+    return frontData();
+}
+
 // A window of a number column (rows 0 to 4 hold 10 to 14), a text column
 // (t0 to t4) and an integer column (rows 0 to 4 hold 0 to 4).
 DataWindow *filledWindow()
@@ -1316,14 +1329,11 @@ private slots:
         record.dataFormat = dataFormat;
         record.importCodec = app()->getTextCodecList()->utf8Index;
         QTemporaryDir dir;
-        const QString path = writtenFile(dir, QStringLiteral("titles.txt"), bytes);
-        QVERIFY(!path.isEmpty());
-        MessageCatcher messages;
-        QVERIFY(!OpenAFile(path, false, false, false));
-        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
-        DataWindow *opened = frontData();
+        QStringList messages;
+        DataWindow *opened = openWritten(dir, QStringLiteral("titles.txt"), bytes, messages);
         QVERIFY(opened);
         TestWindow owner(opened);
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(columnNames(opened, names.size()), names);
         QCOMPARE(cellForm(opened, 0, 0), first);
     }
@@ -1365,14 +1375,11 @@ private slots:
         record.linesSkipped = skipped;
         record.importCodec = app()->getTextCodecList()->utf8Index;
         QTemporaryDir dir;
-        const QString path = writtenFile(dir, QStringLiteral("format.txt"), bytes);
-        QVERIFY(!path.isEmpty());
-        MessageCatcher messages;
-        QVERIFY(!OpenAFile(path, false, false, false));
-        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
-        DataWindow *opened = frontData();
+        QStringList messages;
+        DataWindow *opened = openWritten(dir, QStringLiteral("format.txt"), bytes, messages);
         QVERIFY(opened);
         TestWindow owner(opened);
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(filledRows(opened), rows);
         if (skipped > 0)
             QCOMPARE(opened->getPostedNoteText(), QStringLiteral("a header\n"));
@@ -1388,10 +1395,6 @@ private slots:
         record.delimiter = TextFormatRecord::Tab;
         record.importCodec = app()->getTextCodecList()->utf8Index;
         QTemporaryDir dir;
-        const QString path = writtenFile(dir, QStringLiteral("counted.txt"),
-                                         "Value\tNote\n1\tok\nx\tok\n2\t" + QByteArray(2001, 'n') +
-                                             "\n#N/A\tok\n3 apples\tok\n1.2.3\tok\n");
-        QVERIFY(!path.isEmpty());
         struct Place {
             UnreadFields::Kind kind;
             const DataWindow *window;
@@ -1403,13 +1406,15 @@ private slots:
             places.append(Place{kind, window, column, row});
         });
         const auto unhook = qScopeGuard([] { UnreadFields::setRecorder(nullptr); });
-        MessageCatcher messages;
-        QVERIFY(!OpenAFile(path, false, false, false));
+        QStringList messages;
+        DataWindow *opened = openWritten(dir, QStringLiteral("counted.txt"),
+                                         "Value\tNote\n1\tok\nx\tok\n2\t" + QByteArray(2001, 'n') +
+                                             "\n#N/A\tok\n3 apples\tok\n1.2.3\tok\n",
+                                         messages);
         UnreadFields::setRecorder(nullptr);
-        DataWindow *opened = frontData();
         QVERIFY(opened);
         TestWindow owner(opened);
-        QCOMPARE(messages.texts,
+        QCOMPARE(messages,
                  QStringList{"4 fields could not be read as their columns' type and were left empty, first: "
                              "\"Value\" row 2; \"Value\" row 4; \"Value\" row 5.\n"
                              "1 text was longer than 2000 characters and was cut: \"Note\" row 3."});
