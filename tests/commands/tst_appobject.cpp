@@ -464,6 +464,54 @@ private slots:
         QVERIFY(!script->isVisible());
     }
 
+    // A changed layout or script asks before its start-up file replaces it;
+    // Cancel there reads nothing, so nothing is kept aside as damaged.
+    void cancelledStartupOpenIsNoDamage()
+    {
+        MPApplication *app = MPApplication::instance();
+        // The readers the program's start installs: the script's asks first.
+        app->installStartupServices();
+        QTemporaryDir dir;
+        FileSettings &files = app->fileSettings();
+        const FileSettings saved = files;
+        files.preferenceFolder = dir.path();
+        DefaultWindowPositions &positions = app->defaultWindowPositions();
+        const DefaultWindowPositions savedPositions = positions;
+        positions.formulaEntryVisible = positions.macroCalculatorVisible = false;
+        if (!app->getLayoutWindow())
+            app->createNewLayoutWin(false);
+        if (!app->getPlotScriptWindow())
+            app->createNewPlotScriptWin(false);
+        LayoutWindow *layout = app->getLayoutWindow();
+        PlotScriptWindow *script = app->getPlotScriptWindow();
+        layout->setWindowChanged(true);
+        script->setWindowChanged(true);
+        writeFile(dir.filePath(QStringLiteral("MP Layout.qpl")), "not a layout");
+        writeFile(dir.filePath(QStringLiteral("MP Script.qsc")), "not a script");
+
+        // Asked about under the names they have before the open.
+        const QStringList questions{
+            app->getMiscString(MiscStrings::Misc153).arg(layout->getWindowName()),
+            app->getMiscString(MiscStrings::Misc153).arg(script->getWindowName())};
+        QStringList asked;
+        MPApplication::setMessageBoxHook([&asked](QMessageBox &box) {
+            asked << box.text();
+            return int(QMessageBox::Cancel);
+        });
+        app->openStartupFiles();
+        MPApplication::setMessageBoxHook(nullptr);
+        files = saved;
+        positions = savedPositions;
+
+        QCOMPARE(asked, questions);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("MP Layout.qpl"), QStringLiteral("MP Script.qsc")}));
+        QVERIFY(layout->isWindowChanged());
+        QVERIFY(script->isWindowChanged());
+        layout->setWindowChanged(false);
+        script->setWindowChanged(false);
+    }
+
     void documentsFromTheDesktopWaitForTheStart()
     {
         MPApplication *app = MPApplication::instance();
