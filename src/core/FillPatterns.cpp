@@ -273,6 +273,42 @@ void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush)
     painter.fillRect(shown, space.brush);
 }
 
+bool strokesAsPatternFill(const QPainter &painter, const QPen &pen)
+{
+    if (pen.style() == Qt::NoPen || pen.isCosmetic() || !isPatternStyle(pen.brush().style()))
+        return false;
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine)
+        return false;
+    switch (engine->type()) {
+    case QPaintEngine::Pdf:
+    case QPaintEngine::SVG:
+    case QPaintEngine::PostScript:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void strokePatterned(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    if (strokesAsPatternFill(painter, pen))
+        fillPatterned(painter, QPainterPathStroker(pen).createStroke(path), pen.brush());
+    else
+        painter.strokePath(path, pen);
+}
+
+QPainterPath linesPath(const QLineF *lines, int count)
+{
+    QPainterPath path;
+    path.reserve(2 * count);
+    for (int i = 0; i < count; ++i) {
+        path.moveTo(lines[i].p1());
+        path.lineTo(lines[i].p2());
+    }
+    return path;
+}
+
 void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush)
 {
     if (brush.style() != Qt::NoBrush)
