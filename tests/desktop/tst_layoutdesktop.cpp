@@ -16,18 +16,16 @@
 #include "plot/objects/LayoutObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "support/SilentPaintDevice.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <QtTest>
 
-#include <climits>
 
 using namespace MenuActionIds;
 
@@ -45,20 +43,7 @@ LayoutWindow *layout()
 bool inFront(QWidget *window)
 {
     window->show();
-    window->raise();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowExposed(window, ReactionTimeout))
-        return false;
-    QRect last;
-    const auto settled = [&] {
-        QTest::qWait(150);
-        const QWindow *native = window->windowHandle();
-        const QRect now = native ? native->frameGeometry() : QRect();
-        const bool still = native && !native->frameMargins().isNull() && now == last;
-        last = now;
-        return still;
-    };
-    return waitUntil(settled, ReactionTimeout);
+    return raisedAndSettled(window, ReactionTimeout);
 }
 
 const LayoutObject *placed()
@@ -81,29 +66,7 @@ QImage shownPage()
     return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), box.width(), box.height()).toImage();
 }
 
-// Layout > Select Plot > the plot's name, as a user picks it.
-bool placeOnLayout(const PlotWindow *plot)
-{
-    if (!inFront(layout()) || !activate(layout()))
-        return false;
-    QMenu *menu = app()->getMenu(LayoutMenuId);
-    emit menu->aboutToShow();
-    QAction *chosen = nullptr;
-    for (QAction *action : app()->getMenu(SelectPlotMenuId)->actions())
-        if (action->text() == plot->getWindowName())
-            chosen = action;
-    if (chosen)
-        chosen->trigger();
-    emit menu->aboutToHide();
-    QCoreApplication::processEvents();
-    return chosen != nullptr;
-}
 
-QString shownName()
-{
-    QString name;
-    return placed() && placed()->getShownPlot(layout()->getPlot(), name) ? name : QString();
-}
 
 // File > Open, the dialog answered with the path.
 bool openThroughTheMenu(const QString &path)
@@ -133,56 +96,18 @@ bool closeByItsButton(const XDesktop &desktop, PlotWindow *window)
 }
 
 // The texts a widget draws when it paints, as its painter hands them on.
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(const QSize &size) : size(size) {}
-    QPaintEngine *paintEngine() const override { return &engine; }
-    QStringList texts() const { return engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return size.width();
-        case PdmHeight: return size.height();
-        case PdmWidthMM: return size.width() * 254 / 960;
-        case PdmHeightMM: return size.height() * 254 / 960;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        // Every other shape reaches these in the end.
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-        Type type() const override { return QPaintEngine::User; }
-        QStringList texts;
-    };
-    QSize size;
-    mutable Engine engine;
+struct TextRecorder : SilentPaintEngine {
+    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    QStringList texts;
 };
 
 // What the layout page writes on itself.
 QStringList pageTexts()
 {
     Plot *page = layout()->getPlot();
-    TextRecorder recorder(page->size());
+    SilentPaintDevice<TextRecorder> recorder(page->width(), page->height(), 96);
     page->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
-    return recorder.texts();
+    return recorder.engine.texts;
 }
 
 int differingPixels(const QImage &a, const QImage &b)
@@ -227,9 +152,10 @@ private slots:
         QVERIFY(first);
         saveThroughTheMenu(first, dir.filePath(QStringLiteral("first.qpc")));
         const QString firstName = first->getWindowName();
+        QVERIFY(inFront(layout()));
         QVERIFY(placeOnLayout(first));
         QCOMPARE(layout()->getPlot()->countLayoutObjects(), 1);
-        QCOMPARE(shownName(), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         QVERIFY2(pageTexts().contains(firstName), qPrintable(pageTexts().join(QLatin1Char('|'))));
         const QImage before = shownPage();
         QVERIFY(!before.isNull());
@@ -240,25 +166,25 @@ private slots:
         QVERIFY(second);
         const QString secondFile = dir.filePath(QStringLiteral("second.qpc"));
         saveThroughTheMenu(second, secondFile);
-        QCOMPARE(shownName(), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         QCOMPARE(differingPixels(shownPage(), before), 0);
         QVERIFY(openThroughTheMenu(secondFile));
         QCOMPARE(GetPlotWindowListCount(), 3);
-        QCOMPARE(shownName(), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         QCOMPARE(placed()->getPlotIndex(), 2);
         QCOMPARE(differingPixels(shownPage(), before), 0);
 
         // Another plot closed with its title bar's button moves nothing.
         QVERIFY(closeByItsButton(desktop, second));
         QCOMPARE(GetPlotWindowListCount(), 2);
-        QCOMPARE(shownName(), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         QCOMPARE(placed()->getPlotIndex(), 1);
         QCOMPARE(differingPixels(shownPage(), before), 0);
 
         // Its own plot closed: a placeholder naming the position it had.
         QVERIFY(closeByItsButton(desktop, first));
         QCOMPARE(GetPlotWindowListCount(), 1);
-        QCOMPARE(shownName(), QString());
+        QCOMPARE(shownLayoutPlot(1), QString());
         QCOMPARE(placed()->getPlotIndex(), 1);
         const QString position = app()->getMiscString(MiscStrings::Misc847).arg(1);
         QCOMPARE(position, QStringLiteral("Position 1"));
@@ -269,7 +195,7 @@ private slots:
         // A plot made now stands at that position; the placeholder stays.
         QVERIFY(galleryScatter(2));
         QCOMPARE(GetPlotWindowListCount(), 2);
-        QCOMPARE(shownName(), QString());
+        QCOMPARE(shownLayoutPlot(1), QString());
         QVERIFY(pageTexts().contains(position));
         QCOMPARE(differingPixels(shownPage(), placeholder), 0);
         QCOMPARE(boxes.texts, QStringList());
