@@ -16,9 +16,9 @@
 #include "plot/objects/LayoutObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "support/InkBounds.h"
 #include "support/SilentPaintDevice.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -110,24 +110,6 @@ QStringList pageTexts()
     return recorder.engine.texts;
 }
 
-int differingPixels(const QImage &a, const QImage &b)
-{
-    // Where the pictures are kept, both pictures of a difference.
-    if (a != b && qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
-        static int n = 0;
-        const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
-        ++n;
-        a.save(out.filePath(QStringLiteral("layout-%1-shown.png").arg(n)));
-        b.save(out.filePath(QStringLiteral("layout-%1-expected.png").arg(n)));
-    }
-    if (a.size() != b.size())
-        return a.width() * a.height() + 1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
 
 } // namespace
 
