@@ -163,10 +163,19 @@ public:
             return;
         const QPaintEngine *engine = painter.paintEngine();
         drawnTiles = engine && engine->type() == QPaintEngine::Pdf;
-        if (brush.transform().isIdentity())
+        // The SVG writer's strokes may be moved a part of a pixel onto the
+        // screen's pixels; the tiles stay on the whole pixels the raster's
+        // lie on.
+        QTransform onPixels;
+        const QTransform device = painter.deviceTransform();
+        if (engine && engine->type() == QPaintEngine::SVG && device.type() <= QTransform::TxScale &&
+            device.m11() != 0 && device.m22() != 0)
+            onPixels.translate((std::round(device.dx()) - device.dx()) / device.m11(),
+                               (std::round(device.dy()) - device.dy()) / device.m22());
+        if (brush.transform().isIdentity() && onPixels.isIdentity())
             return;
         bool invertible = false;
-        const QTransform scale = brush.transform();
+        const QTransform scale = brush.transform() * onPixels;
         const QTransform inverse = scale.inverted(&invertible);
         if (!invertible)
             return;

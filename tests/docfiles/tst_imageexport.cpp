@@ -938,12 +938,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("style");
-        // At 72 dpi (100 %) the SVG's hatch still lies a row off the PNG's
-        // where the frame is moved onto the screen's pixels: not held here.
         for (int percent : {100, 400, 1944})
             for (int style : {5, 0}) {
-                if (percent > 100)
-                    QTest::addRow("svg, %d %%, style %d", percent, style) << FileTypes::Svg << "q.svg" << percent << style;
+                QTest::addRow("svg, %d %%, style %d", percent, style) << FileTypes::Svg << "q.svg" << percent << style;
                 QTest::addRow("pdf, %d %%, style %d", percent, style) << FileTypes::Pdf << "q.pdf" << percent << style;
             }
     }
@@ -982,34 +979,40 @@ private slots:
             png.save(out.filePath(tag + QStringLiteral("-reference.png")));
         }
         QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
-        int inked = 0, drawnInk = 0, differing = 0;
+        // The box lies below the slanted line, whose hatch pieces a viewer
+        // may place a pixel apart at a slant.
+        const QRect ink = inkBounds(png);
+        const int boxTop = ink.top() + (ink.height() * 2) / 5;
+        int inked = 0, drawnInk = 0, boxInk = 0, differing = 0;
         for (int y = 0; y < std::min(png.height(), drawn.height()); ++y)
             for (int x = 0; x < std::min(png.width(), drawn.width()); ++x) {
                 const bool a = qGray(png.pixel(x, y)) < 128;
                 const bool b = qGray(drawn.pixel(x, y)) < 128;
                 inked += a;
                 drawnInk += b;
-                differing += a != b;
+                if (y >= boxTop) {
+                    boxInk += a;
+                    differing += a != b;
+                }
             }
-        const QString figures = QStringLiteral("%1 dark in the PNG, %2 in the export, %3 differ")
+        const QString figures = QStringLiteral("%1 dark in the PNG, %2 in the export; of the box's %3, %4 differ")
                                     .arg(inked)
                                     .arg(drawnInk)
+                                    .arg(boxInk)
                                     .arg(differing);
-        QVERIFY2(inked > 100, qPrintable(figures));
+        QVERIFY2(inked > 100 && boxInk > 50, qPrintable(figures));
         // A stroke drawn solid has eight times the hatch's ink, a finer
-        // hatch as much as the PNG's but on other pixels; the viewers'
-        // smoothing of slanted edges moves a few.
+        // hatch as much as the PNG's but on other pixels.
         QVERIFY2(qAbs(drawnInk - inked) <= inked / 20, qPrintable(figures));
-        QVERIFY2(differing <= inked / 10, qPrintable(figures));
+        QVERIFY2(differing <= boxInk / 20, qPrintable(figures));
         // Down the box's left side, the hatch's lines lie a point apart in
         // whole dots, where the PNG has them.
         const int dots = std::max(1, int(std::lround(percent / 100.0)));
-        const QRect ink = inkBounds(png);
         QVector<int> starts[2];
         for (int i = 0; i < 2; ++i) {
             const QImage &image = i == 0 ? png : drawn;
             // The box's left side is the leftmost ink below the line.
-            const int top = ink.top() + (ink.height() * 2) / 5, bottom = ink.bottom() - 4 * dots;
+            const int top = boxTop, bottom = ink.bottom() - 4 * dots;
             int x = -1;
             for (int cx = ink.left(); cx < ink.right() && x < 0; ++cx)
                 for (int y = top; y < bottom && x < 0; ++y)
