@@ -72,9 +72,10 @@ void ExitDialog::noneClicked()
 
 void ExitDialog::handleExitTimeout()
 {
-    // Nobody answered: the program goes on running with every change kept,
-    // rather than quitting and dropping them.
-    reject();
+    // Nobody answered within the minute: the question stays until someone
+    // does. Quitting without saving would drop the changes, and closing the
+    // question would leave them to a session that ends the program later;
+    // waiting loses nothing and leaves the choice to the user.
 }
 
 void ExitDialog::toggle(QCheckBox *box)

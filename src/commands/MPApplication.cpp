@@ -327,7 +327,11 @@ void MPApplication::openStartupFiles()
     // A start-up file that cannot be read is kept aside before anything
     // can write over it, and named with the others in one message.
     QStringList damaged;
-    const auto keepAside = [&damaged](const QString &file) {
+    const auto keepAside = [&damaged](const QString &file, MP::ErrorId error) {
+        // An open the user cancelled, or that had no window to go to, read
+        // nothing: the file is not damaged.
+        if (error == MP::CancelledByUser || error == MP::NoWindow)
+            return;
         const QString kept = AtomicSave::keepDamagedCopy(file);
         damaged << (kept.isEmpty() ? QStringLiteral("\"%1\"").arg(file)
                                    : QStringLiteral("\"%1\" (%2)").arg(file, QFileInfo(kept).fileName()));
@@ -339,8 +343,7 @@ void MPApplication::openStartupFiles()
         bool flag = true;
         MP::ErrorId error = MP::ReadError;
         if (OpenLayoutFile(path, flag, error, false)) {
-            if (error != MP::CancelledByUser && error != MP::NoWindow)
-                keepAside(path);
+            keepAside(path, error);
             if (layout)
                 layout->setFilePath(path);
         } else {
@@ -360,8 +363,9 @@ void MPApplication::openStartupFiles()
     PlotScriptWindow *script = getPlotScriptWindow();
     if (startupFilePath(MiscStrings::Misc17, FileTypes::PlotScriptFile, path)) {
         bool flag = true;
-        if (OpenPlotScriptFile(path, flag, false)) {
-            keepAside(path);
+        MP::ErrorId error = MP::ReadError;
+        if (OpenPlotScriptFile(path, flag, error, false)) {
+            keepAside(path, error);
             if (script)
                 script->setFilePath(path);
         }

@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"
+#include "docfiles/NoteFiles.h"
 #include "docfiles/OpenDocuments.h"
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"
@@ -17,9 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTextCodec>
-#include <QTextStream>
 
 using namespace MenuActionIds;
 
@@ -227,19 +226,9 @@ bool MPApplication::saveNoteFile(const QString &text)
     const QString folder = QFileInfo(path).absolutePath();
     if (folder != fileSettingsRecord.saveFolder)
         fileSettingsRecord.setSaveFileDefaultLocation(folder);
-    // Written beside the target and moved over it only when complete, so a
-    // failed save leaves the earlier file as it was.
-    QSaveFile file(path);
-    bool written = false;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QString local = text;
-        convertNormalizedToLocal(local);
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << local;
-        stream.flush();
-        written = stream.status() == QTextStream::Ok && file.commit();
-    }
+    // UTF-8 whatever the preferences say, as the import reads it; the writer
+    // replaces the file only when complete and keeps the failure's cause.
+    const bool written = !saveTextToFile(text, path, NoteFiles::codecForEntry(NoteFiles::Utf8, true));
     if (!written) {
         showErrorMessage1Arg(ErrorStrings::Err19, QFileInfo(path).fileName());
         return true;

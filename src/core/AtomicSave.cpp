@@ -3,6 +3,7 @@
 #include "core/Accessors.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -254,6 +255,21 @@ QString AtomicSave::keepDamagedCopy(const QString &path)
             return keep;
     }
     return QString();
+}
+
+bool AtomicSave::saveStream(const QString &path, const std::function<bool(QDataStream &)> &write)
+{
+    AtomicSave save(path);
+    if (!save.open())
+        return false;
+    bool failed = true;
+    try {
+        QDataStream stream(save.device());
+        failed = write(stream);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    return save.commit(!failed);
 }
 
 QString AtomicSave::causeText(int systemError)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QDataStream;
+
 // A document written beside its target and moved over it only when every
 // byte was written, so that a failed save leaves the earlier file as it was.
 // Where the system offers it the file has no name until it is complete; else
@@ -32,6 +34,11 @@ public:
     // The system's error number of the failure, 0 for none.
     int systemError() const { return error; }
     bool declined() const { return userDeclined; }
+
+    // Saves a document written to a data stream: `write` answers true when
+    // it failed, and an exception it throws counts as a failure. True when
+    // the file now holds the whole document.
+    static bool saveStream(const QString &path, const std::function<bool(QDataStream &)> &write);
 
     // The failure's cause in the user's words ("the disk is full"), empty
     // when nothing failed or the user declined.

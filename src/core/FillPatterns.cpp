@@ -163,10 +163,19 @@ public:
             return;
         const QPaintEngine *engine = painter.paintEngine();
         drawnTiles = engine && engine->type() == QPaintEngine::Pdf;
-        if (brush.transform().isIdentity())
+        // The SVG writer's strokes may be moved a part of a pixel onto the
+        // screen's pixels; the tiles stay on the whole pixels the raster's
+        // lie on.
+        QTransform onPixels;
+        const QTransform device = painter.deviceTransform();
+        if (engine && engine->type() == QPaintEngine::SVG && device.type() <= QTransform::TxScale &&
+            device.m11() != 0 && device.m22() != 0)
+            onPixels.translate((std::round(device.dx()) - device.dx()) / device.m11(),
+                               (std::round(device.dy()) - device.dy()) / device.m22());
+        if (brush.transform().isIdentity() && onPixels.isIdentity())
             return;
         bool invertible = false;
-        const QTransform scale = brush.transform();
+        const QTransform scale = brush.transform() * onPixels;
         const QTransform inverse = scale.inverted(&invertible);
         if (!invertible)
             return;
@@ -271,6 +280,42 @@ void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush)
             return;
     }
     painter.fillRect(shown, space.brush);
+}
+
+bool strokesAsPatternFill(const QPainter &painter, const QPen &pen)
+{
+    if (pen.style() == Qt::NoPen || pen.isCosmetic() || !isPatternStyle(pen.brush().style()))
+        return false;
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine)
+        return false;
+    switch (engine->type()) {
+    case QPaintEngine::Pdf:
+    case QPaintEngine::SVG:
+    case QPaintEngine::PostScript:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void strokePatterned(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    if (strokesAsPatternFill(painter, pen))
+        fillPatterned(painter, QPainterPathStroker(pen).createStroke(path), pen.brush());
+    else
+        painter.strokePath(path, pen);
+}
+
+QPainterPath linesPath(const QLineF *lines, int count)
+{
+    QPainterPath path;
+    path.reserve(2 * count);
+    for (int i = 0; i < count; ++i) {
+        path.moveTo(lines[i].p1());
+        path.lineTo(lines[i].p2());
+    }
+    return path;
 }
 
 void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush)

@@ -2,6 +2,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QLineF>
+#include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 
@@ -35,6 +38,17 @@ QBrush buildGradBrush(const QPointF &start, const QPointF &end, const QColor &st
 // filled with the painter scaled instead, the same on every device.
 void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &brush);
 void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush);
+// Whether a stroke with the pen is to be filled as its outline: a pattern
+// pen on the PDF and SVG writers, which would draw its pattern finer as the
+// resolution grows (PDF) or not at all (SVG).
+bool strokesAsPatternFill(const QPainter &painter, const QPen &pen);
+// Strokes path with pen as the raster engine does: where
+// strokesAsPatternFill holds, the stroke's outline (dashes and caps
+// included) is filled with the pen's pattern through fillPatterned; else
+// the painter strokes it.
+void strokePatterned(QPainter &painter, const QPainterPath &path, const QPen &pen);
+// The lines as one path of separate pieces, for strokePatterned.
+QPainterPath linesPath(const QLineF *lines, int count);
 // Fills path with brush, then strokes it with pen (a pattern pen's stroke
 // filled the same way), as QPainter::drawPath does.
 void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush);

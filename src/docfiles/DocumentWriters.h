@@ -54,6 +54,13 @@ bool documentWriterMissing(const char *what);
 // Where the Save As dialog of a window starts: beside its file, or in the
 // folder under the window's name.
 QString defaultSavePath(const WindowBase *window, const QString &folder);
+// File > Save of any document window: one never saved goes through Save As
+// (`saveAs`); a saved, unchanged one does nothing (false); a changed one is
+// written over its file by `inPlace` when that file is its own form and is
+// still there, else through Save As. Answers what the road taken answers:
+// true when nothing was saved.
+bool saveDocument(WindowBase *window, const std::function<bool(const QString &path)> &inPlace,
+                  const std::function<bool()> &saveAs);
 
 // Plot file versions written.
 namespace MP {

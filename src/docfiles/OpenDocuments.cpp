@@ -370,9 +370,8 @@ bool OpenLayoutFile(const QString &path, bool &flag, MP::ErrorId &error, bool sh
     return openLayoutDocument(path, flag, error, show);
 }
 
-bool OpenPlotScriptFile(const QString &path, bool &flag, bool show)
+bool OpenPlotScriptFile(const QString &path, bool &flag, MP::ErrorId &error, bool show)
 {
-    MP::ErrorId error = MP::ReadError;
     return openPlotScriptDocument(path, flag, error, show);
 }
 

@@ -25,9 +25,10 @@ bool OpenStyleFile(const QString &path, bool applyToActivePlot, bool reportError
 // On a read failure the layout window is reset to its defaults without a message.
 bool OpenLayoutFile(const QString &path, bool &flag, MP::ErrorId &error, bool show);
 // Asks to save a changed script first; a cancel there opens nothing and
-// fails without a message. On a read failure the plot-script window is reset
-// to its defaults without a message.
-bool OpenPlotScriptFile(const QString &path, bool &flag, bool show);
+// fails without a message (error: cancelled). On a read failure the
+// plot-script window is reset to its defaults without a message, and error
+// says why, as for a layout.
+bool OpenPlotScriptFile(const QString &path, bool &flag, MP::ErrorId &error, bool show);
 // The script command that loads a plot-script file: the path resolved
 // against the script reference folder (its folder must exist) and given the
 // plot-script extension. An empty path beeps; a bad path is told. True on

@@ -224,6 +224,21 @@ QString defaultSavePath(const WindowBase *window, const QString &folder)
     return QDir(folder).filePath(validateFileName(window->getWindowName()));
 }
 
+bool saveDocument(WindowBase *window, const std::function<bool(const QString &path)> &inPlace,
+                  const std::function<bool()> &saveAs)
+{
+    if (!window)
+        return false;
+    // A document never saved has nothing on disk to be up to date with.
+    if (!window->getHasFilePath())
+        return saveAs();
+    if (!window->isWindowChanged())
+        return false;
+    if (window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath()))
+        return inPlace(window->getFilePath());
+    return saveAs();
+}
+
 QString validateFileName(const QString &name)
 {
     QString valid = name;
@@ -235,17 +250,13 @@ QString validateFileName(const QString &name)
 
 bool SaveData(DataWindow *window)
 {
-    if (!window)
-        return false;
-    // A document never saved has nothing on disk to be up to date with.
-    if (!window->getHasFilePath())
-        return SaveDataAs(window);
-    if (!window->isWindowChanged())
-        return false;
-    window->getEditAreaText();
-    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath()))
-        return saveAsBinary(window, window->getFilePath(), MP::DataFileV14, true) != 0;
-    return SaveDataAs(window);
+    return saveDocument(
+        window,
+        [window](const QString &path) {
+            window->getEditAreaText();
+            return saveAsBinary(window, path, MP::DataFileV14, true) != 0;
+        },
+        [window] { return SaveDataAs(window); });
 }
 
 bool SaveDataAs(DataWindow *window)
@@ -295,15 +306,9 @@ bool SaveDataAs(DataWindow *window)
 
 bool SavePlot(PlotWindow *window)
 {
-    if (!window)
-        return false;
-    if (!window->getHasFilePath())
-        return SavePlotAs(window);
-    if (!window->isWindowChanged())
-        return false;
-    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath()))
-        return writePlotFile(window, window->getFilePath(), MP::PlotFileV23, true);
-    return SavePlotAs(window);
+    return saveDocument(
+        window, [window](const QString &path) { return writePlotFile(window, path, MP::PlotFileV23, true); },
+        [window] { return SavePlotAs(window); });
 }
 
 bool SavePlotAs(PlotWindow *window)
@@ -318,20 +323,15 @@ bool SavePlotAs(PlotWindow *window)
 
 bool SaveLayout(LayoutWindow *window)
 {
-    if (!window)
-        return false;
-    if (!window->getHasFilePath())
-        return SaveLayoutAs(window);
-    if (!window->isWindowChanged())
-        return false;
-    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
-        const bool failed =
-            writeLayoutFile(window, window->getFilePath(), MP::LayoutFileV20, window->getSavePlotsWithLayout());
-        if (failed)
-            window->setSaveToFilePath(false);
-        return failed;
-    }
-    return SaveLayoutAs(window);
+    return saveDocument(
+        window,
+        [window](const QString &path) {
+            const bool failed = writeLayoutFile(window, path, MP::LayoutFileV20, window->getSavePlotsWithLayout());
+            if (failed)
+                window->setSaveToFilePath(false);
+            return failed;
+        },
+        [window] { return SaveLayoutAs(window); });
 }
 
 bool SaveLayoutAs(LayoutWindow *window)

@@ -71,22 +71,17 @@ bool openPlotScriptInWindow(const QString &path, bool &report, MP::ErrorId &erro
 
 bool SaveScriptFile(PlotScriptWindow *window)
 {
-    if (!window)
-        return false;
-    // A script never saved has nothing on disk to be up to date with.
-    if (!window->getHasFilePath())
-        return SaveScriptFileAs(window);
-    if (!window->isWindowChanged())
-        return false;
-    if (window->getHasFilePath() && window->getSaveToFilePath() && QFileInfo::exists(window->getFilePath())) {
-        if (writePlotScript(window, window->getFilePath())) {
-            window->setSaveToFilePath(false);
-            return true;
-        }
-        window->setWindowChanged(false);
-        return false;
-    }
-    return SaveScriptFileAs(window);
+    return saveDocument(
+        window,
+        [window](const QString &path) {
+            if (writePlotScript(window, path)) {
+                window->setSaveToFilePath(false);
+                return true;
+            }
+            window->setWindowChanged(false);
+            return false;
+        },
+        [window] { return SaveScriptFileAs(window); });
 }
 
 bool SaveScriptFileAs(PlotScriptWindow *window)

@@ -334,19 +334,11 @@ bool savePlotScriptFile(PlotScriptWindow *window, const QString &path)
 {
     if (!window)
         return true;
-    AtomicSave save(path);
-    if (!save.open())
-        return true;
-    bool failed = true;
-    try {
-        QDataStream stream(save.device());
-        stream.setVersion(GetDataStreams().streamVersion);
-        failed = doSavePlotScriptFile(window, stream);
-    } catch (const std::exception &) {
-        failed = true;
-    }
     // Only a complete file replaces the one there.
-    return !save.commit(!failed) || failed;
+    return !AtomicSave::saveStream(path, [window](QDataStream &stream) {
+        stream.setVersion(GetDataStreams().streamVersion);
+        return doSavePlotScriptFile(window, stream);
+    });
 }
 
 void installPlotScriptFiles()

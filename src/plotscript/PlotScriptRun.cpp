@@ -47,6 +47,7 @@ struct RunPlot {
     QPointer<PlotWindow> window;
     bool saved = false;
     bool awaitingLayout = false;
+    int windowId = -1;
 };
 
 // At the plot-window limit the run makes room only by closing plots it made
@@ -116,16 +117,24 @@ QVector<int> PlotScriptWidget::layoutCellPositions() const
     return positions;
 }
 
-void PlotScriptWidget::pointLayoutCells(const QVector<int> &positions)
+void PlotScriptWidget::pointLayoutCells(const QVector<int> &positions, const QVector<int> &madeIds)
 {
     LayoutWindow *layout = GetLayoutWindow();
     if (!layout)
         return;
     Plot *page = layout->getPlot();
     const int cells = std::min(page->countLayoutObjects(), int(positions.size()));
-    for (int n = 1; n <= cells; ++n)
-        if (LayoutObject *cell = page->getNthLayoutObject(n))
-            cell->setPlotIndex(page, positions.at(n - 1));
+    for (int n = 1; n <= cells; ++n) {
+        LayoutObject *cell = page->getNthLayoutObject(n);
+        // The cell's position counts back from the newest plot the run made;
+        // one that names none of them keeps the plot it shows.
+        const int made = int(madeIds.size()) - 1 - positions.at(n - 1);
+        if (!cell || positions.at(n - 1) < 0 || made < 0)
+            continue;
+        cell->setPlotWindowId(madeIds.at(made));
+        cell->notePlotIndex();
+        cell->recalcBox(page);
+    }
 }
 
 void PlotScriptWidget::markEmptyLayoutCells(int filled)
@@ -338,7 +347,7 @@ bool PlotScriptWidget::run_script(PlotScriptData &script, bool interactive)
             clearSelectionFits(selection, true);
             plot->clearAllErrorBars();
         }
-        made.append({window, false, false});
+        made.append({window, false, false, window->getWindowId()});
         Plot *plot = window->getPlot();
         int fitOption = 0;
         checkScriptCmdSettings(plot, fitOption);
@@ -393,7 +402,11 @@ bool PlotScriptWidget::run_script(PlotScriptData &script, bool interactive)
                 ++cellCounter;
                 if (cellCounter == printRate || n == count) {
                     if (LayoutWindow *layout = application->getLayoutWindow()) {
-                        pointLayoutCells(cellPositions);
+                        QVector<int> madeIds;
+                        madeIds.reserve(made.size());
+                        for (const RunPlot &plotMade : qAsConst(made))
+                            madeIds << plotMade.windowId;
+                        pointLayoutCells(cellPositions, madeIds);
                         markEmptyLayoutCells(cellCounter);
                         print(layout);
                         clearEmptyLayoutCells();

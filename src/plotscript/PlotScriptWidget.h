@@ -87,9 +87,10 @@ public:
     bool checkScriptDataWindows(PlotScriptData &script);
     int getPrintRate(const PlotScriptData &script) const;
     // The layout cells' positions counted from the newest plot, and the
-    // cells pointed again at the plots standing there now.
+    // cells given the plots the run made (ids, oldest first) that stand at
+    // those positions among them; each cell then follows its plot window.
     QVector<int> layoutCellPositions() const;
-    void pointLayoutCells(const QVector<int> &positions);
+    void pointLayoutCells(const QVector<int> &positions, const QVector<int> &madeIds);
     void markEmptyLayoutCells(int filled);
     void clearEmptyLayoutCells();
     // The legend texts of one group: pieces split at tabs and at the digit

@@ -4,6 +4,7 @@
 #include "shell/WindowLookup.h"
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
+#include "core/AtomicSave.h"
 #include "core/MPException.h"
 #include "core/StreamHelpers.h"
 #include "formula/CalcEqnList.h"
@@ -17,7 +18,6 @@
 #include "plot/settings/GeneralFitTable.h"
 
 #include <QDataStream>
-#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 
@@ -347,23 +347,9 @@ int readBinaryMacroFileCarbon(QDataStream &stream, int version, bool append)
 
 int saveMacroFile(const QString &path)
 {
-    // Written beside the old file and renamed over it only when complete, so
-    // a failed save leaves the previous library intact.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    QDataStream stream(&file);
-    try {
-        if (doSaveMacroFile(stream) != 0) {
-            file.cancelWriting();
-            return 1;
-        }
-    } catch (const MPException &) {
-        file.cancelWriting();
-        return 1;
-    }
-    return file.commit() ? 0 : 1;
+    // Written beside the old file and moved over it only when complete, so
+    // a failed save leaves the previous library intact and says why.
+    return AtomicSave::saveStream(path, [](QDataStream &stream) { return doSaveMacroFile(stream) != 0; }) ? 0 : 1;
 }
 
 int doSaveMacroFile(QDataStream &stream)

@@ -399,15 +399,5 @@ bool doSaveMPPrefs(QDataStream &stream)
 
 bool SaveMPPreferencesFile(const QString &path, bool)
 {
-    AtomicSave save(path);
-    if (!save.open())
-        return true;
-    QDataStream stream(save.device());
-    bool failed = true;
-    try {
-        failed = doSaveMPPrefs(stream);
-    } catch (const MPException &) {
-        failed = true;
-    }
-    return !save.commit(!failed);
+    return !AtomicSave::saveStream(path, [](QDataStream &stream) { return doSaveMPPrefs(stream); });
 }

@@ -168,15 +168,5 @@ int doSaveMPStyle(QDataStream &stream)
 
 int saveMPStyleFile(const QString &path)
 {
-    AtomicSave save(path);
-    if (!save.open())
-        return 1;
-    QDataStream stream(save.device());
-    int failed = 1;
-    try {
-        failed = doSaveMPStyle(stream);
-    } catch (const MPException &) {
-        failed = 1;
-    }
-    return save.commit(failed == 0) ? 0 : 1;
+    return AtomicSave::saveStream(path, [](QDataStream &stream) { return doSaveMPStyle(stream) != 0; }) ? 0 : 1;
 }

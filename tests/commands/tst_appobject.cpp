@@ -63,6 +63,38 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
+namespace
+{
+// A preference folder of its own for the start-up files, the layout and
+// plot-script windows there and no floating window shown; open() reads the
+// start-up files from it, and the settings come back afterwards.
+struct StartupFolder {
+    QTemporaryDir folder;
+    FileSettings saved;
+    DefaultWindowPositions savedPositions;
+    StartupFolder()
+    {
+        MPApplication *app = MPApplication::instance();
+        saved = app->fileSettings();
+        savedPositions = app->defaultWindowPositions();
+        app->fileSettings().preferenceFolder = folder.path();
+        app->defaultWindowPositions().formulaEntryVisible = false;
+        app->defaultWindowPositions().macroCalculatorVisible = false;
+        if (!app->getLayoutWindow())
+            app->createNewLayoutWin(false);
+        if (!app->getPlotScriptWindow())
+            app->createNewPlotScriptWin(false);
+    }
+    void open()
+    {
+        MPApplication *app = MPApplication::instance();
+        app->openStartupFiles();
+        app->fileSettings() = saved;
+        app->defaultWindowPositions() = savedPositions;
+    }
+};
+} // namespace
+
 class tst_AppObject : public QObject
 {
     Q_OBJECT
@@ -418,26 +450,15 @@ private slots:
     void unreadableStartupFiles()
     {
         MPApplication *app = MPApplication::instance();
-        QTemporaryDir dir;
-        FileSettings &files = app->fileSettings();
-        const FileSettings saved = files;
-        files.preferenceFolder = dir.path();
-        DefaultWindowPositions &positions = app->defaultWindowPositions();
-        const DefaultWindowPositions savedPositions = positions;
-        positions.formulaEntryVisible = positions.macroCalculatorVisible = false;
-        if (!app->getLayoutWindow())
-            app->createNewLayoutWin(false);
-        if (!app->getPlotScriptWindow())
-            app->createNewPlotScriptWin(false);
+        StartupFolder startup;
+        const QDir dir(startup.folder.path());
         writeFile(dir.filePath(QStringLiteral("MP Layout.qpl")), "not a layout");
         writeFile(dir.filePath(QStringLiteral("MP Script.qsc")), "not a script");
         writeFile(dir.filePath(QStringLiteral("MP Style.qst")), "not a style");
         writeFile(dir.filePath(QStringLiteral("MP Macros.eqn")), "not macros");
 
         MessageCatcher catcher;
-        app->openStartupFiles();
-        files = saved;
-        positions = savedPositions;
+        startup.open();
 
         // Macros and style report; layout and script fall back to their
         // defaults, are kept aside and named together in one message.
@@ -462,6 +483,43 @@ private slots:
         QCOMPARE(script->getFilePath(), dir.filePath(QStringLiteral("MP Script.qsc")));
         QVERIFY(!layout->isVisible());
         QVERIFY(!script->isVisible());
+    }
+
+    // A changed layout or script asks before its start-up file replaces it;
+    // Cancel there reads nothing, so nothing is kept aside as damaged.
+    void cancelledStartupOpenIsNoDamage()
+    {
+        MPApplication *app = MPApplication::instance();
+        // The readers the program's start installs: the script's asks first.
+        app->installStartupServices();
+        StartupFolder startup;
+        const QDir dir(startup.folder.path());
+        LayoutWindow *layout = app->getLayoutWindow();
+        PlotScriptWindow *script = app->getPlotScriptWindow();
+        layout->setWindowChanged(true);
+        script->setWindowChanged(true);
+        writeFile(dir.filePath(QStringLiteral("MP Layout.qpl")), "not a layout");
+        writeFile(dir.filePath(QStringLiteral("MP Script.qsc")), "not a script");
+
+        // Asked about under the names they have before the open.
+        const QStringList questions{
+            app->getMiscString(MiscStrings::Misc153).arg(layout->getWindowName()),
+            app->getMiscString(MiscStrings::Misc153).arg(script->getWindowName())};
+        QStringList asked;
+        MPApplication::setMessageBoxHook([&asked](QMessageBox &box) {
+            asked << box.text();
+            return int(QMessageBox::Cancel);
+        });
+        startup.open();
+        MPApplication::setMessageBoxHook(nullptr);
+
+        QCOMPARE(asked, questions);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("MP Layout.qpl"), QStringLiteral("MP Script.qsc")}));
+        QVERIFY(layout->isWindowChanged());
+        QVERIFY(script->isWindowChanged());
+        layout->setWindowChanged(false);
+        script->setWindowChanged(false);
     }
 
     void documentsFromTheDesktopWaitForTheStart()

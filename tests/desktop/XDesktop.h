@@ -121,3 +121,28 @@ template <typename Check> bool waitUntil(Check check, int timeoutMs)
         QTEST_SET_MAIN_SOURCE_PATH                                                                            \
         return QTest::qExec(&tc, argc, argv);                                                                 \
     }
+
+// Raises and activates a window of the driver's own and waits until the
+// server shows it framed where it then stays: once the manager has framed it
+// the window is placed by its frame, and may move once more.
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+inline bool raisedAndSettled(QWidget *window, int timeoutMs)
+{
+    window->raise();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window, timeoutMs))
+        return false;
+    QRect last;
+    const auto settled = [&] {
+        QTest::qWait(150);
+        const QWindow *native = window->windowHandle();
+        const QRect now = native ? native->frameGeometry() : QRect();
+        const bool still = native && !native->frameMargins().isNull() && now == last;
+        last = now;
+        return still;
+    };
+    return waitUntil(settled, timeoutMs);
+}

@@ -110,22 +110,7 @@ QImage onScreen(QWidget *widget)
 bool shown(PlotWindow *window)
 {
     window->showTheWindow();
-    window->raise();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowExposed(window, ReactionTimeout))
-        return false;
-    // Once the manager has framed it the window is placed by its frame, and
-    // may move once more: points are taken from where it then stays.
-    QRect last;
-    const auto settled = [&] {
-        QTest::qWait(150);
-        const QWindow *native = window->windowHandle();
-        const QRect now = native ? native->frameGeometry() : QRect();
-        const bool still = native && !native->frameMargins().isNull() && now == last;
-        last = now;
-        return still;
-    };
-    return waitUntil(settled, ReactionTimeout);
+    return raisedAndSettled(window, ReactionTimeout);
 }
 
 // Clicks the tool's button in the palette; whether the canvas then uses it.

@@ -927,6 +927,113 @@ private slots:
                  qPrintable(QStringLiteral("%1 points a dash, %2 at 72 dpi").arg(period).arg(screenPeriod)));
     }
 
+    // Lines and frames drawn with a pattern pen (a dashed line and a dashed
+    // box of horizontal hatch, a solid frame of it) look in the SVG and PDF
+    // as in the PNG at every resolution: the hatch a point a line, the
+    // dashes their length in points. The SVG writer drew such a pen solid
+    // and the PDF writer its hatch finer with the resolution.
+    void patternPensKeepTheirPoints_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("style");
+        for (int percent : {100, 400, 1944})
+            for (int style : {5, 0}) {
+                QTest::addRow("svg, %d %%, style %d", percent, style) << FileTypes::Svg << "q.svg" << percent << style;
+                QTest::addRow("pdf, %d %%, style %d", percent, style) << FileTypes::Pdf << "q.pdf" << percent << style;
+            }
+    }
+
+    void patternPensKeepTheirPoints()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(int, percent);
+        QFETCH(int, style);
+        if (tool("rsvg-convert").isEmpty() || tool("pdftoppm").isEmpty())
+            QSKIP("rsvg-convert or pdftoppm is not installed");
+        QTemporaryDir dir;
+        BoxPlot plot(false);
+        Plot *p = plot.window->getPlot();
+        Attributes hatched;
+        hatched.lineThickness = 9;
+        hatched.lineStyle = short(style);
+        hatched.penPattern = 10; // horizontal lines, one pattern pixel in eight
+        const QLineF line(p->MapPtLowToRef(QPointF(60, 80)), p->MapPtLowToRef(QPointF(300, 120)));
+        plot.window->setNoUndo(true);
+        plot.window->buildAddObject(PlotObject(new LineObject(line, hatched)), 1, -1, false, false);
+        plot.window->buildAddObject(PlotObject(new BoxObject(p->MapRectLowToRef(QRectF(80, 150, 150, 120)), hatched)),
+                                    1, -1, false, false);
+        p->recalcAllGroups(1);
+        plot.window->setNoUndo(false);
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.minimizeWhiteSpace = true;
+        QImage png, drawn;
+        QVERIFY(exportBeside(plot.window, settings, type, dir.filePath(name), png, drawn));
+        if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+            const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
+            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+            drawn.save(out.filePath(tag + QStringLiteral("-drawn.png")));
+            png.save(out.filePath(tag + QStringLiteral("-reference.png")));
+        }
+        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
+        // The box lies below the slanted line, whose hatch pieces a viewer
+        // may place a pixel apart at a slant.
+        const QRect ink = inkBounds(png);
+        const int boxTop = ink.top() + (ink.height() * 2) / 5;
+        int inked = 0, drawnInk = 0, boxInk = 0, differing = 0;
+        for (int y = 0; y < std::min(png.height(), drawn.height()); ++y)
+            for (int x = 0; x < std::min(png.width(), drawn.width()); ++x) {
+                const bool a = qGray(png.pixel(x, y)) < 128;
+                const bool b = qGray(drawn.pixel(x, y)) < 128;
+                inked += a;
+                drawnInk += b;
+                if (y >= boxTop) {
+                    boxInk += a;
+                    differing += a != b;
+                }
+            }
+        const QString figures = QStringLiteral("%1 dark in the PNG, %2 in the export; of the box's %3, %4 differ")
+                                    .arg(inked)
+                                    .arg(drawnInk)
+                                    .arg(boxInk)
+                                    .arg(differing);
+        QVERIFY2(inked > 100 && boxInk > 50, qPrintable(figures));
+        // A stroke drawn solid has eight times the hatch's ink, a finer
+        // hatch as much as the PNG's but on other pixels.
+        QVERIFY2(qAbs(drawnInk - inked) <= inked / 20, qPrintable(figures));
+        QVERIFY2(differing <= boxInk / 20, qPrintable(figures));
+        // Down the box's left side, the hatch's lines lie a point apart in
+        // whole dots, where the PNG has them.
+        const int dots = std::max(1, int(std::lround(percent / 100.0)));
+        QVector<int> starts[2];
+        for (int i = 0; i < 2; ++i) {
+            const QImage &image = i == 0 ? png : drawn;
+            // The box's left side is the leftmost ink below the line.
+            const int top = boxTop, bottom = ink.bottom() - 4 * dots;
+            int x = -1;
+            for (int cx = ink.left(); cx < ink.right() && x < 0; ++cx)
+                for (int y = top; y < bottom && x < 0; ++y)
+                    if (qGray(image.pixel(cx, y)) < 128)
+                        x = cx + dots / 2;
+            QVERIFY(x >= 0);
+            starts[i] = darkRunStarts(image, x, top, bottom);
+        }
+        QVERIFY2(starts[0].size() >= 3, qPrintable(QString::number(starts[0].size())));
+        for (int i = 1; i < starts[0].size(); ++i)
+            if (style == 0)
+                QCOMPARE(starts[0].at(i) - starts[0].at(i - 1), 8 * dots);
+        QCOMPARE(starts[1].size(), starts[0].size());
+        for (int i = 0; i < starts[0].size(); ++i)
+            QVERIFY2(qAbs(starts[1].at(i) - starts[0].at(i)) <= 1,
+                     qPrintable(QStringLiteral("hatch line %1 at %2, the PNG's at %3")
+                                    .arg(i)
+                                    .arg(starts[1].at(i))
+                                    .arg(starts[0].at(i))));
+    }
+
     // File > Print keeps a pattern pixel a point at the printer's resolution
     // (whole dots): at 1200 dpi the hatch is lines eight points apart, not a
     // flat tint.

@@ -262,7 +262,8 @@ void tst_PlotScriptFile::roundTripWithTemplate()
     scriptWindow()->resetToDefaults();
     widget()->resetDefaults();
     bool report = true;
-    QVERIFY(!OpenPlotScriptFile(file, report, false));
+    MP::ErrorId error = MP::NoError;
+    QVERIFY(!OpenPlotScriptFile(file, report, error, false));
     const QList<PlotWindow *> plots = plotWindows();
     QCOMPARE(plots.size(), 1);
     PlotWindow *read = plots.first();
@@ -428,7 +429,8 @@ void tst_PlotScriptFile::olderVersions()
     const QString file = path(QStringLiteral("old.qsc"));
     writeAll(file, oldFile(version, qint16(saveMode), titles, groups, 1, "missing.qpc"));
     bool report = true;
-    QVERIFY(!OpenPlotScriptFile(file, report, false));
+    MP::ErrorId error = MP::NoError;
+    QVERIFY(!OpenPlotScriptFile(file, report, error, false));
     const PlotScriptData &read = widget()->getScriptData();
     QCOMPARE(read.saveType, saveType);
     QVERIFY(read.autoSave);
@@ -457,7 +459,8 @@ void tst_PlotScriptFile::olderVersionTemplateBesideIt()
     const QString file = path(QStringLiteral("oldwith.qsc"));
     writeAll(file, oldFile(2, 0, QByteArray(), 1, 1, "tmpl.qpc"));
     bool report = true;
-    QVERIFY(!OpenPlotScriptFile(file, report, false));
+    MP::ErrorId error = MP::NoError;
+    QVERIFY(!OpenPlotScriptFile(file, report, error, false));
     const QList<PlotWindow *> plots = plotWindows();
     QCOMPARE(plots.size(), 1);
     PlotWindow *read = plots.first();
@@ -474,7 +477,7 @@ void tst_PlotScriptFile::olderVersionTemplateBesideIt()
     QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("inner")));
     const QString inner = path(QStringLiteral("inner/oldwith.qsc"));
     writeAll(inner, oldFile(2, 0, QByteArray(), 0, 1, "../tmpl.qpc"));
-    QVERIFY(!OpenPlotScriptFile(inner, report, false));
+    QVERIFY(!OpenPlotScriptFile(inner, report, error, false));
     QVERIFY(plotWindows().isEmpty());
     QVERIFY(!widget()->hasAttachedPlot());
 }

@@ -88,6 +88,7 @@ private slots:
     void printsTheLayoutWhenItsCellsAreFilled();
     void printsEachPlotWithoutLayoutCells_data();
     void printsEachPlotWithoutLayoutCells();
+    void cellsFollowThePlotsTheRunMade();
     void titlesAndLegendsPerPlot();
     void legendPiecesGoOnToTheSecondLegend();
     void plotWindowLimit_data();
@@ -320,6 +321,53 @@ void tst_PlotScriptRun::printsTheLayoutWhenItsCellsAreFilled()
     QVERIFY2(darkPixels(full, upper) > 2000 && fullLower > 2000, qPrintable(QString::number(fullLower)));
     QVERIFY(darkPixels(half, upper) > 2000);
     QVERIFY2(darkPixels(half, lower) < fullLower / 20, qPrintable(QString::number(darkPixels(half, lower))));
+}
+
+// A printed page's cells take the plots the run made, by their places among
+// them, and follow those windows afterwards; a cell whose place names no
+// plot of the run keeps the plot the user put there, not whichever plot
+// stands at its place among all windows.
+void tst_PlotScriptRun::cellsFollowThePlotsTheRunMade()
+{
+    QTemporaryDir folder;
+    const QVector<PlotWindow *> users{newPlot(1), newPlot(1), newPlot(1)};
+    LayoutWindow *layout = app()->getLayoutWindow();
+    Plot *page = layout->getPlot();
+    // The oldest user plot (position 2) in cell 1, the newest (0) in cell 2.
+    for (const int position : {2, 0}) {
+        page->doClearSelection(1, false);
+        page->AddPlotToLayout(position);
+    }
+    QCOMPARE(page->countLayoutObjects(), 2);
+    const auto shown = [page](int n) {
+        QString name;
+        const LayoutObject *cell = page->getNthLayoutObject(n);
+        return cell && cell->getShownPlot(page, name) ? name : QString();
+    };
+    QCOMPARE(shown(1), users.at(0)->getWindowName());
+    QCOMPARE(shown(2), users.at(2)->getWindowName());
+
+    Sheet sheet(columns(7, 30));
+    PlotScriptData script = lineScript(sheet, 2);
+    script.autoPrint = true;
+    script.printMode = 1;
+    RunAnswers answers;
+    answers.printFile = folder.filePath(QStringLiteral("run.pdf"));
+    QVERIFY(!scriptWidget()->run_script(script, true));
+    QCOMPARE(answers.messages, QStringList());
+    const QVector<PlotWindow *> plots = plotWindows();
+    QCOMPARE(plots.size(), 5);
+    // One page after the run's 2 plots: cell 2 (the newest's place) shows
+    // the run's last plot; cell 1's place (the third newest) is a plot of
+    // the user's, so it keeps the one the user put there.
+    const QString user = users.at(0)->getWindowName();
+    const QString last = plots.at(4)->getWindowName();
+    QCOMPARE(shown(1), user);
+    QCOMPARE(shown(2), last);
+    // Plots made afterwards move nothing.
+    newPlot(1);
+    QCOMPARE(shown(1), user);
+    QCOMPARE(shown(2), last);
 }
 
 void tst_PlotScriptRun::printsEachPlotWithoutLayoutCells_data()

@@ -33,3 +33,16 @@ inline bool near(const QRectF &a, const QRectF &b, double by)
     return std::fabs(a.x() - b.x()) <= by && std::fabs(a.y() - b.y()) <= by &&
            std::fabs(a.width() - b.width()) <= by && std::fabs(a.height() - b.height()) <= by;
 }
+
+// How many pixels of two pictures differ; more than either has when their
+// sizes differ.
+inline int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}

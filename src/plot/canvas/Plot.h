@@ -1609,6 +1609,9 @@ public:
     // Whether the page shows the plot window with that id; the page is
     // repainted on a match when asked.
     bool checkLayoutForMatch(int plotId, bool repaint);
+    // Each layout object remembers its plot's position now, which a closed
+    // plot's placeholder names: called before a plot window closes.
+    void noteLayoutPlotPositions();
     // The page's frame in the background's attributes, inset so that its
     // line stays on the page; mode 0 screen, 1 picture, 2 printer.
     void drawLayoutBox(QPainter *painter, const QRectF &page, const QRectF &target, double resolution, int mode);

@@ -117,6 +117,14 @@ bool Plot::checkLayoutForMatch(int plotId, bool repaint)
     return matched;
 }
 
+void Plot::noteLayoutPlotPositions()
+{
+    const int count = countLayoutObjects();
+    for (int n = 1; n <= count; ++n)
+        if (LayoutObject *layout = getNthLayoutObject(n))
+            layout->notePlotIndex();
+}
+
 void Plot::doShowLayoutPlots()
 {
     const int count = countLayoutObjects();

@@ -113,9 +113,12 @@ void LayoutObject::setPlotIndex(int index)
 int LayoutObject::getPlotIndex() const
 {
     const int live = GetPlotEndPositionOfWindow(plotWindowId);
-    if (live >= 0)
-        plotIndex = short(live);
-    return plotIndex;
+    return live >= 0 ? live : plotIndex;
+}
+
+void LayoutObject::notePlotIndex()
+{
+    plotIndex = short(getPlotIndex());
 }
 
 PlotHost *LayoutObject::getShownPlot(const PlotHost *page, QString &name) const
@@ -339,10 +342,6 @@ void LayoutObject::draw(QPainter *painter, PlotHost *page, double resolution, do
         const QRectF f = page->MapRectRefToLocal(page->MapRectLowToRef(frame), target);
         QString name;
         PlotHost *shown = shownPlot(page, name);
-        // Once its window is closed, the placeholder names the position the
-        // plot had when it was last shown.
-        if (shown)
-            getPlotIndex();
         // A page met again in the chain would draw itself without end.
         if (shown && (shown == page || pagesBeingDrawn.contains(shown)))
             shown = nullptr;
@@ -361,7 +360,9 @@ void LayoutObject::draw(QPainter *painter, PlotHost *page, double resolution, do
         } else {
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(a);
-            name = GetMiscString(MiscStrings::Misc847).arg(plotIndex < 0 ? 0 : int(plotIndex));
+            // Once its window is closed, the placeholder names the position
+            // the plot had then.
+            name = GetMiscString(MiscStrings::Misc847).arg(std::max(0, getPlotIndex()));
         }
         painter->restore();
         painter->save();

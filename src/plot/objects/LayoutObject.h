@@ -59,8 +59,11 @@ public:
     void setPlotIndex(int index);
     void setPlotIndex(PlotHost *page, int index);
     // The shown window's position now, the form files keep; for a closed
-    // window the position it had when last seen.
+    // window the position it had when last noted.
     int getPlotIndex() const;
+    // Remembers the shown window's position now, for the placeholder it
+    // leaves once closed: noted just before a plot window closes.
+    void notePlotIndex();
     // The registry id of the window followed, -1 for none.
     int getPlotWindowId() const { return plotWindowId; }
     void setPlotWindowId(int id) { plotWindowId = id; }
@@ -98,9 +101,9 @@ private:
     QRectF kindOf(const PlotHost *page, const QRectF &r, int kind) const;
 
     QRectF box;
-    // The last position seen of the window followed (asking for it
-    // remembers it), so that a closed window's placeholder names it.
-    mutable short plotIndex = -1;
+    // The last position noted of the window followed, so that a closed
+    // window's placeholder names it.
+    short plotIndex = -1;
     // Not stored: a file names the plot by its position (plotIndex).
     int plotWindowId = -1;
     short layoutFlags = 0;

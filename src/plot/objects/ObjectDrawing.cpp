@@ -118,7 +118,10 @@ void drawDashedPieces(QPainter *painter, const QVector<QPointF> &points, bool cl
             painter->setPen(piece);
             QLineF line(a + (b - a) * t0, a + (b - a) * t1);
             placeLinesOnScreenPixels(*painter, piece, &line, 1);
-            painter->drawLine(line);
+            if (strokesAsPatternFill(*painter, piece))
+                strokePatterned(*painter, linesPath(&line, 1), piece);
+            else
+                painter->drawLine(line);
         }
         along += length;
     }
@@ -166,7 +169,10 @@ void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const O
     strokeWith(painter, paint, outline.isEmpty() ? QPointF() : outline.elementAt(0), [&]() {
         QRectF shown;
         if (drawsDashedWhole(painter, outline.controlPointRect(), painter->pen(), shown)) {
-            painter->drawPath(outline);
+            if (strokesAsPatternFill(*painter, painter->pen()))
+                strokePatterned(*painter, outline, painter->pen());
+            else
+                painter->drawPath(outline);
             return;
         }
         const QPen pen = painter->pen();
@@ -180,9 +186,15 @@ void drawPointListWithPen(QPainter *painter, const QVector<QPointF> &points, boo
     if (points.isEmpty())
         return;
     QRectF shown;
-    if (!drawsDashedWhole(painter, getPointListFrame(points), painter->pen(), shown))
+    if (!drawsDashedWhole(painter, getPointListFrame(points), painter->pen(), shown)) {
         drawDashedPieces(painter, points, closed, painter->pen(), shown);
-    else if (closed)
+    } else if (strokesAsPatternFill(*painter, painter->pen())) {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(points));
+        if (closed)
+            path.closeSubpath();
+        strokePatterned(*painter, path, painter->pen());
+    } else if (closed)
         painter->drawPolygon(points.constData(), points.size());
     else
         painter->drawPolyline(points.constData(), points.size());

@@ -1,5 +1,7 @@
 #include "plot/picture/LinePatInfo.h"
 
+#include "core/FillPatterns.h"
+
 #include "core/DashPatterns.h"
 #include "core/PictureWriters.h"
 
@@ -318,7 +320,10 @@ void drawDashes(QPainter *painter, QVector<QLineF> &lines)
     if (!painter || lines.isEmpty())
         return;
     placeLinesOnScreenPixels(*painter, painter->pen(), lines.data(), lines.size());
-    painter->drawLines(lines.constData(), lines.size());
+    if (strokesAsPatternFill(*painter, painter->pen()))
+        strokePatterned(*painter, linesPath(lines.constData(), lines.size()), painter->pen());
+    else
+        painter->drawLines(lines.constData(), lines.size());
 }
 } // namespace
 

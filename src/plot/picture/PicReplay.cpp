@@ -402,6 +402,13 @@ void PicReplay::drawPending()
     }
     const QPen &pen = painter->pen();
     placeLinesOnScreenPixels(*painter, pen, pendingLines.data(), pendingLines.size());
+    if (strokesAsPatternFill(*painter, pen)) {
+        strokePatterned(*painter, linesPath(pendingLines.constData(), pendingLines.size()), pen);
+        if (batch == DashBatch)
+            painter->setPen(saved);
+        pendingLines.clear();
+        return;
+    }
     // Antialiased pieces are drawn one by one: where they overlap, one call
     // would blend them differently. So are thin flat-capped ones: within one
     // call Qt leaves out a pixel where one piece starts on the last one's end.
@@ -756,6 +763,23 @@ void PicReplay::framePolygon(const QVector<QPointF> &points, bool inside)
             painter->drawPolyline(points.constData(), 1);
         return;
     }
+    if (strokesAsPatternFill(*painter, painter->pen())) {
+        QPainterPath path;
+        if (inside) {
+            path.addPolygon(QPolygonF(points));
+        } else {
+            for (int i = 1; i < points.size(); ++i) {
+                QPointF a;
+                QPointF b;
+                if (clipSegmentEnds(points.at(i - 1), points.at(i), bounds, a, b)) {
+                    path.moveTo(a);
+                    path.lineTo(b);
+                }
+            }
+        }
+        strokePatterned(*painter, path, painter->pen());
+        return;
+    }
     if (inside) {
         painter->drawPolyline(points.constData(), points.size());
         return;
@@ -927,7 +951,15 @@ bool PicReplay::run()
         case PlotPic::BackColor: setBackColor(paletteColor(value, MP::WhiteColor)); break;
         case PlotPic::FrameRect:
             if (shapeFits(rect)) {
-                strokeOnScreenPixels(*painter, painter->pen(), rect.topLeft(), [&] { painter->drawRects(&rect, 1); });
+                strokeOnScreenPixels(*painter, painter->pen(), rect.topLeft(), [&] {
+                    if (strokesAsPatternFill(*painter, painter->pen())) {
+                        QPainterPath path;
+                        path.addRect(rect);
+                        strokePatterned(*painter, path, painter->pen());
+                    } else {
+                        painter->drawRects(&rect, 1);
+                    }
+                });
             }
             break;
         case PlotPic::PaintRect: fillRect(rect, pic.getFillPattern(pic.currentPenPattern, resolution, rect)); break;
@@ -982,8 +1014,15 @@ bool PicReplay::run()
         case PlotPic::SavePatOffset: savedPhase = pic.linePat.phase; break;
         case PlotPic::RestorePatOffset: pic.linePat.phase = savedPhase; break;
         case PlotPic::FrameOval:
-            if (shapeFits(rect))
+            if (!shapeFits(rect))
+                break;
+            if (strokesAsPatternFill(*painter, painter->pen())) {
+                QPainterPath path;
+                path.addEllipse(rect);
+                strokePatterned(*painter, path, painter->pen());
+            } else {
                 painter->drawEllipse(rect);
+            }
             break;
         case PlotPic::PaintOval:
         case PlotPic::EraseOval:
@@ -1020,7 +1059,14 @@ bool PicReplay::run()
             const int start = 16 * (90 - loadShort(at + 32));
             const int span = -16 * loadShort(at + 34);
             if (opcode == PlotPic::FrameArc) {
-                painter->drawArc(rect, start, span);
+                if (strokesAsPatternFill(*painter, painter->pen())) {
+                    QPainterPath path;
+                    path.arcMoveTo(rect, start / 16.0);
+                    path.arcTo(rect, start / 16.0, span / 16.0);
+                    strokePatterned(*painter, path, painter->pen());
+                } else {
+                    painter->drawArc(rect, start, span);
+                }
                 break;
             }
             const QBrush brush =

@@ -17,6 +17,7 @@
 #include "formula/FormulaRunners.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotOptionDialogs.h"
+#include "plot/settings/DefaultPlotSettings.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/windows/PlotWindow.h"
 
@@ -134,10 +135,15 @@ bool buildFunctionPlot(int &plotWindowId)
     if (!window) {
         settings.generalOptions.function.degrees = GetCalculator()->isDegreeMode() ? 1 : 0;
         // A function is a curve of many points: a new plot draws its line
-        // without markers; a replot keeps what the user chose for the plot.
+        // without markers unless the user's default plot asks for markers
+        // other than the built-in ones; a replot keeps what the user chose
+        // for the plot.
         if (!settings.variables.isEmpty()) {
             VSettings &curve = settings.variables[0].main;
-            curve.markerShow = 0;
+            QVector<VariableSettings> builtIn;
+            SetVariableSettingsDefaults(builtIn, curve.markerSize);
+            if (curve.markerShow == builtIn.at(0).main.markerShow)
+                curve.markerShow = 0;
             if (curve.lineStyle == NoLineStyle)
                 curve.lineStyle = SolidLineStyle;
         }

@@ -5,6 +5,7 @@
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
 #include "core/MPException.h"
+#include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindowCommands.h"
 #include "widgets/tools/PlotWindowBars.h"
 #include "widgets/tools/Readouts.h"
@@ -178,6 +179,9 @@ void PlotWindow::closeEvent(QCloseEvent *event)
     event->accept();
     MPApplication *app = MPApplication::instance();
     const bool onPage = app->checkLayoutPageForPlotIdMatch(windowId);
+    // The page's placeholder for this plot names the position it has now.
+    if (LayoutWindow *layout = app->getLayoutWindow())
+        layout->getPlot()->noteLayoutPlotPositions();
     --m_plotWinCount;
     app->removePlotWindowFromAllLists(windowId);
     // The copies exist only for this plot: they go with it.

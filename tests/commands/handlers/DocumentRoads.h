@@ -6,6 +6,8 @@
 #include "docfiles/DocumentServices.h"
 #include "dialogs/plot/PlotSelectionDialog.h"
 #include "plot/build/PlotOptionDialogs.h"
+#include "plot/canvas/Plot.h"
+#include "plot/objects/LayoutObject.h"
 #include "plot/windows/LayoutWindow.h"
 
 #include <QMessageBox>
@@ -118,4 +120,34 @@ inline PlotWindow *galleryScatter(int power)
     PlotOptionDialogs::setRunner(previous);
     auto *plot = qobject_cast<PlotWindow *>(app()->findFrontWindowOfType(PlotWindowType, true, true));
     return chosen && plot && plot->getWindowType() == PlotWindowType ? plot : nullptr;
+}
+
+// Layout > Select Plot > the plot's name, as a user picks it, the layout
+// window shown and in front.
+inline bool placeOnLayout(const PlotWindow *plot)
+{
+    LayoutWindow *layout = GetLayoutWindow();
+    layout->showTheWindow();
+    if (!activate(layout))
+        return false;
+    QMenu *menu = app()->getMenu(LayoutMenuId);
+    emit menu->aboutToShow();
+    QAction *chosen = nullptr;
+    for (QAction *action : app()->getMenu(SelectPlotMenuId)->actions())
+        if (action->text() == plot->getWindowName())
+            chosen = action;
+    if (chosen)
+        chosen->trigger();
+    emit menu->aboutToHide();
+    QCoreApplication::processEvents();
+    return chosen != nullptr;
+}
+
+// The name of the plot window the layout's object n shows; empty for none.
+inline QString shownLayoutPlot(int n)
+{
+    Plot *page = GetLayoutWindow()->getPlot();
+    const LayoutObject *object = page->getNthLayoutObject(n);
+    QString name;
+    return object && object->getShownPlot(page, name) ? name : QString();
 }

@@ -2,12 +2,18 @@
 // note-file reading they rely on.
 #include "shell/MessageCatcher.h"
 #include "CommandTestSupport.h"
+#include "docfiles/DocumentServices.h"
+#include "shell/FileSettings.h"
 #include "formula/Calculator.h"
 #include "support/MPTestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 QString errorText(ErrorStrings::ErrorStringId id)
@@ -264,13 +270,60 @@ private slots:
         QCOMPARE(app()->fileSettings().saveFolder, QFileInfo(target).absolutePath());
     }
 
-    void exportThatCannotWriteIsReported()
+    // Export > Program Text and Export > Macros save as every document does:
+    // a name the file dialog takes saves (however long), a save that fails
+    // says why after the usual text and leaves the library changed.
+    void exportSavesOrSaysWhy_data()
     {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        const QString longName = QString(246, QLatin1Char('p')) + QStringLiteral(".txt");
+        const QString tooLong = QString(252, QLatin1Char('q')) + QStringLiteral(".txt");
+        const QString missing = QStringLiteral("missing/folder/x.txt");
+        const QString noFolder = QString::fromLocal8Bit(std::strerror(ENOENT));
+        const QString nameTooLong = app()->getMiscString(MiscStrings::Misc1203);
+        QTest::newRow("program text, 250 bytes") << int(MenuActionIds::ExportProgramText) << longName << QString();
+        QTest::newRow("program text, no folder") << int(MenuActionIds::ExportProgramText) << missing << noFolder;
+        QTest::newRow("program text, too long") << int(MenuActionIds::ExportProgramText) << tooLong << nameTooLong;
+        QTest::newRow("macros, 250 bytes") << int(MenuActionIds::ExportMacros) << longName << QString();
+        QTest::newRow("macros, no folder") << int(MenuActionIds::ExportMacros) << missing << noFolder;
+        QTest::newRow("macros, too long") << int(MenuActionIds::ExportMacros) << tooLong << nameTooLong;
+    }
+
+    void exportSavesOrSaysWhy()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(name);
         DialogAnswers dialogs;
-        dialogs.paths = QStringList{folder.filePath(QStringLiteral("missing/folder/x.txt"))};
+        dialogs.paths = QStringList{target, target};
+        setSaveFileDialogHook([&](const QString &, const QString &, QString &) { return target; });
+        app()->setMacroFileModified(true);
+        const FileSettings saved = app()->fileSettings();
         MessageCatcher messages;
-        app()->getMenuItemAction(MenuActionIds::ExportProgramText)->trigger();
-        QCOMPARE(messages.texts, QStringList{errorText(ErrorStrings::Err19).arg(QStringLiteral("x.txt"))});
+        // Twice: the second save replaces what the first wrote.
+        for (int time = 0; time < 2; ++time)
+            app()->getMenuItemAction(MenuActionIds::IdList(command))->trigger();
+        setSaveFileDialogHook(nullptr);
+        const bool macros = command == MenuActionIds::ExportMacros;
+        if (cause.isEmpty()) {
+            QCOMPARE(messages.texts, QStringList());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+            QVERIFY(QFileInfo(target).size() > 0);
+            QVERIFY(!macros || !app()->fileSettings().macroFileModified);
+        } else {
+            const QString text = errorText(ErrorStrings::Err19).arg(QFileInfo(target).fileName());
+            const QString expected = app()->getMiscString(MiscStrings::Misc1204).arg(text, cause);
+            QCOMPARE(messages.texts, QStringList({expected, expected}));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList());
+            QVERIFY(!macros || app()->fileSettings().macroFileModified);
+        }
+        app()->fileSettings() = saved;
+        app()->setMacroFileModified(false);
     }
 
     // ---- Reading note texts

@@ -40,32 +40,7 @@ QByteArray bytesOf(const QString &path)
 }
 
 
-// Layout > Select Plot > the plot's name, as a user picks it.
-bool placeOnLayout(const PlotWindow *plot)
-{
-    layout()->showTheWindow();
-    if (!activate(layout()))
-        return false;
-    QMenu *menu = app()->getMenu(LayoutMenuId);
-    emit menu->aboutToShow();
-    QAction *chosen = nullptr;
-    for (QAction *action : app()->getMenu(SelectPlotMenuId)->actions())
-        if (action->text() == plot->getWindowName())
-            chosen = action;
-    if (chosen)
-        chosen->trigger();
-    emit menu->aboutToHide();
-    QCoreApplication::processEvents();
-    return chosen != nullptr;
-}
 
-QString shownName(int n)
-{
-    Plot *page = layout()->getPlot();
-    const LayoutObject *object = page->getNthLayoutObject(n);
-    QString name;
-    return object && object->getShownPlot(page, name) ? name : QString();
-}
 
 QImage pagePicture()
 {
@@ -125,7 +100,7 @@ private slots:
         const QString firstName = first->getWindowName();
         QVERIFY(placeOnLayout(first));
         QCOMPARE(layout()->getPlot()->countLayoutObjects(), 1);
-        QCOMPARE(shownName(1), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         const QImage before = pagePicture();
 
         // A plot of other data from the Gallery, then one from File > Open.
@@ -135,7 +110,7 @@ private slots:
         saveThroughTheMenu(second, secondFile);
         QVERIFY(!OpenAFile(secondFile, false, false, false));
         QCOMPARE(GetPlotWindowListCount(), 3);
-        QCOMPARE(shownName(1), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         QCOMPARE(pagePicture(), before);
 
         // Saved without its plots and opened again, the page still shows it.
@@ -144,7 +119,7 @@ private slots:
         QCOMPARE(carriedPlots(page1), 0);
         layout()->resetToDefaults();
         QVERIFY(!OpenAFile(page1, false, false, false));
-        QCOMPARE(shownName(1), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         QCOMPARE(pagePicture(), before);
         const QString page2 = dir.filePath(QStringLiteral("page2.qpl"));
         saveLayoutAlone(page2);
@@ -154,13 +129,13 @@ private slots:
         // A plot made after the open moves nothing either, and the file
         // written then names the plot by its new position.
         QVERIFY(galleryScatter(2));
-        QCOMPARE(shownName(1), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
         const QString page3 = dir.filePath(QStringLiteral("page3.qpl"));
         saveLayoutAlone(page3);
         QVERIFY(bytesOf(page3) != bytesOf(page1));
         layout()->resetToDefaults();
         QVERIFY(!OpenAFile(page3, false, false, false));
-        QCOMPARE(shownName(1), firstName);
+        QCOMPARE(shownLayoutPlot(1), firstName);
     }
 
     // An undone delete brings the object back on the same plot, though
@@ -179,7 +154,7 @@ private slots:
         QVERIFY(galleryScatter(2));
         layout()->undoStack()->undo();
         QCOMPARE(page->countLayoutObjects(), 1);
-        QCOMPARE(shownName(1), first->getWindowName());
+        QCOMPARE(shownLayoutPlot(1), first->getWindowName());
         QCOMPARE(boxes.texts, QStringList());
     }
 
@@ -199,7 +174,7 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
         first->closeWindow(MP::DiscardChanges);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(shownName(1), QString());
+        QCOMPARE(shownLayoutPlot(1), QString());
         QCOMPARE(layout()->getPlot()->getNthLayoutObject(1)->getPlotIndex(), 1);
 
         layout()->resetToDefaults();
@@ -208,7 +183,7 @@ private slots:
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(QStringLiteral("Position 1")), qPrintable(boxes.texts.first()));
         QVERIFY(boxes.texts.first().contains(QStringLiteral("\"Marigoldplot Group Layout\"")));
-        QCOMPARE(shownName(1), QString());
+        QCOMPARE(shownLayoutPlot(1), QString());
     }
 
     // Saving the page without its plots while they were never saved offers

@@ -89,7 +89,9 @@ private slots:
             QVERIFY(picture.save(folder + QStringLiteral("/exitdialog.png")));
     }
 
-    void anUnansweredDialogCancels()
+    // Left unanswered past its minute, the question stays open with the
+    // choices as they were, and the answer given later counts.
+    void anUnansweredDialogKeepsAsking()
     {
         ExitSettings record = settingsOf("DP");
         ExitDialog dialog(record, nullptr);
@@ -98,9 +100,17 @@ private slots:
         QVERIFY(timer->isSingleShot());
         QCOMPARE(timer->interval(), 60000);
         QCOMPARE(timer->timerType(), Qt::CoarseTimer);
-        dialog.handleExitTimeout();
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(record, settingsOf("DP"));
+        // The minute made short; the dialog runs modally as the quit runs it.
+        timer->start(50);
+        bool shownAfterTimeout = false;
+        QTimer::singleShot(400, &dialog, [&] {
+            shownAfterTimeout = !timer->isActive() && dialog.isVisible();
+            dialog.checkBox(0)->click();
+            dialogButton(dialog, QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(shownAfterTimeout);
+        QCOMPARE(record, settingsOf("P"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/MPTestMain.h"
+#include "support/SilentPaintDevice.h"
 
 #include "core/DefaultColors.h"
 #include "core/MPException.h"
@@ -137,25 +138,9 @@ QString runs(const QImage &image, int y)
 
 // A device that draws nothing and keeps the lines it is given, so a test can
 // see how much a replay draws and where.
-class LineCountingEngine : public QPaintEngine
+class LineCountingEngine : public SilentPaintEngine
 {
 public:
-    LineCountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    // Qt's defaults of these call one another; shapes are not counted.
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-    void drawPoints(const QPointF *, int) override {}
-    void drawPoints(const QPoint *, int) override {}
-    void drawRects(const QRectF *, int) override {}
-    void drawRects(const QRect *, int) override {}
-    void drawEllipse(const QRectF &) override {}
-    void drawEllipse(const QRect &) override {}
-    void drawPath(const QPainterPath &) override {}
-    Type type() const override { return QPaintEngine::User; }
     void drawLines(const QLineF *lines, int count) override
     {
         for (int i = 0; i < count; ++i) {
@@ -173,31 +158,7 @@ public:
     double farthest = 0;
 };
 
-class LineCountingDevice : public QPaintDevice
-{
-public:
-    LineCountingDevice(int width, int height) : width(width), height(height) {}
-    QPaintEngine *paintEngine() const override { return &engine; }
-    mutable LineCountingEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return width;
-        case PdmHeight: return height;
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 72;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    int width;
-    int height;
-};
+using LineCountingDevice = SilentPaintDevice<LineCountingEngine>;
 
 // Each line in a call of its own, in the background mode the replay draws in.
 QImage linesEachAlone(const QVector<QLineF> &lines, const QPen &pen, bool antialiased, const QTransform &transform)

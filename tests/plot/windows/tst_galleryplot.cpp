@@ -11,6 +11,7 @@
 #include "plot/windows/GalleryPlot.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/windows/PlotWindow.h"
+#include "plot/settings/DefaultPlotSettings.h"
 #include "support/MPTestMain.h"
 
 #include <cmath>
@@ -561,6 +562,46 @@ private slots:
         int id = made->getWindowId();
         QVERIFY(!buildFunctionPlot(id));
         QVERIFY(!made->getPlot()->record().markers.isEmpty());
+    }
+
+    // A new function plot draws no markers while the default plot has the
+    // built-in ones; markers the user set as the default are kept.
+    void functionPlotMarkersFollowTheUsersDefault_data()
+    {
+        QTest::addColumn<int>("masterShow");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("markers");
+        QTest::newRow("built-in default") << -1 << 0 << false;
+        QTest::newRow("none") << 0 << 0 << false;
+        QTest::newRow("a count") << 1 << 1 << true;
+        QTest::newRow("every Nth") << 4 << 4 << true;
+    }
+
+    void functionPlotMarkersFollowTheUsersDefault()
+    {
+        QFETCH(int, masterShow);
+        QFETCH(int, shown);
+        QFETCH(bool, markers);
+        PlotWindows windows;
+        MPApplication *app = MPApplication::instance();
+        VSettings &master = GetMasterPlotSettings().variables[0].main;
+        const VSettings saved = master;
+        QVector<VariableSettings> builtIn;
+        SetVariableSettingsDefaults(builtIn, master.markerSize);
+        master.markerShow = masterShow < 0 ? builtIn.at(0).main.markerShow : short(masterShow);
+        master.markerCount = 10;
+        FunctionAnswer answer;
+        answer.options = function("sin(X)", 0, 6, 200);
+        MessageCatcher catcher;
+        app->getMenuItemAction(MenuActionIds::GalleryFunction)->trigger();
+        master = saved;
+        QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join('|')));
+        PlotWindow *made = app->getPlotWindowFromId(app->getActivePlotWindowId());
+        QVERIFY(made && made->getPlotType() == 21);
+        const Plot &plot = *made->getPlot();
+        QCOMPARE(int(plot.getPlotSettings().variables.at(0).main.markerShow), shown);
+        QCOMPARE(!plot.record().markers.isEmpty(), markers);
+        QVERIFY(!plot.record().picture.isEmpty());
     }
 };
 

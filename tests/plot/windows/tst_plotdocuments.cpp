@@ -236,17 +236,6 @@ QImage rendered(PlotWindow *window, int percent = 100)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-int differingPixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height() + 1;
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
-
 bool isInk(QRgb c)
 {
     return qAlpha(c) > 128 && qGray(c) < 160;
