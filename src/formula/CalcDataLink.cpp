@@ -41,6 +41,26 @@ struct WrittenCells {
         values.push_back(reader.getDataValue(row));
         ++spans.back().count;
     }
+    // The states of rows first .. first + count - 1, as record row by row.
+    void recordRows(int first, int count, const DataColumnRowReader &reader)
+    {
+        if (spans.empty() || spans.back().first + spans.back().count != first)
+            spans.push_back(Span{first, 0});
+        const size_t at = fill.size();
+        // Both reserved first, growing by doubling: a shortage leaves the
+        // records as they were, and a column written twice a row does not
+        // move its records at every block.
+        const size_t need = at + size_t(count);
+        if (fill.capacity() < need)
+            fill.reserve(std::max(need, 2 * fill.capacity()));
+        if (values.capacity() < need)
+            values.reserve(std::max(need, 2 * values.capacity()));
+        for (int i = 0; i < count; ++i) {
+            fill.push_back(reader.getFillValue(first + i));
+            values.push_back(reader.getDataValue(first + i));
+        }
+        spans.back().count += count;
+    }
 };
 
 // One child of the run's undo step: the direct writes made while no event
@@ -242,6 +262,30 @@ void CalcDataLink::setValue(int row, int column, double value)
     }
     if (DataWindow *w = dataWindow.data())
         w->buildPgmSetDataValue(row, column, value);
+}
+
+void CalcDataLink::setValues(int column, int first, int count, const double *values)
+{
+    if (RowWrites *writes = rowWrites.get();
+        writes && count > 0 && first >= writes->first && first + count <= writes->first + writes->count) {
+        for (RowWrites::Target &target : writes->targets) {
+            if (target.column != column)
+                continue;
+            if (WrittenCells *record = target.record) {
+                try {
+                    record->recordRows(first, count, target.reader);
+                } catch (const std::bad_alloc &) {
+                    emit dataWindow->DWinMemoryError();
+                    return;
+                }
+            }
+            for (int i = 0; i < count; ++i)
+                target.writer.setValueAndMask(first + i, values[i]);
+            return;
+        }
+    }
+    for (int i = 0; i < count && isAvailable(); ++i)
+        setValue(first + i, column, values[i]);
 }
 
 void CalcDataLink::beginRowWrites(const int *columns, int columnCount, int first, int count)

@@ -78,6 +78,9 @@ public:
     virtual void readRows(int column, int first, int count, double *values, unsigned char *bits) const;
 
     virtual void setValue(int row, int column, double value);
+    // Rows first .. first + count - 1 of a column at once, as setValue one by
+    // one in row order; stops where the window goes.
+    virtual void setValues(int column, int first, int count, const double *values);
     // Readies rows first .. first + count - 1 of the numeric columns for
     // value writes (setValue): the columns' arrays are taken once and each
     // write keeps the cell's old state for the run's undo step, in place of
