@@ -76,6 +76,11 @@ public:
     // Rows first .. first + count - 1 of a numeric column at once, as value
     // and fillBits answer them one by one; the rows lie inside the column.
     virtual void readRows(int column, int first, int count, double *values, unsigned char *bits) const;
+    // The same bits alone.
+    virtual void readFillBits(int column, int first, int count, unsigned char *bits) const;
+    // The values of a double column where they lie, for reads until the
+    // next write to that column or the next event; null for other columns.
+    virtual const double *doubleRows(int column) const;
 
     virtual void setValue(int row, int column, double value);
     // Rows first .. first + count - 1 of a column at once, as setValue one by

@@ -367,9 +367,10 @@ private:
     enum class Loop { Done, Failed, HandOver };
     bool planColumnLoop();
     Loop columnLoop(int &next, bool &polled);
-    void applyRowEffect(const double *registers, int block, int i, int end);
+    // values[r] holds register r's values for the block's rows.
+    void applyRowEffect(const double *const *values, int i, int end);
     // The effects of rows from .. to - 1 of the block, each of which ran whole.
-    void applyWholeRowEffects(const double *registers, int block, int from, int to);
+    void applyWholeRowEffects(const double *const *values, int from, int to);
     void finish(bool failed);
     Step execute(int position);
     // Runs the plain steps from p on; p is then the first that is not one.
@@ -950,7 +951,7 @@ bool allFilled(const unsigned char *bits, int count)
 
 } // namespace
 
-void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, int end)
+void CalcProgramRun::applyRowEffect(const double *const *values, int i, int end)
 {
     const ColumnPlan::Effect &e = plan.effects[lift ? 1 : 0][size_t(end)];
     constexpr int N = Calculator::StackSize;
@@ -962,7 +963,7 @@ void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, i
     const ColumnPlan::Move *moves = e.moves.data();
     for (size_t k = 0; k < count; ++k) {
         const ColumnPlan::Move &m = moves[k];
-        taken[k] = m.fromRegister >= 0 ? registers[size_t(m.fromRegister) * size_t(block) + size_t(i)]
+        taken[k] = m.fromRegister >= 0 ? values[m.fromRegister][i]
                                        : stack.cell(at(m.fromCell));
     }
     for (size_t k = 0; k < count; ++k)
@@ -971,16 +972,16 @@ void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, i
     lift = e.liftAfter;
 }
 
-void CalcProgramRun::applyWholeRowEffects(const double *registers, int block, int from, int to)
+void CalcProgramRun::applyWholeRowEffects(const double *const *registers, int from, int to)
 {
     // A row that leaves the other lift than it started with goes alone.
     while (from < to && plan.effects[lift ? 1 : 0][size_t(plan.loads)].liftAfter != lift)
-        applyRowEffect(registers, block, from++, plan.loads);
+        applyRowEffect(registers, from++, plan.loads);
     const int count = to - from;
     if (count <= 0)
         return;
     if (count == 1) {
-        applyRowEffect(registers, block, from, plan.loads);
+        applyRowEffect(registers, from, plan.loads);
         return;
     }
     // Every row has the same effect: each cell, counted from x after a row,
@@ -1005,7 +1006,7 @@ void CalcProgramRun::applyWholeRowEffects(const double *registers, int block, in
         bool fromRegister = false;
         while (back < count) {
             if (source[cell] >= 0) {
-                values[j] = registers[size_t(source[cell]) * size_t(block) + size_t(last - back)];
+                values[j] = registers[source[cell]][last - back];
                 fromRegister = true;
                 break;
             }
@@ -1049,6 +1050,11 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
         }
     };
     findStores();
+    auto inPlace = [&](int column) {
+        return std::none_of(stores.begin(), stores.end(),
+                            [column](const ColumnPlan::Op *store) { return store->column == column; });
+    };
+    std::vector<const double *> values(size_t(std::max(plan.registers, 1)));
     // The writes go straight into the columns, from the row given to the
     // run's last, until an event may have run.
     auto beginWrites = [&](int from) {
@@ -1081,6 +1087,7 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
                 return Loop::HandOver;
             }
             registers.resize(size_t(std::max(plan.registers, 1)) * Block);
+            values.resize(size_t(std::max(plan.registers, 1)));
             findStores();
             beginWrites(first);
         }
@@ -1093,11 +1100,20 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
         // The block's values, one step at a time over all its rows.
         for (const ColumnPlan::Op &op : plan.ops) {
             double *to = op.target >= 0 ? registers.data() + size_t(op.target) * Block : nullptr;
-            const double *a = op.a >= 0 ? registers.data() + size_t(op.a) * Block : nullptr;
-            const double *b = op.b >= 0 ? registers.data() + size_t(op.b) * Block : nullptr;
+            if (to)
+                values[size_t(op.target)] = to;
+            const double *a = op.a >= 0 ? values[size_t(op.a)] : nullptr;
+            const double *b = op.b >= 0 ? values[size_t(op.b)] : nullptr;
             switch (op.kind) {
             case ColumnPlan::Load:
-                link.readRows(op.column, first, n, to, bits.data());
+                // A double column that the program does not write is read
+                // where it lies; the others are copied into the register.
+                if (const double *direct = inPlace(op.column) ? link.doubleRows(op.column) : nullptr) {
+                    values[size_t(op.target)] = direct + first;
+                    link.readFillBits(op.column, first, n, bits.data());
+                } else {
+                    link.readRows(op.column, first, n, to, bits.data());
+                }
                 if (allFilled(bits.data(), n))
                     break;
                 if (allWhole) {
@@ -1143,11 +1159,11 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
                 currentRow = first + stop - 1;
                 for (const ColumnPlan::Op *store : stores) {
                     link.setValues(store->column, first + i, stop - i,
-                                   registers.data() + size_t(store->a) * Block + size_t(i));
+                                   values[size_t(store->a)] + i);
                     if (!link.isAvailable())
                         return Loop::Failed;
                 }
-                applyWholeRowEffects(registers.data(), Block, i, stop);
+                applyWholeRowEffects(values.data(), i, stop);
                 i = stop;
                 continue;
             }
@@ -1158,11 +1174,11 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
             for (const ColumnPlan::Op *store : stores) {
                 if (end < store->load)
                     break;
-                link.setValue(row, store->column, registers[size_t(store->a) * Block + size_t(i)]);
+                link.setValue(row, store->column, values[size_t(store->a)][i]);
                 if (!link.isAvailable())
                     return Loop::Failed;
             }
-            applyRowEffect(registers.data(), Block, i, end);
+            applyRowEffect(values.data(), i, end);
             ++i;
         }
         first += n;

@@ -96,8 +96,8 @@ public:
         InputFieldLimit = 6,
         VersionNumber = 500
     };
-    // A program of straight steps runs over blocks of this many rows; its
-    // abort poll comes at the start of each block.
+    // A program of straight steps runs over whole columns with one abort
+    // poll every this many rows, at the start of such a block.
     enum { ColumnBlockRows = 2048 };
     // Trace modes of a run.
     enum { TraceOff = 0, TraceSingleStep = 1, TraceAnimated = 2, TraceStopped = -1 };

@@ -283,10 +283,10 @@ void tst_CalcColumnLoop::randomCellsOnAWindow()
         struct CountingLink : CalcDataLink {
             using CalcDataLink::CalcDataLink;
             int reads = 0;
-            void readRows(int column, int first, int count, double *values, unsigned char *bits) const override
+            void readFillBits(int column, int first, int count, unsigned char *bits) const override
             {
                 ++const_cast<CountingLink *>(this)->reads;
-                CalcDataLink::readRows(column, first, count, values, bits);
+                CalcDataLink::readFillBits(column, first, count, bits);
             }
         } link(w.get());
         const bool failed = runText(calc, link, pass == 0 ? program : QStringLiteral("lbl 9\n") + program);
