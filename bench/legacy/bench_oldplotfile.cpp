@@ -2,7 +2,8 @@
 // (two double columns) and 1,000,000 marker points, written and read back,
 // beside its reference in the same run: the version-13 data-file write and
 // read of the same window plus the raw int16 lists of the three marker
-// arrays.
+// arrays, the read making the points from them in a fresh array as the
+// plot's read does.
 #include "support/MPBenchMain.h"
 
 #include "core/StreamHelpers.h"
@@ -161,10 +162,18 @@ void BM_ReadVersion19(benchmark::State &state)
 }
 BENCHMARK(BM_ReadVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A marker point as the plot keeps it: two doubles and the variable.
+struct PlainMarker {
+    double x = 0.0;
+    double y = 0.0;
+    short variable = 0;
+};
+
 void BM_ReadReference(benchmark::State &state)
 {
     QByteArray bytes = referenceBytes();
     std::vector<short> x(Markers), y(Markers), v(Markers);
+    std::vector<PlainMarker> points;
     for (auto _ : state) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -175,7 +184,15 @@ void BM_ReadReference(benchmark::State &state)
         readInt16Array(stream, x.data(), Markers);
         readInt16Array(stream, y.data(), Markers);
         readInt16Array(stream, v.data(), Markers);
+        // The points made from the three lists into a fresh array, as the
+        // read makes the new plot's marker list; it goes with the timer
+        // paused, as the plot's list goes with its window.
+        points.resize(Markers);
+        for (size_t i = 0; i < size_t(Markers); ++i)
+            points[i] = PlainMarker{double(x[i]), double(y[i]), v[i]};
+        benchmark::DoNotOptimize(points.data());
         state.PauseTiming();
+        std::vector<PlainMarker>().swap(points);
         w->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
