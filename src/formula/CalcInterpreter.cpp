@@ -1073,8 +1073,9 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
         next = first;
         // One poll a block, forced so that it reads the clock: a block's
         // rows cost about the same whatever the program, so the check sees
-        // the time often enough without a poll at every row.
-        if (!polled && pollAbort(true))
+        // the time often enough without a poll at every row. The first
+        // block's is not forced: the check has just let events run.
+        if (!polled && pollAbort(first != st.firstRow))
             return Loop::Failed;
         polled = false;
         // Events in the poll may have changed the window: the plan is made

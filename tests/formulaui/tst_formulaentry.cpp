@@ -287,8 +287,9 @@ private slots:
         calculator->setDegRadMode(false);
         entry->activateWindow();
         typeIn(QStringLiteral("c2 = c0*2 + sin(c1)"));
-        // The clock is past the interval at every poll; the third one, at
-        // the third block's start, finds the key pressed on the data window.
+        // The clock is past the interval at every poll that reads it (from
+        // the second block on); the third read, at the fourth block's start,
+        // finds the key pressed on the data window.
         static int polls;
         static QPointer<DataWindow> keyTarget;
         polls = 0;
@@ -305,11 +306,11 @@ private slots:
         QVERIFY(polls >= 3);
         QVERIFY(!entry->isRunning());
         const auto column = data->getColumn(2);
-        for (int r = 0; r < 2 * block; ++r) {
+        for (int r = 0; r < 3 * block; ++r) {
             if (!column->isFilled(r) || column->getDataValue(r) != r * 0.5 * 2 + std::sin(double(r % 7 - 3)))
                 QFAIL(qPrintable(QStringLiteral("row %1 does not hold the formula's value").arg(r)));
         }
-        for (int r = 2 * block; r < rows; ++r) {
+        for (int r = 3 * block; r < rows; ++r) {
             if (column->isFilled(r))
                 QFAIL(qPrintable(QStringLiteral("row %1 was written after the abort").arg(r)));
         }
