@@ -242,6 +242,7 @@ void tst_CalcColumnLoop::randomCellsOnAWindow_data()
     QTest::newRow("c2 = c0*2 + sin(c1), seed 2") << benchmark << quint64(2);
     QTest::newRow("quotient, root and logarithm")
         << "rclv 0\nrclv 1\n/\nrclv 1\nsqrt\n+\nrclv 0\nln\n-\nstov 2" << quint64(3);
+    QTest::newRow("a column written twice a row") << "rclv 0\nstov 2\nrclv 1\nsin\nstov 2" << quint64(5);
     QTest::newRow("powers, mod and a column in place") << "rclv 0\nrclv 1\ny^x\nrclv 1\nmod\nstov 0" << quint64(4);
 }
 
