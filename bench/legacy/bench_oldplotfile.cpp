@@ -3,7 +3,8 @@
 // beside its reference in the same run: the version-13 data-file write and
 // read of the same window plus the raw int16 lists of the three marker
 // arrays, the read making the points from them in a fresh array as the
-// plot's read does.
+// plot's read does, the write taking the lists from the points as the
+// plot's write does.
 #include "support/MPBenchMain.h"
 
 #include "core/StreamHelpers.h"
@@ -115,6 +116,32 @@ const QByteArray &referenceBytes()
     return bytes;
 }
 
+// A marker point as the plot keeps it: two doubles and the variable.
+struct PlainMarker {
+    double x = 0.0;
+    double y = 0.0;
+    short variable = 0;
+};
+
+// The plot's marker points as plain records.
+std::vector<PlainMarker> plainMarkers()
+{
+    std::vector<PlainMarker> points;
+    points.reserve(Markers);
+    for (const MarkerPt &m : plotWindow()->getPlot()->getMarkerPts())
+        points.push_back(PlainMarker{m.pt.x(), m.pt.y(), m.varIndex});
+    return points;
+}
+
+// A coordinate as a 16-bit field: the low bits of its whole part, 0 for
+// what is not a number or lies past 32 bits.
+short sixteenBits(double value)
+{
+    if (!(value == value) || value >= 2147483647.0 || value <= -2147483648.0)
+        return 0;
+    return short(qint32(value));
+}
+
 void BM_WriteVersion19(benchmark::State &state)
 {
     plotWindow();
@@ -127,12 +154,20 @@ void BM_WriteVersion19(benchmark::State &state)
 }
 BENCHMARK(BM_WriteVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The reference splits the points into their three lists inside the timer,
+// as the plot's write takes each list from its points.
 void BM_WriteReference(benchmark::State &state)
 {
     dataWindow();
-    const std::vector<short> x = markerList(0), y = markerList(1), v = markerList(2);
+    const std::vector<PlainMarker> points = plainMarkers();
+    std::vector<short> x(Markers), y(Markers), v(Markers);
     QByteArray bytes;
     for (auto _ : state) {
+        for (size_t i = 0; i < size_t(Markers); ++i) {
+            x[i] = sixteenBits(points[i].x);
+            y[i] = sixteenBits(points[i].y);
+            v[i] = points[i].variable;
+        }
         if (writeReferenceStream(bytes, x, y, v) != 0)
             state.SkipWithError("the write failed");
     }
@@ -161,13 +196,6 @@ void BM_ReadVersion19(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// A marker point as the plot keeps it: two doubles and the variable.
-struct PlainMarker {
-    double x = 0.0;
-    double y = 0.0;
-    short variable = 0;
-};
 
 void BM_ReadReference(benchmark::State &state)
 {
