@@ -5,6 +5,7 @@
 // arrays, the read making the points from them in a fresh array as the
 // plot's read does, the write taking the lists from the points as the
 // plot's write does.
+#include "support/BenchDefaults.h"
 #include "support/MPBenchMain.h"
 
 #include "core/StreamHelpers.h"
@@ -178,7 +179,9 @@ BENCHMARK(BM_WriteReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ReadVersion19(benchmark::State &state)
 {
     QByteArray bytes = plotBytes();
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
@@ -189,11 +192,13 @@ void BM_ReadVersion19(benchmark::State &state)
         if (OldPlotFile::readOldPlotStream(stream, *w->getPlot(), version))
             state.SkipWithError("the read failed");
         state.PauseTiming();
+        faults += minorFaults() - before;
         w->getPlot()->closeArchivedData();
         w->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -202,7 +207,9 @@ void BM_ReadReference(benchmark::State &state)
     QByteArray bytes = referenceBytes();
     std::vector<short> x(Markers), y(Markers), v(Markers);
     std::vector<PlainMarker> points;
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
@@ -220,11 +227,13 @@ void BM_ReadReference(benchmark::State &state)
             points[i] = PlainMarker{double(x[i]), double(y[i]), v[i]};
         benchmark::DoNotOptimize(points.data());
         state.PauseTiming();
+        faults += minorFaults() - before;
         std::vector<PlainMarker>().swap(points);
         w->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
