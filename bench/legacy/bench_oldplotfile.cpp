@@ -20,10 +20,24 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <vector>
 
 namespace {
 constexpr int Rows = 1000000;
+
+// What a pass freed goes back to the system, so that each read, the plot's
+// and the reference's alike, is given fresh pages as a first read is,
+// whatever the allocator would have kept.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 constexpr int Markers = 1000000;
 
 MPApplication *app() { return MPApplication::instance(); }
@@ -196,6 +210,7 @@ void BM_ReadVersion19(benchmark::State &state)
         w->getPlot()->closeArchivedData();
         w->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseFreedMemory();
         state.ResumeTiming();
     }
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
@@ -231,6 +246,7 @@ void BM_ReadReference(benchmark::State &state)
         std::vector<PlainMarker>().swap(points);
         w->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseFreedMemory();
         state.ResumeTiming();
     }
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
