@@ -2,7 +2,10 @@
 // (two double columns) and 1,000,000 marker points, written and read back,
 // beside its reference in the same run: the version-13 data-file write and
 // read of the same window plus the raw int16 lists of the three marker
-// arrays.
+// arrays, the read making the points from them in a fresh array as the
+// plot's read does, the write taking the lists from the points as the
+// plot's write does.
+#include "support/BenchDefaults.h"
 #include "support/MPBenchMain.h"
 
 #include "core/StreamHelpers.h"
@@ -17,10 +20,24 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <vector>
 
 namespace {
 constexpr int Rows = 1000000;
+
+// What a pass freed goes back to the system, so that each read, the plot's
+// and the reference's alike, is given fresh pages as a first read is,
+// whatever the allocator would have kept.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 constexpr int Markers = 1000000;
 
 MPApplication *app() { return MPApplication::instance(); }
@@ -114,6 +131,32 @@ const QByteArray &referenceBytes()
     return bytes;
 }
 
+// A marker point as the plot keeps it: two doubles and the variable.
+struct PlainMarker {
+    double x = 0.0;
+    double y = 0.0;
+    short variable = 0;
+};
+
+// The plot's marker points as plain records.
+std::vector<PlainMarker> plainMarkers()
+{
+    std::vector<PlainMarker> points;
+    points.reserve(Markers);
+    for (const MarkerPt &m : plotWindow()->getPlot()->getMarkerPts())
+        points.push_back(PlainMarker{m.pt.x(), m.pt.y(), m.varIndex});
+    return points;
+}
+
+// A coordinate as a 16-bit field: the low bits of its whole part, 0 for
+// what is not a number or lies past 32 bits.
+short sixteenBits(double value)
+{
+    if (!(value == value) || value >= 2147483647.0 || value <= -2147483648.0)
+        return 0;
+    return short(qint32(value));
+}
+
 void BM_WriteVersion19(benchmark::State &state)
 {
     plotWindow();
@@ -126,12 +169,20 @@ void BM_WriteVersion19(benchmark::State &state)
 }
 BENCHMARK(BM_WriteVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The reference splits the points into their three lists inside the timer,
+// as the plot's write takes each list from its points.
 void BM_WriteReference(benchmark::State &state)
 {
     dataWindow();
-    const std::vector<short> x = markerList(0), y = markerList(1), v = markerList(2);
+    const std::vector<PlainMarker> points = plainMarkers();
+    std::vector<short> x(Markers), y(Markers), v(Markers);
     QByteArray bytes;
     for (auto _ : state) {
+        for (size_t i = 0; i < size_t(Markers); ++i) {
+            x[i] = sixteenBits(points[i].x);
+            y[i] = sixteenBits(points[i].y);
+            v[i] = points[i].variable;
+        }
         if (writeReferenceStream(bytes, x, y, v) != 0)
             state.SkipWithError("the write failed");
     }
@@ -142,7 +193,9 @@ BENCHMARK(BM_WriteReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ReadVersion19(benchmark::State &state)
 {
     QByteArray bytes = plotBytes();
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
@@ -153,11 +206,14 @@ void BM_ReadVersion19(benchmark::State &state)
         if (OldPlotFile::readOldPlotStream(stream, *w->getPlot(), version))
             state.SkipWithError("the read failed");
         state.PauseTiming();
+        faults += minorFaults() - before;
         w->getPlot()->closeArchivedData();
         w->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseFreedMemory();
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadVersion19)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -165,7 +221,10 @@ void BM_ReadReference(benchmark::State &state)
 {
     QByteArray bytes = referenceBytes();
     std::vector<short> x(Markers), y(Markers), v(Markers);
+    std::vector<PlainMarker> points;
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
@@ -175,11 +234,22 @@ void BM_ReadReference(benchmark::State &state)
         readInt16Array(stream, x.data(), Markers);
         readInt16Array(stream, y.data(), Markers);
         readInt16Array(stream, v.data(), Markers);
+        // The points made from the three lists into a fresh array, as the
+        // read makes the new plot's marker list; it goes with the timer
+        // paused, as the plot's list goes with its window.
+        points.resize(Markers);
+        for (size_t i = 0; i < size_t(Markers); ++i)
+            points[i] = PlainMarker{double(x[i]), double(y[i]), v[i]};
+        benchmark::DoNotOptimize(points.data());
         state.PauseTiming();
+        faults += minorFaults() - before;
+        std::vector<PlainMarker>().swap(points);
         w->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseFreedMemory();
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -41,6 +41,31 @@ struct WrittenCells {
         values.push_back(reader.getDataValue(row));
         ++spans.back().count;
     }
+    // The states of rows first .. first + count - 1, as record row by row;
+    // doubles, when given, are the column's own array of values.
+    void recordRows(int first, int count, const DataColumnRowReader &reader, const short *columnFill,
+                    const double *doubles)
+    {
+        if (spans.empty() || spans.back().first + spans.back().count != first)
+            spans.push_back(Span{first, 0});
+        const size_t at = fill.size();
+        // Both reserved first, growing by doubling: a shortage leaves the
+        // records as they were, and a column written twice a row does not
+        // move its records at every block.
+        const size_t need = at + size_t(count);
+        if (fill.capacity() < need)
+            fill.reserve(std::max(need, 2 * fill.capacity()));
+        if (values.capacity() < need)
+            values.reserve(std::max(need, 2 * values.capacity()));
+        fill.insert(fill.end(), columnFill + first, columnFill + first + count);
+        if (doubles) {
+            values.insert(values.end(), doubles + first, doubles + first + count);
+        } else {
+            for (int i = 0; i < count; ++i)
+                values.push_back(reader.getDataValue(first + i));
+        }
+        spans.back().count += count;
+    }
 };
 
 // One child of the run's undo step: the direct writes made while no event
@@ -100,6 +125,10 @@ struct CalcDataLink::RowWrites {
         DataColumnRowWriter writer;
         DataColumnRowReader reader;
         WrittenCells *record;
+        // The column's arrays, the values only for a double column: a
+        // stretch of rows is kept and written without a test a row.
+        short *fill;
+        double *doubles;
     };
     int first = 0;
     int count = 0;
@@ -195,6 +224,27 @@ double CalcDataLink::value(int row, int column) const
     return w ? w->columnRef(column).getDataValue(row) : 0.0;
 }
 
+void CalcDataLink::readFillBits(int column, int first, int count, unsigned char *bits) const
+{
+    const DataWindow *w = dataWindow.data();
+    if (!w) {
+        std::fill(bits, bits + count, 0);
+        return;
+    }
+    const short *fill = w->columnRef(column).getFillPtr() + first;
+    for (int i = 0; i < count; ++i)
+        bits[i] = (unsigned char)(fill[i] & 3);
+}
+
+const double *CalcDataLink::doubleRows(int column) const
+{
+    const DataWindow *w = dataWindow.data();
+    if (!w)
+        return nullptr;
+    const AbstractDataColumn &source = w->columnRef(column);
+    return source.getDataType() == MP::DoubleType ? static_cast<const double *>(source.getDataPtr()) : nullptr;
+}
+
 void CalcDataLink::readRows(int column, int first, int count, double *values, unsigned char *bits) const
 {
     const DataWindow *w = dataWindow.data();
@@ -203,10 +253,8 @@ void CalcDataLink::readRows(int column, int first, int count, double *values, un
         std::fill(bits, bits + count, 0);
         return;
     }
+    readFillBits(column, first, count, bits);
     const AbstractDataColumn &source = w->columnRef(column);
-    const short *fill = source.getFillPtr() + first;
-    for (int i = 0; i < count; ++i)
-        bits[i] = (unsigned char)(fill[i] & 3);
     if (source.getDataType() == MP::DoubleType) {
         const double *from = static_cast<const double *>(source.getDataPtr()) + first;
         std::copy(from, from + count, values);
@@ -242,6 +290,40 @@ void CalcDataLink::setValue(int row, int column, double value)
     }
     if (DataWindow *w = dataWindow.data())
         w->buildPgmSetDataValue(row, column, value);
+}
+
+void CalcDataLink::setValues(int column, int first, int count, const double *values)
+{
+    if (RowWrites *writes = rowWrites.get();
+        writes && count > 0 && first >= writes->first && first + count <= writes->first + writes->count) {
+        for (RowWrites::Target &target : writes->targets) {
+            if (target.column != column)
+                continue;
+            if (WrittenCells *record = target.record) {
+                try {
+                    record->recordRows(first, count, target.reader, target.fill, target.doubles);
+                } catch (const std::bad_alloc &) {
+                    emit dataWindow->DWinMemoryError();
+                    return;
+                }
+            }
+            if (double *to = target.doubles) {
+                // As setValueAndMask: filled and not masked, and a value
+                // that is not finite stored as the column's sentinel.
+                short *fill = target.fill;
+                for (int row = first; row < first + count; ++row) {
+                    fill[row] = short((fill[row] & ~AbstractDataColumn::FillAndMaskBits) | AbstractDataColumn::FillBit);
+                    to[row] = DoubleColumnTraits::fromDouble(values[row - first]);
+                }
+            } else {
+                for (int i = 0; i < count; ++i)
+                    target.writer.setValueAndMask(first + i, values[i]);
+            }
+            return;
+        }
+    }
+    for (int i = 0; i < count && isAvailable(); ++i)
+        setValue(first + i, column, values[i]);
 }
 
 void CalcDataLink::beginRowWrites(const int *columns, int columnCount, int first, int count)
@@ -282,7 +364,10 @@ void CalcDataLink::beginRowWrites(const int *columns, int columnCount, int first
             }
             // The writer detaches the arrays that the reader then reads.
             DataColumnRowWriter writer(column);
-            writes->targets.push_back(RowWrites::Target{c, writer, DataColumnRowReader(column), record});
+            double *doubles =
+                column.getDataType() == MP::DoubleType ? static_cast<double *>(column.getDataPtr()) : nullptr;
+            writes->targets.push_back(
+                RowWrites::Target{c, writer, DataColumnRowReader(column), record, column.getFillPtr(), doubles});
         }
     } catch (const std::bad_alloc &) {
         // The writes go cell by cell, through the window's own records.

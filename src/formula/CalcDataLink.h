@@ -76,8 +76,16 @@ public:
     // Rows first .. first + count - 1 of a numeric column at once, as value
     // and fillBits answer them one by one; the rows lie inside the column.
     virtual void readRows(int column, int first, int count, double *values, unsigned char *bits) const;
+    // The same bits alone.
+    virtual void readFillBits(int column, int first, int count, unsigned char *bits) const;
+    // The values of a double column where they lie, for reads until the
+    // next write to that column or the next event; null for other columns.
+    virtual const double *doubleRows(int column) const;
 
     virtual void setValue(int row, int column, double value);
+    // Rows first .. first + count - 1 of a column at once, as setValue one by
+    // one in row order; stops where the window goes.
+    virtual void setValues(int column, int first, int count, const double *values);
     // Readies rows first .. first + count - 1 of the numeric columns for
     // value writes (setValue): the columns' arrays are taken once and each
     // write keeps the cell's old state for the run's undo step, in place of

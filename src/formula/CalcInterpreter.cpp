@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -365,7 +367,10 @@ private:
     enum class Loop { Done, Failed, HandOver };
     bool planColumnLoop();
     Loop columnLoop(int &next, bool &polled);
-    void applyRowEffect(const double *registers, int block, int i, int end);
+    // values[r] holds register r's values for the block's rows.
+    void applyRowEffect(const double *const *values, int i, int end);
+    // The effects of rows from .. to - 1 of the block, each of which ran whole.
+    void applyWholeRowEffects(const double *const *values, int from, int to);
     void finish(bool failed);
     Step execute(int position);
     // Runs the plain steps from p on; p is then the first that is not one.
@@ -401,9 +406,9 @@ private:
     // True after message 76 for a cell outside the window.
     bool requireCell(int row, int columnIndex);
     void setNoUndo();
-    // Polls the abort check (not forced): true on an abort; reads the window
+    // Polls the abort check (forced: reading the clock): true on an abort; reads the window
     // again when events ran in the poll.
-    bool pollAbort();
+    bool pollAbort(bool force = false);
     bool growColumnsFor(int column);
     bool growFor(int row, int column);
     Step jump(int label, int &next);
@@ -765,9 +770,9 @@ void CalcProgramRun::setNoUndo()
     }
 }
 
-bool CalcProgramRun::pollAbort()
+bool CalcProgramRun::pollAbort(bool force)
 {
-    if (abortCheck.checkForAbort(false))
+    if (abortCheck.checkForAbort(force))
         return true;
     if (events.takeSeen())
         refresh();
@@ -925,7 +930,28 @@ bool CalcProgramRun::planColumnLoop()
     return true;
 }
 
-void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, int end)
+namespace {
+
+// Whether every cell of a block read is filled and not masked (bits 1), eight
+// at a time.
+bool allFilled(const unsigned char *bits, int count)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    std::uint64_t other = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bits + i, sizeof word);
+        other |= word ^ Ones;
+    }
+    for (; i < count; ++i)
+        other |= bits[i] ^ 1u;
+    return other == 0;
+}
+
+} // namespace
+
+void CalcProgramRun::applyRowEffect(const double *const *values, int i, int end)
 {
     const ColumnPlan::Effect &e = plan.effects[lift ? 1 : 0][size_t(end)];
     constexpr int N = Calculator::StackSize;
@@ -937,7 +963,7 @@ void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, i
     const ColumnPlan::Move *moves = e.moves.data();
     for (size_t k = 0; k < count; ++k) {
         const ColumnPlan::Move &m = moves[k];
-        taken[k] = m.fromRegister >= 0 ? registers[size_t(m.fromRegister) * size_t(block) + size_t(i)]
+        taken[k] = m.fromRegister >= 0 ? values[m.fromRegister][i]
                                        : stack.cell(at(m.fromCell));
     }
     for (size_t k = 0; k < count; ++k)
@@ -946,9 +972,67 @@ void CalcProgramRun::applyRowEffect(const double *registers, int block, int i, i
     lift = e.liftAfter;
 }
 
+void CalcProgramRun::applyWholeRowEffects(const double *const *registers, int from, int to)
+{
+    // A row that leaves the other lift than it started with goes alone.
+    while (from < to && plan.effects[lift ? 1 : 0][size_t(plan.loads)].liftAfter != lift)
+        applyRowEffect(registers, from++, plan.loads);
+    const int count = to - from;
+    if (count <= 0)
+        return;
+    if (count == 1) {
+        applyRowEffect(registers, from, plan.loads);
+        return;
+    }
+    // Every row has the same effect: each cell, counted from x after a row,
+    // takes a register of that row (source >= 0) or the cell c before it
+    // (source -(c + 1)). Followed back row by row, a cell's chain meets a
+    // register, passes the first row, or after N steps has entered a cycle
+    // of cells alone, which turns as many times as rows are left.
+    const ColumnPlan::Effect &e = plan.effects[lift ? 1 : 0][size_t(plan.loads)];
+    constexpr int N = Calculator::StackSize;
+    int source[N];
+    for (int j = 0; j < N; ++j)
+        source[j] = -((j + e.rotation) % N + 1);
+    for (const ColumnPlan::Move &m : e.moves)
+        source[(m.cell - e.rotation + N) % N] = m.fromRegister >= 0 ? m.fromRegister : -(m.fromCell + 1);
+    auto before = [&](int cell) { return -source[cell] - 1; };
+    const int top = stack.topIndex();
+    const int last = to - 1;
+    double values[N];
+    for (int j = 0; j < N; ++j) {
+        int cell = j;
+        int back = 0;
+        bool fromRegister = false;
+        while (back < count) {
+            if (source[cell] >= 0) {
+                values[j] = registers[source[cell]][last - back];
+                fromRegister = true;
+                break;
+            }
+            cell = before(cell);
+            if (++back == N && back < count) {
+                int length = 1;
+                for (int c = before(cell); c != cell; c = before(c))
+                    ++length;
+                for (int left = (count - back) % length; left > 0; --left)
+                    cell = before(cell);
+                break;
+            }
+        }
+        if (!fromRegister)
+            values[j] = stack.cell((top + cell) % N);
+    }
+    const int newTop = (top + (count % N) * e.rotation) % N;
+    for (int j = 0; j < N; ++j)
+        stack.cell((newTop + j) % N) = values[j];
+    stack.setTopIndex(newTop);
+    lift = e.liftAfter;
+}
+
 CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
 {
-    constexpr int Block = 2048;
+    constexpr int Block = Calculator::ColumnBlockRows;
     std::vector<double> registers(size_t(std::max(plan.registers, 1)) * Block);
     std::vector<unsigned char> bits(Block);
     std::vector<int> ended(Block);
@@ -966,6 +1050,11 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
         }
     };
     findStores();
+    auto inPlace = [&](int column) {
+        return std::none_of(stores.begin(), stores.end(),
+                            [column](const ColumnPlan::Op *store) { return store->column == column; });
+    };
+    std::vector<const double *> values(size_t(std::max(plan.registers, 1)));
     // The writes go straight into the columns, from the row given to the
     // run's last, until an event may have run.
     auto beginWrites = [&](int from) {
@@ -982,19 +1071,57 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
     unsigned planGeneration = generation;
     for (int first = st.firstRow; first <= st.lastRow;) {
         next = first;
+        // One poll a block, forced so that it reads the clock: a block's
+        // rows cost about the same whatever the program, so the check sees
+        // the time often enough without a poll at every row. The first
+        // block's is not forced: the check has just let events run.
+        if (!polled && pollAbort(first != st.firstRow))
+            return Loop::Failed;
+        polled = false;
+        // Events in the poll may have changed the window: the plan is made
+        // again for it, or the rows go step by step from here.
+        if (generation != planGeneration) {
+            link.endRowWrites();
+            planGeneration = generation;
+            if (!link.isAvailable() || !planColumnLoop()) {
+                polled = true;
+                return Loop::HandOver;
+            }
+            registers.resize(size_t(std::max(plan.registers, 1)) * Block);
+            values.resize(size_t(std::max(plan.registers, 1)));
+            findStores();
+            beginWrites(first);
+        }
         if (!link.isAvailable())
             return Loop::Failed;
         const int n = std::min(Block, st.lastRow - first + 1);
-        std::fill(ended.begin(), ended.begin() + n, plan.loads);
-        std::fill(emptyRead.begin(), emptyRead.begin() + n, 0);
+        // Until a load meets an empty or masked cell, every row runs whole
+        // and the ends of the rows are not looked at.
+        bool allWhole = true;
         // The block's values, one step at a time over all its rows.
         for (const ColumnPlan::Op &op : plan.ops) {
             double *to = op.target >= 0 ? registers.data() + size_t(op.target) * Block : nullptr;
-            const double *a = op.a >= 0 ? registers.data() + size_t(op.a) * Block : nullptr;
-            const double *b = op.b >= 0 ? registers.data() + size_t(op.b) * Block : nullptr;
+            if (to)
+                values[size_t(op.target)] = to;
+            const double *a = op.a >= 0 ? values[size_t(op.a)] : nullptr;
+            const double *b = op.b >= 0 ? values[size_t(op.b)] : nullptr;
             switch (op.kind) {
             case ColumnPlan::Load:
-                link.readRows(op.column, first, n, to, bits.data());
+                // A double column that the program does not write is read
+                // where it lies; the others are copied into the register.
+                if (const double *direct = inPlace(op.column) ? link.doubleRows(op.column) : nullptr) {
+                    values[size_t(op.target)] = direct + first;
+                    link.readFillBits(op.column, first, n, bits.data());
+                } else {
+                    link.readRows(op.column, first, n, to, bits.data());
+                }
+                if (allFilled(bits.data(), n))
+                    break;
+                if (allWhole) {
+                    std::fill(ended.begin(), ended.begin() + n, plan.loads);
+                    std::fill(emptyRead.begin(), emptyRead.begin() + n, 0);
+                    allWhole = false;
+                }
                 for (int i = 0; i < n; ++i) {
                     if (bits[size_t(i)] != 1 && ended[size_t(i)] == plan.loads) {
                         ended[size_t(i)] = op.load;
@@ -1021,45 +1148,41 @@ CalcProgramRun::Loop CalcProgramRun::columnLoop(int &next, bool &polled)
                 break;
             }
         }
-        // Then row by row, as the step-by-step run: the poll at the row's
-        // start, its writes, and what it leaves on the stack.
-        int i = 0;
-        for (; i < n; ++i) {
-            const int row = first + i;
-            next = row;
-            if (!(polled && i == 0) && pollAbort())
-                return Loop::Failed;
-            polled = false;
-            // Events in the poll may have changed the window: the plan is
-            // made again for it and the rows left read again, or they go
-            // step by step from the state reached.
-            if (generation != planGeneration) {
-                link.endRowWrites();
-                planGeneration = generation;
-                polled = true;
-                if (!link.isAvailable() || !planColumnLoop())
-                    return Loop::HandOver;
-                registers.resize(size_t(std::max(plan.registers, 1)) * Block);
-                findStores();
-                beginWrites(row);
-                break;
+        // Then the writes and what the rows leave on the stack, as the
+        // step-by-step run makes them: rows that ran whole a stretch at a
+        // time, a row that ended early at its empty or masked cell alone.
+        for (int i = 0; i < n;) {
+            const int end = allWhole ? plan.loads : ended[size_t(i)];
+            if (end == plan.loads) {
+                int stop = allWhole ? n : i + 1;
+                while (stop < n && ended[size_t(stop)] == plan.loads)
+                    ++stop;
+                currentRow = first + stop - 1;
+                for (const ColumnPlan::Op *store : stores) {
+                    link.setValues(store->column, first + i, stop - i,
+                                   values[size_t(store->a)] + i);
+                    if (!link.isAvailable())
+                        return Loop::Failed;
+                }
+                applyWholeRowEffects(values.data(), i, stop);
+                i = stop;
+                continue;
             }
-            if (!link.isAvailable())
-                return Loop::Failed;
+            const int row = first + i;
             currentRow = row;
-            const int end = ended[size_t(i)];
             if (emptyRead[size_t(i)])
                 st.flags[0] = true;
             for (const ColumnPlan::Op *store : stores) {
                 if (end < store->load)
                     break;
-                link.setValue(row, store->column, registers[size_t(store->a) * Block + size_t(i)]);
+                link.setValue(row, store->column, values[size_t(store->a)][i]);
                 if (!link.isAvailable())
                     return Loop::Failed;
             }
-            applyRowEffect(registers.data(), Block, i, end);
+            applyRowEffect(values.data(), i, end);
+            ++i;
         }
-        first += i;
+        first += n;
     }
     next = st.lastRow + 1;
     return Loop::Done;

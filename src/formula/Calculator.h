@@ -96,6 +96,9 @@ public:
         InputFieldLimit = 6,
         VersionNumber = 500
     };
+    // A program of straight steps runs over whole columns with one abort
+    // poll every this many rows, at the start of such a block.
+    enum { ColumnBlockRows = 2048 };
     // Trace modes of a run.
     enum { TraceOff = 0, TraceSingleStep = 1, TraceAnimated = 2, TraceStopped = -1 };
     // Run modes: a continuation of the previous run, a run with undo, a run without.

@@ -4,6 +4,7 @@
 #include "shell/FileSettings.h"
 #include "shell/MiscSettings.h"
 #include "shell/MessageCatcher.h"
+#include "core/AbortCheck.h"
 #include "core/Accessors.h"
 #include "core/PaperSize.h"
 #include "formula/Calculator.h"
@@ -25,12 +26,15 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QUndoStack>
+
+#include <cmath>
 
 namespace {
 
@@ -260,6 +264,62 @@ private slots:
         QTest::keyClick(text(), key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(editor->getText(), editorText);
         QCOMPARE(columnText(data, 1, 2), column);
+    }
+
+    // Escape pressed while a formula runs over many rows stops it from the
+    // Run button: the rows before the poll that saw the key hold the
+    // formula's values, the rest stay empty, and the run's one undo step
+    // takes the written rows back.
+    void escapeDuringARunStopsIt()
+    {
+        const int block = Calculator::ColumnBlockRows;
+        const int rows = 5 * block;
+        DataWindow *data = MPApplication::instance()->createNewDataWindow(3, rows, true, false);
+        for (int c = 0; c < 3; ++c)
+            data->changeDataType(c, MP::DoubleType, false);
+        for (int r = 0; r < rows; ++r) {
+            data->setDataValueFM(r, 0, r * 0.5);
+            data->setDataValueFM(r, 1, r % 7 - 3);
+        }
+        data->clearUndoStack();
+        Calculator *calculator = GetCalculator();
+        const bool degrees = calculator->isDegreeMode();
+        calculator->setDegRadMode(false);
+        entry->activateWindow();
+        typeIn(QStringLiteral("c2 = c0*2 + sin(c1)"));
+        // The clock is past the interval at every poll that reads it (from
+        // the second block on); the third read, at the fourth block's start,
+        // finds the key pressed on the data window.
+        static int polls;
+        static QPointer<DataWindow> keyTarget;
+        polls = 0;
+        keyTarget = data;
+        AbortCheck::setElapsedSource([](const QElapsedTimer &) {
+            if (++polls == 3 && keyTarget)
+                QCoreApplication::postEvent(keyTarget.data(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            return qint64(1) << 40;
+        });
+        QTest::mouseClick(button(entry, QStringLiteral("runButton")), Qt::LeftButton);
+        AbortCheck::setElapsedSource(nullptr);
+        calculator->setDegRadMode(degrees);
+        QVERIFY(polls >= 3);
+        QVERIFY(!entry->isRunning());
+        const auto column = data->getColumn(2);
+        for (int r = 0; r < 3 * block; ++r) {
+            if (!column->isFilled(r) || column->getDataValue(r) != r * 0.5 * 2 + std::sin(double(r % 7 - 3)))
+                QFAIL(qPrintable(QStringLiteral("row %1 does not hold the formula's value").arg(r)));
+        }
+        for (int r = 3 * block; r < rows; ++r) {
+            if (column->isFilled(r))
+                QFAIL(qPrintable(QStringLiteral("row %1 was written after the abort").arg(r)));
+        }
+        QCOMPARE(data->undoStack()->count(), 1);
+        data->undoStack()->undo();
+        for (int r = 0; r < rows; ++r) {
+            if (column->isFilled(r))
+                QFAIL(qPrintable(QStringLiteral("row %1 stays filled after the undo").arg(r)));
+        }
     }
 
     void secondRunDuringARunIsDropped()

@@ -86,6 +86,14 @@ void BM_PlainLoop(benchmark::State &state)
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
+void BM_PlainLoopWithUndoRecord(benchmark::State &state)
+{
+    std::vector<double> c0, c1;
+    fillInputs(c0, c1);
+    runPlainFormulaLoopWithUndoRecord(state, c0, c1);
+}
+BENCHMARK(BM_PlainLoopWithUndoRecord)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // The run polls the abort check and reads the number settings of the application.

@@ -24,6 +24,17 @@ namespace {
 
 constexpr int Rows = 1000000;
 
+// The window's inputs as plain arrays.
+void plainInputs(std::vector<double> &c0, std::vector<double> &c1)
+{
+    c0.resize(Rows);
+    c1.resize(Rows);
+    for (int i = 0; i < Rows; ++i) {
+        c0[size_t(i)] = inputC0(i);
+        c1[size_t(i)] = inputC1(i);
+    }
+}
+
 void BM_FormulaRunner(benchmark::State &state)
 {
     GetCalculator()->setDegRadMode(false);
@@ -48,14 +59,19 @@ BENCHMARK(BM_FormulaRunner)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoop(benchmark::State &state)
 {
-    std::vector<double> c0(Rows), c1(Rows);
-    for (int i = 0; i < Rows; ++i) {
-        c0[size_t(i)] = inputC0(i);
-        c1[size_t(i)] = inputC1(i);
-    }
+    std::vector<double> c0, c1;
+    plainInputs(c0, c1);
     runPlainFormulaLoop(state, c0, c1);
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLoopWithUndoRecord(benchmark::State &state)
+{
+    std::vector<double> c0, c1;
+    plainInputs(c0, c1);
+    runPlainFormulaLoopWithUndoRecord(state, c0, c1);
+}
+BENCHMARK(BM_PlainLoopWithUndoRecord)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

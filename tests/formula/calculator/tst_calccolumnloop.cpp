@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -105,6 +106,8 @@ private slots:
     void sameAsRowByRow_data();
     void sameAsRowByRow();
     void changeByAnEventIsSeen();
+    void randomCellsOnAWindow_data();
+    void randomCellsOnAWindow();
     void windowColumnsAndUndo_data();
     void windowColumnsAndUndo();
     void eventOnARealWindowAndUndo();
@@ -142,6 +145,12 @@ void tst_CalcColumnLoop::sameAsRowByRow_data()
         << false << false << true;
     QTest::newRow("nothing left on the stack but x") << "rclv 0\nrclv 1\n+\nrclv 0\n-\nstov 2" << false << false
                                                      << true;
+    // What a row leaves on the stack, taken over a stretch of rows at once:
+    // a cell that every row hands back to itself, and rows that start
+    // without the lift after the first.
+    QTest::newRow("x<>y after the write keeps a cell through every row") << "rclv 0\nstov 2\nx<>y" << false
+                                                                       << false << true;
+    QTest::newRow("enter after the write") << "rclv 1\nrclv 0\n-\nstov 2\nenter" << false << false << true;
     QTest::newRow("a stop ends the pass") << "rclv 0\nstov 2\nstop\nrclv 1\nstov 3" << false << false << true;
     // Taken step by step: these read what the row did not make.
     QTest::newRow("a step on the stack from before") << "rclv 0\n+\nstov 2" << false << false << false;
@@ -180,8 +189,9 @@ void tst_CalcColumnLoop::sameAsRowByRow()
     compareOutcomes(results[0], results[1]);
 }
 
-// An event run by the abort poll changes cells that the block has already
-// read: the rows after that poll see the new values, as row by row.
+// An event queued in the first block changes cells of a column read: the
+// poll at the next block's start runs it, and the rows from there see the
+// new values, as a row-by-row run whose cells change just before that row.
 void tst_CalcColumnLoop::changeByAnEventIsSeen()
 {
     Outcome results[2];
@@ -192,15 +202,18 @@ void tst_CalcColumnLoop::changeByAnEventIsSeen()
         Calculator calc(nullptr);
         CalcTestLink link(4, Rows);
         fill(link);
+        auto change = [&link] {
+            for (int r = 0; r < Rows; ++r)
+                link.put(r, 1, 7);
+        };
         link.onWrite = [&](int row, int) {
-            if (row == 100)
-                QMetaObject::invokeMethod(
-                    &target,
-                    [&link] {
-                        for (int r = 0; r < Rows; ++r)
-                            link.put(r, 1, 7);
-                    },
-                    Qt::QueuedConnection);
+            if (pass == 0 && row == 100)
+                QMetaObject::invokeMethod(&target, change, Qt::QueuedConnection);
+            // Row 2047 writes nothing (its cell of column 0 is empty), and
+            // the value of column 1 it leaves on the stack is pushed out
+            // long before the run ends.
+            else if (pass == 1 && row == Calculator::ColumnBlockRows - 2)
+                change();
         };
         const QString program = QStringLiteral("rclv 1\nrclv 0\n+\nstov 2");
         const bool failed = runText(calc, link, pass == 0 ? program : QStringLiteral("lbl 9\n") + program);
@@ -210,11 +223,86 @@ void tst_CalcColumnLoop::changeByAnEventIsSeen()
             [&](int r, int c) { return (link.filled(r, c) ? 1 : 0) | (link.masked(r, c) ? 2 : 0); }, 4);
     }
     AbortCheck::setElapsedSource(nullptr);
-    // Two loads a block, for the three blocks and the one read again.
-    QVERIFY(blockReads[0] > 6);
+    // Two loads a block, for the three blocks.
+    QCOMPARE(blockReads[0], 6);
     QCOMPARE(blockReads[1], 0);
     compareOutcomes(results[0], results[1]);
     QCOMPARE(results[0].values.at(size_t(2 * Rows + Rows - 2)), 7 + (Rows - 2) * 0.37 - 400);
+}
+
+// Random cells on a real window, with NaN, infinities, -0, huge and tiny
+// values, empty and masked cells: the column loop's cells, stack, flags and
+// undo are those of the step-by-step run, bit for bit.
+void tst_CalcColumnLoop::randomCellsOnAWindow_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<quint64>("seed");
+    const QString benchmark = QStringLiteral("rclv 0\n2\n*\nrclv 1\nsin\n+\nstov 2");
+    QTest::newRow("c2 = c0*2 + sin(c1), seed 1") << benchmark << quint64(1);
+    QTest::newRow("c2 = c0*2 + sin(c1), seed 2") << benchmark << quint64(2);
+    QTest::newRow("quotient, root and logarithm")
+        << "rclv 0\nrclv 1\n/\nrclv 1\nsqrt\n+\nrclv 0\nln\n-\nstov 2" << quint64(3);
+    QTest::newRow("a column written twice a row") << "rclv 0\nstov 2\nrclv 1\nsin\nstov 2" << quint64(5);
+    QTest::newRow("powers, mod and a column in place") << "rclv 0\nrclv 1\ny^x\nrclv 1\nmod\nstov 0" << quint64(4);
+}
+
+void tst_CalcColumnLoop::randomCellsOnAWindow()
+{
+    QFETCH(QString, program);
+    QFETCH(quint64, seed);
+    MessageCatcher messages;
+    const double specials[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, -0.0, 0.0, 1e308, -1e-308, 5e-324};
+    Outcome results[2];
+    Outcome undone[2];
+    Outcome before;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::mt19937_64 random(seed);
+        std::uniform_real_distribution<double> spread(-1e3, 1e3);
+        std::unique_ptr<DataWindow> w(new DataWindow(3, Rows, nullptr));
+        {
+            DataWindowNoUndo off(w.get());
+            for (int c = 0; c < 3; ++c)
+                w->changeDataTypeCmd(c, MP::DoubleType, false);
+            for (int r = 0; r < Rows; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned pick = unsigned(random() % 64);
+                    if (pick == 0)
+                        continue; // empty
+                    w->setDataValueFM(r, c, pick < 9 ? specials[pick - 1] : spread(random));
+                    if (pick == 9)
+                        w->getColumn(c)->setMaskBit(r);
+                }
+            }
+            w->clearUndoStack();
+        }
+        auto value = [&](int r, int c) { return w->getColumn(c)->getDataValue(r); };
+        auto fillOf = [&](int r, int c) { return int(w->getColumn(c)->getFillValue(r) & 3); };
+        Calculator calc(nullptr);
+        presetStack(calc);
+        if (pass == 0)
+            before = outcome(false, calc, value, fillOf, 3);
+        struct CountingLink : CalcDataLink {
+            using CalcDataLink::CalcDataLink;
+            int reads = 0;
+            void readFillBits(int column, int first, int count, unsigned char *bits) const override
+            {
+                ++const_cast<CountingLink *>(this)->reads;
+                CalcDataLink::readFillBits(column, first, count, bits);
+            }
+        } link(w.get());
+        const bool failed = runText(calc, link, pass == 0 ? program : QStringLiteral("lbl 9\n") + program);
+        QCOMPARE(link.reads > 0, pass == 0);
+        results[pass] = outcome(failed, calc, value, fillOf, 3);
+        QCOMPARE(w->undoStack()->count(), 1);
+        w->undoStack()->undo();
+        undone[pass] = outcome(failed, calc, value, fillOf, 3);
+    }
+    compareOutcomes(results[0], results[1]);
+    QVERIFY(results[0].values != before.values);
+    compareOutcomes(undone[0], undone[1]);
+    int where = -1;
+    QVERIFY(sameBits(undone[0].values, before.values, where));
+    QVERIFY(undone[0].fills == before.fills);
 }
 
 void tst_CalcColumnLoop::windowColumnsAndUndo_data()
@@ -291,30 +379,37 @@ void tst_CalcColumnLoop::windowColumnsAndUndo()
 
 // On a real window, an event run by a poll part way changes cells of the
 // column written and of a column read, on rows still to come: the rows after
-// it see and overwrite the new cells, as row by row, and the run's one undo
-// step gives back the cells as the event left them, without its own change
-// to the cells the run did not write.
+// the poll see and overwrite the new cells, as a row-by-row run whose cells
+// change just before that row, and the run's one undo step gives back the
+// cells as the event left them, without its own change to the cells the run
+// did not write.
 void tst_CalcColumnLoop::eventOnARealWindowAndUndo()
 {
+    // The third block's poll runs an event queued while the second block's
+    // rows are written; row by row the change comes with the row before it.
+    constexpr int ChangedFrom = 2 * Calculator::ColumnBlockRows;
     struct EventLink : CalcDataLink {
         using CalcDataLink::CalcDataLink;
         QObject target;
+        void change()
+        {
+            DataWindowNoUndo off(window());
+            for (int r = 3000; r < Rows; ++r) {
+                window()->setDataValueFM(r, 1, 7);
+                window()->setDataValueFM(r, 2, 5);
+            }
+        }
+        void setValues(int column, int first, int count, const double *values) override
+        {
+            CalcDataLink::setValues(column, first, count, values);
+            if (first <= 3000 && 3000 < first + count)
+                QMetaObject::invokeMethod(&target, [this] { change(); }, Qt::QueuedConnection);
+        }
         void setValue(int row, int column, double value) override
         {
             CalcDataLink::setValue(row, column, value);
-            if (row != 3000)
-                return;
-            DataWindow *w = window();
-            QMetaObject::invokeMethod(
-                &target,
-                [w] {
-                    DataWindowNoUndo off(w);
-                    for (int r = 3000; r < Rows; ++r) {
-                        w->setDataValueFM(r, 1, 7);
-                        w->setDataValueFM(r, 2, 5);
-                    }
-                },
-                Qt::QueuedConnection);
+            if (row == ChangedFrom - 1)
+                change();
         }
     };
     MessageCatcher messages;

@@ -509,17 +509,32 @@ private slots:
 
     // ---- Abort, endless loops and a closing window
 
-    void abortStopsWithinOneRow()
+    // Step by step a run polls at every row; over blocks of rows, at the
+    // start of each block, so an abort asked for in a block stops the run
+    // after that block's rows.
+    void abortStopsAtTheNextPoll_data()
     {
-        CalcTestLink link(2, 50);
-        fillFirstColumn(link, 50);
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("lastWritten");
+        QTest::newRow("step by step: within one row") << "lbl 9\nrclv 0\nstov 1" << 10;
+        QTest::newRow("over blocks: at the end of the block") << "rclv 0\nstov 1"
+                                                              << Calculator::ColumnBlockRows - 1;
+    }
+
+    void abortStopsAtTheNextPoll()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, lastWritten);
+        const int rows = 3 * Calculator::ColumnBlockRows;
+        CalcTestLink link(2, rows);
+        fillFirstColumn(link, rows);
         link.onWrite = [](int row, int) {
             if (row == 10)
                 MPApplication::instance()->setAbortState();
         };
-        QVERIFY(runText(*calc, link, QStringLiteral("rclv 0\nstov 1")));
-        QVERIFY(link.filled(10, 1));
-        QVERIFY(!link.filled(11, 1));
+        QVERIFY(runText(*calc, link, program));
+        QVERIFY(link.filled(lastWritten, 1));
+        QVERIFY(!link.filled(lastWritten + 1, 1));
         QVERIFY(!calc->getIsRunning());
     }
 
@@ -536,8 +551,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QWidget target;
-        CalcTestLink link(2, 1000);
-        fillFirstColumn(link, 1000);
+        const int rows = 3 * Calculator::ColumnBlockRows;
+        CalcTestLink link(2, rows);
+        fillFirstColumn(link, rows);
         int postedAt = -1;
         link.onWrite = [&](int row, int) {
             if (row == 100) {
@@ -546,26 +562,28 @@ private slots:
                                                                    Qt::KeyboardModifiers(modifiers)));
             }
         };
-        // A clock always past the interval: the abort check processes events
-        // on every eleventh poll.
+        // A clock always past the interval: the block's poll, which reads
+        // the clock, processes the events.
         AbortCheck::setElapsedSource([](const QElapsedTimer &) { return qint64(1) << 40; });
         const bool failed = runText(*calc, link, QStringLiteral("rclv 0\nstov 1"));
         AbortCheck::setElapsedSource(nullptr);
         QVERIFY(failed);
         QCOMPARE(postedAt, 100);
         int last = 0;
-        while (last + 1 < 1000 && link.filled(last + 1, 1))
+        while (last + 1 < rows && link.filled(last + 1, 1))
             ++last;
-        QVERIFY2(last >= 100 && last <= 100 + AbortCheck::PollsBetweenChecks + 1, qPrintable(QString::number(last)));
+        QCOMPARE(last, Calculator::ColumnBlockRows - 1);
     }
 
     // A change that an event makes while the abort check lets events run is
-    // seen by the following rows: here column 1 becomes a text column.
+    // seen by the following rows: here column 1 becomes a text column, and
+    // the rows after the block whose poll ran the event go step by step.
     void changeMadeByAnEventDuringARunIsSeen()
     {
         QObject target;
-        CalcTestLink link(2, 1000);
-        fillFirstColumn(link, 1000);
+        const int rows = 3 * Calculator::ColumnBlockRows;
+        CalcTestLink link(2, rows);
+        fillFirstColumn(link, rows);
         link.onWrite = [&](int row, int) {
             if (row == 100)
                 QMetaObject::invokeMethod(&target, [&link] { link.setTextColumn(1); }, Qt::QueuedConnection);
@@ -576,10 +594,10 @@ private slots:
         QVERIFY(!failed);
         QVERIFY(link.col(1).text);
         // Numbers up to the poll that ran the event, texts after it.
-        for (int r = 0; r <= 100; ++r)
+        const int firstText = Calculator::ColumnBlockRows;
+        for (int r = 0; r < firstText; ++r)
             QCOMPARE(link.at(r, 1), r + 1.0);
-        const int firstText = 100 + AbortCheck::PollsBetweenChecks + 2;
-        for (int r = firstText; r < 1000; ++r) {
+        for (int r = firstText; r < rows; ++r) {
             QVERIFY(link.filled(r, 1));
             QCOMPARE(link.at(r, 1), 0.0);
         }
@@ -874,15 +892,19 @@ private slots:
     // back exactly the cells written, and redo writes them again.
     void abortedRunOnARealWindowUndoesItsWrites()
     {
+        // The run writes its block's rows at once; the abort is asked for
+        // as the write reaches row 20000, and the run stops at the next
+        // block's poll.
         struct AbortingLink : CalcDataLink {
             using CalcDataLink::CalcDataLink;
-            void setValue(int row, int column, double value) override
+            void setValues(int column, int first, int count, const double *values) override
             {
-                CalcDataLink::setValue(row, column, value);
-                if (row == 20000)
+                CalcDataLink::setValues(column, first, count, values);
+                if (first <= 20000 && 20000 < first + count)
                     MPApplication::instance()->setAbortState();
             }
         };
+        const int last = (20000 / Calculator::ColumnBlockRows + 1) * Calculator::ColumnBlockRows - 1;
         const int rows = 50000;
         DataWindow window(3, rows, nullptr);
         {
@@ -895,8 +917,8 @@ private slots:
         window.clearUndoStack();
         AbortingLink link(&window);
         QVERIFY(runText(*calc, link, QStringLiteral("rclv 0\n2\n*\nstov 1")));
-        QCOMPARE(window.getColumn(1)->getDataValue(20000), 40002.0);
-        QVERIFY(!window.getColumn(1)->isFilled(20001));
+        QCOMPARE(window.getColumn(1)->getDataValue(last), 2.0 * (last + 1));
+        QVERIFY(!window.getColumn(1)->isFilled(last + 1));
         QCOMPARE(window.undoStack()->count(), 1);
 
         window.doUndo();
@@ -909,9 +931,9 @@ private slots:
             }
         }
         window.doRedo();
-        for (int r = 0; r <= 20000; ++r)
+        for (int r = 0; r <= last; ++r)
             QCOMPARE(window.getColumn(1)->getDataValue(r), 2.0 * (r + 1));
-        QVERIFY(!window.getColumn(1)->isFilled(20001));
+        QVERIFY(!window.getColumn(1)->isFilled(last + 1));
     }
 
     void runsOverARealDataWindowAsOneUndoStep()
