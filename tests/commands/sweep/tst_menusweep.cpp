@@ -21,6 +21,7 @@
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
+#include "core/ValueLists.h"
 #include "support/TemporaryHome.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
@@ -29,7 +30,9 @@
 #include "plot/windows/LayoutWindow.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LayoutObject.h"
+#include "plot/windows/PlotToolPanel.h"
 #include "plot/windows/PlotWindow.h"
+#include "widgets/tools/AxisTools.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotTypes.h"
 #include "shell/editor_area.h"
@@ -139,10 +142,23 @@ public:
         timer.start();
     }
 
+    // Given the next popup that runs its own loop (the grid's, the tools'):
+    // it reads the popup and may choose an entry; then the popup is closed.
+    std::function<void(QMenu &)> onPopup;
+
 private:
     void answer()
     {
         if (QWidget *popup = QApplication::activePopupWidget()) {
+            auto *menu = qobject_cast<QMenu *>(popup);
+            if (menu && onPopup) {
+                const auto read = std::move(onPopup);
+                onPopup = nullptr;
+                read(*menu);
+                // A chosen entry runs from the popup's own loop, where the
+                // dialogs it opens are answered; the next round closes it.
+                return;
+            }
             popup->close();
             return;
         }
@@ -247,6 +263,23 @@ void choose(const Entry &, const QPointer<QAction> &action)
 {
     if (action)
         action->trigger();
+}
+
+// The command entries of a popup and its submenus, in order, with the
+// path of submenu titles before each.
+void popupLeaves(QMenu &menu, const QString &path, QList<QPointer<QAction>> &leaves, QStringList &names)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        if (QMenu *sub = action->menu()) {
+            popupLeaves(*sub, path + sub->title().remove(QLatin1Char('&')) + QStringLiteral(" > "), leaves, names);
+        } else {
+            leaves << QPointer<QAction>(action);
+            names << path + action->text().remove(QLatin1Char('&')) +
+                         (!action->isEnabled() ? " [off]" : action->isChecked() ? " [on]" : "");
+        }
+    }
 }
 
 QString entryName(const Entry &entry, const QAction *action)
@@ -426,6 +459,7 @@ private slots:
     void everyCommand();
     void everyPlotKind_data();
     void everyPlotKind();
+    void dateAxisFormats();
     void commandEffects_data();
     void commandEffects();
     void aGuardHitFailsTheSweep();
@@ -446,6 +480,14 @@ private:
     void sweepEntries(const QVector<Entry> &entries, MPWinType type);
     // The popup of every object of the plot, each popup of a kind once.
     void sweepObjectPopups();
+    // Every enabled entry of a popup that runs its own loop, opened afresh
+    // for each by openPopup; the names of the popup's entries.
+    // afterEach puts back what a command changed outside the undo steps;
+    // mayStay names the entries that may leave everything as it was. An
+    // entry checked already may too: it is the present choice.
+    QStringList sweepRunningPopup(const QString &prefix, MPWinType type, const std::function<void()> &openPopup,
+                                  const std::function<void()> &afterEach = {},
+                                  const std::function<bool(const QString &)> &mayStay = {});
     // Every entry of the popup a right click at the aimed point opens, the
     // menu built afresh for each as a right click does; a popup whose
     // entries are in kinds already is left. The count of entries chosen.
@@ -814,6 +856,29 @@ void tst_MenuSweep::everyCommand()
             close(item);
         }
     }
+    // The popups of the grid: its cells, its column titles, its row numbers.
+    if (type == DataWindowType) {
+        auto *data = qobject_cast<DataWindow *>(bringToFront(type));
+        QVERIFY(data && data->getTableView());
+        QPointer<QTableView> view(data->getTableView());
+        const QPoint cell = view->visualRect(view->model()->index(3, 1)).center();
+        const struct {
+            const char *name;
+            QWidget *widget;
+            QPoint at;
+        } grids[] = {{"grid cell popup > ", view.data(), cell},
+                     {"column title popup > ", view->horizontalHeader(), QPoint(cell.x(), 4)},
+                     {"row number popup > ", view->verticalHeader(), QPoint(4, cell.y())}};
+        for (const auto &grid : grids) {
+            QPointer<QWidget> widget(grid.widget);
+            const QPoint at = grid.at;
+            const QStringList names = sweepRunningPopup(QString::fromLatin1(grid.name), type, [widget, at] {
+                if (widget)
+                    emit widget->customContextMenuRequested(at);
+            });
+            QVERIFY2(!names.isEmpty(), grid.name);
+        }
+    }
     // The popup of every text editor of the window (the formulas, the note,
     // the calculator's program, shown or not); the plot-script window has
     // only line edits, whose popups are the toolkit's own.
@@ -886,6 +951,46 @@ void tst_MenuSweep::sweepEntries(const QVector<Entry> &entries, MPWinType type)
         close(entry);
     }
     QVERIFY(triggered > 10);
+}
+
+QStringList tst_MenuSweep::sweepRunningPopup(const QString &prefix, MPWinType type,
+                                             const std::function<void()> &openPopup,
+                                             const std::function<void()> &afterEach,
+                                             const std::function<bool(const QString &)> &mayStay)
+{
+    QStringList names;
+    if (!bringToFront(type))
+        return names;
+    // Read once, as a user looks at it.
+    answerer->onPopup = [&names](QMenu &menu) {
+        QList<QPointer<QAction>> leaves;
+        popupLeaves(menu, QString(), leaves, names);
+    };
+    openPopup();
+    QCoreApplication::processEvents();
+    answerer->onPopup = nullptr;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).endsWith(QLatin1String(" [off]")))
+            continue;
+        if (!bringToFront(type))
+            return names;
+        run(prefix + names.at(i),
+            [this, i, &openPopup] {
+                answerer->onPopup = [i](QMenu &menu) {
+                    QList<QPointer<QAction>> leaves;
+                    QStringList texts;
+                    popupLeaves(menu, QString(), leaves, texts);
+                    if (i < leaves.size() && leaves.at(i) && leaves.at(i)->isEnabled())
+                        QMetaObject::invokeMethod(leaves.at(i).data(), "trigger", Qt::QueuedConnection);
+                };
+                openPopup();
+                answerer->onPopup = nullptr;
+            },
+            type, names.at(i).endsWith(QLatin1String(" [on]")) || (mayStay && mayStay(names.at(i))));
+        if (afterEach)
+            afterEach();
+    }
+    return names;
 }
 
 int tst_MenuSweep::sweepPlotPopup(MPWinType type, const QString &prefix, const std::function<QPoint(Plot &)> &aim,
@@ -1009,6 +1114,60 @@ void tst_MenuSweep::everyPlotKind()
     if (QTest::currentTestFailed())
         return;
     sweepObjectPopups();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// A line plot of the day column, dates, against the response: the axis
+// tool's menu offers the date formats for its axis, and each of its entries
+// changes what the plot shows.
+void tst_MenuSweep::dateAxisFormats()
+{
+    quietIsFault = true;
+    failures.clear();
+    plotKind = PlotTypes::Line;
+    const std::unique_ptr<int, std::function<void(int *)>> back(&plotKind, [](int *kind) { *kind = PlotTypes::Scatter; });
+    PlotWindow *window = filledPlot();
+    QVERIFY(window);
+    PlotSelection &selection = window->getPlotSelection();
+    selection.m_numColumns[0] = 2;
+    selection.m_columns[0][0] = 4;
+    selection.m_columns[0][1] = 1;
+    window->getPlot()->buildPlot(1, false, false, false, 0);
+    window->undoStack()->clear();
+    QVERIFY(bringToFront(PlotWindowType));
+    QVERIFY(window->getToolPanel());
+    QPointer<PlotAxisOptionsTool> tool(window->getToolPanel()->axisOptionsTool());
+    QVERIFY(tool);
+    tool->setAxisValue(0);
+    // The axis tools change the plot without undo steps: each command
+    // starts from the axes as built.
+    const auto built = window->getPlotSettings().axisOptions;
+    QPointer<PlotWindow> guarded(window);
+    const QStringList names = sweepRunningPopup(
+        QStringLiteral("X axis tool > "), PlotWindowType,
+        [tool] {
+            if (tool)
+                QTest::mousePress(tool, Qt::LeftButton, {}, QPoint(10, 10));
+        },
+        [guarded, built] {
+            if (!guarded)
+                return;
+            guarded->getPlot()->getPlotSettings().axisOptions = built;
+            guarded->getPlot()->buildPlot(0, false, false, false, 0);
+            QCoreApplication::processEvents();
+        },
+        // The ticks fall on whole days, which a format with a time of day
+        // writes to the ticks' precision: as the same format without it.
+        [](const QString &name) { return name.endsWith(QLatin1String(" H:M:S")); });
+    // Every date format is offered, the number notations are not.
+    const QVector<QString> formats = getDateFormatList();
+    QVERIFY(!formats.isEmpty());
+    for (const QString &format : formats) {
+        QVERIFY2(!names.filter(QStringLiteral(" > ") + format.toHtmlEscaped().remove(QLatin1Char('&'))).isEmpty() ||
+                     !names.filter(QStringLiteral(" > ") + format).isEmpty(),
+                 qPrintable(format + QStringLiteral(" not in:\n") + names.join(QLatin1Char('\n'))));
+    }
+    QVERIFY2(names.filter(QStringLiteral(" > Scientific")).isEmpty(), qPrintable(names.join(QLatin1Char('\n'))));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
@@ -1301,7 +1460,7 @@ int main(int argc, char *argv[])
     // A plot of every kind with its popups outlasts the toolkit's five minutes
     // for one test function; the test's own limit is set in its CMakeLists.
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "880000");
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1400000");
     tst_MenuSweep test;
     return QTest::qExec(&test, argc, argv);
 }
