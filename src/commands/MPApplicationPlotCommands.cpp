@@ -217,7 +217,7 @@ void MPApplication::Fit_GeneralMenu(QAction *action)
         if (PlotWindow *window = plotWindow())
             doEditGeneralFitLibrary(window);
         else
-            QApplication::beep();
+            MPBeep();
     } else if (choice >= 0) {
         // The check follows the fits stored with the data, not the click.
         if (action->isCheckable()) {

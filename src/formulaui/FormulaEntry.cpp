@@ -426,8 +426,9 @@ void FormulaEntry::doSelectAll() { ui->editorArea->selectAll(); }
 
 void FormulaEntry::doFind(bool findAgain)
 {
-    if (ui->editorArea->isEditorInFocus())
-        ui->editorArea->doFind(findAgain);
+    // The formula is the window's only text; choosing the menu takes the
+    // focus from it, so the search cannot wait for the focus.
+    ui->editorArea->doFind(findAgain);
 }
 
 // ---- Window operations
@@ -466,7 +467,10 @@ void FormulaEntry::setActiveUndoStack()
 void FormulaEntry::adjustMenuState()
 {
     MPApplication &application = app();
-    if (ui->editorArea->isEditorInFocus()) {
+    // The Edit commands always act on the formula text, focused or not (a
+    // click on the menu bar takes the focus away), so their states follow
+    // it while this window's menus are up.
+    if (application.getCurrentWindowType() == FormulaEntryType && isVisible()) {
         const auto enable = [&application](std::initializer_list<IdList> ids, bool on) {
             for (const IdList id : ids) {
                 if (QAction *action = application.getMenuItemAction(id))

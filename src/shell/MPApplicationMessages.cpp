@@ -4,6 +4,7 @@
 #include "shell/MPApplication.h"
 #include "shell/MessageAnswerHook.h"
 #include "core/AtomicSave.h"
+#include "core/Accessors.h"
 
 #include <QDebug>
 #include <QMessageBox>
@@ -120,7 +121,7 @@ int MPApplication::showSaveWindowClassMessage(MiscStrings::MiscStringId id, QWid
 
 void MPApplication::signalError()
 {
-    QApplication::beep();
+    MPBeep();
 }
 
 void MPApplication::LogMsg(const QString &text)

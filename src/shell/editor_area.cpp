@@ -407,7 +407,7 @@ QMenu *editor_area::createContextMenu()
     }
     add(MenuStrings::Menu49, copyAvailableFlag, [this] { copy(); });
     if (editable) {
-        add(MenuStrings::Menu54, true, [this] { paste(); });
+        add(MenuStrings::Menu54, editor->canPaste(), [this] { paste(); });
         add(MenuStrings::Menu56, copyAvailableFlag, [this] { clear(); });
     }
     menu->addSeparator();

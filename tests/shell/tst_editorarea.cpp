@@ -335,13 +335,17 @@ void tst_EditorArea::contextMenuItems_data()
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("print");
     QTest::addColumn<QStringList>("items");
+    // The text on the clipboard: Paste is offered only with one.
+    QTest::addColumn<QString>("clipboard");
     const QStringList editable{"Undo ", "Redo ", "Cut", "Copy", "Paste", "Clear", "Find...", "Find Again",
                                "Select All"};
-    QTest::newRow("editable") << false << false << editable;
-    QTest::newRow("editable with print") << false << true << (QStringList(editable) << "Print...");
-    QTest::newRow("read-only") << true << false << QStringList{"Copy", "Find...", "Find Again", "Select All"};
+    QTest::newRow("editable") << false << false << editable << "pasted";
+    QTest::newRow("editable, the clipboard empty") << false << false << editable << "";
+    QTest::newRow("editable with print") << false << true << (QStringList(editable) << "Print...") << "pasted";
+    QTest::newRow("read-only") << true << false << QStringList{"Copy", "Find...", "Find Again", "Select All"}
+                               << "pasted";
     QTest::newRow("read-only with print")
-        << true << true << QStringList{"Copy", "Find...", "Find Again", "Select All", "Print..."};
+        << true << true << QStringList{"Copy", "Find...", "Find Again", "Select All", "Print..."} << "pasted";
 }
 
 void tst_EditorArea::contextMenuItems()
@@ -349,13 +353,19 @@ void tst_EditorArea::contextMenuItems()
     QFETCH(bool, readOnly);
     QFETCH(bool, print);
     QFETCH(QStringList, items);
+    QFETCH(QString, clipboard);
+    if (clipboard.isEmpty())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(clipboard);
     editor_area area(false, print, true, QStringLiteral("some text"), nullptr);
     area.setReadOnly(readOnly);
     std::unique_ptr<QMenu> menu(area.createContextMenu());
     QCOMPARE(menuTexts(menu.get()), items);
-    // Nothing selected, nothing to undo: only the items that need neither.
+    // Nothing selected, nothing to undo: only the items that need neither,
+    // and Paste with a text to paste.
     QStringList enabled{"Find...", "Find Again", "Select All"};
-    if (!readOnly)
+    if (!readOnly && !clipboard.isEmpty())
         enabled.prepend("Paste");
     if (print)
         enabled << "Print...";

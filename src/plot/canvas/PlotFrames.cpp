@@ -1,4 +1,5 @@
 #include "plot/canvas/Plot.h"
+#include "core/Accessors.h"
 
 #include "core/Geometry.h"
 #include "plot/canvas/OrderListWalk.h"
@@ -490,8 +491,11 @@ static void addCopies(Plot &plot, PlotWindowLink *link, const QVector<ItemCopy> 
 void Plot::duplicateSelectedOrderListItems(int group, const QPointF &offset)
 {
     const QVector<ItemCopy> copies = copySelectedItems(*this, getSelectedItemList(group));
-    if (copies.isEmpty())
+    if (copies.isEmpty()) {
+        // Nothing chosen that can be copied: the user hears it.
+        MPBeep();
         return;
+    }
     const bool steps = m_windowLink && m_windowLink->hasUndoSteps();
     if (steps)
         m_windowLink->beginUndoMacro(MiscStrings::Misc513);

@@ -5,6 +5,7 @@
 #include "shell/WindowBase.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
+#include "core/Accessors.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/LayoutObject.h"
@@ -77,14 +78,32 @@ void Plot::AddPlotToLayout(int position)
         AddLayoutObject(position, false);
         return;
     }
-    // A selection that holds no layout object, a box say, takes no plot.
+    // A selection that holds no layout object, a box say, takes no plot;
+    // the user hears that nothing was placed.
     const int entry = findSelectedObject(1, LayoutObjectType, -1);
-    if (entry <= 0 || m_orderList.at(entry).kind != PListObject::ObjectKind)
+    if (entry <= 0 || m_orderList.at(entry).kind != PListObject::ObjectKind) {
+        MPBeep();
         return;
+    }
     const int slot = m_orderList.at(entry).index;
     auto *layout = dynamic_cast<LayoutObject *>(m_objects[slot].getObject());
     if (!layout)
         return;
+    QString name;
+    const PlotHost *wanted = getPlotFromEndPosition(position, name);
+    if (wanted && layout->getShownPlot(this, name) == wanted) {
+        // It shows that plot already: the object is chosen alone, so the
+        // user sees where the plot is; chosen alone already, a beep.
+        if (countSelectedObjects(1, 2) == 1) {
+            MPBeep();
+            return;
+        }
+        doClearSelection(1, false);
+        selectListItem(entry, false);
+        selectionChanged();
+        update();
+        return;
+    }
     InvalObject(slot);
     const PlotObject before = m_objects[slot];
     PlotObject after = before;

@@ -21,13 +21,18 @@
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/ProgramFault.h"
+#include "core/ValueLists.h"
 #include "support/TemporaryHome.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/windows/LayoutWindow.h"
+#include "plot/objects/GroupObject.h"
+#include "plot/objects/LayoutObject.h"
+#include "plot/windows/PlotToolPanel.h"
 #include "plot/windows/PlotWindow.h"
+#include "widgets/tools/AxisTools.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotTypes.h"
 #include "shell/editor_area.h"
@@ -94,11 +99,23 @@ const struct {
     // A plot is up to date until its data change; the table below edits them first.
     {"Plot > Update Plot", "nothing changed since the build"},
     {"data popup > Plot Update", "nothing changed since the build"},
-    // A mode of the copies to come.
-    {"Edit > Binary Mode", "the next copy's form"},
     // Everything is chosen already on the selected page.
     {"Edit > Select All", "all chosen already"},
 };
+
+// The Windows command that shows a window of the kind: with that window in
+// front already there is nothing left for it to do.
+QAction *ownShowCommand(MPWinType kind)
+{
+    switch (kind) {
+    case FormulaEntryType: return MPApplication::instance()->getMenuItemAction(ShowFormulaEntry);
+    case MacroCalculatorType: return MPApplication::instance()->getMenuItemAction(ShowMacroCalculator);
+    case PlotScriptType: return MPApplication::instance()->getMenuItemAction(ShowPlotScript);
+    case ClipboardType: return MPApplication::instance()->getMenuItemAction(ShowClipboard);
+    case HistoryType: return MPApplication::instance()->getMenuItemAction(ShowHistory);
+    default: return nullptr;
+    }
+}
 
 QString quietReason(const QString &name)
 {
@@ -125,10 +142,23 @@ public:
         timer.start();
     }
 
+    // Given the next popup that runs its own loop (the grid's, the tools'):
+    // it reads the popup and may choose an entry; then the popup is closed.
+    std::function<void(QMenu &)> onPopup;
+
 private:
     void answer()
     {
         if (QWidget *popup = QApplication::activePopupWidget()) {
+            auto *menu = qobject_cast<QMenu *>(popup);
+            if (menu && onPopup) {
+                const auto read = std::move(onPopup);
+                onPopup = nullptr;
+                read(*menu);
+                // A chosen entry runs from the popup's own loop, where the
+                // dialogs it opens are answered; the next round closes it.
+                return;
+            }
             popup->close();
             return;
         }
@@ -226,17 +256,29 @@ void close(const Entry &entry)
     }
 }
 
-// Chooses the entry as a click in its menu does: the entry triggers, then
-// its menu and the menus above it tell they were chosen from, which is how
-// the list menus (windows, plots) learn their entry.
-void choose(const Entry &entry, const QPointer<QAction> &action)
+// Chooses the entry as a click in its menu does: the entry triggers, and
+// its menu tells it was chosen from (QMenu relays its entries' triggers),
+// which is how the list menus (windows, plots) learn their entry.
+void choose(const Entry &, const QPointer<QAction> &action)
 {
-    if (!action)
-        return;
-    action->trigger();
-    for (int i = entry.chain.size() - 1; i >= 0; --i) {
-        if (action && entry.chain.at(i))
-            emit entry.chain.at(i)->triggered(action);
+    if (action)
+        action->trigger();
+}
+
+// The command entries of a popup and its submenus, in order, with the
+// path of submenu titles before each.
+void popupLeaves(QMenu &menu, const QString &path, QList<QPointer<QAction>> &leaves, QStringList &names)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        if (QMenu *sub = action->menu()) {
+            popupLeaves(*sub, path + sub->title().remove(QLatin1Char('&')) + QStringLiteral(" > "), leaves, names);
+        } else {
+            leaves << QPointer<QAction>(action);
+            names << path + action->text().remove(QLatin1Char('&')) +
+                         (!action->isEnabled() ? " [off]" : action->isChecked() ? " [on]" : "");
+        }
     }
 }
 
@@ -299,13 +341,17 @@ struct Sight {
 // How often the clipboard was set: a copy of what it holds already is a copy too.
 int clipboardSets = 0;
 
-// The check marks of every menu entry, as the menus show them.
+// The check marks and texts of every menu entry, as the menus show them
+// (a mode may show in its entry's text, as Binary Mode and Text Mode).
 void addMarks(const QMenu *menu, QByteArray &marks)
 {
     for (const QAction *action : menu->actions()) {
-        if (action->menu())
+        if (action->menu()) {
             addMarks(action->menu(), marks);
-        else if (action->isCheckable())
+            continue;
+        }
+        marks += action->text().toUtf8() + '\0';
+        if (action->isCheckable())
             marks += action->isChecked() ? '1' : '0';
     }
 }
@@ -394,7 +440,7 @@ QStringList differences(const Sight &before, const Sight &after)
     if (before.texts != after.texts)
         seen << QStringLiteral("text");
     if (before.marks != after.marks)
-        seen << QStringLiteral("check mark");
+        seen << QStringLiteral("menu entry");
     if (before.beeps != after.beeps)
         seen << QStringLiteral("beep");
     return seen;
@@ -411,6 +457,9 @@ private slots:
     void cleanupTestCase();
     void everyCommand_data();
     void everyCommand();
+    void everyPlotKind_data();
+    void everyPlotKind();
+    void dateAxisFormats();
     void commandEffects_data();
     void commandEffects();
     void aGuardHitFailsTheSweep();
@@ -419,17 +468,39 @@ private:
     // Puts a window of the kind in front, making one when needed.
     WindowBase *bringToFront(MPWinType kind);
     // Runs one command, with the records of what it did.
-    void run(const QString &name, const std::function<void()> &command, MPWinType kind);
+    // excused: the command may leave everything as it was (it shows the window in front).
+    void run(const QString &name, const std::function<void()> &command, MPWinType kind, bool excused = false);
     // The documents the commands work on, made afresh when a command closed them.
     void makeDocuments();
     DataWindow *filledData();
     PlotWindow *filledPlot();
+    // The menus' entries of the front window, those of the named menus only when given.
+    QVector<Entry> menuEntries(const QStringList &titles = {});
+    // Every enabled entry of the entries, each chosen with the kind in front.
+    void sweepEntries(const QVector<Entry> &entries, MPWinType type);
+    // The popup of every object of the plot, each popup of a kind once.
+    void sweepObjectPopups();
+    // Every enabled entry of a popup that runs its own loop, opened afresh
+    // for each by openPopup; the names of the popup's entries.
+    // afterEach puts back what a command changed outside the undo steps;
+    // mayStay names the entries that may leave everything as it was. An
+    // entry checked already may too: it is the present choice.
+    QStringList sweepRunningPopup(const QString &prefix, MPWinType type, const std::function<void()> &openPopup,
+                                  const std::function<void()> &afterEach = {},
+                                  const std::function<bool(const QString &)> &mayStay = {});
+    // Every entry of the popup a right click at the aimed point opens, the
+    // menu built afresh for each as a right click does; a popup whose
+    // entries are in kinds already is left. The count of entries chosen.
+    int sweepPlotPopup(MPWinType type, const QString &prefix, const std::function<QPoint(Plot &)> &aim,
+                       QStringList *kinds = nullptr);
     // Each document back to where it was before a command changed it.
     void undoBack(const QVector<QPair<QPointer<QUndoStack>, int>> &indexes);
 
     QTemporaryDir folder;
     QPointer<DataWindow> data;
     QPointer<PlotWindow> plot;
+    // The kind of the plot the plot commands work on.
+    int plotKind = PlotTypes::Scatter;
     // Whether the plot's objects are selected before each of its commands.
     bool selectObjects = false;
     // What each command did that a user sees, by its name.
@@ -491,7 +562,9 @@ void tst_MenuSweep::makeDocuments()
     QVERIFY(layout);
     layout->addPlotToLayout(0);
     QVERIFY(GetFormulaEntryWindow());
-    GetFormulaEntryWindow()->setFormulaText(FormulaEntry::FirstFormulaSlot, QStringLiteral("c3 = c1 * 2"));
+    auto *formula = GetFormulaEntryWindow()->findChild<editor_area *>();
+    QVERIFY(formula);
+    formula->setText(QStringLiteral("c3 = c1 * 2"), true);
     QVERIFY(GetMacroCalculatorWindow());
     auto *program = GetMacroCalculatorWindow()->findChild<editor_area *>(QStringLiteral("programEditor"));
     QVERIFY(program);
@@ -525,12 +598,13 @@ void tst_MenuSweep::everyCommand_data()
     QTest::newRow("data window") << int(DataWindowType) << false << true;
     QTest::newRow("plot window") << int(PlotWindowType) << false << true;
     QTest::newRow("plot window, its objects selected") << int(PlotWindowType) << true << true;
-    QTest::newRow("layout window") << int(LayoutWindowType) << false << false;
+    QTest::newRow("layout window") << int(LayoutWindowType) << false << true;
+    // Its Save of a script never saved does nothing yet.
     QTest::newRow("plot script") << int(PlotScriptType) << false << false;
-    QTest::newRow("Formula Entry") << int(FormulaEntryType) << false << false;
-    QTest::newRow("macro calculator") << int(MacroCalculatorType) << false << false;
-    QTest::newRow("clipboard") << int(ClipboardType) << false << false;
-    QTest::newRow("history") << int(HistoryType) << false << false;
+    QTest::newRow("Formula Entry") << int(FormulaEntryType) << false << true;
+    QTest::newRow("macro calculator") << int(MacroCalculatorType) << false << true;
+    QTest::newRow("clipboard") << int(ClipboardType) << false << true;
+    QTest::newRow("history") << int(HistoryType) << false << true;
 }
 
 // Columns of every type a data window holds, 40 rows each: double, float,
@@ -569,20 +643,46 @@ DataWindow *tst_MenuSweep::filledData()
 // A scatter of the first two columns, built as a rebuild builds it.
 PlotWindow *tst_MenuSweep::filledPlot()
 {
-    if (plot && GetPlotWindowList().contains(QPointer<QWidget>(plot.data())))
-        return plot;
+    if (plot && GetPlotWindowList().contains(QPointer<QWidget>(plot.data()))) {
+        if (plot->getPlotSettings().plotType == plotKind)
+            return plot;
+        plot->closeWindow(MP::DiscardChanges);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     DataWindow *source = filledData();
-    plot = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, true, true);
+    plot = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), plotKind, true, true);
     if (!plot || !source)
         return nullptr;
     PlotSelection &selection = plot->getPlotSelection();
-    const int g = selection.m_numGroups++;
-    selection.m_dataWindowId[g] = selection.m_winRef[g] = GetIdFromDataWindow(source);
-    selection.m_numColumns[g] = 2;
-    selection.m_columns[g][0] = 0;
-    selection.m_columns[g][1] = 1;
-    selection.m_startRow[g] = 0;
-    selection.m_endRow[g] = 39;
+    // The columns as the plot selection dialog gives them: the dose, the
+    // response and the count; the third a second Y (double Y and XY) or the
+    // bubble size; the double XY adds a group on its second X axis; the XY
+    // probability plots percentages, the response; a text plot has no data.
+    const auto addGroup = [&](QVector<int> columns, int role, bool secondX) {
+        const int g = selection.m_numGroups++;
+        selection.m_dataWindowId[g] = selection.m_winRef[g] = GetIdFromDataWindow(source);
+        selection.m_numColumns[g] = qint16(columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            selection.m_columns[g][c] = qint16(columns.at(c));
+        if (role >= 0)
+            selection.m_roleFlags[g][role] = 1;
+        if (secondX)
+            selection.m_groupFlags[g] = qint32(0x80000000u);
+        selection.m_startRow[g] = 0;
+        selection.m_endRow[g] = 39;
+    };
+    switch (plotKind) {
+    case PlotTypes::Text: break;
+    case PlotTypes::Scatter: addGroup({0, 1}, -1, false); break;
+    case PlotTypes::XYProbability: addGroup({1, 2}, -1, false); break;
+    case PlotTypes::DoubleY:
+    case PlotTypes::Bubble: addGroup({0, 1, 2}, 2, false); break;
+    case PlotTypes::DoubleXY:
+        addGroup({0, 1, 2}, 2, false);
+        addGroup({2, 1}, -1, true);
+        break;
+    default: addGroup({0, 1, 2}, -1, false); break;
+    }
     plot->getPlot()->buildPlot(1, false, false, false, 0);
     plot->undoStack()->clear();
     return plot;
@@ -619,7 +719,20 @@ WindowBase *tst_MenuSweep::bringToFront(MPWinType kind)
             app()->createNewLayoutWin(true);
         break;
     case PlotScriptType: app()->Windows_ShowHidePlotScript(); break;
-    case FormulaEntryType: app()->Windows_ShowHideFormulaEntry(); break;
+    case FormulaEntryType:
+        app()->Windows_ShowHideFormulaEntry();
+        if (FormulaEntry *entry = GetFormulaEntryWindow()) {
+            // The formula typed anew with its right side chosen, as a drag leaves it.
+            if (auto *editor = entry->findChild<editor_area *>()) {
+                if (editor->getText() != QLatin1String("c3 = c1 * 2"))
+                    editor->setText(QStringLiteral("c3 = c1 * 2"), true);
+                QTextCursor cursor = editor->getEditor()->textCursor();
+                cursor.setPosition(5);
+                cursor.setPosition(11, QTextCursor::KeepAnchor);
+                editor->getEditor()->setTextCursor(cursor);
+            }
+        }
+        break;
     case MacroCalculatorType: app()->Windows_ShowHideMacroCalc(); break;
     case ClipboardType: app()->Windows_ShowHideClipboard(); break;
     case HistoryType: app()->Windows_ShowHideHistory(); break;
@@ -636,7 +749,18 @@ WindowBase *tst_MenuSweep::bringToFront(MPWinType kind)
     if (app()->getCurrentWindowType() != kind)
         return nullptr;
     WindowBase *front = FindFrontWindowOfType(kind, true, false);
-    if (kind == PlotWindowType && selectObjects && front) {
+    if (kind == PlotWindowType && front && plotKind != PlotTypes::Scatter) {
+        // One object chosen as a click chooses it: the plotted data (a
+        // curve, bars, a pie), else the first label.
+        Plot *page = static_cast<PlotWindow *>(front)->getPlot();
+        page->doClearSelection(1, false);
+        int chosen = page->findNthObjectOfType(1, PlotDataObjectType, -1, 1);
+        if (chosen <= 0)
+            chosen = page->findNthObjectOfType(1, 0, -1, 1);
+        if (chosen > 0)
+            page->selectListItem(chosen, true);
+        QCoreApplication::processEvents();
+    } else if (kind == PlotWindowType && selectObjects && front) {
         // Every object of the page chosen, as Edit > Select All chooses them.
         if (QAction *all = app()->getMenuItemAction(SelectAll)) {
             // Its menu sets its state as it opens.
@@ -652,13 +776,15 @@ WindowBase *tst_MenuSweep::bringToFront(MPWinType kind)
     return front;
 }
 
-void tst_MenuSweep::run(const QString &name, const std::function<void()> &command, MPWinType kind)
+void tst_MenuSweep::run(const QString &name, const std::function<void()> &command, MPWinType kind, bool excused)
 {
     QVector<QPair<QPointer<QUndoStack>, int>> indexes;
     if (data)
         indexes.append({data->undoStack(), data->undoStack()->index()});
     if (plot)
         indexes.append({plot->undoStack(), plot->undoStack()->index()});
+    if (LayoutWindow *layout = GetLayoutWindow())
+        indexes.append({layout->undoStack(), layout->undoStack()->index()});
     const Sight before = look(folder.path());
     Record record;
     current = &record;
@@ -677,7 +803,7 @@ void tst_MenuSweep::run(const QString &name, const std::function<void()> &comman
     effects[name] += seen;
     lastCommand = name;
     const QString where = QStringLiteral("%1 (window kind %2)").arg(name).arg(int(kind));
-    if (seen.isEmpty() && quietIsFault && quietReason(name).isEmpty())
+    if (seen.isEmpty() && quietIsFault && !excused && quietReason(name).isEmpty())
         failures << where + QStringLiteral(": did nothing a user sees");
     undoBack(indexes);
     QCoreApplication::processEvents();
@@ -706,26 +832,11 @@ void tst_MenuSweep::everyCommand()
     quietIsFault = mustShow;
     failures.clear();
     QVERIFY2(bringToFront(type), "the window kind could not be put in front");
-    QVector<Entry> entries;
-    for (QAction *title : app()->getMenuBar()->actions()) {
-        if (title->menu() && title->isVisible())
-            collect({QPointer<QMenu>(title->menu())}, entries);
-    }
+    const QVector<Entry> entries = menuEntries();
     QVERIFY(entries.size() > 20);
-    int triggered = 0;
-    for (const Entry &entry : entries) {
-        // Each command finds its window kind in front, as the menus were read.
-        QVERIFY2(bringToFront(type), qPrintable(QStringLiteral("no window of the kind in front after ") + lastCommand));
-        QAction *action = open(entry);
-        // Quitting ends the sweep itself; the quit tests run it.
-        if (action && action != app()->getMenuItemAction(Quit) && action->isEnabled() && action->isVisible()) {
-            ++triggered;
-            QPointer<QAction> chosen(action);
-            run(entryName(entry, action), [entry, chosen] { choose(entry, chosen); }, type);
-        }
-        close(entry);
-    }
-    QVERIFY(triggered > 20);
+    sweepEntries(entries, type);
+    if (QTest::currentTestFailed())
+        return;
 
     // The popups of the window's own parts, read from the menus they build.
     if (type == DataWindowType) {
@@ -743,6 +854,29 @@ void tst_MenuSweep::everyCommand()
                 run(QStringLiteral("data popup > ") + action->text(), [item, chosen] { choose(item, chosen); }, type);
             }
             close(item);
+        }
+    }
+    // The popups of the grid: its cells, its column titles, its row numbers.
+    if (type == DataWindowType) {
+        auto *data = qobject_cast<DataWindow *>(bringToFront(type));
+        QVERIFY(data && data->getTableView());
+        QPointer<QTableView> view(data->getTableView());
+        const QPoint cell = view->visualRect(view->model()->index(3, 1)).center();
+        const struct {
+            const char *name;
+            QWidget *widget;
+            QPoint at;
+        } grids[] = {{"grid cell popup > ", view.data(), cell},
+                     {"column title popup > ", view->horizontalHeader(), QPoint(cell.x(), 4)},
+                     {"row number popup > ", view->verticalHeader(), QPoint(4, cell.y())}};
+        for (const auto &grid : grids) {
+            QPointer<QWidget> widget(grid.widget);
+            const QPoint at = grid.at;
+            const QStringList names = sweepRunningPopup(QString::fromLatin1(grid.name), type, [widget, at] {
+                if (widget)
+                    emit widget->customContextMenuRequested(at);
+            });
+            QVERIFY2(!names.isEmpty(), grid.name);
         }
     }
     // The popup of every text editor of the window (the formulas, the note,
@@ -779,75 +913,326 @@ void tst_MenuSweep::everyCommand()
             QVERIFY2(swept > 0, "the window's text editors offer no popup entries");
     }
     if (type == PlotWindowType || type == LayoutWindowType) {
-        auto *window = qobject_cast<PlotWindow *>(bringToFront(type));
-        QVERIFY(window && window->getPlot());
-        // The popup over an empty spot of the page, entry by entry: the
-        // menu is built afresh for each, as a right click does.
-        int count = -1;
-        for (int i = 0; count < 0 || i < count; ++i) {
-            window = qobject_cast<PlotWindow *>(bringToFront(type));
-            QVERIFY(window);
-            bool inside = false;
-            const Plot::ContextMenuHook saved = Plot::setContextMenuHook([&](QMenu &menu) {
-                // A popup that the chosen entry opens in turn is left unanswered.
-                if (inside)
-                    return;
-                inside = true;
-                QVector<Entry> items;
-                collect({QPointer<QMenu>(&menu)}, items);
-                count = items.size();
-                if (i < items.size()) {
-                    QAction *action = open(items.at(i));
-                    if (action && action->isEnabled()) {
-                        QPointer<QAction> chosen(action);
-                        const Entry item = items.at(i);
-                        run(QStringLiteral("plot popup > ") + action->text(), [item, chosen] { choose(item, chosen); },
-                            type);
-                    }
-                }
-                inside = false;
-            });
-            window->getPlot()->doContextMenu(QPoint(4, 4));
-            Plot::setContextMenuHook(saved);
-            if (count < 0)
-                count = 0;
-        }
-        QVERIFY2(count > 0, "the plot popup has no entries");
+        // The popup over an empty spot of the page.
+        const int swept = sweepPlotPopup(type, QStringLiteral("plot popup > "), [](Plot &) { return QPoint(4, 4); });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(swept > 0, "the plot popup has no entries");
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
+QVector<Entry> tst_MenuSweep::menuEntries(const QStringList &titles)
+{
+    QVector<Entry> entries;
+    for (QAction *title : app()->getMenuBar()->actions()) {
+        if (title->menu() && title->isVisible() &&
+            (titles.isEmpty() || titles.contains(title->menu()->title().remove(QLatin1Char('&')))))
+            collect({QPointer<QMenu>(title->menu())}, entries);
+    }
+    return entries;
+}
+
+void tst_MenuSweep::sweepEntries(const QVector<Entry> &entries, MPWinType type)
+{
+    int triggered = 0;
+    for (const Entry &entry : entries) {
+        // Each command finds its window kind in front, as the menus were read.
+        QVERIFY2(bringToFront(type), qPrintable(QStringLiteral("no window of the kind in front after ") + lastCommand));
+        QAction *action = open(entry);
+        // Quitting ends the sweep itself; the quit tests run it.
+        if (action && action != app()->getMenuItemAction(Quit) && action->isEnabled() && action->isVisible()) {
+            ++triggered;
+            // The look before the command opens the menus, and the list menus
+            // rebuild their entries: the entry is taken afresh from its place.
+            run(entryName(entry, action), [entry] { choose(entry, open(entry)); }, type,
+                action == ownShowCommand(type));
+        }
+        close(entry);
+    }
+    QVERIFY(triggered > 10);
+}
+
+QStringList tst_MenuSweep::sweepRunningPopup(const QString &prefix, MPWinType type,
+                                             const std::function<void()> &openPopup,
+                                             const std::function<void()> &afterEach,
+                                             const std::function<bool(const QString &)> &mayStay)
+{
+    QStringList names;
+    if (!bringToFront(type))
+        return names;
+    // Read once, as a user looks at it.
+    answerer->onPopup = [&names](QMenu &menu) {
+        QList<QPointer<QAction>> leaves;
+        popupLeaves(menu, QString(), leaves, names);
+    };
+    openPopup();
+    QCoreApplication::processEvents();
+    answerer->onPopup = nullptr;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).endsWith(QLatin1String(" [off]")))
+            continue;
+        if (!bringToFront(type))
+            return names;
+        run(prefix + names.at(i),
+            [this, i, &openPopup] {
+                answerer->onPopup = [i](QMenu &menu) {
+                    QList<QPointer<QAction>> leaves;
+                    QStringList texts;
+                    popupLeaves(menu, QString(), leaves, texts);
+                    if (i < leaves.size() && leaves.at(i) && leaves.at(i)->isEnabled())
+                        QMetaObject::invokeMethod(leaves.at(i).data(), "trigger", Qt::QueuedConnection);
+                };
+                openPopup();
+                answerer->onPopup = nullptr;
+            },
+            type, names.at(i).endsWith(QLatin1String(" [on]")) || (mayStay && mayStay(names.at(i))));
+        if (afterEach)
+            afterEach();
+    }
+    return names;
+}
+
+int tst_MenuSweep::sweepPlotPopup(MPWinType type, const QString &prefix, const std::function<QPoint(Plot &)> &aim,
+                                  QStringList *kinds)
+{
+    int swept = 0;
+    int count = -1;
+    for (int i = 0; count < 0 || i < count; ++i) {
+        auto *window = qobject_cast<PlotWindow *>(bringToFront(type));
+        if (!window) {
+            QTest::qFail("no plot window in front", __FILE__, __LINE__);
+            return swept;
+        }
+        Plot &page = *window->getPlot();
+        const QPoint at = aim(page);
+        if (at.x() < 0)
+            break;
+        bool inside = false;
+        const Plot::ContextMenuHook saved = Plot::setContextMenuHook([&](QMenu &menu) {
+            // A popup that the chosen entry opens in turn is left unanswered.
+            if (inside)
+                return;
+            inside = true;
+            QVector<Entry> items;
+            collect({QPointer<QMenu>(&menu)}, items);
+            QStringList texts;
+            for (const QAction *action : menu.actions())
+                texts << action->text();
+            const QString key = texts.join(QLatin1Char('|'));
+            if (i == 0 && kinds && kinds->contains(key))
+                items.clear();
+            else if (i == 0 && kinds)
+                *kinds << key;
+            count = items.size();
+            if (i < items.size()) {
+                QAction *action = open(items.at(i));
+                if (action && action->isEnabled()) {
+                    ++swept;
+                    QPointer<QAction> chosen(action);
+                    run(prefix + action->text(), [chosen] { choose({}, chosen); }, type);
+                }
+            }
+            inside = false;
+        });
+        page.doContextMenu(at);
+        Plot::setContextMenuHook(saved);
+        if (count < 0)
+            count = 0;
+    }
+    return swept;
+}
+
+void tst_MenuSweep::sweepObjectPopups()
+{
+    auto *window = qobject_cast<PlotWindow *>(bringToFront(PlotWindowType));
+    QVERIFY(window);
+    // The objects at the top of the page: labels, axes, legend, the data.
+    QVector<int> objects;
+    {
+        const Plot *page = window->getPlot();
+        const GroupObject *root = page->getGroupObject(1);
+        QVERIFY(root);
+        for (int e = root->firstMember; e > 0 && objects.size() < 100; e = page->getOrderList().at(e).next)
+            objects << e;
+    }
+    QVERIFY(!objects.isEmpty());
+    QStringList kinds;
+    int swept = 0;
+    for (const int object : objects) {
+        swept += sweepPlotPopup(PlotWindowType, QStringLiteral("object popup > "),
+                                [object](Plot &page) {
+                                    // The object chosen alone, the click on its middle.
+                                    if (object >= page.getOrderListSize() || page.getOrderList().at(object).isEmpty())
+                                        return QPoint(-1, -1);
+                                    page.doClearSelection(1, false);
+                                    page.selectListItem(object, true);
+                                    return page.MapPtLowToScreen(page.getListItemFrame(object, 4, false).center())
+                                        .toPoint();
+                                },
+                                &kinds);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY2(swept > 0, "no object of the plot offers a popup");
+}
+
+void tst_MenuSweep::everyPlotKind_data()
+{
+    QTest::addColumn<int>("plotType");
+    const char *names[] = {"line", "scatter", "histogram", "box", "probability", "pie", "double Y", "polar",
+                           "stacked column", "column", "template", "percentile", "XY probability",
+                           "horizontal bar", "stacked bar", "text", "high-low", "double X", "double XY", "step",
+                           "function", "double Y column", "double Y bar", "dot", "summary column",
+                           "floating column", "floating bar", "fill", "bubble"};
+    for (int type = PlotTypes::Line; type <= PlotTypes::Bubble; ++type)
+        QTest::newRow(names[type - 1]) << type;
+}
+
+// A plot of every kind with the data window's first three columns and one
+// of its objects chosen: the commands of its Edit, Plot, Object and Curve
+// Fit menus and the popup of each of its objects must each show something.
+// The other menus do the same on every kind; the scatter's rows run them.
+void tst_MenuSweep::everyPlotKind()
+{
+    QFETCH(int, plotType);
+    plotKind = plotType;
+    // The rows after this one find the scatter again, whatever this one does.
+    const std::unique_ptr<int, std::function<void(int *)>> back(&plotKind, [](int *kind) { *kind = PlotTypes::Scatter; });
+    selectObjects = false;
+    quietIsFault = true;
+    failures.clear();
+    PlotWindow *window = filledPlot();
+    QVERIFY(window);
+    QCOMPARE(window->getPlotSettings().plotType, plotType);
+    QVERIFY(bringToFront(PlotWindowType));
+    if (plotType != PlotTypes::Text)
+        QVERIFY2(window->getPlot()->findNthObjectOfType(1, PlotDataObjectType, -1, 1) > 0, "the plot shows no data");
+    const QVector<Entry> entries = menuEntries({QStringLiteral("Edit"), QStringLiteral("Plot"),
+                                                QStringLiteral("Object"), QStringLiteral("Curve Fit")});
+    sweepEntries(entries, PlotWindowType);
+    if (QTest::currentTestFailed())
+        return;
+    sweepObjectPopups();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// A line plot of the day column, dates, against the response: the axis
+// tool's menu offers the date formats for its axis, and each of its entries
+// changes what the plot shows.
+void tst_MenuSweep::dateAxisFormats()
+{
+    quietIsFault = true;
+    failures.clear();
+    plotKind = PlotTypes::Line;
+    const std::unique_ptr<int, std::function<void(int *)>> back(&plotKind, [](int *kind) { *kind = PlotTypes::Scatter; });
+    PlotWindow *window = filledPlot();
+    QVERIFY(window);
+    PlotSelection &selection = window->getPlotSelection();
+    selection.m_numColumns[0] = 2;
+    selection.m_columns[0][0] = 4;
+    selection.m_columns[0][1] = 1;
+    window->getPlot()->buildPlot(1, false, false, false, 0);
+    window->undoStack()->clear();
+    QVERIFY(bringToFront(PlotWindowType));
+    QVERIFY(window->getToolPanel());
+    QPointer<PlotAxisOptionsTool> tool(window->getToolPanel()->axisOptionsTool());
+    QVERIFY(tool);
+    tool->setAxisValue(0);
+    // The axis tools change the plot without undo steps: each command
+    // starts from the axes as built.
+    const auto built = window->getPlotSettings().axisOptions;
+    QPointer<PlotWindow> guarded(window);
+    const QStringList names = sweepRunningPopup(
+        QStringLiteral("X axis tool > "), PlotWindowType,
+        [tool] {
+            if (tool)
+                QTest::mousePress(tool, Qt::LeftButton, {}, QPoint(10, 10));
+        },
+        [guarded, built] {
+            if (!guarded)
+                return;
+            guarded->getPlot()->getPlotSettings().axisOptions = built;
+            guarded->getPlot()->buildPlot(0, false, false, false, 0);
+            QCoreApplication::processEvents();
+        },
+        // The ticks fall on whole days, which a format with a time of day
+        // writes to the ticks' precision: as the same format without it.
+        [](const QString &name) { return name.endsWith(QLatin1String(" H:M:S")); });
+    // Every date format is offered, the number notations are not.
+    const QVector<QString> formats = getDateFormatList();
+    QVERIFY(!formats.isEmpty());
+    for (const QString &format : formats) {
+        QVERIFY2(!names.filter(QStringLiteral(" > ") + format.toHtmlEscaped().remove(QLatin1Char('&'))).isEmpty() ||
+                     !names.filter(QStringLiteral(" > ") + format).isEmpty(),
+                 qPrintable(format + QStringLiteral(" not in:\n") + names.join(QLatin1Char('\n'))));
+    }
+    QVERIFY2(names.filter(QStringLiteral(" > Scientific")).isEmpty(), qPrintable(names.join(QLatin1Char('\n'))));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
 
 void tst_MenuSweep::commandEffects_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("effect");
-    QTest::addColumn<bool>("editFirst");
-    QTest::newRow("Data > Descending Sort") << int(DataWindowType) << int(DescendingSort) << "cells" << false;
-    QTest::newRow("Data > Insert Row") << int(DataWindowType) << int(InsertRow) << "cells" << false;
-    QTest::newRow("Edit > Clear") << int(DataWindowType) << int(Clear) << "cells" << false;
-    QTest::newRow("Edit > Copy of cells") << int(DataWindowType) << int(Copy) << "clipboard" << false;
-    QTest::newRow("Data > Statistics") << int(DataWindowType) << int(Statistics) << "window" << false;
-    QTest::newRow("Data > Student t") << int(DataWindowType) << int(StudentT) << "dialog" << false;
-    QTest::newRow("File > Save Data As") << int(DataWindowType) << int(FileSaveAs) << "dialog" << false;
+    // What the user did before: "edit data" types the plotted column anew,
+    // "hide data" and "hide plot" hide that document, "layout clear" clears
+    // the page's selection, "layout placed" puts the plot on the page and
+    // chooses everything, "over clipboard" and "over data" show History
+    // over that window, "clipboard text" puts a text on the clipboard.
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("Data > Descending Sort") << int(DataWindowType) << int(DescendingSort) << "cells" << "";
+    QTest::newRow("Data > Insert Row") << int(DataWindowType) << int(InsertRow) << "cells" << "";
+    QTest::newRow("Edit > Clear") << int(DataWindowType) << int(Clear) << "cells" << "";
+    QTest::newRow("Edit > Copy of cells") << int(DataWindowType) << int(Copy) << "clipboard" << "";
+    QTest::newRow("Data > Statistics") << int(DataWindowType) << int(Statistics) << "window" << "";
+    QTest::newRow("Data > Student t") << int(DataWindowType) << int(StudentT) << "dialog" << "";
+    QTest::newRow("File > Save Data As") << int(DataWindowType) << int(FileSaveAs) << "dialog" << "";
     QTest::newRow("Plot > Update Plot after a data edit") << int(PlotWindowType) << int(UpdatePlot) << "picture"
-                                                           << true;
-    QTest::newRow("Edit > Copy of the plot") << int(PlotWindowType) << int(Copy) << "clipboard" << false;
-    QTest::newRow("Plot > Plot Options") << int(PlotWindowType) << int(PlotOptions) << "dialog" << false;
-    QTest::newRow("File > Save Graph of a fresh plot") << int(PlotWindowType) << int(FileSave) << "dialog"
-                                                        << false;
+                                                           << "edit data";
+    QTest::newRow("Edit > Copy of the plot") << int(PlotWindowType) << int(Copy) << "clipboard" << "";
+    QTest::newRow("Plot > Plot Options") << int(PlotWindowType) << int(PlotOptions) << "dialog" << "";
+    QTest::newRow("File > Save Graph of a fresh plot") << int(PlotWindowType) << int(FileSave) << "dialog" << "";
+    // The list entries, chosen by the document's name.
+    QTest::newRow("Windows > Show Data of a hidden data window") << int(PlotWindowType) << int(ShowDataEntry)
+                                                                 << "shown data" << "hide data";
+    QTest::newRow("Windows > Show Plot of a hidden plot") << int(DataWindowType) << int(ShowPlotEntry)
+                                                          << "shown plot" << "hide plot";
+    QTest::newRow("Layout > Select Plot, nothing chosen") << int(LayoutWindowType) << int(SelectPlotEntry)
+                                                          << "placed" << "layout clear";
+    QTest::newRow("Layout > Select Plot of a placed plot, everything chosen")
+        << int(LayoutWindowType) << int(SelectPlotEntry) << "chosen alone" << "layout placed, all chosen";
+    QTest::newRow("Layout > Select Plot of the chosen object's plot")
+        << int(LayoutWindowType) << int(SelectPlotEntry) << "beep" << "layout placed, it chosen";
+    // Formula Entry's Edit commands on its formula, "c1 * 2" of "c3 = c1 * 2" chosen.
+    QTest::newRow("Formula Entry: Edit > Cut") << int(FormulaEntryType) << int(Cut) << "cut" << "";
+    QTest::newRow("Formula Entry: Edit > Copy") << int(FormulaEntryType) << int(Copy) << "clipboard c1 * 2" << "";
+    QTest::newRow("Formula Entry: Edit > Paste") << int(FormulaEntryType) << int(Paste) << "text c3 = c1 + 7|"
+                                                 << "clipboard text";
+    QTest::newRow("Formula Entry: Edit > Clear") << int(FormulaEntryType) << int(Clear) << "text c3 = |" << "";
+    QTest::newRow("Formula Entry: Edit > Select All") << int(FormulaEntryType) << int(SelectAll) << "chosen all"
+                                                      << "";
+    QTest::newRow("Formula Entry: Edit > Find") << int(FormulaEntryType) << int(Find) << "dialog" << "";
+    // With History in front the commands reach the window behind it.
+    QTest::newRow("History: Windows > Rename over the clipboard") << int(HistoryType) << int(RenameWindow)
+                                                                  << "beep" << "over clipboard";
+    QTest::newRow("History: Windows > Rename over a data window") << int(HistoryType) << int(RenameWindow)
+                                                                  << "dialog" << "over data";
+    QTest::newRow("History: Edit > Text Mode") << int(HistoryType) << int(BinaryMode) << "mode" << "over data";
 }
 
 // Chosen commands on the filled documents, each with the effect a user
 // must see: the cells change as one undo step, the clipboard is set, a
-// window or a dialog opens, the plot's picture changes.
+// window or a dialog opens, the plot's picture changes, a hidden window
+// shows, the layout page places or chooses the plot, the formula's text
+// changes, a beep, the mode in the menu entry.
 void tst_MenuSweep::commandEffects()
 {
     QFETCH(int, kind);
     QFETCH(int, command);
     QFETCH(QString, effect);
-    QFETCH(bool, editFirst);
+    QFETCH(QString, setup);
     selectObjects = kind == PlotWindowType && command == Copy;
     quietIsFault = true;
     failures.clear();
@@ -855,13 +1240,48 @@ void tst_MenuSweep::commandEffects()
         // A new plot never saved counts as saved: Save returns at once.
         plot = nullptr;
     }
-    if (editFirst) {
+    DataWindow *sheet = filledData();
+    QVERIFY(sheet);
+    QVERIFY(filledPlot());
+    LayoutWindow *layout = GetLayoutWindow();
+    QVERIFY(layout);
+    const QString plotName = plot->getWindowName();
+    const int plotPosition = GetPlotEndPositionOfWindow(plot->getWindowId());
+    QString target;
+    const int layoutUndoStart = layout->undoStack()->index();
+    if (setup == QLatin1String("edit data")) {
         // The plotted response typed anew in every row, with the plot not linked to it.
-        DataWindow *window = filledData();
-        QVERIFY(window);
-        QVERIFY(filledPlot());
         for (int r = 0; r < 40; ++r)
-            window->setDataValueFM(r, 1, 100.0 - 3.0 * r);
+            sheet->setDataValueFM(r, 1, 100.0 - 3.0 * r);
+    } else if (setup == QLatin1String("hide data")) {
+        sheet->hideTheWindow();
+        target = sheet->getWindowName();
+    } else if (setup == QLatin1String("hide plot")) {
+        plot->hideTheWindow();
+        target = plotName;
+    } else if (setup.startsWith(QLatin1String("layout"))) {
+        layout->showTheWindow();
+        Plot *page = layout->getPlot();
+        page->doClearSelection(1, true);
+        if (setup.startsWith(QLatin1String("layout placed"))) {
+            // The plot's own object first on the page, then the others.
+            layout->addPlotToLayout(plotPosition);
+            const int placed = page->findNthLayoutEntry(page->countLayoutObjects());
+            QVERIFY(placed > 0);
+            page->selectListItem(placed, true);
+            page->SendObjectsToBack();
+            if (setup.endsWith(QLatin1String("all chosen"))) {
+                layout->addPlotToLayout(-1);
+                page->SelectAll();
+                QVERIFY(page->countSelectedObjects(1, 3) >= 2);
+            }
+            QCOMPARE(page->findSelectedObject(1, LayoutObjectType, -1), placed);
+        }
+        target = plotName;
+    } else if (setup == QLatin1String("over clipboard") || setup == QLatin1String("over data")) {
+        QVERIFY(bringToFront(setup == QLatin1String("over data") ? DataWindowType : ClipboardType));
+    } else if (setup == QLatin1String("clipboard text")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("c1 + 7"));
     }
     WindowBase *front = bringToFront(MPWinType(kind));
     QVERIFY(front);
@@ -871,22 +1291,42 @@ void tst_MenuSweep::commandEffects()
         if (auto *owner = qobject_cast<QMenu *>(menu))
             emit owner->aboutToShow();
     }
+    // A list entry: the one that names the target, in the list its menu just built.
+    QMenu *list = nullptr;
+    if (!target.isEmpty()) {
+        // The list is built as its menu opens.
+        QMenu *top = app()->getMenu(command == SelectPlotEntry ? LayoutMenuId : WindowsMenuId);
+        QVERIFY(top);
+        emit top->aboutToShow();
+        list = app()->getMenu(command == ShowDataEntry   ? ShowDataMenuId
+                              : command == ShowPlotEntry ? ShowPlotMenuId
+                                                         : SelectPlotMenuId);
+        QVERIFY(list);
+        action = nullptr;
+        for (QAction *entry : list->actions()) {
+            if (entry->text().endsWith(target))
+                action = entry;
+        }
+        QVERIFY2(action, qPrintable(target));
+    }
     QVERIFY2(action->isEnabled(), qPrintable(action->text()));
     auto *data = qobject_cast<DataWindow *>(front);
     auto *plotWindow = qobject_cast<PlotWindow *>(front);
+    editor_area *formula = GetFormulaEntryWindow() ? GetFormulaEntryWindow()->findChild<editor_area *>() : nullptr;
+    QVERIFY(formula);
     const QByteArray cellsBefore = data ? dataDigest(data) : QByteArray();
-    const int undoBefore = data ? data->undoStack()->index() : plotWindow->undoStack()->index();
+    const int undoBefore = data ? data->undoStack()->index() : plotWindow ? plotWindow->undoStack()->index() : 0;
     const QByteArray pictureBefore = plotWindow ? pictureDigest(plotWindow->getPlot()) : QByteArray();
     const int clipboardBefore = clipboardSets;
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
-    effects.remove(name);
+    const int beepsBefore = GetBeepCount();
+    const int layoutObjectsBefore = layout->getPlot()->countLayoutObjects();
+    const bool binaryBefore = GetMiscSettings().binaryClipboard;
+    const QString textBefore = action->text();
     QList<QWidget *> windowsBefore;
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->isVisible())
             windowsBefore << top;
     }
-    // The undo back to the filled documents comes after the checks.
-    const bool saved = quietIsFault;
     QVector<QPair<QPointer<QUndoStack>, int>> indexes;
     if (data)
         indexes.append({data->undoStack(), undoBefore});
@@ -895,9 +1335,11 @@ void tst_MenuSweep::commandEffects()
     action->trigger();
     QCoreApplication::processEvents();
     current = nullptr;
-    quietIsFault = saved;
     QVERIFY2(record.faults.isEmpty(), qPrintable(record.faults.join(QLatin1Char('\n'))));
     QVERIFY2(record.blocked.isEmpty(), qPrintable(record.blocked.join(QLatin1Char('\n'))));
+    const QTextCursor cursor = formula->getEditor()->textCursor();
+    QString marked = formula->getText();
+    marked.insert(cursor.position(), QLatin1Char('|'));
     if (effect == QLatin1String("cells")) {
         QVERIFY(data);
         QVERIFY2(dataDigest(data) != cellsBefore,
@@ -905,11 +1347,13 @@ void tst_MenuSweep::commandEffects()
                             QStringLiteral("; messages: ") + record.messages.join(", ")));
         QCOMPARE(data->undoStack()->index(), undoBefore + 1);
         QVERIFY(data->isWindowChanged());
-    } else if (effect == QLatin1String("clipboard")) {
+    } else if (effect.startsWith(QLatin1String("clipboard"))) {
         QVERIFY2(clipboardSets > clipboardBefore, "the clipboard was not set");
         const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
         QVERIFY(mime && !mime->formats().isEmpty());
-        if (data) {
+        if (effect != QLatin1String("clipboard")) {
+            QCOMPARE(QGuiApplication::clipboard()->text(), effect.mid(10));
+        } else if (data) {
             // The chosen block, rows 3 to 21 of the first three columns, as text.
             const QStringList rows = QGuiApplication::clipboard()->text().split(QRegularExpression("\r\n|\n|\r"),
                                                                                 Qt::SkipEmptyParts);
@@ -928,8 +1372,52 @@ void tst_MenuSweep::commandEffects()
     } else if (effect == QLatin1String("picture")) {
         QVERIFY(plotWindow);
         QVERIFY2(pictureDigest(plotWindow->getPlot()) != pictureBefore, "the plot looks as it did before");
+    } else if (effect == QLatin1String("shown data")) {
+        QVERIFY2(sheet->isVisible(), "the hidden data window stays hidden");
+    } else if (effect == QLatin1String("shown plot")) {
+        QVERIFY2(plot->isVisible(), "the hidden plot stays hidden");
+    } else if (effect == QLatin1String("placed")) {
+        // One more object on the page, showing the plot, as one undo step.
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), layoutObjectsBefore + 1);
+        QString name;
+        const LayoutObject *placed = layout->getPlot()->getNthLayoutObject(layoutObjectsBefore + 1);
+        QVERIFY(placed && placed->getShownPlot(layout->getPlot(), name) == plot->getPlot());
+        QCOMPARE(layout->undoStack()->index(), undoBefore + 1);
+    } else if (effect == QLatin1String("chosen alone")) {
+        // Nothing added: the object that shows the plot is the one chosen.
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), layoutObjectsBefore);
+        QCOMPARE(layout->getPlot()->countSelectedObjects(1, 3), 1);
+        const int chosen = layout->getPlot()->findSelectedObject(1, LayoutObjectType, -1);
+        QVERIFY(chosen > 0);
+        QString name;
+        bool showsPlot = false;
+        for (int n = 1; n <= layoutObjectsBefore; ++n) {
+            if (layout->getPlot()->findNthLayoutEntry(n) == chosen)
+                showsPlot = layout->getPlot()->getNthLayoutObject(n)->getShownPlot(layout->getPlot(), name) ==
+                            plot->getPlot();
+        }
+        QVERIFY2(showsPlot, "the chosen object shows another plot");
+    } else if (effect == QLatin1String("cut")) {
+        QCOMPARE(marked, QStringLiteral("c3 = |"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("c1 * 2"));
+    } else if (effect.startsWith(QLatin1String("text "))) {
+        QCOMPARE(marked, effect.mid(5));
+    } else if (effect == QLatin1String("chosen all")) {
+        QCOMPARE(cursor.selectedText(), formula->getText());
+        QVERIFY(!cursor.selectedText().isEmpty());
+    } else if (effect == QLatin1String("beep")) {
+        QCOMPARE(GetBeepCount(), beepsBefore + 1);
+    } else if (effect == QLatin1String("mode")) {
+        QCOMPARE(GetMiscSettings().binaryClipboard, !binaryBefore);
+        QVERIFY(action->text() != textBefore);
+        action->trigger();
+        QCOMPARE(GetMiscSettings().binaryClipboard, binaryBefore);
+        QCOMPARE(action->text(), textBefore);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such effect: ") + effect));
     }
     undoBack(indexes);
+    layout->undoStack()->setIndex(layoutUndoStart);
     QCoreApplication::processEvents();
 }
 
@@ -969,6 +1457,10 @@ int main(int argc, char *argv[])
     int programArgc = 1;
     MPApplication program(programArgc, argv);
     program.setAttribute(Qt::AA_Use96Dpi, true);
+    // A plot of every kind with its popups outlasts the toolkit's five minutes
+    // for one test function; the test's own limit is set in its CMakeLists.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1400000");
     tst_MenuSweep test;
     return QTest::qExec(&test, argc, argv);
 }

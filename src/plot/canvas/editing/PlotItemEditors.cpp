@@ -235,9 +235,8 @@ bool Plot::editPlotObject(int entry)
     const auto *frame = static_cast<const PlotDataObject *>(getOrderListObject(entry));
     const bool level1 = m_orderList.at(entry).flags & PListObject::Level1Flag;
     if (m_plotSettings.plotType == PieType) {
-        if (level1 && frame->isNextIdSet())
-            return CallVariableSettingsDialog(frame->nextId);
-        return false;
+        // A slice chosen edits its variable; the whole pie chosen, the first.
+        return CallVariableSettingsDialog(level1 && frame->isNextIdSet() ? frame->nextId : 0);
     }
     return CallAxisOptionsDialog(level1 && frame->isAxisIdSet() ? frame->axisId : 0);
 }
