@@ -415,8 +415,8 @@ const QHash<int, EFormat> &builtInFormats()
         {3, makeEFormat(3, 1, 0, 2)},    {4, makeEFormat(3, 1, 2, 2)},   {9, makeEFormat(3, 1, 2, 0)},
         {10, makeEFormat(3, 1, 4, 0)},   {11, makeEFormat(3, 0, 3, 0)},  {14, makeEFormat(2, 1, 255, 0)},
         {15, makeEFormat(2, 2, 255, 0)}, {16, makeEFormat(2, 2, 255, 0)}, {17, makeEFormat(2, 0, 255, 0)},
-        {18, makeEFormat(2, 1, 255, 4)}, {19, makeEFormat(2, 1, 255, 4)}, {20, makeEFormat(2, 1, 255, 4)},
-        {21, makeEFormat(2, 1, 255, 4)}, {22, makeEFormat(2, 5, 255, 0)}, {37, makeEFormat(3, 1, 0, 2)},
+        {18, makeEFormat(2, 1, 255, 12)}, {19, makeEFormat(2, 1, 255, 12)}, {20, makeEFormat(2, 1, 255, 12)},
+        {21, makeEFormat(2, 1, 255, 12)}, {22, makeEFormat(2, 5, 255, 0)}, {37, makeEFormat(3, 1, 0, 2)},
         {38, makeEFormat(3, 1, 0, 2)},   {39, makeEFormat(3, 1, 2, 2)},  {40, makeEFormat(3, 1, 2, 2)},
         {45, makeEFormat(2, 1, 255, 4)}, {46, makeEFormat(2, 1, 255, 4)}, {47, makeEFormat(2, 1, 255, 4)},
         {48, makeEFormat(3, 0, 2, 0)},   {49, makeEFormat(1, 0, 255, 0)}};
@@ -871,12 +871,17 @@ public:
             }
             break;
         }
-        case Boolean:
-            if (r == -1) {
-                status = cells.text(r, c, value.text(), &format);
-                break;
-            }
-            Q_FALLTHROUGH();
+        case Boolean: {
+            // Written as 1 and 0; some writers spell the words.
+            const QByteArray word = value.raw().trimmed().toLower();
+            if (word == "1" || word == "true")
+                status = cells.boolean(r, c, true);
+            else if (word == "0" || word == "false")
+                status = cells.boolean(r, c, false);
+            else
+                status = cells.error(r, c, value.text());
+            break;
+        }
         default: {
             bool ok = false;
             const double number = value.raw().isEmpty() ? 0.0 : value.raw().toDouble(&ok);

@@ -127,6 +127,37 @@ private slots:
             << write(oneSheet(xmlSheet("A1:C1", row(1, c("A1", "1.5", {}, 0) + c("B1", "1.5", {}, 1) + c("C1", "1.5", {}, 2))), {},
                               styles({"164", "165", "166"}, {{164, "mm:ss.0"}, {165, "[h]:mm:ss.00"}, {166, "[mm]:ss.0"}})))
             << 1 << QStringList{"0:time:0=1", "0:num:0:0=129600", "0:time:1=1", "0:num:0:1=129600", "0:time:2=1", "0:num:0:2=129600"};
+        // h:mm shows the time within a day: a serial with a date part is a
+        // date and time (2015-07-28 07:00, 07:30), one below a day a time of day;
+        // [h]:mm stays a length of time whatever its size.
+        QTest::newRow("time-of-day format on dates and on times")
+            << write(oneSheet(xmlSheet("A1:C2", row(1, c("A1", "42213.291666666664", {}, 0) + c("B1", "0.75", {}, 0) +
+                                                          c("C1", "1.5", {}, 1)) +
+                                                    row(2, c("A2", "42213.3125", {}, 0) + c("B2", "0.5", {}, 2))),
+                              {}, styles({"164", "165", "20"}, {{164, "h:mm"}, {165, "[h]:mm"}})))
+            << 1
+            << QStringList{"0:type:0=2", "0:date:0=11", "0:num:0:0=3520911600", "0:num:1:0=3520913400",
+                           "0:time:1=1", "0:num:0:1=64800", "0:num:1:1=43200", "0:time:2=1", "0:num:0:2=129600"};
+        // TRUE and FALSE: 1 and 0 in a number column, whatever the cell's
+        // date format; their words in a text column and in a title.
+        QTest::newRow("logical values by their column")
+            << write(oneSheet(xmlSheet("A1:C4", row(1, c("A1", "1", "b") + c("B1", "Word", "inlineStr") + c("C1", "0", "b")) +
+                                                    row(2, c("A2", "1", "b", 1) + c("B2", "x", "inlineStr") + c("C2", "true", "b")) +
+                                                    row(3, c("A3", "0", "b") + c("B3", "1", "b") + c("C3", "FALSE", "b")) +
+                                                    row(4, c("A4", "TRUE", "b") + c("B4", "0", "b") + c("C4", "maybe", "b"))),
+                              {}, dateStyles))
+            << 1
+            << QStringList{"0:name:0=TRUE", "0:name:2=FALSE", "0:type:0=3", "0:num:0:0=1", "0:num:1:0=0", "0:num:2:0=1",
+                           "0:text:1:1=TRUE", "0:text:2:1=FALSE", "0:num:0:2=1", "0:num:1:2=0", "0:empty:2:2"};
+        {
+            // A formula's cached text comes after the formula itself.
+            QByteArray sheet = xmlSheet("A1:B3", row(1, c("A1", "Name", "inlineStr") + c("B1", "N", "inlineStr")) +
+                                                     row(2, c("A2", "Pear", "inlineStr") + c("B2", "2")) +
+                                                     row(3, "<c r=\"A3\" t=\"str\"><f>UPPER(A2)&amp;\"!\"</f><v>PEAR!</v></c>"
+                                                            "<c r=\"B3\"><f>B2*2</f><v>4</v></c>"));
+            QTest::newRow("cached results of formulas")
+                << write(oneSheet(sheet)) << 1 << QStringList{"0:text:1:0=PEAR!", "0:num:1:1=4"};
+        }
         QTest::newRow("date compatibility 0")
             << write(oneSheet(xmlSheet("A1", row(1, c("A1", "1463", {}, 1))), {}, dateStyles,
                               "date1904=\"1\" dateCompatibility=\"0\""))
