@@ -811,7 +811,7 @@ Result readCompoundWorkbook(QIODevice &device, Sink &sink)
         return ReadFailed;
     for (const MPDirectory &entry : storage.entries())
         if (entry.name.compare(QLatin1String("EncryptedPackage"), Qt::CaseInsensitive) == 0)
-            return Protected;
+            return readEncryptedPackage(storage, sink);
     MPIStream *stream = nullptr;
     if (!storage.OpenStream("Workbook", stream) && !storage.OpenStream("Book", stream))
         return ReadFailed;

@@ -9,9 +9,12 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace Xlsx
 {
@@ -39,8 +42,14 @@ int toInt(const char *text, int otherwise)
 {
     if (!text)
         return otherwise;
+    // Most are plain digits, read without a copy.
+    int v = 0;
+    const char *end = text + std::strlen(text);
+    const auto read = std::from_chars(text, end, v);
+    if (read.ec == std::errc() && read.ptr == end && text[0] != '-')
+        return v;
     bool ok = false;
-    const int v = QByteArray(text).trimmed().toInt(&ok);
+    v = QByteArray(text).trimmed().toInt(&ok);
     return ok ? v : otherwise;
 }
 
@@ -179,7 +188,7 @@ void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML
 
 // True when the part was parsed whole, or its handler stopped it on purpose;
 // otherwise why, when asked.
-bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
+bool parse(const PartSource &source, Handler &handler, QString *why = nullptr, bool *declaresEntities = nullptr)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
@@ -218,9 +227,13 @@ bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
             *why = GetErrorString(ErrorStrings::Err322)
                        .arg(XML_GetCurrentLineNumber(parser))
                        .arg(QString::fromUtf8(XML_ErrorString(error)));
+        else if (state.refused)
+            *why = GetErrorString(ErrorStrings::Err341);
         else
             *why = GetErrorString(ErrorStrings::Err323);
     }
+    if (declaresEntities)
+        *declaresEntities = state.refused;
     XML_ParserFree(parser);
     return whole;
 }
@@ -230,27 +243,58 @@ bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
 class TextCollector
 {
 public:
+    // Keeps its room: a sheet clears it once a cell.
     void clear() { bytes.clear(); }
     void add(const char *s, int length)
     {
         // Four bytes a character at most, and the cut is made when decoding.
-        const int room = ExcelTextLimit * 4 + 4 - bytes.size();
+        const int room = ExcelTextLimit * 4 + 4 - int(bytes.size());
         if (room > 0)
-            bytes.append(s, std::min(length, room));
+            bytes.append(s, size_t(std::min(length, room)));
     }
-    QString text() const { return keptExcelText(QString::fromUtf8(bytes)); }
+    QString text() const { return keptExcelText(QString::fromUtf8(bytes.data(), int(bytes.size()))); }
     // A text of a string cell, whose characters XML cannot hold are escaped.
     QString escapedText() const
     {
-        QString t = QString::fromUtf8(bytes);
-        if (bytes.contains("_x"))
+        QString t = QString::fromUtf8(bytes.data(), int(bytes.size()));
+        if (bytes.find("_x") != std::string::npos)
             t = decodeXmlEscapes(t);
         return keptExcelText(t);
     }
-    const QByteArray &raw() const { return bytes; }
+    bool isEmpty() const { return bytes.empty(); }
+    // The text without the XML blanks around it.
+    std::string_view trimmed() const
+    {
+        std::string_view v(bytes);
+        const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+        while (!v.empty() && blank(v.front()))
+            v.remove_prefix(1);
+        while (!v.empty() && blank(v.back()))
+            v.remove_suffix(1);
+        return v;
+    }
+    // A whole number or a whole xsd:double, as QByteArray::toInt and
+    // toDouble read them (blanks around it, a leading plus); false for
+    // anything else or out of range.
+    bool toInt(int &value) const
+    {
+        std::string_view v = trimmed();
+        if (v.size() > 1 && v.front() == '+' && v[1] != '-')
+            v.remove_prefix(1);
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+        return error == std::errc() && end == v.data() + v.size() && !v.empty();
+    }
+    bool toDouble(double &value) const
+    {
+        std::string_view v = trimmed();
+        if (v.size() > 1 && v.front() == '+' && v[1] != '-' && v[1] != '+')
+            v.remove_prefix(1);
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+        return error == std::errc() && end == v.data() + v.size() && !v.empty();
+    }
 
 private:
-    QByteArray bytes;
+    std::string bytes;
 };
 
 class WorkbookHandler : public Handler
@@ -540,24 +584,24 @@ EFormat Tables::formatOfStyle(int style) const
     return entry.numFmtId < 0 ? formatOfId(0) : formatOfId(entry.numFmtId);
 }
 
-bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables)
+bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables, bool *declaresEntities)
 {
     switch (kind) {
     case PartKind::Workbook: {
         WorkbookHandler handler(tables);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     case PartKind::Relations: {
         RelationsHandler handler(tables);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     case PartKind::SharedStrings: {
         SharedStringsHandler handler(tables, source.statedSize);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     case PartKind::Styles: {
         StylesHandler handler(tables);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     }
     return false;
@@ -607,10 +651,20 @@ public:
         }
         switch (name[0]) {
         case 'c':
-            if (is(name, "c")) {
+            if (name[1] == 0) {
                 cellRow = row;
                 int r = 0, c = 0;
-                const char *ref = attribute(atts, "r");
+                // A cell's three attributes in one pass over them.
+                const char *ref = nullptr, *styleAttribute = nullptr, *typeAttribute = nullptr;
+                for (int i = 0; atts[i]; i += 2) {
+                    const char *n = localName(atts[i]);
+                    // The first of a name counts, as attribute() takes it.
+                    if (n[0] && !n[1]) {
+                        const char **slot = n[0] == 'r' ? &ref : n[0] == 's' ? &styleAttribute : n[0] == 't' ? &typeAttribute : nullptr;
+                        if (slot && !*slot)
+                            *slot = atts[i + 1];
+                    }
+                }
                 usable = true;
                 if (!ref) {
                     c = column + 1;
@@ -623,9 +677,8 @@ public:
                     cellRow = r;
                 }
                 cellColumn = column;
-                const char *s = attribute(atts, "s");
-                style = s ? toInt(s, -1) : -2;
-                type = cellType(attribute(atts, "t"));
+                style = styleAttribute ? toInt(styleAttribute, -1) : -2;
+                type = cellType(typeAttribute);
                 hasValue = false;
                 textSeen = false;
                 inCell = true;
@@ -843,8 +896,8 @@ public:
         short status = 0;
         switch (type) {
         case Shared: {
-            bool ok = false;
-            const int index = value.raw().trimmed().toInt(&ok);
+            int index = -1;
+            const bool ok = value.toInt(index);
             status = cells.text(r, c, ok && index >= 0 && index < tables.sharedStrings.size()
                                           ? tables.sharedStrings.at(index)
                                           : QString(),
@@ -873,7 +926,7 @@ public:
         }
         case Boolean: {
             // Written as 1 and 0; some writers spell the words.
-            const QByteArray word = value.raw().trimmed().toLower();
+            const QByteArray word = QByteArray(value.trimmed().data(), int(value.trimmed().size())).toLower();
             if (word == "1" || word == "true")
                 status = cells.boolean(r, c, true);
             else if (word == "0" || word == "false")
@@ -883,8 +936,8 @@ public:
             break;
         }
         default: {
-            bool ok = false;
-            const double number = value.raw().isEmpty() ? 0.0 : value.raw().toDouble(&ok);
+            double number = 0.0;
+            const bool ok = !value.isEmpty() && value.toDouble(number);
             if (ok)
                 status = cells.serial(r, c, number, format, tables.uses1904());
             else

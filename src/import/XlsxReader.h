@@ -68,9 +68,10 @@ struct PartSource {
 PartSource memorySource(const QByteArray &bytes);
 
 // Parses one workbook-wide part into the tables; false on an XML error or a
-// document type declaration.
+// document type declaration (which may declare entities: declaresEntities
+// tells, when given).
 enum class PartKind { Workbook, Relations, SharedStrings, Styles };
-bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables);
+bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables, bool *declaresEntities = nullptr);
 
 // XML Booleans: "true"/"1" and "false"/"0"; anything else keeps the default.
 bool xmlBoolean(const char *text, bool otherwise);

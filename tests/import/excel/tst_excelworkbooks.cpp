@@ -381,9 +381,11 @@ private slots:
         QTest::newRow("FILEPASS")
             << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
             << ExcelImport::protectedText() << QStringList() << QString();
+        // An encrypted xlsx package in a form not read says so (the forms
+        // read are tested with the xlsx reader).
         QTest::newRow("encrypted package")
             << writeCompound({{"EncryptionInfo", QByteArray(200, 'i')}, {"EncryptedPackage", QByteArray(5000, 'e')}}).file
-            << ExcelImport::protectedText() << QStringList() << QString();
+            << GetErrorString(ErrorStrings::Err344).arg("book.xls") << QStringList() << QString();
         // A sheet that cannot be read keeps the sheets before it, and the
         // message names it.
         QTest::newRow("second sheet broken")

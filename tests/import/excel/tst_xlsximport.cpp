@@ -1,4 +1,5 @@
 #include "ExcelChecks.h"
+#include "ExcelEncrypt.h"
 #include "ExcelWriters.h"
 
 #include "shell/MessageCatcher.h"
@@ -317,7 +318,19 @@ private slots:
             QByteArray doctype = fine;
             doctype.replace("<worksheet", "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><worksheet");
             QTest::newRow("document type") << write(oneSheet(doctype)) << qint64(0)
-                                           << sheet(GetErrorString(ErrorStrings::Err323));
+                                           << sheet(GetErrorString(ErrorStrings::Err341));
+            // Entities that grow a thousandfold at each step: refused unread,
+            // and the message says why.
+            Parts p = oneSheet(fine, {"x"});
+            for (auto &part : p)
+                if (part.first == QLatin1String("xl/sharedStrings.xml"))
+                    part.second = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+                                  "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
+                                  "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                  "<si><t>&lol1;</t></si></sst>";
+            QTest::newRow("entities in the shared strings")
+                << write(p) << qint64(0)
+                << GetErrorString(ErrorStrings::Err340).arg(QStringLiteral("%1"), QStringLiteral("xl/sharedStrings.xml"));
         }
         QTest::newRow("malformed sheet") << write(oneSheet(fine.chopped(5))) << qint64(0)
                                          << sheet(GetErrorString(ErrorStrings::Err322).arg(1).arg("unclosed token"));
@@ -607,6 +620,74 @@ private slots:
         QCOMPARE(openWindowCount(), windows + 1);
         const QVector<DataWindow *> shown = takeShownWindows(1);
         const QString failure = checkWindows(shown, checks);
+        closeWindows(shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A package kept encrypted in a compound file opens when the default
+    // password opens it; one with a password of its own, or in a form that
+    // is not read, is refused saying which.
+    void readsEncryptedPackages_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<quint32>("version");
+        QTest::addColumn<int>("message"); // -1: opens without one
+        QTest::newRow("default password, 4.2") << "VelvetSweatshop" << 0x00020004u << -1;
+        QTest::newRow("default password, 3.2") << "VelvetSweatshop" << 0x00020003u << -1;
+        QTest::newRow("a password of its own") << "secret" << 0x00020004u << int(ErrorStrings::Err343);
+        QTest::newRow("the agile form") << "VelvetSweatshop" << 0x00040004u << int(ErrorStrings::Err344);
+    }
+    void readsEncryptedPackages()
+    {
+        QFETCH(QString, password);
+        QFETCH(quint32, version);
+        QFETCH(int, message);
+        QFile in(write(oneSheet(xmlSheet("A1:B2", row(1, c("A1", "0", "s") + c("B1", "1", "b")) + row(2, c("A2", "5"))),
+                                {"Name"})));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QString path = dir.filePath(QStringLiteral("encrypted%1.xlsx").arg(++written));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(encryptedPackage(in.readAll(), password, version));
+        out.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        const bool failed = OpenAFile(path, false, false, false);
+        if (message < 0) {
+            QVERIFY(!failed);
+            QCOMPARE(messages.texts, QStringList());
+            const QVector<DataWindow *> shown = takeShownWindows(1);
+            const QString failure = checkWindows(shown, {"0:title=Sheet", "0:name:0=Name", "0:num:0:0=5", "0:name:1=TRUE"});
+            closeWindows(shown);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        } else {
+            QVERIFY(failed);
+            QCOMPARE(messages.texts,
+                     QStringList{GetErrorString(ErrorStrings::ErrorStringId(message)).arg(QFileInfo(path).fileName())});
+            QCOMPARE(openWindowCount(), windows);
+        }
+    }
+
+    // A sheet without cells whose cells are a pivot table's, kept only in
+    // the pivot cache, is named; other sheets without cells say nothing.
+    void namesPivotTableSheets()
+    {
+        Parts p = package({"Data", "Pivot", "Blank"},
+                          {xmlSheet("A1", row(1, c("A1", "1"))), xmlSheet({}, "<row r=\"1\"/><row r=\"2\"/>"), xmlSheet({}, "")},
+                          {}, {}, {});
+        p.append(qMakePair(QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
+                           xmlRelations({"../pivotTables/pivotTable1.xml"}, {"pivotTable"})));
+        p.append(qMakePair(QStringLiteral("xl/pivotTables/pivotTable1.xml"), QByteArray("<pivotTableDefinition/>")));
+        const QString path = write(p);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err342).arg("Pivot", QFileInfo(path).fileName())});
+        QCOMPARE(openWindowCount(), windows + 1);
+        const QVector<DataWindow *> shown = takeShownWindows(1);
+        const QString failure = checkWindows(shown, {"0:title=Data", "0:num:0:0=1"});
         closeWindows(shown);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
