@@ -21,6 +21,7 @@ namespace Xlsx
 
 namespace {
 qint64 partLimit = MaxInflatedPartBytes;
+constexpr qint64 PollBytes = qint64(1) << 20;
 
 const char *localName(const char *name)
 {
@@ -201,15 +202,21 @@ bool parse(const PartSource &source, Handler &handler, QString *why = nullptr, b
     bool ok = true;
     qint64 total = 0;
     bool tooLarge = false;
+    // The abort check runs the event loop: at a part's start and then once
+    // a megabyte, a few milliseconds of parsing apart.
+    qint64 nextPoll = 0;
     const bool read = source.replay([&](const char *data, int length) {
+        const bool poll = source.aborted && total >= nextPoll;
         total += length;
         tooLarge = total > partLimit;
-        if (tooLarge || (source.aborted && source.aborted())) {
+        if (tooLarge || (poll && source.aborted())) {
             ok = false;
             return false;
         }
-        if (source.aborted)
+        if (poll) {
+            nextPoll = total + PollBytes;
             handler.polled();
+        }
         if (XML_Parse(parser, data, length, XML_FALSE) != XML_STATUS_OK) {
             ok = handler.stopped && !handler.failed && !state.refused;
             return false;
@@ -501,6 +508,11 @@ bool xmlBoolean(const char *text, bool otherwise)
 {
     if (!text)
         return otherwise;
+    // Written plain nearly always, once a row: read without a copy.
+    if (is(text, "false") || is(text, "0"))
+        return false;
+    if (is(text, "true") || is(text, "1"))
+        return true;
     const QByteArray v = QByteArray(text).trimmed();
     if (v == "true" || v == "1")
         return true;
@@ -616,6 +628,23 @@ CellType cellType(const char *t)
 {
     if (!t)
         return Other;
+    // Nearly every typed cell is a number or a shared string.
+    if (t[0] && !t[1]) {
+        switch (t[0]) {
+        case 'n':
+            return Number;
+        case 's':
+            return Shared;
+        case 'b':
+            return Boolean;
+        case 'd':
+            return Date;
+        case 'e':
+            return Error;
+        default:
+            return Other;
+        }
+    }
     if (is(t, "b"))
         return Boolean;
     if (is(t, "d"))
@@ -712,11 +741,21 @@ public:
             break;
         case 'r':
             if (is(name, "row")) {
-                const char *r = attribute(atts, "r");
+                // A row's attributes in one pass, the first of a name counting.
+                const char *r = nullptr, *custom = nullptr, *rowStyleAttribute = nullptr;
+                for (int i = 0; atts[i]; i += 2) {
+                    const char *n = localName(atts[i]);
+                    const char **slot = n[0] == 'r' && !n[1]                     ? &r
+                                        : n[0] == 's' && !n[1]                   ? &rowStyleAttribute
+                                        : n[0] == 'c' && is(n, "customFormat") ? &custom
+                                                                                 : nullptr;
+                    if (slot && !*slot)
+                        *slot = atts[i + 1];
+                }
                 const int given = toInt(r, 0);
                 row = given > 0 && given <= 9999999 ? given - 1 : row + 1;
                 column = -1;
-                rowStyle = xmlBoolean(attribute(atts, "customFormat"), false) ? toInt(attribute(atts, "s"), -1) : -1;
+                rowStyle = xmlBoolean(custom, false) ? toInt(rowStyleAttribute, -1) : -1;
                 return;
             }
             if (inInline && is(name, "r"))
@@ -745,6 +784,9 @@ public:
             --skip;
             return;
         }
+        // Most ends are of c, v and row: one letter tells them from the rest.
+        if (name[0] != 'v' && name[0] != 't' && name[0] != 'i' && name[0] != 'c')
+            return;
         // A value element without characters, such as <v></v>, holds no
         // value: the cell stays unfilled.
         if (is(name, "v")) {
