@@ -204,6 +204,20 @@ private:
                 turn.notify_all();
             }
         });
+        // However the parse ends, the inflater is stopped and waited for.
+        const auto finish = [&]() {
+            {
+                std::lock_guard<std::mutex> held(lock);
+                stop = true;
+            }
+            turn.notify_all();
+            if (inflater.joinable())
+                inflater.join();
+        };
+        struct Finally {
+            const std::function<void()> run;
+            ~Finally() { run(); }
+        } finally{finish};
         bool ok = true;
         while (true) {
             int slot = 0;
@@ -227,12 +241,6 @@ private:
                 break;
             }
         }
-        {
-            std::lock_guard<std::mutex> held(lock);
-            stop = true;
-        }
-        turn.notify_all();
-        inflater.join();
         return ok;
     }
 
