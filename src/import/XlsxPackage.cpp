@@ -346,7 +346,11 @@ Result readPackage(QIODevice &device, Sink &sink)
         QString part;
         if (haveRelations) {
             const auto found = tables.relations.constFind(sheet.relationId);
-            // Chart and macro sheets have no cells to read.
+            // Chart and macro sheets have no cells to read; a macro sheet,
+            // which another reader may show, is named.
+            if (tables.macroSheets.contains(sheet.relationId))
+                sink.unread.addNotice(GetErrorString(ErrorStrings::Err345)
+                                          .arg(sheet.name.isEmpty() ? QString::number(n + 1) : sheet.name, sink.fileName));
             if (found == tables.relations.constEnd() || !found.value().second)
                 continue;
             part = found.value().first;

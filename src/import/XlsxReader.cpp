@@ -359,6 +359,8 @@ public:
             return;
         const QString kind = type ? QString::fromUtf8(type) : QString();
         const bool worksheet = kind.endsWith(QLatin1String("/worksheet"));
+        if (kind.endsWith(QLatin1String("/xlMacrosheet")) || kind.endsWith(QLatin1String("/macrosheet")))
+            t.macroSheets.insert(QString::fromUtf8(id));
         const QString part = resolveTarget(t.relationsBase, QString::fromUtf8(target));
         t.relations.insert(QString::fromUtf8(id), qMakePair(part, worksheet));
         const QString typeName = kind.mid(kind.lastIndexOf(QLatin1Char('/')) + 1);

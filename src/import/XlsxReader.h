@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -39,6 +40,8 @@ struct Tables {
     QVector<SheetEntry> sheets;
     // Relationship id to (part name, whether it is a worksheet).
     QHash<QString, QPair<QString, bool>> relations;
+    // The relationship ids of macro sheets, which hold macros, not data.
+    QSet<QString> macroSheets;
     // The folder that relative targets of the relationships being read start from.
     QString relationsBase = QStringLiteral("xl/");
     // The first part of each relationship type (the type's last name, such

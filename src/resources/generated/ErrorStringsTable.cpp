@@ -182,4 +182,5 @@ void ErrorStrings::fillTable()
     table.insert(Err342, tr("The sheet \"%1\" of \"%2\" opens no window: it holds only a pivot table, whose cells the file does not store."));
     table.insert(Err343, tr("The workbook \"%1\" is encrypted and needs its password to be read: only a workbook encrypted without a password of its own opens here."));
     table.insert(Err344, tr("The workbook \"%1\" is encrypted in a form that this program cannot read."));
+    table.insert(Err345, tr("The sheet \"%1\" of \"%2\" opens no window: it is a macro sheet, which holds macros rather than data."));
 }

@@ -670,8 +670,9 @@ private slots:
     }
 
     // A sheet without cells whose cells are a pivot table's, kept only in
-    // the pivot cache, is named; other sheets without cells say nothing.
-    void namesPivotTableSheets()
+    // the pivot cache, is named, and so is a macro sheet; other sheets
+    // without cells say nothing.
+    void namesSheetsOpeningNoWindow()
     {
         Parts p = package({"Data", "Pivot", "Blank"},
                           {xmlSheet("A1", row(1, c("A1", "1"))), xmlSheet({}, "<row r=\"1\"/><row r=\"2\"/>"), xmlSheet({}, "")},
@@ -679,12 +680,19 @@ private slots:
         p.append(qMakePair(QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
                            xmlRelations({"../pivotTables/pivotTable1.xml"}, {"pivotTable"})));
         p.append(qMakePair(QStringLiteral("xl/pivotTables/pivotTable1.xml"), QByteArray("<pivotTableDefinition/>")));
+        // A macro sheet holds macros: it opens no window, and is named.
+        p[0].second = xmlWorkbook({"Data", "Pivot", "Blank", "Macros"});
+        p[1].second = xmlRelations({"worksheets/sheet1.xml", "worksheets/sheet2.xml", "worksheets/sheet3.xml", "macrosheets/sheet1.xml"},
+                                   {"worksheet", "worksheet", "worksheet", "xlMacrosheet"});
+        p.append(qMakePair(QStringLiteral("xl/macrosheets/sheet1.xml"), xmlSheet("A1", row(1, c("A1", "7")))));
         const QString path = write(p);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const int windows = openWindowCount();
         MessageCatcher messages;
         QVERIFY(!OpenAFile(path, false, false, false));
-        QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err342).arg("Pivot", QFileInfo(path).fileName())});
+        QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err342).arg("Pivot", QFileInfo(path).fileName()) +
+                                             QLatin1Char('\n') +
+                                             GetErrorString(ErrorStrings::Err345).arg("Macros", QFileInfo(path).fileName())});
         QCOMPARE(openWindowCount(), windows + 1);
         const QVector<DataWindow *> shown = takeShownWindows(1);
         const QString failure = checkWindows(shown, {"0:title=Data", "0:num:0:0=1"});
