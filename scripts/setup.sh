@@ -9,7 +9,7 @@ BUILD_DIR="${MP_BUILD_DIR:-$ROOT/build}"
 MP_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libqt5svg5-dev
   qt5-image-formats-plugins qttools5-dev-tools libexpat1-dev libminizip-dev
   zlib1g-dev pkgconf r-mathlib bison libbenchmark-dev xvfb xauth poppler-utils librsvg2-bin
-  fonts-dejavu-core openbox xdotool libx11-dev libjpeg-dev mold)
+  fonts-dejavu-core openbox xdotool libx11-dev libjpeg-dev mold libssl-dev)
 
 mp_install_missing() {
   local missing=()

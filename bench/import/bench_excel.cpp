@@ -1,8 +1,10 @@
 // Excel imports beside plain readings of the same bytes, in the same run:
 // - xlsx: 1,000,000 rows x 5 columns (an integer, two doubles, a text from
 //   1000 shared strings, a date with a date format), written by the test's
-//   package writer; beside inflating the same parts with minizip and parsing
-//   them with expat and empty handlers. The import's peak resident memory
+//   package writer; beside inflating every part of the same package with
+//   minizip and parsing it with expat and empty handlers (the same bytes and
+//   the same tokenising, none of the cells' work). MP_BENCH_XLSX names a
+//   workbook to read in its place, such as LibreOffice's of the peers. The import's peak resident memory
 //   above what the process held before it is reported beside the finished
 //   window's column bytes; the peak is started anew after the writer ran.
 // - BIFF8: 65,536 rows x 16 columns in a compound file with DIFAT sectors;
@@ -202,7 +204,10 @@ void BM_XlsxImport(benchmark::State &state)
     state.counters["window_columns_MB"] = windowBytes / 1024.0 / 1024.0;
     state.counters["peak_per_columns"] = windowBytes > 0 ? double(extraKb) * 1024.0 / windowBytes : 0;
 }
-BENCHMARK(BM_XlsxImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// The import inflates a large part on a thread of its own: the CPU time is
+// the whole process's, so that it counts the inflating as the reference's
+// does, and the wall time is kept beside it.
+BENCHMARK(BM_XlsxImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->MeasureProcessCPUTime()->UseRealTime();
 
 void XMLCALL emptyStart(void *, const XML_Char *, const XML_Char **) {}
 void XMLCALL emptyEnd(void *, const XML_Char *) {}
@@ -233,7 +238,7 @@ void BM_XlsxInflateAndParse(benchmark::State &state)
     for (auto _ : state)
         inflateAndParse(path);
 }
-BENCHMARK(BM_XlsxInflateAndParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_XlsxInflateAndParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_XlsxLongTextsImport(benchmark::State &state)
 {

@@ -148,8 +148,8 @@ public:
                        {3, makeEFormat(3, 1, 0, 2)},    {4, makeEFormat(3, 1, 2, 2)},   {9, makeEFormat(3, 1, 2, 0)},
                        {10, makeEFormat(3, 1, 4, 0)},   {11, makeEFormat(3, 0, 3, 0)},  {14, makeEFormat(2, 1, 255, 0)},
                        {15, makeEFormat(2, 2, 255, 0)}, {16, makeEFormat(2, 2, 255, 0)}, {17, makeEFormat(2, 0, 255, 0)},
-                       {18, makeEFormat(2, 1, 255, 4)}, {19, makeEFormat(2, 1, 255, 4)}, {20, makeEFormat(2, 1, 255, 4)},
-                       {21, makeEFormat(2, 1, 255, 4)}, {22, makeEFormat(2, 5, 255, 0)}, {45, makeEFormat(2, 1, 255, 4)},
+                       {18, makeEFormat(2, 1, 255, 12)}, {19, makeEFormat(2, 1, 255, 12)}, {20, makeEFormat(2, 1, 255, 12)},
+                       {21, makeEFormat(2, 1, 255, 12)}, {22, makeEFormat(2, 5, 255, 0)}, {45, makeEFormat(2, 1, 255, 4)},
                        {46, makeEFormat(2, 1, 255, 4)}, {47, makeEFormat(2, 1, 255, 4)}};
         for (const auto &b : builtIn)
             formats.insert(b.index, b.format);
@@ -811,7 +811,7 @@ Result readCompoundWorkbook(QIODevice &device, Sink &sink)
         return ReadFailed;
     for (const MPDirectory &entry : storage.entries())
         if (entry.name.compare(QLatin1String("EncryptedPackage"), Qt::CaseInsensitive) == 0)
-            return Protected;
+            return readEncryptedPackage(storage, sink);
     MPIStream *stream = nullptr;
     if (!storage.OpenStream("Workbook", stream) && !storage.OpenStream("Book", stream))
         return ReadFailed;

@@ -85,7 +85,7 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
     bool digitSeen = false, exponent = false, fill = false;
     int point = 0, digitCount = 0, decimals = 0;
     int kind = NoDate;
-    bool monthName = false, hourPending = false, minute = false, second = false;
+    bool monthName = false, hourPending = false, minute = false, second = false, elapsed = false;
     auto setKind = [&kind](int k) {
         if (kind == NoDate)
             kind = k;
@@ -180,14 +180,16 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
             i = literalEnd(text, i);
             const QString inside = text.mid(open + 1, i - open - 1).toLower();
             if (!inside.isEmpty() && inside.count(inside.at(0)) == inside.size()) {
-                if (inside.at(0) == QLatin1Char('h')) {
+                const QChar unit = inside.at(0);
+                elapsed = elapsed || unit == QLatin1Char('h') || unit == QLatin1Char('m') || unit == QLatin1Char('s');
+                if (unit == QLatin1Char('h')) {
                     setKind(HourFirst);
                     hourPending = true;
-                } else if (inside.at(0) == QLatin1Char('m')) {
+                } else if (unit == QLatin1Char('m')) {
                     setKind(MinuteFirst);
                     minute = true;
                     hourPending = true;
-                } else if (inside.at(0) == QLatin1Char('s')) {
+                } else if (unit == QLatin1Char('s')) {
                     setKind(SecondFirst);
                     second = true;
                 }
@@ -226,6 +228,9 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
         code = withTime ? (monthName ? 12 : 11) : (monthName ? 9 : 8);
         return MP::DateTimeType;
     case HourFirst:
+        code = 1;
+        flags = short(EFormat::RelativeTime | (elapsed ? 0 : EFormat::TimeOfDay));
+        return MP::DateTimeType;
     case MinuteFirst:
         code = 1;
         flags = EFormat::RelativeTime;
@@ -237,6 +242,11 @@ short ClassifyExcelFormat(const QString &text, short &code, short &digits, short
     default:
         return MP::DoubleType;
     }
+}
+
+EFormat dateOfTimeOfDay()
+{
+    return makeEFormat(MP::DateTimeType, 11, 255, 0);
 }
 
 EFormat classifiedFormat(const QString &text)
@@ -337,7 +347,8 @@ QString excelConvertDoubleToString(double value, const EFormat *format)
     nf.setDateFormat(format->code);
     nf.setTimeFormat(format->code);
     nf.setDecimalFormat(format->code);
-    nf.setFlags(format->flags);
+    // The time-of-day mark is the reader's own, no flag of a column.
+    nf.setFlags(format->flags & ~EFormat::TimeOfDay);
     nf.setDigits(format->digits == 255 ? 7 : format->digits);
     return MPDoubleToString(value, nf, MP::DataTypes(format->dataType));
 }
@@ -538,6 +549,14 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
                     qint64(row - first) + 1, target, column);
     }
     return status;
+}
+
+short ExcelCellStore::boolean(int row, int column, bool value)
+{
+    MP::DataTypes type = MP::TextType;
+    if (row < first || (settledType(column, type) && type == MP::TextType))
+        return text(row, column, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    return number(row, column, value ? 1.0 : 0.0, general());
 }
 
 void ExcelCellStore::emptyThrough(int row, int column)

@@ -21,9 +21,16 @@ struct EFormat {
     short digits = 5;
     unsigned short flags = 0;
 
-    enum : unsigned short { Thousands = 0x2, RelativeTime = 0x4 };
+    // TimeOfDay: an hours format without a date and without elapsed
+    // brackets (h:mm, hh:mm:ss): it shows the time within a day, so a value
+    // with a date part is a date and time, not a length of time. Minutes or
+    // seconds first (mm:ss.0) stay lengths of time.
+    enum : unsigned short { Thousands = 0x2, RelativeTime = 0x4, TimeOfDay = 0x8 };
     bool isRelativeTime() const { return flags & RelativeTime; }
 };
+// What a date and time keeps of a time-of-day format when the value holds a
+// date too: the year-first date with its time.
+EFormat dateOfTimeOfDay();
 
 inline EFormat makeEFormat(quint32 type, short code, short digits, unsigned short flags)
 {
@@ -189,10 +196,20 @@ public:
     // A number of the file, which a date or time format makes program time.
     short serial(int row, int column, double value, const EFormat &format, bool is1904)
     {
-        if (format.dataType == MP::DateTimeType)
+        if (format.dataType == MP::DateTimeType) {
+            // A time of day on a serial of a whole day or more is a moment.
+            if ((format.flags & EFormat::TimeOfDay) && std::abs(value) >= 1.0 && std::isfinite(value)) {
+                static const EFormat moment = dateOfTimeOfDay();
+                return number(row, column, excelDateValue(value, moment, is1904), moment);
+            }
             value = excelDateValue(value, format, is1904);
+        }
         return number(row, column, value, format);
     }
+    // A logical value, which every reader decides here: a text column and a
+    // title keep TRUE or FALSE, any other column 1 or 0 as a plain number
+    // (whatever the cell's format says), which a date column counts unread.
+    short boolean(int row, int column, bool value);
     short text(int row, int column, const QString &text, const EFormat *format = nullptr);
     // An error value (#DIV/0!, #N/A): its text names a column in the title
     // row; in a data row the cell is unread.

@@ -165,9 +165,11 @@ public:
     }
 };
 
-void report(Result result, const QString &path)
+void report(Result result, const QString &path, const QString &why = QString())
 {
-    if (result == ReadFailed)
+    if (!why.isEmpty() && (result == ReadFailed || result == Protected))
+        ShowErrorMessage(why);
+    else if (result == ReadFailed)
         showPathErrorMessage(ErrorStrings::Err18, QFileInfo(path).fileName());
     else if (result == Protected)
         ShowErrorMessage(protectedText());
@@ -235,6 +237,8 @@ bool openExcelFile(const QString &path)
             sink.unread.report();
             return sink.made.isEmpty() && sheetsNamed;
         }
+        report(result, path, sink.why);
+        return true;
     }
     report(result, path);
     return result != Succeeded;

@@ -9,6 +9,7 @@
 #include <functional>
 
 class DataWindow;
+class MPIStorage;
 class QIODevice;
 
 // The Excel readers and what they share with the commands that call them.
@@ -46,6 +47,9 @@ struct Sink {
     int finished = 0;
     // Why the sheet being read could not be read, set by the reader.
     QString reason;
+    // Why the whole workbook could not be read, when the reader can say more
+    // than that it failed: the message in place of the read warning.
+    QString why;
     // One sentence for each sheet that could not be read, and the fields
     // that the sheets read could not keep: the import's message.
     UnreadFields unread;
@@ -85,6 +89,9 @@ Result readWorksheet(const QByteArray &file, DataWindow *window, int startRow, i
                      const std::function<bool()> &aborted = {}, UnreadFields *unread = nullptr);
 // An xlsx package.
 Result readPackage(QIODevice &device, Sink &sink);
+// An xlsx package kept encrypted in a compound file: read when the default
+// password opens it, else Protected with the reason in the sink's why.
+Result readEncryptedPackage(MPIStorage &storage, Sink &sink);
 // True when the package holds a workbook part.
 bool packageHasWorkbook(QIODevice &device);
 

@@ -10,6 +10,10 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 using ExcelImport::Result;
@@ -133,21 +137,7 @@ public:
             unz64_file_pos position = entry.position;
             if (unzGoToFilePos64(zip, &position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
                 return false;
-            QByteArray buffer(1 << 16, Qt::Uninitialized);
-            bool ok = true;
-            while (true) {
-                const int got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
-                if (got < 0) {
-                    ok = false;
-                    break;
-                }
-                if (got == 0)
-                    break;
-                if (!consume(buffer.constData(), got)) {
-                    ok = false;
-                    break;
-                }
-            }
+            const bool ok = entry.statedSize >= AsideBytes ? inflateAside(consume) : inflateHere(consume);
             // A damaged entry shows itself in its check sum at the end.
             const int closed = unzCloseCurrentFile(zip);
             return ok && closed == UNZ_OK;
@@ -160,6 +150,100 @@ private:
         unz64_file_pos position;
         qint64 statedSize;
     };
+    enum { ChunkBytes = 1 << 16, AsideChunks = 8 };
+    // A part this large is inflated on a thread of its own while the parser
+    // reads the chunks already inflated: the two take turns over a few
+    // buffers, and the parse waits only for what inflates slower than it.
+    static constexpr qint64 AsideBytes = qint64(1) << 20;
+
+    bool inflateHere(const Xlsx::ChunkConsumer &consume)
+    {
+        QByteArray buffer(ChunkBytes, Qt::Uninitialized);
+        while (true) {
+            const int got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+            if (!consume(buffer.constData(), got))
+                return false;
+        }
+    }
+
+    bool inflateAside(const Xlsx::ChunkConsumer &consume)
+    {
+        std::vector<QByteArray> chunks(AsideChunks, QByteArray(ChunkBytes, Qt::Uninitialized));
+        std::vector<int> lengths(AsideChunks, 0);
+        for (QByteArray &chunk : chunks)
+            chunk.detach();
+        std::mutex lock;
+        std::condition_variable turn;
+        // Chunks are inflated and parsed in order; produced - consumed are ready.
+        qint64 produced = 0, consumed = 0;
+        bool ended = false, damaged = false, stop = false;
+        std::thread inflater([&]() {
+            while (true) {
+                {
+                    std::unique_lock<std::mutex> held(lock);
+                    turn.wait(held, [&]() { return stop || produced - consumed < AsideChunks; });
+                    if (stop)
+                        return;
+                }
+                // This chunk is the parser's no longer, and not yet again.
+                const int slot = int(produced % AsideChunks);
+                const int got = unzReadCurrentFile(zip, chunks[size_t(slot)].data(), unsigned(ChunkBytes));
+                std::lock_guard<std::mutex> held(lock);
+                if (got <= 0) {
+                    damaged = got < 0;
+                    ended = true;
+                    turn.notify_all();
+                    return;
+                }
+                lengths[size_t(slot)] = got;
+                ++produced;
+                turn.notify_all();
+            }
+        });
+        // However the parse ends, the inflater is stopped and waited for.
+        const auto finish = [&]() {
+            {
+                std::lock_guard<std::mutex> held(lock);
+                stop = true;
+            }
+            turn.notify_all();
+            if (inflater.joinable())
+                inflater.join();
+        };
+        struct Finally {
+            const std::function<void()> run;
+            ~Finally() { run(); }
+        } finally{finish};
+        bool ok = true;
+        while (true) {
+            int slot = 0;
+            {
+                std::unique_lock<std::mutex> held(lock);
+                turn.wait(held, [&]() { return produced > consumed || ended; });
+                if (produced == consumed) {
+                    ok = !damaged;
+                    break;
+                }
+                slot = int(consumed % AsideChunks);
+            }
+            const bool more = consume(chunks[size_t(slot)].constData(), lengths[size_t(slot)]);
+            {
+                std::lock_guard<std::mutex> held(lock);
+                ++consumed;
+            }
+            turn.notify_all();
+            if (!more) {
+                ok = false;
+                break;
+            }
+        }
+        return ok;
+    }
+
     QIODevice &device;
     unzFile zip = nullptr;
     QHash<QString, Entry> entries;
@@ -167,14 +251,15 @@ private:
 // The workbook part: the package's own relationship names it, and the
 // usual name stands in where a package has none. Empty when the package
 // has no workbook; false when its relationships cannot be read.
-bool workbookPart(Package &package, const std::function<bool()> &aborted, QString &workbook)
+bool workbookPart(Package &package, const std::function<bool()> &aborted, QString &workbook, bool *declaresEntities = nullptr)
 {
     workbook = QStringLiteral("xl/workbook.xml");
     const QString rootRelations = QStringLiteral("_rels/.rels");
     if (package.has(rootRelations)) {
         Xlsx::Tables root;
         root.relationsBase = QString();
-        if (!Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(rootRelations, aborted), root))
+        if (!Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(rootRelations, aborted), root,
+                                  declaresEntities))
             return false;
         const QString named = root.partsByType.value(QStringLiteral("officeDocument"));
         if (!named.isEmpty() && package.has(named))
@@ -183,6 +268,18 @@ bool workbookPart(Package &package, const std::function<bool()> &aborted, QStrin
     if (!package.has(workbook))
         workbook.clear();
     return true;
+}
+// Whether a sheet part's relationships name a pivot table.
+bool holdsPivotTable(Package &package, const QString &part, const std::function<bool()> &aborted)
+{
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    const QString relations = part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+    if (!package.has(relations))
+        return false;
+    Xlsx::Tables sheetRelations;
+    sheetRelations.relationsBase = part.left(slash + 1);
+    return Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(relations, aborted), sheetRelations) &&
+           sheetRelations.partsByType.contains(QStringLiteral("pivotTable"));
 }
 } // namespace
 
@@ -210,29 +307,36 @@ Result readPackage(QIODevice &device, Sink &sink)
     const auto wasAborted = [&]() { return sink.wasAborted() ? Cancelled : ReadFailed; };
     // The parts are found through the relationships: the package's own to
     // the workbook, the workbook's to its sheets, strings and styles.
+    // A part that declares entities is refused, and the message says so.
+    const auto refusedFor = [&](const QString &part) {
+        sink.why = GetErrorString(ErrorStrings::Err340).arg(sink.fileName, part);
+        return ReadFailed;
+    };
     QString workbook;
-    if (!workbookPart(package, aborted, workbook))
-        return wasAborted();
+    bool entities = false;
+    if (!workbookPart(package, aborted, workbook, &entities))
+        return entities ? refusedFor(QStringLiteral("_rels/.rels")) : wasAborted();
     if (workbook.isEmpty())
         return ReadFailed;
     const int slash = workbook.lastIndexOf(QLatin1Char('/'));
     const QString folder = workbook.left(slash + 1);
     Xlsx::Tables tables;
     tables.relationsBase = folder;
-    if (!Xlsx::parseTablePart(Xlsx::PartKind::Workbook, package.source(workbook, aborted), tables))
-        return wasAborted();
+    const auto tablePart = [&](Xlsx::PartKind kind, const QString &part) {
+        return Xlsx::parseTablePart(kind, package.source(part, aborted), tables, &entities);
+    };
+    if (!tablePart(Xlsx::PartKind::Workbook, workbook))
+        return entities ? refusedFor(workbook) : wasAborted();
     const QString relations = folder + QStringLiteral("_rels/") + workbook.mid(slash + 1) + QStringLiteral(".rels");
     const bool haveRelations = package.has(relations);
-    if (haveRelations &&
-        !Xlsx::parseTablePart(Xlsx::PartKind::Relations, package.source(relations, aborted), tables))
-        return wasAborted();
+    if (haveRelations && !tablePart(Xlsx::PartKind::Relations, relations))
+        return entities ? refusedFor(relations) : wasAborted();
     const QString strings = tables.partsByType.value(QStringLiteral("sharedStrings"), folder + QStringLiteral("sharedStrings.xml"));
-    if (package.has(strings) &&
-        !Xlsx::parseTablePart(Xlsx::PartKind::SharedStrings, package.source(strings, aborted), tables))
-        return wasAborted();
+    if (package.has(strings) && !tablePart(Xlsx::PartKind::SharedStrings, strings))
+        return entities ? refusedFor(strings) : wasAborted();
     const QString styles = tables.partsByType.value(QStringLiteral("styles"), folder + QStringLiteral("styles.xml"));
-    if (package.has(styles) && !Xlsx::parseTablePart(Xlsx::PartKind::Styles, package.source(styles, aborted), tables))
-        return wasAborted();
+    if (package.has(styles) && !tablePart(Xlsx::PartKind::Styles, styles))
+        return entities ? refusedFor(styles) : wasAborted();
 
     Result result = Succeeded;
     // A sheet that cannot be read is named in the message; the others open.
@@ -242,7 +346,11 @@ Result readPackage(QIODevice &device, Sink &sink)
         QString part;
         if (haveRelations) {
             const auto found = tables.relations.constFind(sheet.relationId);
-            // Chart and macro sheets have no cells to read.
+            // Chart and macro sheets have no cells to read; a macro sheet,
+            // which another reader may show, is named.
+            if (tables.macroSheets.contains(sheet.relationId))
+                sink.unread.addNotice(GetErrorString(ErrorStrings::Err345)
+                                          .arg(sheet.name.isEmpty() ? QString::number(n + 1) : sheet.name, sink.fileName));
             if (found == tables.relations.constEnd() || !found.value().second)
                 continue;
             part = found.value().first;
@@ -250,7 +358,13 @@ Result readPackage(QIODevice &device, Sink &sink)
             part = folder + QStringLiteral("worksheets/sheet%1.xml").arg(n + 1);
         }
         if (package.has(part)) {
+            const int windows = sink.made.size();
             result = Xlsx::readSheet(package.source(part, aborted), tables, sheet.name, sink);
+            // A sheet of no cells says nothing, unless its cells are a pivot
+            // table's, which some writers keep only in the pivot cache.
+            if (result == Succeeded && sink.made.size() == windows && holdsPivotTable(package, part, aborted))
+                sink.unread.addNotice(GetErrorString(ErrorStrings::Err342)
+                                          .arg(sheet.name.isEmpty() ? QString::number(n + 1) : sheet.name, sink.fileName));
         } else {
             sink.reason = GetErrorString(ErrorStrings::Err321).arg(part);
             result = ReadFailed;

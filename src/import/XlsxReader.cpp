@@ -9,15 +9,19 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace Xlsx
 {
 
 namespace {
 qint64 partLimit = MaxInflatedPartBytes;
+constexpr qint64 PollBytes = qint64(1) << 20;
 
 const char *localName(const char *name)
 {
@@ -39,8 +43,14 @@ int toInt(const char *text, int otherwise)
 {
     if (!text)
         return otherwise;
+    // Most are plain digits, read without a copy.
+    int v = 0;
+    const char *end = text + std::strlen(text);
+    const auto read = std::from_chars(text, end, v);
+    if (read.ec == std::errc() && read.ptr == end && text[0] != '-')
+        return v;
     bool ok = false;
-    const int v = QByteArray(text).trimmed().toInt(&ok);
+    v = QByteArray(text).trimmed().toInt(&ok);
     return ok ? v : otherwise;
 }
 
@@ -179,7 +189,7 @@ void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML
 
 // True when the part was parsed whole, or its handler stopped it on purpose;
 // otherwise why, when asked.
-bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
+bool parse(const PartSource &source, Handler &handler, QString *why = nullptr, bool *declaresEntities = nullptr)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
@@ -192,15 +202,21 @@ bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
     bool ok = true;
     qint64 total = 0;
     bool tooLarge = false;
+    // The abort check runs the event loop: at a part's start and then once
+    // a megabyte, a few milliseconds of parsing apart.
+    qint64 nextPoll = 0;
     const bool read = source.replay([&](const char *data, int length) {
+        const bool poll = source.aborted && total >= nextPoll;
         total += length;
         tooLarge = total > partLimit;
-        if (tooLarge || (source.aborted && source.aborted())) {
+        if (tooLarge || (poll && source.aborted())) {
             ok = false;
             return false;
         }
-        if (source.aborted)
+        if (poll) {
+            nextPoll = total + PollBytes;
             handler.polled();
+        }
         if (XML_Parse(parser, data, length, XML_FALSE) != XML_STATUS_OK) {
             ok = handler.stopped && !handler.failed && !state.refused;
             return false;
@@ -218,9 +234,13 @@ bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
             *why = GetErrorString(ErrorStrings::Err322)
                        .arg(XML_GetCurrentLineNumber(parser))
                        .arg(QString::fromUtf8(XML_ErrorString(error)));
+        else if (state.refused)
+            *why = GetErrorString(ErrorStrings::Err341);
         else
             *why = GetErrorString(ErrorStrings::Err323);
     }
+    if (declaresEntities)
+        *declaresEntities = state.refused;
     XML_ParserFree(parser);
     return whole;
 }
@@ -230,27 +250,58 @@ bool parse(const PartSource &source, Handler &handler, QString *why = nullptr)
 class TextCollector
 {
 public:
+    // Keeps its room: a sheet clears it once a cell.
     void clear() { bytes.clear(); }
     void add(const char *s, int length)
     {
         // Four bytes a character at most, and the cut is made when decoding.
-        const int room = ExcelTextLimit * 4 + 4 - bytes.size();
+        const int room = ExcelTextLimit * 4 + 4 - int(bytes.size());
         if (room > 0)
-            bytes.append(s, std::min(length, room));
+            bytes.append(s, size_t(std::min(length, room)));
     }
-    QString text() const { return keptExcelText(QString::fromUtf8(bytes)); }
+    QString text() const { return keptExcelText(QString::fromUtf8(bytes.data(), int(bytes.size()))); }
     // A text of a string cell, whose characters XML cannot hold are escaped.
     QString escapedText() const
     {
-        QString t = QString::fromUtf8(bytes);
-        if (bytes.contains("_x"))
+        QString t = QString::fromUtf8(bytes.data(), int(bytes.size()));
+        if (bytes.find("_x") != std::string::npos)
             t = decodeXmlEscapes(t);
         return keptExcelText(t);
     }
-    const QByteArray &raw() const { return bytes; }
+    bool isEmpty() const { return bytes.empty(); }
+    // The text without the XML blanks around it.
+    std::string_view trimmed() const
+    {
+        std::string_view v(bytes);
+        const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+        while (!v.empty() && blank(v.front()))
+            v.remove_prefix(1);
+        while (!v.empty() && blank(v.back()))
+            v.remove_suffix(1);
+        return v;
+    }
+    // A whole number or a whole xsd:double, as QByteArray::toInt and
+    // toDouble read them (blanks around it, a leading plus); false for
+    // anything else or out of range.
+    bool toInt(int &value) const
+    {
+        std::string_view v = trimmed();
+        if (v.size() > 1 && v.front() == '+' && v[1] != '-')
+            v.remove_prefix(1);
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+        return error == std::errc() && end == v.data() + v.size() && !v.empty();
+    }
+    bool toDouble(double &value) const
+    {
+        std::string_view v = trimmed();
+        if (v.size() > 1 && v.front() == '+' && v[1] != '-' && v[1] != '+')
+            v.remove_prefix(1);
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+        return error == std::errc() && end == v.data() + v.size() && !v.empty();
+    }
 
 private:
-    QByteArray bytes;
+    std::string bytes;
 };
 
 class WorkbookHandler : public Handler
@@ -308,6 +359,8 @@ public:
             return;
         const QString kind = type ? QString::fromUtf8(type) : QString();
         const bool worksheet = kind.endsWith(QLatin1String("/worksheet"));
+        if (kind.endsWith(QLatin1String("/xlMacrosheet")) || kind.endsWith(QLatin1String("/macrosheet")))
+            t.macroSheets.insert(QString::fromUtf8(id));
         const QString part = resolveTarget(t.relationsBase, QString::fromUtf8(target));
         t.relations.insert(QString::fromUtf8(id), qMakePair(part, worksheet));
         const QString typeName = kind.mid(kind.lastIndexOf(QLatin1Char('/')) + 1);
@@ -415,8 +468,8 @@ const QHash<int, EFormat> &builtInFormats()
         {3, makeEFormat(3, 1, 0, 2)},    {4, makeEFormat(3, 1, 2, 2)},   {9, makeEFormat(3, 1, 2, 0)},
         {10, makeEFormat(3, 1, 4, 0)},   {11, makeEFormat(3, 0, 3, 0)},  {14, makeEFormat(2, 1, 255, 0)},
         {15, makeEFormat(2, 2, 255, 0)}, {16, makeEFormat(2, 2, 255, 0)}, {17, makeEFormat(2, 0, 255, 0)},
-        {18, makeEFormat(2, 1, 255, 4)}, {19, makeEFormat(2, 1, 255, 4)}, {20, makeEFormat(2, 1, 255, 4)},
-        {21, makeEFormat(2, 1, 255, 4)}, {22, makeEFormat(2, 5, 255, 0)}, {37, makeEFormat(3, 1, 0, 2)},
+        {18, makeEFormat(2, 1, 255, 12)}, {19, makeEFormat(2, 1, 255, 12)}, {20, makeEFormat(2, 1, 255, 12)},
+        {21, makeEFormat(2, 1, 255, 12)}, {22, makeEFormat(2, 5, 255, 0)}, {37, makeEFormat(3, 1, 0, 2)},
         {38, makeEFormat(3, 1, 0, 2)},   {39, makeEFormat(3, 1, 2, 2)},  {40, makeEFormat(3, 1, 2, 2)},
         {45, makeEFormat(2, 1, 255, 4)}, {46, makeEFormat(2, 1, 255, 4)}, {47, makeEFormat(2, 1, 255, 4)},
         {48, makeEFormat(3, 0, 2, 0)},   {49, makeEFormat(1, 0, 255, 0)}};
@@ -457,6 +510,11 @@ bool xmlBoolean(const char *text, bool otherwise)
 {
     if (!text)
         return otherwise;
+    // Written plain nearly always, once a row: read without a copy.
+    if (is(text, "false") || is(text, "0"))
+        return false;
+    if (is(text, "true") || is(text, "1"))
+        return true;
     const QByteArray v = QByteArray(text).trimmed();
     if (v == "true" || v == "1")
         return true;
@@ -540,24 +598,24 @@ EFormat Tables::formatOfStyle(int style) const
     return entry.numFmtId < 0 ? formatOfId(0) : formatOfId(entry.numFmtId);
 }
 
-bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables)
+bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables, bool *declaresEntities)
 {
     switch (kind) {
     case PartKind::Workbook: {
         WorkbookHandler handler(tables);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     case PartKind::Relations: {
         RelationsHandler handler(tables);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     case PartKind::SharedStrings: {
         SharedStringsHandler handler(tables, source.statedSize);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     case PartKind::Styles: {
         StylesHandler handler(tables);
-        return parse(source, handler);
+        return parse(source, handler, nullptr, declaresEntities);
     }
     }
     return false;
@@ -572,6 +630,23 @@ CellType cellType(const char *t)
 {
     if (!t)
         return Other;
+    // Nearly every typed cell is a number or a shared string.
+    if (t[0] && !t[1]) {
+        switch (t[0]) {
+        case 'n':
+            return Number;
+        case 's':
+            return Shared;
+        case 'b':
+            return Boolean;
+        case 'd':
+            return Date;
+        case 'e':
+            return Error;
+        default:
+            return Other;
+        }
+    }
     if (is(t, "b"))
         return Boolean;
     if (is(t, "d"))
@@ -607,10 +682,20 @@ public:
         }
         switch (name[0]) {
         case 'c':
-            if (is(name, "c")) {
+            if (name[1] == 0) {
                 cellRow = row;
                 int r = 0, c = 0;
-                const char *ref = attribute(atts, "r");
+                // A cell's three attributes in one pass over them.
+                const char *ref = nullptr, *styleAttribute = nullptr, *typeAttribute = nullptr;
+                for (int i = 0; atts[i]; i += 2) {
+                    const char *n = localName(atts[i]);
+                    // The first of a name counts, as attribute() takes it.
+                    if (n[0] && !n[1]) {
+                        const char **slot = n[0] == 'r' ? &ref : n[0] == 's' ? &styleAttribute : n[0] == 't' ? &typeAttribute : nullptr;
+                        if (slot && !*slot)
+                            *slot = atts[i + 1];
+                    }
+                }
                 usable = true;
                 if (!ref) {
                     c = column + 1;
@@ -623,9 +708,8 @@ public:
                     cellRow = r;
                 }
                 cellColumn = column;
-                const char *s = attribute(atts, "s");
-                style = s ? toInt(s, -1) : -2;
-                type = cellType(attribute(atts, "t"));
+                style = styleAttribute ? toInt(styleAttribute, -1) : -2;
+                type = cellType(typeAttribute);
                 hasValue = false;
                 textSeen = false;
                 inCell = true;
@@ -659,11 +743,21 @@ public:
             break;
         case 'r':
             if (is(name, "row")) {
-                const char *r = attribute(atts, "r");
+                // A row's attributes in one pass, the first of a name counting.
+                const char *r = nullptr, *custom = nullptr, *rowStyleAttribute = nullptr;
+                for (int i = 0; atts[i]; i += 2) {
+                    const char *n = localName(atts[i]);
+                    const char **slot = n[0] == 'r' && !n[1]                     ? &r
+                                        : n[0] == 's' && !n[1]                   ? &rowStyleAttribute
+                                        : n[0] == 'c' && is(n, "customFormat") ? &custom
+                                                                                 : nullptr;
+                    if (slot && !*slot)
+                        *slot = atts[i + 1];
+                }
                 const int given = toInt(r, 0);
                 row = given > 0 && given <= 9999999 ? given - 1 : row + 1;
                 column = -1;
-                rowStyle = xmlBoolean(attribute(atts, "customFormat"), false) ? toInt(attribute(atts, "s"), -1) : -1;
+                rowStyle = xmlBoolean(custom, false) ? toInt(rowStyleAttribute, -1) : -1;
                 return;
             }
             if (inInline && is(name, "r"))
@@ -692,6 +786,9 @@ public:
             --skip;
             return;
         }
+        // Most ends are of c, v and row: one letter tells them from the rest.
+        if (name[0] != 'v' && name[0] != 't' && name[0] != 'i' && name[0] != 'c')
+            return;
         // A value element without characters, such as <v></v>, holds no
         // value: the cell stays unfilled.
         if (is(name, "v")) {
@@ -843,8 +940,8 @@ public:
         short status = 0;
         switch (type) {
         case Shared: {
-            bool ok = false;
-            const int index = value.raw().trimmed().toInt(&ok);
+            int index = -1;
+            const bool ok = value.toInt(index);
             status = cells.text(r, c, ok && index >= 0 && index < tables.sharedStrings.size()
                                           ? tables.sharedStrings.at(index)
                                           : QString(),
@@ -871,15 +968,20 @@ public:
             }
             break;
         }
-        case Boolean:
-            if (r == -1) {
-                status = cells.text(r, c, value.text(), &format);
-                break;
-            }
-            Q_FALLTHROUGH();
+        case Boolean: {
+            // Written as 1 and 0; some writers spell the words.
+            const QByteArray word = QByteArray(value.trimmed().data(), int(value.trimmed().size())).toLower();
+            if (word == "1" || word == "true")
+                status = cells.boolean(r, c, true);
+            else if (word == "0" || word == "false")
+                status = cells.boolean(r, c, false);
+            else
+                status = cells.error(r, c, value.text());
+            break;
+        }
         default: {
-            bool ok = false;
-            const double number = value.raw().isEmpty() ? 0.0 : value.raw().toDouble(&ok);
+            double number = 0.0;
+            const bool ok = !value.isEmpty() && value.toDouble(number);
             if (ok)
                 status = cells.serial(r, c, number, format, tables.uses1904());
             else

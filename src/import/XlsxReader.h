@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -39,6 +40,8 @@ struct Tables {
     QVector<SheetEntry> sheets;
     // Relationship id to (part name, whether it is a worksheet).
     QHash<QString, QPair<QString, bool>> relations;
+    // The relationship ids of macro sheets, which hold macros, not data.
+    QSet<QString> macroSheets;
     // The folder that relative targets of the relationships being read start from.
     QString relationsBase = QStringLiteral("xl/");
     // The first part of each relationship type (the type's last name, such
@@ -68,9 +71,10 @@ struct PartSource {
 PartSource memorySource(const QByteArray &bytes);
 
 // Parses one workbook-wide part into the tables; false on an XML error or a
-// document type declaration.
+// document type declaration (which may declare entities: declaresEntities
+// tells, when given).
 enum class PartKind { Workbook, Relations, SharedStrings, Styles };
-bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables);
+bool parseTablePart(PartKind kind, const PartSource &source, Tables &tables, bool *declaresEntities = nullptr);
 
 // XML Booleans: "true"/"1" and "false"/"0"; anything else keeps the default.
 bool xmlBoolean(const char *text, bool otherwise);

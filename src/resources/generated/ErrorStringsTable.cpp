@@ -180,4 +180,10 @@ void ErrorStrings::fillTable()
     table.insert(Err325, tr("\"%1\" holds no cells."));
     table.insert(Err326, tr("its records are damaged"));
     table.insert(Err327, tr("the workbook ends inside it"));
+    table.insert(Err340, tr("The workbook \"%1\" could not be read: its part \"%2\" declares XML entities, which are not read for safety."));
+    table.insert(Err341, tr("it declares XML entities, which are not read for safety"));
+    table.insert(Err342, tr("The sheet \"%1\" of \"%2\" opens no window: it holds only a pivot table, whose cells the file does not store."));
+    table.insert(Err343, tr("The workbook \"%1\" is encrypted and needs its password to be read: only a workbook encrypted without a password of its own opens here."));
+    table.insert(Err344, tr("The workbook \"%1\" is encrypted in a form that this program cannot read."));
+    table.insert(Err345, tr("The sheet \"%1\" of \"%2\" opens no window: it is a macro sheet, which holds macros rather than data."));
 }

@@ -40,7 +40,10 @@ private slots:
         QTest::newRow("d-mmm-yy") << "d-mmm-yy" << 2 << 2 << 255 << 0;
         QTest::newRow("m/d/yy h:mm") << "m/d/yy h:mm" << 2 << 5 << 255 << 0;
         QTest::newRow("yyyy-mm-dd") << "yyyy-mm-dd" << 2 << 8 << 255 << 0;
-        QTest::newRow("h:mm:ss") << "h:mm:ss" << 2 << 1 << 255 << 4;
+        // Hours without brackets show the time within a day (flag 8): the
+        // reader takes a value with a date part as a date and time.
+        QTest::newRow("h:mm:ss") << "h:mm:ss" << 2 << 1 << 255 << 12;
+        QTest::newRow("h:mm AM/PM") << "h:mm AM/PM" << 2 << 1 << 255 << 12;
         // Durations are relative times, not dates.
         QTest::newRow("mm:ss") << "mm:ss" << 2 << 1 << 255 << 4;
         QTest::newRow("[h]:mm:ss") << "[h]:mm:ss" << 2 << 1 << 255 << 4;
@@ -64,6 +67,8 @@ private slots:
         QTest::newRow("date and time with milliseconds") << "yyyy-mm-dd hh:mm:ss.000" << 2 << 11 << 255 << 0;
         QTest::newRow("zeros before seconds stay digits") << "0.00 \"s\"" << 3 << 1 << 2 << 0;
         QTest::newRow("seconds only") << "ss" << 2 << 3 << 255 << 4;
+        QTest::newRow("escaped separators, milliseconds")
+            << "dd\\-mmm\\-yyyy\\ hh:mm:ss.000" << 2 << 6 << 255 << 0;
     }
     void classifiesFormats()
     {

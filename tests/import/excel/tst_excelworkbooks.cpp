@@ -285,6 +285,12 @@ private slots:
             << B::workbook({"S"}, B::format(47, QStringLiteral("mm:ss.0")) + B::xf(0) + B::xf(47),
                            {B::number(0, 0, 1, 1.5)})
             << 1 << QStringList{"0:type:0=2", "0:time:0=1", "0:num:0:0=129600"};
+        // Built-in 20 is h:mm, a time of day: a serial with a date part under
+        // it is a date and time (2015-07-28 07:00), one below a day a time.
+        QTest::newRow("built-in h:mm on a date and on a time")
+            << B::workbook({"S"}, B::xf(0) + B::xf(20),
+                           {B::number(0, 0, 1, 42213.291666666664) + B::number(0, 1, 1, 0.75)})
+            << 1 << QStringList{"0:type:0=2", "0:date:0=11", "0:num:0:0=3520911600", "0:time:1=1", "0:num:0:1=64800"};
         QTest::newRow("numbers, a text, then numbers of one column")
             << B::workbook({"S"}, QByteArray(),
                            {B::number(0, 0, 0, 1) + B::number(1, 0, 0, 2) + B::label(2, 0, QStringLiteral("7.5")) +
@@ -381,9 +387,11 @@ private slots:
         QTest::newRow("FILEPASS")
             << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
             << ExcelImport::protectedText() << QStringList() << QString();
+        // An encrypted xlsx package in a form not read says so (the forms
+        // read are tested with the xlsx reader).
         QTest::newRow("encrypted package")
             << writeCompound({{"EncryptionInfo", QByteArray(200, 'i')}, {"EncryptedPackage", QByteArray(5000, 'e')}}).file
-            << ExcelImport::protectedText() << QStringList() << QString();
+            << GetErrorString(ErrorStrings::Err344).arg("book.xls") << QStringList() << QString();
         // A sheet that cannot be read keeps the sheets before it, and the
         // message names it.
         QTest::newRow("second sheet broken")

@@ -1,4 +1,5 @@
 #include "ExcelChecks.h"
+#include "ExcelEncrypt.h"
 #include "ExcelWriters.h"
 
 #include "shell/MessageCatcher.h"
@@ -127,6 +128,37 @@ private slots:
             << write(oneSheet(xmlSheet("A1:C1", row(1, c("A1", "1.5", {}, 0) + c("B1", "1.5", {}, 1) + c("C1", "1.5", {}, 2))), {},
                               styles({"164", "165", "166"}, {{164, "mm:ss.0"}, {165, "[h]:mm:ss.00"}, {166, "[mm]:ss.0"}})))
             << 1 << QStringList{"0:time:0=1", "0:num:0:0=129600", "0:time:1=1", "0:num:0:1=129600", "0:time:2=1", "0:num:0:2=129600"};
+        // h:mm shows the time within a day: a serial with a date part is a
+        // date and time (2015-07-28 07:00, 07:30), one below a day a time of day;
+        // [h]:mm stays a length of time whatever its size.
+        QTest::newRow("time-of-day format on dates and on times")
+            << write(oneSheet(xmlSheet("A1:C2", row(1, c("A1", "42213.291666666664", {}, 0) + c("B1", "0.75", {}, 0) +
+                                                          c("C1", "1.5", {}, 1)) +
+                                                    row(2, c("A2", "42213.3125", {}, 0) + c("B2", "0.5", {}, 2))),
+                              {}, styles({"164", "165", "20"}, {{164, "h:mm"}, {165, "[h]:mm"}})))
+            << 1
+            << QStringList{"0:type:0=2", "0:date:0=11", "0:num:0:0=3520911600", "0:num:1:0=3520913400",
+                           "0:time:1=1", "0:num:0:1=64800", "0:num:1:1=43200", "0:time:2=1", "0:num:0:2=129600"};
+        // TRUE and FALSE: 1 and 0 in a number column, whatever the cell's
+        // date format; their words in a text column and in a title.
+        QTest::newRow("logical values by their column")
+            << write(oneSheet(xmlSheet("A1:C4", row(1, c("A1", "1", "b") + c("B1", "Word", "inlineStr") + c("C1", "0", "b")) +
+                                                    row(2, c("A2", "1", "b", 1) + c("B2", "x", "inlineStr") + c("C2", "true", "b")) +
+                                                    row(3, c("A3", "0", "b") + c("B3", "1", "b") + c("C3", "FALSE", "b")) +
+                                                    row(4, c("A4", "TRUE", "b") + c("B4", "0", "b") + c("C4", "maybe", "b"))),
+                              {}, dateStyles))
+            << 1
+            << QStringList{"0:name:0=TRUE", "0:name:2=FALSE", "0:type:0=3", "0:num:0:0=1", "0:num:1:0=0", "0:num:2:0=1",
+                           "0:text:1:1=TRUE", "0:text:2:1=FALSE", "0:num:0:2=1", "0:num:1:2=0", "0:empty:2:2"};
+        {
+            // A formula's cached text comes after the formula itself.
+            QByteArray sheet = xmlSheet("A1:B3", row(1, c("A1", "Name", "inlineStr") + c("B1", "N", "inlineStr")) +
+                                                     row(2, c("A2", "Pear", "inlineStr") + c("B2", "2")) +
+                                                     row(3, "<c r=\"A3\" t=\"str\"><f>UPPER(A2)&amp;\"!\"</f><v>PEAR!</v></c>"
+                                                            "<c r=\"B3\"><f>B2*2</f><v>4</v></c>"));
+            QTest::newRow("cached results of formulas")
+                << write(oneSheet(sheet)) << 1 << QStringList{"0:text:1:0=PEAR!", "0:num:1:1=4"};
+        }
         QTest::newRow("date compatibility 0")
             << write(oneSheet(xmlSheet("A1", row(1, c("A1", "1463", {}, 1))), {}, dateStyles,
                               "date1904=\"1\" dateCompatibility=\"0\""))
@@ -286,7 +318,19 @@ private slots:
             QByteArray doctype = fine;
             doctype.replace("<worksheet", "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><worksheet");
             QTest::newRow("document type") << write(oneSheet(doctype)) << qint64(0)
-                                           << sheet(GetErrorString(ErrorStrings::Err323));
+                                           << sheet(GetErrorString(ErrorStrings::Err341));
+            // Entities that grow a thousandfold at each step: refused unread,
+            // and the message says why.
+            Parts p = oneSheet(fine, {"x"});
+            for (auto &part : p)
+                if (part.first == QLatin1String("xl/sharedStrings.xml"))
+                    part.second = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+                                  "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
+                                  "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                  "<si><t>&lol1;</t></si></sst>";
+            QTest::newRow("entities in the shared strings")
+                << write(p) << qint64(0)
+                << GetErrorString(ErrorStrings::Err340).arg(QStringLiteral("%1"), QStringLiteral("xl/sharedStrings.xml"));
         }
         QTest::newRow("malformed sheet") << write(oneSheet(fine.chopped(5))) << qint64(0)
                                          << sheet(GetErrorString(ErrorStrings::Err322).arg(1).arg("unclosed token"));
@@ -576,6 +620,82 @@ private slots:
         QCOMPARE(openWindowCount(), windows + 1);
         const QVector<DataWindow *> shown = takeShownWindows(1);
         const QString failure = checkWindows(shown, checks);
+        closeWindows(shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A package kept encrypted in a compound file opens when the default
+    // password opens it; one with a password of its own, or in a form that
+    // is not read, is refused saying which.
+    void readsEncryptedPackages_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<quint32>("version");
+        QTest::addColumn<int>("message"); // -1: opens without one
+        QTest::newRow("default password, 4.2") << "VelvetSweatshop" << 0x00020004u << -1;
+        QTest::newRow("default password, 3.2") << "VelvetSweatshop" << 0x00020003u << -1;
+        QTest::newRow("a password of its own") << "secret" << 0x00020004u << int(ErrorStrings::Err343);
+        QTest::newRow("the agile form") << "VelvetSweatshop" << 0x00040004u << int(ErrorStrings::Err344);
+    }
+    void readsEncryptedPackages()
+    {
+        QFETCH(QString, password);
+        QFETCH(quint32, version);
+        QFETCH(int, message);
+        QFile in(write(oneSheet(xmlSheet("A1:B2", row(1, c("A1", "0", "s") + c("B1", "1", "b")) + row(2, c("A2", "5"))),
+                                {"Name"})));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QString path = dir.filePath(QStringLiteral("encrypted%1.xlsx").arg(++written));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(encryptedPackage(in.readAll(), password, version));
+        out.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        const bool failed = OpenAFile(path, false, false, false);
+        if (message < 0) {
+            QVERIFY(!failed);
+            QCOMPARE(messages.texts, QStringList());
+            const QVector<DataWindow *> shown = takeShownWindows(1);
+            const QString failure = checkWindows(shown, {"0:title=Sheet", "0:name:0=Name", "0:num:0:0=5", "0:name:1=TRUE"});
+            closeWindows(shown);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        } else {
+            QVERIFY(failed);
+            QCOMPARE(messages.texts,
+                     QStringList{GetErrorString(ErrorStrings::ErrorStringId(message)).arg(QFileInfo(path).fileName())});
+            QCOMPARE(openWindowCount(), windows);
+        }
+    }
+
+    // A sheet without cells whose cells are a pivot table's, kept only in
+    // the pivot cache, is named, and so is a macro sheet; other sheets
+    // without cells say nothing.
+    void namesSheetsOpeningNoWindow()
+    {
+        Parts p = package({"Data", "Pivot", "Blank"},
+                          {xmlSheet("A1", row(1, c("A1", "1"))), xmlSheet({}, "<row r=\"1\"/><row r=\"2\"/>"), xmlSheet({}, "")},
+                          {}, {}, {});
+        p.append(qMakePair(QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
+                           xmlRelations({"../pivotTables/pivotTable1.xml"}, {"pivotTable"})));
+        p.append(qMakePair(QStringLiteral("xl/pivotTables/pivotTable1.xml"), QByteArray("<pivotTableDefinition/>")));
+        // A macro sheet holds macros: it opens no window, and is named.
+        p[0].second = xmlWorkbook({"Data", "Pivot", "Blank", "Macros"});
+        p[1].second = xmlRelations({"worksheets/sheet1.xml", "worksheets/sheet2.xml", "worksheets/sheet3.xml", "macrosheets/sheet1.xml"},
+                                   {"worksheet", "worksheet", "worksheet", "xlMacrosheet"});
+        p.append(qMakePair(QStringLiteral("xl/macrosheets/sheet1.xml"), xmlSheet("A1", row(1, c("A1", "7")))));
+        const QString path = write(p);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int windows = openWindowCount();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err342).arg("Pivot", QFileInfo(path).fileName()) +
+                                             QLatin1Char('\n') +
+                                             GetErrorString(ErrorStrings::Err345).arg("Macros", QFileInfo(path).fileName())});
+        QCOMPARE(openWindowCount(), windows + 1);
+        const QVector<DataWindow *> shown = takeShownWindows(1);
+        const QString failure = checkWindows(shown, {"0:title=Data", "0:num:0:0=1"});
         closeWindows(shown);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
