@@ -304,14 +304,26 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     return QStringLiteral("%1 and %2 bytes, first difference at %3").arg(a.size()).arg(b.size()).arg(at);
 }
 
-// Both byte strings are kept in the temporary folder, which outlives the
-// walk's own: a difference that does not come again on a replay can still
-// be read byte by byte. Returns where they are, without the suffixes.
+// Where the walk keeps what a failure showed, which must outlive its own
+// folder: MP_SOAK_KEEP names it, else soak-kept/ beside the walk's program
+// in the build folder.
+QString keptFolder()
+{
+    const QString named = qEnvironmentVariable("MP_SOAK_KEEP");
+    const QString folder =
+        named.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("soak-kept")) : named;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Both byte strings are kept (keptFolder): a difference that does not come
+// again on a replay can still be read byte by byte. Returns where they are,
+// without the suffixes.
 QString keepBoth(const QString &path, const char *firstSuffix, const QByteArray &first, const char *secondSuffix,
                  const QByteArray &second)
 {
-    const QString kept = QDir(QDir::tempPath()).filePath(QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid())
-                                                               .arg(QFileInfo(path).completeBaseName()));
+    const QString kept = QDir(keptFolder()).filePath(QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid())
+                                                         .arg(QFileInfo(path).completeBaseName()));
     for (const auto &[suffix, bytes] : {std::pair<const char *, const QByteArray &>{firstSuffix, first},
                                         std::pair<const char *, const QByteArray &>{secondSuffix, second}}) {
         QFile out(kept + QLatin1String(suffix));
