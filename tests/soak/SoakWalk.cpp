@@ -16,8 +16,16 @@
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "resources/FileTypes.h"
+#include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "core/ProgramClock.h"
+#include "docfiles/LayoutFile.h"
+#include "plotscript/PlotScriptFile.h"
+#include "prefs/MacroFile.h"
+#include "prefs/PreferencesFile.h"
+#include "prefs/StyleFile.h"
+#include "shell/FileSettings.h"
+#include "support/VectorPictures.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -86,10 +94,11 @@ const char *const KindNames[KindCount] = {
     "type-cells", "paste-text", "data-command", "functions-command", "macros-command", "formula",
     "gallery", "canvas-mouse", "tool-change", "plot-options", "curve-fit", "statistics",
     "layout", "plot-script", "undo-storm", "close-window", "windows-command", "new-data",
-    "save", "open", "undo-check"};
+    "save", "open", "undo-check", "save-settings",
+    "export-picture"};
 
 // How often each kind comes, out of the sum.
-const int Weights[KindCount] = {14, 6, 8, 3, 3, 5, 8, 6, 3, 5, 3, 3, 3, 3, 5, 3, 3, 3, 5, 4, 3};
+const int Weights[KindCount] = {14, 6, 8, 3, 3, 5, 8, 6, 3, 5, 3, 3, 3, 3, 5, 3, 3, 3, 5, 4, 3, 2, 2};
 
 // Commands the walk never chooses: they leave the program, print, or hand
 // the desktop a web address.
@@ -493,7 +502,10 @@ QString Figures::text() const
                                                 "objects %5 -> %6")
                                      .arg(idleRssKb[0] / 1024).arg(idleRssKb[1] / 1024)
                                      .arg(idleHeapKb[0] / 1024).arg(idleHeapKb[1] / 1024)
-                                     .arg(idleObjects[0]).arg(idleObjects[1]));
+                                     .arg(idleObjects[0]).arg(idleObjects[1]))
+        + QStringLiteral("; of the round trips %1 layouts, %2 plot scripts, %3 settings files, %4 PDF and SVG "
+                         "exports; with documents open the heap peaked at %5% of its bound")
+              .arg(layoutFiles).arg(scriptFiles).arg(settingsFiles).arg(vectorExports).arg(peakHeapOfBound);
 }
 
 QByteArray cellsOf(const DataWindow *window)
@@ -1073,6 +1085,50 @@ void Walk::save()
     command(FileMenuId, chance(60) ? FileSave : FileSaveAs);
 }
 
+// The files that are no window's document: the macro library and the plot
+// style through File > Export, the preferences as the quit writes them.
+void Walk::saveSettings()
+{
+    switch (random(3)) {
+    case 0:
+        settingsType = FileTypes::MacroFile;
+        command(ExportMenuId, ExportMacros);
+        break;
+    case 1:
+        settingsType = FileTypes::StyleFile;
+        command(ExportMenuId, ExportStyle);
+        break;
+    default: {
+        settingsType = FileTypes::PreferencesFile;
+        QString path;
+        GetFileSettings().ConvertPrefDirPath(PreferencesFileName(), path);
+        if (path.isEmpty())
+            return;
+        justSaved.append(path);
+        savedBy.append(nullptr);
+        savedStamps.append(QFileInfo::exists(path) ? QFileInfo(path).lastModified() : QDateTime());
+        ++stats.saves;
+        app()->doSavePreferences();
+        break;
+    }
+    }
+}
+
+// A plot or the layout saved as a picture, mostly as PDF or SVG, whose
+// readers stand apart from the program's own.
+void Walk::exportPicture()
+{
+    static const FileTypes::FileTypeId Formats[] = {FileTypes::Pdf, FileTypes::Svg, FileTypes::Pdf, FileTypes::Svg,
+                                                    FileTypes::Png, FileTypes::Jpeg, FileTypes::Tiff, FileTypes::Bmp};
+    QWidget *window = chance(15) ? static_cast<QWidget *>(GetLayoutWindow()) : pickPlotWindow();
+    if (!window)
+        return;
+    activate(window);
+    exportSuffix = app()->getFileExtension(Formats[random(8)]);
+    command(FileMenuId, FileSaveAs);
+    exportSuffix.clear();
+}
+
 void Walk::open()
 {
     if (chance(25)) {
@@ -1322,9 +1378,21 @@ int Walk::answerMessage(QMessageBox &box)
 // of the chosen entry, now and then another entry of the list (an export).
 QString Walk::savePath(const QString &startPath, const QString &filters, QString &selected)
 {
-    if (chance(5))
-        return QString();
     const QStringList entries = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!exportSuffix.isEmpty()) {
+        // The picture format the step asked for, when the list offers it.
+        selected.clear();
+        for (const QString &entry : entries)
+            if (entry.contains(QStringLiteral("*.") + exportSuffix, Qt::CaseInsensitive))
+                selected = entry;
+        if (trace)
+            std::fprintf(stderr, "soak:   export as %s: %s\n", qPrintable(exportSuffix),
+                         selected.isEmpty() ? "not offered" : qPrintable(selected));
+        if (selected.isEmpty())
+            return QString();
+    } else if (chance(5)) {
+        return QString();
+    }
     // Mostly the window's own kind of document, now and then an export.
     static const FileTypes::FileTypeId Native[] = {FileTypes::DataFile, FileTypes::PlotFile, FileTypes::LayoutFile,
                                                    FileTypes::PlotScriptFile};
@@ -1333,10 +1401,12 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
         for (FileTypes::FileTypeId type : Native)
             if (entry.contains(QStringLiteral("*.") + app()->getFileExtension(type)))
                 native << entry;
-    if (!native.isEmpty() && chance(70))
-        selected = native.at(int(random(quint32(native.size()))));
-    else if (!entries.isEmpty() && (selected.isEmpty() || chance(30)))
-        selected = entries.at(int(random(quint32(entries.size()))));
+    if (exportSuffix.isEmpty()) {
+        if (!native.isEmpty() && chance(70))
+            selected = native.at(int(random(quint32(native.size()))));
+        else if (!entries.isEmpty() && (selected.isEmpty() || chance(30)))
+            selected = entries.at(int(random(quint32(entries.size()))));
+    }
     const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(selected);
     // A copy's title carries the clock time it was made at: left in the
     // name, two copies made within one second on one run and not on another
@@ -1348,7 +1418,7 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
         base = QStringLiteral("untitled");
     // Now and then over a file saved before.
     QString path;
-    if (!savedPaths.isEmpty() && chance(20))
+    if (exportSuffix.isEmpty() && !savedPaths.isEmpty() && chance(20))
         path = savedPaths.at(int(random(quint32(savedPaths.size()))));
     else
         path = folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(random(50)).arg(
@@ -1394,6 +1464,7 @@ bool Walk::run(int index, const Step &step)
     justSaved.clear();
     savedBy.clear();
     savedStamps.clear();
+    settingsType = -1;
     switch (step.kind) {
     case TypeCells: typeCells(); break;
     case PasteText: pasteText(); break;
@@ -1454,6 +1525,8 @@ bool Walk::run(int index, const Step &step)
     case Save: save(); break;
     case Open: open(); break;
     case UndoCheck: undoCheck(pickDataWindow()); break;
+    case SaveSettings: saveSettings(); break;
+    case ExportPicture: exportPicture(); break;
     default: break;
     }
     if (failed.isEmpty())
@@ -1484,9 +1557,19 @@ void Walk::afterStep()
     for (const QString &path : justSaved)
         if (QFileInfo::exists(path) && !savedPaths.contains(path))
             savedPaths.append(path);
-    checkSavedDocuments();
-    if (failed.isEmpty())
-        checkExports();
+    // A settings file may be saved over a document's file, which then holds
+    // no document.
+    if (settingsType >= 0) {
+        checkSettingsFiles();
+    } else {
+        checkSavedDocuments();
+        if (failed.isEmpty())
+            checkLayoutFile();
+        if (failed.isEmpty())
+            checkPlotScriptFile();
+        if (failed.isEmpty())
+            checkExports();
+    }
     if (failed.isEmpty())
         trackDocuments();
     if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149)) {
@@ -1608,6 +1691,12 @@ void Walk::checkExports()
         for (const Raster &r : Rasters)
             if (info.suffix().compare(app()->getFileExtension(r.type), Qt::CaseInsensitive) == 0)
                 raster = &r;
+        for (FileTypes::FileTypeId vector : {FileTypes::Pdf, FileTypes::Svg})
+            if (info.suffix().compare(app()->getFileExtension(vector), Qt::CaseInsensitive) == 0) {
+                checkVectorExport(window, info.filePath(), vector == FileTypes::Pdf);
+                if (!failed.isEmpty())
+                    return;
+            }
         if (!raster)
             continue;
         ImageSettings settings = GetImageSettings(0);
@@ -1632,6 +1721,40 @@ void Walk::checkExports()
                      .arg(info.filePath(), difference));
             return;
         }
+    }
+}
+
+// A PDF or SVG export drawn by the standard reader (pdftoppm at the export's
+// resolution, rsvg-convert at the size of the plot's own picture) is held to
+// the plot drawn again with the settings it was exported with, on white, to
+// the tolerance of VectorPictures::difference: every pixel matched within a
+// point and a half (2 pixels at least) and 128 levels a channel, but for one
+// in 50,000 of them (32 at least).
+void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
+{
+    if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+        return;
+    ImageSettings settings = GetImageSettings(0);
+    settings.isTransparent = false;
+    QImage drawn;
+    if (window->getPlot()->exportPlotImage(settings, drawn) != 0)
+        return;
+    const QImage read = pdf ? VectorPictures::pdfPage(path, settings.scalePercent * 72.0 / 100)
+                            : VectorPictures::svgPicture(path, drawn.size());
+    ++stats.roundTrips;
+    ++stats.vectorExports;
+    const QString difference =
+        VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+    if (trace)
+        std::fprintf(stderr, "soak:   export %s read back by its reader, %d by %d%s\n", qPrintable(path), read.width(),
+                     read.height(), qPrintable(difference.isEmpty() ? QString() : QStringLiteral(": ") + difference));
+    if (!difference.isEmpty()) {
+        const QString kept = QDir(keptFolder()).filePath(QFileInfo(path).fileName());
+        read.save(kept + QStringLiteral("-read.png"));
+        drawn.save(kept + QStringLiteral("-drawn.png"));
+        fail(QStringLiteral("the export %1 drawn by its reader differs from its plot drawn again: %2 (both kept as "
+                            "%3-read.png and -drawn.png)")
+                 .arg(path, difference, kept));
     }
 }
 
@@ -1821,6 +1944,219 @@ void Walk::checkSavedDocuments()
             fail(what.arg(file.fileName(), readBackDiffers(file.fileName(), original, read)));
             return;
         }
+    }
+}
+
+namespace
+{
+
+// What a writer puts on a stream, "unwritable" when it fails; with the
+// program's stream version where its file writer sets it.
+template <typename Writer>
+QByteArray streamBytes(Writer write, bool programVersion)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (programVersion)
+        stream.setVersion(GetDataStreams().streamVersion);
+    return write(stream) ? QByteArray("unwritable") : bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The plot windows opened since the list was taken, closed with their
+// archived data: a read that makes windows of its own leaves none behind.
+void closeWindowsSince(const QVector<QPointer<QWidget>> &before)
+{
+    const auto now = GetPlotWindowList();
+    for (const QPointer<QWidget> &w : now) {
+        auto *plot = qobject_cast<PlotWindow *>(w.data());
+        if (plot && !before.contains(w) && plot != GetLayoutWindow()) {
+            plot->getPlot()->closeArchivedData();
+            plot->doClose(true);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The picture a window draws at the settings of a plain export.
+QImage drawnPicture(PlotWindow *window)
+{
+    ImageSettings settings;
+    QImage image;
+    return window->getPlot() && window->getPlot()->exportPlotImage(settings, image) == 0 ? image : QImage();
+}
+
+} // namespace
+
+// A file of this step written by the step (not left from before, nor a
+// cancelled or refused save).
+bool Walk::writtenInThisStep(int i) const
+{
+    const QFileInfo info(justSaved.at(i));
+    return info.exists() && info.lastModified() != savedStamps.at(i);
+}
+
+// A layout saved in this step is read back into a page of its own, as File >
+// Open reads one: the file holds what the window writes, and in the current
+// layout the page read back writes the same bytes and draws the same pixels.
+void Walk::checkLayoutFile()
+{
+    LayoutWindow *layout = GetLayoutWindow();
+    if (!layout)
+        return;
+    for (int i = 0; i < justSaved.size(); ++i) {
+        const QString path = justSaved.at(i);
+        if (savedBy.at(i) != layout || !writtenInThisStep(i) ||
+            QFileInfo(path).suffix().toLower() != app()->getFileExtension(FileTypes::LayoutFile).toLower())
+            continue;
+        const QByteArray bytes = fileBytes(path);
+        const auto before = GetPlotWindowList();
+        int version = 0;
+        int result = MP::ReadError;
+        QByteArray written, read;
+        QString pictures;
+        {
+            LayoutWindow scratch{LayoutWindow::Scratch{}};
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            bool report = false;
+            result = readLayoutFile(buffer, &scratch, report, version);
+            const bool older = version < LayoutFile::FirstCurrentVersion;
+            const auto layoutBytes = [&](LayoutWindow *window, bool plots) {
+                return streamBytes(
+                    [&](QDataStream &stream) {
+                        return (older ? saveAsOldLayoutVersion(stream, window, version, plots)
+                                      : saveAsLayoutVersion(stream, window, version, plots)) != MP::NoError;
+                    },
+                    true);
+            };
+            if (result == MP::NoError) {
+                // With the plots or without, as the save was asked.
+                const QByteArray withPlots = layoutBytes(layout, true);
+                const bool plots = withPlots == bytes;
+                written = plots ? withPlots : layoutBytes(layout, false);
+                // The older layouts keep less than the page holds (as the older
+                // plot files do): there the file must be what the window writes.
+                read = older ? written : layoutBytes(&scratch, plots);
+                if (!older)
+                    pictures = pictureDifference(drawnPicture(&scratch), drawnPicture(layout), false);
+            }
+        }
+        closeWindowsSince(before);
+        ++stats.roundTrips;
+        ++stats.layoutFiles;
+        if (result != MP::NoError)
+            fail(QStringLiteral("the saved layout file %1 does not read back (error %2)").arg(path).arg(result));
+        else if (written != bytes)
+            fail(QStringLiteral("the layout file %1 differs from what the window writes: %2")
+                     .arg(path, readBackDiffers(path, written, bytes)));
+        else if (read != bytes)
+            fail(QStringLiteral("the layout file %1 read back writes other bytes: %2")
+                     .arg(path, readBackDiffers(path, bytes, read)));
+        else if (!pictures.isEmpty())
+            fail(QStringLiteral("the layout file %1 read back draws another page: %2").arg(path, pictures));
+        if (!failed.isEmpty())
+            return;
+    }
+}
+
+// A plot script saved in this step holds what the window writes, and read
+// back into a window of its own (its template plot with it) writes it again.
+void Walk::checkPlotScriptFile()
+{
+    PlotScriptWindow *window = GetPlotScriptWindow();
+    if (!window)
+        return;
+    for (int i = 0; i < justSaved.size(); ++i) {
+        const QString path = justSaved.at(i);
+        if (savedBy.at(i) != window || !writtenInThisStep(i) ||
+            QFileInfo(path).suffix().toLower() != app()->getFileExtension(FileTypes::PlotScriptFile).toLower())
+            continue;
+        const QByteArray bytes = fileBytes(path);
+        const auto scriptBytes = [](PlotScriptWindow *script) {
+            return streamBytes([&](QDataStream &stream) { return doSavePlotScriptFile(script, stream); }, true);
+        };
+        const QByteArray written = scriptBytes(window);
+        const auto before = GetPlotWindowList();
+        int result = MP::ReadError;
+        QByteArray read;
+        {
+            PlotScriptWindow scratch(nullptr);
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            bool report = false;
+            int version = 0;
+            result = readPlotScriptFile(buffer, QFileInfo(path), &scratch, report, version);
+            if (result == MP::NoError)
+                read = scriptBytes(&scratch);
+        }
+        closeWindowsSince(before);
+        ++stats.roundTrips;
+        ++stats.scriptFiles;
+        if (written != bytes)
+            fail(QStringLiteral("the plot script file %1 differs from what the window writes: %2")
+                     .arg(path, readBackDiffers(path, written, bytes)));
+        else if (result != MP::NoError)
+            fail(QStringLiteral("the saved plot script file %1 does not read back (error %2)").arg(path).arg(result));
+        else if (read != bytes)
+            fail(QStringLiteral("the plot script file %1 read back writes other bytes: %2")
+                     .arg(path, readBackDiffers(path, bytes, read)));
+        if (!failed.isEmpty())
+            return;
+    }
+}
+
+// The macro library, the style and the preferences saved in this step: the
+// file holds what the program writes, and read back into the program (as
+// File > Import and the start-up read them) it writes the same bytes again.
+void Walk::checkSettingsFiles()
+{
+    const auto programBytes = [this]() {
+        return streamBytes(
+            [this](QDataStream &stream) {
+                switch (settingsType) {
+                case FileTypes::MacroFile: return doSaveMacroFile(stream) != 0;
+                case FileTypes::StyleFile: return doSaveMPStyle(stream) != 0;
+                default: return doSaveMPPrefs(stream);
+                }
+            },
+            false);
+    };
+    const QString kind = settingsType == FileTypes::MacroFile   ? QStringLiteral("macro")
+                         : settingsType == FileTypes::StyleFile ? QStringLiteral("style")
+                                                                : QStringLiteral("preferences");
+    for (int i = 0; i < justSaved.size(); ++i) {
+        if (!writtenInThisStep(i))
+            continue;
+        const QString path = justSaved.at(i);
+        const QByteArray bytes = fileBytes(path);
+        const QByteArray written = programBytes();
+        bool unread = false;
+        switch (settingsType) {
+        case FileTypes::MacroFile: unread = readMacroFile(path, false); break;
+        case FileTypes::StyleFile: unread = readMPStyleFile(path) != 0; break;
+        default: unread = OpenMPPreferencesFile(path, false); break;
+        }
+        const QByteArray read = programBytes();
+        ++stats.roundTrips;
+        ++stats.settingsFiles;
+        if (written != bytes)
+            fail(QStringLiteral("the %1 file %2 differs from what the program writes: %3")
+                     .arg(kind, path, readBackDiffers(path, written, bytes)));
+        else if (unread)
+            fail(QStringLiteral("the saved %1 file %2 does not read back").arg(kind, path));
+        else if (read != bytes)
+            fail(QStringLiteral("the %1 file %2 read back into the program writes other bytes: %3")
+                     .arg(kind, path, readBackDiffers(path, bytes, read)));
+        if (!failed.isEmpty())
+            return;
     }
 }
 

@@ -1,0 +1,144 @@
+#pragma once
+
+// PDF and SVG files drawn by the standard readers (pdftoppm, rsvg-convert)
+// into pictures beside them, and a comparison of such a picture with the
+// program's own drawing that forgives antialiasing but not a missing or
+// moved object.
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace VectorPictures
+{
+
+inline QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+inline QImage run(const QString &program, const QStringList &arguments, const QString &png)
+{
+    if (program.isEmpty())
+        return QImage();
+    QProcess reader;
+    reader.start(program, arguments);
+    if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        reader.kill();
+        reader.waitForFinished();
+        return QImage();
+    }
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// The first page of a PDF at the resolution, drawn into a PNG beside it.
+inline QImage pdfPage(const QString &pdf, double dpi)
+{
+    const QString prefix = pdf + QStringLiteral(".page");
+    return run(tool("pdftoppm"),
+               {QStringLiteral("-r"), QString::number(dpi, 'f', 4), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                pdf, prefix},
+               prefix + QStringLiteral(".png"));
+}
+
+// An SVG drawn at the size on white, into a PNG beside it.
+inline QImage svgPicture(const QString &svg, const QSize &size)
+{
+    const QString png = svg + QStringLiteral(".png");
+    return run(tool("rsvg-convert"),
+               {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"), QString::number(size.width()),
+                QStringLiteral("-h"), QString::number(size.height()), QStringLiteral("-o"), png, svg},
+               png);
+}
+
+// The readers smooth edges and place glyphs by their own rules: a pixel of
+// one picture counts as matched when a pixel of the other within reach
+// pixels is within levels of it in every channel. A missing or moved object
+// leaves its own pixels unmatched in one picture or the other; up to
+// share of the pixels (one in 50,000, at least slack of them) may stay
+// unmatched, which glyph edges of the readers' hinting need (a line plot
+// with its labels and legend: 16 pixels at 100%, 7 at 300%) and a box moved
+// by 3 points exceeds (58 and 1,249 pixels).
+struct Tolerance {
+    int reach = 2;
+    int levels = 128;
+    double share = 2e-5;
+    int slack = 32;
+    // The readers lay out a text by their own glyph advances, which add up
+    // along a line: at a resolution above the screen's the reach is a point
+    // and a half, so that an object moved by more than that is still seen.
+    static Tolerance atPercent(int scalePercent)
+    {
+        Tolerance t;
+        t.reach = std::max(2, int(std::ceil(1.5 * scalePercent / 100.0)));
+        return t;
+    }
+};
+
+namespace detail
+{
+inline bool near(QRgb a, QRgb b, int levels)
+{
+    return std::abs(qRed(a) - qRed(b)) <= levels && std::abs(qGreen(a) - qGreen(b)) <= levels &&
+           std::abs(qBlue(a) - qBlue(b)) <= levels;
+}
+
+// The pixels of `from` with no near pixel within reach in `in`.
+inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t, QPoint &first)
+{
+    qint64 count = 0;
+    const int w = from.width(), h = from.height();
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(from.constScanLine(y));
+        const auto *same = reinterpret_cast<const QRgb *>(in.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (near(row[x], same[x], t.levels))
+                continue;
+            bool found = false;
+            for (int yy = std::max(0, y - t.reach); !found && yy <= std::min(h - 1, y + t.reach); ++yy) {
+                const auto *other = reinterpret_cast<const QRgb *>(in.constScanLine(yy));
+                for (int xx = std::max(0, x - t.reach); !found && xx <= std::min(w - 1, x + t.reach); ++xx)
+                    found = near(row[x], other[xx], t.levels);
+            }
+            if (!found && count++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    return count;
+}
+} // namespace detail
+
+// Empty when the picture a reader drew matches the program's own drawing
+// (both opaque) within the tolerance; else what differs. The sizes may
+// differ by a pixel of rounding, which is cut off.
+inline QString difference(const QImage &read, const QImage &drawn, const Tolerance &t = Tolerance())
+{
+    if (read.isNull())
+        return QStringLiteral("the reader drew nothing");
+    if (std::abs(read.width() - drawn.width()) > 1 || std::abs(read.height() - drawn.height()) > 1)
+        return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
+            .arg(read.width()).arg(read.height()).arg(drawn.width()).arg(drawn.height());
+    const QSize size(std::min(read.width(), drawn.width()), std::min(read.height(), drawn.height()));
+    const QImage a = read.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
+    const QImage b = drawn.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
+    QPoint firstRead, firstDrawn;
+    const qint64 inRead = detail::unmatched(a, b, t, firstRead);
+    const qint64 inDrawn = detail::unmatched(b, a, t, firstDrawn);
+    const qint64 allowed = std::max<qint64>(t.slack, qint64(t.share * double(size.width()) * double(size.height())));
+    if (inRead <= allowed && inDrawn <= allowed)
+        return QString();
+    return QStringLiteral("%1 pixels of the reader's picture (the first at %2,%3) and %4 of the drawing (%5,%6) "
+                          "match nothing within %7 pixels, of %8 allowed")
+        .arg(inRead).arg(firstRead.x()).arg(firstRead.y())
+        .arg(inDrawn).arg(firstDrawn.x()).arg(firstDrawn.y())
+        .arg(t.reach).arg(allowed);
+}
+
+} // namespace VectorPictures
