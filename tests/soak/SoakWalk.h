@@ -3,11 +3,16 @@
 // A seeded random walk through the running program, as a user works: typing
 // and pasting into data windows, menu commands, the Gallery, the canvas
 // mouse, option dialogs answered with random valid values, formulas and plot
-// scripts, undo and redo storms, closing and opening windows, saves and
-// opens in a folder of its own. After every step it checks what must hold:
-// undoing a document's history gives its first cells back exactly, a saved
-// document read again equals the one in memory, memory stays bounded, and a
-// watchdog stops a step that keeps the event loop for too long.
+// scripts, undo and redo storms, closing and opening windows, saves,
+// exports and opens in a folder of its own. After every step it checks what
+// must hold: undoing a document's history gives its first cells back
+// exactly; a saved document (data, plot, layout, plot script, the macro,
+// style and preferences files) read again writes what the program in memory
+// writes, and a layout draws the same page; an export read by a standard
+// reader (Qt's image reader, pdftoppm, rsvg-convert) matches the plot drawn
+// again; the live heap stays within a bound from the open documents' sizes
+// and returns near its start with none open; and a watchdog stops a step
+// that keeps the event loop for too long.
 
 #include "core/ProgramFault.h"
 

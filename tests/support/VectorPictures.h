@@ -117,12 +117,14 @@ inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t
 
 // Empty when the picture a reader drew matches the program's own drawing
 // (both opaque) within the tolerance; else what differs. The sizes may
-// differ by a pixel of rounding, which is cut off.
+// differ by the rounding of a page kept in whole points (up to the reach),
+// which is cut off.
 inline QString difference(const QImage &read, const QImage &drawn, const Tolerance &t = Tolerance())
 {
     if (read.isNull())
         return QStringLiteral("the reader drew nothing");
-    if (std::abs(read.width() - drawn.width()) > 1 || std::abs(read.height() - drawn.height()) > 1)
+    const int rounding = std::max(1, t.reach);
+    if (std::abs(read.width() - drawn.width()) > rounding || std::abs(read.height() - drawn.height()) > rounding)
         return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
             .arg(read.width()).arg(read.height()).arg(drawn.width()).arg(drawn.height());
     const QSize size(std::min(read.width(), drawn.width()), std::min(read.height(), drawn.height()));
