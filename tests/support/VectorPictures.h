@@ -58,17 +58,23 @@ inline QImage svgPicture(const QString &svg, const QSize &size)
                png);
 }
 
-// The readers smooth edges and place glyphs by their own rules: a pixel of
-// one picture counts as matched when a pixel of the other within reach
-// pixels is within levels of it in every channel. A missing or moved object
-// leaves its own pixels unmatched in one picture or the other; up to
-// share of the pixels (one in 50,000, at least slack of them) may stay
-// unmatched, which glyph edges of the readers' hinting need (a line plot
-// with its labels and legend: 16 pixels at 100%, 7 at 300%) and a box moved
-// by 3 points exceeds (58 and 1,249 pixels).
+// The readers smooth edges, place glyphs and lay the dots of a dotted line
+// by their own rules: the pictures are compared by where they have ink and
+// where they have paper. A pixel with a channel below ink is ink, one with
+// every channel at paper or above is paper, and the shades between (the
+// smoothing of edges, faint dots) match anything. An ink pixel of one
+// picture counts as matched when the other has a pixel that is not paper
+// within reach pixels; a paper pixel when the other has one that is not ink.
+// A missing or moved object leaves its own pixels unmatched in one picture
+// or the other; up to share of the pixels (one in 50,000, at least slack of
+// them) may stay unmatched, which glyph edges of the readers' hinting need
+// (a line plot with its labels and legend: at most 8 pixels at 100%, none
+// at 300%) and a box moved by 3 points exceeds (53 and 642 pixels). A
+// change of colour alone is not seen.
 struct Tolerance {
     int reach = 2;
-    int levels = 128;
+    int ink = 128;
+    int paper = 224;
     double share = 2e-5;
     int slack = 32;
     // The readers lay out a text by their own glyph advances, which add up
@@ -84,28 +90,30 @@ struct Tolerance {
 
 namespace detail
 {
-inline bool near(QRgb a, QRgb b, int levels)
+inline int darkest(QRgb pixel)
 {
-    return std::abs(qRed(a) - qRed(b)) <= levels && std::abs(qGreen(a) - qGreen(b)) <= levels &&
-           std::abs(qBlue(a) - qBlue(b)) <= levels;
+    return std::min(qRed(pixel), std::min(qGreen(pixel), qBlue(pixel)));
 }
 
-// The pixels of `from` with no near pixel within reach in `in`.
+// The pixels of `from` with nothing alike within reach in `in`.
 inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t, QPoint &first)
 {
     qint64 count = 0;
     const int w = from.width(), h = from.height();
     for (int y = 0; y < h; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(from.constScanLine(y));
-        const auto *same = reinterpret_cast<const QRgb *>(in.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            if (near(row[x], same[x], t.levels))
+            const int dark = darkest(row[x]);
+            const bool ink = dark < t.ink;
+            if (!ink && dark < t.paper)
                 continue;
+            // Ink wants a pixel that is not paper, paper one that is not ink.
+            const auto alike = [&](QRgb other) { return ink ? darkest(other) < t.paper : darkest(other) >= t.ink; };
             bool found = false;
             for (int yy = std::max(0, y - t.reach); !found && yy <= std::min(h - 1, y + t.reach); ++yy) {
                 const auto *other = reinterpret_cast<const QRgb *>(in.constScanLine(yy));
                 for (int xx = std::max(0, x - t.reach); !found && xx <= std::min(w - 1, x + t.reach); ++xx)
-                    found = near(row[x], other[xx], t.levels);
+                    found = alike(other[xx]);
             }
             if (!found && count++ == 0)
                 first = QPoint(x, y);
