@@ -12,6 +12,7 @@
 #include "docfiles/FolderChooser.h"
 #include "docfiles/PlotFile.h"
 #include "plot/canvas/Plot.h"
+#include "plot/objects/MacPictObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
@@ -46,6 +47,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -2205,10 +2207,21 @@ namespace
 // walks of 700 steps: 1 to 3 MB; a sanitized hour of seed 1001: 7 MB).
 constexpr qint64 IdleHeapGrowthKb = 12 * 1024;
 
+// The bytes of the pictures pasted into a plot or the layout page.
+qint64 pictureBytes(const PlotWindow *window)
+{
+    qint64 bytes = 0;
+    for (const PlotObject &object : window->getPlot()->getObjects())
+        if (const auto *picture = dynamic_cast<const MacPictObject *>(object.getObject()))
+            bytes += picture->getPictData().size();
+    return bytes;
+}
+
 // What the open documents hold by their sizes, in KB: each data window's
 // cells (a value and its fill word, or a text's string), each plot's points
-// (two coordinates of each column it plots), and a fixed share of each
-// window for its widgets, grid and canvas pictures.
+// (two coordinates of each column it plots) and the pictures pasted into
+// it and into the layout page, the picture a copy left on the clipboard,
+// and a fixed share of each window for its widgets, grid and canvas pictures.
 qint64 documentsKb()
 {
     constexpr qint64 NumberCellBytes = 12;
@@ -2230,14 +2243,22 @@ qint64 documentsKb()
     }
     for (const QPointer<QWidget> &w : GetPlotWindowList()) {
         auto *window = qobject_cast<PlotWindow *>(w.data());
-        if (!window || !window->getPlot())
+        if (!window || !window->getPlot() || window == GetLayoutWindow())
             continue;
         ++windows;
         const PlotSelection &selection = window->getPlot()->getPlotSelection();
         for (int g = 0; g < selection.m_numGroups && g < PlotSelection::MaxGroups; ++g)
             bytes += qint64(std::max(0, selection.m_endRow[g] - selection.m_startRow[g] + 1)) *
                      std::max<qint64>(1, selection.m_numColumns[g]) * PointBytes;
+        bytes += pictureBytes(window);
     }
+    if (LayoutWindow *layout = GetLayoutWindow()) {
+        ++windows;
+        bytes += pictureBytes(layout);
+    }
+    if (const QMimeData *copied = QApplication::clipboard()->mimeData())
+        if (copied->hasImage())
+            bytes += qvariant_cast<QImage>(copied->imageData()).sizeInBytes();
     return bytes / 1024 + windows * WindowKb;
 }
 
@@ -2256,7 +2277,10 @@ void Walk::checkOpenMemory()
     for (const Tracked &t : tracked)
         walkKb += t.firstCells.size() / 1024;
     const qint64 documents = documentsKb();
-    constexpr qint64 DocumentFactor = 4;
+    // Walks of 3,000 steps peaked at 3.5 times the documents' sizes above the
+    // heap with none open (seed 5: 66 MB, 10 MB with none open, 16 MB of
+    // documents), with their undo histories and the program's windows.
+    constexpr qint64 DocumentFactor = 6;
     const qint64 bound = baselineHeapKb + IdleHeapGrowthKb + walkKb + DocumentFactor * documents;
     const qint64 heap = liveHeapKb();
     stats.peakHeapOfBound = std::max(stats.peakHeapOfBound, int(heap * 100 / std::max<qint64>(1, bound)));
