@@ -1731,8 +1731,8 @@ void Walk::checkExports()
 // resolution, rsvg-convert at the size of the plot's own picture) is held to
 // the plot drawn again with the settings it was exported with, on white, to
 // the tolerance of VectorPictures::difference: every pixel of ink or of
-// paper matched by one alike within a point and a half (2 pixels at least),
-// but for one in 50,000 of them (32 at least).
+// paper matched by one alike within two points (2 pixels at least), but
+// for one in 50,000 of them (48 at least).
 void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
 {
     // The layout's page draws its plots as pictures scaled to their frames,

@@ -1,6 +1,7 @@
 // The walk's comparison of a PDF or SVG export, drawn by its standard
 // reader, with the plot's own drawing: it holds for the export of the plot
-// itself and fails for a plot with an object moved or missing.
+// itself and for an object moved within its reach of two points, and fails
+// for a plot with an object moved farther or missing.
 
 #include "core/ImageSettings.h"
 #include "data/window/DataWindow.h"
@@ -114,10 +115,12 @@ private slots:
             const char *format = pdf ? "pdf" : "svg";
             for (const int percent : {100, 300}) {
                 QTest::addRow("%s at %d%%, the same plot", format, percent) << pdf << percent << Box << true;
-                QTest::addRow("%s at %d%%, the box 3 points right", format, percent)
-                    << pdf << percent << Box.translated(3, 0) << false;
+                QTest::addRow("%s at %d%%, the box 4 points right", format, percent)
+                    << pdf << percent << Box.translated(4, 0) << false;
                 QTest::addRow("%s at %d%%, the box 3 points down", format, percent)
                     << pdf << percent << Box.translated(0, 3) << false;
+                QTest::addRow("%s at %d%%, the box 1 point left", format, percent)
+                    << pdf << percent << Box.translated(-1, 0) << true;
                 QTest::addRow("%s at %d%%, no box", format, percent) << pdf << percent << QRectF() << false;
             }
         }

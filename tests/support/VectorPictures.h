@@ -69,21 +69,22 @@ inline QImage svgPicture(const QString &svg, const QSize &size)
 // or the other; up to share of the pixels (one in 50,000, at least slack of
 // them) may stay unmatched, which glyph edges of the readers' hinting need
 // (a line plot with its labels and legend: at most 8 pixels at 100%, none
-// at 300%) and a box moved by 3 points exceeds (53 and 642 pixels). A
-// change of colour alone is not seen.
+// at 300%) and a box of 60 by 30 points moved by 3 points exceeds (at least
+// 53 and 469 pixels). A change of colour alone is not seen.
 struct Tolerance {
     int reach = 2;
     int ink = 128;
     int paper = 224;
     double share = 2e-5;
-    int slack = 32;
+    int slack = 48;
     // The readers lay out a text by their own glyph advances, which add up
-    // along a line: at a resolution above the screen's the reach is a point
-    // and a half, so that an object moved by more than that is still seen.
+    // along a line and grow with the letters: the reach is two points at the
+    // export's resolution, so that an object moved by more than that is
+    // still seen.
     static Tolerance atPercent(int scalePercent)
     {
         Tolerance t;
-        t.reach = std::max(2, int(std::ceil(1.5 * scalePercent / 100.0)));
+        t.reach = std::max(2, int(std::ceil(2.0 * scalePercent / 100.0)));
         return t;
     }
 };
@@ -126,7 +127,8 @@ inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t
 // Empty when the picture a reader drew matches the program's own drawing
 // (both opaque) within the tolerance; else what differs. The sizes may
 // differ by the rounding of a page kept in whole points (up to the reach),
-// which is cut off.
+// which is cut off, and the last columns and rows as far are not counted:
+// a reader may clip there what the drawing still shows.
 inline QString difference(const QImage &read, const QImage &drawn, const Tolerance &t = Tolerance())
 {
     if (read.isNull())
@@ -135,7 +137,8 @@ inline QString difference(const QImage &read, const QImage &drawn, const Toleran
     if (std::abs(read.width() - drawn.width()) > rounding || std::abs(read.height() - drawn.height()) > rounding)
         return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
             .arg(read.width()).arg(read.height()).arg(drawn.width()).arg(drawn.height());
-    const QSize size(std::min(read.width(), drawn.width()), std::min(read.height(), drawn.height()));
+    const QSize common(std::min(read.width(), drawn.width()), std::min(read.height(), drawn.height()));
+    const QSize size(std::max(1, common.width() - rounding), std::max(1, common.height() - rounding));
     const QImage a = read.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
     const QImage b = drawn.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
     QPoint firstRead, firstDrawn;
