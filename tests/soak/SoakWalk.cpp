@@ -1637,35 +1637,22 @@ namespace
 {
 
 // Where two pictures differ, empty when they agree: the same size, and every
-// pixel the same (fully transparent ones whatever their colour), or for a
-// lossy format a mean difference of each channel below a few levels.
-QString pictureDifference(const QImage &written, const QImage &drawn, bool lossy)
+// pixel the same (fully transparent ones whatever their colour).
+QString pictureDifference(const QImage &written, const QImage &drawn)
 {
     if (written.size() != drawn.size())
         return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
             .arg(written.width()).arg(written.height()).arg(drawn.width()).arg(drawn.height());
     const QImage a = written.convertToFormat(QImage::Format_ARGB32);
     const QImage b = drawn.convertToFormat(QImage::Format_ARGB32);
-    qint64 total = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            if (ra[x] == rb[x] || (qAlpha(ra[x]) == 0 && qAlpha(rb[x]) == 0))
-                continue;
-            if (!lossy)
+        for (int x = 0; x < a.width(); ++x)
+            if (ra[x] != rb[x] && (qAlpha(ra[x]) != 0 || qAlpha(rb[x]) != 0))
                 return QStringLiteral("pixel %1,%2 is %3 in place of %4")
                     .arg(x).arg(y).arg(ra[x], 8, 16, QLatin1Char('0')).arg(rb[x], 8, 16, QLatin1Char('0'));
-            total += std::abs(qRed(ra[x]) - qRed(rb[x])) + std::abs(qGreen(ra[x]) - qGreen(rb[x])) +
-                     std::abs(qBlue(ra[x]) - qBlue(rb[x])) + std::abs(qAlpha(ra[x]) - qAlpha(rb[x]));
-        }
     }
-    const double mean = double(total) / (4.0 * double(a.width()) * double(a.height()));
-    // JPEG at its lowest quality the walk can choose (25) stays near 2 on a
-    // plot, and reached 9.2 on a column filled with a fine checked pattern.
-    constexpr double MaxLossyMean = 12;
-    if (mean > MaxLossyMean)
-        return QStringLiteral("a mean difference of %1 levels a channel").arg(mean, 0, 'f', 2);
     return QString();
 }
 
@@ -1718,7 +1705,10 @@ void Walk::checkExports()
             fail(QStringLiteral("the export %1 does not read back: %2").arg(info.filePath(), reader.errorString()));
             return;
         }
-        const QString difference = pictureDifference(written, drawn, raster->lossy);
+        // JPEG blurs fine patterns into shades and rings at edges: it is held
+        // to the drawing by ink and paper, as the vector formats are.
+        const QString difference = raster->lossy ? VectorPictures::difference(written, drawn)
+                                                 : pictureDifference(written, drawn);
         if (!difference.isEmpty()) {
             fail(QStringLiteral("the export %1 read back differs from its plot drawn again: %2")
                      .arg(info.filePath(), difference));
@@ -2065,7 +2055,7 @@ void Walk::checkLayoutFile()
                 // opened, at other places: its bytes are compared without them.
                 if (!plots)
                     read = layoutBytes(&scratch, false);
-                pictures = pictureDifference(drawnPicture(&scratch), drawnPicture(layout), false);
+                pictures = pictureDifference(drawnPicture(&scratch), drawnPicture(layout));
                 if (trace)
                     std::fprintf(stderr, "soak:   layout %s read back, %s plots\n", qPrintable(path),
                                  plots ? "with its" : "without");
