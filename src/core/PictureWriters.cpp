@@ -429,6 +429,26 @@ QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPoint
     return QPointF(dx / t.m11(), dy / t.m22());
 }
 
+// XML allows no control characters but tab, line feed and carriage return,
+// not even written as references, and the generator passes a text's on: a
+// title or cell text holding one made a document that SVG readers refuse.
+// Each becomes U+FFFD; in UTF-8 such a byte is never part of another character.
+void replaceControlCharacters(QByteArray &svg)
+{
+    const auto invalid = [](char c) { return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; };
+    if (std::none_of(svg.cbegin(), svg.cend(), invalid))
+        return;
+    QByteArray clean;
+    clean.reserve(svg.size() + 16);
+    for (const char c : qAsConst(svg)) {
+        if (invalid(c))
+            clean.append("\xEF\xBF\xBD");
+        else
+            clean.append(c);
+    }
+    svg = clean;
+}
+
 // Set while a stroke runs moved onto the screen's pixels: what it draws
 // within is already there, and moving it again would count the shift twice.
 thread_local bool onScreenPixels = false;
@@ -465,6 +485,7 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     if (!painter.end())
         return false;
     buffer.close();
+    replaceControlCharacters(bytes);
     setPhysicalSize(bytes, QSize(width, height), resolution);
     return device->write(bytes) == bytes.size();
 }

@@ -5,6 +5,7 @@
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/HundredthsText.h"
+#include "core/ImageSettings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -299,8 +300,10 @@ void ImageExportSettings::accept()
             return;
         }
     }
-    copy.axisSize = QSizeF(values[0], values[1]);
-    copy.frameSize = QSizeF(values[2], values[3]);
+    // The pair not in use is kept too, held to the limit as a stored record
+    // is read back, so that the preferences give back what was taken here.
+    copy.axisSize = boundedImageSide(QSizeF(values[0], values[1]));
+    copy.frameSize = boundedImageSide(QSizeF(values[2], values[3]));
     copy.scalePercent = getImageScalingRatio();
     if (MPApplication *app = MPApplication::instance())
         app->setEnglishOrMetric(centimetres);

@@ -316,6 +316,43 @@ private slots:
         dialog.reject();
     }
 
+    // The sizes of the pair not in use (or of both, with the window's size)
+    // are taken without a message but held to the limit, as the preferences
+    // read them back: the record kept is the one they give back.
+    void unusedSizesAreHeldToTheLimit_data()
+    {
+        QTest::addColumn<bool>("sameAsWindow");
+        QTest::addColumn<bool>("useFrame");
+        QTest::addColumn<QString>("unusedEdit");
+        QTest::newRow("axis width, frame in use") << false << true << "axisXEdit";
+        QTest::newRow("frame height, axis in use") << false << false << "frameYEdit";
+        QTest::newRow("axis height, window's size") << true << false << "axisYEdit";
+    }
+
+    void unusedSizesAreHeldToTheLimit()
+    {
+        QFETCH(bool, sameAsWindow);
+        QFETCH(bool, useFrame);
+        QFETCH(QString, unusedEdit);
+        const Units units(false);
+        ImageSettings settings;
+        settings.sameAsPlotWindow = sameAsWindow;
+        settings.useFrameSize = useFrame;
+        ImageExportSettings dialog(settings, 4);
+        child<QLineEdit>(dialog, useFrame ? "frameXEdit" : "axisXEdit")->setText(QStringLiteral("5"));
+        child<QLineEdit>(dialog, qPrintable(unusedEdit))->setText(QStringLiteral("4.1e8"));
+        MessageCatcher messages;
+        dialog.show();
+        dialog.accept();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(messages.texts.isEmpty());
+        for (const QSizeF &size : {settings.axisSize, settings.frameSize})
+            QVERIFY2(size.width() <= MaxImageSideHundredths && size.height() <= MaxImageSideHundredths,
+                     qPrintable(QStringLiteral("%1 by %2").arg(size.width()).arg(size.height())));
+        const QSizeF unused = unusedEdit.startsWith(QLatin1String("axis")) ? settings.axisSize : settings.frameSize;
+        QCOMPARE(unusedEdit.contains(QLatin1Char('X')) ? unused.width() : unused.height(), MaxImageSideHundredths);
+    }
+
     void resolutionPercent_data()
     {
         QTest::addColumn<int>("screen");

@@ -12,12 +12,21 @@
 #include "docfiles/FolderChooser.h"
 #include "docfiles/PlotFile.h"
 #include "plot/canvas/Plot.h"
+#include "plot/objects/MacPictObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "resources/FileTypes.h"
+#include "core/Accessors.h"
 #include "core/ImageSettings.h"
 #include "core/ProgramClock.h"
+#include "docfiles/LayoutFile.h"
+#include "plotscript/PlotScriptFile.h"
+#include "prefs/MacroFile.h"
+#include "prefs/PreferencesFile.h"
+#include "prefs/StyleFile.h"
+#include "shell/FileSettings.h"
+#include "support/VectorPictures.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -38,6 +47,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -86,10 +96,11 @@ const char *const KindNames[KindCount] = {
     "type-cells", "paste-text", "data-command", "functions-command", "macros-command", "formula",
     "gallery", "canvas-mouse", "tool-change", "plot-options", "curve-fit", "statistics",
     "layout", "plot-script", "undo-storm", "close-window", "windows-command", "new-data",
-    "save", "open", "undo-check"};
+    "save", "open", "undo-check", "save-settings",
+    "export-picture"};
 
 // How often each kind comes, out of the sum.
-const int Weights[KindCount] = {14, 6, 8, 3, 3, 5, 8, 6, 3, 5, 3, 3, 3, 3, 5, 3, 3, 3, 5, 4, 3};
+const int Weights[KindCount] = {14, 6, 8, 3, 3, 5, 8, 6, 3, 5, 3, 3, 3, 3, 5, 3, 3, 3, 5, 4, 3, 2, 2};
 
 // Commands the walk never chooses: they leave the program, print, or hand
 // the desktop a web address.
@@ -304,14 +315,26 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     return QStringLiteral("%1 and %2 bytes, first difference at %3").arg(a.size()).arg(b.size()).arg(at);
 }
 
-// Both byte strings are kept in the temporary folder, which outlives the
-// walk's own: a difference that does not come again on a replay can still
-// be read byte by byte. Returns where they are, without the suffixes.
+// Where the walk keeps what a failure showed, which must outlive its own
+// folder: MP_SOAK_KEEP names it, else soak-kept/ beside the walk's program
+// in the build folder.
+QString keptFolder()
+{
+    const QString named = qEnvironmentVariable("MP_SOAK_KEEP");
+    const QString folder =
+        named.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("soak-kept")) : named;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Both byte strings are kept (keptFolder): a difference that does not come
+// again on a replay can still be read byte by byte. Returns where they are,
+// without the suffixes.
 QString keepBoth(const QString &path, const char *firstSuffix, const QByteArray &first, const char *secondSuffix,
                  const QByteArray &second)
 {
-    const QString kept = QDir(QDir::tempPath()).filePath(QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid())
-                                                               .arg(QFileInfo(path).completeBaseName()));
+    const QString kept = QDir(keptFolder()).filePath(QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid())
+                                                         .arg(QFileInfo(path).completeBaseName()));
     for (const auto &[suffix, bytes] : {std::pair<const char *, const QByteArray &>{firstSuffix, first},
                                         std::pair<const char *, const QByteArray &>{secondSuffix, second}}) {
         QFile out(kept + QLatin1String(suffix));
@@ -481,7 +504,10 @@ QString Figures::text() const
                                                 "objects %5 -> %6")
                                      .arg(idleRssKb[0] / 1024).arg(idleRssKb[1] / 1024)
                                      .arg(idleHeapKb[0] / 1024).arg(idleHeapKb[1] / 1024)
-                                     .arg(idleObjects[0]).arg(idleObjects[1]));
+                                     .arg(idleObjects[0]).arg(idleObjects[1]))
+        + QStringLiteral("; of the round trips %1 layouts, %2 plot scripts, %3 settings files, %4 PDF and SVG "
+                         "exports; with documents open the heap peaked at %5% of its bound")
+              .arg(layoutFiles).arg(scriptFiles).arg(settingsFiles).arg(vectorExports).arg(peakHeapOfBound);
 }
 
 QByteArray cellsOf(const DataWindow *window)
@@ -1061,6 +1087,50 @@ void Walk::save()
     command(FileMenuId, chance(60) ? FileSave : FileSaveAs);
 }
 
+// The files that are no window's document: the macro library and the plot
+// style through File > Export, the preferences as the quit writes them.
+void Walk::saveSettings()
+{
+    switch (random(3)) {
+    case 0:
+        settingsType = FileTypes::MacroFile;
+        command(ExportMenuId, ExportMacros);
+        break;
+    case 1:
+        settingsType = FileTypes::StyleFile;
+        command(ExportMenuId, ExportStyle);
+        break;
+    default: {
+        settingsType = FileTypes::PreferencesFile;
+        QString path;
+        GetFileSettings().ConvertPrefDirPath(PreferencesFileName(), path);
+        if (path.isEmpty())
+            return;
+        justSaved.append(path);
+        savedBy.append(nullptr);
+        savedStamps.append(QFileInfo::exists(path) ? QFileInfo(path).lastModified() : QDateTime());
+        ++stats.saves;
+        app()->doSavePreferences();
+        break;
+    }
+    }
+}
+
+// A plot or the layout saved as a picture, mostly as PDF or SVG, whose
+// readers stand apart from the program's own.
+void Walk::exportPicture()
+{
+    static const FileTypes::FileTypeId Formats[] = {FileTypes::Pdf, FileTypes::Svg, FileTypes::Pdf, FileTypes::Svg,
+                                                    FileTypes::Png, FileTypes::Jpeg, FileTypes::Tiff, FileTypes::Bmp};
+    QWidget *window = chance(15) ? static_cast<QWidget *>(GetLayoutWindow()) : pickPlotWindow();
+    if (!window)
+        return;
+    activate(window);
+    exportSuffix = app()->getFileExtension(Formats[random(8)]);
+    command(FileMenuId, FileSaveAs);
+    exportSuffix.clear();
+}
+
 void Walk::open()
 {
     if (chance(25)) {
@@ -1310,9 +1380,21 @@ int Walk::answerMessage(QMessageBox &box)
 // of the chosen entry, now and then another entry of the list (an export).
 QString Walk::savePath(const QString &startPath, const QString &filters, QString &selected)
 {
-    if (chance(5))
-        return QString();
     const QStringList entries = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!exportSuffix.isEmpty()) {
+        // The picture format the step asked for, when the list offers it.
+        selected.clear();
+        for (const QString &entry : entries)
+            if (entry.contains(QStringLiteral("*.") + exportSuffix, Qt::CaseInsensitive))
+                selected = entry;
+        if (trace)
+            std::fprintf(stderr, "soak:   export as %s: %s\n", qPrintable(exportSuffix),
+                         selected.isEmpty() ? "not offered" : qPrintable(selected));
+        if (selected.isEmpty())
+            return QString();
+    } else if (chance(5)) {
+        return QString();
+    }
     // Mostly the window's own kind of document, now and then an export.
     static const FileTypes::FileTypeId Native[] = {FileTypes::DataFile, FileTypes::PlotFile, FileTypes::LayoutFile,
                                                    FileTypes::PlotScriptFile};
@@ -1321,10 +1403,12 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
         for (FileTypes::FileTypeId type : Native)
             if (entry.contains(QStringLiteral("*.") + app()->getFileExtension(type)))
                 native << entry;
-    if (!native.isEmpty() && chance(70))
-        selected = native.at(int(random(quint32(native.size()))));
-    else if (!entries.isEmpty() && (selected.isEmpty() || chance(30)))
-        selected = entries.at(int(random(quint32(entries.size()))));
+    if (exportSuffix.isEmpty()) {
+        if (!native.isEmpty() && chance(70))
+            selected = native.at(int(random(quint32(native.size()))));
+        else if (!entries.isEmpty() && (selected.isEmpty() || chance(30)))
+            selected = entries.at(int(random(quint32(entries.size()))));
+    }
     const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(selected);
     // A copy's title carries the clock time it was made at: left in the
     // name, two copies made within one second on one run and not on another
@@ -1336,7 +1420,7 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
         base = QStringLiteral("untitled");
     // Now and then over a file saved before.
     QString path;
-    if (!savedPaths.isEmpty() && chance(20))
+    if (exportSuffix.isEmpty() && !savedPaths.isEmpty() && chance(20))
         path = savedPaths.at(int(random(quint32(savedPaths.size()))));
     else
         path = folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(random(50)).arg(
@@ -1382,6 +1466,7 @@ bool Walk::run(int index, const Step &step)
     justSaved.clear();
     savedBy.clear();
     savedStamps.clear();
+    settingsType = -1;
     switch (step.kind) {
     case TypeCells: typeCells(); break;
     case PasteText: pasteText(); break;
@@ -1442,6 +1527,8 @@ bool Walk::run(int index, const Step &step)
     case Save: save(); break;
     case Open: open(); break;
     case UndoCheck: undoCheck(pickDataWindow()); break;
+    case SaveSettings: saveSettings(); break;
+    case ExportPicture: exportPicture(); break;
     default: break;
     }
     if (failed.isEmpty())
@@ -1472,9 +1559,19 @@ void Walk::afterStep()
     for (const QString &path : justSaved)
         if (QFileInfo::exists(path) && !savedPaths.contains(path))
             savedPaths.append(path);
-    checkSavedDocuments();
-    if (failed.isEmpty())
-        checkExports();
+    // A settings file may be saved over a document's file, which then holds
+    // no document.
+    if (settingsType >= 0) {
+        checkSettingsFiles();
+    } else {
+        checkSavedDocuments();
+        if (failed.isEmpty())
+            checkLayoutFile();
+        if (failed.isEmpty())
+            checkPlotScriptFile();
+        if (failed.isEmpty())
+            checkExports();
+    }
     if (failed.isEmpty())
         trackDocuments();
     if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149)) {
@@ -1540,34 +1637,22 @@ namespace
 {
 
 // Where two pictures differ, empty when they agree: the same size, and every
-// pixel the same (fully transparent ones whatever their colour), or for a
-// lossy format a mean difference of each channel below a few levels.
-QString pictureDifference(const QImage &written, const QImage &drawn, bool lossy)
+// pixel the same (fully transparent ones whatever their colour).
+QString pictureDifference(const QImage &written, const QImage &drawn)
 {
     if (written.size() != drawn.size())
         return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
             .arg(written.width()).arg(written.height()).arg(drawn.width()).arg(drawn.height());
     const QImage a = written.convertToFormat(QImage::Format_ARGB32);
     const QImage b = drawn.convertToFormat(QImage::Format_ARGB32);
-    qint64 total = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            if (ra[x] == rb[x] || (qAlpha(ra[x]) == 0 && qAlpha(rb[x]) == 0))
-                continue;
-            if (!lossy)
+        for (int x = 0; x < a.width(); ++x)
+            if (ra[x] != rb[x] && (qAlpha(ra[x]) != 0 || qAlpha(rb[x]) != 0))
                 return QStringLiteral("pixel %1,%2 is %3 in place of %4")
                     .arg(x).arg(y).arg(ra[x], 8, 16, QLatin1Char('0')).arg(rb[x], 8, 16, QLatin1Char('0'));
-            total += std::abs(qRed(ra[x]) - qRed(rb[x])) + std::abs(qGreen(ra[x]) - qGreen(rb[x])) +
-                     std::abs(qBlue(ra[x]) - qBlue(rb[x])) + std::abs(qAlpha(ra[x]) - qAlpha(rb[x]));
-        }
     }
-    const double mean = double(total) / (4.0 * double(a.width()) * double(a.height()));
-    // JPEG at its lowest quality the walk can choose (25) stays near 2 on a plot.
-    constexpr double MaxLossyMean = 8;
-    if (mean > MaxLossyMean)
-        return QStringLiteral("a mean difference of %1 levels a channel").arg(mean, 0, 'f', 2);
     return QString();
 }
 
@@ -1596,6 +1681,12 @@ void Walk::checkExports()
         for (const Raster &r : Rasters)
             if (info.suffix().compare(app()->getFileExtension(r.type), Qt::CaseInsensitive) == 0)
                 raster = &r;
+        for (FileTypes::FileTypeId vector : {FileTypes::Pdf, FileTypes::Svg})
+            if (info.suffix().compare(app()->getFileExtension(vector), Qt::CaseInsensitive) == 0) {
+                checkVectorExport(window, info.filePath(), vector == FileTypes::Pdf);
+                if (!failed.isEmpty())
+                    return;
+            }
         if (!raster)
             continue;
         ImageSettings settings = GetImageSettings(0);
@@ -1614,12 +1705,55 @@ void Walk::checkExports()
             fail(QStringLiteral("the export %1 does not read back: %2").arg(info.filePath(), reader.errorString()));
             return;
         }
-        const QString difference = pictureDifference(written, drawn, raster->lossy);
+        // JPEG blurs fine patterns into shades and rings at edges: it is held
+        // to the drawing by ink and paper, as the vector formats are.
+        const QString difference = raster->lossy ? VectorPictures::difference(written, drawn)
+                                                 : pictureDifference(written, drawn);
         if (!difference.isEmpty()) {
             fail(QStringLiteral("the export %1 read back differs from its plot drawn again: %2")
                      .arg(info.filePath(), difference));
             return;
         }
+    }
+}
+
+// A PDF or SVG export drawn by the standard reader (pdftoppm at the export's
+// resolution, rsvg-convert at the size of the plot's own picture) is held to
+// the plot drawn again with the settings it was exported with, on white, to
+// the tolerance of VectorPictures::difference: every pixel of ink or of
+// paper matched by one alike within two points (2 pixels at least), but
+// for one in 50,000 of them (48 at least).
+void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
+{
+    // The layout's page draws its plots as pictures scaled to their frames,
+    // whose fill patterns and dotted lines the PDF and SVG keep at the plot's
+    // own scale: of its exports only the rasters are compared.
+    if (window == GetLayoutWindow() || VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+        return;
+    // The vector formats offer neither the colour nor the transparency
+    // choice: they are drawn in colour on white.
+    ImageSettings settings = GetImageSettings(0);
+    settings.isTransparent = false;
+    settings.imageHasColor = true;
+    QImage drawn;
+    if (window->getPlot()->exportPlotImage(settings, drawn) != 0)
+        return;
+    const QImage read = pdf ? VectorPictures::pdfPage(path, settings.scalePercent * 72.0 / 100)
+                            : VectorPictures::svgPicture(path, drawn.size());
+    ++stats.roundTrips;
+    ++stats.vectorExports;
+    const QString difference =
+        VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+    if (trace)
+        std::fprintf(stderr, "soak:   export %s read back by its reader, %d by %d%s\n", qPrintable(path), read.width(),
+                     read.height(), qPrintable(difference.isEmpty() ? QString() : QStringLiteral(": ") + difference));
+    if (!difference.isEmpty()) {
+        const QString kept = QDir(keptFolder()).filePath(QFileInfo(path).fileName());
+        read.save(kept + QStringLiteral("-read.png"));
+        drawn.save(kept + QStringLiteral("-drawn.png"));
+        fail(QStringLiteral("the export %1 drawn by its reader differs from its plot drawn again: %2 (both kept as "
+                            "%3-read.png and -drawn.png)")
+                 .arg(path, difference, kept));
     }
 }
 
@@ -1812,6 +1946,345 @@ void Walk::checkSavedDocuments()
     }
 }
 
+namespace
+{
+
+// What a writer puts on a stream, "unwritable" when it fails; with the
+// program's stream version where its file writer sets it.
+template <typename Writer>
+QByteArray streamBytes(Writer write, bool programVersion)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (programVersion)
+        stream.setVersion(GetDataStreams().streamVersion);
+    return write(stream) ? QByteArray("unwritable") : bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The plot windows opened since the list was taken, closed with their
+// archived data: a read that makes windows of its own leaves none behind.
+void closeWindowsSince(const QVector<QPointer<QWidget>> &before)
+{
+    const auto now = GetPlotWindowList();
+    for (const QPointer<QWidget> &w : now) {
+        auto *plot = qobject_cast<PlotWindow *>(w.data());
+        if (plot && !before.contains(w) && plot != GetLayoutWindow()) {
+            plot->getPlot()->closeArchivedData();
+            plot->doClose(true);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The picture a window draws at the settings of a plain export.
+QImage drawnPicture(PlotWindow *window)
+{
+    ImageSettings settings;
+    QImage image;
+    return window->getPlot() && window->getPlot()->exportPlotImage(settings, image) == 0 ? image : QImage();
+}
+
+} // namespace
+
+// A file of this step written by the step (not left from before, nor a
+// cancelled or refused save).
+bool Walk::writtenInThisStep(int i) const
+{
+    const QFileInfo info(justSaved.at(i));
+    return info.exists() && info.lastModified() != savedStamps.at(i);
+}
+
+// A layout saved in this step is read back into a page of its own, as File >
+// Open reads one: the file holds what the window writes, and in the current
+// layout the page read back writes the same bytes and draws the same pixels.
+void Walk::checkLayoutFile()
+{
+    LayoutWindow *layout = GetLayoutWindow();
+    if (!layout)
+        return;
+    for (int i = 0; i < justSaved.size(); ++i) {
+        const QString path = justSaved.at(i);
+        if (savedBy.at(i) != layout || !writtenInThisStep(i) ||
+            QFileInfo(path).suffix().toLower() != app()->getFileExtension(FileTypes::LayoutFile).toLower())
+            continue;
+        const QByteArray bytes = fileBytes(path);
+        const auto before = GetPlotWindowList();
+        // The version word leads the file.
+        const int version = bytes.size() >= 2 ? int(qint16((uchar(bytes.at(0)) << 8) | uchar(bytes.at(1)))) : 0;
+        const bool older = version < LayoutFile::FirstCurrentVersion;
+        const auto layoutBytes = [&](LayoutWindow *window, bool plots) {
+            return streamBytes(
+                [&](QDataStream &stream) {
+                    return (older ? saveAsOldLayoutVersion(stream, window, version, plots)
+                                  : saveAsLayoutVersion(stream, window, version, plots)) != MP::NoError;
+                },
+                true);
+        };
+        // Written before the read, which opens plot windows of its own: the
+        // page names its plots by their places among the open ones. With the
+        // plots or without, as the save was asked; when neither matches, the
+        // nearer in size is set beside the file.
+        const QByteArray withPlots = layoutBytes(layout, true);
+        const QByteArray withoutPlots = layoutBytes(layout, false);
+        const bool plots = withPlots == bytes ||
+                           (withoutPlots != bytes &&
+                            std::abs(withPlots.size() - bytes.size()) < std::abs(withoutPlots.size() - bytes.size()));
+        // The older layouts keep less than the page holds, and their plots go
+        // through the older plot streams, whose read copies the plot files'
+        // check holds: of them, only that they read back.
+        QByteArray written = older ? bytes : plots ? withPlots : withoutPlots;
+        QByteArray read = written;
+        int result = MP::ReadError;
+        QString pictures;
+        {
+            LayoutWindow scratch{LayoutWindow::Scratch{}};
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            bool report = false;
+            int readVersion = 0;
+            result = readLayoutFile(buffer, &scratch, report, readVersion);
+            if (result == MP::NoError && !older) {
+                // A page read with its plots names the plot windows the read
+                // opened, at other places: its bytes are compared without them.
+                if (!plots)
+                    read = layoutBytes(&scratch, false);
+                pictures = pictureDifference(drawnPicture(&scratch), drawnPicture(layout));
+                if (trace)
+                    std::fprintf(stderr, "soak:   layout %s read back, %s plots\n", qPrintable(path),
+                                 plots ? "with its" : "without");
+            }
+        }
+        closeWindowsSince(before);
+        ++stats.roundTrips;
+        ++stats.layoutFiles;
+        if (result != MP::NoError)
+            fail(QStringLiteral("the saved layout file %1 does not read back (error %2)").arg(path).arg(result));
+        else if (written != bytes)
+            fail(QStringLiteral("the layout file %1 differs from what the window writes: %2")
+                     .arg(path, readBackDiffers(path, written, bytes)));
+        else if (read != bytes)
+            fail(QStringLiteral("the layout file %1 read back writes other bytes: %2")
+                     .arg(path, readBackDiffers(path, bytes, read)));
+        else if (!pictures.isEmpty())
+            fail(QStringLiteral("the layout file %1 read back draws another page: %2").arg(path, pictures));
+        if (!failed.isEmpty())
+            return;
+    }
+}
+
+// A plot script saved in this step holds what the window writes, and read
+// back into a window of its own (its template plot with it) writes it again.
+void Walk::checkPlotScriptFile()
+{
+    PlotScriptWindow *window = GetPlotScriptWindow();
+    if (!window)
+        return;
+    for (int i = 0; i < justSaved.size(); ++i) {
+        const QString path = justSaved.at(i);
+        if (savedBy.at(i) != window || !writtenInThisStep(i) ||
+            QFileInfo(path).suffix().toLower() != app()->getFileExtension(FileTypes::PlotScriptFile).toLower())
+            continue;
+        const QByteArray bytes = fileBytes(path);
+        const auto scriptBytes = [](PlotScriptWindow *script) {
+            return streamBytes([&](QDataStream &stream) { return doSavePlotScriptFile(script, stream); }, true);
+        };
+        const QByteArray written = scriptBytes(window);
+        const auto before = GetPlotWindowList();
+        int result = MP::ReadError;
+        QByteArray read;
+        {
+            PlotScriptWindow scratch(nullptr);
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            bool report = false;
+            int version = 0;
+            result = readPlotScriptFile(buffer, QFileInfo(path), &scratch, report, version);
+            if (result == MP::NoError)
+                read = scriptBytes(&scratch);
+        }
+        closeWindowsSince(before);
+        ++stats.roundTrips;
+        ++stats.scriptFiles;
+        if (written != bytes)
+            fail(QStringLiteral("the plot script file %1 differs from what the window writes: %2")
+                     .arg(path, readBackDiffers(path, written, bytes)));
+        else if (result != MP::NoError)
+            fail(QStringLiteral("the saved plot script file %1 does not read back (error %2)").arg(path).arg(result));
+        else if (read != bytes)
+            fail(QStringLiteral("the plot script file %1 read back writes other bytes: %2")
+                     .arg(path, readBackDiffers(path, bytes, read)));
+        if (!failed.isEmpty())
+            return;
+    }
+}
+
+// The macro library, the style and the preferences saved in this step: the
+// file holds what the program writes, and read back into the program (as
+// File > Import and the start-up read them) it writes the same bytes again.
+void Walk::checkSettingsFiles()
+{
+    const auto programBytes = [this]() {
+        return streamBytes(
+            [this](QDataStream &stream) {
+                switch (settingsType) {
+                case FileTypes::MacroFile: return doSaveMacroFile(stream) != 0;
+                case FileTypes::StyleFile: return doSaveMPStyle(stream) != 0;
+                default: return doSaveMPPrefs(stream);
+                }
+            },
+            false);
+    };
+    const QString kind = settingsType == FileTypes::MacroFile   ? QStringLiteral("macro")
+                         : settingsType == FileTypes::StyleFile ? QStringLiteral("style")
+                                                                : QStringLiteral("preferences");
+    for (int i = 0; i < justSaved.size(); ++i) {
+        if (!writtenInThisStep(i))
+            continue;
+        const QString path = justSaved.at(i);
+        const QByteArray bytes = fileBytes(path);
+        const QByteArray written = programBytes();
+        bool unread = false;
+        switch (settingsType) {
+        case FileTypes::MacroFile: unread = readMacroFile(path, false); break;
+        case FileTypes::StyleFile: unread = readMPStyleFile(path) != 0; break;
+        default: unread = OpenMPPreferencesFile(path, false); break;
+        }
+        QByteArray read = programBytes();
+        // A style read from a file builds the list of label attributes from
+        // the label list, as the plot record reads it; the master style the
+        // program starts with has none built. Such a style must come back
+        // whole from its second read.
+        if (settingsType == FileTypes::StyleFile && !unread && read != bytes) {
+            const QString again = folder.filePath(QStringLiteral("style-read-again"));
+            QFile copy(again);
+            if (copy.open(QIODevice::WriteOnly) && copy.write(read) == read.size()) {
+                copy.close();
+                const QByteArray once = read;
+                unread = readMPStyleFile(again) != 0;
+                read = programBytes();
+                if (read == once)
+                    read = bytes;
+            }
+        }
+        ++stats.roundTrips;
+        ++stats.settingsFiles;
+        if (written != bytes)
+            fail(QStringLiteral("the %1 file %2 differs from what the program writes: %3")
+                     .arg(kind, path, readBackDiffers(path, written, bytes)));
+        else if (unread)
+            fail(QStringLiteral("the saved %1 file %2 does not read back").arg(kind, path));
+        else if (read != bytes)
+            fail(QStringLiteral("the %1 file %2 read back into the program writes other bytes: %3")
+                     .arg(kind, path, readBackDiffers(path, bytes, read)));
+        if (!failed.isEmpty())
+            return;
+    }
+}
+
+namespace
+{
+
+// Closed, the documents give back what they held: what stays is the
+// program's caches and lists, which grow a few MB an hour at most (plain
+// walks of 700 steps: 1 to 3 MB; a sanitized hour of seed 1001: 7 MB).
+constexpr qint64 IdleHeapGrowthKb = 12 * 1024;
+
+// The bytes of the pictures pasted into a plot or the layout page.
+qint64 pictureBytes(const PlotWindow *window)
+{
+    qint64 bytes = 0;
+    for (const PlotObject &object : window->getPlot()->getObjects())
+        if (const auto *picture = dynamic_cast<const MacPictObject *>(object.getObject()))
+            bytes += picture->getPictData().size();
+    return bytes;
+}
+
+// What the open documents hold by their sizes, in KB: each data window's
+// cells (a value and its fill word, or a text's string), each plot's points
+// (two coordinates of each column it plots) and the pictures pasted into
+// it and into the layout page, the picture a copy left on the clipboard,
+// and a fixed share of each window for its widgets, grid and canvas pictures.
+qint64 documentsKb()
+{
+    constexpr qint64 NumberCellBytes = 12;
+    constexpr qint64 TextCellBytes = 64;
+    constexpr qint64 PointBytes = 16;
+    constexpr qint64 WindowKb = 1024;
+    qint64 bytes = 0;
+    qint64 windows = 0;
+    for (const QPointer<QWidget> &w : GetDataWindowList()) {
+        auto *window = qobject_cast<DataWindow *>(w.data());
+        if (!window)
+            continue;
+        ++windows;
+        for (int c = 0; c < window->getColumnCount(); ++c) {
+            const DataColumnPtr column = window->getColumn(c);
+            bytes += qint64(column->getColumnSize()) *
+                     (column->getDataType() == MP::TextType ? TextCellBytes : NumberCellBytes);
+        }
+    }
+    for (const QPointer<QWidget> &w : GetPlotWindowList()) {
+        auto *window = qobject_cast<PlotWindow *>(w.data());
+        if (!window || !window->getPlot() || window == GetLayoutWindow())
+            continue;
+        ++windows;
+        const PlotSelection &selection = window->getPlot()->getPlotSelection();
+        for (int g = 0; g < selection.m_numGroups && g < PlotSelection::MaxGroups; ++g)
+            bytes += qint64(std::max(0, selection.m_endRow[g] - selection.m_startRow[g] + 1)) *
+                     std::max<qint64>(1, selection.m_numColumns[g]) * PointBytes;
+        bytes += pictureBytes(window);
+    }
+    if (LayoutWindow *layout = GetLayoutWindow()) {
+        ++windows;
+        bytes += pictureBytes(layout);
+    }
+    if (const QMimeData *copied = QApplication::clipboard()->mimeData())
+        if (copied->hasImage())
+            bytes += qvariant_cast<QImage>(copied->imageData()).sizeInBytes();
+    return bytes / 1024 + windows * WindowKb;
+}
+
+} // namespace
+
+// With documents open the live heap stays within what the program holds
+// when none is open, the few MB its caches grow, and a multiple of what the
+// documents hold by their sizes (documentsKb), which leaves room for their
+// undo histories and the copies a command makes while it runs; the walk's
+// own records of first cells are counted apart.
+void Walk::checkOpenMemory()
+{
+    if (memoryChecks < 2)
+        return;
+    qint64 walkKb = 0;
+    for (const Tracked &t : tracked)
+        walkKb += t.firstCells.size() / 1024;
+    const qint64 documents = documentsKb();
+    // Walks of 3,000 steps peaked at 3.5 times the documents' sizes above the
+    // heap with none open (seed 5: 66 MB, 10 MB with none open, 16 MB of
+    // documents), with their undo histories and the program's windows.
+    constexpr qint64 DocumentFactor = 6;
+    const qint64 bound = baselineHeapKb + IdleHeapGrowthKb + walkKb + DocumentFactor * documents;
+    const qint64 heap = liveHeapKb();
+    stats.peakHeapOfBound = std::max(stats.peakHeapOfBound, int(heap * 100 / std::max<qint64>(1, bound)));
+    if (trace)
+        std::fprintf(stderr, "soak:   heap %lld MB of a bound of %lld MB: documents %lld MB by their sizes, the walk's "
+                             "records %lld MB, %lld MB with none open\n",
+                     heap / 1024, bound / 1024, documents / 1024, walkKb / 1024, baselineHeapKb / 1024);
+    if (heap > bound)
+        fail(QStringLiteral("with documents open the live heap is %1 MB, past its bound of %2 MB (%3 MB with none "
+                            "open, %4 MB of documents by their sizes, the walk's records %5 MB)")
+                 .arg(heap / 1024).arg(bound / 1024).arg(baselineHeapKb / 1024).arg(documents / 1024)
+                 .arg(walkKb / 1024));
+}
+
 // Now and then every document is closed and the memory they held given back
 // to the system: what stays resident then may not keep growing with the
 // steps. In between the documents are kept few.
@@ -1857,11 +2330,6 @@ void Walk::checkMemory()
             baselineRssKb = now;
         if (memoryChecks == 2 || (memoryChecks > 2 && heap < baselineHeapKb))
             baselineHeapKb = heap;
-        // Closed, the documents give back what they held: what stays is the
-        // program's caches and lists, which grow a few MB an hour at most
-        // (plain walks of 700 steps: 1 to 3 MB; the sanitized hour of seed
-        // 1001 below: 7 MB).
-        constexpr qint64 IdleHeapGrowthKb = 12 * 1024;
         const qint64 allowedHeap = baselineHeapKb + IdleHeapGrowthKb;
         const qint64 allowed = baselineRssKb + std::max<qint64>(baselineRssKb, 400 * 1024);
         if (memoryChecks > 2 && heap > allowedHeap)
@@ -1878,6 +2346,7 @@ void Walk::checkMemory()
                          now / 1024, heap / 1024, objects, int(QApplication::topLevelWidgets().size()));
         return;
     }
+    checkOpenMemory();
     while (GetPlotWindowListCount() > 12)
         if (auto *plot = qobject_cast<PlotWindow *>(GetPlotWindowList().first().data()))
             plot->doClose(true);

@@ -3,11 +3,16 @@
 // A seeded random walk through the running program, as a user works: typing
 // and pasting into data windows, menu commands, the Gallery, the canvas
 // mouse, option dialogs answered with random valid values, formulas and plot
-// scripts, undo and redo storms, closing and opening windows, saves and
-// opens in a folder of its own. After every step it checks what must hold:
-// undoing a document's history gives its first cells back exactly, a saved
-// document read again equals the one in memory, memory stays bounded, and a
-// watchdog stops a step that keeps the event loop for too long.
+// scripts, undo and redo storms, closing and opening windows, saves,
+// exports and opens in a folder of its own. After every step it checks what
+// must hold: undoing a document's history gives its first cells back
+// exactly; a saved document (data, plot, layout, plot script, the macro,
+// style and preferences files) read again writes what the program in memory
+// writes, and a layout draws the same page; an export read by a standard
+// reader (Qt's image reader, pdftoppm, rsvg-convert) matches the plot drawn
+// again; the live heap stays within a bound from the open documents' sizes
+// and returns near its start with none open; and a watchdog stops a step
+// that keeps the event loop for too long.
 
 #include "core/ProgramFault.h"
 
@@ -65,6 +70,8 @@ enum Kind {
     Save,
     Open,
     UndoCheck,
+    SaveSettings,
+    ExportPicture,
     KindCount
 };
 
@@ -98,9 +105,15 @@ struct Figures {
     int undoSteps = 0;
     int undoChecks = 0;
     int roundTrips = 0;
+    int vectorExports = 0;
+    int settingsFiles = 0;
+    int layoutFiles = 0;
+    int scriptFiles = 0;
     int dialogs = 0;
     int messages = 0;
     qint64 peakRssKb = 0;
+    // With documents open: the largest live heap over its bound, in percent.
+    int peakHeapOfBound = 0;
     // With every document closed: resident size, live heap and objects, at
     // the first check that counts and at the last one.
     qint64 idleRssKb[2] = {0, 0};
@@ -154,6 +167,8 @@ private:
     void closeWindow();
     void newData();
     void save();
+    void saveSettings();
+    void exportPicture();
     void open();
     void undoCheck(DataWindow *window);
 
@@ -169,7 +184,13 @@ private:
     void trackDocuments();
     void checkSavedDocuments();
     void checkExports();
+    void checkVectorExport(PlotWindow *window, const QString &path, bool pdf);
+    void checkLayoutFile();
+    void checkPlotScriptFile();
+    void checkSettingsFiles();
+    void checkOpenMemory();
     bool savedInThisStep(QWidget *window, const QString &path) const;
+    bool writtenInThisStep(int i) const;
     void checkMemory();
     void fail(const QString &what);
 
@@ -193,6 +214,10 @@ private:
     // When each file of justSaved was last written before the step, null
     // when it did not exist: a cancelled or refused save leaves it so.
     QVector<QDateTime> savedStamps;
+    // The kind of settings file (macros, style, preferences) the step saved.
+    int settingsType = -1;
+    // The picture format the step's Save As asks for, empty for the usual choice.
+    QString exportSuffix;
     QHash<QWidget *, Tracked> tracked;
     QVector<QPointer<QWidget>> known;
     QPointer<QWidget> answering;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QtEndian>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -380,6 +381,26 @@ private slots:
         // Drawn at one unit per device unit, nothing reaches the last column or row.
         QCOMPARE(qAlpha(image.pixel(100, 25)), 0);
         QCOMPARE(qAlpha(image.pixel(50, 50)), 0);
+    }
+
+    // A text or title holding control characters (typed into a cell, read
+    // from a file) still makes a well-formed document, which every reader
+    // takes; the other characters stay as they were.
+    void svgOfControlCharactersIsWellFormed()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const QString text = QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0x1f) + QStringLiteral("\u00e9");
+        QVERIFY(writeDrawingAsSVG(QRect(0, 0, 99, 49), 72, &buffer, QStringLiteral("t") + QChar(2), QString(),
+                                  [&](QPainter &painter) { painter.drawText(QPointF(5, 25), text); }));
+        const QByteArray svg = buffer.data();
+        QXmlStreamReader reader(svg);
+        while (!reader.atEnd())
+            reader.readNext();
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        // The generator breaks a text's runs at such characters: the letters stay.
+        QVERIFY(svg.contains(">a<") && svg.contains(QStringLiteral("\u00e9").toUtf8()));
+        QVERIFY(svg.contains(QStringLiteral("<title>t\ufffd</title>").toUtf8()));
     }
 
     // The SVG document has the physical size of the picture at its

@@ -1,0 +1,157 @@
+#pragma once
+
+// PDF and SVG files drawn by the standard readers (pdftoppm, rsvg-convert)
+// into pictures beside them, and a comparison of such a picture with the
+// program's own drawing that forgives antialiasing but not a missing or
+// moved object.
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace VectorPictures
+{
+
+inline QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+inline QImage run(const QString &program, const QStringList &arguments, const QString &png)
+{
+    if (program.isEmpty())
+        return QImage();
+    QProcess reader;
+    reader.start(program, arguments);
+    if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        reader.kill();
+        reader.waitForFinished();
+        return QImage();
+    }
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// The first page of a PDF at the resolution, drawn into a PNG beside it.
+inline QImage pdfPage(const QString &pdf, double dpi)
+{
+    const QString prefix = pdf + QStringLiteral(".page");
+    return run(tool("pdftoppm"),
+               {QStringLiteral("-r"), QString::number(dpi, 'f', 4), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                pdf, prefix},
+               prefix + QStringLiteral(".png"));
+}
+
+// An SVG drawn at the size on white, into a PNG beside it.
+inline QImage svgPicture(const QString &svg, const QSize &size)
+{
+    const QString png = svg + QStringLiteral(".png");
+    return run(tool("rsvg-convert"),
+               {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"), QString::number(size.width()),
+                QStringLiteral("-h"), QString::number(size.height()), QStringLiteral("-o"), png, svg},
+               png);
+}
+
+// The readers smooth edges, place glyphs and lay the dots of a dotted line
+// by their own rules: the pictures are compared by where they have ink and
+// where they have paper. A pixel with a channel below ink is ink, one with
+// every channel at paper or above is paper, and the shades between (the
+// smoothing of edges, faint dots) match anything. An ink pixel of one
+// picture counts as matched when the other has a pixel that is not paper
+// within reach pixels; a paper pixel when the other has one that is not ink.
+// A missing or moved object leaves its own pixels unmatched in one picture
+// or the other; up to share of the pixels (one in 50,000, at least slack of
+// them) may stay unmatched, which glyph edges of the readers' hinting need
+// (a line plot with its labels and legend: at most 8 pixels at 100%, none
+// at 300%) and a box of 60 by 30 points moved by 3 points exceeds (at least
+// 53 and 469 pixels). A change of colour alone is not seen.
+struct Tolerance {
+    int reach = 2;
+    int ink = 128;
+    int paper = 224;
+    double share = 2e-5;
+    int slack = 48;
+    // The readers lay out a text by their own glyph advances, which add up
+    // along a line and grow with the letters: the reach is two points at the
+    // export's resolution, so that an object moved by more than that is
+    // still seen.
+    static Tolerance atPercent(int scalePercent)
+    {
+        Tolerance t;
+        t.reach = std::max(2, int(std::ceil(2.0 * scalePercent / 100.0)));
+        return t;
+    }
+};
+
+namespace detail
+{
+inline int darkest(QRgb pixel)
+{
+    return std::min(qRed(pixel), std::min(qGreen(pixel), qBlue(pixel)));
+}
+
+// The pixels of `from` with nothing alike within reach in `in`.
+inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t, QPoint &first)
+{
+    qint64 count = 0;
+    const int w = from.width(), h = from.height();
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(from.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int dark = darkest(row[x]);
+            const bool ink = dark < t.ink;
+            if (!ink && dark < t.paper)
+                continue;
+            // Ink wants a pixel that is not paper, paper one that is not ink.
+            const auto alike = [&](QRgb other) { return ink ? darkest(other) < t.paper : darkest(other) >= t.ink; };
+            bool found = false;
+            for (int yy = std::max(0, y - t.reach); !found && yy <= std::min(h - 1, y + t.reach); ++yy) {
+                const auto *other = reinterpret_cast<const QRgb *>(in.constScanLine(yy));
+                for (int xx = std::max(0, x - t.reach); !found && xx <= std::min(w - 1, x + t.reach); ++xx)
+                    found = alike(other[xx]);
+            }
+            if (!found && count++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    return count;
+}
+} // namespace detail
+
+// Empty when the picture a reader drew matches the program's own drawing
+// (both opaque) within the tolerance; else what differs. The sizes may
+// differ by the rounding of a page kept in whole points (up to the reach),
+// which is cut off, and the last columns and rows as far are not counted:
+// a reader may clip there what the drawing still shows.
+inline QString difference(const QImage &read, const QImage &drawn, const Tolerance &t = Tolerance())
+{
+    if (read.isNull())
+        return QStringLiteral("the reader drew nothing");
+    const int rounding = std::max(1, t.reach);
+    if (std::abs(read.width() - drawn.width()) > rounding || std::abs(read.height() - drawn.height()) > rounding)
+        return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
+            .arg(read.width()).arg(read.height()).arg(drawn.width()).arg(drawn.height());
+    const QSize common(std::min(read.width(), drawn.width()), std::min(read.height(), drawn.height()));
+    const QSize size(std::max(1, common.width() - rounding), std::max(1, common.height() - rounding));
+    const QImage a = read.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
+    const QImage b = drawn.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
+    QPoint firstRead, firstDrawn;
+    const qint64 inRead = detail::unmatched(a, b, t, firstRead);
+    const qint64 inDrawn = detail::unmatched(b, a, t, firstDrawn);
+    const qint64 allowed = std::max<qint64>(t.slack, qint64(t.share * double(size.width()) * double(size.height())));
+    if (inRead <= allowed && inDrawn <= allowed)
+        return QString();
+    return QStringLiteral("%1 pixels of the reader's picture (the first at %2,%3) and %4 of the drawing (%5,%6) "
+                          "match nothing within %7 pixels, of %8 allowed")
+        .arg(inRead).arg(firstRead.x()).arg(firstRead.y())
+        .arg(inDrawn).arg(firstDrawn.x()).arg(firstDrawn.y())
+        .arg(t.reach).arg(allowed);
+}
+
+} // namespace VectorPictures
