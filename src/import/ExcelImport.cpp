@@ -235,6 +235,11 @@ bool openExcelFile(const QString &path)
             sink.unread.report();
             return sink.made.isEmpty() && sheetsNamed;
         }
+        // A workbook that failed as a whole says where, when its reader could tell.
+        if (result == ReadFailed && !sink.reason.isEmpty()) {
+            ShowErrorMessage(GetErrorString(ErrorStrings::Err344).arg(sink.fileName, sink.reason));
+            return true;
+        }
     }
     report(result, path);
     return result != Succeeded;

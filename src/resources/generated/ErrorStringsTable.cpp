@@ -177,4 +177,14 @@ void ErrorStrings::fillTable()
     table.insert(Err325, tr("\"%1\" holds no cells."));
     table.insert(Err326, tr("its records are damaged"));
     table.insert(Err327, tr("the workbook ends inside it"));
+    table.insert(Err340, tr("The sheet \"%1\" of \"%2\" was not opened: %3."));
+    table.insert(Err341, tr("it is a macro sheet, which holds macros rather than data"));
+    table.insert(Err342, tr("its record 0x%1 at byte %2 of the workbook stream is shorter than its fields"));
+    table.insert(Err343, tr("its workbook stream of %2 bytes ends inside the record at byte %1"));
+    table.insert(Err344, tr("The workbook \"%1\" could not be read: %2."));
+    table.insert(Err345, tr("its workbook stream does not begin with a BOF record"));
+    table.insert(Err346, tr("it is a chart sheet, which holds a chart rather than cells"));
+    table.insert(Err347, tr("it holds no \"Workbook\" or \"Book\" stream"));
+    table.insert(Err348, tr("its compound-file structure is damaged"));
+    table.insert(Err349, tr("\"%1\" is encrypted with a password and cannot be read without it."));
 }

@@ -386,12 +386,12 @@ private slots:
             << ExcelImport::protectedText() << QStringList() << QString();
         // A sheet that cannot be read keeps the sheets before it, and the
         // message names it.
+        const QByteArray cutNumber = B::record(0x0203, Bytes().u16(0).u16(0));
+        const QByteArray broken = B::workbook({"A", "B"}, QByteArray(), {B::number(0, 0, 0, 1), cutNumber});
         QTest::newRow("second sheet broken")
-            << writeCompound({{"Workbook", B::workbook({"A", "B"}, QByteArray(),
-                                                       {B::number(0, 0, 0, 1), B::record(0x0203, Bytes().u16(0).u16(0))})}})
-                   .file
-            << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
-            << GetErrorString(ErrorStrings::Err320).arg("B", "book.xls", GetErrorString(ErrorStrings::Err326));
+            << writeCompound({{"Workbook", broken}}).file << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
+            << GetErrorString(ErrorStrings::Err320).arg(
+                   "B", "book.xls", GetErrorString(ErrorStrings::Err342).arg("0203").arg(broken.indexOf(cutNumber)));
         QTest::newRow("ends inside a worksheet")
             << writeCompound({{"Workbook", B::workbook({"A"}, QByteArray(), {B::number(0, 0, 0, 1)}) +
                                                B::bof(0x0600, 0x0010) + B::number(0, 0, 0, 1)}}).file
@@ -437,25 +437,35 @@ private slots:
         QTest::addColumn<QStringList>("failed");
         const QByteArray cut = B::record(0x0203, Bytes().u16(0).u16(0));
         const QStringList abc{"A", "B", "C"};
-        const QString damaged = GetErrorString(ErrorStrings::Err326);
         const QString ends = GetErrorString(ErrorStrings::Err327);
         const auto n = [](double v) { return B::number(0, 0, 0, v); };
-        QTest::newRow("B damaged") << B::workbook(abc, QByteArray(), {n(1), cut, n(3)}) << QStringList{"A", "C"}
-                                   << QStringList{"B|" + damaged};
-        QTest::newRow("A damaged") << B::workbook(abc, QByteArray(), {cut, n(2), n(3)}) << QStringList{"B", "C"}
-                                   << QStringList{"A|" + damaged};
-        QTest::newRow("A and C damaged") << B::workbook(abc, QByteArray(), {cut, n(2), cut}) << QStringList{"B"}
-                                         << QStringList{"A|" + damaged, "C|" + damaged};
+        // The message names the record cut short by where it lies.
+        const auto damaged = [&](const QByteArray &stream, int which) {
+            int at = -1;
+            for (int i = 0; i <= which; ++i)
+                at = stream.indexOf(cut, at + 1);
+            return GetErrorString(ErrorStrings::Err342).arg(QStringLiteral("0203")).arg(at);
+        };
+        const QByteArray b = B::workbook(abc, QByteArray(), {n(1), cut, n(3)});
+        QTest::newRow("B damaged") << b << QStringList{"A", "C"} << QStringList{"B|" + damaged(b, 0)};
+        const QByteArray a = B::workbook(abc, QByteArray(), {cut, n(2), n(3)});
+        QTest::newRow("A damaged") << a << QStringList{"B", "C"} << QStringList{"A|" + damaged(a, 0)};
+        const QByteArray ac = B::workbook(abc, QByteArray(), {cut, n(2), cut});
+        QTest::newRow("A and C damaged") << ac << QStringList{"B"}
+                                         << QStringList{"A|" + damaged(ac, 0), "C|" + damaged(ac, 1)};
         // A substream opened in B and never closed takes C's records as its own.
         QTest::newRow("B never ends") << B::workbook(abc, QByteArray(), {n(1), n(2) + B::bof(0x0600, 0x0020), n(3)})
                                       << QStringList{"A", "C"} << QStringList{"B|" + ends};
         // A record whose length runs past the stream: the sheet list still
         // says where C begins.
+        const QByteArray longRecord("\x03\x02\xff\xff", 4);
+        const QByteArray past = B::workbook(abc, QByteArray(), {n(1), longRecord, n(3)});
         QTest::newRow("B's first record longer than the stream")
-            << B::workbook(abc, QByteArray(), {n(1), QByteArray("\x03\x02\xff\xff", 4), n(3)}) << QStringList{"A", "C"}
-            << QStringList{"B|" + damaged};
-        QTest::newRow("every sheet damaged") << B::workbook({"A", "B"}, QByteArray(), {cut, cut}) << QStringList()
-                                             << QStringList{"A|" + damaged, "B|" + damaged};
+            << past << QStringList{"A", "C"}
+            << QStringList{"B|" + GetErrorString(ErrorStrings::Err343).arg(past.indexOf(longRecord)).arg(past.size())};
+        const QByteArray every = B::workbook({"A", "B"}, QByteArray(), {cut, cut});
+        QTest::newRow("every sheet damaged") << every << QStringList()
+                                             << QStringList{"A|" + damaged(every, 0), "B|" + damaged(every, 1)};
     }
     void laterSheetsSurvive()
     {
