@@ -648,7 +648,7 @@ Result WorkbookReader::cellRecord(const Record &r)
             failed = cells.serial(lastRow, c, value, formatOfXf(entryXf), date1904) || failed;
         }
         if (failed)
-            return damaged(r);
+            return ExcelImport::ReadFailed;
         break;
     }
     case LABEL:
@@ -659,7 +659,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         if (!cellPosition(r, row, column, xf) || !r.u16(6, length))
             return damaged(r);
         if (cells.text(row, column, recordText(r, 8, length)))
-            return damaged(r);
+            return ExcelImport::ReadFailed;
         break;
     }
     case LABELSST: {
@@ -667,7 +667,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         if (!cellPosition(r, row, column, xf) || !r.u32(6, index))
             return damaged(r);
         if (index < quint32(sst.size()) && cells.text(row, column, sst.at(int(index))))
-            return damaged(r);
+            return ExcelImport::ReadFailed;
         break;
     }
     case BOOLERR: {
@@ -676,9 +676,9 @@ Result WorkbookReader::cellRecord(const Record &r)
             return damaged(r);
         if (error) {
             if (cells.error(row, column, Biff::errorText(value)))
-                return damaged(r);
-        } else if (cells.serial(row, column, value, formatOfXf(xf), date1904))
-            return damaged(r);
+                return ExcelImport::ReadFailed;
+        } else if (cells.boolean(row, column, value != 0))
+            return ExcelImport::ReadFailed;
         break;
     }
     case FORMULA:
@@ -691,15 +691,15 @@ Result WorkbookReader::cellRecord(const Record &r)
             double value = 0;
             r.f64(6, value);
             if (cells.serial(row, column, value, formatOfXf(xf), date1904))
-                return damaged(r);
+                return ExcelImport::ReadFailed;
         } else if (result[0] == 0) {
             cells.empty(row, column);
         } else if (result[0] == 2) {
             if (cells.error(row, column, Biff::errorText(result[2])))
-                return damaged(r);
+                return ExcelImport::ReadFailed;
         } else if (result[0] == 1) {
-            if (cells.serial(row, column, result[2], formatOfXf(xf), date1904))
-                return damaged(r);
+            if (cells.boolean(row, column, result[2] != 0))
+                return ExcelImport::ReadFailed;
         }
         break;
     }
@@ -708,7 +708,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         if (!r.u16(0, length))
             return damaged(r);
         if (cells.text(lastRow, lastColumn, recordText(r, 2, length)))
-            return damaged(r);
+            return ExcelImport::ReadFailed;
         break;
     }
     default:

@@ -538,6 +538,11 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
     }
     const short status = SetExcelCell(target, row, column, 0.0, &text, first, firstCells.data(), format);
     settle(column);
+    // A title keeps as much, and the message names its column by the
+    // name it would have had: the cut text itself would fill the message.
+    if (!status && unread && row == first - 1 && text.size() > ExcelTextLimit && target->checkColumnIndex(column))
+        unread->addNotice(GetErrorString(ErrorStrings::Err350)
+                              .arg(DataWindow::BuildDefaultColumnName(column), QString::number(ExcelTextLimit)));
     // The cell keeps the longest text a cell may hold; the rest is counted.
     if (!status && unread && row >= first && text.size() > ExcelTextLimit &&
         target->getColumnDataType(column) == MP::TextType) {
@@ -547,6 +552,14 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
                     qint64(row - first) + 1);
     }
     return status;
+}
+
+short ExcelCellStore::boolean(int row, int column, bool value)
+{
+    MP::DataTypes type = MP::TextType;
+    if (row < first || (settledType(column, type) && type == MP::TextType))
+        return text(row, column, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    return number(row, column, value ? 1 : 0, general());
 }
 
 void ExcelCellStore::emptyThrough(int row, int column)

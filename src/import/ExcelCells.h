@@ -194,6 +194,9 @@ public:
         return number(row, column, value, format);
     }
     short text(int row, int column, const QString &text, const EFormat *format = nullptr);
+    // A Boolean as a spreadsheet shows it: TRUE or FALSE in a text column
+    // and as a title, 1 or 0 in a number column; a date column cannot hold it.
+    short boolean(int row, int column, bool value);
     // An error value (#DIV/0!, #N/A): its text names a column in the title
     // row; in a data row the cell is unread.
     short error(int row, int column, const QString &text);

@@ -187,4 +187,5 @@ void ErrorStrings::fillTable()
     table.insert(Err347, tr("it holds no \"Workbook\" or \"Book\" stream"));
     table.insert(Err348, tr("its compound-file structure is damaged"));
     table.insert(Err349, tr("\"%1\" is encrypted with a password and cannot be read without it."));
+    table.insert(Err350, tr("The title of column \"%1\" was longer than %2 characters and was cut."));
 }
