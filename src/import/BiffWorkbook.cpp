@@ -1,3 +1,4 @@
+#include "import/BiffDecrypt.h"
 #include "import/BiffRecords.h"
 #include "import/CompoundFile.h"
 #include "import/ExcelCells.h"
@@ -142,7 +143,8 @@ private:
 class WorkbookReader
 {
 public:
-    WorkbookReader(const QByteArray &stream, ExcelImport::Sink &sink) : stream(stream), records(stream, MaxRecord), sink(sink)
+    WorkbookReader(const QByteArray &stream, ExcelImport::Sink &sink, bool decrypted)
+        : stream(stream), records(stream, MaxRecord), sink(sink), decrypted(decrypted)
     {
         // Built-in formats; a FORMAT record of the same index takes their place.
         const struct {
@@ -268,6 +270,7 @@ private:
     const QByteArray &stream;
     Reader records;
     ExcelImport::Sink &sink;
+    const bool decrypted;
     int sincePoll = 0;
     bool versionKnown = false;
     bool biff5 = false;
@@ -406,7 +409,10 @@ Result WorkbookReader::globalRecord(const Record &r)
 {
     switch (r.type) {
     case FILEPASS:
-        return ExcelImport::Protected;
+        // A stream decrypted with the default password reads on.
+        if (!decrypted)
+            return ExcelImport::Protected;
+        break;
     case DATEMODE: {
         quint16 v = 0;
         if (!r.u16(0, v))
@@ -850,7 +856,16 @@ namespace ExcelImport
 
 Result readWorkbookStream(const QByteArray &stream, Sink &sink)
 {
-    WorkbookReader reader(stream, sink);
+    // Shared, not copied, unless it is decrypted.
+    QByteArray bytes = stream;
+    const Biff::Encryption encryption = Biff::decryptWorkbook(bytes);
+    if (encryption == Biff::Encryption::Password || encryption == Biff::Encryption::OtherMethod) {
+        sink.reason = GetErrorString(encryption == Biff::Encryption::Password ? ErrorStrings::Err349 : ErrorStrings::Err351)
+                          .arg(sink.fileName);
+        sink.settle(Protected);
+        return Protected;
+    }
+    WorkbookReader reader(bytes, sink, encryption == Biff::Encryption::Decrypted);
     const Result result = reader.run();
     sink.settle(result);
     return result;

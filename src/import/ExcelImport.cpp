@@ -240,6 +240,10 @@ bool openExcelFile(const QString &path)
             ShowErrorMessage(GetErrorString(ErrorStrings::Err344).arg(sink.fileName, sink.reason));
             return true;
         }
+        if (result == Protected && !sink.reason.isEmpty()) {
+            ShowErrorMessage(sink.reason);
+            return true;
+        }
     }
     report(result, path);
     return result != Succeeded;

@@ -378,9 +378,10 @@ private slots:
         QTest::newRow("BIFF5 Book") << writeCompound({{"Book", biff5}}).file << QString() << QStringList{"0:title=Five", "0:num:0:0=5"} << QString();
         QTest::newRow("dual stream") << writeCompound({{"Book", biff5}, {"Workbook", biff8}}).file << QString()
                                      << QStringList{"0:title=Eight", "0:num:0:0=8"} << QString();
+        // A FILEPASS of XOR obfuscation, which is not read.
         QTest::newRow("FILEPASS")
             << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
-            << ExcelImport::protectedText() << QStringList() << QString();
+            << GetErrorString(ErrorStrings::Err351).arg("book.xls") << QStringList() << QString();
         QTest::newRow("encrypted package")
             << writeCompound({{"EncryptionInfo", QByteArray(200, 'i')}, {"EncryptedPackage", QByteArray(5000, 'e')}}).file
             << ExcelImport::protectedText() << QStringList() << QString();
@@ -511,6 +512,19 @@ private slots:
             << sheet(B::number(1, 0, 0, std::numeric_limits<double>::quiet_NaN()) + B::number(2, 0, 0, 2) +
                      B::formulaNumber(3, 0, 0, std::numeric_limits<double>::infinity()))
             << QStringList{"0:empty:0:0", "0:num:1:0=2", "0:empty:2:0"} << QStringList{"N/1", "N/3"} << 2;
+        // Booleans as cells (BOOLERR) and as formula results: a number
+        // column holds 1 and 0, a text column and a title TRUE and FALSE, a
+        // date column neither.
+        QTest::newRow("Booleans")
+            << B::workbook({"S"}, formats,
+                           {B::dimensions(0, 4, 0, 3) + B::label(0, 0, QStringLiteral("N")) + B::label(0, 1, QStringLiteral("D")) +
+                            B::boolErr(0, 2, 1, 0) + B::number(1, 0, 0, 5) + B::number(1, 1, 1, 36526) +
+                            B::label(1, 2, QStringLiteral("x")) + B::boolErr(2, 0, 1, 0) + B::boolErr(2, 1, 1, 0) +
+                            B::boolErr(2, 2, 1, 0) + B::formulaSpecial(3, 0, 1, 0) + B::formulaSpecial(3, 1, 1, 0) +
+                            B::formulaSpecial(3, 2, 1, 0) + B::formulaSpecial(4, 0, 1, 1)})
+            << QStringList{"0:name:2=TRUE", "0:num:0:0=5", "0:num:1:0=1", "0:num:2:0=0", "0:num:3:0=1", "0:text:0:2=x",
+                           "0:text:1:2=TRUE", "0:text:2:2=FALSE", "0:empty:1:1", "0:empty:2:1"}
+            << QStringList{"D/2", "D/3"} << 2;
         QTest::newRow("more than the first few")
             << sheet(B::number(1, 0, 0, 1) + B::label(2, 0, "a") + B::label(3, 0, "b") + B::label(4, 0, "c") +
                      B::label(5, 0, "d") + B::label(6, 0, "e"))
@@ -524,6 +538,25 @@ private slots:
         QFETCH(int, count);
         QTemporaryDir dir;
         opensCellsSaying(openFile, writeFile(dir, "cells.xls", writeCompound({{"Workbook", stream}}).file), checks, places, count);
+    }
+
+    // A title and a cell longer than a cell holds keep 32,767 characters,
+    // and the one message names both: the title by its column.
+    void cutTextsSaying()
+    {
+        const QString longest(ExcelTextLimit, QLatin1Char('x'));
+        const QString longer = longest + QStringLiteral("yz!");
+        QTemporaryDir dir;
+        const QString path = writeFile(
+            dir, "long.xls",
+            writeCompound({{"Workbook", B::workbook({"S"}, QByteArray(),
+                                                    {B::dimensions(0, 2, 0, 2) + B::label(0, 0, longer) + B::label(0, 1, "T") +
+                                                     B::label(1, 0, "short") + B::label(1, 1, longer)})}})
+                .file);
+        opensOneWindowSaying(openFile, path, {"0:name:0=" + longest, "0:name:1=T", "0:text:0:0=short", "0:text:0:1=" + longest},
+                    GetErrorString(ErrorStrings::Err350).arg("A", QString::number(ExcelTextLimit)) + QLatin1Char('\n') +
+                        GetErrorString(ErrorStrings::Err302)
+                            .arg(QString::number(ExcelTextLimit), GetErrorString(ErrorStrings::Err304).arg("T", "1")));
     }
 
     void widerThanAWindowSaysSoOnce_data()
