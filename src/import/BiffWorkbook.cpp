@@ -308,6 +308,7 @@ Result WorkbookReader::skipSubstream()
     while (depth > 0) {
         switch (records.next(r)) {
         case Reader::End:
+            return ExcelImport::ReadFailed;
         case Reader::Failed:
             return cutShort();
         case Reader::Got:
@@ -561,6 +562,10 @@ int WorkbookReader::scanWorksheet(bool &empty)
         case FORMULA:
         case FORMULA3:
         case FORMULA4:
+            // A formula whose result is the empty text stores nothing and
+            // decides nothing.
+            if (r.has(6, 8) && uchar(r.data[12]) == 0xFF && uchar(r.data[13]) == 0xFF && r.data[6] == 3)
+                break;
             value = true;
             if (r.u16(0, row16) && row16 != firstRow) {
                 result = 0;

@@ -210,6 +210,15 @@ private slots:
             << B::workbook({"A", "B"}, QByteArray(),
                            {B::dimensions(0, 1, 0, 1) + B::blank(0, 0) + B::mulBlank(1, 0, 2), B::number(0, 0, 0, 5)})
             << 1 << QStringList{"0:title=B", "0:num:0:0=5"};
+        // DIMENSIONS of 0 and 0 that some producers write over cells.
+        QTest::newRow("a sheet of cells in a DIMENSIONS of none")
+            << B::workbook({"A", "B"}, QByteArray(),
+                           {B::dimensions(0, 0, 0, 0) + B::label(0, 0, QStringLiteral("t")) + B::number(1, 0, 0, 4),
+                            B::number(0, 0, 0, 5)})
+            << 2 << QStringList{"0:title=A", "0:name:0=t", "0:num:0:0=4", "1:title=B"};
+        QTest::newRow("a sheet of one empty-text formula is empty")
+            << B::workbook({"A", "B"}, QByteArray(), {B::formulaSpecial(0, 0, 3, 0), B::number(0, 0, 0, 5)})
+            << 1 << QStringList{"0:title=B", "0:num:0:0=5"};
         QTest::newRow("embedded chart before the cells")
             << B::workbook({"S"}, QByteArray(),
                            {B::obj(5) + B::bof(0x0600, 0x0020) + B::eof() + B::number(0, 0, 0, 3)})
@@ -232,6 +241,14 @@ private slots:
                             B::string(QStringLiteral("hi")) + B::formulaSpecial(2, 0, 1, 1) +
                             B::formulaSpecial(3, 0, 2, 7)})
             << 1 << QStringList{"0:num:1:0=2.5", "0:type:2=1", "0:text:1:2=hi", "0:num:2:0=1", "0:empty:3:0"};
+        // A shared or array formula's record lies between a text result and
+        // its STRING record.
+        QTest::newRow("STRING after SHRFMLA and ARRAY")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::number(0, 0, 0, 0) + B::formulaSpecial(0, 1, 0, 0) + B::record(0x04BC, QByteArray(10, '\0')) +
+                            B::string(QStringLiteral("shared")) + B::formulaSpecial(1, 1, 0, 0) +
+                            B::record(0x0221, QByteArray(14, '\0')) + B::string(QStringLiteral("array"))})
+            << 1 << QStringList{"0:num:0:0=0", "0:type:1=1", "0:text:0:1=shared", "0:text:1:1=array"};
         QTest::newRow("DATEMODE 1")
             << B::workbook({"S"}, B::dateMode(1) + B::xf(0) + B::xf(14), {B::number(0, 0, 1, 1.5)}) << 1
             << QStringList{"0:num:0:0=129600", "0:type:0=2"};

@@ -525,15 +525,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QStringList, checks);
         QFETCH(QString, message);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MessageCatcher messages;
-        QVERIFY(!openFile(path));
-        QCOMPARE(messages.texts, QStringList{message});
-        const QVector<DataWindow *> shown = takeShownWindows(1);
-        const QString failure = checkWindows(shown, checks);
-        closeWindows(shown);
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure.left(300)));
+        opensOneWindowSaying(openFile, path, checks, message);
     }
 
     // A workbook opens as one by its content, whatever its name; a text
