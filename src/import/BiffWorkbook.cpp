@@ -163,6 +163,17 @@ public:
     }
 
     Result run();
+    // The chart sheets met, for the message.
+    void nameChartSheets()
+    {
+        if (chartSheets.size() == 1)
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err340)
+                                      .arg(chartSheets.first(), sink.fileName, GetErrorString(ErrorStrings::Err346)));
+        else if (chartSheets.size() > 1)
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err352)
+                                      .arg(QLatin1Char('"') + chartSheets.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
+                                           sink.fileName));
+    }
 
 private:
     // The sheet being read could not be read, for the reason given.
@@ -291,6 +302,7 @@ private:
     int sheetCounter = -1;
     // The sheet list's entries of any kind so far.
     int sheetEntries = 0;
+    QStringList chartSheets;
     DataWindow *window = nullptr;
     ExcelCellStore cells;
     int titleFlag = 0;
@@ -475,14 +487,16 @@ Result WorkbookReader::globalRecord(const Record &r)
         ++sheetEntries;
         if (type == 0 && sheetNames.size() < 0x10000)
             sheetNames.append(name);
-        else if (type == 1 || type == 2)
-            // Macro sheets hold macros, not data; a chart sheet holds a chart,
-            // whose data lie in other sheets or in the chart itself. Neither
-            // opens, and the message says so.
-            sink.unread.addNotice(
-                GetErrorString(ErrorStrings::Err340)
-                    .arg(name.isEmpty() ? QObject::tr("Sheet %1").arg(sheetEntries) : name, sink.fileName,
-                         GetErrorString(type == 1 ? ErrorStrings::Err341 : ErrorStrings::Err346)));
+        else if (type == 1)
+            // Macro sheets hold macros, not data: they do not open, and the
+            // message says so.
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err340)
+                                      .arg(name.isEmpty() ? QObject::tr("Sheet %1").arg(sheetEntries) : name,
+                                           sink.fileName, GetErrorString(ErrorStrings::Err341)));
+        else if (type == 2 && chartSheets.size() < 0x10000)
+            // Nor do chart sheets, whose data lie in other sheets or in the
+            // chart itself; a workbook may hold many, named in one line.
+            chartSheets << (name.isEmpty() ? QObject::tr("Sheet %1").arg(sheetEntries) : name);
         quint32 offset = 0;
         if (r.u32(0, offset) && sheetOffsets.size() < 0x10000)
             sheetOffsets.append(qint64(offset));
@@ -872,6 +886,7 @@ Result readWorkbookStream(const QByteArray &stream, Sink &sink)
     }
     WorkbookReader reader(bytes, sink, encryption == Biff::Encryption::Decrypted);
     const Result result = reader.run();
+    reader.nameChartSheets();
     sink.settle(result);
     return result;
 }

@@ -189,4 +189,5 @@ void ErrorStrings::fillTable()
     table.insert(Err349, tr("\"%1\" is encrypted with a password and cannot be read without it."));
     table.insert(Err350, tr("The title of column \"%1\" was longer than %2 characters and was cut."));
     table.insert(Err351, tr("\"%1\" is encrypted by a method this program cannot read, and cannot be opened."));
+    table.insert(Err352, tr("The chart sheets %1 of \"%2\" were not opened: they hold charts rather than cells."));
 }

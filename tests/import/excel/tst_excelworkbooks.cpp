@@ -576,6 +576,20 @@ private slots:
                             .arg(QString::number(ExcelTextLimit), GetErrorString(ErrorStrings::Err304).arg("T", "1")));
     }
 
+    // Macro and chart sheets do not open, and the one message names them:
+    // the chart sheets, of which a workbook may hold many, in one line.
+    void namesSheetsNotOpened()
+    {
+        QTemporaryDir dir;
+        const QByteArray globals = B::boundSheet("Chart A", 2) + B::boundSheet("Macros", 1) + B::boundSheet("Chart B", 2);
+        const QString path =
+            writeFile(dir, "book.xls", writeCompound({{"Workbook", B::workbook({"S"}, globals, {B::number(0, 0, 0, 3)})}}).file);
+        opensOneWindowSaying(openFile, path, {"0:title=S", "0:num:0:0=3"},
+                             GetErrorString(ErrorStrings::Err340).arg("Macros", "book.xls", GetErrorString(ErrorStrings::Err341)) +
+                                 QLatin1Char('\n') +
+                                 GetErrorString(ErrorStrings::Err352).arg("\"Chart A\", \"Chart B\"", "book.xls"));
+    }
+
     void widerThanAWindowSaysSoOnce_data()
     {
         QTest::addColumn<QByteArray>("stream");
