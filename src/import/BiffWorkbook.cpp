@@ -167,10 +167,10 @@ public:
     void nameChartSheets()
     {
         if (chartSheets.size() == 1)
-            sink.unread.addNotice(GetErrorString(ErrorStrings::Err340)
-                                      .arg(chartSheets.first(), sink.fileName, GetErrorString(ErrorStrings::Err346)));
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err360)
+                                      .arg(chartSheets.first(), sink.fileName, GetErrorString(ErrorStrings::Err366)));
         else if (chartSheets.size() > 1)
-            sink.unread.addNotice(GetErrorString(ErrorStrings::Err352)
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err372)
                                       .arg(QLatin1Char('"') + chartSheets.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
                                            sink.fileName));
     }
@@ -207,7 +207,7 @@ private:
     // look at in the file.
     Result damaged(const Record &r)
     {
-        damage = GetErrorString(ErrorStrings::Err342)
+        damage = GetErrorString(ErrorStrings::Err362)
                      .arg(QStringLiteral("%1").arg(r.type, 4, 16, QLatin1Char('0')).toUpper())
                      .arg(qint64(r.data - stream.constData()) - 4);
         return ExcelImport::ReadFailed;
@@ -216,7 +216,7 @@ private:
     // where one must follow.
     Result cutShort()
     {
-        damage = GetErrorString(ErrorStrings::Err343).arg(records.position()).arg(stream.size());
+        damage = GetErrorString(ErrorStrings::Err363).arg(records.position()).arg(stream.size());
         return ExcelImport::ReadFailed;
     }
     // Where the sheet after the one that began at start begins, as the
@@ -490,9 +490,9 @@ Result WorkbookReader::globalRecord(const Record &r)
         else if (type == 1)
             // Macro sheets hold macros, not data: they do not open, and the
             // message says so.
-            sink.unread.addNotice(GetErrorString(ErrorStrings::Err340)
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err360)
                                       .arg(name.isEmpty() ? QObject::tr("Sheet %1").arg(sheetEntries) : name,
-                                           sink.fileName, GetErrorString(ErrorStrings::Err341)));
+                                           sink.fileName, GetErrorString(ErrorStrings::Err361)));
         else if (type == 2 && chartSheets.size() < 0x10000)
             // Nor do chart sheets, whose data lie in other sheets or in the
             // chart itself; a workbook may hold many, named in one line.
@@ -826,7 +826,7 @@ Result WorkbookReader::run()
         if (r.type != BOF) {
             // A stream must begin with its globals' BOF.
             if (first) {
-                damage = GetErrorString(ErrorStrings::Err345);
+                damage = GetErrorString(ErrorStrings::Err365);
                 return workbookDamaged(ExcelImport::ReadFailed);
             }
             const Result result = globalRecord(r);
@@ -879,7 +879,7 @@ Result readWorkbookStream(const QByteArray &stream, Sink &sink)
     QByteArray bytes = stream;
     const Biff::Encryption encryption = Biff::decryptWorkbook(bytes);
     if (encryption == Biff::Encryption::Password || encryption == Biff::Encryption::OtherMethod) {
-        sink.reason = GetErrorString(encryption == Biff::Encryption::Password ? ErrorStrings::Err349 : ErrorStrings::Err351)
+        sink.reason = GetErrorString(encryption == Biff::Encryption::Password ? ErrorStrings::Err369 : ErrorStrings::Err371)
                           .arg(sink.fileName);
         sink.settle(Protected);
         return Protected;
@@ -895,7 +895,7 @@ Result readCompoundWorkbook(QIODevice &device, Sink &sink)
 {
     MPIStorage storage(device);
     if (!StgOpenStorage(&storage, QIODevice::ReadOnly)) {
-        sink.reason = GetErrorString(ErrorStrings::Err348);
+        sink.reason = GetErrorString(ErrorStrings::Err368);
         return ReadFailed;
     }
     for (const MPDirectory &entry : storage.entries())
@@ -909,14 +909,14 @@ Result readCompoundWorkbook(QIODevice &device, Sink &sink)
             named = named || (entry.type == MPDirectory::Stream &&
                               (entry.name.startsWith(QLatin1String("Workbook"), Qt::CaseInsensitive) ||
                                entry.name.startsWith(QLatin1String("Book"), Qt::CaseInsensitive)));
-        sink.reason = GetErrorString(named ? ErrorStrings::Err348 : ErrorStrings::Err347);
+        sink.reason = GetErrorString(named ? ErrorStrings::Err368 : ErrorStrings::Err367);
         return ReadFailed;
     }
     QByteArray bytes;
     const bool read = stream->readAll(bytes);
     delete stream;
     if (!read) {
-        sink.reason = GetErrorString(ErrorStrings::Err348);
+        sink.reason = GetErrorString(ErrorStrings::Err368);
         return ReadFailed;
     }
     return readWorkbookStream(bytes, sink);

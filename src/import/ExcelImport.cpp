@@ -237,7 +237,7 @@ bool openExcelFile(const QString &path)
         }
         // A workbook that failed as a whole says where, when its reader could tell.
         if (result == ReadFailed && !sink.reason.isEmpty()) {
-            ShowErrorMessage(GetErrorString(ErrorStrings::Err344).arg(sink.fileName, sink.reason));
+            ShowErrorMessage(GetErrorString(ErrorStrings::Err364).arg(sink.fileName, sink.reason));
             return true;
         }
         if (result == Protected && !sink.reason.isEmpty()) {

@@ -232,7 +232,7 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         // Why the message says the workbook could not be read.
         QTest::addColumn<int>("why");
-        const int structure = ErrorStrings::Err348;
+        const int structure = ErrorStrings::Err368;
         const QByteArray workbook = bigWorkbook();
         const auto base = [&]() { return writeCompound({{QStringLiteral("Workbook"), workbook}}); };
         const auto small = [&]() {
@@ -319,9 +319,9 @@ private slots:
         }
         {
             Compound c = writeCompound({{QStringLiteral("Workbook"), QByteArray(), 1}});
-            QTest::newRow("Workbook is a storage") << c.file << int(ErrorStrings::Err347);
+            QTest::newRow("Workbook is a storage") << c.file << int(ErrorStrings::Err367);
             Compound d = writeCompound({{QStringLiteral("Other"), workbook}});
-            QTest::newRow("no workbook stream") << d.file << int(ErrorStrings::Err347);
+            QTest::newRow("no workbook stream") << d.file << int(ErrorStrings::Err367);
         }
     }
     void refusesHostileContainers()
@@ -342,7 +342,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(messages.texts.size(), 1);
         // The message says what is wrong with the container.
-        QCOMPARE(messages.texts.first(), GetErrorString(ErrorStrings::Err344)
+        QCOMPARE(messages.texts.first(), GetErrorString(ErrorStrings::Err364)
                                              .arg(QStringLiteral("damaged.xls"), GetErrorString(ErrorStrings::ErrorStringId(why))));
         QCOMPARE(openWindowCount(), windows);
     }

@@ -431,7 +431,7 @@ private slots:
         // The import's one message; empty for none.
         QTest::addColumn<QString>("message");
         const auto notOpened = [](const QString &sheet, const QString &file, ErrorStrings::ErrorStringId why) {
-            return GetErrorString(ErrorStrings::Err340).arg(sheet, file, GetErrorString(why));
+            return GetErrorString(ErrorStrings::Err360).arg(sheet, file, GetErrorString(why));
         };
         // DIMENSIONS of 0 and 0 over a sheet of two titles; the formulas of
         // Sheet1 give texts in its number columns.
@@ -447,7 +447,7 @@ private slots:
             << QString();
         QTest::newRow("macro sheet named")
             << "60405.xls" << QStringList{"MyWB"} << QStringList{"0:text:1:0=Col1"}
-            << notOpened("Macro1", "60405.xls", ErrorStrings::Err341);
+            << notOpened("Macro1", "60405.xls", ErrorStrings::Err361);
         // Two FORMAT records whose counts run past them.
         QTest::newRow("damaged formats")
             << "61045_govdocs1_626534.xls" << QStringList{"Sheet1"} << QStringList{"0:text:7:0= YEAR", "0:type:0=" + QString::number(MP::TextType)}
@@ -455,20 +455,20 @@ private slots:
         // A workbook of a chart and nothing else.
         QTest::newRow("chart sheet named")
             << "64130.xls" << QStringList() << QStringList()
-            << notOpened("Sheet 1", "64130.xls", ErrorStrings::Err346) + QLatin1Char('\n') +
+            << notOpened("Sheet 1", "64130.xls", ErrorStrings::Err366) + QLatin1Char('\n') +
                    GetErrorString(ErrorStrings::Err325).arg("64130.xls");
         // Write-protected only: RC4 under the default password.
         QTest::newRow("default password")
             << "50833.xls" << QStringList{"Sheet1"} << QStringList{"0:name:0=test cell value"} << QString();
         QTest::newRow("password of its own")
             << "password.xls" << QStringList() << QStringList()
-            << GetErrorString(ErrorStrings::Err349).arg("password.xls");
+            << GetErrorString(ErrorStrings::Err369).arg("password.xls");
         QTest::newRow("XOR obfuscation")
             << "xor-encryption-abc.xls" << QStringList() << QStringList()
-            << GetErrorString(ErrorStrings::Err351).arg("xor-encryption-abc.xls");
+            << GetErrorString(ErrorStrings::Err371).arg("xor-encryption-abc.xls");
         QTest::newRow("stream cut inside a record")
             << "61300.xls" << QStringList() << QStringList()
-            << GetErrorString(ErrorStrings::Err344).arg("61300.xls", GetErrorString(ErrorStrings::Err343).arg(1666).arg(22218));
+            << GetErrorString(ErrorStrings::Err364).arg("61300.xls", GetErrorString(ErrorStrings::Err363).arg(1666).arg(22218));
     }
     // Workbooks of other programs' test suites, each showing one fault the
     // import once had: every sheet that can be read opens through the open

@@ -398,7 +398,7 @@ private slots:
         // A FILEPASS of XOR obfuscation, which is not read.
         QTest::newRow("FILEPASS")
             << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
-            << GetErrorString(ErrorStrings::Err351).arg("book.xls") << QStringList() << QString();
+            << GetErrorString(ErrorStrings::Err371).arg("book.xls") << QStringList() << QString();
         QTest::newRow("encrypted package")
             << writeCompound({{"EncryptionInfo", QByteArray(200, 'i')}, {"EncryptedPackage", QByteArray(5000, 'e')}}).file
             << ExcelImport::protectedText() << QStringList() << QString();
@@ -409,7 +409,7 @@ private slots:
         QTest::newRow("second sheet broken")
             << writeCompound({{"Workbook", broken}}).file << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
             << GetErrorString(ErrorStrings::Err320).arg(
-                   "B", "book.xls", GetErrorString(ErrorStrings::Err342).arg("0203").arg(broken.indexOf(cutNumber)));
+                   "B", "book.xls", GetErrorString(ErrorStrings::Err362).arg("0203").arg(broken.indexOf(cutNumber)));
         QTest::newRow("ends inside a worksheet")
             << writeCompound({{"Workbook", B::workbook({"A"}, QByteArray(), {B::number(0, 0, 0, 1)}) +
                                                B::bof(0x0600, 0x0010) + B::number(0, 0, 0, 1)}}).file
@@ -462,7 +462,7 @@ private slots:
             int at = -1;
             for (int i = 0; i <= which; ++i)
                 at = stream.indexOf(cut, at + 1);
-            return GetErrorString(ErrorStrings::Err342).arg(QStringLiteral("0203")).arg(at);
+            return GetErrorString(ErrorStrings::Err362).arg(QStringLiteral("0203")).arg(at);
         };
         const QByteArray b = B::workbook(abc, QByteArray(), {n(1), cut, n(3)});
         QTest::newRow("B damaged") << b << QStringList{"A", "C"} << QStringList{"B|" + damaged(b, 0)};
@@ -480,7 +480,7 @@ private slots:
         const QByteArray past = B::workbook(abc, QByteArray(), {n(1), longRecord, n(3)});
         QTest::newRow("B's first record longer than the stream")
             << past << QStringList{"A", "C"}
-            << QStringList{"B|" + GetErrorString(ErrorStrings::Err343).arg(past.indexOf(longRecord)).arg(past.size())};
+            << QStringList{"B|" + GetErrorString(ErrorStrings::Err363).arg(past.indexOf(longRecord)).arg(past.size())};
         const QByteArray every = B::workbook({"A", "B"}, QByteArray(), {cut, cut});
         QTest::newRow("every sheet damaged") << every << QStringList()
                                              << QStringList{"A|" + damaged(every, 0), "B|" + damaged(every, 1)};
@@ -571,7 +571,7 @@ private slots:
                                                      B::label(1, 0, "short") + B::label(1, 1, longer)})}})
                 .file);
         opensOneWindowSaying(openFile, path, {"0:name:0=" + longest, "0:name:1=T", "0:text:0:0=short", "0:text:0:1=" + longest},
-                    GetErrorString(ErrorStrings::Err350).arg("A", QString::number(ExcelTextLimit)) + QLatin1Char('\n') +
+                    GetErrorString(ErrorStrings::Err370).arg("A", QString::number(ExcelTextLimit)) + QLatin1Char('\n') +
                         GetErrorString(ErrorStrings::Err302)
                             .arg(QString::number(ExcelTextLimit), GetErrorString(ErrorStrings::Err304).arg("T", "1")));
     }
@@ -585,9 +585,9 @@ private slots:
         const QString path =
             writeFile(dir, "book.xls", writeCompound({{"Workbook", B::workbook({"S"}, globals, {B::number(0, 0, 0, 3)})}}).file);
         opensOneWindowSaying(openFile, path, {"0:title=S", "0:num:0:0=3"},
-                             GetErrorString(ErrorStrings::Err340).arg("Macros", "book.xls", GetErrorString(ErrorStrings::Err341)) +
+                             GetErrorString(ErrorStrings::Err360).arg("Macros", "book.xls", GetErrorString(ErrorStrings::Err361)) +
                                  QLatin1Char('\n') +
-                                 GetErrorString(ErrorStrings::Err352).arg("\"Chart A\", \"Chart B\"", "book.xls"));
+                                 GetErrorString(ErrorStrings::Err372).arg("\"Chart A\", \"Chart B\"", "book.xls"));
     }
 
     void widerThanAWindowSaysSoOnce_data()
