@@ -1,3 +1,4 @@
+#include "import/BiffDecrypt.h"
 #include "import/BiffRecords.h"
 #include "import/CompoundFile.h"
 #include "import/ExcelCells.h"
@@ -39,6 +40,10 @@ enum Records : quint16 {
     LABELSST = 0x00FD,
     BOOLERR = 0x0205,
     FORMULA = 0x0006,
+    // The earlier versions' FORMULA, of the same fields, which some
+    // producers write into BIFF8 streams.
+    FORMULA3 = 0x0206,
+    FORMULA4 = 0x0406,
     STRING = 0x0207
 };
 enum Substream : quint16 { Globals = 0x0005, Worksheet = 0x0010 };
@@ -138,7 +143,8 @@ private:
 class WorkbookReader
 {
 public:
-    WorkbookReader(const QByteArray &stream, ExcelImport::Sink &sink) : stream(stream), records(stream, MaxRecord), sink(sink)
+    WorkbookReader(const QByteArray &stream, ExcelImport::Sink &sink, bool decrypted)
+        : stream(stream), records(stream, MaxRecord), sink(sink), decrypted(decrypted)
     {
         // Built-in formats; a FORMAT record of the same index takes their place.
         const struct {
@@ -157,6 +163,17 @@ public:
     }
 
     Result run();
+    // The chart sheets met, for the message.
+    void nameChartSheets()
+    {
+        if (chartSheets.size() == 1)
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err360)
+                                      .arg(chartSheets.first(), sink.fileName, GetErrorString(ErrorStrings::Err366)));
+        else if (chartSheets.size() > 1)
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err372)
+                                      .arg(QLatin1Char('"') + chartSheets.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
+                                           sink.fileName));
+    }
 
 private:
     // The sheet being read could not be read, for the reason given.
@@ -167,13 +184,40 @@ private:
         failedSheet = sheetCounter < sheetNames.size() && !sheetNames.at(sheetCounter).isEmpty()
                           ? sheetNames.at(sheetCounter)
                           : QObject::tr("Sheet %1").arg(sheetCounter + 1);
-        sink.reason = GetErrorString(why);
+        sink.reason = damage.isEmpty() ? GetErrorString(why) : damage;
+        damage.clear();
         return r;
     }
     // A record could not be read: the stream ended, or a record is damaged.
     Result failAt(Reader::Step step)
     {
+        if (step == Reader::Failed)
+            cutShort();
         return fail(ExcelImport::ReadFailed, step == Reader::End ? ErrorStrings::Err327 : ErrorStrings::Err326);
+    }
+    // The workbook as a whole could not be read: why, for the message.
+    Result workbookDamaged(Result r)
+    {
+        if (r == ExcelImport::ReadFailed && !damage.isEmpty())
+            sink.reason = damage;
+        damage.clear();
+        return r;
+    }
+    // The record lacks a field it must hold: where it lies says what to
+    // look at in the file.
+    Result damaged(const Record &r)
+    {
+        damage = GetErrorString(ErrorStrings::Err362)
+                     .arg(QStringLiteral("%1").arg(r.type, 4, 16, QLatin1Char('0')).toUpper())
+                     .arg(qint64(r.data - stream.constData()) - 4);
+        return ExcelImport::ReadFailed;
+    }
+    // The next record runs past the end of the stream, or there is none
+    // where one must follow.
+    Result cutShort()
+    {
+        damage = GetErrorString(ErrorStrings::Err363).arg(records.position()).arg(stream.size());
+        return ExcelImport::ReadFailed;
     }
     // Where the sheet after the one that began at start begins, as the
     // sheet list gives it; -1 for none.
@@ -237,6 +281,7 @@ private:
     const QByteArray &stream;
     Reader records;
     ExcelImport::Sink &sink;
+    const bool decrypted;
     int sincePoll = 0;
     bool versionKnown = false;
     bool biff5 = false;
@@ -250,9 +295,14 @@ private:
     // The stream positions of every sheet's BOF, as the sheet list gives them.
     QVector<qint64> sheetOffsets;
     QString failedSheet;
+    // What was damaged, when a record said so; for the message.
+    QString damage;
     // How the last scan of a worksheet ended.
     Reader::Step scanStep = Reader::Got;
     int sheetCounter = -1;
+    // The sheet list's entries of any kind so far.
+    int sheetEntries = 0;
+    QStringList chartSheets;
     DataWindow *window = nullptr;
     ExcelCellStore cells;
     int titleFlag = 0;
@@ -270,8 +320,9 @@ Result WorkbookReader::skipSubstream()
     while (depth > 0) {
         switch (records.next(r)) {
         case Reader::End:
-        case Reader::Failed:
             return ExcelImport::ReadFailed;
+        case Reader::Failed:
+            return cutShort();
         case Reader::Got:
             break;
         }
@@ -327,14 +378,14 @@ Result WorkbookReader::readSst(const Record &r)
 {
     Continued data;
     if (r.length < 8)
-        return ExcelImport::ReadFailed;
+        return damaged(r);
     data.add(r.data + 8, r.length - 8);
     quint32 unique = 0;
     r.u32(4, unique);
     while (records.peekType() == CONTINUE) {
         Record more;
         if (records.next(more) != Reader::Got)
-            return ExcelImport::ReadFailed;
+            return cutShort();
         data.add(more.data, more.length);
     }
     // Every string takes at least three bytes, so the count cannot ask for more.
@@ -371,25 +422,28 @@ Result WorkbookReader::globalRecord(const Record &r)
 {
     switch (r.type) {
     case FILEPASS:
-        return ExcelImport::Protected;
+        // A stream decrypted with the default password reads on.
+        if (!decrypted)
+            return ExcelImport::Protected;
+        break;
     case DATEMODE: {
         quint16 v = 0;
         if (!r.u16(0, v))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         date1904 = v != 0;
         break;
     }
     case CODEPAGE: {
         quint16 v = 0;
         if (!r.u16(0, v))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         codec = Biff::codecOfCodePage(v);
         break;
     }
     case XF: {
         quint16 format = 0;
         if (!r.u16(2, format))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         if (xfFormats.size() < 0x10000)
             xfFormats.append(format);
         break;
@@ -398,16 +452,21 @@ Result WorkbookReader::globalRecord(const Record &r)
         quint16 index = 0;
         QString text;
         if (!r.u16(0, index))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
+        // A count past the record's end, as damaged files hold, keeps the
+        // characters the record has: one format is not worth the workbook.
         if (biff5) {
             quint8 length = 0;
-            if (!r.u8(2, length) || !r.has(3, length))
-                return ExcelImport::ReadFailed;
-            text = Biff::decode8(r.data + 3, length, codec);
+            if (!r.u8(2, length))
+                return damaged(r);
+            text = Biff::decode8(r.data + 3, std::min<int>(length, r.length - 3), codec);
         } else {
             quint16 length = 0;
-            if (!r.u16(2, length) || !Biff::unicodeText(r, 4, length, text))
-                return ExcelImport::ReadFailed;
+            quint8 flags = 0;
+            if (!r.u16(2, length) || !r.u8(4, flags))
+                return damaged(r);
+            const int room = (r.length - 5) / ((flags & 0x1) ? 2 : 1);
+            Biff::unicodeText(r, 4, std::min<int>(length, room), text);
         }
         formats.insert(index, classifiedFormat(text));
         xfCache.changed();
@@ -416,17 +475,28 @@ Result WorkbookReader::globalRecord(const Record &r)
     case BOUNDSHEET: {
         quint8 type = 0, length = 0;
         if (!r.u8(5, type) || !r.u8(6, length))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         QString name;
         if (biff5) {
             if (!r.has(7, length))
-                return ExcelImport::ReadFailed;
+                return damaged(r);
             name = Biff::decode8(r.data + 7, length, codec);
         } else if (!Biff::unicodeText(r, 7, length, name)) {
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         }
+        ++sheetEntries;
         if (type == 0 && sheetNames.size() < 0x10000)
             sheetNames.append(name);
+        else if (type == 1)
+            // Macro sheets hold macros, not data: they do not open, and the
+            // message says so.
+            sink.unread.addNotice(GetErrorString(ErrorStrings::Err360)
+                                      .arg(name.isEmpty() ? QObject::tr("Sheet %1").arg(sheetEntries) : name,
+                                           sink.fileName, GetErrorString(ErrorStrings::Err361)));
+        else if (type == 2 && chartSheets.size() < 0x10000)
+            // Nor do chart sheets, whose data lie in other sheets or in the
+            // chart itself; a workbook may hold many, named in one line.
+            chartSheets << (name.isEmpty() ? QObject::tr("Sheet %1").arg(sheetEntries) : name);
         quint32 offset = 0;
         if (r.u32(0, offset) && sheetOffsets.size() < 0x10000)
             sheetOffsets.append(qint64(offset));
@@ -440,9 +510,9 @@ Result WorkbookReader::globalRecord(const Record &r)
     return ExcelImport::Succeeded;
 }
 
-// -1 failed, else 0; empty when the worksheet's DIMENSIONS say so or when
-// it holds no value at all (some producers give an empty sheet a DIMENSIONS
-// of one cell, and formatted blanks hold nothing).
+// -1 failed, else 0; empty when the worksheet holds no value at all
+// (formatted blanks hold nothing, and DIMENSIONS are not trusted either
+// way: producers give empty sheets one cell and full sheets none).
 int WorkbookReader::scanWorksheet(bool &empty)
 {
     const qint64 start = records.position();
@@ -465,22 +535,18 @@ int WorkbookReader::scanWorksheet(bool &empty)
         quint16 row16 = 0;
         switch (r.type) {
         case DIMENSIONS: {
-            quint32 first = 0, last = 0;
+            // Some producers write DIMENSIONS of 0 and 0 over a sheet that
+            // holds cells: the cells decide whether it is empty.
+            quint32 first = 0;
             if (biff5) {
-                quint16 a = 0, b = 0;
-                if (!r.u16(0, a) || !r.u16(2, b))
+                quint16 a = 0;
+                if (!r.u16(0, a))
                     break;
                 first = a;
-                last = b;
-            } else if (!r.u32(0, first) || !r.u32(4, last)) {
+            } else if (!r.u32(0, first)) {
                 break;
             }
             firstRow = first;
-            if (first == 0 && last == 0) {
-                empty = true;
-                result = 0;
-                done = true;
-            }
             break;
         }
         case BLANK:
@@ -508,6 +574,12 @@ int WorkbookReader::scanWorksheet(bool &empty)
             }
             break;
         case FORMULA:
+        case FORMULA3:
+        case FORMULA4:
+            // A formula whose result is the empty text stores nothing and
+            // decides nothing.
+            if (r.has(6, 8) && uchar(r.data[12]) == 0xFF && uchar(r.data[13]) == 0xFF && r.data[6] == 3)
+                break;
             value = true;
             if (r.u16(0, row16) && row16 != firstRow) {
                 result = 0;
@@ -551,11 +623,11 @@ Result WorkbookReader::cellRecord(const Record &r)
         if (biff5) {
             quint16 a = 0, b = 0;
             if (!r.u16(0, a) || !r.u16(2, b) || !r.u16(4, c0) || !r.u16(6, c1))
-                return ExcelImport::ReadFailed;
+                return damaged(r);
             first = a;
             last = b;
         } else if (!r.u32(0, first) || !r.u32(4, last) || !r.u16(8, c0) || !r.u16(10, c1)) {
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         }
         // Cells name 16-bit rows: an origin past the last of them puts every
         // cell above the sheet whatever its size, and a larger one would take
@@ -570,13 +642,13 @@ Result WorkbookReader::cellRecord(const Record &r)
     }
     case BLANK:
         if (!cellPosition(r, row, column, xf))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         cells.empty(row, column);
         break;
     case MULBLANK: {
         quint16 excelRow = 0, excelColumn = 0;
         if (!r.u16(0, excelRow) || !r.u16(2, excelColumn) || r.length < 6)
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         const int entries = (r.length - 6) / 2;
         for (int i = 0; i < entries; ++i)
             cells.empty(int(excelRow) - int(originRow), int(excelColumn) + i - firstColumn);
@@ -585,7 +657,7 @@ Result WorkbookReader::cellRecord(const Record &r)
     case MULRK: {
         quint16 excelRow = 0, excelColumn = 0;
         if (!r.u16(0, excelRow) || !r.u16(2, excelColumn) || r.length < 6)
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         const int entries = (r.length - 6) / 6;
         bool failed = false;
         for (int i = 0; i < entries; ++i) {
@@ -610,7 +682,7 @@ Result WorkbookReader::cellRecord(const Record &r)
         // follow it and are not read.
         quint16 length = 0;
         if (!cellPosition(r, row, column, xf) || !r.u16(6, length))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         if (cells.text(row, column, recordText(r, 8, length)))
             return ExcelImport::ReadFailed;
         break;
@@ -618,7 +690,7 @@ Result WorkbookReader::cellRecord(const Record &r)
     case LABELSST: {
         quint32 index = 0;
         if (!cellPosition(r, row, column, xf) || !r.u32(6, index))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         if (index < quint32(sst.size()) && cells.text(row, column, sst.at(int(index))))
             return ExcelImport::ReadFailed;
         break;
@@ -626,17 +698,19 @@ Result WorkbookReader::cellRecord(const Record &r)
     case BOOLERR: {
         quint8 value = 0, error = 0;
         if (!cellPosition(r, row, column, xf) || !r.u8(6, value) || !r.u8(7, error))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         if (error) {
             if (cells.error(row, column, Biff::errorText(value)))
                 return ExcelImport::ReadFailed;
-        } else if (cells.serial(row, column, value, formatOfXf(xf), date1904))
+        } else if (cells.boolean(row, column, value != 0))
             return ExcelImport::ReadFailed;
         break;
     }
-    case FORMULA: {
+    case FORMULA:
+    case FORMULA3:
+    case FORMULA4: {
         if (!cellPosition(r, row, column, xf) || !r.has(6, 8))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         const uchar *result = reinterpret_cast<const uchar *>(r.data + 6);
         if (result[6] != 0xFF || result[7] != 0xFF) {
             double value = 0;
@@ -649,7 +723,7 @@ Result WorkbookReader::cellRecord(const Record &r)
             if (cells.error(row, column, Biff::errorText(result[2])))
                 return ExcelImport::ReadFailed;
         } else if (result[0] == 1) {
-            if (cells.serial(row, column, result[2], formatOfXf(xf), date1904))
+            if (cells.boolean(row, column, result[2] != 0))
                 return ExcelImport::ReadFailed;
         }
         break;
@@ -657,7 +731,7 @@ Result WorkbookReader::cellRecord(const Record &r)
     case STRING: {
         quint16 length = 0;
         if (!r.u16(0, length))
-            return ExcelImport::ReadFailed;
+            return damaged(r);
         if (cells.text(lastRow, lastColumn, recordText(r, 2, length)))
             return ExcelImport::ReadFailed;
         break;
@@ -707,7 +781,7 @@ Result WorkbookReader::readWorksheet()
         if (Biff::isNumberCell(r.type)) {
             Biff::NumberCell cell;
             if (!Biff::numberCell(r, cell))
-                return fail(ExcelImport::ReadFailed);
+                return fail(damaged(r));
             lastRow = int(cell.row) - int(originRow);
             lastColumn = int(cell.column) - firstColumn;
             if (cells.serial(lastRow, lastColumn, cell.value, formatOfXf(cell.xf), date1904))
@@ -746,24 +820,27 @@ Result WorkbookReader::run()
         if (step == Reader::End)
             break;
         if (step == Reader::Failed)
-            return ExcelImport::ReadFailed;
+            return workbookDamaged(cutShort());
         if (poll())
             return ExcelImport::Cancelled;
         if (r.type != BOF) {
             // A stream must begin with its globals' BOF.
-            if (first)
-                return ExcelImport::ReadFailed;
+            if (first) {
+                damage = GetErrorString(ErrorStrings::Err365);
+                return workbookDamaged(ExcelImport::ReadFailed);
+            }
             const Result result = globalRecord(r);
             if (result != ExcelImport::Succeeded)
-                return result;
+                return workbookDamaged(result);
             continue;
         }
         quint16 version = 0, kind = 0;
         if (!r.u16(0, version) || !r.u16(2, kind))
-            return ExcelImport::ReadFailed;
+            return workbookDamaged(damaged(r));
         if (!versionKnown) {
             versionKnown = true;
-            biff5 = version == 0x0500;
+            // BIFF5 and BIFF7 write 0x0500, a chart program's workbook 0x0580.
+            biff5 = version < 0x0600;
         }
         first = false;
         Result result = ExcelImport::Succeeded;
@@ -785,7 +862,7 @@ Result WorkbookReader::run()
             result = skipSubstream();
         }
         if (result != ExcelImport::Succeeded)
-            return result;
+            return workbookDamaged(result);
     }
     if (anyFailed)
         return ExcelImport::ReadFailed;
@@ -798,8 +875,18 @@ namespace ExcelImport
 
 Result readWorkbookStream(const QByteArray &stream, Sink &sink)
 {
-    WorkbookReader reader(stream, sink);
+    // Shared, not copied, unless it is decrypted.
+    QByteArray bytes = stream;
+    const Biff::Encryption encryption = Biff::decryptWorkbook(bytes);
+    if (encryption == Biff::Encryption::Password || encryption == Biff::Encryption::OtherMethod) {
+        sink.reason = GetErrorString(encryption == Biff::Encryption::Password ? ErrorStrings::Err343 : ErrorStrings::Err344)
+                          .arg(sink.fileName);
+        sink.settle(Protected);
+        return Protected;
+    }
+    WorkbookReader reader(bytes, sink, encryption == Biff::Encryption::Decrypted);
     const Result result = reader.run();
+    reader.nameChartSheets();
     sink.settle(result);
     return result;
 }
@@ -807,19 +894,31 @@ Result readWorkbookStream(const QByteArray &stream, Sink &sink)
 Result readCompoundWorkbook(QIODevice &device, Sink &sink)
 {
     MPIStorage storage(device);
-    if (!StgOpenStorage(&storage, QIODevice::ReadOnly))
+    if (!StgOpenStorage(&storage, QIODevice::ReadOnly)) {
+        sink.reason = GetErrorString(ErrorStrings::Err368);
         return ReadFailed;
+    }
     for (const MPDirectory &entry : storage.entries())
         if (entry.name.compare(QLatin1String("EncryptedPackage"), Qt::CaseInsensitive) == 0)
             return readEncryptedPackage(storage, sink);
     MPIStream *stream = nullptr;
-    if (!storage.OpenStream("Workbook", stream) && !storage.OpenStream("Book", stream))
+    if (!storage.OpenStream("Workbook", stream) && !storage.OpenStream("Book", stream)) {
+        // A stream of that name that cannot be opened lies in damaged sectors.
+        bool named = false;
+        for (const MPDirectory &entry : storage.entries())
+            named = named || (entry.type == MPDirectory::Stream &&
+                              (entry.name.startsWith(QLatin1String("Workbook"), Qt::CaseInsensitive) ||
+                               entry.name.startsWith(QLatin1String("Book"), Qt::CaseInsensitive)));
+        sink.reason = GetErrorString(named ? ErrorStrings::Err368 : ErrorStrings::Err367);
         return ReadFailed;
+    }
     QByteArray bytes;
     const bool read = stream->readAll(bytes);
     delete stream;
-    if (!read)
+    if (!read) {
+        sink.reason = GetErrorString(ErrorStrings::Err368);
         return ReadFailed;
+    }
     return readWorkbookStream(bytes, sink);
 }
 

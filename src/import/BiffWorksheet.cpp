@@ -265,11 +265,12 @@ Result WorksheetReader::record(const Record &r, bool &done)
         quint8 value = 0, error = 0;
         if (!position(row, column) || !r.u8(at, value) || !r.u8(at + 1, error))
             return ExcelImport::ReadFailed;
-        const EFormat &format = formatOf(r);
+        // Taken for the BIFF2 XF index it settles, as for every cell.
+        formatOf(r);
         if (error) {
             if (cells.error(row, column, Biff::errorText(value)))
                 return ExcelImport::ReadFailed;
-        } else if (cells.serial(row, column, value, format, date1904))
+        } else if (cells.boolean(row, column, value != 0))
             return ExcelImport::ReadFailed;
         break;
     }
@@ -292,7 +293,7 @@ Result WorksheetReader::record(const Record &r, bool &done)
             if (cells.error(row, column, Biff::errorText(result[2])))
                 return ExcelImport::ReadFailed;
         } else if (result[0] == 1) {
-            if (cells.serial(row, column, result[2], format, date1904))
+            if (cells.boolean(row, column, result[2] != 0))
                 return ExcelImport::ReadFailed;
         }
         break;

@@ -540,6 +540,11 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
     }
     const short status = SetExcelCell(target, row, column, 0.0, &text, first, firstCells.data(), format);
     settle(column);
+    // A title keeps as much, and the message names its column by the
+    // name it would have had: the cut text itself would fill the message.
+    if (!status && unread && row == first - 1 && text.size() > ExcelTextLimit && target->checkColumnIndex(column))
+        unread->addNotice(GetErrorString(ErrorStrings::Err370)
+                              .arg(DataWindow::BuildDefaultColumnName(column), QString::number(ExcelTextLimit)));
     // The cell keeps the longest text a cell may hold; the rest is counted.
     if (!status && unread && row >= first && text.size() > ExcelTextLimit &&
         target->getColumnDataType(column) == MP::TextType) {

@@ -237,6 +237,15 @@ bool openExcelFile(const QString &path)
             sink.unread.report();
             return sink.made.isEmpty() && sheetsNamed;
         }
+        // A workbook that failed as a whole says where, when its reader could tell.
+        if (result == ReadFailed && !sink.reason.isEmpty()) {
+            ShowErrorMessage(GetErrorString(ErrorStrings::Err364).arg(sink.fileName, sink.reason));
+            return true;
+        }
+        if (result == Protected && !sink.reason.isEmpty()) {
+            ShowErrorMessage(sink.reason);
+            return true;
+        }
         report(result, path, sink.why);
         return true;
     }

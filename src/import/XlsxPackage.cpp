@@ -349,8 +349,9 @@ Result readPackage(QIODevice &device, Sink &sink)
             // Chart and macro sheets have no cells to read; a macro sheet,
             // which another reader may show, is named.
             if (tables.macroSheets.contains(sheet.relationId))
-                sink.unread.addNotice(GetErrorString(ErrorStrings::Err345)
-                                          .arg(sheet.name.isEmpty() ? QString::number(n + 1) : sheet.name, sink.fileName));
+                sink.unread.addNotice(GetErrorString(ErrorStrings::Err360)
+                                          .arg(sheet.name.isEmpty() ? QString::number(n + 1) : sheet.name, sink.fileName,
+                                               GetErrorString(ErrorStrings::Err361)));
             if (found == tables.relations.constEnd() || !found.value().second)
                 continue;
             part = found.value().first;

@@ -132,7 +132,7 @@ private slots:
         QTest::addColumn<int>("table");
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("expectedEntries");
-        QTest::newRow("errors") << int(Error) << "error_strings.txt" << 183;
+        QTest::newRow("errors") << int(Error) << "error_strings.txt" << 193;
         QTest::newRow("menus") << int(Menu) << "menu_strings.txt" << 520;
         QTest::newRow("misc") << int(Misc) << "misc_strings.txt" << 891;
     }

@@ -185,5 +185,15 @@ void ErrorStrings::fillTable()
     table.insert(Err342, tr("The sheet \"%1\" of \"%2\" opens no window: it holds only a pivot table, whose cells the file does not store."));
     table.insert(Err343, tr("The workbook \"%1\" is encrypted and needs its password to be read: only a workbook encrypted without a password of its own opens here."));
     table.insert(Err344, tr("The workbook \"%1\" is encrypted in a form that this program cannot read."));
-    table.insert(Err345, tr("The sheet \"%1\" of \"%2\" opens no window: it is a macro sheet, which holds macros rather than data."));
+    table.insert(Err360, tr("The sheet \"%1\" of \"%2\" was not opened: %3."));
+    table.insert(Err361, tr("it is a macro sheet, which holds macros rather than data"));
+    table.insert(Err362, tr("its record 0x%1 at byte %2 of the workbook stream is shorter than its fields"));
+    table.insert(Err363, tr("its workbook stream of %2 bytes ends inside the record at byte %1"));
+    table.insert(Err364, tr("The workbook \"%1\" could not be read: %2."));
+    table.insert(Err365, tr("its workbook stream does not begin with a BOF record"));
+    table.insert(Err366, tr("it is a chart sheet, which holds a chart rather than cells"));
+    table.insert(Err367, tr("it holds no \"Workbook\" or \"Book\" stream"));
+    table.insert(Err368, tr("its compound-file structure is damaged"));
+    table.insert(Err370, tr("The title of column \"%1\" was longer than %2 characters and was cut."));
+    table.insert(Err372, tr("The chart sheets %1 of \"%2\" were not opened: they hold charts rather than cells."));
 }

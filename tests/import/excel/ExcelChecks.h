@@ -196,6 +196,22 @@ inline void opensCellsSaying(const OpenCommand &open, const QString &path, const
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
+// Opens the file of one sheet through the open command: the checks hold,
+// and the one message is the one given.
+inline void opensOneWindowSaying(const OpenCommand &open, const QString &path, const QStringList &checks,
+                                 const QString &message)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MessageCatcher messages;
+    QVERIFY(!open(path));
+    QCOMPARE(messages.texts, QStringList{message});
+    const QVector<DataWindow *> shown = takeShownWindows(1);
+    const QString failure = checkWindows(shown, checks);
+    closeWindows(shown);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure.left(300)));
+}
+
 } // namespace ExcelTest
 
 // Opens a workbook of sheets wider than a window through open (the test's

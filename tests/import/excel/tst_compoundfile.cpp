@@ -4,6 +4,8 @@
 #include "data/window/DataWindow.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/CompoundFile.h"
+#include "resources/ErrorStrings.h"
+#include "shell/Messages.h"
 #include "support/MPTestMain.h"
 
 #include <QElapsedTimer>
@@ -228,6 +230,9 @@ private slots:
     void refusesHostileContainers_data()
     {
         QTest::addColumn<QByteArray>("file");
+        // Why the message says the workbook could not be read.
+        QTest::addColumn<int>("why");
+        const int structure = ErrorStrings::Err368;
         const QByteArray workbook = bigWorkbook();
         const auto base = [&]() { return writeCompound({{QStringLiteral("Workbook"), workbook}}); };
         const auto small = [&]() {
@@ -238,90 +243,91 @@ private slots:
             Compound c = base();
             const QVector<int> &s = c.streamSectors.at(0);
             c.setFat(s.at(1), s.at(0));
-            QTest::newRow("FAT chain loops") << c.file;
+            QTest::newRow("FAT chain loops") << c.file << structure;
         }
         {
             Compound c = writeCompound({{QStringLiteral("Workbook"), workbook},
                                         {QStringLiteral("B"), pattern(10, 1)},
                                         {QStringLiteral("C"), pattern(10, 2)}});
             c.setFat(c.directorySectors.at(0), c.directorySectors.at(0));
-            QTest::newRow("directory of full sectors loops") << c.file;
+            QTest::newRow("directory of full sectors loops") << c.file << structure;
         }
         {
             Compound c = base();
             patch32(c.file, 76, 100000);
-            QTest::newRow("FAT list beyond the file") << c.file;
+            QTest::newRow("FAT list beyond the file") << c.file << structure;
         }
         {
             Compound c = base();
             patch32(c.file, 48, 100000);
-            QTest::newRow("directory beyond the file") << c.file;
+            QTest::newRow("directory beyond the file") << c.file << structure;
         }
         {
             Compound c = small();
             patch32(c.file, 60, 100000);
-            QTest::newRow("mini FAT beyond the file") << c.file;
+            QTest::newRow("mini FAT beyond the file") << c.file << structure;
         }
         {
             Compound c = base();
             c.setFat(c.streamSectors.at(0).at(2), 100000);
-            QTest::newRow("stream chain beyond the file") << c.file;
+            QTest::newRow("stream chain beyond the file") << c.file << structure;
         }
         {
             Compound c = base();
             c.setFat(c.streamSectors.at(0).at(2), -1);
-            QTest::newRow("stream chain reaches a free sector") << c.file;
+            QTest::newRow("stream chain reaches a free sector") << c.file << structure;
         }
         {
             Compound c = writeCompound({{QStringLiteral("Workbook"), workbook}}, 110);
             QVERIFY(!c.difatSectors.isEmpty());
             patch32(c.file, 68, 100000);
-            QTest::newRow("DIFAT link beyond the file") << c.file;
+            QTest::newRow("DIFAT link beyond the file") << c.file << structure;
         }
         for (const qint64 count : {qint64(0x7FFFFFFF), qint64(5000), qint64(-1)}) {
             Compound c = base();
             patch32(c.file, 72, count);
-            QTest::newRow(qPrintable(QStringLiteral("DIFAT count %1").arg(count))) << c.file;
+            QTest::newRow(qPrintable(QStringLiteral("DIFAT count %1").arg(count))) << c.file << structure;
             Compound d = base();
             patch32(d.file, 44, count);
-            QTest::newRow(qPrintable(QStringLiteral("FAT count %1").arg(count))) << d.file;
+            QTest::newRow(qPrintable(QStringLiteral("FAT count %1").arg(count))) << d.file << structure;
         }
         {
             Compound c = base();
             patch32(c.file, c.entryOffset(1) + 120, -5);
-            QTest::newRow("negative stream size") << c.file;
+            QTest::newRow("negative stream size") << c.file << structure;
             Compound d = base();
             patch32(d.file, d.entryOffset(1) + 120, d.file.size() + 512);
-            QTest::newRow("stream size beyond the file") << d.file;
+            QTest::newRow("stream size beyond the file") << d.file << structure;
         }
         {
             Compound c = small();
             patch32(c.file, c.entryOffset(1) + 116, 5000);
-            QTest::newRow("mini sector beyond the mini FAT") << c.file;
+            QTest::newRow("mini sector beyond the mini FAT") << c.file << structure;
             Compound d = small();
             // Inside the mini FAT's 128 entries, beyond the one root sector.
             patch32(d.file, d.entryOffset(1) + 116, 60);
             patch32(d.file, d.miniFatEntryOffset(60), -2);
-            QTest::newRow("mini sector beyond the root chain") << d.file;
+            QTest::newRow("mini sector beyond the root chain") << d.file << structure;
         }
         {
             Compound c = base();
             patch16(c.file, 30, 12);
-            QTest::newRow("sector shift 12") << c.file;
+            QTest::newRow("sector shift 12") << c.file << structure;
             Compound d = base();
             patch16(d.file, 32, 7);
-            QTest::newRow("mini shift 7") << d.file;
+            QTest::newRow("mini shift 7") << d.file << structure;
         }
         {
             Compound c = writeCompound({{QStringLiteral("Workbook"), QByteArray(), 1}});
-            QTest::newRow("Workbook is a storage") << c.file;
+            QTest::newRow("Workbook is a storage") << c.file << int(ErrorStrings::Err367);
             Compound d = writeCompound({{QStringLiteral("Other"), workbook}});
-            QTest::newRow("no workbook stream") << d.file;
+            QTest::newRow("no workbook stream") << d.file << int(ErrorStrings::Err367);
         }
     }
     void refusesHostileContainers()
     {
         QFETCH(QByteArray, file);
+        QFETCH(int, why);
         QTemporaryDir dir;
         const QString path = dir.filePath("damaged.xls");
         QFile out(path);
@@ -335,7 +341,9 @@ private slots:
         QVERIFY(OpenAFile(path, false, false, false));
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.texts.first().contains(ReadWarning), qPrintable(messages.texts.first()));
+        // The message says what is wrong with the container.
+        QCOMPARE(messages.texts.first(), GetErrorString(ErrorStrings::Err364)
+                                             .arg(QStringLiteral("damaged.xls"), GetErrorString(ErrorStrings::ErrorStringId(why))));
         QCOMPARE(openWindowCount(), windows);
     }
 

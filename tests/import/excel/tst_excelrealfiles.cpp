@@ -422,6 +422,82 @@ private slots:
                          {"Count/2", "Count/3"}, 2);
     }
 
+    void corpusWorkbooks_data()
+    {
+        QTest::addColumn<QString>("file");
+        // The windows in sheet order, by title; none when the open fails.
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("checks");
+        // The import's one message; empty for none.
+        QTest::addColumn<QString>("message");
+        const auto notOpened = [](const QString &sheet, const QString &file, ErrorStrings::ErrorStringId why) {
+            return GetErrorString(ErrorStrings::Err360).arg(sheet, file, GetErrorString(why));
+        };
+        // DIMENSIONS of 0 and 0 over a sheet of two titles; the formulas of
+        // Sheet1 give texts in its number columns.
+        QTest::newRow("sheet of wrong dimensions")
+            << "3dFormulas.xls" << QStringList{"Sheet1", "S2", "Sh3"}
+            << QStringList{"1:name:0=S2-A1", "1:name:1=S2-A2", "2:num:0:0=44", "2:num:2:0=66"}
+            << unreadMessage({"A/5", "B/5"}, 2);
+        // BIFF4 FORMULA records inside a BIFF8 stream, of numbers and a date.
+        QTest::newRow("earlier FORMULA records")
+            << "WrongFormulaRecordType.xls" << QStringList{"Sheet 1 - Table 1 - Table 1 - T"}
+            << QStringList{"0:name:0=Sum of Numbers", "0:num:2:0=3", "0:num:2:1=2", "0:type:2=" + QString::number(MP::DateTimeType),
+                           "0:num:2:2=3313699200"}
+            << QString();
+        QTest::newRow("macro sheet named")
+            << "60405.xls" << QStringList{"MyWB"} << QStringList{"0:text:1:0=Col1"}
+            << notOpened("Macro1", "60405.xls", ErrorStrings::Err361);
+        // Two FORMAT records whose counts run past them.
+        QTest::newRow("damaged formats")
+            << "61045_govdocs1_626534.xls" << QStringList{"Sheet1"} << QStringList{"0:text:7:0= YEAR", "0:type:0=" + QString::number(MP::TextType)}
+            << QString();
+        // A workbook of a chart and nothing else.
+        QTest::newRow("chart sheet named")
+            << "64130.xls" << QStringList() << QStringList()
+            << notOpened("Sheet 1", "64130.xls", ErrorStrings::Err366) + QLatin1Char('\n') +
+                   GetErrorString(ErrorStrings::Err325).arg("64130.xls");
+        // Write-protected only: RC4 under the default password.
+        QTest::newRow("default password")
+            << "50833.xls" << QStringList{"Sheet1"} << QStringList{"0:name:0=test cell value"} << QString();
+        QTest::newRow("password of its own")
+            << "password.xls" << QStringList() << QStringList()
+            << GetErrorString(ErrorStrings::Err343).arg("password.xls");
+        QTest::newRow("XOR obfuscation")
+            << "xor-encryption-abc.xls" << QStringList() << QStringList()
+            << GetErrorString(ErrorStrings::Err344).arg("xor-encryption-abc.xls");
+        QTest::newRow("stream cut inside a record")
+            << "61300.xls" << QStringList() << QStringList()
+            << GetErrorString(ErrorStrings::Err364).arg("61300.xls", GetErrorString(ErrorStrings::Err363).arg(1666).arg(22218));
+    }
+    // Workbooks of other programs' test suites, each showing one fault the
+    // import once had: every sheet that can be read opens through the open
+    // command as the spreadsheet program shows it, and the one message says
+    // what was not opened and why.
+    void corpusWorkbooks()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, checks);
+        QFETCH(QString, message);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int before = DataWindow::m_dataWinCount;
+        MessageCatcher messages;
+        const bool failed = openFile(Real + QStringLiteral("corpus/") + file);
+        QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(DataWindow::m_dataWinCount, before + titles.size());
+        const QVector<DataWindow *> shown = takeShownWindows(titles.size());
+        QStringList got;
+        for (const DataWindow *w : shown)
+            got << w->getWindowName();
+        const QString failure = checkWindows(shown, checks);
+        closeWindows(shown);
+        QCOMPARE(got, titles);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Refused only when nothing of it could be read.
+        QCOMPARE(failed, titles.isEmpty() && !message.contains(GetErrorString(ErrorStrings::Err325).arg(file)));
+    }
+
     void everyPrefix_data()
     {
         QTest::addColumn<QString>("file");

@@ -210,6 +210,15 @@ private slots:
             << B::workbook({"A", "B"}, QByteArray(),
                            {B::dimensions(0, 1, 0, 1) + B::blank(0, 0) + B::mulBlank(1, 0, 2), B::number(0, 0, 0, 5)})
             << 1 << QStringList{"0:title=B", "0:num:0:0=5"};
+        // DIMENSIONS of 0 and 0 that some producers write over cells.
+        QTest::newRow("a sheet of cells in a DIMENSIONS of none")
+            << B::workbook({"A", "B"}, QByteArray(),
+                           {B::dimensions(0, 0, 0, 0) + B::label(0, 0, QStringLiteral("t")) + B::number(1, 0, 0, 4),
+                            B::number(0, 0, 0, 5)})
+            << 2 << QStringList{"0:title=A", "0:name:0=t", "0:num:0:0=4", "1:title=B"};
+        QTest::newRow("a sheet of one empty-text formula is empty")
+            << B::workbook({"A", "B"}, QByteArray(), {B::formulaSpecial(0, 0, 3, 0), B::number(0, 0, 0, 5)})
+            << 1 << QStringList{"0:title=B", "0:num:0:0=5"};
         QTest::newRow("embedded chart before the cells")
             << B::workbook({"S"}, QByteArray(),
                            {B::obj(5) + B::bof(0x0600, 0x0020) + B::eof() + B::number(0, 0, 0, 3)})
@@ -232,6 +241,14 @@ private slots:
                             B::string(QStringLiteral("hi")) + B::formulaSpecial(2, 0, 1, 1) +
                             B::formulaSpecial(3, 0, 2, 7)})
             << 1 << QStringList{"0:num:1:0=2.5", "0:type:2=1", "0:text:1:2=hi", "0:num:2:0=1", "0:empty:3:0"};
+        // A shared or array formula's record lies between a text result and
+        // its STRING record.
+        QTest::newRow("STRING after SHRFMLA and ARRAY")
+            << B::workbook({"S"}, QByteArray(),
+                           {B::number(0, 0, 0, 0) + B::formulaSpecial(0, 1, 0, 0) + B::record(0x04BC, QByteArray(10, '\0')) +
+                            B::string(QStringLiteral("shared")) + B::formulaSpecial(1, 1, 0, 0) +
+                            B::record(0x0221, QByteArray(14, '\0')) + B::string(QStringLiteral("array"))})
+            << 1 << QStringList{"0:num:0:0=0", "0:type:1=1", "0:text:0:1=shared", "0:text:1:1=array"};
         QTest::newRow("DATEMODE 1")
             << B::workbook({"S"}, B::dateMode(1) + B::xf(0) + B::xf(14), {B::number(0, 0, 1, 1.5)}) << 1
             << QStringList{"0:num:0:0=129600", "0:type:0=2"};
@@ -384,9 +401,10 @@ private slots:
         QTest::newRow("BIFF5 Book") << writeCompound({{"Book", biff5}}).file << QString() << QStringList{"0:title=Five", "0:num:0:0=5"} << QString();
         QTest::newRow("dual stream") << writeCompound({{"Book", biff5}, {"Workbook", biff8}}).file << QString()
                                      << QStringList{"0:title=Eight", "0:num:0:0=8"} << QString();
+        // A FILEPASS of XOR obfuscation, which is not read.
         QTest::newRow("FILEPASS")
             << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
-            << ExcelImport::protectedText() << QStringList() << QString();
+            << GetErrorString(ErrorStrings::Err344).arg("book.xls") << QStringList() << QString();
         // An encrypted xlsx package in a form not read says so (the forms
         // read are tested with the xlsx reader).
         QTest::newRow("encrypted package")
@@ -394,12 +412,12 @@ private slots:
             << GetErrorString(ErrorStrings::Err344).arg("book.xls") << QStringList() << QString();
         // A sheet that cannot be read keeps the sheets before it, and the
         // message names it.
+        const QByteArray cutNumber = B::record(0x0203, Bytes().u16(0).u16(0));
+        const QByteArray broken = B::workbook({"A", "B"}, QByteArray(), {B::number(0, 0, 0, 1), cutNumber});
         QTest::newRow("second sheet broken")
-            << writeCompound({{"Workbook", B::workbook({"A", "B"}, QByteArray(),
-                                                       {B::number(0, 0, 0, 1), B::record(0x0203, Bytes().u16(0).u16(0))})}})
-                   .file
-            << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
-            << GetErrorString(ErrorStrings::Err320).arg("B", "book.xls", GetErrorString(ErrorStrings::Err326));
+            << writeCompound({{"Workbook", broken}}).file << QString() << QStringList{"0:title=A", "0:num:0:0=1"}
+            << GetErrorString(ErrorStrings::Err320).arg(
+                   "B", "book.xls", GetErrorString(ErrorStrings::Err362).arg("0203").arg(broken.indexOf(cutNumber)));
         QTest::newRow("ends inside a worksheet")
             << writeCompound({{"Workbook", B::workbook({"A"}, QByteArray(), {B::number(0, 0, 0, 1)}) +
                                                B::bof(0x0600, 0x0010) + B::number(0, 0, 0, 1)}}).file
@@ -445,25 +463,35 @@ private slots:
         QTest::addColumn<QStringList>("failed");
         const QByteArray cut = B::record(0x0203, Bytes().u16(0).u16(0));
         const QStringList abc{"A", "B", "C"};
-        const QString damaged = GetErrorString(ErrorStrings::Err326);
         const QString ends = GetErrorString(ErrorStrings::Err327);
         const auto n = [](double v) { return B::number(0, 0, 0, v); };
-        QTest::newRow("B damaged") << B::workbook(abc, QByteArray(), {n(1), cut, n(3)}) << QStringList{"A", "C"}
-                                   << QStringList{"B|" + damaged};
-        QTest::newRow("A damaged") << B::workbook(abc, QByteArray(), {cut, n(2), n(3)}) << QStringList{"B", "C"}
-                                   << QStringList{"A|" + damaged};
-        QTest::newRow("A and C damaged") << B::workbook(abc, QByteArray(), {cut, n(2), cut}) << QStringList{"B"}
-                                         << QStringList{"A|" + damaged, "C|" + damaged};
+        // The message names the record cut short by where it lies.
+        const auto damaged = [&](const QByteArray &stream, int which) {
+            int at = -1;
+            for (int i = 0; i <= which; ++i)
+                at = stream.indexOf(cut, at + 1);
+            return GetErrorString(ErrorStrings::Err362).arg(QStringLiteral("0203")).arg(at);
+        };
+        const QByteArray b = B::workbook(abc, QByteArray(), {n(1), cut, n(3)});
+        QTest::newRow("B damaged") << b << QStringList{"A", "C"} << QStringList{"B|" + damaged(b, 0)};
+        const QByteArray a = B::workbook(abc, QByteArray(), {cut, n(2), n(3)});
+        QTest::newRow("A damaged") << a << QStringList{"B", "C"} << QStringList{"A|" + damaged(a, 0)};
+        const QByteArray ac = B::workbook(abc, QByteArray(), {cut, n(2), cut});
+        QTest::newRow("A and C damaged") << ac << QStringList{"B"}
+                                         << QStringList{"A|" + damaged(ac, 0), "C|" + damaged(ac, 1)};
         // A substream opened in B and never closed takes C's records as its own.
         QTest::newRow("B never ends") << B::workbook(abc, QByteArray(), {n(1), n(2) + B::bof(0x0600, 0x0020), n(3)})
                                       << QStringList{"A", "C"} << QStringList{"B|" + ends};
         // A record whose length runs past the stream: the sheet list still
         // says where C begins.
+        const QByteArray longRecord("\x03\x02\xff\xff", 4);
+        const QByteArray past = B::workbook(abc, QByteArray(), {n(1), longRecord, n(3)});
         QTest::newRow("B's first record longer than the stream")
-            << B::workbook(abc, QByteArray(), {n(1), QByteArray("\x03\x02\xff\xff", 4), n(3)}) << QStringList{"A", "C"}
-            << QStringList{"B|" + damaged};
-        QTest::newRow("every sheet damaged") << B::workbook({"A", "B"}, QByteArray(), {cut, cut}) << QStringList()
-                                             << QStringList{"A|" + damaged, "B|" + damaged};
+            << past << QStringList{"A", "C"}
+            << QStringList{"B|" + GetErrorString(ErrorStrings::Err363).arg(past.indexOf(longRecord)).arg(past.size())};
+        const QByteArray every = B::workbook({"A", "B"}, QByteArray(), {cut, cut});
+        QTest::newRow("every sheet damaged") << every << QStringList()
+                                             << QStringList{"A|" + damaged(every, 0), "B|" + damaged(every, 1)};
     }
     void laterSheetsSurvive()
     {
@@ -509,6 +537,19 @@ private slots:
             << sheet(B::number(1, 0, 0, std::numeric_limits<double>::quiet_NaN()) + B::number(2, 0, 0, 2) +
                      B::formulaNumber(3, 0, 0, std::numeric_limits<double>::infinity()))
             << QStringList{"0:empty:0:0", "0:num:1:0=2", "0:empty:2:0"} << QStringList{"N/1", "N/3"} << 2;
+        // Booleans as cells (BOOLERR) and as formula results: a number
+        // column holds 1 and 0, a text column and a title TRUE and FALSE, a
+        // date column neither.
+        QTest::newRow("Booleans")
+            << B::workbook({"S"}, formats,
+                           {B::dimensions(0, 4, 0, 3) + B::label(0, 0, QStringLiteral("N")) + B::label(0, 1, QStringLiteral("D")) +
+                            B::boolErr(0, 2, 1, 0) + B::number(1, 0, 0, 5) + B::number(1, 1, 1, 36526) +
+                            B::label(1, 2, QStringLiteral("x")) + B::boolErr(2, 0, 1, 0) + B::boolErr(2, 1, 1, 0) +
+                            B::boolErr(2, 2, 1, 0) + B::formulaSpecial(3, 0, 1, 0) + B::formulaSpecial(3, 1, 1, 0) +
+                            B::formulaSpecial(3, 2, 1, 0) + B::formulaSpecial(4, 0, 1, 1)})
+            << QStringList{"0:name:2=TRUE", "0:num:0:0=5", "0:num:1:0=1", "0:num:2:0=0", "0:num:3:0=1", "0:text:0:2=x",
+                           "0:text:1:2=TRUE", "0:text:2:2=FALSE", "0:empty:1:1", "0:empty:2:1"}
+            << QStringList{"D/2", "D/3"} << 2;
         QTest::newRow("more than the first few")
             << sheet(B::number(1, 0, 0, 1) + B::label(2, 0, "a") + B::label(3, 0, "b") + B::label(4, 0, "c") +
                      B::label(5, 0, "d") + B::label(6, 0, "e"))
@@ -522,6 +563,39 @@ private slots:
         QFETCH(int, count);
         QTemporaryDir dir;
         opensCellsSaying(openFile, writeFile(dir, "cells.xls", writeCompound({{"Workbook", stream}}).file), checks, places, count);
+    }
+
+    // A title and a cell longer than a cell holds keep 32,767 characters,
+    // and the one message names both: the title by its column.
+    void cutTextsSaying()
+    {
+        const QString longest(ExcelTextLimit, QLatin1Char('x'));
+        const QString longer = longest + QStringLiteral("yz!");
+        QTemporaryDir dir;
+        const QString path = writeFile(
+            dir, "long.xls",
+            writeCompound({{"Workbook", B::workbook({"S"}, QByteArray(),
+                                                    {B::dimensions(0, 2, 0, 2) + B::label(0, 0, longer) + B::label(0, 1, "T") +
+                                                     B::label(1, 0, "short") + B::label(1, 1, longer)})}})
+                .file);
+        opensOneWindowSaying(openFile, path, {"0:name:0=" + longest, "0:name:1=T", "0:text:0:0=short", "0:text:0:1=" + longest},
+                    GetErrorString(ErrorStrings::Err370).arg("A", QString::number(ExcelTextLimit)) + QLatin1Char('\n') +
+                        GetErrorString(ErrorStrings::Err302)
+                            .arg(QString::number(ExcelTextLimit), GetErrorString(ErrorStrings::Err304).arg("T", "1")));
+    }
+
+    // Macro and chart sheets do not open, and the one message names them:
+    // the chart sheets, of which a workbook may hold many, in one line.
+    void namesSheetsNotOpened()
+    {
+        QTemporaryDir dir;
+        const QByteArray globals = B::boundSheet("Chart A", 2) + B::boundSheet("Macros", 1) + B::boundSheet("Chart B", 2);
+        const QString path =
+            writeFile(dir, "book.xls", writeCompound({{"Workbook", B::workbook({"S"}, globals, {B::number(0, 0, 0, 3)})}}).file);
+        opensOneWindowSaying(openFile, path, {"0:title=S", "0:num:0:0=3"},
+                             GetErrorString(ErrorStrings::Err360).arg("Macros", "book.xls", GetErrorString(ErrorStrings::Err361)) +
+                                 QLatin1Char('\n') +
+                                 GetErrorString(ErrorStrings::Err372).arg("\"Chart A\", \"Chart B\"", "book.xls"));
     }
 
     void widerThanAWindowSaysSoOnce_data()

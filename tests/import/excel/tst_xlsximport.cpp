@@ -569,15 +569,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QStringList, checks);
         QFETCH(QString, message);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MessageCatcher messages;
-        QVERIFY(!openFile(path));
-        QCOMPARE(messages.texts, QStringList{message});
-        const QVector<DataWindow *> shown = takeShownWindows(1);
-        const QString failure = checkWindows(shown, checks);
-        closeWindows(shown);
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure.left(300)));
+        opensOneWindowSaying(openFile, path, checks, message);
     }
 
     // A workbook opens as one by its content, whatever its name; a text
@@ -692,7 +684,7 @@ private slots:
         QVERIFY(!OpenAFile(path, false, false, false));
         QCOMPARE(messages.texts, QStringList{GetErrorString(ErrorStrings::Err342).arg("Pivot", QFileInfo(path).fileName()) +
                                              QLatin1Char('\n') +
-                                             GetErrorString(ErrorStrings::Err345).arg("Macros", QFileInfo(path).fileName())});
+                                             GetErrorString(ErrorStrings::Err360).arg("Macros", QFileInfo(path).fileName(), GetErrorString(ErrorStrings::Err361))});
         QCOMPARE(openWindowCount(), windows + 1);
         const QVector<DataWindow *> shown = takeShownWindows(1);
         const QString failure = checkWindows(shown, {"0:title=Data", "0:num:0:0=1"});
