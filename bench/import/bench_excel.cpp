@@ -388,6 +388,7 @@ void biff4Import(benchmark::State &state, bool thenGrid)
         faults += minorFaults() - before;
         ExcelImport::discardWindow(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseFreedMemory();
         state.ResumeTiming();
     }
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
@@ -415,7 +416,9 @@ BENCHMARK(BM_Biff4RecordWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->Rep
 
 // The same walk storing each value and a fill word at its row in arrays of
 // the table's shape, made zeroed inside the timer as the import grows its
-// window's columns there: a plain import into memory.
+// window's columns there: a plain import into memory. What a pass frees is
+// given back with the timer paused on both sides, so that the arrays here
+// and the window's columns alike are fresh pages each pass.
 void BM_Biff4WalkAndStore(benchmark::State &state)
 {
     const QByteArray &stream = biff4File();
@@ -453,6 +456,7 @@ void BM_Biff4WalkAndStore(benchmark::State &state)
         faults += minorFaults() - before;
         values.clear();
         fills.clear();
+        releaseFreedMemory();
         state.ResumeTiming();
     }
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);

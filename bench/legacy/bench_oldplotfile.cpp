@@ -20,24 +20,10 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <vector>
 
 namespace {
 constexpr int Rows = 1000000;
-
-// What a pass freed goes back to the system, so that each read, the plot's
-// and the reference's alike, is given fresh pages as a first read is,
-// whatever the allocator would have kept.
-void releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 constexpr int Markers = 1000000;
 
 MPApplication *app() { return MPApplication::instance(); }

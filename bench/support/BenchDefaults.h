@@ -4,6 +4,10 @@
 
 #include <sys/resource.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <vector>
 
 // Pages first touched so far by the process: each costs a trap into the
@@ -13,6 +17,17 @@ inline long minorFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// What a pass freed goes back to the system, to be called with the timer
+// paused, so that each pass of a benchmark and of its reference alike is
+// given fresh pages as a first pass is, whatever the allocator would have
+// kept.
+inline void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // Every figure is the median of five repetitions, and each repetition runs

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace OldPlotFile {
 
@@ -74,21 +75,32 @@ short oldPlotType(int type, int version)
 
 qint16 truncated(double value) { return OldRecordIO::truncTo16(value); }
 
-// One 16-bit field of every marker point, as one list: taken in blocks that
-// stay on the stack, so that a million points cost no list of their own.
-template <typename Field>
-void writeMarkerList(QDataStream &stream, const QVector<MarkerPt> &markers, Field field)
+// The three 16-bit lists of the marker points (x, y, variable) from one
+// pass over the points: a million points are too many for the cache, and
+// each pass over them costs as much as the cut itself. The x list goes out
+// in blocks on the stack as it is taken; y and variable wait in one buffer.
+void writeMarkerLists(QDataStream &stream, const QVector<MarkerPt> &markers)
 {
     enum { Block = 2048 };
-    short block[Block];
+    const int count = markers.size();
+    std::unique_ptr<short[]> later(new short[size_t(count) * 2]);
+    short *ys = later.get();
+    short *variables = ys + count;
+    short xs[Block];
     const MarkerPt *points = markers.constData();
-    for (int done = 0; done < markers.size();) {
-        const int n = std::min(int(Block), markers.size() - done);
-        for (int i = 0; i < n; ++i)
-            block[i] = field(points[done + i]);
-        writeInt16Array(stream, block, n);
+    for (int done = 0; done < count;) {
+        const int n = std::min(int(Block), count - done);
+        for (int i = 0; i < n; ++i) {
+            const MarkerPt &m = points[done + i];
+            xs[i] = truncated(m.pt.x());
+            ys[done + i] = truncated(m.pt.y());
+            variables[done + i] = m.varIndex;
+        }
+        writeInt16Array(stream, xs, n);
         done += n;
     }
+    writeInt16Array(stream, ys, count);
+    writeInt16Array(stream, variables, count);
 }
 
 void writeSelection(QDataStream &stream, const Plot &plot, int version, const QVector<EmbeddedWindow> &windows,
@@ -254,9 +266,7 @@ int writeVersion42(QDataStream &stream, const Plot &plot, int version, bool with
     stream << qint32(picture.size());
     stream.writeRawData(picture.constData(), picture.size());
     const QVector<MarkerPt> &markers = plot.getMarkerPts();
-    writeMarkerList(stream, markers, [](const MarkerPt &m) { return truncated(m.pt.x()); });
-    writeMarkerList(stream, markers, [](const MarkerPt &m) { return truncated(m.pt.y()); });
-    writeMarkerList(stream, markers, [](const MarkerPt &m) { return m.varIndex; });
+    writeMarkerLists(stream, markers);
     const Carbon_MPv42PieInfo pie(s.pieInfo);
     if (version == 19)
         stream << pie;

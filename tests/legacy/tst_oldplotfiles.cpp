@@ -22,7 +22,9 @@
 #include <QPicture>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 Q_DECLARE_METATYPE(QVector<PListObject>)
 
@@ -1040,6 +1042,53 @@ private slots:
             if (!(markers[i] == expected(i)))
                 QFAIL(qPrintable(QStringLiteral("marker %1").arg(i)));
         QCOMPARE(back->getPlot()->getPlotSettings().fitOptions.polynomialOrder, 6);
+    }
+
+    // A coordinate is cut towards zero and keeps the low 16 bits of its
+    // 32-bit cut; one that is not a number or lies past 32 bits becomes 0.
+    // The x cut, the y cut and the variable come back on every point of a
+    // list longer than a block, whichever point holds the odd value.
+    void markerCoordinatesCutTo16Bits_data()
+    {
+        QTest::addColumn<double>("coordinate");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("fraction") << 100.75 << 100;
+        QTest::newRow("negative fraction") << -20.5 << -20;
+        QTest::newRow("past 16 bits") << 70000.0 << 70000 - 65536;
+        QTest::newRow("just under 32 bits") << 2147483646.9 << -2;
+        QTest::newRow("32-bit limit") << 2147483647.0 << 0;
+        QTest::newRow("lowest 32-bit value") << -2147483648.0 << 0;
+        QTest::newRow("just above the lowest") << -2147483647.5 << 1;
+        QTest::newRow("far past") << 1e12 << 0;
+        QTest::newRow("far below") << -1e12 << 0;
+        QTest::newRow("not a number") << std::nan("") << 0;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 0;
+    }
+    void markerCoordinatesCutTo16Bits()
+    {
+        QFETCH(double, coordinate);
+        QFETCH(int, stored);
+        PlotWindow *w = newPlotWindow();
+        Plot &plot = *w->getPlot();
+        const int count = 5000;
+        const auto odd = [](int i) { return i % 1999 == 7; };
+        for (int i = 0; i < count; ++i)
+            plot.getMarkerPts().append(odd(i) ? MarkerPt(coordinate, i % 2 ? coordinate : double(i), short(i % 31))
+                                              : MarkerPt(double(i), double(-i), short(i % 31)));
+        const QByteArray bytes = writeOld(plot, 19);
+        PlotWindow *back = nullptr;
+        QVERIFY(!readOld(bytes, back));
+        const QVector<MarkerPt> &markers = back->getPlot()->getMarkerPts();
+        QCOMPARE(markers.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const QPointF expected = odd(i) ? QPointF(stored, i % 2 ? stored : i) : QPointF(i, -i);
+            if (markers[i].pt != expected || markers[i].varIndex != short(i % 31))
+                QFAIL(qPrintable(QStringLiteral("marker %1: %2, %3, %4")
+                                     .arg(i)
+                                     .arg(markers[i].pt.x())
+                                     .arg(markers[i].pt.y())
+                                     .arg(markers[i].varIndex)));
+        }
     }
 
     void markersOutsideTheFrame_data()

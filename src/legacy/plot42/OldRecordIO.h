@@ -142,11 +142,10 @@ inline qint32 roundHalfUp(double value)
 // writers did; out-of-range values give their low 16 bits of the 32-bit cut.
 inline qint16 truncTo16(double value)
 {
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0 || value <= -2147483648.0)
-        return 0;
-    return qint16(qint32(value));
+    // One test that a NaN fails too: without branches a list of a million
+    // coordinates is cut in a loop the compiler can keep straight.
+    const bool inRange = value > -2147483648.0 && value < 2147483647.0;
+    return inRange ? qint16(qint32(value)) : qint16(0);
 }
 
 } // namespace OldRecordIO
