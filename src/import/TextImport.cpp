@@ -13,7 +13,7 @@
 #include "data/window/DecodedDataFile.h"
 #include "import/FormatStrings.h"
 #include "import/ImportedWindow.h"
-#include "import/PlainNumbers.h"
+#include "import/ParallelText.h"
 #include "core/TextCodecList.h"
 #include "import/TextImportSteps.h"
 #include "import/TextInputFormatDialog.h"
@@ -394,7 +394,7 @@ bool readUnformattedText(TextImportSteps &steps)
     const TextFormatRecord &record = steps.record;
     steps.prepareWindow();
     FieldRule rule = ruleOf(steps);
-    if (readPlainNumbers(steps, rule.delimiter, steps.stream.codec()))
+    if (readParallelText(steps, rule.delimiter, rule.marks))
         return steps.failed;
     QString text;
     QString joined;
@@ -435,7 +435,6 @@ bool readUnformattedText(TextImportSteps &steps)
         return true;
     steps.skipLines(false);
     const int positions = steps.staging.size();
-    DataWindow *window = steps.window;
 
     if (record.readTitles && nextRecord(steps, rule, joined))
         applyTitles(steps, steps.reader.line);
@@ -445,32 +444,14 @@ bool readUnformattedText(TextImportSteps &steps)
     auto store = [&](int k, QString &field) {
         if (isEmptyCell(field, steps.numbers))
             return true;
-        DataColumnPtr &column = steps.staging[k];
         if (!decided.at(k)) {
-            int format = 0;
-            bool relative = false;
-            MP::DataTypes type = AutoTypeString(field, format, relative);
-            const int target = steps.start.column + k;
-            if (window->checkColumnIndex(target) && window->isColumnTextType(target))
-                type = MP::TextType;
-            if (DataWindow::changeDataColumnType(column, type)) {
+            if (steps.decidePosition(k, field)) {
                 steps.failed = true;
                 return false;
             }
-            if (type == MP::DateTimeType) {
-                NumberFormat staged = column->getColumnInfo().getNumberFormat();
-                if (relative) {
-                    staged.setTimeFormat(short(format));
-                    staged.setFlagBit(NumberFormat::RelativeTime);
-                } else {
-                    staged.setDateFormat(short(format));
-                    staged.clearFlagBit(NumberFormat::RelativeTime);
-                }
-                column->getColumnInfo().setNumberFormat(staged);
-            }
             decided[k] = 1;
         }
-        if (column->getDataType() == MP::TextType)
+        if (steps.staging.at(k)->getDataType() == MP::TextType)
             steps.storeText(k, row, field);
         else
             steps.storeValue(k, row, field);

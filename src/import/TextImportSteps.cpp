@@ -79,6 +79,7 @@ bool TextImportSteps::growWindowInPlace(int dataRows, int columnCount)
     const int positions = std::min({columnCount, int(MaxPositions), std::max(0, lastColumn - start.column + 1),
                                     window->getColumnCount() - start.column});
     staging.clear();
+    inPlace = true;
     for (int k = 0; k < positions; ++k) {
         staging.append(window->getColumn(start.column + k));
         staging.last()->getColumnInfo().setColumnName(DataWindow::BuildDefaultColumnName(start.column + k));
@@ -229,11 +230,45 @@ void TextImportSteps::announce()
 
 void TextImportSteps::storeText(int position, int row, const QString &text)
 {
-    AbstractDataColumn &column = *staging.at(position);
-    if (text.size() > MaxCellText)
-        unread.add(UnreadFields::Cut, column.getColumnName(), windowRow(row));
+    storeTextCell(*staging.at(position), row, text, unread, windowRow(row));
+}
+
+void storeTextCell(AbstractDataColumn &column, int row, const QString &text, UnreadFields &unread, qint64 windowRow)
+{
+    if (text.size() > TextImportSteps::MaxCellText)
+        unread.add(UnreadFields::Cut, column.getColumnName(), windowRow);
     column.setStringValue(row, cellText(text));
     column.setFillBit(row);
+}
+
+bool TextImportSteps::decidePosition(int position, const QString &field)
+{
+    int format = 0;
+    bool relative = false;
+    MP::DataTypes type = AutoTypeString(field, format, relative);
+    const int target = start.column + position;
+    if (window->checkColumnIndex(target) && window->isColumnTextType(target))
+        type = MP::TextType;
+    DataColumnPtr &column = staging[position];
+    if (inPlace) {
+        if (window->changeDataType(target, type, false))
+            return true;
+        column = window->getColumn(target);
+    } else if (DataWindow::changeDataColumnType(column, type)) {
+        return true;
+    }
+    if (type == MP::DateTimeType) {
+        NumberFormat staged = column->getColumnInfo().getNumberFormat();
+        if (relative) {
+            staged.setTimeFormat(short(format));
+            staged.setFlagBit(NumberFormat::RelativeTime);
+        } else {
+            staged.setDateFormat(short(format));
+            staged.clearFlagBit(NumberFormat::RelativeTime);
+        }
+        column->getColumnInfo().setNumberFormat(staged);
+    }
+    return false;
 }
 
 namespace {
@@ -271,11 +306,16 @@ bool readWhole(const QString &text, const NumberFormat &format, MP::DataTypes ty
 
 void TextImportSteps::storeValue(int position, int row, const QString &text)
 {
-    AbstractDataColumn &column = *staging.at(position);
+    storeValueCell(*staging.at(position), row, text, numbers, unread, windowRow(row));
+}
+
+void storeValueCell(AbstractDataColumn &column, int row, const QString &text, const NumberSettings &numbers,
+                    UnreadFields &unread, qint64 windowRow)
+{
     double value = 0;
     if (!readWhole(text, column.getColumnInfo(), column.getDataType(), numbers, value)) {
         if (!isBlank(text))
-            unread.add(column.getColumnName(), windowRow(row));
+            unread.add(column.getColumnName(), windowRow);
         return;
     }
     column.setDataValue(row, value);

@@ -56,6 +56,13 @@ public:
     // unfilled and is counted in unread, as is a text cut to MaxCellText.
     void storeText(int position, int row, const QString &text);
     void storeValue(int position, int row, const QString &text);
+    // Gives the position the type of its first field that is not empty: the
+    // field's own type, text where the window's column there holds text; a
+    // date or time column takes the field's format. True when the column
+    // could not take the type (the position then stays undecided).
+    bool decidePosition(int position, const QString &field);
+    // The window's row of a row of the file's data, as messages number rows.
+    qint64 windowRow(int row) const { return qint64(start.row) + row + 1; }
 
     QTextStream &stream;
     DataWindow *window;
@@ -74,9 +81,10 @@ public:
     UnreadFields unread;
     // The file gave no line with anything on it.
     bool readNothing = false;
+    // The staging columns are the window's own (growWindowInPlace).
+    bool inPlace = false;
 
 private:
-    qint64 windowRow(int row) const { return qint64(start.row) + row + 1; }
     bool grow(int dataRows, int columnCount);
     bool placeInWindowRows(AbstractDataColumn &column) const;
     void announce();
@@ -89,3 +97,10 @@ private:
 
 // Tab replaced by space and cut to the longest text a cell keeps.
 QString cellText(QString text);
+
+// The cells as both delimited readers store them, the row of the window
+// (windowRow) named when a field is counted in unread: a text cut to the
+// longest a cell keeps, a field that is no whole value of the column's type.
+void storeTextCell(AbstractDataColumn &column, int row, const QString &text, UnreadFields &unread, qint64 windowRow);
+void storeValueCell(AbstractDataColumn &column, int row, const QString &text, const NumberSettings &numbers,
+                    UnreadFields &unread, qint64 windowRow);
