@@ -29,6 +29,9 @@
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -371,6 +374,101 @@ struct Chunk {
 
 // The first pass over a chunk: its records, their widest field count, the
 // first field of each column; a title line names columns but types none.
+// Every byte of the 8 whose bit 7 is set, as a mask of those bits.
+constexpr quint64 Ones = Q_UINT64_C(0x0101010101010101);
+constexpr quint64 HighBits = Q_UINT64_C(0x8080808080808080);
+inline quint64 equalBytes(quint64 word, unsigned char byte)
+{
+    const quint64 x = word ^ (Ones * byte);
+    // Exact: no borrow runs from one byte into the next.
+    return ~(((x & ~HighBits) + ~HighBits) | x | ~HighBits) & HighBits;
+}
+inline quint64 belowSpace(quint64 word)
+{
+    return ~((word & ~HighBits) + Ones * 0x60) & ~word & HighBits;
+}
+
+inline int bytesSet(quint64 mask)
+{
+    // The bits are bit 7 of their bytes: their sum is the count.
+    return int((((mask >> 7) * Ones) >> 56) & 0xFF);
+}
+
+// Counts the plain lines from p, a line's start: lines of printable ASCII
+// and tabs (no quote) that end in LF or CR LF and have at most typed fields,
+// eight bytes at a time. Stops at the first other line (an empty one, one
+// with anything the byte-by-byte walk must see, a wider one), at bound, or
+// near the file's end, and answers that line's start; records and widest
+// take the lines counted.
+const char *plainRun(const Reading &r, const char *p, const char *bound, int typed, qint64 &records, int &widest)
+{
+    const char *const end = r.fileEnd;
+    const char *line = p;
+    int delimiters = 0;
+    // Masks of one bit a byte: line feeds, delimiters and the bytes no plain
+    // line holds (a CR right before an LF is the line's end).
+    auto lines = [&](const char *q, quint64 lf, quint64 d, quint64 odd, int shift) {
+        while (lf) {
+            const quint64 first = lf & (~lf + 1);
+            const quint64 below = first - 1;
+            if (odd & below)
+                return false;
+            const char *at = q + (qCountTrailingZeroBits(first) >> shift);
+            const int fields = delimiters + (shift ? bytesSet(d & below) : qPopulationCount(d & below)) + 1;
+            if (fields > typed || at - line >= TextLineReader::LineLimit)
+                return false;
+            ++records;
+            widest = std::max(widest, fields);
+            line = at + 1;
+            if (line >= bound || line >= end || *line == '\n' || *line == '\r')
+                return false;
+            delimiters = 0;
+            const quint64 done = (first << 1) - 1;
+            lf &= ~done;
+            d &= ~done;
+            odd &= ~done;
+        }
+        if (odd)
+            return false;
+        delimiters += shift ? bytesSet(d) : qPopulationCount(d);
+        return true;
+    };
+#if defined(__SSE2__)
+    const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r'), tabs = _mm_set1_epi8('\t');
+    const __m128i quotes = _mm_set1_epi8('"'), deletes = _mm_set1_epi8(0x7F), spaces = _mm_set1_epi8(0x20);
+    const __m128i delimiter = _mm_set1_epi8(r.delimiter);
+    for (const char *q = p; q + 16 <= end; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        const quint64 lf = quint64(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+        const quint64 cr = quint64(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
+        const quint64 d = quint64(_mm_movemask_epi8(_mm_cmpeq_epi8(v, delimiter)));
+        // Signed: bytes from 0x80 on are below the space too.
+        const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(v, tabs), _mm_cmplt_epi8(v, spaces));
+        const quint64 odd = (quint64(_mm_movemask_epi8(_mm_or_si128(
+                                 _mm_or_si128(control, _mm_cmpeq_epi8(v, deletes)), _mm_cmpeq_epi8(v, quotes)))) &
+                             ~lf) &
+                            ~(cr & (lf >> 1));
+        if (!lines(q, lf, d, odd, 0))
+            return line;
+    }
+#elif Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const unsigned char delimiter = uchar(r.delimiter);
+    for (const char *q = p; q + 8 <= end; q += 8) {
+        quint64 word;
+        std::memcpy(&word, q, 8);
+        const quint64 lf = equalBytes(word, '\n');
+        const quint64 cr = equalBytes(word, '\r');
+        const quint64 d = equalBytes(word, delimiter);
+        const quint64 odd = ((belowSpace(word) & ~equalBytes(word, '\t') & ~lf) | (word & HighBits) |
+                             equalBytes(word, 0x7F) | equalBytes(word, '"')) &
+                            ~(cr & (lf >> 8));
+        if (!lines(q, lf, d, odd, 3))
+            return line;
+    }
+#endif
+    return line;
+}
+
 void scanChunk(const Reading &r, Chunk &c, bool titleFirst)
 {
     c.records = c.trailingEmpty = 0;
@@ -382,7 +480,24 @@ void scanChunk(const Reading &r, Chunk &c, bool titleFirst)
     c.state.lineStart = c.start;
     const char *p = c.start;
     bool typing = !titleFirst;
+    // How many leading columns have their first field: lines no wider, of
+    // plain characters only, need only their fields counted.
+    int typed = 0;
     while (p < c.bound) {
+        if (typed > 0 && !r.runs && !(r.classOf(p) & LineEnd)) {
+            qint64 counted = 0;
+            int wide = 0;
+            const char *after = plainRun(r, p, c.bound, typed, counted, wide);
+            if (counted > 0) {
+                c.records += counted;
+                c.trailingEmpty = 0;
+                c.allEmpty = false;
+                c.widest = std::max(c.widest, wide);
+                c.state.lineStart = after;
+                p = after;
+                continue;
+            }
+        }
         bool empty = false;
         int count = 0;
         const char *next = walkRecord(r, p, c.state, empty, [&](int k, const char *b, const char *e, bool quoted) {
@@ -401,6 +516,8 @@ void scanChunk(const Reading &r, Chunk &c, bool titleFirst)
             return;
         }
         typing = true;
+        while (size_t(typed) < c.first.size() && c.first[size_t(typed)].begin)
+            ++typed;
         ++c.records;
         if (empty) {
             ++c.trailingEmpty;
@@ -418,6 +535,17 @@ void scanChunk(const Reading &r, Chunk &c, bool titleFirst)
 // in the order year, month, day (and hours, minutes, seconds): a field of
 // the same separators is read straight, others as the line reader reads them.
 struct DateShape {
+    // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+    static qint64 daysFromCivil(qint64 y, int m, int d)
+    {
+        y -= m <= 2;
+        const qint64 era = (y >= 0 ? y : y - 399) / 400;
+        const qint64 yoe = y - era * 400;
+        const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+        const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 719468;
+    }
+
     bool fast = false;
     char first = 0;
     char second = 0;
@@ -480,9 +608,14 @@ struct DateShape {
             return false;
         if (rec.month < 1 || rec.month > 12 || rec.day < 1 || rec.hour > 23 || rec.minute > 59 || rec.second > 59)
             return false;
-        qint64 seconds = 0;
-        if (!CalendarDateToSeconds(rec, seconds))
+        // Four-digit years of the proleptic Gregorian calendar, in UTC, as
+        // CalendarDateToSeconds reckons them.
+        static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (rec.year % 4 == 0 && rec.year % 100 != 0) || rec.year % 400 == 0;
+        if (rec.year < MinCalendarYear || rec.day > monthDays[rec.month - 1] + (leap && rec.month == 2))
             return false;
+        const qint64 seconds = (daysFromCivil(rec.year, rec.month, rec.day) - daysFromCivil(1904, 1, 1)) * 86400 +
+                               rec.hour * 3600 + rec.minute * 60 + rec.second;
         value = double(seconds);
         return true;
     }
@@ -528,42 +661,91 @@ inline bool plainField(const char *b, const char *e, double &value)
     return start && plainDecimalValue(b, e, value);
 }
 
-// The second pass over a chunk: each field of the stored rows into its column.
+// A number of the column's plain form standing alone in its field at p,
+// read straight with std::from_chars; p is then after it.
+inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
+{
+    const char *const end = r.fileEnd;
+    const char c = *p;
+    const char next = end - p > 1 ? p[1] : 0;
+    const bool digit = c >= '0' && c <= '9';
+    const bool sign = (c == '-' || c == '+') && ((next >= '0' && next <= '9') || next == '.');
+    if (!digit && c != '.' && !sign)
+        return false;
+    // A plus sign is no part of what std::from_chars reads.
+    const std::from_chars_result read =
+        std::from_chars(c == '+' ? p + 1 : p, end, value, std::chars_format::general);
+    if (read.ec != std::errc() || (read.ptr < end && !(r.classOf(read.ptr) & (Delimiter | LineEnd))))
+        return false;
+    p = read.ptr;
+    return true;
+}
+
+// One field of a stored row into its column, as the line reader stores it.
+void storeField(const Reading &r, const Target &t, int row, const char *b, const char *e, bool quoted,
+                UnreadFields &unread, qint64 windowRow)
+{
+    if (r.emptyCell(b, e, quoted))
+        return;
+    if (t.kind == ColumnRows::TextRows) {
+        const QString text = r.fieldText(b, e, quoted);
+        if (text.size() > TextImportSteps::MaxCellText)
+            unread.add(UnreadFields::Cut, t.column->getColumnName(), windowRow);
+        static_cast<QString *>(t.values)[row] = cellText(text);
+        t.fill[row] = short(t.fill[row] | AbstractDataColumn::FillBit);
+        return;
+    }
+    double value = 0;
+    if (!quoted && (t.date ? t.shape.fast && t.shape.read(b, e, value) : r.plainNumbers && plainField(b, e, value))) {
+        t.store(row, value);
+        return;
+    }
+    storeValueCell(*t.column, row, r.fieldText(b, e, quoted), r.numbers, unread, windowRow);
+}
+
+// The second pass over a chunk: each field of the stored rows into its
+// column. The first pass has checked every byte the records hold.
 void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, qint64 firstRow, int dataRows,
                const TextImportSteps &steps)
 {
-    WalkState state;
-    state.lineStart = c.start;
+    const char *const end = r.fileEnd;
     const char *p = c.start;
     const int positions = int(targets.size());
+    auto always = [](const char *) { return true; };
+    auto nothing = [](const char *, const char *) {};
     qint64 row = firstRow;
     for (qint64 j = 0; j < c.records && row < dataRows; ++j, ++row) {
-        bool empty = false;
         const int at = int(row);
-        p = walkRecord(r, p, state, empty, [&](int k, const char *b, const char *e, bool quoted) {
-            if (at < 0 || k >= positions)
-                return;
-            const Target &t = targets[size_t(k)];
-            if (!t.column || r.emptyCell(b, e, quoted))
-                return;
-            if (t.kind == ColumnRows::TextRows) {
-                const QString text = r.fieldText(b, e, quoted);
-                if (text.size() > TextImportSteps::MaxCellText)
-                    c.unread.add(UnreadFields::Cut, t.column->getColumnName(), steps.windowRow(at));
-                static_cast<QString *>(t.values)[at] = cellText(text);
-                t.fill[at] = short(t.fill[at] | AbstractDataColumn::FillBit);
-                return;
-            }
+        if (r.classOf(p) & LineEnd) {
+            p = r.pastLineEnd(p);
+            continue;
+        }
+        for (int k = 0;; ++k) {
+            const char *const begin = p;
+            const Target *t = at >= 0 && k < positions && targets[size_t(k)].column ? &targets[size_t(k)] : nullptr;
             double value = 0;
-            if (!quoted && (t.date ? t.shape.fast && t.shape.read(b, e, value)
-                                   : r.plainNumbers && plainField(b, e, value))) {
-                t.store(at, value);
-                return;
+            if (t && !t->date && t->kind != ColumnRows::TextRows && r.plainNumbers && plainNumberAt(r, p, value)) {
+                t->store(at, value);
+            } else {
+                const bool quoted = r.opensQuote(p);
+                if (quoted)
+                    p = r.walkQuoted(p + 1, nothing, always);
+                if (!p)
+                    return; // the first pass walked the same bytes: never here
+                while (p < end && !(r.classOf(p) & (Delimiter | LineEnd)))
+                    ++p;
+                if (t)
+                    storeField(r, *t, at, begin, p, quoted, c.unread, steps.windowRow(at));
             }
-            storeValueCell(*t.column, at, r.fieldText(b, e, quoted), r.numbers, c.unread, steps.windowRow(at));
-        });
-        if (!p)
-            return; // the first pass walked the same bytes: never here
+            if (p >= end || (r.classOf(p) & LineEnd)) {
+                p = p >= end ? end : r.pastLineEnd(p);
+                break;
+            }
+            ++p;
+            if (r.runs)
+                while (p < end && *p == r.delimiter)
+                    ++p;
+        }
     }
 }
 
@@ -756,6 +938,21 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
     // Staging columns made in the type they take, not made as floats and
     // converted, a million rows at a time.
     const bool inPlace = steps.canFillInPlace();
+    // The types the window's own columns had, which the merge would weigh.
+    std::vector<MP::DataTypes> before(size_t(std::min(widest, int(TextImportSteps::MaxPositions))), MP::FloatType);
+    if (inPlace) {
+        // The window's columns take their types while they are short, so
+        // that the rows are made once, in those types.
+        const int needed = steps.start.column + widest - window->getColumnCount();
+        if (needed > 0 && steps.start.column + widest <= DataWindow::MaxColumns)
+            window->AddColumns(needed);
+        for (int k = 0; k < int(before.size()) && steps.start.column + k < window->getColumnCount(); ++k) {
+            const int target = steps.start.column + k;
+            before[size_t(k)] = window->getColumnDataType(target);
+            if (size_t(k) < first.size() && first[size_t(k)].begin)
+                window->changeDataType(target, typeOf(k), false);
+        }
+    }
     const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest)
                                : steps.growWindow(dataRows, widest, [&](int k, NumberFormat &) { return typeOf(k); });
     if (!grown) {
@@ -781,12 +978,9 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
     }
 
     std::vector<Target> targets(static_cast<size_t>(positions));
-    std::vector<MP::DataTypes> before(size_t(positions), MP::FloatType);
     for (int k = 0; k < positions; ++k) {
         if (size_t(k) >= first.size() || !first[size_t(k)].begin)
             continue;
-        const int target = steps.start.column + k;
-        before[size_t(k)] = window->getColumnDataType(target);
         const FirstField &f = first[size_t(k)];
         if (steps.decidePosition(k, r.fieldText(f.begin, f.end, f.quoted))) {
             steps.failed = true;
