@@ -45,19 +45,6 @@ constexpr qint64 SmallFile = qint64(1) << 20;
 // a field.
 enum : quint8 { Delimiter = 1, LineEnd = 2, Dropped = 4, High = 8 };
 
-// Whether the line reader keeps the character in a line.
-bool keptChar(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= 0x20 && u < 0x7F)
-        return true;
-    if (u < 0x80)
-        return u >= 0x09 && u <= 0x0D;
-    if (u < 0xA0)
-        return u == 0x85;
-    return !c.isSurrogate();
-}
-
 // One-byte encodings, whose ASCII bytes are ASCII characters and whose other
 // bytes are one character each: the bytes of delimiters, quotes and line ends
 // are never part of another character.
@@ -96,7 +83,7 @@ struct Reading {
             quint8 c = 0;
             if (b < 0x80) {
                 chars[b] = QChar(ushort(b));
-                if (!keptChar(chars[b]))
+                if (!keptInLine(chars[b]))
                     c = Dropped;
             } else if (utf8) {
                 c = High;
@@ -106,7 +93,7 @@ struct Reading {
                 if (one.size() != 1)
                     return false;
                 chars[b] = one.at(0);
-                c = keptChar(chars[b]) ? quint8(0) : quint8(Dropped);
+                c = keptInLine(chars[b]) ? quint8(0) : quint8(Dropped);
             }
             cls[b] = c;
         }
@@ -146,37 +133,9 @@ struct Reading {
     {
         if (!utf8)
             return cls[uchar(*p)] & Dropped ? 0 : 1;
-        const uchar c = uchar(*p);
-        int follow = 0;
-        uint minimum = 0;
         uint code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1;
-            minimum = 0x80;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2;
-            minimum = 0x800;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-            minimum = 0x10000;
-            code = c & 0x07;
-        } else {
-            return 0;
-        }
-        if (fileEnd - p <= follow)
-            return 0;
-        for (int j = 1; j <= follow; ++j) {
-            const uchar f = uchar(p[j]);
-            if ((f & 0xC0) != 0x80)
-                return 0;
-            code = (code << 6) | (f & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-            (code >= 0x80 && code < 0xA0 && code != 0x85))
-            return 0;
-        return follow + 1;
+        const int n = utf8Character(p, fileEnd, code);
+        return n > 0 && keptInLine(QChar(ushort(code < 0x10000 ? code : 0xFFFD))) ? n : 0;
     }
 
     // Text without line ends.
@@ -649,18 +608,6 @@ struct Target {
     }
 };
 
-// A plain decimal number standing alone in its field, read straight.
-inline bool plainField(const char *b, const char *e, double &value)
-{
-    if (b >= e)
-        return false;
-    const char c = *b;
-    const char next = e - b > 1 ? b[1] : 0;
-    const bool start = (c >= '0' && c <= '9') || c == '.' ||
-                       ((c == '-' || c == '+') && ((next >= '0' && next <= '9') || next == '.'));
-    return start && plainDecimalValue(b, e, value);
-}
-
 // A number of the column's plain form standing alone in its field at p,
 // read straight with std::from_chars; p is then after it.
 inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
@@ -695,8 +642,9 @@ void storeField(const Reading &r, const Target &t, int row, const char *b, const
         t.fill[row] = short(t.fill[row] | AbstractDataColumn::FillBit);
         return;
     }
+    // Plain numbers were read before the field was split (plainNumberAt).
     double value = 0;
-    if (!quoted && (t.date ? t.shape.fast && t.shape.read(b, e, value) : r.plainNumbers && plainField(b, e, value))) {
+    if (!quoted && t.date && t.shape.fast && t.shape.read(b, e, value)) {
         t.store(row, value);
         return;
     }

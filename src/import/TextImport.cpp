@@ -223,34 +223,11 @@ int utf8Length(const char *bytes, int size, bool &multiByte)
             ++i;
             continue;
         }
-        int follow = 0;
-        uint minimum = 0;
         uint code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1;
-            minimum = 0x80;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2;
-            minimum = 0x800;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-            minimum = 0x10000;
-            code = c & 0x07;
-        } else {
-            return -1;
-        }
-        int j = 1;
-        for (; j <= follow && i + j < size; ++j) {
-            const uchar f = uchar(bytes[i + j]);
-            if ((f & 0xC0) != 0x80)
-                return -1;
-            code = (code << 6) | (f & 0x3F);
-        }
-        if (j <= follow)
+        const int j = utf8Character(bytes + i, bytes + size, code);
+        if (j < 0)
             return i;
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        if (j == 0)
             return -1;
         multiByte = true;
         i += j;

@@ -183,6 +183,16 @@ QByteArray randomFile(quint32 seed, char delimiter, bool &oddFile)
     return file;
 }
 
+// The bytes as a file in the folder; its path.
+QString writtenFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 struct Settings {
     int delimiter;
     QChar other;
@@ -286,11 +296,8 @@ private slots:
         bool oddFile = false;
         const QByteArray bytes = randomFile(seed, byte, oddFile);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("random.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = writtenFile(dir, "random.txt", bytes);
+        QVERIFY(!path.isEmpty());
         const QStringList lines = openedState(path, -1);
         const int taken = parallelTextImports();
         const QStringList chunked = openedState(path, 2 + int(seed % 6));
@@ -316,11 +323,8 @@ private slots:
                      QByteArray::number(r * 0.5) + "\n";
         bytes += "\"" + QByteArray("1,2\n").repeated(300) + "\",7\n";
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("quoted.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = writtenFile(dir, "quoted.csv", bytes);
+        QVERIFY(!path.isEmpty());
         const QStringList lines = openedState(path, -1);
         const int taken = parallelTextImports();
         for (int threads : {2, 5, 16})
