@@ -24,6 +24,7 @@
 #include <cstring>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -787,7 +788,7 @@ int parallelTextImports()
 bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
 {
     const TextFormatRecord &record = steps.record;
-    if (importThreads < 0 || record.linesSkipped != 0 ||
+    if (importThreads < 0 || record.linesSkipped < 0 ||
         (record.numSepChars != TextFormatRecord::One && record.numSepChars != TextFormatRecord::GeOne))
         return false;
     QIODevice *device = steps.stream.device();
@@ -813,6 +814,21 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
     r.fileEnd = begin + file.length;
     if (r.utf8 && file.length >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
         begin += 3;
+    // The skipped lines are lines, not records: a quote in them opens nothing.
+    std::vector<std::pair<const char *, const char *>> skippedLines;
+    for (int i = 0; i < record.linesSkipped && begin < r.fileEnd; ++i) {
+        const char *p = begin;
+        while (p < r.fileEnd && !(r.classOf(p) & LineEnd)) {
+            const int n = (r.classOf(p) & (Dropped | High)) ? r.highLength(p) : 1;
+            if (n == 0)
+                return decline();
+            p += n;
+        }
+        if (p - begin >= TextLineReader::LineLimit)
+            return decline();
+        skippedLines.emplace_back(begin, p);
+        begin = p < r.fileEnd ? r.pastLineEnd(p) : p;
+    }
 
     // Chunks begin at a line's start; the first pass checks that each is a
     // record's start too (a quoted field may run over several lines) and
@@ -869,9 +885,18 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
 
     // From here on the import is this reader's.
     ++importsTaken;
+    size_t skipped = 0;
+    steps.skipLines(true, [&](QString &line) {
+        if (skipped >= skippedLines.size())
+            return false;
+        line = r.decode(skippedLines[skipped].first, skippedLines[skipped].second);
+        ++skipped;
+        return true;
+    });
+
     const qint64 rows = std::max<qint64>(0, lines - trailingEmpty - (titles ? 1 : 0));
     const int dataRows = int(std::min<qint64>(rows, qint64(DataWindow::MaxRows) + 1));
-    steps.readNothing = lines == trailingEmpty;
+    steps.readNothing = lines == trailingEmpty && record.linesSkipped == 0;
     DataWindow *window = steps.window;
     auto typeOf = [&](int k) {
         if (size_t(k) >= first.size() || !first[size_t(k)].begin)

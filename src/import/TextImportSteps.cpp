@@ -36,20 +36,31 @@ void TextImportSteps::prepareWindow()
 
 bool TextImportSteps::skipLines(bool keepInNote)
 {
+    return skipLines(keepInNote, [this](QString &line) {
+        if (!nextLine(reader, stream))
+            return false;
+        line.swap(reader.line);
+        return true;
+    });
+}
+
+bool TextImportSteps::skipLines(bool keepInNote, const std::function<bool(QString &line)> &next)
+{
     QString &note = window->getPostedNoteText();
     if (keepInNote) {
         noteAppending = (note.isEmpty() || insert) && note.size() <= NoteLimit;
         if (noteAppending && !note.isEmpty() && record.linesSkipped > 0)
             note.append(QLatin1Char('\n'));
     }
+    QString line;
     for (int i = 0; i < record.linesSkipped; ++i) {
-        if (!nextLine(reader, stream))
+        if (!next(line))
             return false;
         if (keepInNote && noteAppending) {
-            if (qint64(reader.line.size()) + note.size() > NoteLimit) {
+            if (qint64(line.size()) + note.size() > NoteLimit) {
                 noteAppending = false;
             } else {
-                note.append(reader.line);
+                note.append(line);
                 note.append(QLatin1Char('\n'));
             }
         }

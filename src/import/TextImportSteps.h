@@ -32,6 +32,8 @@ public:
     // Skips the record's leading lines; the first pass keeps them in the
     // posted note. False when the file ended while skipping.
     bool skipLines(bool keepInNote);
+    // The same with the lines that next gives (false at the file's end).
+    bool skipLines(bool keepInNote, const std::function<bool(QString &line)> &next);
     // The first pass is over: back to the start of the file.
     void rewind();
     // Adds rows and columns for the counted file, shifts existing rows down

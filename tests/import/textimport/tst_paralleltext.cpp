@@ -198,6 +198,7 @@ struct Settings {
     QChar other;
     int separators;
     bool titles;
+    int skipped = 0;
 };
 
 void apply(const Settings &s)
@@ -207,7 +208,7 @@ void apply(const Settings &s)
     record.otherDelimiter = s.other;
     record.numSepChars = s.separators;
     record.readTitles = s.titles;
-    record.linesSkipped = 0;
+    record.linesSkipped = s.skipped;
 }
 
 } // namespace
@@ -265,19 +266,21 @@ private slots:
         QTest::addColumn<int>("delimiter");
         QTest::addColumn<int>("separators");
         QTest::addColumn<bool>("titles");
+        QTest::addColumn<int>("skipped");
         using R = TextFormatRecord;
         const int kinds[] = {R::Comma, R::Tab, R::Space, R::Other};
         for (quint32 seed = 1; seed <= 160; ++seed) {
             const int kind = kinds[seed % 4];
             const int separators = (seed / 4) % 2 ? R::GeOne : R::One;
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed)))
-                << seed << kind << separators << bool((seed / 8) % 2);
+                << seed << kind << separators << bool((seed / 8) % 2) << int((seed / 16) % 3);
         }
     }
 
     // Random files of quoted fields, delimiters and line ends inside quotes,
     // CR LF and lone CR, dates, numbers of every form, empty fields and
-    // fields no column reads: the same window and messages both ways, read
+    // fields no column reads, with lines skipped into the window's note or
+    // not: the same window and messages both ways, read
     // in up to seven chunks so that records straddle the chunk starts; a file
     // the line reader must read (a dropped character, an unclosed quote) is
     // left to it.
@@ -287,8 +290,9 @@ private slots:
         QFETCH(int, delimiter);
         QFETCH(int, separators);
         QFETCH(bool, titles);
+        QFETCH(int, skipped);
         RecordGuard guard;
-        apply(Settings{delimiter, QLatin1Char(';'), separators, titles});
+        apply(Settings{delimiter, QLatin1Char(';'), separators, titles, skipped});
         const char byte = delimiter == TextFormatRecord::Comma ? ','
                           : delimiter == TextFormatRecord::Tab ? '\t'
                           : delimiter == TextFormatRecord::Space ? ' '
