@@ -908,8 +908,6 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
         const int target = steps.start.column + k;
         return window->checkColumnIndex(target) && window->isColumnTextType(target) ? MP::TextType : type;
     };
-    // Staging columns made in the type they take, not made as floats and
-    // converted, a million rows at a time.
     const bool inPlace = steps.canFillInPlace();
     // The types the window's own columns had, which the merge would weigh.
     std::vector<MP::DataTypes> before(size_t(std::min(widest, int(TextImportSteps::MaxPositions))), MP::FloatType);
@@ -926,6 +924,8 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
                 window->changeDataType(target, typeOf(k), false);
         }
     }
+    // Staging columns are made in the type they take, not made as floats and
+    // converted, a million rows at a time.
     const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest)
                                : steps.growWindow(dataRows, widest, [&](int k, NumberFormat &) { return typeOf(k); });
     if (!grown) {
