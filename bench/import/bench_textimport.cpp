@@ -390,21 +390,28 @@ void BM_NumericCsvSplitFromChars(benchmark::State &state)
 }
 BENCHMARK(BM_NumericCsvSplitFromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Closes a window as the user does and deletes it at once, as the event
+// loop would: a window only deleted would still count among the open ones.
+void closeAndDelete(DataWindow *window)
+{
+    window->closeWindow(MP::DiscardChanges);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The small file into a new window, as the big ones above.
 void BM_SmallCsvImport(benchmark::State &state)
 {
     setRecord(TextFormatRecord::Comma);
     const QString path = smallPath();
     for (auto _ : state) {
-        std::unique_ptr<DataWindow> window(new DataWindow(2, 100, nullptr));
+        auto *window = new DataWindow(2, 100, nullptr);
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         bool report = true;
-        if (readTextData(1, file, window.get(), report, false, false) != 0 ||
-            window->getRowCount() != SmallRows)
+        if (readTextData(1, file, window, report, false, false) != 0 || window->getRowCount() != SmallRows)
             state.SkipWithError("import failed");
         state.PauseTiming();
-        window.reset();
+        closeAndDelete(window);
         state.ResumeTiming();
     }
 }
@@ -416,9 +423,10 @@ void BM_SmallCsvOpen(benchmark::State &state)
 {
     setRecord(TextFormatRecord::Comma);
     const QString path = smallPath();
+    const int windows = DataWindow::m_dataWinCount;
     for (auto _ : state) {
         if (OpenAFile(path, false, false, false)) {
-            state.SkipWithError("open failed");
+            state.SkipWithError(DataWindow::m_dataWinCount > windows ? "windows left open" : "open failed");
             break;
         }
         state.PauseTiming();
@@ -428,8 +436,7 @@ void BM_SmallCsvOpen(benchmark::State &state)
             state.SkipWithError("open read no window");
             break;
         }
-        window->closeWindow(MP::DiscardChanges);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAndDelete(window);
         state.ResumeTiming();
     }
 }
