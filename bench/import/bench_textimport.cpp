@@ -25,6 +25,7 @@
 #include <QVector>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <charconv>
@@ -183,6 +184,9 @@ void importNewWindows(benchmark::State &state, const QString &path, int threads)
     const double fileMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     for (auto _ : state) {
         state.PauseTiming();
+        // Freed heap goes back to the system first, so that the import's
+        // pages are new ones and all of them count.
+        malloc_trim(0);
         resetPeakResident();
         const double before = residentMB();
         state.ResumeTiming();
