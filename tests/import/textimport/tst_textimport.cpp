@@ -20,6 +20,7 @@
 #include "import/TextInputFormatDialog.h"
 #include "import/UnreadFields.h"
 #include "import/PlainNumbers.h"
+#include "import/ParallelText.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
@@ -1053,8 +1054,8 @@ private slots:
     }
 
     // A file of plain numbers, which the block reader takes, gives the window
-    // that the line reader gives when one skipped line sends the same file to
-    // it: every cell's fill, type and bits, the names and the messages.
+    // that the line reader gives the same file after one skipped line: every
+    // cell's fill, type and bits, the names and the messages.
     void plainNumbersReadAsTheLineReaderReads()
     {
         QFETCH(int, delimiter);
@@ -1095,7 +1096,9 @@ private slots:
         QByteArray skipping = bytes;
         const bool mark = skipping.startsWith("\xef\xbb\xbf");
         skipping.insert(mark ? 3 : 0, "skipped\n");
+        setTextImportThreads(-1);
         const QStringList lines = read(1, skipping, lineMessages);
+        setTextImportThreads(0);
         QCOMPARE(fast, lines);
         QCOMPARE(fastMessages, lineMessages);
         QVERIFY(fast.size() > 3);
