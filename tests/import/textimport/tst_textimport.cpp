@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -326,6 +327,60 @@ private slots:
         QCOMPARE(window->getColumnCount(), 1000);
         QCOMPARE(window->columnRef(999).getDataValue(1), 1000.0);
         QVERIFY(window->columnRef(999).isFilled(1));
+    }
+
+    void openedColumnsFitTheirWidestCell_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("titles");
+        const QStringList folders{QStringLiteral(MP_TEXT_FIXTURES "/real"), QStringLiteral(MP_TEST_DATA_DIR "/import")};
+        for (const QString &folder : folders) {
+            QDirIterator files(folder, {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                const QString name = QDir(folder).relativeFilePath(path);
+                QTest::newRow(qPrintable(name)) << path << true;
+                QTest::newRow(qPrintable(name + QLatin1String(", no titles"))) << path << false;
+            }
+        }
+    }
+
+    // A file opened through File > Open gets, for each column, the width of
+    // its widest shown text (title or cell, each measured whole in its own
+    // font) and the margin, as far as the widest a column may be.
+    void openedColumnsFitTheirWidestCell()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, titles);
+        RecordGuard guard;
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.delimiter = path.endsWith(QLatin1String(".csv")) ? TextFormatRecord::Comma : TextFormatRecord::Tab;
+        if (path.contains(QLatin1String("semicolon"))) {
+            record.delimiter = TextFormatRecord::Other;
+            record.otherDelimiter = QLatin1Char(';');
+        }
+        record.readTitles = titles;
+        MessageCatcher messages;
+        QWidget *before = frontData();
+        QVERIFY(!OpenAFile(path, false, false, false));
+        DataWindow *opened = frontData();
+        QVERIFY(opened && opened != before);
+        TestWindow owner(opened);
+        const QAbstractItemModel *model = opened->getDataTable()->getModel();
+        const QFontMetrics titleFont(GetConstDataWindowDefaults().columnTitleFont);
+        constexpr int Margin = 20, Widest = 999;
+        for (int c = 0; c < opened->getColumnCount(); ++c) {
+            const QFontMetrics cells(opened->getColumnInfo(c).getFont());
+            int widest = titleFont.boundingRect(opened->getColumnName(c)).width();
+            for (int r = 0; r < opened->getRowCount(); ++r) {
+                if (!opened->columnRef(c).isFilled(r))
+                    continue;
+                const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+                widest = std::max(widest, cells.boundingRect(text).width());
+            }
+            QCOMPARE(opened->getDataTable()->getColumnWidth(c), std::min(widest + Margin, Widest));
+        }
     }
 
     // A million rows take widths from a bounded sample of the fit-width rule;
