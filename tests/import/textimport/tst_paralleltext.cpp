@@ -225,18 +225,11 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("delimiter");
         QTest::addColumn<bool>("titles");
-        const QStringList folders{QStringLiteral(MP_TEXT_FIXTURES "/real"), QStringLiteral(MP_TEST_DATA_DIR "/import")};
-        for (const QString &folder : folders) {
-            QDirIterator files(folder, {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                const QString path = files.next();
-                const QString name = QDir(folder).relativeFilePath(path);
-                const int delimiter = path.endsWith(QLatin1String(".csv")) ? int(TextFormatRecord::Comma)
-                                                                             : int(TextFormatRecord::Tab);
-                QTest::newRow(qPrintable(name)) << path << delimiter << true;
-                QTest::newRow(qPrintable(name + QLatin1String(", no titles"))) << path << delimiter << false;
-            }
+        for (const auto &[name, path] : textFixtureFiles()) {
+            const int delimiter =
+                path.endsWith(QLatin1String(".csv")) ? int(TextFormatRecord::Comma) : int(TextFormatRecord::Tab);
+            QTest::newRow(qPrintable(name)) << path << delimiter << true;
+            QTest::newRow(qPrintable(name + QLatin1String(", no titles"))) << path << delimiter << false;
         }
     }
 

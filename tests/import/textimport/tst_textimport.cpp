@@ -29,7 +29,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -333,16 +332,9 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("titles");
-        const QStringList folders{QStringLiteral(MP_TEXT_FIXTURES "/real"), QStringLiteral(MP_TEST_DATA_DIR "/import")};
-        for (const QString &folder : folders) {
-            QDirIterator files(folder, {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                const QString path = files.next();
-                const QString name = QDir(folder).relativeFilePath(path);
-                QTest::newRow(qPrintable(name)) << path << true;
-                QTest::newRow(qPrintable(name + QLatin1String(", no titles"))) << path << false;
-            }
+        for (const auto &[name, path] : textFixtureFiles()) {
+            QTest::newRow(qPrintable(name)) << path << true;
+            QTest::newRow(qPrintable(name + QLatin1String(", no titles"))) << path << false;
         }
     }
 
