@@ -11,9 +11,11 @@
 #include "data/columns/CellText.h"
 #include "data/window/DataWindow.h"
 #include "import/ImportedWindow.h"
+#include "import/ParallelText.h"
 #include "core/TextCodecList.h"
 #include "import/TextFormatRecord.h"
 #include "import/TextImport.h"
+#include "docfiles/OpenDocuments.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +25,13 @@
 #include <QVector>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +47,13 @@ QTemporaryDir &folder()
 
 // Writes Rows lines made by line into the temporary folder.
 template <typename Line>
-QString writeRows(const char *name, Line line)
+QString writeRows(const char *name, Line line, int rows = Rows)
 {
     const QString path = folder().filePath(QLatin1String(name));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     QByteArray chunk;
-    for (int r = 0; r < Rows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         chunk += line(r);
         if (chunk.size() > (1 << 20)) {
             file.write(chunk);
@@ -77,15 +81,27 @@ QString filePath()
 // exponent form.
 // MP_BENCH_CSV names another such file to read in its place (the peers'
 // script gives its own, so that both sides read the same file).
+QByteArray numericLine(int r)
+{
+    return QByteArray::number(r) + ',' + QByteArray::number(r * 0.001 + 0.5, 'g', 6) + ',' +
+           QByteArray::number(std::sin(r * 1e-3) * 100.0, 'g', 17) + ',' +
+           QByteArray::number(-(r % 1000) / 8.0, 'f', 3) + ',' + QByteArray::number(r * 1.5e-9, 'e', 8) + '\n';
+}
+
 QString numericPath()
 {
     if (qEnvironmentVariableIsSet("MP_BENCH_CSV"))
         return qEnvironmentVariable("MP_BENCH_CSV");
-    static const QString path = writeRows("numeric.csv", [](int r) {
-        return QByteArray::number(r) + ',' + QByteArray::number(r * 0.001 + 0.5, 'g', 6) + ',' +
-               QByteArray::number(std::sin(r * 1e-3) * 100.0, 'g', 17) + ',' +
-               QByteArray::number(-(r % 1000) / 8.0, 'f', 3) + ',' + QByteArray::number(r * 1.5e-9, 'e', 8) + '\n';
-    });
+    static const QString path = writeRows("numeric.csv", numericLine);
+    return path;
+}
+
+// The first 10,000 rows of the numeric file: an import whose fixed costs
+// (the window, the record, the column widths) weigh beside its reading.
+constexpr int SmallRows = 10000;
+QString smallPath()
+{
+    static const QString path = writeRows("small.csv", numericLine, SmallRows);
     return path;
 }
 
@@ -106,16 +122,31 @@ bool importInto(DataWindow *window, bool insert)
     return readTextData(1, file, window, report, false, insert) == 0;
 }
 
-// The resident memory now, from the kernel's status of the process.
-double residentMB()
+// A figure of the kernel's status of the process (VmRSS: resident now,
+// VmHWM: the highest since the mark was last reset), in MB.
+double statusMB(const char *field = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0.0;
+    const int length = int(std::strlen(field));
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(length).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0.0;
+}
+
+double residentMB()
+{
+    return statusMB();
+}
+
+// Sets the high-water mark of resident memory to what is resident now.
+void resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 qint64 columnBytes(const DataWindow &window)
@@ -140,36 +171,61 @@ std::unique_ptr<DataWindow> importedWindow(const QString &path)
     return window;
 }
 
-void importNewWindows(benchmark::State &state, const QString &path)
+// threads as setTextImportThreads takes it. The peak is that of each
+// import alone: the kernel's high-water mark is reset before it, and what
+// the import adds above the memory resident then is set beside the bytes of
+// the finished window's columns and of the file (peak_over_columns_and_file).
+void importNewWindows(benchmark::State &state, const QString &path, int threads)
 {
     setRecord(TextFormatRecord::Comma);
+    setTextImportThreads(threads);
     qint64 bytes = 0;
-    // The high-water mark before the first import: what the import adds is above it.
-    const double before = residentMB();
+    double added = 0.0;
+    const double fileMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     for (auto _ : state) {
+        state.PauseTiming();
+        // Freed heap goes back to the system first, so that the import's
+        // pages are new ones and all of them count.
+        malloc_trim(0);
+        resetPeakResident();
+        const double before = residentMB();
+        state.ResumeTiming();
         std::unique_ptr<DataWindow> window = importedWindow(path);
         if (!window) {
             state.SkipWithError("import failed");
             break;
         }
-        bytes = columnBytes(*window);
         state.PauseTiming();
+        added = std::max(added, statusMB("VmHWM:") - before);
+        bytes = columnBytes(*window);
         window.reset();
         state.ResumeTiming();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
-    state.counters["rss_before_MB"] = before;
-    state.counters["column_MB"] = double(bytes) / (1024.0 * 1024.0);
-    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    setTextImportThreads(0);
+    const double columnMB = double(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_added_MB"] = added;
+    state.counters["column_MB"] = columnMB;
+    state.counters["file_MB"] = fileMB;
+    state.counters["peak_over_columns_and_file"] = columnMB + fileMB > 0 ? added / (columnMB + fileMB) : 0.0;
 }
 
+// On one thread, as the plain loops beside it run.
 void BM_DelimitedNewWindow(benchmark::State &state)
 {
-    importNewWindows(state, filePath());
+    importNewWindows(state, filePath(), 1);
 }
 BENCHMARK(BM_DelimitedNewWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// On four threads: wall time, and the CPU time of all of them.
+void BM_DelimitedNewWindowFourThreads(benchmark::State &state)
+{
+    importNewWindows(state, filePath(), 4);
+}
+BENCHMARK(BM_DelimitedNewWindowFourThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The same file read line by line, split at the commas and converted with
 // the same reader into plain vectors.
@@ -273,24 +329,33 @@ BENCHMARK(BM_MixedPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_NumericCsvImport(benchmark::State &state)
 {
-    importNewWindows(state, numericPath());
+    importNewWindows(state, numericPath(), 1);
 }
 BENCHMARK(BM_NumericCsvImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NumericCsvImportFourThreads(benchmark::State &state)
+{
+    importNewWindows(state, numericPath(), 4);
+}
+BENCHMARK(BM_NumericCsvImportFourThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The references: the whole file read at once, split at commas and line
 // ends and every field converted by `read` (which returns where the field's
 // number ends) into five vectors.
 template <typename Read>
-void splitNumericFile(benchmark::State &state, Read read)
+void splitNumericFile(benchmark::State &state, Read read, const QString &path = numericPath(), int rows = Rows)
 {
-    numericPath();
     for (auto _ : state) {
-        QFile file(numericPath());
+        QFile file(path);
         file.open(QIODevice::ReadOnly);
         const QByteArray all = file.readAll();
         std::vector<double> columns[5];
         for (auto &c : columns)
-            c.reserve(Rows);
+            c.reserve(size_t(rows));
         const char *p = all.constData();
         const char *end = p + all.size();
         while (p < end) {
@@ -328,6 +393,66 @@ void BM_NumericCsvSplitFromChars(benchmark::State &state)
     });
 }
 BENCHMARK(BM_NumericCsvSplitFromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Closes a window as the user does and deletes it at once, as the event
+// loop would: a window only deleted would still count among the open ones.
+void closeAndDelete(DataWindow *window)
+{
+    window->closeWindow(MP::DiscardChanges);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The small file into a new window, as the big ones above.
+void BM_SmallCsvImport(benchmark::State &state)
+{
+    setRecord(TextFormatRecord::Comma);
+    const QString path = smallPath();
+    for (auto _ : state) {
+        auto *window = new DataWindow(2, 100, nullptr);
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        bool report = true;
+        if (readTextData(1, file, window, report, false, false) != 0 || window->getRowCount() != SmallRows)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        closeAndDelete(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SmallCsvImport)->Unit(benchmark::kMillisecond);
+
+// The same file opened as File > Open opens it: the application's new data
+// window made, filled and shown; it is closed with the timer paused.
+void BM_SmallCsvOpen(benchmark::State &state)
+{
+    setRecord(TextFormatRecord::Comma);
+    const QString path = smallPath();
+    const int windows = DataWindow::m_dataWinCount;
+    for (auto _ : state) {
+        if (OpenAFile(path, false, false, false)) {
+            state.SkipWithError(DataWindow::m_dataWinCount > windows ? "windows left open" : "open failed");
+            break;
+        }
+        state.PauseTiming();
+        auto *window = qobject_cast<DataWindow *>(
+            MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        if (!window || window->getRowCount() != SmallRows) {
+            state.SkipWithError("open read no window");
+            break;
+        }
+        closeAndDelete(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SmallCsvOpen)->Unit(benchmark::kMillisecond);
+
+void BM_SmallCsvSplitFromChars(benchmark::State &state)
+{
+    splitNumericFile(
+        state, [](const char *p, const char *end, double &value) { return std::from_chars(p, end, value).ptr; },
+        smallPath(), SmallRows);
+}
+BENCHMARK(BM_SmallCsvSplitFromChars)->Unit(benchmark::kMillisecond);
 
 // The widths an import gives its new window, measured alone on the finished
 // window of each file (the import's own figures above include them): the

@@ -9,21 +9,6 @@ namespace {
 const ushort CR = 0x0D;
 const ushort LF = 0x0A;
 
-// Whether a character of a line reaches the importer: every character but
-// the controls that are not white space. Cheap for ASCII, the common case;
-// surrogates are judged as pairs by the caller.
-inline bool keptInLine(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= 0x20 && u < 0x7F)
-        return true;
-    if (u < 0x80)
-        return u >= 0x09 && u <= 0x0D;
-    if (u < 0xA0)
-        return u == 0x85;
-    return !c.isSurrogate();
-}
-
 // A surrogate at i is kept when it is one half of a pair, also a pair split
 // between two blocks; a lone half is no character and is dropped.
 inline bool keptSurrogate(const QChar *data, int i, int size, QChar before)
@@ -87,6 +72,44 @@ bool atLimit(const TextLineReader &reader)
 }
 
 } // namespace
+
+int utf8Character(const char *p, const char *end, uint &code)
+{
+    const uchar c = uchar(*p);
+    if (c < 0x80) {
+        code = c;
+        return 1;
+    }
+    int follow = 0;
+    uint minimum = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        follow = 1;
+        minimum = 0x80;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        follow = 2;
+        minimum = 0x800;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        follow = 3;
+        minimum = 0x10000;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    int j = 1;
+    for (; j <= follow && p + j < end; ++j) {
+        const uchar f = uchar(p[j]);
+        if ((f & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (f & 0x3F);
+    }
+    if (j <= follow)
+        return -1;
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return j;
+}
 
 void TextLineReader::rewind(QTextStream &stream)
 {

@@ -27,6 +27,26 @@ struct TextLineReader {
     void rewind(QTextStream &stream);
 };
 
+// Whether a character of a line reaches the importer: every character but
+// the controls that are not white space and the halves of surrogate pairs
+// (the line reader judges those as pairs). Cheap for ASCII, the common case.
+inline bool keptInLine(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= 0x20 && u < 0x7F)
+        return true;
+    if (u < 0x80)
+        return u >= 0x09 && u <= 0x0D;
+    if (u < 0xA0)
+        return u == 0x85;
+    return !c.isSurrogate();
+}
+
+// The UTF-8 character whose first byte is at p (before end): its length,
+// with its code point in code; 0 when the bytes are no UTF-8 character; -1
+// when end cuts a sequence that is whole so far.
+int utf8Character(const char *p, const char *end, uint &code);
+
 // Reads the next line into reader.line: true when a line was produced and
 // more may follow, false at the end. A false answer may still leave the
 // characters of a last line in reader.line. A stream error ends the reading

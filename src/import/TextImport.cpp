@@ -13,7 +13,7 @@
 #include "data/window/DecodedDataFile.h"
 #include "import/FormatStrings.h"
 #include "import/ImportedWindow.h"
-#include "import/PlainNumbers.h"
+#include "import/ParallelText.h"
 #include "core/TextCodecList.h"
 #include "import/TextImportSteps.h"
 #include "import/TextInputFormatDialog.h"
@@ -223,34 +223,11 @@ int utf8Length(const char *bytes, int size, bool &multiByte)
             ++i;
             continue;
         }
-        int follow = 0;
-        uint minimum = 0;
         uint code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1;
-            minimum = 0x80;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2;
-            minimum = 0x800;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-            minimum = 0x10000;
-            code = c & 0x07;
-        } else {
-            return -1;
-        }
-        int j = 1;
-        for (; j <= follow && i + j < size; ++j) {
-            const uchar f = uchar(bytes[i + j]);
-            if ((f & 0xC0) != 0x80)
-                return -1;
-            code = (code << 6) | (f & 0x3F);
-        }
-        if (j <= follow)
+        const int j = utf8Character(bytes + i, bytes + size, code);
+        if (j < 0)
             return i;
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        if (j == 0)
             return -1;
         multiByte = true;
         i += j;
@@ -392,7 +369,7 @@ bool readUnformattedText(TextImportSteps &steps)
     const TextFormatRecord &record = steps.record;
     steps.prepareWindow();
     FieldRule rule = ruleOf(steps);
-    if (readPlainNumbers(steps, rule.delimiter, steps.stream.codec()))
+    if (readParallelText(steps, rule.delimiter, rule.marks))
         return steps.failed;
     QString text;
     QString joined;
@@ -433,7 +410,6 @@ bool readUnformattedText(TextImportSteps &steps)
         return true;
     steps.skipLines(false);
     const int positions = steps.staging.size();
-    DataWindow *window = steps.window;
 
     if (record.readTitles && nextRecord(steps, rule, joined))
         applyTitles(steps, steps.reader.line);
@@ -443,32 +419,14 @@ bool readUnformattedText(TextImportSteps &steps)
     auto store = [&](int k, QString &field) {
         if (isEmptyCell(field, steps.numbers))
             return true;
-        DataColumnPtr &column = steps.staging[k];
         if (!decided.at(k)) {
-            int format = 0;
-            bool relative = false;
-            MP::DataTypes type = AutoTypeString(field, format, relative);
-            const int target = steps.start.column + k;
-            if (window->checkColumnIndex(target) && window->isColumnTextType(target))
-                type = MP::TextType;
-            if (DataWindow::changeDataColumnType(column, type)) {
+            if (steps.decidePosition(k, field)) {
                 steps.failed = true;
                 return false;
             }
-            if (type == MP::DateTimeType) {
-                NumberFormat staged = column->getColumnInfo().getNumberFormat();
-                if (relative) {
-                    staged.setTimeFormat(short(format));
-                    staged.setFlagBit(NumberFormat::RelativeTime);
-                } else {
-                    staged.setDateFormat(short(format));
-                    staged.clearFlagBit(NumberFormat::RelativeTime);
-                }
-                column->getColumnInfo().setNumberFormat(staged);
-            }
             decided[k] = 1;
         }
-        if (column->getDataType() == MP::TextType)
+        if (steps.staging.at(k)->getDataType() == MP::TextType)
             steps.storeText(k, row, field);
         else
             steps.storeValue(k, row, field);

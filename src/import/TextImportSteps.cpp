@@ -37,20 +37,31 @@ void TextImportSteps::prepareWindow()
 
 bool TextImportSteps::skipLines(bool keepInNote)
 {
+    return skipLines(keepInNote, [this](QString &line) {
+        if (!nextLine(reader, stream))
+            return false;
+        line.swap(reader.line);
+        return true;
+    });
+}
+
+bool TextImportSteps::skipLines(bool keepInNote, const std::function<bool(QString &line)> &next)
+{
     QString &note = window->getPostedNoteText();
     if (keepInNote) {
         noteAppending = (note.isEmpty() || insert) && note.size() <= NoteLimit;
         if (noteAppending && !note.isEmpty() && record.linesSkipped > 0)
             note.append(QLatin1Char('\n'));
     }
+    QString line;
     for (int i = 0; i < record.linesSkipped; ++i) {
-        if (!nextLine(reader, stream))
+        if (!next(line))
             return false;
         if (keepInNote && noteAppending) {
-            if (qint64(reader.line.size()) + note.size() > NoteLimit) {
+            if (qint64(line.size()) + note.size() > NoteLimit) {
                 noteAppending = false;
             } else {
-                note.append(reader.line);
+                note.append(line);
                 note.append(QLatin1Char('\n'));
             }
         }
@@ -80,6 +91,7 @@ bool TextImportSteps::growWindowInPlace(int dataRows, int columnCount)
     const int positions = std::min({columnCount, int(MaxPositions), std::max(0, lastColumn - start.column + 1),
                                     window->getColumnCount() - start.column});
     staging.clear();
+    inPlace = true;
     for (int k = 0; k < positions; ++k) {
         staging.append(window->getColumn(start.column + k));
         staging.last()->getColumnInfo().setColumnName(DataWindow::BuildDefaultColumnName(start.column + k));
@@ -230,9 +242,14 @@ void TextImportSteps::announce()
 
 void TextImportSteps::storeText(int position, int row, const QString &text)
 {
-    AbstractDataColumn &column = *staging.at(position);
-    if (text.size() > MaxCellText)
-        unread.add(UnreadFields::Cut, column.getColumnName(), windowRow(row), window, start.column + position);
+    storeTextCell(*staging.at(position), row, text, unread, {window, start.column + position, windowRow(row)});
+}
+
+void storeTextCell(AbstractDataColumn &column, int row, const QString &text, UnreadFields &unread,
+                   const CellPlace &place)
+{
+    if (text.size() > TextImportSteps::MaxCellText)
+        unread.add(UnreadFields::Cut, column.getColumnName(), place.row, place.window, place.column);
     column.setStringValue(row, cellText(text));
     column.setFillBit(row);
 }
@@ -245,6 +262,36 @@ void TextImportSteps::storeTitle(int position, const QString &text)
     if (text.size() > MaxCellText)
         unread.add(UnreadFields::TitleCut, DataWindow::BuildDefaultColumnName(start.column + position), 0);
     staging.at(position)->getColumnInfo().setColumnName(title);
+}
+
+bool TextImportSteps::decidePosition(int position, const QString &field)
+{
+    int format = 0;
+    bool relative = false;
+    MP::DataTypes type = AutoTypeString(field, format, relative);
+    const int target = start.column + position;
+    if (window->checkColumnIndex(target) && window->isColumnTextType(target))
+        type = MP::TextType;
+    DataColumnPtr &column = staging[position];
+    if (inPlace) {
+        if (window->changeDataType(target, type, false))
+            return true;
+        column = window->getColumn(target);
+    } else if (DataWindow::changeDataColumnType(column, type)) {
+        return true;
+    }
+    if (type == MP::DateTimeType) {
+        NumberFormat staged = column->getColumnInfo().getNumberFormat();
+        if (relative) {
+            staged.setTimeFormat(short(format));
+            staged.setFlagBit(NumberFormat::RelativeTime);
+        } else {
+            staged.setDateFormat(short(format));
+            staged.clearFlagBit(NumberFormat::RelativeTime);
+        }
+        column->getColumnInfo().setNumberFormat(staged);
+    }
+    return false;
 }
 
 namespace {
@@ -283,11 +330,16 @@ bool readWhole(const QString &text, const NumberFormat &format, MP::DataTypes ty
 
 void TextImportSteps::storeValue(int position, int row, const QString &text)
 {
-    AbstractDataColumn &column = *staging.at(position);
+    storeValueCell(*staging.at(position), row, text, numbers, unread, {window, start.column + position, windowRow(row)});
+}
+
+void storeValueCell(AbstractDataColumn &column, int row, const QString &text, const NumberSettings &numbers,
+                    UnreadFields &unread, const CellPlace &place)
+{
     double value = 0;
     if (!readWhole(text, column.getColumnInfo(), column.getDataType(), numbers, value)) {
         if (!isBlank(text))
-            unread.add(UnreadFields::Unread, column.getColumnName(), windowRow(row), window, start.column + position);
+            unread.add(UnreadFields::Unread, column.getColumnName(), place.row, place.window, place.column);
         return;
     }
     column.setDataValue(row, value);

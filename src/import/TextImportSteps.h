@@ -32,6 +32,8 @@ public:
     // Skips the record's leading lines; the first pass keeps them in the
     // posted note. False when the file ended while skipping.
     bool skipLines(bool keepInNote);
+    // The same with the lines that next gives (false at the file's end).
+    bool skipLines(bool keepInNote, const std::function<bool(QString &line)> &next);
     // The first pass is over: back to the start of the file.
     void rewind();
     // Adds rows and columns for the counted file, shifts existing rows down
@@ -58,6 +60,13 @@ public:
     // A column title from the file, cut to MaxCellText and counted when longer.
     void storeTitle(int position, const QString &text);
     void storeValue(int position, int row, const QString &text);
+    // Gives the position the type of its first field that is not empty: the
+    // field's own type, text where the window's column there holds text; a
+    // date or time column takes the field's format. True when the column
+    // could not take the type (the position then stays undecided).
+    bool decidePosition(int position, const QString &field);
+    // The window's row of a row of the file's data, as messages number rows.
+    qint64 windowRow(int row) const { return qint64(start.row) + row + 1; }
 
     QTextStream &stream;
     DataWindow *window;
@@ -76,9 +85,10 @@ public:
     UnreadFields unread;
     // The file gave no line with anything on it.
     bool readNothing = false;
+    // The staging columns are the window's own (growWindowInPlace).
+    bool inPlace = false;
 
 private:
-    qint64 windowRow(int row) const { return qint64(start.row) + row + 1; }
     bool grow(int dataRows, int columnCount);
     bool placeInWindowRows(AbstractDataColumn &column) const;
     void announce();
@@ -91,3 +101,17 @@ private:
 
 // Tab replaced by space and cut to the longest text a cell keeps.
 QString cellText(QString text);
+
+// The cells as both delimited readers store them, the row of the window
+// (windowRow) named when a field is counted in unread: a text cut to the
+// longest a cell keeps, a field that is no whole value of the column's type.
+// The place (window, its column index) goes to unread's recorder.
+struct CellPlace {
+    const DataWindow *window = nullptr;
+    int column = -1;
+    qint64 row = 0;
+};
+void storeTextCell(AbstractDataColumn &column, int row, const QString &text, UnreadFields &unread,
+                   const CellPlace &place);
+void storeValueCell(AbstractDataColumn &column, int row, const QString &text, const NumberSettings &numbers,
+                    UnreadFields &unread, const CellPlace &place);

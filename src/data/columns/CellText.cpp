@@ -7,13 +7,12 @@
 #include "core/RelativeTimeText.h"
 #include "core/NumberFormat.h"
 
-QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes type)
+void MPDoubleToText(QString &text, double value, const NumberFormat &format, MP::DataTypes type)
 {
     const NumberSettings &ns = GetConstNumberSettings();
-    QString text;
     switch (type) {
     case MP::IntegerType:
-        text.reserve(16);
+        text.resize(0);
         AppendInteger(text, value);
         if (format.showThousands())
             AddGroupSeparator(text);
@@ -25,8 +24,7 @@ QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes
             text = DoubleToTimeDate(value, 10, format.getDateFormat(), false);
         break;
     default:
-        text.reserve(32);
-        AppendFtoa(text, value, format.getDigits(), format.getDecimalFormat(), ns);
+        AssignFtoa(text, value, format.getDigits(), format.getDecimalFormat(), ns);
         if (format.showThousands())
             AddGroupSeparator(text);
         break;
@@ -35,6 +33,13 @@ QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes
         RemoveTrailingZeros(text);
     if (ns.decimalComma)
         ExchangeCommaPeriod(text);
+}
+
+QString MPDoubleToString(double value, const NumberFormat &format, MP::DataTypes type)
+{
+    QString text;
+    text.reserve(32);
+    MPDoubleToText(text, value, format, type);
     return text;
 }
 

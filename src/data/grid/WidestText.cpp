@@ -127,7 +127,9 @@ void WidestText::add(const QString &text)
     int left = 0, right = 0;
     for (int i = 0; i < n && plain; ++i) {
         const ushort code = chars[i].unicode();
-        if (code >= Latin1 || glyph(code).state != Plain) {
+        // Measured glyphs and pairs are read from the tables here; only the
+        // first use of one goes to the font.
+        if (code >= Latin1 || (glyphs[code].state != Plain && glyph(code).state != Plain)) {
             plain = false;
             break;
         }
@@ -136,7 +138,8 @@ void WidestText::add(const QString &text)
             left = g.left;
             right = g.right;
         } else {
-            plain = plainPair(chars[i - 1].unicode(), code);
+            const ushort before = chars[i - 1].unicode();
+            plain = pairs[size_t(before) * Latin1 + code] == Plain || plainPair(before, code);
             left = std::min(left, position + g.left);
             right = std::max(right, position + g.right);
         }
@@ -145,6 +148,10 @@ void WidestText::add(const QString &text)
     if (plain) {
         // The geometry that decides the box: its extents and where they lie.
         const qint64 geometry = qint64((quint64(quint32(left)) << 32) | quint32(right));
+        // Neighbouring cells mostly share one.
+        if (geometry == lastGeometry && !geometries.isEmpty())
+            return;
+        lastGeometry = geometry;
         if (!geometries.contains(geometry)) {
             geometries.insert(geometry);
             measure(text);

@@ -65,6 +65,7 @@ private:
     std::vector<Glyph> &glyphs;
     std::vector<State> &pairs;
     QSet<qint64> geometries;
+    qint64 lastGeometry = 0;
     QSet<QString> measuredTexts;
     int widest = 0;
 };

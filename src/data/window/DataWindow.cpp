@@ -167,6 +167,7 @@ void DataWindow::setVisible(bool visible)
 void DataWindow::setUpWindow()
 {
     ++m_dataWinCount;
+    countedOpen = true;
     stack = new QUndoStack(this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &DataWindow::DWinMemoryError, this, &DataWindow::memoryErrorMsg);
@@ -234,6 +235,15 @@ DataWindow::~DataWindow()
     delete stack;
     stack = nullptr;
     disconnectEditArea();
+    leaveOpenCount();
+}
+
+void DataWindow::leaveOpenCount()
+{
+    if (!countedOpen)
+        return;
+    countedOpen = false;
+    --m_dataWinCount;
 }
 
 bool DataWindow::closeWindow(MP::SaveOptions save)
@@ -254,7 +264,7 @@ void DataWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    --m_dataWinCount;
+    leaveOpenCount();
     MPApplication::instance()->removeDataWindowFromAllLists(windowId);
 }
 

@@ -627,6 +627,10 @@ private:
     };
     CopiedGridState copiedGrid;
     bool gridDeferred = false;
+    // Whether the window still counts among the open ones: it leaves the
+    // count once, when its close is accepted or when it goes without one.
+    bool countedOpen = false;
+    void leaveOpenCount();
     // A deferred new window's grid is to start at its first cell.
     bool firstCellPending = false;
     // While a new window's grid is deferred, its changes of cells still

@@ -302,6 +302,7 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
     const int rows = std::min(rowCount, data->getColumnSize());
     bool havePrevious = false;
     double previous = 0;
+    QString shown;
     auto measure = [&](int r) {
         if (r < 0 || !(fill[r] & AbstractDataColumn::FillBit))
             return;
@@ -328,7 +329,8 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
             return;
         havePrevious = true;
         previous = value;
-        widest->add(MPDoubleToString(value, format, type));
+        MPDoubleToText(shown, value, format, type);
+        widest->add(shown);
     };
     if (rows > exactRows && rows > SampledRows) {
         bool none = true;

@@ -7,9 +7,30 @@
 #include "import/TextImport.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QPair>
 #include <QStringList>
 
 #include <algorithm>
+
+#ifdef MP_TEXT_FIXTURES
+// The text fixtures, .csv and .txt files, each with its name below its folder.
+inline QList<QPair<QString, QString>> textFixtureFiles()
+{
+    QList<QPair<QString, QString>> found;
+    const QStringList folders{QStringLiteral(MP_TEXT_FIXTURES "/real"), QStringLiteral(MP_TEST_DATA_DIR "/import")};
+    for (const QString &folder : folders) {
+        QDirIterator files(folder, {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            found.append({QDir(folder).relativeFilePath(path), path});
+        }
+    }
+    return found;
+}
+#endif
 
 // Puts the application's text format record back when the test is over.
 struct RecordGuard {

@@ -20,6 +20,7 @@
 #include "import/TextInputFormatDialog.h"
 #include "import/UnreadFields.h"
 #include "import/PlainNumbers.h"
+#include "import/ParallelText.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
@@ -325,6 +326,53 @@ private slots:
         QCOMPARE(window->getColumnCount(), 1000);
         QCOMPARE(window->columnRef(999).getDataValue(1), 1000.0);
         QVERIFY(window->columnRef(999).isFilled(1));
+    }
+
+    void openedColumnsFitTheirWidestCell_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("titles");
+        for (const auto &[name, path] : textFixtureFiles()) {
+            QTest::newRow(qPrintable(name)) << path << true;
+            QTest::newRow(qPrintable(name + QLatin1String(", no titles"))) << path << false;
+        }
+    }
+
+    // A file opened through File > Open gets, for each column, the width of
+    // its widest shown text (title or cell, each measured whole in its own
+    // font) and the margin, as far as the widest a column may be.
+    void openedColumnsFitTheirWidestCell()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, titles);
+        RecordGuard guard;
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.delimiter = path.endsWith(QLatin1String(".csv")) ? TextFormatRecord::Comma : TextFormatRecord::Tab;
+        if (path.contains(QLatin1String("semicolon"))) {
+            record.delimiter = TextFormatRecord::Other;
+            record.otherDelimiter = QLatin1Char(';');
+        }
+        record.readTitles = titles;
+        MessageCatcher messages;
+        QWidget *before = frontData();
+        QVERIFY(!OpenAFile(path, false, false, false));
+        DataWindow *opened = frontData();
+        QVERIFY(opened && opened != before);
+        TestWindow owner(opened);
+        const QAbstractItemModel *model = opened->getDataTable()->getModel();
+        const QFontMetrics titleFont(GetConstDataWindowDefaults().columnTitleFont);
+        constexpr int Margin = 20, Widest = 999;
+        for (int c = 0; c < opened->getColumnCount(); ++c) {
+            const QFontMetrics cells(opened->getColumnInfo(c).getFont());
+            int widest = titleFont.boundingRect(opened->getColumnName(c)).width();
+            for (int r = 0; r < opened->getRowCount(); ++r) {
+                if (!opened->columnRef(c).isFilled(r))
+                    continue;
+                const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+                widest = std::max(widest, cells.boundingRect(text).width());
+            }
+            QCOMPARE(opened->getDataTable()->getColumnWidth(c), std::min(widest + Margin, Widest));
+        }
     }
 
     // A million rows take widths from a bounded sample of the fit-width rule;
@@ -1053,8 +1101,8 @@ private slots:
     }
 
     // A file of plain numbers, which the block reader takes, gives the window
-    // that the line reader gives when one skipped line sends the same file to
-    // it: every cell's fill, type and bits, the names and the messages.
+    // that the line reader gives the same file after one skipped line: every
+    // cell's fill, type and bits, the names and the messages.
     void plainNumbersReadAsTheLineReaderReads()
     {
         QFETCH(int, delimiter);
@@ -1095,7 +1143,9 @@ private slots:
         QByteArray skipping = bytes;
         const bool mark = skipping.startsWith("\xef\xbb\xbf");
         skipping.insert(mark ? 3 : 0, "skipped\n");
+        setTextImportThreads(-1);
         const QStringList lines = read(1, skipping, lineMessages);
+        setTextImportThreads(0);
         QCOMPARE(fast, lines);
         QCOMPARE(fastMessages, lineMessages);
         QVERIFY(fast.size() > 3);

@@ -164,6 +164,40 @@ private slots:
         QVERIFY(questions.isEmpty() && notices.isEmpty());
     }
 
+    // However a window goes, it leaves the count of open windows once: a
+    // window deleted without a close must not keep a place among the limit's.
+    void windowsLeaveTheOpenCountOnce_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("deletedAtOnce");
+        QTest::newRow("deleted without a close") << false << true;
+        QTest::newRow("closed, then deleted at once") << true << true;
+        QTest::newRow("closed, then deleted by the event loop") << true << false;
+    }
+
+    void windowsLeaveTheOpenCountOnce()
+    {
+        QFETCH(bool, closed);
+        QFETCH(bool, deletedAtOnce);
+        const int count = DataWindow::m_dataWinCount;
+        // More windows, one after another, than may be open at once.
+        constexpr int OpenLimit = 200; // data windows open at once
+        for (int i = 0; i <= OpenLimit; ++i) {
+            QPointer<DataWindow> window = app()->createNewDataWindow(2, 5, false, false);
+            QVERIFY2(window, qPrintable(QStringLiteral("window %1 refused").arg(i + 1)));
+            QCOMPARE(DataWindow::m_dataWinCount, count + 1);
+            if (closed)
+                QVERIFY(window->closeWindow(MP::DiscardChanges));
+            if (deletedAtOnce)
+                delete window.data();
+            else
+                flushDeletes();
+            QVERIFY(window.isNull());
+            QCOMPARE(DataWindow::m_dataWinCount, count);
+        }
+        QVERIFY(notices.isEmpty());
+    }
+
     void fileMenuCloses_data()
     {
         QTest::addColumn<int>("command");

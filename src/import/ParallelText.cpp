@@ -1,0 +1,1009 @@
+#include "import/ParallelText.h"
+
+#include "core/AutoType.h"
+#include "core/DateTimeText.h"
+#include "core/DateTimeValues.h"
+#include "data/columns/DoubleDataColumn.h"
+#include "data/columns/FloatDataColumn.h"
+#include "data/columns/LongDataColumn.h"
+#include "data/window/DataWindow.h"
+#include "import/PlainNumbers.h"
+#include "import/TextFormatRecord.h"
+#include "import/TextImport.h"
+#include "import/TextImportSteps.h"
+
+#include <QBuffer>
+#include <QFileDevice>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <thread>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+std::atomic<int> importThreads{0};
+std::atomic<int> importsTaken{0};
+
+// Below this a file is read on one thread: starting threads would cost more.
+constexpr qint64 SmallFile = qint64(1) << 20;
+
+// Byte classes of the walk. A byte of none of them is a plain character of
+// a field.
+enum : quint8 { Delimiter = 1, LineEnd = 2, Dropped = 4, High = 8 };
+
+// One-byte encodings, whose ASCII bytes are ASCII characters and whose other
+// bytes are one character each: the bytes of delimiters, quotes and line ends
+// are never part of another character.
+bool oneByteEncoding(int mib)
+{
+    return mib == 3 || (mib >= 4 && mib <= 13) || (mib >= 109 && mib <= 112) || (mib >= 2250 && mib <= 2258) ||
+           mib == 2027 || mib == 2084 || mib == 2088;
+}
+
+// What every chunk reads, fixed before the threads start.
+struct Reading {
+    const char *fileEnd = nullptr;
+    quint8 cls[256] = {};
+    char delimiter = '\t';
+    bool runs = false;
+    bool marks = false;
+    bool utf8 = true;
+    bool plainNumbers = false;
+    QChar chars[256];
+    QByteArray point;
+    QByteArray missing;
+    NumberSettings numbers;
+
+    bool set(QTextCodec *codec, QChar delimiterChar)
+    {
+        if (!codec || delimiterChar.unicode() == 0 || delimiterChar.unicode() >= 0x80 ||
+            delimiterChar == QLatin1Char('"') || delimiterChar == QLatin1Char('\r') ||
+            delimiterChar == QLatin1Char('\n'))
+            return false;
+        const int mib = codec->mibEnum();
+        utf8 = mib == 106;
+        if (!utf8 && !oneByteEncoding(mib))
+            return false;
+        delimiter = char(delimiterChar.unicode());
+        for (int b = 0; b < 256; ++b) {
+            quint8 c = 0;
+            if (b < 0x80) {
+                chars[b] = QChar(ushort(b));
+                if (!keptInLine(chars[b]))
+                    c = Dropped;
+            } else if (utf8) {
+                c = High;
+            } else {
+                const char byte = char(b);
+                const QString one = codec->toUnicode(&byte, 1);
+                if (one.size() != 1)
+                    return false;
+                chars[b] = one.at(0);
+                c = keptInLine(chars[b]) ? quint8(0) : quint8(Dropped);
+            }
+            cls[b] = c;
+        }
+        if (!utf8) {
+            const char probe[] = "\t ,;:|@0123456789.+-eE\"\r\n";
+            if (codec->toUnicode(probe) != QLatin1String(probe))
+                return false;
+        }
+        cls[uchar(delimiter)] = Delimiter;
+        cls[uchar('\r')] = LineEnd;
+        cls[uchar('\n')] = LineEnd;
+        point = encoded(numbers.decimalPoint);
+        missing = encoded(numbers.missingValueChar);
+        return true;
+    }
+
+    QByteArray encoded(QChar c) const
+    {
+        if (utf8)
+            return QString(c).toUtf8();
+        for (int b = 0; b < 256; ++b)
+            if (chars[b] == c)
+                return QByteArray(1, char(b));
+        return QByteArray();
+    }
+
+    quint8 classOf(const char *p) const { return cls[uchar(*p)]; }
+    bool fieldEndsAt(const char *p) const { return p >= fileEnd || (classOf(p) & (Delimiter | LineEnd)); }
+    const char *pastLineEnd(const char *p) const
+    {
+        return *p == '\r' && p + 1 < fileEnd && p[1] == '\n' ? p + 2 : p + 1;
+    }
+
+    // The length of the character whose first byte (not ASCII) is at p; 0
+    // when it is no whole UTF-8 character or one the line reader drops.
+    int highLength(const char *p) const
+    {
+        if (!utf8)
+            return cls[uchar(*p)] & Dropped ? 0 : 1;
+        uint code = 0;
+        const int n = utf8Character(p, fileEnd, code);
+        return n > 0 && keptInLine(QChar(ushort(code < 0x10000 ? code : 0xFFFD))) ? n : 0;
+    }
+
+    // Text without line ends.
+    QString decode(const char *b, const char *e) const
+    {
+        if (utf8)
+            return QString::fromUtf8(b, int(e - b));
+        QString text(int(e - b), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (const char *p = b; p < e; ++p)
+            *out++ = chars[uchar(*p)];
+        return text;
+    }
+
+    // Appends text whose line ends (CR LF, CR, LF) each become one LF, as
+    // the lines of a record are joined.
+    void appendJoined(QString &text, const char *b, const char *e) const
+    {
+        const char *from = b;
+        for (const char *p = b; p < e;) {
+            if (*p != '\r' && *p != '\n') {
+                ++p;
+                continue;
+            }
+            text += decode(from, p);
+            text += QLatin1Char('\n');
+            p = *p == '\r' && p + 1 < e && p[1] == '\n' ? p + 2 : p + 1;
+            from = p;
+        }
+        text += decode(from, e);
+    }
+
+    // Walks a quoted field from just after its opening quote to just after
+    // its closing one, handing each run of its text to run(begin, end) and
+    // each line end inside to line(at); nullptr when the file ends inside.
+    template <typename Run, typename Line>
+    const char *walkQuoted(const char *p, Run run, Line line) const
+    {
+        const char *from = p;
+        while (p < fileEnd) {
+            if (*p != '"') {
+                const quint8 c = classOf(p);
+                if (c & LineEnd) {
+                    if (!line(p))
+                        return nullptr;
+                    p = pastLineEnd(p);
+                } else if (c & High) {
+                    const int n = highLength(p);
+                    if (n == 0 && !line(nullptr))
+                        return nullptr;
+                    p += std::max(n, 1);
+                } else if (c & Dropped) {
+                    if (!line(nullptr))
+                        return nullptr;
+                    ++p;
+                } else {
+                    ++p;
+                }
+                continue;
+            }
+            if (p + 1 < fileEnd && p[1] == '"') {
+                run(from, p + 1);
+                p += 2;
+                from = p;
+                continue;
+            }
+            if (!marks || fieldEndsAt(p + 1)) {
+                run(from, p);
+                return p + 1;
+            }
+            ++p; // an inch mark inside the text
+        }
+        return nullptr;
+    }
+
+    bool opensQuote(const char *p) const { return p < fileEnd && *p == '"' && !(marks && fieldEndsAt(p + 1)); }
+
+    // A field's text as the line reader's split gives it.
+    QString fieldText(const char *b, const char *e, bool quoted) const
+    {
+        if (!quoted)
+            return decode(b, e);
+        QString text;
+        const char *rest = walkQuoted(
+            b + 1, [&](const char *from, const char *to) { appendJoined(text, from, to); },
+            [](const char *) { return true; });
+        if (rest && rest < e)
+            text += decode(rest, e);
+        return text;
+    }
+
+    // Whether a field leaves its cell unfilled (isEmptyCell).
+    bool emptyCell(const char *b, const char *e, bool quoted) const
+    {
+        if (quoted)
+            return isEmptyCell(fieldText(b, e, true), numbers);
+        const qint64 n = e - b;
+        return n == 0 || (n == point.size() && std::memcmp(b, point.constData(), size_t(n)) == 0) ||
+               (n == missing.size() && std::memcmp(b, missing.constData(), size_t(n)) == 0);
+    }
+};
+
+// Where a walk is and why it stopped.
+struct WalkState {
+    const char *lineStart = nullptr;
+    // A character the line reader drops, or a line at its length limit.
+    bool lineReader = false;
+    // The file ended inside a quoted field.
+    bool unclosed = false;
+};
+
+// Walks one record from p (before the file's end), calling field(k, begin,
+// end, quoted) for each of its fields; answers the position after the
+// record's line end, nullptr when the file is the line reader's (the state
+// says why). empty is set for a line with nothing on it.
+template <typename Field>
+const char *walkRecord(const Reading &r, const char *p, WalkState &state, bool &empty, Field field)
+{
+    const char *const end = r.fileEnd;
+    auto lineEnds = [&](const char *at) {
+        if (!at || at - state.lineStart >= TextLineReader::LineLimit) {
+            state.lineReader = true;
+            return false;
+        }
+        state.lineStart = r.pastLineEnd(at);
+        return true;
+    };
+    empty = r.classOf(p) & LineEnd;
+    if (empty) {
+        state.lineStart = r.pastLineEnd(p);
+        return state.lineStart;
+    }
+    for (int k = 0;; ++k) {
+        const char *const begin = p;
+        const bool quoted = r.opensQuote(p);
+        if (quoted) {
+            p = r.walkQuoted(
+                p + 1, [](const char *, const char *) {}, lineEnds);
+            if (!p) {
+                if (!state.lineReader)
+                    state.unclosed = true;
+                return nullptr;
+            }
+        }
+        for (;;) {
+            while (p < end && !(r.classOf(p) & (Delimiter | LineEnd | Dropped | High)))
+                ++p;
+            if (p >= end || (r.classOf(p) & (Delimiter | LineEnd)))
+                break;
+            const int n = (r.classOf(p) & High) ? r.highLength(p) : 0;
+            if (n == 0) {
+                state.lineReader = true;
+                return nullptr;
+            }
+            p += n;
+        }
+        field(k, begin, p, quoted);
+        if (p >= end || (r.classOf(p) & LineEnd)) {
+            if (p - state.lineStart >= TextLineReader::LineLimit) {
+                state.lineReader = true;
+                return nullptr;
+            }
+            state.lineStart = p >= end ? end : r.pastLineEnd(p);
+            return state.lineStart;
+        }
+        ++p;
+        if (r.runs)
+            while (p < end && *p == r.delimiter)
+                ++p;
+    }
+}
+
+struct FirstField {
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    bool quoted = false;
+};
+
+// One chunk of the file: from its first record (found by the first pass) up
+// to the first record that starts at or after its bound.
+struct Chunk {
+    const char *start = nullptr;
+    const char *bound = nullptr;
+    const char *next = nullptr;
+    qint64 records = 0;
+    qint64 trailingEmpty = 0;
+    bool allEmpty = true;
+    int widest = 0;
+    // The first field of each column that is not empty, in this chunk.
+    std::vector<FirstField> first;
+    WalkState state;
+    bool failed = false;
+    UnreadFields unread;
+};
+
+// The first pass over a chunk: its records, their widest field count, the
+// first field of each column; a title line names columns but types none.
+// Every byte of the 8 whose bit 7 is set, as a mask of those bits.
+constexpr quint64 Ones = Q_UINT64_C(0x0101010101010101);
+constexpr quint64 HighBits = Q_UINT64_C(0x8080808080808080);
+inline quint64 equalBytes(quint64 word, unsigned char byte)
+{
+    const quint64 x = word ^ (Ones * byte);
+    // Exact: no borrow runs from one byte into the next.
+    return ~(((x & ~HighBits) + ~HighBits) | x | ~HighBits) & HighBits;
+}
+inline quint64 belowSpace(quint64 word)
+{
+    return ~((word & ~HighBits) + Ones * 0x60) & ~word & HighBits;
+}
+
+inline int bytesSet(quint64 mask)
+{
+    // The bits are bit 7 of their bytes: their sum is the count.
+    return int((((mask >> 7) * Ones) >> 56) & 0xFF);
+}
+
+// Counts the plain lines from p, a line's start: lines of printable ASCII
+// and tabs (no quote) that end in LF or CR LF and have at most typed fields,
+// eight bytes at a time. Stops at the first other line (an empty one, one
+// with anything the byte-by-byte walk must see, a wider one), at bound, or
+// near the file's end, and answers that line's start; records and widest
+// take the lines counted.
+const char *plainRun(const Reading &r, const char *p, const char *bound, int typed, qint64 &records, int &widest)
+{
+    const char *const end = r.fileEnd;
+    const char *line = p;
+    int delimiters = 0;
+    // Masks of one bit a byte: line feeds, delimiters and the bytes no plain
+    // line holds (a CR right before an LF is the line's end).
+    auto lines = [&](const char *q, quint64 lf, quint64 d, quint64 odd, int shift) {
+        while (lf) {
+            const quint64 first = lf & (~lf + 1);
+            const quint64 below = first - 1;
+            if (odd & below)
+                return false;
+            const char *at = q + (qCountTrailingZeroBits(first) >> shift);
+            const int fields = delimiters + (shift ? bytesSet(d & below) : qPopulationCount(d & below)) + 1;
+            if (fields > typed || at - line >= TextLineReader::LineLimit)
+                return false;
+            ++records;
+            widest = std::max(widest, fields);
+            line = at + 1;
+            if (line >= bound || line >= end || *line == '\n' || *line == '\r')
+                return false;
+            delimiters = 0;
+            const quint64 done = (first << 1) - 1;
+            lf &= ~done;
+            d &= ~done;
+            odd &= ~done;
+        }
+        if (odd)
+            return false;
+        delimiters += shift ? bytesSet(d) : qPopulationCount(d);
+        return true;
+    };
+#if defined(__SSE2__)
+    const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r'), tabs = _mm_set1_epi8('\t');
+    const __m128i quotes = _mm_set1_epi8('"'), deletes = _mm_set1_epi8(0x7F), spaces = _mm_set1_epi8(0x20);
+    const __m128i delimiter = _mm_set1_epi8(r.delimiter);
+    for (const char *q = p; q + 16 <= end; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        const quint64 lf = quint64(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+        const quint64 cr = quint64(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
+        const quint64 d = quint64(_mm_movemask_epi8(_mm_cmpeq_epi8(v, delimiter)));
+        // Signed: bytes from 0x80 on are below the space too.
+        const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(v, tabs), _mm_cmplt_epi8(v, spaces));
+        const quint64 odd = (quint64(_mm_movemask_epi8(_mm_or_si128(
+                                 _mm_or_si128(control, _mm_cmpeq_epi8(v, deletes)), _mm_cmpeq_epi8(v, quotes)))) &
+                             ~lf) &
+                            ~(cr & (lf >> 1));
+        if (!lines(q, lf, d, odd, 0))
+            return line;
+    }
+#elif Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const unsigned char delimiter = uchar(r.delimiter);
+    for (const char *q = p; q + 8 <= end; q += 8) {
+        quint64 word;
+        std::memcpy(&word, q, 8);
+        const quint64 lf = equalBytes(word, '\n');
+        const quint64 cr = equalBytes(word, '\r');
+        const quint64 d = equalBytes(word, delimiter);
+        const quint64 odd = ((belowSpace(word) & ~equalBytes(word, '\t') & ~lf) | (word & HighBits) |
+                             equalBytes(word, 0x7F) | equalBytes(word, '"')) &
+                            ~(cr & (lf >> 8));
+        if (!lines(q, lf, d, odd, 3))
+            return line;
+    }
+#endif
+    return line;
+}
+
+void scanChunk(const Reading &r, Chunk &c, bool titleFirst)
+{
+    c.records = c.trailingEmpty = 0;
+    c.allEmpty = true;
+    c.widest = 0;
+    c.first.clear();
+    c.failed = false;
+    c.state = WalkState();
+    c.state.lineStart = c.start;
+    const char *p = c.start;
+    bool typing = !titleFirst;
+    // How many leading columns have their first field: lines no wider, of
+    // plain characters only, need only their fields counted.
+    int typed = 0;
+    while (p < c.bound) {
+        if (typed > 0 && !r.runs && !(r.classOf(p) & LineEnd)) {
+            qint64 counted = 0;
+            int wide = 0;
+            const char *after = plainRun(r, p, c.bound, typed, counted, wide);
+            if (counted > 0) {
+                c.records += counted;
+                c.trailingEmpty = 0;
+                c.allEmpty = false;
+                c.widest = std::max(c.widest, wide);
+                c.state.lineStart = after;
+                p = after;
+                continue;
+            }
+        }
+        bool empty = false;
+        int count = 0;
+        const char *next = walkRecord(r, p, c.state, empty, [&](int k, const char *b, const char *e, bool quoted) {
+            count = k + 1;
+            if (!typing || k >= TextImportSteps::MaxPositions)
+                return;
+            if (size_t(k) >= c.first.size())
+                c.first.resize(size_t(k) + 1);
+            FirstField &f = c.first[size_t(k)];
+            if (!f.begin && !r.emptyCell(b, e, quoted))
+                f = FirstField{b, e, quoted};
+        });
+        if (!next) {
+            c.failed = true;
+            c.next = nullptr;
+            return;
+        }
+        typing = true;
+        while (size_t(typed) < c.first.size() && c.first[size_t(typed)].begin)
+            ++typed;
+        ++c.records;
+        if (empty) {
+            ++c.trailingEmpty;
+        } else {
+            c.trailingEmpty = 0;
+            c.allEmpty = false;
+            c.widest = std::max(c.widest, count);
+        }
+        p = next;
+    }
+    c.next = p;
+}
+
+// The reading of a date column's fields, when its first field is all digits
+// in the order year, month, day (and hours, minutes, seconds): a field of
+// the same separators is read straight, others as the line reader reads them.
+struct DateShape {
+    // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+    static qint64 daysFromCivil(qint64 y, int m, int d)
+    {
+        y -= m <= 2;
+        const qint64 era = (y >= 0 ? y : y - 399) / 400;
+        const qint64 yoe = y - era * 400;
+        const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+        const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 719468;
+    }
+
+    bool fast = false;
+    char first = 0;
+    char second = 0;
+    bool time = false;
+
+    static bool digits(const char *&p, const char *e, int least, int most, int &value)
+    {
+        value = 0;
+        int n = 0;
+        while (p < e && n < most && *p >= '0' && *p <= '9') {
+            value = value * 10 + (*p++ - '0');
+            ++n;
+        }
+        return n >= least && !(p < e && *p >= '0' && *p <= '9');
+    }
+
+    // Splits year/month/day [h:m:s]; false for any other form.
+    bool split(const char *p, const char *e, DateTimeRec &rec, char &sep1, char &sep2, bool &withTime) const
+    {
+        int y = 0, mo = 0, d = 0;
+        if (!digits(p, e, 4, 4, y) || p >= e)
+            return false;
+        sep1 = *p++;
+        if (!digits(p, e, 1, 2, mo) || p >= e)
+            return false;
+        sep2 = *p++;
+        if (!digits(p, e, 1, 2, d))
+            return false;
+        withTime = p < e;
+        int h = 0, mi = 0, s = 0;
+        if (withTime) {
+            if (*p++ != ' ' || !digits(p, e, 1, 2, h) || p >= e || *p++ != ':' || !digits(p, e, 1, 2, mi) ||
+                p >= e || *p++ != ':' || !digits(p, e, 1, 2, s) || p != e)
+                return false;
+        }
+        if ((sep1 != '/' && sep1 != '-' && sep1 != '.') || (sep2 != '/' && sep2 != '-' && sep2 != '.'))
+            return false;
+        rec.year = y;
+        rec.month = mo;
+        rec.day = d;
+        rec.hour = h;
+        rec.minute = mi;
+        rec.second = s;
+        return true;
+    }
+
+    void learn(const char *b, const char *e, const NumberFormat &format)
+    {
+        DateTimeRec rec;
+        fast = !format.isRelativeTime() && format.getDateFormat() >= 8 && format.getDateFormat() <= 13 &&
+               split(b, e, rec, first, second, time);
+    }
+
+    bool read(const char *b, const char *e, double &value) const
+    {
+        DateTimeRec rec;
+        char sep1 = 0, sep2 = 0;
+        bool withTime = false;
+        if (!split(b, e, rec, sep1, sep2, withTime) || sep1 != first || sep2 != second || withTime != time)
+            return false;
+        if (rec.month < 1 || rec.month > 12 || rec.day < 1 || rec.hour > 23 || rec.minute > 59 || rec.second > 59)
+            return false;
+        // Four-digit years of the proleptic Gregorian calendar, in UTC, as
+        // CalendarDateToSeconds reckons them.
+        static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (rec.year % 4 == 0 && rec.year % 100 != 0) || rec.year % 400 == 0;
+        if (rec.year < MinCalendarYear || rec.day > monthDays[rec.month - 1] + (leap && rec.month == 2))
+            return false;
+        const qint64 seconds = (daysFromCivil(rec.year, rec.month, rec.day) - daysFromCivil(1904, 1, 1)) * 86400 +
+                               rec.hour * 3600 + rec.minute * 60 + rec.second;
+        value = double(seconds);
+        return true;
+    }
+};
+
+// Where the second pass writes one column's cells.
+struct Target {
+    AbstractDataColumn *column = nullptr;
+    short *fill = nullptr;
+    void *values = nullptr;
+    ColumnRows::Kind kind = ColumnRows::DoubleValues;
+    // The window and its column index, for the unread places' recorder.
+    const DataWindow *window = nullptr;
+    int windowColumn = -1;
+    bool date = false;
+    DateShape shape;
+
+    void store(int row, double value) const
+    {
+        switch (kind) {
+        case ColumnRows::DoubleValues:
+            static_cast<double *>(values)[row] = DoubleColumnTraits::fromDouble(value);
+            break;
+        case ColumnRows::FloatValues:
+            static_cast<float *>(values)[row] = FloatColumnTraits::fromDouble(value);
+            break;
+        case ColumnRows::IntegerValues:
+            static_cast<int *>(values)[row] = LongColumnTraits::fromDouble(value);
+            break;
+        case ColumnRows::TextRows:
+            return;
+        }
+        fill[row] = short(fill[row] | AbstractDataColumn::FillBit);
+    }
+};
+
+// A number of the column's plain form standing alone in its field at p,
+// read straight with std::from_chars; p is then after it.
+inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
+{
+    const char *const end = r.fileEnd;
+    const char c = *p;
+    const char next = end - p > 1 ? p[1] : 0;
+    const bool digit = c >= '0' && c <= '9';
+    const bool sign = (c == '-' || c == '+') && ((next >= '0' && next <= '9') || next == '.');
+    if (!digit && c != '.' && !sign)
+        return false;
+    // A plus sign is no part of what std::from_chars reads.
+    const std::from_chars_result read =
+        std::from_chars(c == '+' ? p + 1 : p, end, value, std::chars_format::general);
+    if (read.ec != std::errc() || (read.ptr < end && !(r.classOf(read.ptr) & (Delimiter | LineEnd))))
+        return false;
+    p = read.ptr;
+    return true;
+}
+
+// One field of a stored row into its column, as the line reader stores it.
+void storeField(const Reading &r, const Target &t, int row, const char *b, const char *e, bool quoted,
+                UnreadFields &unread, qint64 windowRow)
+{
+    if (r.emptyCell(b, e, quoted))
+        return;
+    if (t.kind == ColumnRows::TextRows) {
+        const QString text = r.fieldText(b, e, quoted);
+        if (text.size() > TextImportSteps::MaxCellText)
+            unread.add(UnreadFields::Cut, t.column->getColumnName(), windowRow, t.window, t.windowColumn);
+        static_cast<QString *>(t.values)[row] = cellText(text);
+        t.fill[row] = short(t.fill[row] | AbstractDataColumn::FillBit);
+        return;
+    }
+    // Plain numbers were read before the field was split (plainNumberAt).
+    double value = 0;
+    if (!quoted && t.date && t.shape.fast && t.shape.read(b, e, value)) {
+        t.store(row, value);
+        return;
+    }
+    storeValueCell(*t.column, row, r.fieldText(b, e, quoted), r.numbers, unread, {t.window, t.windowColumn, windowRow});
+}
+
+// The second pass over a chunk: each field of the stored rows into its
+// column. The first pass has checked every byte the records hold.
+void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, qint64 firstRow, int dataRows,
+               const TextImportSteps &steps)
+{
+    const char *const end = r.fileEnd;
+    const char *p = c.start;
+    const int positions = int(targets.size());
+    auto always = [](const char *) { return true; };
+    auto nothing = [](const char *, const char *) {};
+    qint64 row = firstRow;
+    for (qint64 j = 0; j < c.records && row < dataRows; ++j, ++row) {
+        const int at = int(row);
+        if (r.classOf(p) & LineEnd) {
+            p = r.pastLineEnd(p);
+            continue;
+        }
+        for (int k = 0;; ++k) {
+            const char *const begin = p;
+            const Target *t = at >= 0 && k < positions && targets[size_t(k)].column ? &targets[size_t(k)] : nullptr;
+            double value = 0;
+            if (t && !t->date && t->kind != ColumnRows::TextRows && r.plainNumbers && plainNumberAt(r, p, value)) {
+                t->store(at, value);
+            } else {
+                const bool quoted = r.opensQuote(p);
+                if (quoted)
+                    p = r.walkQuoted(p + 1, nothing, always);
+                if (!p)
+                    return; // the first pass walked the same bytes: never here
+                while (p < end && !(r.classOf(p) & (Delimiter | LineEnd)))
+                    ++p;
+                if (t)
+                    storeField(r, *t, at, begin, p, quoted, c.unread, steps.windowRow(at));
+            }
+            if (p >= end || (r.classOf(p) & LineEnd)) {
+                p = p >= end ? end : r.pastLineEnd(p);
+                break;
+            }
+            ++p;
+            if (r.runs)
+                while (p < end && *p == r.delimiter)
+                    ++p;
+        }
+    }
+}
+
+// The cores this process may run on.
+int usableCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, QThread::idealThreadCount());
+}
+
+// Runs work(i) for each chunk, the first on this thread.
+template <typename Work>
+void onThreads(int chunks, Work work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(std::max(chunks - 1, 0)));
+    for (int i = 1; i < chunks; ++i)
+        threads.emplace_back([&work, i] { work(i); });
+    if (chunks > 0)
+        work(0);
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// The bytes of the import's device, mapped when it is a file.
+class FileBytes
+{
+public:
+    explicit FileBytes(QIODevice &device)
+    {
+        if (auto *file = qobject_cast<QFileDevice *>(&device)) {
+            const qint64 size = file->size();
+            if (size > 0 && size < (qint64(1) << 40)) {
+                mapped = file->map(0, size);
+                if (mapped) {
+                    this->file = file;
+                    bytes = reinterpret_cast<const char *>(mapped);
+                    length = size;
+                    return;
+                }
+            }
+        }
+        // A buffer's own bytes; a device made on a buffer may read otherwise.
+        auto *buffer = qobject_cast<QBuffer *>(&device);
+        if (buffer && typeid(*buffer) == typeid(QBuffer))
+            held = buffer->data();
+        else if (device.seek(0))
+            held = device.readAll();
+        bytes = held.constData();
+        length = held.size();
+    }
+    ~FileBytes()
+    {
+        if (mapped)
+            file->unmap(mapped);
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    const char *bytes = nullptr;
+    qint64 length = 0;
+
+private:
+    QByteArray held;
+    QFileDevice *file = nullptr;
+    uchar *mapped = nullptr;
+};
+
+} // namespace
+
+void setTextImportThreads(int threads)
+{
+    importThreads = threads;
+}
+
+int textImportThreads()
+{
+    return importThreads;
+}
+
+int parallelTextImports()
+{
+    return importsTaken;
+}
+
+bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
+{
+    const TextFormatRecord &record = steps.record;
+    if (importThreads < 0 || record.linesSkipped < 0 ||
+        (record.numSepChars != TextFormatRecord::One && record.numSepChars != TextFormatRecord::GeOne))
+        return false;
+    QIODevice *device = steps.stream.device();
+    if (!device || device->isSequential())
+        return false;
+    Reading r;
+    r.numbers = steps.numbers;
+    if (!r.set(steps.stream.codec(), delimiter))
+        return false;
+    r.runs = record.numSepChars == TextFormatRecord::GeOne;
+    r.marks = marks;
+    r.plainNumbers = plainNumberSettings(r.numbers, delimiter);
+
+    const FileBytes file(*device);
+    auto decline = [&] {
+        device->seek(0);
+        steps.stream.seek(0);
+        return false;
+    };
+    if (file.length != device->size())
+        return decline();
+    const char *begin = file.bytes;
+    r.fileEnd = begin + file.length;
+    if (r.utf8 && file.length >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
+        begin += 3;
+    // The skipped lines are lines, not records: a quote in them opens nothing.
+    std::vector<std::pair<const char *, const char *>> skippedLines;
+    for (int i = 0; i < record.linesSkipped && begin < r.fileEnd; ++i) {
+        const char *p = begin;
+        while (p < r.fileEnd && !(r.classOf(p) & LineEnd)) {
+            const int n = (r.classOf(p) & (Dropped | High)) ? r.highLength(p) : 1;
+            if (n == 0)
+                return decline();
+            p += n;
+        }
+        if (p - begin >= TextLineReader::LineLimit)
+            return decline();
+        skippedLines.emplace_back(begin, p);
+        begin = p < r.fileEnd ? r.pastLineEnd(p) : p;
+    }
+
+    // Chunks begin at a line's start; the first pass checks that each is a
+    // record's start too (a quoted field may run over several lines) and
+    // reads the chunk again from the right place where it is not.
+    const int wanted = importThreads;
+    int threads = wanted > 0 ? wanted : usableCores();
+    if (wanted == 0 && file.length < SmallFile)
+        threads = 1;
+    std::vector<Chunk> chunks(static_cast<size_t>(threads));
+    const qint64 span = r.fileEnd - begin;
+    for (int i = 0; i < threads; ++i) {
+        Chunk &c = chunks[size_t(i)];
+        if (i == 0) {
+            c.start = begin;
+        } else {
+            const char *p = begin + span * i / threads;
+            while (p < r.fileEnd && !(r.classOf(p) & LineEnd))
+                ++p;
+            c.start = p < r.fileEnd ? r.pastLineEnd(p) : r.fileEnd;
+            c.start = std::max(c.start, chunks[size_t(i - 1)].start);
+        }
+    }
+    for (int i = 0; i < threads; ++i)
+        chunks[size_t(i)].bound = i + 1 < threads ? chunks[size_t(i + 1)].start : r.fileEnd;
+    const bool titles = record.readTitles;
+    onThreads(threads, [&](int i) { scanChunk(r, chunks[size_t(i)], titles && i == 0); });
+    for (int i = 1; i < threads; ++i) {
+        const Chunk &before = chunks[size_t(i - 1)];
+        if (before.failed)
+            return decline();
+        Chunk &c = chunks[size_t(i)];
+        if (c.start != before.next) {
+            c.start = before.next;
+            scanChunk(r, c, false);
+        }
+    }
+    if (chunks.back().failed)
+        return decline();
+
+    qint64 lines = 0;
+    qint64 trailingEmpty = 0;
+    int widest = 0;
+    std::vector<FirstField> first;
+    for (const Chunk &c : chunks) {
+        lines += c.records;
+        trailingEmpty = c.allEmpty ? trailingEmpty + c.records : c.trailingEmpty;
+        widest = std::max(widest, c.widest);
+        if (first.size() < c.first.size())
+            first.resize(c.first.size());
+        for (size_t k = 0; k < c.first.size(); ++k)
+            if (!first[k].begin && c.first[k].begin)
+                first[k] = c.first[k];
+    }
+
+    // From here on the import is this reader's.
+    ++importsTaken;
+    size_t skipped = 0;
+    steps.skipLines(true, [&](QString &line) {
+        if (skipped >= skippedLines.size())
+            return false;
+        line = r.decode(skippedLines[skipped].first, skippedLines[skipped].second);
+        ++skipped;
+        return true;
+    });
+
+    const qint64 rows = std::max<qint64>(0, lines - trailingEmpty - (titles ? 1 : 0));
+    const int dataRows = int(std::min<qint64>(rows, qint64(DataWindow::MaxRows) + 1));
+    steps.readNothing = lines == trailingEmpty && record.linesSkipped == 0;
+    DataWindow *window = steps.window;
+    auto typeOf = [&](int k) {
+        if (size_t(k) >= first.size() || !first[size_t(k)].begin)
+            return MP::FloatType;
+        const FirstField &f = first[size_t(k)];
+        int format = 0;
+        bool relative = false;
+        const MP::DataTypes type = AutoTypeString(r.fieldText(f.begin, f.end, f.quoted), format, relative);
+        const int target = steps.start.column + k;
+        return window->checkColumnIndex(target) && window->isColumnTextType(target) ? MP::TextType : type;
+    };
+    const bool inPlace = steps.canFillInPlace();
+    // The types the window's own columns had, which the merge would weigh.
+    std::vector<MP::DataTypes> before(size_t(std::min(widest, int(TextImportSteps::MaxPositions))), MP::FloatType);
+    if (inPlace) {
+        // The window's columns take their types while they are short, so
+        // that the rows are made once, in those types.
+        const int needed = steps.start.column + widest - window->getColumnCount();
+        if (needed > 0 && steps.start.column + widest <= DataWindow::MaxColumns)
+            window->AddColumns(needed);
+        for (int k = 0; k < int(before.size()) && steps.start.column + k < window->getColumnCount(); ++k) {
+            const int target = steps.start.column + k;
+            before[size_t(k)] = window->getColumnDataType(target);
+            if (size_t(k) < first.size() && first[size_t(k)].begin)
+                window->changeDataType(target, typeOf(k), false);
+        }
+    }
+    // Staging columns are made in the type they take, not made as floats and
+    // converted, a million rows at a time.
+    const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest)
+                               : steps.growWindow(dataRows, widest, [&](int k, NumberFormat &) { return typeOf(k); });
+    if (!grown) {
+        device->seek(0);
+        steps.stream.seek(0);
+        return true;
+    }
+    const int positions = steps.staging.size();
+    if (titles && lines > 0) {
+        const Chunk &c = chunks.front();
+        WalkState state;
+        state.lineStart = c.start;
+        bool empty = false;
+        const char *end = walkRecord(r, c.start, state, empty, [](int, const char *, const char *, bool) {});
+        // The title's text without its line end.
+        if (end > c.start && end[-1] == '\n')
+            end -= end - 1 > c.start && end[-2] == '\r' ? 2 : 1;
+        else if (end > c.start && end[-1] == '\r')
+            --end;
+        QString title;
+        r.appendJoined(title, c.start, end);
+        applyTitles(steps, title);
+    }
+
+    std::vector<Target> targets(static_cast<size_t>(positions));
+    for (int k = 0; k < positions; ++k) {
+        if (size_t(k) >= first.size() || !first[size_t(k)].begin)
+            continue;
+        const FirstField &f = first[size_t(k)];
+        if (steps.decidePosition(k, r.fieldText(f.begin, f.end, f.quoted))) {
+            steps.failed = true;
+            continue;
+        }
+        AbstractDataColumn &column = *steps.staging[k];
+        Target &t = targets[size_t(k)];
+        t.column = &column;
+        t.window = steps.window;
+        t.windowColumn = steps.start.column + k;
+        // Both arrays are the column's own before the threads write them.
+        t.fill = column.getFillPtr();
+        t.values = column.getDataPtr();
+        t.kind = ColumnRows::kindOf(column.getDataType());
+        t.date = column.getDataType() == MP::DateTimeType;
+        if (t.date && !f.quoted)
+            t.shape.learn(f.begin, f.end, column.getColumnInfo().getNumberFormat());
+    }
+
+    std::vector<qint64> firstRows(chunks.size());
+    qint64 row = titles ? -1 : 0;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        firstRows[i] = row;
+        row += chunks[i].records;
+    }
+    onThreads(threads, [&](int i) {
+        fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps);
+    });
+    for (const Chunk &c : chunks)
+        steps.unread.append(c.unread);
+
+    if (inPlace) {
+        // The window's own column took the file's type; the merge would give
+        // it the type of both.
+        for (int k = 0; k < positions; ++k) {
+            const Target &t = targets[size_t(k)];
+            if (!t.column)
+                continue;
+            const MP::DataTypes merged = CheckDataPriority(t.column->getDataType(), before[size_t(k)]);
+            if (merged != t.column->getDataType() && window->changeDataType(steps.start.column + k, merged, false))
+                steps.failed = true;
+        }
+        steps.finishInPlace();
+    } else {
+        steps.merge();
+    }
+    device->seek(0);
+    steps.stream.seek(0);
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QChar>
+
+class TextImportSteps;
+
+// The delimited import read from the file's bytes, mapped or read once:
+// a first pass over chunks of the file, one a thread, finds the records
+// (quoted fields may hold delimiters and line ends) and the first field of
+// each column, which gives its type; a second pass converts each chunk's
+// fields straight into the columns. The cells, types, formats and messages
+// are those of the line-by-line reader. True when it took the import; false,
+// with nothing changed and the stream back at 0, when the file is one for
+// the line reader: an encoding other than UTF-8 or a one-byte one, skipped
+// lines, separators of two or three delimiters, a line at the line reader's
+// length limit, a character the line reader drops, a quote never closed.
+bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks);
+
+// The threads of the import: 0 (the default) as many as the process may
+// use cores, and one for a small file; n, n chunks on n threads whatever the
+// file's size; a negative count sends every file to the line reader.
+void setTextImportThreads(int threads);
+int textImportThreads();
+// How many imports of this process this reader took.
+int parallelTextImports();

@@ -1,0 +1,338 @@
+#include "TextImportSupport.h"
+#include "shell/MessageCatcher.h"
+#include "docfiles/OpenDocuments.h"
+#include "import/ParallelText.h"
+#include "support/MPTestMain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+// Everything of a window an import decides: its size, each column's name,
+// type and format, each cell's fill word with its value's bits or its text,
+// the posted note, and the messages the import showed.
+QStringList windowState(const DataWindow *window, const QStringList &messages)
+{
+    QStringList state = messages;
+    state << QStringLiteral("%1 x %2").arg(window->getRowCount()).arg(window->getColumnCount());
+    state << window->getPostedNoteText();
+    for (int c = 0; c < window->getColumnCount(); ++c) {
+        const AbstractDataColumn &column = window->columnRef(c);
+        const NumberFormat &format = column.getColumnInfo().getNumberFormat();
+        state << QStringLiteral("%1 type %2 date %3 time %4 flags %5")
+                     .arg(window->getColumnName(c))
+                     .arg(int(column.getDataType()))
+                     .arg(format.getDateFormat())
+                     .arg(format.getTimeFormat())
+                     .arg(format.getFlags());
+        for (int r = 0; r < column.getColumnSize(); ++r) {
+            const short fill = column.getFillValue(r);
+            if (fill == 0)
+                continue;
+            QString cell;
+            if (column.getDataType() == MP::TextType) {
+                cell = column.getStringValue(r);
+            } else {
+                const double v = column.getDataValue(r);
+                quint64 bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                cell = QString::number(bits, 16);
+            }
+            state << QStringLiteral("%1,%2 %3 %4").arg(r).arg(c).arg(fill).arg(cell);
+        }
+    }
+    return state;
+}
+
+// The file opened as File > Open opens it, read with the threads given
+// (negative: by the line reader); the new window's state, or the messages
+// alone when no window opened.
+QStringList openedState(const QString &path, int threads)
+{
+    setTextImportThreads(threads);
+    const auto back = qScopeGuard([] { setTextImportThreads(0); });
+    MessageCatcher messages;
+    QWidget *before = MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true);
+    if (OpenAFile(path, false, false, false))
+        return QStringList{QStringLiteral("not opened")} + messages.texts;
+    auto *opened = qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+    if (!opened || opened == before)
+        return QStringList{QStringLiteral("no window")} + messages.texts;
+    TestWindow owner(opened);
+    return windowState(opened, messages.texts);
+}
+
+// The file merged at a cell of a filled window, with the threads given; the
+// window's state, then after the undo of the merge.
+QStringList mergedState(const QString &path, int threads)
+{
+    setTextImportThreads(threads);
+    const auto back = qScopeGuard([] { setTextImportThreads(0); });
+    TestWindow window(3, 12);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 3; ++c)
+            window->setDataValueFM(r, c, r * 10 + c);
+    window->setNoUndo(false);
+    window->setCurrentCellCmd(DataTableCell(4, 1), true, false);
+    MessageCatcher messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("unreadable")};
+    bool report = true;
+    const int result = readTextData(0, file, window, report, false, true);
+    QStringList state = windowState(window, messages.texts);
+    state << QString::number(result);
+    window->undoStack()->undo();
+    return state + windowState(window, QStringList());
+}
+
+// A field of one of the kinds a measured or exported file holds.
+QByteArray randomField(QRandomGenerator &random, char delimiter, bool &oddFile)
+{
+    static const char *const numbers[] = {"0", "12", "-7", "+3", "3.25", "-0.5", ".5", "5.", "1e5", "2.5E-3",
+                                          "-1.5e+10", "1e400", "1e-400", "0x10", "1,5", "1.2.3", "inf", "-nan",
+                                          "00012", "123456789012345678901234567890", "4.9e-324", " 12", "12 ",
+                                          "1e", "$5", "1d3", "3/4", "-0"};
+    static const char *const dates[] = {"2020/1/5", "2020/12/25 13:4:5", "1999/2/28 0:0:0", "2021/2/30",
+                                        "2020/1/5 25:0:0", "2020-01-05", "1/5/2020", "12/31/1999 23:59:59",
+                                        "5-Jan-2020", "2020/Jan/5", "3:04", "1:02:03", "04/05/06", "2020/1/5 3:4",
+                                        "2020.1.5"};
+    static const char *const words[] = {"word", "Z\xc3\xbcrich", "\xe2\x82\xac" "5", "\xe2\x80\xa2", ".", "",
+                                        "x y", "N/A", "-", "5'6\"", "a\"b", "\xce\xb1\xce\xb2"};
+    switch (random.bounded(10)) {
+    case 0:
+    case 1:
+    case 2:
+        return numbers[random.bounded(int(sizeof numbers / sizeof *numbers))];
+    case 3:
+        return QByteArray::number(random.generateDouble() * 2000 - 1000, 'g', 1 + random.bounded(17));
+    case 4:
+        return dates[random.bounded(int(sizeof dates / sizeof *dates))];
+    case 5:
+        return QByteArray("20") + QByteArray::number(10 + random.bounded(20)) + '/' +
+               QByteArray::number(1 + random.bounded(12)) + '/' + QByteArray::number(1 + random.bounded(28)) + ' ' +
+               QByteArray::number(random.bounded(24)) + ':' + QByteArray::number(random.bounded(60)) + ':' +
+               QByteArray::number(random.bounded(60));
+    case 6:
+        return words[random.bounded(int(sizeof words / sizeof *words))];
+    case 7: {
+        // Quoted: delimiters, line ends and doubled quotes inside.
+        static const char *const inside[] = {"a", "b c", "\"\"", "\r\n", "\n", "\r", "1", "2020/1/5"};
+        QByteArray text = "\"";
+        for (int i = random.bounded(4); i >= 0; --i)
+            text += random.bounded(3) == 0 ? QByteArray(1, delimiter)
+                                           : QByteArray(inside[random.bounded(int(sizeof inside / sizeof *inside))]);
+        text += '"';
+        if (random.bounded(8) == 0)
+            text += "x";
+        return text;
+    }
+    case 8:
+        if (random.bounded(40) == 0) {
+            oddFile = true;
+            return "\x01";
+        }
+        if (random.bounded(30) == 0)
+            return QByteArray(2001 + random.bounded(10), 'w');
+        return "\"";
+    default:
+        return QByteArray();
+    }
+}
+
+// A file of rows of random fields: mixed line ends, empty lines among the
+// rows and after them, columns that keep one kind or mix kinds.
+QByteArray randomFile(quint32 seed, char delimiter, bool &oddFile)
+{
+    QRandomGenerator random(seed);
+    const int columns = 1 + random.bounded(7);
+    const int rows = random.bounded(400);
+    static const char *const ends[] = {"\n", "\r\n", "\r"};
+    const char *end = ends[random.bounded(3)];
+    QByteArray file;
+    if (random.bounded(6) == 0)
+        file += "\xef\xbb\xbf";
+    for (int r = 0; r < rows; ++r) {
+        if (random.bounded(25) == 0) {
+            file += end;
+            continue;
+        }
+        const int here = random.bounded(8) == 0 ? 1 + random.bounded(columns + 2) : columns;
+        for (int c = 0; c < here; ++c) {
+            if (c > 0) {
+                file += delimiter;
+                if (random.bounded(15) == 0)
+                    file += delimiter;
+            }
+            file += randomField(random, delimiter, oddFile);
+        }
+        file += random.bounded(20) == 0 ? ends[random.bounded(3)] : end;
+    }
+    for (int i = random.bounded(3); i > 0; --i)
+        file += end;
+    if (random.bounded(4) == 0 && file.endsWith(end))
+        file.chop(int(std::strlen(end)));
+    return file;
+}
+
+// The bytes as a file in the folder; its path.
+QString writtenFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+struct Settings {
+    int delimiter;
+    QChar other;
+    int separators;
+    bool titles;
+    int skipped = 0;
+};
+
+void apply(const Settings &s)
+{
+    TextFormatRecord &record = GetTextFormatRecord();
+    record.delimiter = s.delimiter;
+    record.otherDelimiter = s.other;
+    record.numSepChars = s.separators;
+    record.readTitles = s.titles;
+    record.linesSkipped = s.skipped;
+}
+
+} // namespace
+
+class tst_ParallelText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { setTextImportThreads(0); }
+
+    void fixturesReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<bool>("titles");
+        for (const auto &[name, path] : textFixtureFiles()) {
+            const int delimiter =
+                path.endsWith(QLatin1String(".csv")) ? int(TextFormatRecord::Comma) : int(TextFormatRecord::Tab);
+            QTest::newRow(qPrintable(name)) << path << delimiter << true;
+            QTest::newRow(qPrintable(name + QLatin1String(", no titles"))) << path << delimiter << false;
+        }
+    }
+
+    // Every text fixture opened through File > Open gives the same window
+    // and messages whether its chunks are read on several threads or its
+    // lines one by one, and the same merged into a filled window.
+    void fixturesReadAsTheLineReaderReads()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, delimiter);
+        QFETCH(bool, titles);
+        RecordGuard guard;
+        apply(Settings{delimiter, QLatin1Char(';'), TextFormatRecord::One, titles});
+        if (path.contains(QLatin1String("semicolon"))) {
+            guard.record.delimiter = TextFormatRecord::Other;
+            guard.record.otherDelimiter = QLatin1Char(';');
+        }
+        const QStringList lines = openedState(path, -1);
+        for (int threads : {1, 3, 8})
+            QCOMPARE(openedState(path, threads), lines);
+        QCOMPARE(mergedState(path, 3), mergedState(path, -1));
+    }
+
+    void randomFilesReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<int>("separators");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<int>("skipped");
+        using R = TextFormatRecord;
+        const int kinds[] = {R::Comma, R::Tab, R::Space, R::Other};
+        for (quint32 seed = 1; seed <= 160; ++seed) {
+            const int kind = kinds[seed % 4];
+            const int separators = (seed / 4) % 2 ? R::GeOne : R::One;
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed)))
+                << seed << kind << separators << bool((seed / 8) % 2) << int((seed / 16) % 3);
+        }
+    }
+
+    // Random files of quoted fields, delimiters and line ends inside quotes,
+    // CR LF and lone CR, dates, numbers of every form, empty fields and
+    // fields no column reads, with lines skipped into the window's note or
+    // not: the same window and messages both ways, read
+    // in up to seven chunks so that records straddle the chunk starts; a file
+    // the line reader must read (a dropped character, an unclosed quote) is
+    // left to it.
+    void randomFilesReadAsTheLineReaderReads()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, delimiter);
+        QFETCH(int, separators);
+        QFETCH(bool, titles);
+        QFETCH(int, skipped);
+        RecordGuard guard;
+        apply(Settings{delimiter, QLatin1Char(';'), separators, titles, skipped});
+        const char byte = delimiter == TextFormatRecord::Comma ? ','
+                          : delimiter == TextFormatRecord::Tab ? '\t'
+                          : delimiter == TextFormatRecord::Space ? ' '
+                                                                  : ';';
+        bool oddFile = false;
+        const QByteArray bytes = randomFile(seed, byte, oddFile);
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "random.txt", bytes);
+        QVERIFY(!path.isEmpty());
+        const QStringList lines = openedState(path, -1);
+        const int taken = parallelTextImports();
+        const QStringList chunked = openedState(path, 2 + int(seed % 6));
+        QCOMPARE(chunked, lines);
+        // Files the line reader need not read are read in chunks: all but
+        // those with a dropped character or a quote that never closes, which
+        // the line reader's message names.
+        const bool unclosed = lines.join(QLatin1Char('\n')).contains(QLatin1String("never closed"));
+        if (!oddFile && !unclosed)
+            QCOMPARE(parallelTextImports(), taken + 1);
+        QCOMPARE(mergedState(path, 4), mergedState(path, -1));
+    }
+
+    // A quoted field whose lines run over where the chunks would start, and
+    // a file of one long quoted field: the chunks find the records' starts.
+    void quotedLinesAcrossChunkStarts()
+    {
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QByteArray bytes;
+        for (int r = 0; r < 200; ++r)
+            bytes += QByteArray::number(r) + ",\"" + QByteArray("line\n").repeated(r % 9) + "end\"," +
+                     QByteArray::number(r * 0.5) + "\n";
+        bytes += "\"" + QByteArray("1,2\n").repeated(300) + "\",7\n";
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "quoted.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        const QStringList lines = openedState(path, -1);
+        const int taken = parallelTextImports();
+        for (int threads : {2, 5, 16})
+            QCOMPARE(openedState(path, threads), lines);
+        QCOMPARE(parallelTextImports(), taken + 3);
+        // The quoted lines joined by line feeds; the long field is one cell
+        // of the last row, and the number after it the next cell.
+        QVERIFY(lines.contains(QStringLiteral("4,1 1 line\nline\nline\nline\nend")));
+        QVERIFY(lines.contains(QStringLiteral("200,1 1 7")));
+    }
+};
+
+MP_TEST_MAIN(tst_ParallelText)
+#include "tst_paralleltext.moc"
