@@ -229,8 +229,11 @@ bool saveDocument(WindowBase *window, const std::function<bool(const QString &pa
 {
     if (!window)
         return false;
-    // A document never saved has nothing on disk to be up to date with.
-    if (!window->getHasFilePath())
+    // A document never saved has nothing on disk to be up to date with; nor
+    // has one whose path is only known, as the start-up layout's and script's
+    // are before their first save.
+    const bool pathOnly = !window->getSaveToFilePath() && !QFileInfo::exists(window->getFilePath());
+    if (!window->getHasFilePath() || pathOnly)
         return saveAs();
     if (!window->isWindowChanged())
         return false;

@@ -8,6 +8,7 @@
 #include "shell/FileSettings.h"
 #include "core/AbortCheck.h"
 #include "data/columns/RegInfo.h"
+#include "docfiles/OpenDocuments.h"
 #include "docfiles/PlotFile.h"
 #include "formula/CalcRunServices.h"
 #include "formula/Calculator.h"
@@ -19,9 +20,13 @@
 #include "plotscript/PlotScriptParser.h"
 #include "support/MPTestMain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,6 +143,8 @@ private slots:
     void formulaScriptRunsWithOverrides();
     void calculatorRunsTheWindowsScript();
     void savedScriptReopensAtStartUp();
+    void saveOfANeverSavedScriptAsksForAName_data();
+    void saveOfANeverSavedScriptAsksForAName();
 };
 
 // Three groups of one window, with X limits, a log Y axis, the first
@@ -309,6 +316,90 @@ void tst_PlotScriptEndToEnd::savedScriptReopensAtStartUp()
         QCoreApplication::processEvents();
         scriptWindow()->grab().save(QDir(qEnvironmentVariable("MP_GRAB_DIR")).filePath("script_window_reopened.png"));
     }
+    scriptWindow()->hide();
+}
+
+// File > Save of a script never saved asks for a name and writes it there,
+// also when the start-up gave the window its start-up file's name and no
+// such file was there; a second Save of the saved, unchanged script writes
+// nothing.
+void tst_PlotScriptEndToEnd::saveOfANeverSavedScriptAsksForAName_data()
+{
+    QTest::addColumn<bool>("startUpName");
+    QTest::newRow("no name") << false;
+    QTest::newRow("start-up name, no file there") << true;
+}
+
+void tst_PlotScriptEndToEnd::saveOfANeverSavedScriptAsksForAName()
+{
+    QFETCH(bool, startUpName);
+    RunAnswers answers;
+    QDir prefs(folder.path());
+    const QString prefsName = QStringLiteral("empty prefs %1").arg(QTest::currentDataTag());
+    QVERIFY(prefs.mkpath(prefsName));
+    prefs.cd(prefsName);
+    GetFileSettings().preferenceFolder = prefs.path();
+    scriptWindow()->clearFilePath();
+    if (startUpName) {
+        app()->openStartupFiles();
+        QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(" | ")));
+        QVERIFY(scriptWindow()->getHasFilePath());
+        QVERIFY(!QFileInfo::exists(scriptWindow()->getFilePath()));
+    }
+    PlotScriptData script;
+    script.filePrefix = QStringLiteral("dose");
+    script.titles = QStringList{"first"};
+    scriptWidget()->setAllValues(script, false);
+    QVERIFY(!scriptWindow()->isWindowChanged());
+    scriptWindow()->showTheWindow();
+    // Offscreen no window manager brings a window shown to the front; the
+    // start-up may have shown others after it.
+    app()->moveWindowToFront(scriptWindow());
+    QApplication::setActiveWindow(scriptWindow());
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == scriptWindow(); }, 2000));
+
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("steps %1.qsc").arg(QTest::currentDataTag()));
+    int namesAsked = 0;
+    setSaveFileDialogHook([&](const QString &, const QString &, QString &) {
+        ++namesAsked;
+        return path;
+    });
+    // Chosen as the menu does: the File menu sets its entries as it opens.
+    QMenu *file = app()->getMenu(FileMenuId);
+    QAction *save = app()->getMenuItemAction(MenuActionIds::FileSave);
+    QVERIFY(file && save && file->actions().contains(save));
+    const auto chooseSave = [file, save] {
+        emit file->aboutToShow();
+        QVERIFY(save->isEnabled() && save->isVisible());
+        save->trigger();
+        emit file->aboutToHide();
+        QCoreApplication::processEvents();
+    };
+    chooseSave();
+    QCOMPARE(namesAsked, 1);
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(" | ")));
+    QCOMPARE(scriptWindow()->getFilePath(), path);
+    QVERIFY(!scriptWindow()->isWindowChanged());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    written.close();
+    QVERIFY(!bytes.isEmpty());
+    const QDateTime stamp = QFileInfo(path).lastModified();
+
+    chooseSave();
+    QCOMPARE(namesAsked, 1);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), bytes);
+    QCOMPARE(QFileInfo(path).lastModified(), stamp);
+
+    // What was written is the script.
+    scriptWindow()->resetToDefaults();
+    bool report = true;
+    MP::ErrorId error = MP::NoError;
+    QVERIFY(!OpenPlotScriptFile(path, report, error, false));
+    QCOMPARE(scriptWidget()->getScriptData().filePrefix, QStringLiteral("dose"));
+    QCOMPARE(scriptWidget()->getScriptData().titles, QStringList{"first"});
     scriptWindow()->hide();
 }
 

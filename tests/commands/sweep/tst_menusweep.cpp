@@ -599,8 +599,7 @@ void tst_MenuSweep::everyCommand_data()
     QTest::newRow("plot window") << int(PlotWindowType) << false << true;
     QTest::newRow("plot window, its objects selected") << int(PlotWindowType) << true << true;
     QTest::newRow("layout window") << int(LayoutWindowType) << false << true;
-    // Its Save of a script never saved does nothing yet.
-    QTest::newRow("plot script") << int(PlotScriptType) << false << false;
+    QTest::newRow("plot script") << int(PlotScriptType) << false << true;
     QTest::newRow("Formula Entry") << int(FormulaEntryType) << false << true;
     QTest::newRow("macro calculator") << int(MacroCalculatorType) << false << true;
     QTest::newRow("clipboard") << int(ClipboardType) << false << true;

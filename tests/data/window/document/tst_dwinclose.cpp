@@ -7,6 +7,8 @@
 #include "ShiftHeld.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -258,18 +260,24 @@ private slots:
         QTemporaryDir dir;
         QPointer<DataWindow> window = app()->createNewDataWindow(3, 10, true, false);
         int asked = 0;
-        setSaveFileDialogHook([&asked](const QString &, const QString &, QString &) {
+        QString name;
+        setSaveFileDialogHook([&asked, &name](const QString &, const QString &, QString &) {
             ++asked;
-            return QString();
+            return name;
         });
         QVERIFY(SaveData(window));
         QCOMPARE(asked, 1);
-        window->setFilePath(dir.filePath(QStringLiteral("saved.qda")));
-        window->setSaveToFilePath(true);
+        // Saved under a name, its file on disk: then nothing is left to save.
+        name = dir.filePath(QStringLiteral("saved.qda"));
+        QVERIFY(!SaveData(window));
+        QCOMPARE(asked, 2);
+        QVERIFY(QFileInfo::exists(name));
+        const QDateTime stamp = QFileInfo(name).lastModified();
         QVERIFY(!SaveData(window));
         QVERIFY(!window->doSave());
         setSaveFileDialogHook(nullptr);
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked, 2);
+        QCOMPARE(QFileInfo(name).lastModified(), stamp);
         QVERIFY(notices.isEmpty());
     }
 
