@@ -505,9 +505,11 @@ QString Figures::text() const
                                      .arg(idleRssKb[0] / 1024).arg(idleRssKb[1] / 1024)
                                      .arg(idleHeapKb[0] / 1024).arg(idleHeapKb[1] / 1024)
                                      .arg(idleObjects[0]).arg(idleObjects[1]))
-        + QStringLiteral("; of the round trips %1 layouts, %2 plot scripts, %3 settings files, %4 PDF and SVG "
-                         "exports; with documents open the heap peaked at %5% of its bound")
-              .arg(layoutFiles).arg(scriptFiles).arg(settingsFiles).arg(vectorExports).arg(peakHeapOfBound);
+        + QStringLiteral("; of the round trips %1 layouts (%2 older ones drawn), %3 plot scripts (%4 templates "
+                         "drawn), %5 settings files, %6 PDF and SVG exports; with documents open the heap peaked at "
+                         "%7% of its bound")
+              .arg(layoutFiles).arg(olderLayoutsDrawn).arg(scriptFiles).arg(scriptTemplatesDrawn).arg(settingsFiles)
+              .arg(vectorExports).arg(peakHeapOfBound);
 }
 
 QByteArray cellsOf(const DataWindow *window)
@@ -2037,7 +2039,18 @@ void Walk::checkLayoutFile()
                             std::abs(withPlots.size() - bytes.size()) < std::abs(withoutPlots.size() - bytes.size()));
         // The older layouts keep less than the page holds, and their plots go
         // through the older plot streams, whose read copies the plot files'
-        // check holds: of them, only that they read back.
+        // check holds. Where the page read back from one holds all the page
+        // does (in the current layout it writes the same bytes, without its
+        // plots, which a read with them would name at other places), it must
+        // draw the same pixels; else only that it reads back.
+        const auto currentBytes = [](LayoutWindow *window) {
+            return streamBytes(
+                [&](QDataStream &stream) {
+                    return saveAsLayoutVersion(stream, window, LayoutFile::CurrentVersion, false) != MP::NoError;
+                },
+                true);
+        };
+        const QByteArray current = older ? currentBytes(layout) : QByteArray();
         QByteArray written = older ? bytes : plots ? withPlots : withoutPlots;
         QByteArray read = written;
         int result = MP::ReadError;
@@ -2059,6 +2072,31 @@ void Walk::checkLayoutFile()
                 if (trace)
                     std::fprintf(stderr, "soak:   layout %s read back, %s plots\n", qPrintable(path),
                                  plots ? "with its" : "without");
+            } else if (result == MP::NoError) {
+                const bool whole = currentBytes(&scratch) == current;
+                const QImage once = drawnPicture(&scratch);
+                if (whole) {
+                    ++stats.olderLayoutsDrawn;
+                    pictures = pictureDifference(once, drawnPicture(layout));
+                } else {
+                    // Else the copy stands for the page, as an older plot
+                    // file's does: written in the same layout and read once
+                    // more, it draws the same pixels.
+                    QBuffer again;
+                    again.setData(layoutBytes(&scratch, plots));
+                    again.open(QIODevice::ReadOnly);
+                    LayoutWindow twice{LayoutWindow::Scratch{}};
+                    int againVersion = 0;
+                    if (readLayoutFile(again, &twice, report, againVersion) == MP::NoError) {
+                        ++stats.olderLayoutsDrawn;
+                        pictures = pictureDifference(drawnPicture(&twice), once);
+                    } else {
+                        pictures = QStringLiteral("its read copy written in the same layout does not read back");
+                    }
+                }
+                if (trace)
+                    std::fprintf(stderr, "soak:   layout %s read back from version %d, %s\n", qPrintable(path), version,
+                                 whole ? "whole, drawn as the page" : "keeping less, drawn as its read copy");
             }
         }
         closeWindowsSince(before);
@@ -2096,9 +2134,14 @@ void Walk::checkPlotScriptFile()
             return streamBytes([&](QDataStream &stream) { return doSavePlotScriptFile(script, stream); }, true);
         };
         const QByteArray written = scriptBytes(window);
+        // The template the window embeds is drawn before the read, which
+        // opens a plot window of its own for the copy it reads.
+        PlotWindow *original = GetPlotWindowFromId(window->getAttachedPlotId());
+        const QImage originalPicture = original ? drawnPicture(original) : QImage();
         const auto before = GetPlotWindowList();
         int result = MP::ReadError;
         QByteArray read;
+        QString pictures;
         {
             PlotScriptWindow scratch(nullptr);
             QBuffer buffer;
@@ -2107,8 +2150,18 @@ void Walk::checkPlotScriptFile()
             bool report = false;
             int version = 0;
             result = readPlotScriptFile(buffer, QFileInfo(path), &scratch, report, version);
-            if (result == MP::NoError)
+            if (result == MP::NoError) {
                 read = scriptBytes(&scratch);
+                PlotWindow *copy = GetPlotWindowFromId(scratch.getAttachedPlotId());
+                if (original && !copy)
+                    pictures = QStringLiteral("its template plot was not read back");
+                else if (copy && !original)
+                    pictures = QStringLiteral("a template plot was read back where the window has none");
+                else if (copy) {
+                    ++stats.scriptTemplatesDrawn;
+                    pictures = pictureDifference(drawnPicture(copy), originalPicture);
+                }
+            }
         }
         closeWindowsSince(before);
         ++stats.roundTrips;
@@ -2121,6 +2174,9 @@ void Walk::checkPlotScriptFile()
         else if (read != bytes)
             fail(QStringLiteral("the plot script file %1 read back writes other bytes: %2")
                      .arg(path, readBackDiffers(path, bytes, read)));
+        else if (!pictures.isEmpty())
+            fail(QStringLiteral("the plot script file %1 read back draws another template plot: %2")
+                     .arg(path, pictures));
         if (!failed.isEmpty())
             return;
     }

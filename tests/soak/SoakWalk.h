@@ -108,7 +108,11 @@ struct Figures {
     int vectorExports = 0;
     int settingsFiles = 0;
     int layoutFiles = 0;
+    // Of them, those in an older layout that kept all the page holds and so
+    // were drawn and compared; of the scripts, those drawn with a template.
+    int olderLayoutsDrawn = 0;
     int scriptFiles = 0;
+    int scriptTemplatesDrawn = 0;
     int dialogs = 0;
     int messages = 0;
     qint64 peakRssKb = 0;

@@ -9,13 +9,19 @@
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/windows/LayoutRecords.h"
+#include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "plotscript/PlotScriptFile.h"
+#include "plotscript/PlotScriptWindow.h"
 #include "shell/MPApplication.h"
 #include "shell/ProgramSettings.h"
 #include "shell/WindowLookup.h"
 #include "support/MPTestMain.h"
 #include "support/VectorPictures.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,7 +62,7 @@ struct SineData {
 // and a filled box at the rectangle given in points; none when it is empty.
 struct SinePlot {
     PlotWindow *window;
-    SinePlot(const SineData &data, const QRectF &box)
+    SinePlot(const SineData &data, const QRectF &box, int pattern = 1)
         : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false))
     {
         installPlotRebuild();
@@ -73,9 +79,9 @@ struct SinePlot {
         if (!box.isEmpty()) {
             window->setNoUndo(true);
             Attributes black;
-            black.fillPattern = 1;
+            black.fillPattern = short(pattern);
             black.foreColor = 7;
-            black.backColor = 7;
+            black.backColor = pattern == 1 ? 7 : 0;
             window->buildAddObject(PlotObject(new BoxObject(plot->MapRectLowToRef(box), black)), 1, -1, false, false);
             plot->recalcAllGroups(1);
             window->setNoUndo(false);
@@ -155,6 +161,117 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         else
             QVERIFY2(!difference.isEmpty(), "the moved or missing box went unseen");
+    }
+
+    // The layout's page exported as PDF or SVG, drawn by the reader, is its
+    // own drawing: a placed plot is drawn scaled to its frame, its fill
+    // pattern with it.
+    void layoutVectorExportsMatchThePage_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("pattern");
+        for (const bool pdf : {true, false})
+            for (const int percent : {100, 300})
+                for (const int pattern : {1, 12, 3}) {
+                    QTest::addRow("%s at %d%%, fill pattern %d", pdf ? "pdf" : "svg", percent, pattern)
+                        << pdf << percent << pattern;
+                }
+    }
+
+    void layoutVectorExportsMatchThePage()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(int, pattern);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        if (!GetLayoutWindow())
+            app()->createNewLayoutWin(false);
+        LayoutWindow *layout = GetLayoutWindow();
+        QVERIFY(layout);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const SineData data;
+        SinePlot placed(data, Box, pattern);
+        Plot *page = layout->getPlot();
+        // Twice, arranged in two rows: each frame is smaller than the plot.
+        for (int i = 0; i < 2; ++i) {
+            page->doClearSelection(1, false);
+            page->AddPlotToLayout(0);
+        }
+        QCOMPARE(page->countLayoutObjects(), 2);
+        page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.isTransparent = false;
+        const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
+        QVERIFY(!saveImageFile(layout, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        QImage own;
+        QCOMPARE(page->exportPlotImage(settings, own), 0);
+        const QImage read =
+            pdf ? VectorPictures::pdfPage(path, percent * 72.0 / 100) : VectorPictures::svgPicture(path, own.size());
+        QVERIFY(!read.isNull());
+        const QString difference =
+            VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
+        layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A plot script saved with its template plot and read back draws the
+    // template as the window it was saved from, pixel for pixel, and not as
+    // a plot whose box lies elsewhere.
+    void scriptTemplateDrawsAsSaved_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<int>("percent");
+        for (const int pattern : {1, 12})
+            for (const int percent : {100, 200})
+                QTest::addRow("fill pattern %d at %d%%", pattern, percent) << pattern << percent;
+    }
+
+    void scriptTemplateDrawsAsSaved()
+    {
+        QFETCH(int, pattern);
+        QFETCH(int, percent);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("script.qps"));
+        const SineData data;
+        SinePlot original(data, Box, pattern);
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.isTransparent = false;
+        {
+            PlotScriptWindow script(nullptr);
+            script.setAttachedPlotId(original.window->getWindowId());
+            QCOMPARE(script.getAttachedPlotId(), original.window->getWindowId());
+            QVERIFY(!savePlotScriptFile(&script, path));
+        }
+        const QImage saved = original.drawn(settings);
+        QImage moved;
+        {
+            SinePlot other(data, Box.translated(0, 5), pattern);
+            moved = other.drawn(settings);
+        }
+        PlotScriptWindow read(nullptr);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bool report = false;
+        int version = 0;
+        QCOMPARE(readPlotScriptFile(file, QFileInfo(path), &read, report, version), 0);
+        PlotWindow *copy = GetPlotWindowFromId(read.getAttachedPlotId());
+        QVERIFY(copy);
+        QVERIFY(copy != original.window);
+        QImage drawn;
+        QCOMPARE(copy->getPlot()->exportPlotImage(settings, drawn), 0);
+        copy->getPlot()->closeArchivedData();
+        copy->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(drawn.size(), saved.size());
+        QVERIFY2(drawn == saved, "the template read back draws another plot");
+        QVERIFY2(drawn != moved, "the drawing does not see where the box is");
     }
 
     // Antialiasing alone: the same edges a pixel apart in gray match.
