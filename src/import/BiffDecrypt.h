@@ -2,9 +2,10 @@
 
 #include <QByteArray>
 
-// BIFF8 workbook streams encrypted with RC4 under the password that Excel
-// uses when none was given ("VelvetSweatshop", published with the file
-// format): such files are only write-protected, and open as any other.
+// BIFF5 and BIFF8 workbook streams encrypted (RC4) or obfuscated (XOR)
+// under the password that Excel uses when none was given ("VelvetSweatshop",
+// published with the file format): such files are only write-protected, and
+// open as any other.
 namespace Biff
 {
 
@@ -16,7 +17,8 @@ enum class Encryption {
 };
 
 // Decrypts the stream in place when its FILEPASS record names RC4 (the
-// standard form, version 1.1) and the default password opens it; the
+// standard form, version 1.1) or XOR obfuscation and the default password
+// opens it; the
 // records' headers stay as they were, and so does the FILEPASS record.
 Encryption decryptWorkbook(QByteArray &stream);
 

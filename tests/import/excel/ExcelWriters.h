@@ -223,9 +223,47 @@ inline QByteArray obj(int type)
 {
     return record(0x005D, Bytes().u16(0x15).u16(0x12).u16(type).u16(1).u16(0).u32(0).u32(0).u32(0));
 }
-inline QByteArray filePass()
+// The key and the verifier that XOR obfuscation gives the default
+// write-protection password "VelvetSweatshop" (as a real workbook of
+// another program holds them).
+constexpr int DefaultXorKey = 0xB359, DefaultXorVerifier = 0x9A0A;
+
+// The stream obfuscated with XOR under the default password, as Excel
+// writes a workbook protected only against writing: a FILEPASS after the
+// first BOF (BIFF8: with its type 0 ahead), every record's data but those
+// left plain mixed with the password's array from the record's end on.
+// The sheet list's offsets move past the FILEPASS.
+inline QByteArray xorObfuscated(const QByteArray &stream, bool biff5, int key = DefaultXorKey,
+                                int verifier = DefaultXorVerifier)
 {
-    return record(0x002F, Bytes().u16(0).u16(0).u16(0));
+    const QByteArray password("VelvetSweatshop");
+    static const uchar pad[15] = {0xBB, 0xFF, 0xFF, 0xBA, 0xFF, 0xFF, 0xB9, 0x80, 0x00, 0xBE, 0x0F, 0x00, 0xBF, 0x0F, 0x00};
+    uchar array[16];
+    for (int k = 0; k < 16; ++k) {
+        const uchar b = uchar((k < password.size() ? uchar(password.at(k)) : pad[k - password.size()]) ^
+                              (k % 2 ? DefaultXorKey >> 8 : DefaultXorKey & 0xFF));
+        array[k] = uchar((b << 2) | (b >> 6));
+    }
+    const int firstLength = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(stream.constData()) + 2);
+    const QByteArray pass = record(0x002F, biff5 ? Bytes().u16(key).u16(verifier).data
+                                                 : Bytes().u16(0).u16(key).u16(verifier).data);
+    QByteArray out = stream.left(4 + firstLength) + pass + stream.mid(4 + firstLength);
+    for (int pos = 0; pos + 4 <= out.size();) {
+        const int type = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(out.constData()) + pos);
+        const int length = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(out.constData()) + pos + 2);
+        const int start = pos + 4;
+        if (type == 0x0085) {
+            const quint32 at = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(out.constData()) + start);
+            patch32(out, start, at + quint32(pass.size()));
+        }
+        if (type != 0x0809 && type != 0x002F)
+            for (int k = type == 0x0085 ? 4 : 0; k < length; ++k) {
+                const uchar b = uchar(uchar(out.at(start + k)) ^ array[(start + length + k) % 16]);
+                out[start + k] = char((b >> 3) | (b << 5));
+            }
+        pos = start + length;
+    }
+    return out;
 }
 
 // A workbook stream: the globals (with the sheet list and what else is

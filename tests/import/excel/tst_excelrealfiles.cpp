@@ -463,9 +463,16 @@ private slots:
         QTest::newRow("password of its own")
             << "password.xls" << QStringList() << QStringList()
             << GetErrorString(ErrorStrings::Err343).arg("password.xls");
-        QTest::newRow("XOR obfuscation")
+        // BIFF5 under XOR obfuscation with the default password: the
+        // sheets open as they were written.
+        QTest::newRow("XOR obfuscation, default password")
+            << "60284.xls" << QStringList{"Pipad", "Tpad", "Standard Value Pipads", "Standard Value T Pads", "Notes"}
+            << QStringList{"0:text:2:1=PI PAD Attenuator (ver 3.2)", "0:text:8:0=Attenuation(dB)", "0:text:8:1=20.67",
+                           "0:num:10:2=1", "1:text:2:1=T PAD Attenuator (ver 3.1)", "4:text:4:0=Notes:"}
+            << unreadMessage({"G/21", "G/22", "G/23"}, 15);
+        QTest::newRow("XOR obfuscation, password of its own")
             << "xor-encryption-abc.xls" << QStringList() << QStringList()
-            << GetErrorString(ErrorStrings::Err344).arg("xor-encryption-abc.xls");
+            << GetErrorString(ErrorStrings::Err343).arg("xor-encryption-abc.xls");
         QTest::newRow("stream cut inside a record")
             << "61300.xls" << QStringList() << QStringList()
             << GetErrorString(ErrorStrings::Err364).arg("61300.xls", GetErrorString(ErrorStrings::Err363).arg(1666).arg(22218));

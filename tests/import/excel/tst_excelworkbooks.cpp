@@ -401,9 +401,27 @@ private slots:
         QTest::newRow("BIFF5 Book") << writeCompound({{"Book", biff5}}).file << QString() << QStringList{"0:title=Five", "0:num:0:0=5"} << QString();
         QTest::newRow("dual stream") << writeCompound({{"Book", biff5}, {"Workbook", biff8}}).file << QString()
                                      << QStringList{"0:title=Eight", "0:num:0:0=8"} << QString();
-        // A FILEPASS of XOR obfuscation, which is not read.
-        QTest::newRow("FILEPASS")
-            << writeCompound({{"Workbook", B::workbook({"S"}, B::filePass(), {B::number(0, 0, 0, 1)})}}).file
+        // XOR obfuscation under the default password opens, in both
+        // versions; another password's key and verifier say it needs that.
+        const QByteArray cells = B::number(0, 0, 0, 1.5) + B::label(0, 1, QStringLiteral("plain text"));
+        const QByteArray cells5 = B::number(0, 0, 0, 1.5) + B::label(0, 1, QStringLiteral("plain text"), true);
+        QTest::newRow("BIFF8 XOR, default password")
+            << writeCompound({{"Workbook", B::xorObfuscated(B::workbook({"Eight"}, QByteArray(), {cells}), false)}}).file
+            << QString() << QStringList{"0:title=Eight", "0:num:0:0=1.5", "0:text:0:1=plain text"} << QString();
+        QTest::newRow("BIFF5 XOR, default password")
+            << writeCompound({{"Book", B::xorObfuscated(B::workbook({"Five"}, QByteArray(), {cells5}, true), true)}}).file
+            << QString() << QStringList{"0:title=Five", "0:num:0:0=1.5", "0:text:0:1=plain text"} << QString();
+        // The key and verifier of "abc".
+        QTest::newRow("BIFF8 XOR, password of its own")
+            << writeCompound({{"Workbook", B::xorObfuscated(B::workbook({"S"}, QByteArray(), {cells}), false, 0x514A, 0xCC1A)}}).file
+            << GetErrorString(ErrorStrings::Err343).arg("book.xls") << QStringList() << QString();
+        QTest::newRow("BIFF5 XOR, password of its own")
+            << writeCompound({{"Book", B::xorObfuscated(B::workbook({"S"}, QByteArray(), {cells5}, true), true, 0x514A, 0xCC1A)}}).file
+            << GetErrorString(ErrorStrings::Err343).arg("book.xls") << QStringList() << QString();
+        // A FILEPASS of a type not read.
+        QTest::newRow("FILEPASS of another type")
+            << writeCompound({{"Workbook", B::workbook({"S"}, B::record(0x002F, Bytes().u16(2).u16(0).u16(0).data),
+                                                       {B::number(0, 0, 0, 1)})}}).file
             << GetErrorString(ErrorStrings::Err344).arg("book.xls") << QStringList() << QString();
         // An encrypted xlsx package in a form not read says so (the forms
         // read are tested with the xlsx reader).
