@@ -544,7 +544,8 @@ short ExcelCellStore::text(int row, int column, const QString &text, const EForm
     // name it would have had: the cut text itself would fill the message.
     if (!status && unread && row == first - 1 && text.size() > ExcelTextLimit && target->checkColumnIndex(column))
         unread->addNotice(GetErrorString(ErrorStrings::Err370)
-                              .arg(DataWindow::BuildDefaultColumnName(column), QString::number(ExcelTextLimit)));
+                              .arg(DataWindow::BuildDefaultColumnName(column), QString::number(ExcelTextLimit)),
+                          UnreadFields::TitleCut, target, column, 0);
     // The cell keeps the longest text a cell may hold; the rest is counted.
     if (!status && unread && row >= first && text.size() > ExcelTextLimit &&
         target->getColumnDataType(column) == MP::TextType) {

@@ -38,6 +38,13 @@ void UnreadFields::addNotice(const QString &text)
         notices.append(text);
 }
 
+void UnreadFields::addNotice(const QString &text, Kind kind, const DataWindow *window, int columnIndex, qint64 row)
+{
+    addNotice(text);
+    if (const Recorder &hook = recorder())
+        hook(kind, window, columnIndex, row);
+}
+
 bool UnreadFields::isEmpty() const
 {
     return notices.isEmpty() && kinds[Unread].count == 0 && kinds[Cut].count == 0 && kinds[TitleCut].count == 0;

@@ -33,6 +33,9 @@ public:
     // A whole sentence of its own for the message (a file that gave nothing,
     // a quote never closed), said before the counts.
     void addNotice(const QString &text);
+    // The same for a notice about one place of a window (a column title cut
+    // to what a title keeps), which the recorder learns as of that kind.
+    void addNotice(const QString &text, Kind kind, const DataWindow *window, int columnIndex, qint64 row);
     // The longest text a cell of this import keeps, which the message of
     // cut texts names (a workbook's cells keep longer texts than a text file's).
     void setKeptLength(int characters) { keptLength = characters; }

@@ -17,9 +17,11 @@
 //     cell <column> <row> <value, 17 digits> <text as the column shows it>
 //     unread <column> <row>
 //     cut <column> <row>
-// A cell of a text column has the value 0. The unread and cut records are
-// every field the import's message counted in that window (left empty, or a
-// text cut), as the import told its recorder, rows from 0 as the cells'.
+//     titlecut <column> -1
+// A cell of a text column has the value 0. The unread, cut and titlecut
+// records are every field the import's message counted or named in that
+// window (left empty, a text cut, a column title cut), as the import told
+// its recorder, rows from 0 as the cells' (a title's row is -1).
 
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
@@ -103,7 +105,10 @@ void writeWindow(QFile &out, const DataWindow &window, const QVector<Counted> &c
         }
     }
     for (const Counted &place : counted)
-        out.write((place.kind == UnreadFields::Cut ? "cut\t" : "unread\t") + QByteArray::number(place.column) +
+        out.write(QByteArray(place.kind == UnreadFields::Cut        ? "cut\t"
+                             : place.kind == UnreadFields::TitleCut ? "titlecut\t"
+                                                                    : "unread\t") +
+                  QByteArray::number(place.column) +
                   '\t' + QByteArray::number(place.row - 1) + '\n');
 }
 

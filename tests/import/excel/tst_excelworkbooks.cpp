@@ -6,10 +6,12 @@
 #include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/ExcelImport.h"
+#include "import/UnreadFields.h"
 #include "support/MPTestMain.h"
 
 #include <limits>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -584,9 +586,15 @@ private slots:
     }
 
     // A title and a cell longer than a cell holds keep 32,767 characters,
-    // and the one message names both: the title by its column.
+    // and the one message names both: the title by its column. A tool that
+    // checks each counted place against the file learns both places.
     void cutTextsSaying()
     {
+        QStringList recorded;
+        UnreadFields::setRecorder([&](UnreadFields::Kind kind, const DataWindow *window, int column, qint64 row) {
+            recorded << QStringLiteral("%1:%2:%3:%4").arg(int(kind)).arg(window != nullptr).arg(column).arg(row);
+        });
+        const auto unhook = qScopeGuard([] { UnreadFields::setRecorder(nullptr); });
         const QString longest(ExcelTextLimit, QLatin1Char('x'));
         const QString longer = longest + QStringLiteral("yz!");
         QTemporaryDir dir;
@@ -600,6 +608,8 @@ private slots:
                     GetErrorString(ErrorStrings::Err370).arg("A", QString::number(ExcelTextLimit)) + QLatin1Char('\n') +
                         GetErrorString(ErrorStrings::Err302)
                             .arg(QString::number(ExcelTextLimit), GetErrorString(ErrorStrings::Err304).arg("T", "1")));
+        QCOMPARE(recorded, (QStringList{QStringLiteral("%1:1:0:0").arg(int(UnreadFields::TitleCut)),
+                                        QStringLiteral("%1:1:1:1").arg(int(UnreadFields::Cut))}));
     }
 
     // Macro and chart sheets do not open, and the one message names them:
