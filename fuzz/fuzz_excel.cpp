@@ -54,6 +54,10 @@ void writeSeeds(const QString &folder)
     seed("workbook.bin", 1, stream);
     seed("compound.bin", 0, ExcelTest::writeCompound({{"Workbook", stream}}).file);
     seed("compound-big.bin", 0, ExcelTest::writeCompound({{"Book", QByteArray(5000, 'b')}, {"Workbook", stream}}).file);
+    // Obfuscated with XOR under the default password, in both versions.
+    seed("workbook-xor.bin", 1, B::xorObfuscated(stream, false));
+    seed("workbook-xor5.bin", 1,
+         B::xorObfuscated(B::workbook({"F"}, QByteArray(), {B::number(0, 0, 0, 2) + B::label(0, 1, "five", true)}, true), true));
     seed("worksheet.bin", 2,
          B4::bof() + B4::format("yyyy-mm-dd") + B4::xf(0) + B4::dimensions(0, 2, 0, 2) + B4::label(0, 0, "t") +
              B4::formulaText(0, 1) + B4::string("u") + B4::number(1, 0, 0, 2) + B::eof());

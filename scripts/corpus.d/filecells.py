@@ -7,6 +7,7 @@ cells of its pivot tables, and the values of its chart sheets.
     pivot_ranges(path)    -> {sheet name: [(first row, first column, last row, last column)]}
     chart_cells(path)     -> [{(row, column): value} of each chart sheet of a BIFF workbook]
     unknown_formats(path) -> {sheet name: {(row, column): format index not built in nor defined}}
+    boolean_cells(path)   -> {sheet name: {(row, column): 0 or 1}} of the Boolean cells that are no formula
 
 Rows and columns count from 0 as the reference's CSV does. A result is
 ("number", value), ("text", text), ("boolean", 0 or 1), ("error", code) or
@@ -26,7 +27,7 @@ except ImportError:  # pragma: no cover - Debian's python3-olefile
 
 BOF, EOF, BOUNDSHEET, FILEPASS, CODEPAGE = 0x0809, 0x000A, 0x0085, 0x002F, 0x0042
 FORMULAS = (0x0006, 0x0206, 0x0406)
-STRING, CONTINUE, ARRAY, NUMBER, LABEL, LABELSST, RK, SST = 0x0207, 0x003C, 0x0221, 0x0203, 0x0204, 0x00FD, 0x027E, 0x00FC
+STRING, NUMBER, LABEL = 0x0207, 0x0203, 0x0204
 ERROR_CODES = {0x00: "#NULL!", 0x07: "#DIV/0!", 0x0F: "#VALUE!", 0x17: "#REF!", 0x1D: "#NAME?", 0x24: "#NUM!",
                0x2A: "#N/A"}
 
@@ -228,6 +229,20 @@ def _biff_unknown_formats(data):
     return out
 
 
+def _biff_booleans(data):
+    found = _sheets(data)
+    if not found:
+        return {}
+    out = {}
+    for name, offset in found[2]:
+        cells = out.setdefault(name, {})
+        for rtype, body in _substream(data, offset):
+            # BOOLERR: row, column, XF, the value, and 0 for a Boolean.
+            if rtype == 0x0205 and len(body) >= 8 and body[7] == 0:
+                cells[struct.unpack_from("<HH", body)] = 1 if body[6] else 0
+    return out
+
+
 # --------------------------------------------------------------------------
 # xlsx
 
@@ -334,6 +349,23 @@ def _xlsx_formulas(zf):
     return out
 
 
+def _xlsx_booleans(zf):
+    out = {}
+    for name, part in _xlsx_sheets(zf):
+        cells = out.setdefault(name, {})
+        try:
+            for _, el in ET.iterparse(zf.open(part)):
+                if el.tag == MAIN + "c":
+                    at = _cell_ref(el.get("r"))
+                    v = el.find(MAIN + "v")
+                    if at is not None and el.get("t") == "b" and el.find(MAIN + "f") is None and v is not None:
+                        cells[at] = 1 if (v.text or "").strip() in ("1", "true") else 0
+                    el.clear()
+        except (KeyError, ET.ParseError, zipfile.BadZipFile, OSError, RuntimeError):
+            continue
+    return out
+
+
 def _xlsx_pivots(zf):
     out = {}
     for name, part in _xlsx_sheets(zf):
@@ -410,6 +442,15 @@ def pivot_ranges(path):
         return {}, {}
     with zf:
         return _xlsx_pivots(zf), _xlsx_values(zf)
+
+
+def boolean_cells(path):
+    zf = _zip(path)
+    if zf:
+        with zf:
+            return _xlsx_booleans(zf)
+    data = _stream(path)
+    return _biff_booleans(data) if data else {}
 
 
 def unknown_formats(path):
