@@ -8,6 +8,7 @@ cells of its pivot tables, and the values of its chart sheets.
     chart_cells(path)     -> [{(row, column): value} of each chart sheet of a BIFF workbook]
     unknown_formats(path) -> {sheet name: {(row, column): format index not built in nor defined}}
     boolean_cells(path)   -> {sheet name: {(row, column): 0 or 1}} of the Boolean cells that are no formula
+    cell_counts(path)     -> {sheet name: how many cells with a value its part or substream holds}
 
 Rows and columns count from 0 as the reference's CSV does. A result is
 ("number", value), ("text", text), ("boolean", 0 or 1), ("error", code) or
@@ -294,15 +295,16 @@ def _rels(zf, part):
             for r in root.iter(PKG + "Relationship")}
 
 
-def _xlsx_sheets(zf):
-    """[(name, part)] of the workbook's worksheets."""
+def _xlsx_sheets(zf, any_namespace=False):
+    """[(name, part)] of the workbook's worksheets; any_namespace: in the
+    main namespace or another (an early draft's)."""
     rels = _rels(zf, "xl/workbook.xml")
     try:
         root = ET.fromstring(zf.read("xl/workbook.xml"))
     except (KeyError, ET.ParseError):
         return []
     out = []
-    for s in root.iter(MAIN + "sheet"):
+    for s in (e for e in root.iter() if e.tag == MAIN + "sheet" or (any_namespace and e.tag.endswith("}sheet"))):
         rel = rels.get(s.get(REL + "id"))
         if rel:
             out.append((s.get("name", ""), rel[1]))
@@ -442,6 +444,38 @@ def pivot_ranges(path):
         return {}, {}
     with zf:
         return _xlsx_pivots(zf), _xlsx_values(zf)
+
+
+def _xlsx_counts(zf):
+    out = {}
+    for name, part in _xlsx_sheets(zf, any_namespace=True):
+        count = 0
+        try:
+            for _, el in ET.iterparse(zf.open(part)):
+                if el.tag.endswith("}v") and (el.text or "") != "":
+                    count += 1
+                elif el.tag.endswith("}c"):
+                    el.clear()
+        except (KeyError, ET.ParseError, zipfile.BadZipFile, OSError, RuntimeError):
+            pass
+        out[name] = count
+    return out
+
+
+def _biff_counts(data):
+    found = _sheets(data)
+    if not found:
+        return {}
+    return {name: sum(1 for rtype, _ in _substream(data, offset) if rtype in CELLS) for name, offset in found[2]}
+
+
+def cell_counts(path):
+    zf = _zip(path)
+    if zf:
+        with zf:
+            return _xlsx_counts(zf)
+    data = _stream(path)
+    return _biff_counts(data) if data else {}
 
 
 def boolean_cells(path):
