@@ -311,60 +311,70 @@ def _xlsx_sheets(zf, any_namespace=False):
     return out
 
 
-def _xlsx_formulas(zf):
-    out = {}
-    for name, part in _xlsx_sheets(zf):
-        cells = out.setdefault(name, {})
-        arrays = []
+def _each_cell(zf, any_namespace=False):
+    """(sheet name, cell element, (row, column)) of every cell of every
+    worksheet, in order; the element is cleared once the caller is done with it.
+    A damaged part ends its sheet's walk."""
+    for name, part in _xlsx_sheets(zf, any_namespace):
         try:
             for _, el in ET.iterparse(zf.open(part)):
-                if el.tag != MAIN + "c":
-                    continue
-                f = el.find(MAIN + "f")
-                at = _cell_ref(el.get("r"))
-                if at is None:
+                if el.tag == MAIN + "c" or (any_namespace and el.tag.endswith("}c")):
+                    at = _cell_ref(el.get("r"))
+                    if at is not None:
+                        yield name, el, at
                     el.clear()
-                    continue
-                inside = any(r0 <= at[0] <= r1 and c0 <= at[1] <= c1 for r0, c0, r1, c1 in arrays)
-                if f is not None or inside:
-                    if f is not None and f.get("t") == "array" and _range(f.get("ref")):
-                        arrays.append(_range(f.get("ref")))
-                    v = el.find(MAIN + "v")
-                    t = el.get("t", "n")
-                    text = v.text if v is not None and v.text is not None else None
-                    if text is None:
-                        cells[at] = ("empty",)
-                    elif t == "str":
-                        cells[at] = ("text", text)
-                    elif t == "b":
-                        cells[at] = ("boolean", int(text == "1"))
-                    elif t == "e":
-                        cells[at] = ("error", text)
-                    else:
-                        try:
-                            cells[at] = ("number", float(text))
-                        except ValueError:
-                            cells[at] = ("text", text)
-                el.clear()
         except (KeyError, ET.ParseError, zipfile.BadZipFile, OSError, RuntimeError):
             continue
+
+
+def _value_text(el):
+    v = el.find(MAIN + "v")
+    return v.text if v is not None and v.text is not None else None
+
+
+def _xlsx_formulas(zf):
+    out = {name: {} for name, _ in _xlsx_sheets(zf)}
+    arrays = {}
+    for name, el, at in _each_cell(zf):
+        f = el.find(MAIN + "f")
+        ranges = arrays.setdefault(name, [])
+        if f is None and not any(r0 <= at[0] <= r1 and c0 <= at[1] <= c1 for r0, c0, r1, c1 in ranges):
+            continue
+        if f is not None and f.get("t") == "array" and _range(f.get("ref")):
+            ranges.append(_range(f.get("ref")))
+        text = _value_text(el)
+        t = el.get("t", "n")
+        if text is None:
+            result = ("empty",)
+        elif t == "str":
+            result = ("text", text)
+        elif t == "b":
+            result = ("boolean", int(text == "1"))
+        elif t == "e":
+            result = ("error", text)
+        else:
+            try:
+                result = ("number", float(text))
+            except ValueError:
+                result = ("text", text)
+        out[name][at] = result
     return out
 
 
 def _xlsx_booleans(zf):
-    out = {}
-    for name, part in _xlsx_sheets(zf):
-        cells = out.setdefault(name, {})
-        try:
-            for _, el in ET.iterparse(zf.open(part)):
-                if el.tag == MAIN + "c":
-                    at = _cell_ref(el.get("r"))
-                    v = el.find(MAIN + "v")
-                    if at is not None and el.get("t") == "b" and el.find(MAIN + "f") is None and v is not None:
-                        cells[at] = 1 if (v.text or "").strip() in ("1", "true") else 0
-                    el.clear()
-        except (KeyError, ET.ParseError, zipfile.BadZipFile, OSError, RuntimeError):
-            continue
+    out = {name: {} for name, _ in _xlsx_sheets(zf)}
+    for name, el, at in _each_cell(zf):
+        text = _value_text(el)
+        if el.get("t") == "b" and el.find(MAIN + "f") is None and text is not None:
+            out[name][at] = 1 if text.strip() in ("1", "true") else 0
+    return out
+
+
+def _xlsx_counts(zf):
+    out = {name: 0 for name, _ in _xlsx_sheets(zf, any_namespace=True)}
+    for name, el, _ in _each_cell(zf, any_namespace=True):
+        if any(child.tag.endswith("}v") and (child.text or "") != "" for child in el):
+            out[name] += 1
     return out
 
 
@@ -392,25 +402,18 @@ def _xlsx_values(zf):
         strings = ["".join(t.text or "" for t in si.iter(MAIN + "t")) for si in root.iter(MAIN + "si")]
     except (KeyError, ET.ParseError):
         strings = []
-    out = {}
-    for name, part in _xlsx_sheets(zf):
-        cells = out.setdefault(name, {})
-        try:
-            for _, el in ET.iterparse(zf.open(part)):
-                if el.tag == MAIN + "c":
-                    at = _cell_ref(el.get("r"))
-                    v = el.find(MAIN + "v")
-                    if at is not None and v is not None and v.text is not None:
-                        if el.get("t") == "s":
-                            try:
-                                cells[at] = strings[int(v.text)]
-                            except (ValueError, IndexError):
-                                pass
-                        else:
-                            cells[at] = v.text
-                    el.clear()
-        except (KeyError, ET.ParseError, zipfile.BadZipFile, OSError, RuntimeError):
+    out = {name: {} for name, _ in _xlsx_sheets(zf)}
+    for name, el, at in _each_cell(zf):
+        text = _value_text(el)
+        if text is None:
             continue
+        if el.get("t") != "s":
+            out[name][at] = text
+            continue
+        try:
+            out[name][at] = strings[int(text)]
+        except (ValueError, IndexError):
+            pass
     return out
 
 
@@ -428,38 +431,26 @@ def _zip(path):
         return None
 
 
-def formula_results(path):
+def _by_kind(path, xlsx, biff, empty):
+    """What xlsx reads of a package or biff of a compound file's workbook
+    stream (either may be None: nothing to read in that kind)."""
     zf = _zip(path)
     if zf:
         with zf:
-            return _xlsx_formulas(zf)
+            return xlsx(zf) if xlsx else empty
+    if not biff:
+        return empty
     data = _stream(path)
-    return _biff_formulas(data) if data else {}
+    return biff(data) if data else empty
+
+
+def formula_results(path):
+    return _by_kind(path, _xlsx_formulas, _biff_formulas, {})
 
 
 def pivot_ranges(path):
     """The pivot tables' ranges and the cells' texts the file holds there."""
-    zf = _zip(path)
-    if not zf:
-        return {}, {}
-    with zf:
-        return _xlsx_pivots(zf), _xlsx_values(zf)
-
-
-def _xlsx_counts(zf):
-    out = {}
-    for name, part in _xlsx_sheets(zf, any_namespace=True):
-        count = 0
-        try:
-            for _, el in ET.iterparse(zf.open(part)):
-                if el.tag.endswith("}v") and (el.text or "") != "":
-                    count += 1
-                elif el.tag.endswith("}c"):
-                    el.clear()
-        except (KeyError, ET.ParseError, zipfile.BadZipFile, OSError, RuntimeError):
-            pass
-        out[name] = count
-    return out
+    return _by_kind(path, lambda zf: (_xlsx_pivots(zf), _xlsx_values(zf)), None, ({}, {}))
 
 
 def _biff_counts(data):
@@ -470,30 +461,18 @@ def _biff_counts(data):
 
 
 def cell_counts(path):
-    zf = _zip(path)
-    if zf:
-        with zf:
-            return _xlsx_counts(zf)
-    data = _stream(path)
-    return _biff_counts(data) if data else {}
+    return _by_kind(path, _xlsx_counts, _biff_counts, {})
 
 
 def boolean_cells(path):
-    zf = _zip(path)
-    if zf:
-        with zf:
-            return _xlsx_booleans(zf)
-    data = _stream(path)
-    return _biff_booleans(data) if data else {}
+    return _by_kind(path, _xlsx_booleans, _biff_booleans, {})
 
 
 def unknown_formats(path):
     """{sheet: {(row, column): format index}} of the BIFF cells whose format
     index is neither built in nor defined by the file (read as General)."""
-    data = _stream(path)
-    return _biff_unknown_formats(data) if data else {}
+    return _by_kind(path, None, _biff_unknown_formats, {})
 
 
 def chart_cells(path):
-    data = _stream(path)
-    return _biff_charts(data) if data else []
+    return _by_kind(path, None, _biff_charts, [])
