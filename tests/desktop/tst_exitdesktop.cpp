@@ -159,10 +159,11 @@ private slots:
             for (QWidget *floating : floatingWindows()) {
                 DesktopWindow native;
                 native.id = floating->winId();
+                const QPointer<QWidget> closing(floating);
                 QVERIFY(desktop.closeByManager(native));
-                if (exits.isEmpty())
-                    QVERIFY(QTest::qWaitFor([&] { return !floating->isVisible() || !exits.isEmpty(); },
-                                            ReactionTimeout));
+                // The last one's close runs the quit, which may take the window.
+                QVERIFY(QTest::qWaitFor([&] { return !exits.isEmpty() || !closing || !closing->isVisible(); },
+                                        ReactionTimeout));
             }
         } else {
             QVERIFY(raisedAndSettled(data, ReactionTimeout));
