@@ -183,7 +183,9 @@ inline __attribute__((always_inline)) void reduceQuads(double (*block)[QrWidth],
 // One copy for processors with wide registers and fused multiply-add, one
 // for any other, picked when the program loads; where the compiler or the
 // loader cannot pick (another processor, another compiler), the one copy.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+// Under ThreadSanitizer the loader's picker would run instrumented before
+// the sanitizer has started, and the program would not load.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define MP_QR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define MP_QR_CLONES

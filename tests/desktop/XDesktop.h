@@ -92,6 +92,15 @@ private:
     QHash<unsigned long, Track> tracks;
 };
 
+// The program's own keys and windows, as the drivers meet them.
+// Hide Window, the first entry of the Windows menu, on its first entry: the
+// front window.
+inline const QStringList HideFrontWindowKeys{QStringLiteral("alt"),  QStringLiteral("Left"),
+                                             QStringLiteral("Left"), QStringLiteral("Down"),
+                                             QStringLiteral("Right"), QStringLiteral("Return")};
+// The quit's question about changed documents.
+inline const QRegularExpression ExitDialogName(QStringLiteral("Save Changes"));
+
 // Sleeps in small steps until the check holds or the time is up.
 #include <QElapsedTimer>
 #include <QThread>

@@ -163,12 +163,6 @@ const QStringList PlotScriptKeys = menuKeysFromRight(2, 7);
 // A point inside the plot-script window's prefix field, from its client corner.
 const QPoint PrefixFieldInScript(60, 296);
 
-// Hide Window, the first entry of the Windows menu, on its first entry: the
-// front window.
-const QStringList HideFrontWindowKeys{QStringLiteral("alt"),  QStringLiteral("Left"),  QStringLiteral("Left"),
-                                      QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")};
-// The quit's question about changed documents.
-const QRegularExpression ExitDialogName(QStringLiteral("Save Changes"));
 
 // The plot-script and layout windows are named after the start-up files they
 // would be saved to.

@@ -52,18 +52,28 @@ const LayoutObject *placed()
 }
 
 // What the server shows of the placed object's box on the page, the
-// layout window in front.
+// layout window in front, once two looks a moment apart agree: on a slow
+// build a window just opened may still come to the front after the layout
+// window was raised, and the page may still be drawing.
 QImage shownPage()
 {
-    if (!inFront(layout()) || !placed())
-        return QImage();
-    Plot *page = layout()->getPlot();
-    page->update();
-    QTest::qWait(300);
-    const QRect box = page->MapRectLowToScreen(placed()->getBoundingRect(page, 0)).toAlignedRect() &
-                      page->visibleRegion().boundingRect();
-    const QPoint at = page->mapToGlobal(box.topLeft());
-    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), box.width(), box.height()).toImage();
+    const auto look = [] {
+        if (!inFront(layout()) || !placed())
+            return QImage();
+        Plot *page = layout()->getPlot();
+        page->update();
+        QTest::qWait(300);
+        const QRect box = page->MapRectLowToScreen(placed()->getBoundingRect(page, 0)).toAlignedRect() &
+                          page->visibleRegion().boundingRect();
+        const QPoint at = page->mapToGlobal(box.topLeft());
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), box.width(), box.height()).toImage();
+    };
+    QImage shown = look();
+    QElapsedTimer clock;
+    clock.start();
+    for (QImage next = look(); next != shown && clock.elapsed() < ReactionTimeout; next = look())
+        shown = next;
+    return shown;
 }
 
 
