@@ -22,6 +22,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -348,6 +349,16 @@ inline quint64 belowSpace(quint64 word)
     return ~((word & ~HighBits) + Ones * 0x60) & ~word & HighBits;
 }
 
+// The set bits of a 16-bit mask, counted inline: without the popcnt
+// instruction the compiler's count is a library call a line.
+inline int bitsSet16(quint64 mask)
+{
+    mask = mask - ((mask >> 1) & 0x5555);
+    mask = (mask & 0x3333) + ((mask >> 2) & 0x3333);
+    mask = (mask + (mask >> 4)) & 0x0F0F;
+    return int((mask + (mask >> 8)) & 0x1F);
+}
+
 inline int bytesSet(quint64 mask)
 {
     // The bits are bit 7 of their bytes: their sum is the count.
@@ -374,7 +385,7 @@ const char *plainRun(const Reading &r, const char *p, const char *bound, int typ
             if (odd & below)
                 return false;
             const char *at = q + (qCountTrailingZeroBits(first) >> shift);
-            const int fields = delimiters + (shift ? bytesSet(d & below) : qPopulationCount(d & below)) + 1;
+            const int fields = delimiters + (shift ? bytesSet(d & below) : bitsSet16(d & below)) + 1;
             if (fields > typed || at - line >= TextLineReader::LineLimit)
                 return false;
             ++records;
@@ -390,7 +401,7 @@ const char *plainRun(const Reading &r, const char *p, const char *bound, int typ
         }
         if (odd)
             return false;
-        delimiters += shift ? bytesSet(d) : qPopulationCount(d);
+        delimiters += shift ? bytesSet(d) : bitsSet16(d);
         return true;
     };
 #if defined(__SSE2__)
@@ -727,51 +738,42 @@ void onThreads(int chunks, Work work)
         t.join();
 }
 
-// The bytes of the import's device, mapped when it is a file.
-class FileBytes
+} // namespace
+
+TextFileBytes::TextFileBytes(QIODevice &device)
 {
-public:
-    explicit FileBytes(QIODevice &device)
-    {
-        if (auto *file = qobject_cast<QFileDevice *>(&device)) {
-            const qint64 size = file->size();
-            if (size > 0 && size < (qint64(1) << 40)) {
-                mapped = file->map(0, size);
-                if (mapped) {
-                    this->file = file;
-                    bytes = reinterpret_cast<const char *>(mapped);
-                    length = size;
-                    return;
-                }
+    if (device.isSequential())
+        return;
+    if (auto *file = qobject_cast<QFileDevice *>(&device)) {
+        const qint64 size = file->size();
+        if (size > 0 && size < (qint64(1) << 40)) {
+            mapped = file->map(0, size);
+            if (mapped) {
+                this->file = file;
+                bytes = reinterpret_cast<const char *>(mapped);
+                length = size;
+                whole = true;
+                return;
             }
         }
-        // A buffer's own bytes; a device made on a buffer may read otherwise.
-        auto *buffer = qobject_cast<QBuffer *>(&device);
-        if (buffer && typeid(*buffer) == typeid(QBuffer))
-            held = buffer->data();
-        else if (device.seek(0))
-            held = device.readAll();
-        bytes = held.constData();
-        length = held.size();
     }
-    ~FileBytes()
-    {
-        if (mapped)
-            file->unmap(mapped);
-    }
-    FileBytes(const FileBytes &) = delete;
-    FileBytes &operator=(const FileBytes &) = delete;
+    // A buffer's own bytes; a device made on a buffer may read otherwise.
+    auto *buffer = qobject_cast<QBuffer *>(&device);
+    if (buffer && typeid(*buffer) == typeid(QBuffer))
+        held = buffer->data();
+    else if (device.seek(0))
+        held = device.readAll();
+    device.seek(0);
+    bytes = held.constData();
+    length = held.size();
+    whole = length == device.size();
+}
 
-    const char *bytes = nullptr;
-    qint64 length = 0;
-
-private:
-    QByteArray held;
-    QFileDevice *file = nullptr;
-    uchar *mapped = nullptr;
-};
-
-} // namespace
+TextFileBytes::~TextFileBytes()
+{
+    if (mapped)
+        file->unmap(mapped);
+}
 
 void setTextImportThreads(int threads)
 {
@@ -788,7 +790,7 @@ int parallelTextImports()
     return importsTaken;
 }
 
-bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
+bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const TextFileBytes *given)
 {
     const TextFormatRecord &record = steps.record;
     if (importThreads < 0 || record.linesSkipped < 0 ||
@@ -805,13 +807,16 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
     r.marks = marks;
     r.plainNumbers = plainNumberSettings(r.numbers, delimiter);
 
-    const FileBytes file(*device);
+    std::optional<TextFileBytes> own;
+    if (!given)
+        own.emplace(*device);
+    const TextFileBytes &file = given ? *given : *own;
     auto decline = [&] {
         device->seek(0);
         steps.stream.seek(0);
         return false;
     };
-    if (file.length != device->size())
+    if (!file.whole)
         return decline();
     const char *begin = file.bytes;
     r.fileEnd = begin + file.length;

@@ -1,8 +1,34 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 
+class QFileDevice;
+class QIODevice;
 class TextImportSteps;
+
+// The bytes of an import's device, read once: a file mapped, a plain buffer
+// its own bytes, another random-access device read whole. The encoding
+// choice and the parallel reader both read these, so the file is never read
+// twice. whole is false for a sequential device (no bytes then) or one whose
+// size and bytes disagree.
+class TextFileBytes
+{
+public:
+    explicit TextFileBytes(QIODevice &device);
+    ~TextFileBytes();
+    TextFileBytes(const TextFileBytes &) = delete;
+    TextFileBytes &operator=(const TextFileBytes &) = delete;
+
+    const char *bytes = nullptr;
+    qint64 length = 0;
+    bool whole = false;
+
+private:
+    QByteArray held;
+    QFileDevice *file = nullptr;
+    uchar *mapped = nullptr;
+};
 
 // The delimited import read from the file's bytes, mapped or read once:
 // a first pass over chunks of the file, one a thread, finds the records
@@ -14,7 +40,8 @@ class TextImportSteps;
 // the line reader: an encoding other than UTF-8 or a one-byte one, skipped
 // lines, separators of two or three delimiters, a line at the line reader's
 // length limit, a character the line reader drops, a quote never closed.
-bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks);
+// file is the stream's device's bytes when the caller has them already.
+bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const TextFileBytes *file = nullptr);
 
 // The threads of the import: 0 (the default) as many as the process may
 // use cores, and one for a small file; n, n chunks on n threads whatever the
