@@ -22,6 +22,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <typeinfo>
@@ -55,6 +56,10 @@ bool oneByteEncoding(int mib)
     return mib == 3 || (mib >= 4 && mib <= 13) || (mib >= 109 && mib <= 112) || (mib >= 2250 && mib <= 2258) ||
            mib == 2027 || mib == 2084 || mib == 2088;
 }
+
+// Every byte of the 8 whose bit 7 is set, as a mask of those bits.
+constexpr quint64 Ones = Q_UINT64_C(0x0101010101010101);
+constexpr quint64 HighBits = Q_UINT64_C(0x8080808080808080);
 
 // What every chunk reads, fixed before the threads start.
 struct Reading {
@@ -122,6 +127,21 @@ struct Reading {
         return QByteArray();
     }
 
+    // Whether the bytes are all ASCII, which Latin-1 reads as UTF-8 does,
+    // and faster.
+    static bool ascii(const char *b, const char *e)
+    {
+        quint64 high = 0;
+        for (; e - b >= 8; b += 8) {
+            quint64 word;
+            std::memcpy(&word, b, 8);
+            high |= word;
+        }
+        for (; b < e; ++b)
+            high |= uchar(*b);
+        return !(high & HighBits);
+    }
+
     quint8 classOf(const char *p) const { return cls[uchar(*p)]; }
     bool fieldEndsAt(const char *p) const { return p >= fileEnd || (classOf(p) & (Delimiter | LineEnd)); }
     const char *pastLineEnd(const char *p) const
@@ -144,7 +164,7 @@ struct Reading {
     QString decode(const char *b, const char *e) const
     {
         if (utf8)
-            return QString::fromUtf8(b, int(e - b));
+            return ascii(b, e) ? QString::fromLatin1(b, int(e - b)) : QString::fromUtf8(b, int(e - b));
         QString text(int(e - b), Qt::Uninitialized);
         QChar *out = text.data();
         for (const char *p = b; p < e; ++p)
@@ -310,6 +330,29 @@ const char *walkRecord(const Reading &r, const char *p, WalkState &state, bool &
     }
 }
 
+// The texts a text column met last in a chunk, by their bytes: a text that
+// comes again (a factor's levels, a unit, a name) shares the cell text made
+// the first time instead of making its own, which costs an allocation a
+// cell and the memory of each copy. The bytes are the file's, which outlive
+// the fill.
+struct TextCache {
+    enum { Size = 256, LongestKey = 64 };
+    struct Entry {
+        const char *key = nullptr;
+        int length = 0;
+        QString text;
+    };
+    Entry entries[Size];
+
+    static unsigned slot(const char *b, int n)
+    {
+        quint32 h = 2166136261u;
+        for (int i = 0; i < n; ++i)
+            h = (h ^ uchar(b[i])) * 16777619u;
+        return (h ^ (h >> 16)) % Size;
+    }
+};
+
 struct FirstField {
     const char *begin = nullptr;
     const char *end = nullptr;
@@ -331,13 +374,13 @@ struct Chunk {
     WalkState state;
     bool failed = false;
     UnreadFields unread;
+    // A text column's recent texts, one cache a position, made at its
+    // first text.
+    std::vector<std::unique_ptr<TextCache>> texts;
 };
 
 // The first pass over a chunk: its records, their widest field count, the
 // first field of each column; a title line names columns but types none.
-// Every byte of the 8 whose bit 7 is set, as a mask of those bits.
-constexpr quint64 Ones = Q_UINT64_C(0x0101010101010101);
-constexpr quint64 HighBits = Q_UINT64_C(0x8080808080808080);
 inline quint64 equalBytes(quint64 word, unsigned char byte)
 {
     const quint64 x = word ^ (Ones * byte);
@@ -645,10 +688,29 @@ inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
 
 // One field of a stored row into its column, as the line reader stores it.
 void storeField(const Reading &r, const Target &t, int row, const char *b, const char *e, bool quoted,
-                UnreadFields &unread, qint64 windowRow)
+                Chunk &c, int position, qint64 windowRow)
 {
+    UnreadFields &unread = c.unread;
     if (r.emptyCell(b, e, quoted))
         return;
+    if (t.kind == ColumnRows::TextRows && !quoted && e - b <= TextCache::LongestKey) {
+        // Short unquoted texts are never cut: the cache gives the same cell.
+        if (c.texts.size() <= size_t(position))
+            c.texts.resize(size_t(position) + 1);
+        std::unique_ptr<TextCache> &cache = c.texts[size_t(position)];
+        if (!cache)
+            cache.reset(new TextCache);
+        const int n = int(e - b);
+        TextCache::Entry &entry = cache->entries[TextCache::slot(b, n)];
+        if (!entry.key || entry.length != n || std::memcmp(entry.key, b, size_t(n)) != 0) {
+            entry.key = b;
+            entry.length = n;
+            entry.text = cellText(r.decode(b, e));
+        }
+        static_cast<QString *>(t.values)[row] = entry.text;
+        t.fill[row] = short(t.fill[row] | AbstractDataColumn::FillBit);
+        return;
+    }
     if (t.kind == ColumnRows::TextRows) {
         const QString text = r.fieldText(b, e, quoted);
         if (text.size() > TextImportSteps::MaxCellText)
@@ -698,7 +760,7 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
                 while (p < end && !(r.classOf(p) & (Delimiter | LineEnd)))
                     ++p;
                 if (t)
-                    storeField(r, *t, at, begin, p, quoted, c.unread, steps.windowRow(at));
+                    storeField(r, *t, at, begin, p, quoted, c, k, steps.windowRow(at));
             }
             if (p >= end || (r.classOf(p) & LineEnd)) {
                 p = p >= end ? end : r.pastLineEnd(p);
