@@ -43,6 +43,7 @@ std::atomic<int> importsTaken{0};
 
 // Below this a file is read on one thread: starting threads would cost more.
 constexpr qint64 SmallFile = qint64(1) << 20;
+constexpr int ChunksPerThread = 4;
 
 // Byte classes of the walk. A byte of none of them is a plain character of
 // a field.
@@ -360,8 +361,9 @@ struct FirstField {
 };
 
 // One chunk of the file: from its first record (found by the first pass) up
-// to the first record that starts at or after its bound.
-struct Chunk {
+// to the first record that starts at or after its bound. Each on cache
+// lines of its own: the threads update their chunks' counts a record.
+struct alignas(64) Chunk {
     const char *start = nullptr;
     const char *bound = nullptr;
     const char *next = nullptr;
@@ -786,17 +788,23 @@ int usableCores()
     return std::max(1, QThread::idealThreadCount());
 }
 
-// Runs work(i) for each chunk, the first on this thread.
+// Runs work(i) for each of the chunks on the threads, this one among them,
+// each thread taking the next chunk not yet taken: a thread the system
+// holds back leaves its later chunks to the others.
 template <typename Work>
-void onThreads(int chunks, Work work)
+void onThreads(int threads, int chunks, Work work)
 {
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(std::max(chunks - 1, 0)));
-    for (int i = 1; i < chunks; ++i)
-        threads.emplace_back([&work, i] { work(i); });
-    if (chunks > 0)
-        work(0);
-    for (std::thread &t : threads)
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i = next++; i < chunks; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> running;
+    running.reserve(size_t(std::max(std::min(threads, chunks) - 1, 0)));
+    for (int i = 1; i < std::min(threads, chunks); ++i)
+        running.emplace_back(worker);
+    worker();
+    for (std::thread &t : running)
         t.join();
 }
 
@@ -907,25 +915,27 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     int threads = wanted > 0 ? wanted : usableCores();
     if (wanted == 0 && file.length < SmallFile)
         threads = 1;
-    std::vector<Chunk> chunks(static_cast<size_t>(threads));
+    // Several chunks a thread, so that all stay busy to the end.
+    const int count = threads > 1 ? threads * ChunksPerThread : 1;
+    std::vector<Chunk> chunks(static_cast<size_t>(count));
     const qint64 span = r.fileEnd - begin;
-    for (int i = 0; i < threads; ++i) {
+    for (int i = 0; i < count; ++i) {
         Chunk &c = chunks[size_t(i)];
         if (i == 0) {
             c.start = begin;
         } else {
-            const char *p = begin + span * i / threads;
+            const char *p = begin + span * i / count;
             while (p < r.fileEnd && !(r.classOf(p) & LineEnd))
                 ++p;
             c.start = p < r.fileEnd ? r.pastLineEnd(p) : r.fileEnd;
             c.start = std::max(c.start, chunks[size_t(i - 1)].start);
         }
     }
-    for (int i = 0; i < threads; ++i)
-        chunks[size_t(i)].bound = i + 1 < threads ? chunks[size_t(i + 1)].start : r.fileEnd;
+    for (int i = 0; i < count; ++i)
+        chunks[size_t(i)].bound = i + 1 < count ? chunks[size_t(i + 1)].start : r.fileEnd;
     const bool titles = record.readTitles;
-    onThreads(threads, [&](int i) { scanChunk(r, chunks[size_t(i)], titles && i == 0); });
-    for (int i = 1; i < threads; ++i) {
+    onThreads(threads, count, [&](int i) { scanChunk(r, chunks[size_t(i)], titles && i == 0); });
+    for (int i = 1; i < count; ++i) {
         const Chunk &before = chunks[size_t(i - 1)];
         if (before.failed)
             return decline();
@@ -1049,7 +1059,7 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
         firstRows[i] = row;
         row += chunks[i].records;
     }
-    onThreads(threads, [&](int i) {
+    onThreads(threads, count, [&](int i) {
         fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps);
     });
     for (const Chunk &c : chunks)

@@ -44,8 +44,9 @@ private:
 bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const TextFileBytes *file = nullptr);
 
 // The threads of the import: 0 (the default) as many as the process may
-// use cores, and one for a small file; n, n chunks on n threads whatever the
-// file's size; a negative count sends every file to the line reader.
+// use cores, and one for a small file; n, n threads (four chunks each,
+// taken in turn) whatever the file's size; a negative count sends every file
+// to the line reader.
 void setTextImportThreads(int threads);
 int textImportThreads();
 // How many imports of this process this reader took.
