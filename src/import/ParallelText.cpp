@@ -810,6 +810,74 @@ void onThreads(int threads, int chunks, Work work)
 
 } // namespace
 
+// How many of the bytes are whole UTF-8 sequences, up to a sequence that the
+// end cuts (at most three bytes); -1 at the first byte that UTF-8 does not
+// allow. multiByte is set by a sequence of more than one byte.
+qint64 utf8Length(const char *bytes, qint64 size, bool &multiByte)
+{
+    qint64 i = 0;
+    while (i < size) {
+        // ASCII runs a block at a time: plain text and numbers are most of a file.
+#if defined(__SSE2__)
+        while (i + 32 <= size) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16));
+            if (_mm_movemask_epi8(_mm_or_si128(a, b)))
+                break;
+            i += 32;
+        }
+#endif
+        while (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & Q_UINT64_C(0x8080808080808080))
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        uint code = 0;
+        const int j = utf8Character(bytes + i, bytes + size, code);
+        if (j < 0)
+            return i;
+        if (j == 0)
+            return -1;
+        multiByte = true;
+        i += j;
+    }
+    return i;
+}
+
+bool bytesAreUtf8(const char *bytes, qint64 length)
+{
+    const int wanted = importThreads;
+    int threads = wanted > 0 ? wanted : usableCores();
+    if (length < 4 * SmallFile)
+        threads = 1;
+    // Parts begin at a byte that starts a character: the bytes that continue
+    // one stay with the part before.
+    std::vector<const char *> starts(size_t(threads) + 1, bytes + length);
+    starts[0] = bytes;
+    for (int i = 1; i < threads; ++i) {
+        const char *p = std::max(bytes + length * i / threads, starts[size_t(i - 1)]);
+        for (int n = 0; n < 3 && p < bytes + length && (uchar(*p) & 0xC0) == 0x80; ++n)
+            ++p;
+        starts[size_t(i)] = p;
+    }
+    std::vector<char> valid(size_t(threads), 0);
+    onThreads(threads, threads, [&](int i) {
+        bool multiByte = false;
+        const qint64 size = starts[size_t(i) + 1] - starts[size_t(i)];
+        valid[size_t(i)] = utf8Length(starts[size_t(i)], size, multiByte) == size;
+    });
+    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
+}
+
 TextFileBytes::TextFileBytes(QIODevice &device)
 {
     if (device.isSequential())

@@ -40,6 +40,14 @@ private:
 // the line reader: an encoding other than UTF-8 or a one-byte one, skipped
 // lines, separators of two or three delimiters, a line at the line reader's
 // length limit, a character the line reader drops, a quote never closed.
+// How many of the bytes are whole UTF-8 sequences, up to a sequence that the
+// end cuts (at most three bytes); -1 at the first byte that UTF-8 does not
+// allow. multiByte is set by a sequence of more than one byte.
+qint64 utf8Length(const char *bytes, qint64 size, bool &multiByte);
+// Whether all the bytes are UTF-8 (a sequence the end cuts is not); a large
+// file is checked in parts on the import's threads.
+bool bytesAreUtf8(const char *bytes, qint64 length);
+
 // file is the stream's device's bytes when the caller has them already.
 bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const TextFileBytes *file = nullptr);
 

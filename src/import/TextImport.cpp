@@ -27,9 +27,6 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <optional>
 #include <QVector>
 
@@ -203,62 +200,12 @@ FieldRule ruleOf(const TextImportSteps &steps)
     return FieldRule{delimiter, steps.record.numSepChars, true, marks};
 }
 
-// How many of the bytes are whole UTF-8 sequences, up to a sequence that the
-// end cuts (at most three bytes); -1 at the first byte that UTF-8 does not
-// allow. multiByte is set by a sequence of more than one byte.
-qint64 utf8Length(const char *bytes, qint64 size, bool &multiByte)
-{
-    qint64 i = 0;
-    while (i < size) {
-        // ASCII runs a block at a time: plain text and numbers are most of a file.
-#if defined(__SSE2__)
-        while (i + 32 <= size) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16));
-            if (_mm_movemask_epi8(_mm_or_si128(a, b)))
-                break;
-            i += 32;
-        }
-#endif
-        while (i + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, bytes + i, 8);
-            if (word & Q_UINT64_C(0x8080808080808080))
-                break;
-            i += 8;
-        }
-        if (i >= size)
-            break;
-        const uchar c = uchar(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        uint code = 0;
-        const int j = utf8Character(bytes + i, bytes + size, code);
-        if (j < 0)
-            return i;
-        if (j == 0)
-            return -1;
-        multiByte = true;
-        i += j;
-    }
-    return i;
-}
-
 // Whether the bytes are UTF-8 that holds at least one multi-byte sequence; a
 // sequence cut by the end of the sample counts as valid.
 bool looksLikeUtf8(const char *bytes, qint64 size)
 {
     bool multiByte = false;
     return utf8Length(bytes, size, multiByte) >= 0 && multiByte;
-}
-
-// Whether all the bytes are UTF-8; a sequence the end cuts is not.
-bool wholeIsUtf8(const char *bytes, qint64 size)
-{
-    bool multiByte = false;
-    return utf8Length(bytes, size, multiByte) == size;
 }
 
 int indexOfName(const TextCodecList &codecs, const char *name)
@@ -353,7 +300,7 @@ int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, i
     // Bytes that are not UTF-8 would each become U+FFFD: such a file is
     // nearly always Windows-1252, whose codec reads a byte it leaves
     // undefined as its Latin-1 character.
-    if (chosen == codecs.utf8Index && !wholeIsUtf8(file.bytes, file.length)) {
+    if (chosen == codecs.utf8Index && !bytesAreUtf8(file.bytes, file.length)) {
         const int windows = indexOfName(codecs, "Windows-1252");
         if (windows >= 0)
             return windows;
