@@ -426,8 +426,8 @@ void BM_SmallCsvImport(benchmark::State &state)
 BENCHMARK(BM_SmallCsvImport)->Unit(benchmark::kMillisecond);
 
 // The same file opened as File > Open opens it: the application's new data
-// window made, filled and shown, up to the events its showing posted (its
-// layout and first paint) sent; it is closed with the timer paused.
+// window made, filled and shown, up to the events its showing posted sent,
+// as the event loop sends them; it is closed with the timer paused.
 void BM_SmallCsvOpen(benchmark::State &state)
 {
     setRecord(TextFormatRecord::Comma);
