@@ -808,6 +808,31 @@ void onThreads(int threads, int chunks, Work work)
         t.join();
 }
 
+// Gives a new window's empty columns the rows that the window's growth to
+// dataRows rows would give them, on the threads: making and zeroing a
+// column's rows is the first touch of their memory, which one thread alone
+// would do for all columns before the threads start. The growth then finds
+// each column at its size. A column that cannot take the rows goes back to
+// its size, and the growth meets the failure as before.
+void presizeColumns(DataWindow &window, int dataRows, int threads)
+{
+    const int rows = window.getRowCount();
+    if (dataRows <= rows)
+        return;
+    const int target =
+        int(std::min<qint64>(qint64(rows) + DataWindow::GetAdjustedNumRows(dataRows - rows), DataWindow::MaxRows));
+    const int columns = window.getColumnCount();
+    std::vector<char> failed(size_t(std::max(columns, 0)), 0);
+    onThreads(threads, columns, [&](int c) {
+        AbstractDataColumn &column = *window.getColumn(c);
+        if (column.getColumnSize() == rows && column.setColumnSize(target))
+            failed[size_t(c)] = 1;
+    });
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        for (int c = 0; c < columns; ++c)
+            window.getColumn(c)->setColumnSize(rows);
+}
+
 } // namespace
 
 // How many of the bytes are whole UTF-8 sequences, up to a sequence that the
@@ -1072,6 +1097,8 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
                 window->changeDataType(target, typeOf(k), false);
         }
     }
+    if (inPlace && threads > 1)
+        presizeColumns(*window, dataRows, threads);
     // Staging columns are made in the type they take, not made as floats and
     // converted, a million rows at a time.
     const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest)
