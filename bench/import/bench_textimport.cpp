@@ -396,9 +396,13 @@ BENCHMARK(BM_NumericCsvSplitFromChars)->Unit(benchmark::kMillisecond)->Iteration
 
 // Closes a window as the user does and deletes it at once, as the event
 // loop would: a window only deleted would still count among the open ones.
+// The events the window posted go too, as the event loop would have sent
+// them: left queued, they would pile up over the passes, and every object
+// deleted would search the whole queue.
 void closeAndDelete(DataWindow *window)
 {
     window->closeWindow(MP::DiscardChanges);
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -422,7 +426,8 @@ void BM_SmallCsvImport(benchmark::State &state)
 BENCHMARK(BM_SmallCsvImport)->Unit(benchmark::kMillisecond);
 
 // The same file opened as File > Open opens it: the application's new data
-// window made, filled and shown; it is closed with the timer paused.
+// window made, filled and shown, up to the events its showing posted sent,
+// as the event loop sends them; it is closed with the timer paused.
 void BM_SmallCsvOpen(benchmark::State &state)
 {
     setRecord(TextFormatRecord::Comma);
@@ -433,6 +438,7 @@ void BM_SmallCsvOpen(benchmark::State &state)
             state.SkipWithError(DataWindow::m_dataWinCount > windows ? "windows left open" : "open failed");
             break;
         }
+        QCoreApplication::sendPostedEvents();
         state.PauseTiming();
         auto *window = qobject_cast<DataWindow *>(
             MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));

@@ -22,6 +22,8 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -41,6 +43,7 @@ std::atomic<int> importsTaken{0};
 
 // Below this a file is read on one thread: starting threads would cost more.
 constexpr qint64 SmallFile = qint64(1) << 20;
+constexpr int ChunksPerThread = 4;
 
 // Byte classes of the walk. A byte of none of them is a plain character of
 // a field.
@@ -54,6 +57,10 @@ bool oneByteEncoding(int mib)
     return mib == 3 || (mib >= 4 && mib <= 13) || (mib >= 109 && mib <= 112) || (mib >= 2250 && mib <= 2258) ||
            mib == 2027 || mib == 2084 || mib == 2088;
 }
+
+// Every byte of the 8 whose bit 7 is set, as a mask of those bits.
+constexpr quint64 Ones = Q_UINT64_C(0x0101010101010101);
+constexpr quint64 HighBits = Q_UINT64_C(0x8080808080808080);
 
 // What every chunk reads, fixed before the threads start.
 struct Reading {
@@ -121,6 +128,21 @@ struct Reading {
         return QByteArray();
     }
 
+    // Whether the bytes are all ASCII, which Latin-1 reads as UTF-8 does,
+    // and faster.
+    static bool ascii(const char *b, const char *e)
+    {
+        quint64 high = 0;
+        for (; e - b >= 8; b += 8) {
+            quint64 word;
+            std::memcpy(&word, b, 8);
+            high |= word;
+        }
+        for (; b < e; ++b)
+            high |= uchar(*b);
+        return !(high & HighBits);
+    }
+
     quint8 classOf(const char *p) const { return cls[uchar(*p)]; }
     bool fieldEndsAt(const char *p) const { return p >= fileEnd || (classOf(p) & (Delimiter | LineEnd)); }
     const char *pastLineEnd(const char *p) const
@@ -143,7 +165,7 @@ struct Reading {
     QString decode(const char *b, const char *e) const
     {
         if (utf8)
-            return QString::fromUtf8(b, int(e - b));
+            return ascii(b, e) ? QString::fromLatin1(b, int(e - b)) : QString::fromUtf8(b, int(e - b));
         QString text(int(e - b), Qt::Uninitialized);
         QChar *out = text.data();
         for (const char *p = b; p < e; ++p)
@@ -309,6 +331,29 @@ const char *walkRecord(const Reading &r, const char *p, WalkState &state, bool &
     }
 }
 
+// The texts a text column met last in a chunk, by their bytes: a text that
+// comes again (a factor's levels, a unit, a name) shares the cell text made
+// the first time instead of making its own, which costs an allocation a
+// cell and the memory of each copy. The bytes are the file's, which outlive
+// the fill.
+struct TextCache {
+    enum { Size = 256, LongestKey = 64 };
+    struct Entry {
+        const char *key = nullptr;
+        int length = 0;
+        QString text;
+    };
+    Entry entries[Size];
+
+    static unsigned slot(const char *b, int n)
+    {
+        quint32 h = 2166136261u;
+        for (int i = 0; i < n; ++i)
+            h = (h ^ uchar(b[i])) * 16777619u;
+        return (h ^ (h >> 16)) % Size;
+    }
+};
+
 struct FirstField {
     const char *begin = nullptr;
     const char *end = nullptr;
@@ -316,8 +361,9 @@ struct FirstField {
 };
 
 // One chunk of the file: from its first record (found by the first pass) up
-// to the first record that starts at or after its bound.
-struct Chunk {
+// to the first record that starts at or after its bound. Each on cache
+// lines of its own: the threads update their chunks' counts a record.
+struct alignas(64) Chunk {
     const char *start = nullptr;
     const char *bound = nullptr;
     const char *next = nullptr;
@@ -330,13 +376,13 @@ struct Chunk {
     WalkState state;
     bool failed = false;
     UnreadFields unread;
+    // A text column's recent texts, one cache a position, made at its
+    // first text.
+    std::vector<std::unique_ptr<TextCache>> texts;
 };
 
 // The first pass over a chunk: its records, their widest field count, the
 // first field of each column; a title line names columns but types none.
-// Every byte of the 8 whose bit 7 is set, as a mask of those bits.
-constexpr quint64 Ones = Q_UINT64_C(0x0101010101010101);
-constexpr quint64 HighBits = Q_UINT64_C(0x8080808080808080);
 inline quint64 equalBytes(quint64 word, unsigned char byte)
 {
     const quint64 x = word ^ (Ones * byte);
@@ -346,6 +392,16 @@ inline quint64 equalBytes(quint64 word, unsigned char byte)
 inline quint64 belowSpace(quint64 word)
 {
     return ~((word & ~HighBits) + Ones * 0x60) & ~word & HighBits;
+}
+
+// The set bits of a 16-bit mask, counted inline: without the popcnt
+// instruction the compiler's count is a library call a line.
+inline int bitsSet16(quint64 mask)
+{
+    mask = mask - ((mask >> 1) & 0x5555);
+    mask = (mask & 0x3333) + ((mask >> 2) & 0x3333);
+    mask = (mask + (mask >> 4)) & 0x0F0F;
+    return int((mask + (mask >> 8)) & 0x1F);
 }
 
 inline int bytesSet(quint64 mask)
@@ -374,7 +430,7 @@ const char *plainRun(const Reading &r, const char *p, const char *bound, int typ
             if (odd & below)
                 return false;
             const char *at = q + (qCountTrailingZeroBits(first) >> shift);
-            const int fields = delimiters + (shift ? bytesSet(d & below) : qPopulationCount(d & below)) + 1;
+            const int fields = delimiters + (shift ? bytesSet(d & below) : bitsSet16(d & below)) + 1;
             if (fields > typed || at - line >= TextLineReader::LineLimit)
                 return false;
             ++records;
@@ -390,7 +446,7 @@ const char *plainRun(const Reading &r, const char *p, const char *bound, int typ
         }
         if (odd)
             return false;
-        delimiters += shift ? bytesSet(d) : qPopulationCount(d);
+        delimiters += shift ? bytesSet(d) : bitsSet16(d);
         return true;
     };
 #if defined(__SSE2__)
@@ -634,10 +690,29 @@ inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
 
 // One field of a stored row into its column, as the line reader stores it.
 void storeField(const Reading &r, const Target &t, int row, const char *b, const char *e, bool quoted,
-                UnreadFields &unread, qint64 windowRow)
+                Chunk &c, int position, qint64 windowRow)
 {
+    UnreadFields &unread = c.unread;
     if (r.emptyCell(b, e, quoted))
         return;
+    if (t.kind == ColumnRows::TextRows && !quoted && e - b <= TextCache::LongestKey) {
+        // Short unquoted texts are never cut: the cache gives the same cell.
+        if (c.texts.size() <= size_t(position))
+            c.texts.resize(size_t(position) + 1);
+        std::unique_ptr<TextCache> &cache = c.texts[size_t(position)];
+        if (!cache)
+            cache.reset(new TextCache);
+        const int n = int(e - b);
+        TextCache::Entry &entry = cache->entries[TextCache::slot(b, n)];
+        if (!entry.key || entry.length != n || std::memcmp(entry.key, b, size_t(n)) != 0) {
+            entry.key = b;
+            entry.length = n;
+            entry.text = cellText(r.decode(b, e));
+        }
+        static_cast<QString *>(t.values)[row] = entry.text;
+        t.fill[row] = short(t.fill[row] | AbstractDataColumn::FillBit);
+        return;
+    }
     if (t.kind == ColumnRows::TextRows) {
         const QString text = r.fieldText(b, e, quoted);
         if (text.size() > TextImportSteps::MaxCellText)
@@ -687,7 +762,7 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
                 while (p < end && !(r.classOf(p) & (Delimiter | LineEnd)))
                     ++p;
                 if (t)
-                    storeField(r, *t, at, begin, p, quoted, c.unread, steps.windowRow(at));
+                    storeField(r, *t, at, begin, p, quoted, c, k, steps.windowRow(at));
             }
             if (p >= end || (r.classOf(p) & LineEnd)) {
                 p = p >= end ? end : r.pastLineEnd(p);
@@ -713,65 +788,155 @@ int usableCores()
     return std::max(1, QThread::idealThreadCount());
 }
 
-// Runs work(i) for each chunk, the first on this thread.
+// Runs work(i) for each of the chunks on the threads, this one among them,
+// each thread taking the next chunk not yet taken: a thread the system
+// holds back leaves its later chunks to the others.
 template <typename Work>
-void onThreads(int chunks, Work work)
+void onThreads(int threads, int chunks, Work work)
 {
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(std::max(chunks - 1, 0)));
-    for (int i = 1; i < chunks; ++i)
-        threads.emplace_back([&work, i] { work(i); });
-    if (chunks > 0)
-        work(0);
-    for (std::thread &t : threads)
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i = next++; i < chunks; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> running;
+    running.reserve(size_t(std::max(std::min(threads, chunks) - 1, 0)));
+    for (int i = 1; i < std::min(threads, chunks); ++i)
+        running.emplace_back(worker);
+    worker();
+    for (std::thread &t : running)
         t.join();
 }
 
-// The bytes of the import's device, mapped when it is a file.
-class FileBytes
+// Gives a new window's empty columns the rows that the window's growth to
+// dataRows rows would give them, on the threads: making and zeroing a
+// column's rows is the first touch of their memory, which one thread alone
+// would do for all columns before the threads start. The growth then finds
+// each column at its size. A column that cannot take the rows goes back to
+// its size, and the growth meets the failure as before.
+void presizeColumns(DataWindow &window, int dataRows, int threads)
 {
-public:
-    explicit FileBytes(QIODevice &device)
-    {
-        if (auto *file = qobject_cast<QFileDevice *>(&device)) {
-            const qint64 size = file->size();
-            if (size > 0 && size < (qint64(1) << 40)) {
-                mapped = file->map(0, size);
-                if (mapped) {
-                    this->file = file;
-                    bytes = reinterpret_cast<const char *>(mapped);
-                    length = size;
-                    return;
-                }
-            }
-        }
-        // A buffer's own bytes; a device made on a buffer may read otherwise.
-        auto *buffer = qobject_cast<QBuffer *>(&device);
-        if (buffer && typeid(*buffer) == typeid(QBuffer))
-            held = buffer->data();
-        else if (device.seek(0))
-            held = device.readAll();
-        bytes = held.constData();
-        length = held.size();
-    }
-    ~FileBytes()
-    {
-        if (mapped)
-            file->unmap(mapped);
-    }
-    FileBytes(const FileBytes &) = delete;
-    FileBytes &operator=(const FileBytes &) = delete;
-
-    const char *bytes = nullptr;
-    qint64 length = 0;
-
-private:
-    QByteArray held;
-    QFileDevice *file = nullptr;
-    uchar *mapped = nullptr;
-};
+    const int rows = window.getRowCount();
+    if (dataRows <= rows)
+        return;
+    const int target =
+        int(std::min<qint64>(qint64(rows) + DataWindow::GetAdjustedNumRows(dataRows - rows), DataWindow::MaxRows));
+    const int columns = window.getColumnCount();
+    std::vector<char> failed(size_t(std::max(columns, 0)), 0);
+    onThreads(threads, columns, [&](int c) {
+        AbstractDataColumn &column = *window.getColumn(c);
+        if (column.getColumnSize() == rows && column.setColumnSize(target))
+            failed[size_t(c)] = 1;
+    });
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        for (int c = 0; c < columns; ++c)
+            window.getColumn(c)->setColumnSize(rows);
+}
 
 } // namespace
+
+// How many of the bytes are whole UTF-8 sequences, up to a sequence that the
+// end cuts (at most three bytes); -1 at the first byte that UTF-8 does not
+// allow. multiByte is set by a sequence of more than one byte.
+qint64 utf8Length(const char *bytes, qint64 size, bool &multiByte)
+{
+    qint64 i = 0;
+    while (i < size) {
+        // ASCII runs a block at a time: plain text and numbers are most of a file.
+#if defined(__SSE2__)
+        while (i + 32 <= size) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16));
+            if (_mm_movemask_epi8(_mm_or_si128(a, b)))
+                break;
+            i += 32;
+        }
+#endif
+        while (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & Q_UINT64_C(0x8080808080808080))
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        uint code = 0;
+        const int j = utf8Character(bytes + i, bytes + size, code);
+        if (j < 0)
+            return i;
+        if (j == 0)
+            return -1;
+        multiByte = true;
+        i += j;
+    }
+    return i;
+}
+
+bool bytesAreUtf8(const char *bytes, qint64 length)
+{
+    const int wanted = importThreads;
+    int threads = wanted > 0 ? wanted : usableCores();
+    if (length < 4 * SmallFile)
+        threads = 1;
+    // Parts begin at a byte that starts a character: the bytes that continue
+    // one stay with the part before.
+    std::vector<const char *> starts(size_t(threads) + 1, bytes + length);
+    starts[0] = bytes;
+    for (int i = 1; i < threads; ++i) {
+        const char *p = std::max(bytes + length * i / threads, starts[size_t(i - 1)]);
+        for (int n = 0; n < 3 && p < bytes + length && (uchar(*p) & 0xC0) == 0x80; ++n)
+            ++p;
+        starts[size_t(i)] = p;
+    }
+    std::vector<char> valid(size_t(threads), 0);
+    onThreads(threads, threads, [&](int i) {
+        bool multiByte = false;
+        const qint64 size = starts[size_t(i) + 1] - starts[size_t(i)];
+        valid[size_t(i)] = utf8Length(starts[size_t(i)], size, multiByte) == size;
+    });
+    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
+}
+
+TextFileBytes::TextFileBytes(QIODevice &device)
+{
+    if (device.isSequential())
+        return;
+    if (auto *file = qobject_cast<QFileDevice *>(&device)) {
+        const qint64 size = file->size();
+        if (size > 0 && size < (qint64(1) << 40)) {
+            mapped = file->map(0, size);
+            if (mapped) {
+                this->file = file;
+                bytes = reinterpret_cast<const char *>(mapped);
+                length = size;
+                whole = true;
+                return;
+            }
+        }
+    }
+    // A buffer's own bytes; a device made on a buffer may read otherwise.
+    auto *buffer = qobject_cast<QBuffer *>(&device);
+    if (buffer && typeid(*buffer) == typeid(QBuffer))
+        held = buffer->data();
+    else if (device.seek(0))
+        held = device.readAll();
+    device.seek(0);
+    bytes = held.constData();
+    length = held.size();
+    whole = length == device.size();
+}
+
+TextFileBytes::~TextFileBytes()
+{
+    if (mapped)
+        file->unmap(mapped);
+}
 
 void setTextImportThreads(int threads)
 {
@@ -788,7 +953,7 @@ int parallelTextImports()
     return importsTaken;
 }
 
-bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
+bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const TextFileBytes *given)
 {
     const TextFormatRecord &record = steps.record;
     if (importThreads < 0 || record.linesSkipped < 0 ||
@@ -805,13 +970,16 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
     r.marks = marks;
     r.plainNumbers = plainNumberSettings(r.numbers, delimiter);
 
-    const FileBytes file(*device);
+    std::optional<TextFileBytes> own;
+    if (!given)
+        own.emplace(*device);
+    const TextFileBytes &file = given ? *given : *own;
     auto decline = [&] {
         device->seek(0);
         steps.stream.seek(0);
         return false;
     };
-    if (file.length != device->size())
+    if (!file.whole)
         return decline();
     const char *begin = file.bytes;
     r.fileEnd = begin + file.length;
@@ -840,25 +1008,27 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
     int threads = wanted > 0 ? wanted : usableCores();
     if (wanted == 0 && file.length < SmallFile)
         threads = 1;
-    std::vector<Chunk> chunks(static_cast<size_t>(threads));
+    // Several chunks a thread, so that all stay busy to the end.
+    const int count = threads > 1 ? threads * ChunksPerThread : 1;
+    std::vector<Chunk> chunks(static_cast<size_t>(count));
     const qint64 span = r.fileEnd - begin;
-    for (int i = 0; i < threads; ++i) {
+    for (int i = 0; i < count; ++i) {
         Chunk &c = chunks[size_t(i)];
         if (i == 0) {
             c.start = begin;
         } else {
-            const char *p = begin + span * i / threads;
+            const char *p = begin + span * i / count;
             while (p < r.fileEnd && !(r.classOf(p) & LineEnd))
                 ++p;
             c.start = p < r.fileEnd ? r.pastLineEnd(p) : r.fileEnd;
             c.start = std::max(c.start, chunks[size_t(i - 1)].start);
         }
     }
-    for (int i = 0; i < threads; ++i)
-        chunks[size_t(i)].bound = i + 1 < threads ? chunks[size_t(i + 1)].start : r.fileEnd;
+    for (int i = 0; i < count; ++i)
+        chunks[size_t(i)].bound = i + 1 < count ? chunks[size_t(i + 1)].start : r.fileEnd;
     const bool titles = record.readTitles;
-    onThreads(threads, [&](int i) { scanChunk(r, chunks[size_t(i)], titles && i == 0); });
-    for (int i = 1; i < threads; ++i) {
+    onThreads(threads, count, [&](int i) { scanChunk(r, chunks[size_t(i)], titles && i == 0); });
+    for (int i = 1; i < count; ++i) {
         const Chunk &before = chunks[size_t(i - 1)];
         if (before.failed)
             return decline();
@@ -927,6 +1097,8 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
                 window->changeDataType(target, typeOf(k), false);
         }
     }
+    if (inPlace && threads > 1)
+        presizeColumns(*window, dataRows, threads);
     // Staging columns are made in the type they take, not made as floats and
     // converted, a million rows at a time.
     const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest)
@@ -982,7 +1154,7 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks)
         firstRows[i] = row;
         row += chunks[i].records;
     }
-    onThreads(threads, [&](int i) {
+    onThreads(threads, count, [&](int i) {
         fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps);
     });
     for (const Chunk &c : chunks)

@@ -1,8 +1,34 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 
+class QFileDevice;
+class QIODevice;
 class TextImportSteps;
+
+// The bytes of an import's device, read once: a file mapped, a plain buffer
+// its own bytes, another random-access device read whole. The encoding
+// choice and the parallel reader both read these, so the file is never read
+// twice. whole is false for a sequential device (no bytes then) or one whose
+// size and bytes disagree.
+class TextFileBytes
+{
+public:
+    explicit TextFileBytes(QIODevice &device);
+    ~TextFileBytes();
+    TextFileBytes(const TextFileBytes &) = delete;
+    TextFileBytes &operator=(const TextFileBytes &) = delete;
+
+    const char *bytes = nullptr;
+    qint64 length = 0;
+    bool whole = false;
+
+private:
+    QByteArray held;
+    QFileDevice *file = nullptr;
+    uchar *mapped = nullptr;
+};
 
 // The delimited import read from the file's bytes, mapped or read once:
 // a first pass over chunks of the file, one a thread, finds the records
@@ -14,11 +40,21 @@ class TextImportSteps;
 // the line reader: an encoding other than UTF-8 or a one-byte one, skipped
 // lines, separators of two or three delimiters, a line at the line reader's
 // length limit, a character the line reader drops, a quote never closed.
-bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks);
+// How many of the bytes are whole UTF-8 sequences, up to a sequence that the
+// end cuts (at most three bytes); -1 at the first byte that UTF-8 does not
+// allow. multiByte is set by a sequence of more than one byte.
+qint64 utf8Length(const char *bytes, qint64 size, bool &multiByte);
+// Whether all the bytes are UTF-8 (a sequence the end cuts is not); a large
+// file is checked in parts on the import's threads.
+bool bytesAreUtf8(const char *bytes, qint64 length);
+
+// file is the stream's device's bytes when the caller has them already.
+bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const TextFileBytes *file = nullptr);
 
 // The threads of the import: 0 (the default) as many as the process may
-// use cores, and one for a small file; n, n chunks on n threads whatever the
-// file's size; a negative count sends every file to the line reader.
+// use cores, and one for a small file; n, n threads (four chunks each,
+// taken in turn) whatever the file's size; a negative count sends every file
+// to the line reader.
 void setTextImportThreads(int threads);
 int textImportThreads();
 // How many imports of this process this reader took.

@@ -200,77 +200,12 @@ FieldRule ruleOf(const TextImportSteps &steps)
     return FieldRule{delimiter, steps.record.numSepChars, true, marks};
 }
 
-// How many of the bytes are whole UTF-8 sequences, up to a sequence that the
-// end cuts (at most three bytes, left for the next block); -1 at the first
-// byte that UTF-8 does not allow. multiByte is set by a sequence of more
-// than one byte.
-int utf8Length(const char *bytes, int size, bool &multiByte)
-{
-    int i = 0;
-    while (i < size) {
-        // Eight ASCII bytes at a time: plain text and numbers are most of a file.
-        while (i + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, bytes + i, 8);
-            if (word & Q_UINT64_C(0x8080808080808080))
-                break;
-            i += 8;
-        }
-        if (i >= size)
-            break;
-        const uchar c = uchar(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        uint code = 0;
-        const int j = utf8Character(bytes + i, bytes + size, code);
-        if (j < 0)
-            return i;
-        if (j == 0)
-            return -1;
-        multiByte = true;
-        i += j;
-    }
-    return i;
-}
-
 // Whether the bytes are UTF-8 that holds at least one multi-byte sequence; a
 // sequence cut by the end of the sample counts as valid.
-bool looksLikeUtf8(const QByteArray &bytes)
+bool looksLikeUtf8(const char *bytes, qint64 size)
 {
     bool multiByte = false;
-    return utf8Length(bytes.constData(), bytes.size(), multiByte) >= 0 && multiByte;
-}
-
-// Whether the whole device from 0 is UTF-8; a sequence the end cuts is not.
-// The device is left at 0.
-bool wholeFileIsUtf8(QIODevice &device)
-{
-    if (device.isSequential() || !device.seek(0))
-        return true;
-    constexpr int Block = 1 << 20;
-    QByteArray buffer(Block + 4, Qt::Uninitialized);
-    int kept = 0;
-    bool multiByte = false;
-    bool valid = true;
-    for (;;) {
-        const qint64 got = device.read(buffer.data() + kept, Block);
-        if (got <= 0) {
-            valid = kept == 0;
-            break;
-        }
-        const int size = kept + int(got);
-        const int length = utf8Length(buffer.constData(), size, multiByte);
-        if (length < 0) {
-            valid = false;
-            break;
-        }
-        kept = size - length;
-        std::memmove(buffer.data(), buffer.constData() + length, size_t(kept));
-    }
-    device.seek(0);
-    return valid;
+    return utf8Length(bytes, size, multiByte) >= 0 && multiByte;
 }
 
 int indexOfName(const TextCodecList &codecs, const char *name)
@@ -311,12 +246,12 @@ void skipColumnEnd(const QChar *&position, const QChar *lineEnd, int numSepChars
     }
 }
 
-int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool guessUtf8)
+namespace {
+
+// The encoding a byte-order mark at the head names, or UTF-8 guessed from the
+// head; -1 when neither.
+int encodingOfHead(const QByteArray &head, const TextCodecList &codecs, bool guessUtf8)
 {
-    if (!device.seek(0))
-        return -1;
-    const QByteArray head = device.peek(65536);
-    device.seek(0);
     auto starts = [&head](const char *mark, int length) { return head.startsWith(QByteArray(mark, length)); };
     int found = -1;
     if (starts("\x00\x00\xFE\xFF", 4))
@@ -329,20 +264,43 @@ int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool gues
         found = codecs.utf16Index;
     else if (starts("\xFF\xFE", 2))
         found = indexOfName(codecs, "UTF-16LE");
-    else if (guessUtf8 && looksLikeUtf8(head))
+    else if (guessUtf8 && looksLikeUtf8(head.constData(), head.size()))
         found = codecs.utf8Index;
     return found;
 }
 
+constexpr int HeadBytes = 65536;
+
+} // namespace
+
+int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool guessUtf8)
+{
+    if (!device.seek(0))
+        return -1;
+    const QByteArray head = device.peek(HeadBytes);
+    device.seek(0);
+    return encodingOfHead(head, codecs, guessUtf8);
+}
+
 int chooseTextEncoding(QIODevice &device, const TextCodecList &codecs, int chosen, bool guessUtf8)
 {
-    const int detected = detectTextEncoding(device, codecs, guessUtf8);
+    const TextFileBytes file(device);
+    return chooseTextEncoding(file, codecs, chosen, guessUtf8);
+}
+
+int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, int chosen, bool guessUtf8)
+{
+    // A sequential device has no bytes read ahead: its chosen encoding holds.
+    if (!file.whole)
+        return chosen;
+    const int detected = encodingOfHead(
+        QByteArray::fromRawData(file.bytes, int(std::min<qint64>(file.length, HeadBytes))), codecs, guessUtf8);
     if (detected >= 0)
         return detected;
     // Bytes that are not UTF-8 would each become U+FFFD: such a file is
     // nearly always Windows-1252, whose codec reads a byte it leaves
     // undefined as its Latin-1 character.
-    if (chosen == codecs.utf8Index && !wholeFileIsUtf8(device)) {
+    if (chosen == codecs.utf8Index && !bytesAreUtf8(file.bytes, file.length)) {
         const int windows = indexOfName(codecs, "Windows-1252");
         if (windows >= 0)
             return windows;
@@ -369,7 +327,7 @@ bool readUnformattedText(TextImportSteps &steps)
     const TextFormatRecord &record = steps.record;
     steps.prepareWindow();
     FieldRule rule = ruleOf(steps);
-    if (readParallelText(steps, rule.delimiter, rule.marks))
+    if (readParallelText(steps, rule.delimiter, rule.marks, steps.fileBytes))
         return steps.failed;
     QString text;
     QString joined;
@@ -472,9 +430,12 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
 
     // A byte-order mark always wins; without the dialog, UTF-8 text without
     // one is recognised as well.
+    // The file's bytes, mapped once: the encoding is checked on the bytes the
+    // parallel reader reads.
+    const TextFileBytes bytes(file);
     int codecIndex = used.importCodec;
     if (codecs)
-        codecIndex = chooseTextEncoding(file, *codecs, codecIndex, !showDialog);
+        codecIndex = chooseTextEncoding(bytes, *codecs, codecIndex, !showDialog);
     stream.seek(0);
     if (codecs)
         stream.setCodec(codecs->getCodec(codecIndex));
@@ -486,6 +447,7 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     window->beginUndoMacro(MiscStrings::Misc145);
     window->buildCallAutoRefreshUndo();
     TextImportSteps steps(stream, window, start, insert, used, report);
+    steps.fileBytes = &bytes;
     const bool failed =
         used.delimiter == TextFormatRecord::Special ? readFormattedText(steps) : readUnformattedText(steps);
     // The skipped lines kept in the note are part of the import's step.

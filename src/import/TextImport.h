@@ -6,6 +6,7 @@
 class DataWindow;
 class QIODevice;
 class TextCodecList;
+class TextFileBytes;
 class TextImportSteps;
 
 // Imports a text file (file type 0 txt, 1 csv, 2 dat) into the window: a new
@@ -39,6 +40,8 @@ int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool gues
 // finds it, else Windows-1252 where chosen is UTF-8 and the file is not
 // valid UTF-8, else chosen. The device is left at 0.
 int chooseTextEncoding(QIODevice &device, const TextCodecList &codecs, int chosen, bool guessUtf8);
+// The same on the device's bytes already read or mapped.
+int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, int chosen, bool guessUtf8);
 
 // A whole text file in the encoding of the codec list's index (a byte-order
 // mark wins), at most maxCharacters characters, line ends made LF; false on

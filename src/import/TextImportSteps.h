@@ -13,6 +13,7 @@
 
 class DataWindow;
 class QTextStream;
+class TextFileBytes;
 class TextFormatRecord;
 
 // The frame that the delimited and the format-string importers share: the
@@ -87,6 +88,8 @@ public:
     bool readNothing = false;
     // The staging columns are the window's own (growWindowInPlace).
     bool inPlace = false;
+    // The stream's file read or mapped once, when the caller has it.
+    const TextFileBytes *fileBytes = nullptr;
 
 private:
     bool grow(int dataRows, int columnCount);

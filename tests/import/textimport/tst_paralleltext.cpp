@@ -2,6 +2,7 @@
 #include "shell/MessageCatcher.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/ParallelText.h"
+#include "core/TextCodecList.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cstring>
@@ -310,6 +312,48 @@ private slots:
 
     // A quoted field whose lines run over where the chunks would start, and
     // a file of one long quoted field: the chunks find the records' starts.
+    void largeFileEncodingIsCheckedInParts_data()
+    {
+        QTest::addColumn<QByteArray>("last");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<int>("threads");
+        for (int threads : {1, 2, 3, 7, 16}) {
+            QTest::newRow(qPrintable(QStringLiteral("all UTF-8, %1 threads").arg(threads)))
+                << QByteArray("\xe2\x82\xac\t2\n") << true << threads;
+            QTest::newRow(qPrintable(QStringLiteral("one byte not UTF-8 at the end, %1 threads").arg(threads)))
+                << QByteArray("\xe2\x82\t2\n") << false << threads;
+        }
+    }
+
+    // A file large enough to be checked in parts on the threads: characters
+    // of three bytes lie across the parts' starts and still make UTF-8, and
+    // one broken character at the end makes the file Windows-1252.
+    void largeFileEncodingIsCheckedInParts()
+    {
+        QFETCH(QByteArray, last);
+        QFETCH(bool, utf8);
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Tab, QChar(), TextFormatRecord::One, false});
+        guard.record.importCodec = GetTextCodecList()->utf8Index;
+        // The first 64 KB are ASCII, so that no guess from them decides.
+        const QByteArray line = QByteArray("\xe2\x82\xac").repeated(8) + "\t1\n";
+        const QByteArray bytes = QByteArray("abcdefgh\t1\n").repeated(7000) + line.repeated(160000) + last;
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "large.txt", bytes);
+        QVERIFY(!path.isEmpty());
+        setTextImportThreads(threads);
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *opened =
+            qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QTextCodec *codec = QTextCodec::codecForName(utf8 ? "UTF-8" : "Windows-1252");
+        QCOMPARE(opened->columnRef(0).getStringValue(7000), codec->toUnicode(line.left(24)));
+        QCOMPARE(opened->columnRef(0).getStringValue(167000), codec->toUnicode(last.left(last.indexOf('\t'))));
+    }
+
     void quotedLinesAcrossChunkStarts()
     {
         RecordGuard guard;

@@ -506,6 +506,80 @@ private slots:
         QCOMPARE(filledRows(window), QStringList{QStringLiteral("'Z\u00fcrich|'\u20ac")});
     }
 
+    void encodingIsCheckedOnTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("last");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a Windows-1252 byte past the first 64 KB") << QByteArray("Z\xfcrich\t3\n") << "Z\u00fcrich";
+        QTest::newRow("a UTF-8 sequence cut by the file's end") << QByteArray("x\t\xc3") << "x";
+        QTest::newRow("UTF-8 letters past the first 64 KB") << QByteArray("Z\xc3\xbcrich\t3\n") << "Z\u00fcrich";
+    }
+
+    // Without a mark the file is UTF-8 only when all of it is; one byte
+    // that is not, however far in, makes it Windows-1252.
+    void encodingIsCheckedOnTheWholeFile()
+    {
+        QFETCH(QByteArray, last);
+        QFETCH(QString, shown);
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        record.delimiter = TextFormatRecord::Tab;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        QByteArray bytes;
+        for (int i = 0; i < 20000; ++i)
+            bytes += "ab\t1\n";
+        const bool utf8 = QString(QTest::currentDataTag()).startsWith(QLatin1String("UTF-8"));
+        bytes += last;
+        QTemporaryDir dir;
+        QStringList messages;
+        DataWindow *opened = openWritten(dir, QStringLiteral("late.txt"), bytes, messages);
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QVERIFY(!opened->columnRef(0).isFilled(20001));
+        const QString expected = utf8 ? shown
+                                      : QTextCodec::codecForName("Windows-1252")->toUnicode(last.left(last.indexOf('\t')));
+        QCOMPARE(opened->columnRef(0).getStringValue(20000), expected);
+        QCOMPARE(opened->columnRef(0).getStringValue(0), QStringLiteral("ab"));
+    }
+
+    // The import reads the file's bytes once: the encoding check and the
+    // reader share them.
+    void fileIsReadOnce_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("UTF-8") << QByteArray("Z\xc3\xbcrich\t1.5\n");
+        QTest::newRow("Windows-1252") << QByteArray("Z\xfcrich\t1.5\n");
+    }
+
+    void fileIsReadOnce()
+    {
+        QFETCH(QByteArray, line);
+        // A device of a buffer's bytes that counts the bytes read from it.
+        struct CountingBuffer : QBuffer {
+            using QBuffer::QBuffer;
+            qint64 read = 0;
+            qint64 readData(char *data, qint64 maxSize) override
+            {
+                const qint64 got = QBuffer::readData(data, maxSize);
+                read += std::max<qint64>(got, 0);
+                return got;
+            }
+        };
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        record.delimiter = TextFormatRecord::Tab;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        QByteArray bytes;
+        for (int i = 0; i < 5000; ++i)
+            bytes += line;
+        CountingBuffer device(&bytes);
+        TestWindow window(2, 100);
+        QCOMPARE(importBytes(device, window, false), 0);
+        QCOMPARE(window->getRowCount(), 5000);
+        QCOMPARE(window->columnRef(0).getStringValue(4999), QString::fromUtf8("Z\u00fcrich"));
+        QCOMPARE(device.read, qint64(bytes.size()));
+    }
+
     void merge_data()
     {
         QTest::addColumn<QByteArray>("bytes");
