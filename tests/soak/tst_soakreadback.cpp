@@ -22,6 +22,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,18 +166,37 @@ private slots:
 
     // The layout's page exported as PDF or SVG, drawn by the reader, is its
     // own drawing: a placed plot is drawn scaled to its frame, its fill
-    // pattern with it.
+    // pattern with it. So is a picture of the plot pasted on the page, also
+    // when the export's fixed frame squeezes the page far more one way than
+    // the other: its patterns keep whole pixels and its lines a pixel's width
+    // on every device.
     void layoutVectorExportsMatchThePage_data()
     {
         QTest::addColumn<bool>("pdf");
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("pattern");
-        for (const bool pdf : {true, false})
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QSizeF>("frame");
+        for (const bool pdf : {true, false}) {
+            const char *format = pdf ? "pdf" : "svg";
             for (const int percent : {100, 300})
-                for (const int pattern : {1, 12, 3}) {
-                    QTest::addRow("%s at %d%%, fill pattern %d", pdf ? "pdf" : "svg", percent, pattern)
-                        << pdf << percent << pattern;
-                }
+                for (const int pattern : {1, 12, 3})
+                    QTest::addRow("%s at %d%%, fill pattern %d, placed plots", format, percent, pattern)
+                        << pdf << percent << pattern << false << QSizeF();
+            // Hundredths of an inch: the page is 558 by 738 points.
+            const struct {
+                const char *name;
+                QSizeF size;
+            } frames[] = {{"the page's size", QSizeF()},
+                          {"a frame squeezed to a third of the height", QSizeF(433.071, 236.221)},
+                          {"a frame squeezed to a tenth of the height", QSizeF(314.961, 78.7402)}};
+            for (const int percent : {100, 139, 300})
+                for (const int pattern : {12, 3})
+                    for (const auto &frame : frames)
+                        QTest::addRow("%s at %d%%, fill pattern %d, a pasted picture, %s", format, percent, pattern,
+                                      frame.name)
+                            << pdf << percent << pattern << true << frame.size;
+        }
     }
 
     void layoutVectorExportsMatchThePage()
@@ -184,6 +204,8 @@ private slots:
         QFETCH(bool, pdf);
         QFETCH(int, percent);
         QFETCH(int, pattern);
+        QFETCH(bool, pasted);
+        QFETCH(QSizeF, frame);
         if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
             QSKIP("the reader of the format is not installed");
         if (!GetLayoutWindow())
@@ -195,16 +217,31 @@ private slots:
         const SineData data;
         SinePlot placed(data, Box, pattern);
         Plot *page = layout->getPlot();
-        // Twice, arranged in two rows: each frame is smaller than the plot.
-        for (int i = 0; i < 2; ++i) {
-            page->doClearSelection(1, false);
-            page->AddPlotToLayout(0);
+        if (pasted) {
+            // Copied at three times the screen's resolution, as a copy of
+            // the plot at the export settings of the walk's failures was.
+            ImageSettings copied;
+            copied.scalePercent = 300;
+            const QPicture picture = placed.window->getPlot()->drawPlotToPicture(copied);
+            QVERIFY(page->addPictureObject(picture, 1, false) > 0);
+        } else {
+            // Twice, arranged in two rows: each frame is smaller than the plot.
+            for (int i = 0; i < 2; ++i) {
+                page->doClearSelection(1, false);
+                page->AddPlotToLayout(0);
+            }
+            QCOMPARE(page->countLayoutObjects(), 2);
+            page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
         }
-        QCOMPARE(page->countLayoutObjects(), 2);
-        page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
         ImageSettings settings;
         settings.scalePercent = percent;
         settings.isTransparent = false;
+        if (!frame.isEmpty()) {
+            settings.sameAsPlotWindow = false;
+            settings.useFrameSize = true;
+            settings.frameSize = frame;
+            settings.minimizeWhiteSpace = true;
+        }
         const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
         QVERIFY(!saveImageFile(layout, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
         QImage own;
