@@ -125,6 +125,12 @@ bool isPatternStyle(Qt::BrushStyle style)
     return style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern;
 }
 
+bool isGradientStyle(Qt::BrushStyle style)
+{
+    return style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern ||
+           style == Qt::ConicalGradientPattern;
+}
+
 // The pattern's tile as the raster engine draws it: a bit a pixel, rows of
 // eight from the top. Made once.
 const quint8 *patternTile(Qt::BrushStyle style)
@@ -284,7 +290,8 @@ void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush)
 
 bool strokesAsPatternFill(const QPainter &painter, const QPen &pen)
 {
-    if (pen.style() == Qt::NoPen || pen.isCosmetic() || !isPatternStyle(pen.brush().style()))
+    const Qt::BrushStyle style = pen.brush().style();
+    if (pen.style() == Qt::NoPen || pen.isCosmetic() || !(isPatternStyle(style) || isGradientStyle(style)))
         return false;
     const QPaintEngine *engine = painter.paintEngine();
     if (!engine)
@@ -325,7 +332,7 @@ void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen,
     if (pen.style() == Qt::NoPen)
         return;
     const QBrush &penBrush = pen.brush();
-    if (isPatternStyle(penBrush.style()) && !pen.isCosmetic())
+    if ((isPatternStyle(penBrush.style()) && !pen.isCosmetic()) || strokesAsPatternFill(painter, pen))
         fillPatterned(painter, QPainterPathStroker(pen).createStroke(path), penBrush);
     else
         painter.strokePath(path, pen);

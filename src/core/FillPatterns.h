@@ -40,7 +40,8 @@ void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &br
 void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush);
 // Whether a stroke with the pen is to be filled as its outline: a pattern
 // pen on the PDF and SVG writers, which would draw its pattern finer as the
-// resolution grows (PDF) or not at all (SVG).
+// resolution grows (PDF) or not at all (SVG), and a gradient pen there,
+// which they would stroke in the brush's plain colour, black.
 bool strokesAsPatternFill(const QPainter &painter, const QPen &pen);
 // Strokes path with pen as the raster engine does: where
 // strokesAsPatternFill holds, the stroke's outline (dashes and caps
@@ -49,8 +50,9 @@ bool strokesAsPatternFill(const QPainter &painter, const QPen &pen);
 void strokePatterned(QPainter &painter, const QPainterPath &path, const QPen &pen);
 // The lines as one path of separate pieces, for strokePatterned.
 QPainterPath linesPath(const QLineF *lines, int count);
-// Fills path with brush, then strokes it with pen (a pattern pen's stroke
-// filled the same way), as QPainter::drawPath does.
+// Fills path with brush, then strokes it with pen (a pattern pen's stroke,
+// and where strokesAsPatternFill holds a gradient pen's, filled the same
+// way), as QPainter::drawPath does.
 void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush);
 // The outline QPainter::drawPie draws: angles in sixteenths of a degree.
 QPainterPath piePath(const QRectF &rect, int start, int span);

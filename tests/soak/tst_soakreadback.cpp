@@ -8,6 +8,7 @@
 #include "docfiles/ImageExport.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
+#include "plot/settings/PlotTypes.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/windows/LayoutRecords.h"
 #include "plot/windows/LayoutWindow.h"
@@ -104,6 +105,52 @@ struct SinePlot {
 };
 
 const QRectF Box(120, 160, 60, 30);
+
+// A pie of four slices (1, 2, 3 and 4) in a hidden plot window, each slice
+// filled with the variable pattern given, framed in the slices' line colour
+// or outlined in their own fill.
+struct FourSlices {
+    DataWindow *data = app()->createNewDataWindow(2, 4, false, false);
+    PlotWindow *window = nullptr;
+    FourSlices(int pattern, bool framed)
+    {
+        for (int c = 0; c < 2; ++c) {
+            data->changeDataType(c, MP::DoubleType, false);
+            AbstractDataColumn *column = data->getColumn(c).data();
+            for (int r = 0; r < 4; ++r) {
+                column->setDataValue(r, r + 1);
+                column->setFillBit(r);
+            }
+        }
+        installPlotRebuild();
+        window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Pie, false, false);
+        Plot *plot = window->getPlot();
+        PlotSelection &sel = plot->getPlotSelection();
+        sel.m_numGroups = 1;
+        sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(data);
+        sel.m_numColumns[0] = 2;
+        sel.m_columns[0][0] = 0;
+        sel.m_columns[0][1] = 1;
+        sel.m_startRow[0] = 0;
+        sel.m_endRow[0] = 3;
+        PlotSettings &settings = plot->getPlotSettings();
+        for (VariableSettings &v : settings.variables) {
+            v.main.fillPattern = short(pattern);
+            v.main.fillColor = 4;
+            v.main.lineColor = 7;
+        }
+        settings.generalOptions.drawPieFrame = framed;
+        plot->buildPlot(1, false, false, false, 0);
+    }
+    ~FourSlices()
+    {
+        window->doClose(true);
+        data->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FourSlices(const FourSlices &) = delete;
+    FourSlices &operator=(const FourSlices &) = delete;
+};
 
 } // namespace
 
@@ -252,6 +299,48 @@ private slots:
         const QString difference =
             VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
         layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A pie exported as PDF or SVG, drawn by the reader, is its own drawing:
+    // a slice outlined in its own gradient is not framed in black there.
+    void pieExportsMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<bool>("framed");
+        const struct {
+            const char *name;
+            int code;
+        } fills[] = {{"a gradient left to right", 14}, {"a gradient bottom to top", 17},
+                     {"a solid fill", 9}, {"a dotted pattern", 0}};
+        for (const bool pdf : {true, false})
+            for (const auto &fill : fills)
+                for (const bool framed : {false, true})
+                    QTest::addRow("%s, %s, %s", pdf ? "pdf" : "svg", fill.name, framed ? "framed" : "not framed")
+                        << pdf << fill.code << framed;
+    }
+
+    void pieExportsMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, pattern);
+        QFETCH(bool, framed);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const FourSlices pie(pattern, framed);
+        QCOMPARE(int(pie.window->getPlot()->getPlotSettings().pieInfo.segmentCount), 4);
+        ImageSettings settings;
+        settings.isTransparent = false;
+        const QString path = dir.filePath(pdf ? QStringLiteral("pie.pdf") : QStringLiteral("pie.svg"));
+        QVERIFY(!saveImageFile(pie.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        QImage own;
+        QCOMPARE(pie.window->getPlot()->exportPlotImage(settings, own), 0);
+        const QImage read = pdf ? VectorPictures::pdfPage(path, 72) : VectorPictures::svgPicture(path, own.size());
+        QVERIFY(!read.isNull());
+        const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(100));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
