@@ -28,6 +28,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -37,28 +38,48 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-// One sine period in a hidden data window of 200 rows, x and y.
-struct SineData {
-    DataWindow *window = app()->createNewDataWindow(2, 200, false, false);
-    SineData()
+// A hidden data window of two double columns, x and y, of the values given.
+struct Columns {
+    DataWindow *window;
+    Columns(int rows, const std::function<double(int column, int row)> &value)
+        : window(app()->createNewDataWindow(2, rows, false, false))
     {
         for (int c = 0; c < 2; ++c) {
             window->changeDataType(c, MP::DoubleType, false);
             AbstractDataColumn *column = window->getColumn(c).data();
-            for (int r = 0; r < 200; ++r) {
-                column->setDataValue(r, c == 0 ? r : std::sin(r * 0.0314));
+            for (int r = 0; r < rows; ++r) {
+                column->setDataValue(r, value(c, r));
                 column->setFillBit(r);
             }
         }
     }
-    ~SineData()
+    ~Columns()
     {
         window->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    SineData(const SineData &) = delete;
-    SineData &operator=(const SineData &) = delete;
+    Columns(const Columns &) = delete;
+    Columns &operator=(const Columns &) = delete;
+    int rows() const { return window->getColumn(0)->getColumnSize(); }
 };
+
+// One sine period in 200 rows.
+struct SineData : Columns {
+    SineData() : Columns(200, [](int c, int r) { return c == 0 ? r : std::sin(r * 0.0314); }) {}
+};
+
+// The plot's one group: both columns of the data, all its rows.
+void plotColumns(Plot *plot, const Columns &data)
+{
+    PlotSelection &sel = plot->getPlotSelection();
+    sel.m_numGroups = 1;
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(data.window);
+    sel.m_numColumns[0] = 2;
+    sel.m_columns[0][0] = 0;
+    sel.m_columns[0][1] = 1;
+    sel.m_startRow[0] = 0;
+    sel.m_endRow[0] = data.rows() - 1;
+}
 
 // A line plot of the data, titled by it, with axes, tick labels, a legend
 // and a filled box at the rectangle given in points; none when it is empty.
@@ -69,14 +90,7 @@ struct SinePlot {
     {
         installPlotRebuild();
         Plot *plot = window->getPlot();
-        PlotSelection &sel = plot->getPlotSelection();
-        sel.m_numGroups = 1;
-        sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(data.window);
-        sel.m_numColumns[0] = 2;
-        sel.m_columns[0][0] = 0;
-        sel.m_columns[0][1] = 1;
-        sel.m_startRow[0] = 0;
-        sel.m_endRow[0] = 199;
+        plotColumns(plot, data);
         plot->buildPlot(1, false, false, false, 0);
         if (!box.isEmpty()) {
             window->setNoUndo(true);
@@ -110,29 +124,14 @@ const QRectF Box(120, 160, 60, 30);
 // filled with the variable pattern given, framed in the slices' line colour
 // or outlined in their own fill.
 struct FourSlices {
-    DataWindow *data = app()->createNewDataWindow(2, 4, false, false);
-    PlotWindow *window = nullptr;
+    const Columns data{4, [](int, int r) { return r + 1; }};
+    PlotWindow *window;
     FourSlices(int pattern, bool framed)
+        : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Pie, false, false))
     {
-        for (int c = 0; c < 2; ++c) {
-            data->changeDataType(c, MP::DoubleType, false);
-            AbstractDataColumn *column = data->getColumn(c).data();
-            for (int r = 0; r < 4; ++r) {
-                column->setDataValue(r, r + 1);
-                column->setFillBit(r);
-            }
-        }
         installPlotRebuild();
-        window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Pie, false, false);
         Plot *plot = window->getPlot();
-        PlotSelection &sel = plot->getPlotSelection();
-        sel.m_numGroups = 1;
-        sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(data);
-        sel.m_numColumns[0] = 2;
-        sel.m_columns[0][0] = 0;
-        sel.m_columns[0][1] = 1;
-        sel.m_startRow[0] = 0;
-        sel.m_endRow[0] = 3;
+        plotColumns(plot, data);
         PlotSettings &settings = plot->getPlotSettings();
         for (VariableSettings &v : settings.variables) {
             v.main.fillPattern = short(pattern);
@@ -145,7 +144,6 @@ struct FourSlices {
     ~FourSlices()
     {
         window->doClose(true);
-        data->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     FourSlices(const FourSlices &) = delete;
