@@ -119,11 +119,12 @@ QBrush getVarFillPattern(int code, const QColor &firstColor, const QColor &secon
                       resolution, rect);
 }
 
-namespace {
 bool isPatternStyle(Qt::BrushStyle style)
 {
     return style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern;
 }
+
+namespace {
 
 bool isGradientStyle(Qt::BrushStyle style)
 {

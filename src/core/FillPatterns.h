@@ -32,6 +32,10 @@ QBrush buildVarPatternBrush(int code, const QColor &color, double resolution);
 // A linear gradient from startColor at the start point to endColor at the end.
 QBrush buildGradBrush(const QPointF &start, const QPointF &end, const QColor &startColor, const QColor &endColor);
 
+// Whether the style is one of Qt's eight-by-eight brush patterns (Dense1 to
+// DiagCross), whose tiles the writers of the vector formats draw their own way.
+bool isPatternStyle(Qt::BrushStyle style);
+
 // Fills with a brush of the functions above. The PDF and SVG writers tile a
 // pattern in the painter's coordinates and drop the brush's own transform,
 // which would draw it finer as the resolution grows: a scaled pattern is

@@ -18,11 +18,6 @@
 namespace
 {
 
-bool isPatternStyle(Qt::BrushStyle style)
-{
-    return style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern;
-}
-
 // The narrowest a stroke of width w becomes under m: w times the smaller
 // singular value of m's linear part.
 double narrowestWidth(const QTransform &m, double w)
