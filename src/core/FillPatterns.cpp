@@ -119,10 +119,17 @@ QBrush getVarFillPattern(int code, const QColor &firstColor, const QColor &secon
                       resolution, rect);
 }
 
-namespace {
 bool isPatternStyle(Qt::BrushStyle style)
 {
     return style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern;
+}
+
+namespace {
+
+bool isGradientStyle(Qt::BrushStyle style)
+{
+    return style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern ||
+           style == Qt::ConicalGradientPattern;
 }
 
 // The pattern's tile as the raster engine draws it: a bit a pixel, rows of
@@ -284,7 +291,8 @@ void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush)
 
 bool strokesAsPatternFill(const QPainter &painter, const QPen &pen)
 {
-    if (pen.style() == Qt::NoPen || pen.isCosmetic() || !isPatternStyle(pen.brush().style()))
+    const Qt::BrushStyle style = pen.brush().style();
+    if (pen.style() == Qt::NoPen || pen.isCosmetic() || !(isPatternStyle(style) || isGradientStyle(style)))
         return false;
     const QPaintEngine *engine = painter.paintEngine();
     if (!engine)
@@ -325,7 +333,7 @@ void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen,
     if (pen.style() == Qt::NoPen)
         return;
     const QBrush &penBrush = pen.brush();
-    if (isPatternStyle(penBrush.style()) && !pen.isCosmetic())
+    if ((isPatternStyle(penBrush.style()) && !pen.isCosmetic()) || strokesAsPatternFill(painter, pen))
         fillPatterned(painter, QPainterPathStroker(pen).createStroke(path), penBrush);
     else
         painter.strokePath(path, pen);

@@ -32,6 +32,10 @@ QBrush buildVarPatternBrush(int code, const QColor &color, double resolution);
 // A linear gradient from startColor at the start point to endColor at the end.
 QBrush buildGradBrush(const QPointF &start, const QPointF &end, const QColor &startColor, const QColor &endColor);
 
+// Whether the style is one of Qt's eight-by-eight brush patterns (Dense1 to
+// DiagCross), whose tiles the writers of the vector formats draw their own way.
+bool isPatternStyle(Qt::BrushStyle style);
+
 // Fills with a brush of the functions above. The PDF and SVG writers tile a
 // pattern in the painter's coordinates and drop the brush's own transform,
 // which would draw it finer as the resolution grows: a scaled pattern is
@@ -40,7 +44,8 @@ void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &br
 void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush);
 // Whether a stroke with the pen is to be filled as its outline: a pattern
 // pen on the PDF and SVG writers, which would draw its pattern finer as the
-// resolution grows (PDF) or not at all (SVG).
+// resolution grows (PDF) or not at all (SVG), and a gradient pen there,
+// which they would stroke in the brush's plain colour, black.
 bool strokesAsPatternFill(const QPainter &painter, const QPen &pen);
 // Strokes path with pen as the raster engine does: where
 // strokesAsPatternFill holds, the stroke's outline (dashes and caps
@@ -49,8 +54,9 @@ bool strokesAsPatternFill(const QPainter &painter, const QPen &pen);
 void strokePatterned(QPainter &painter, const QPainterPath &path, const QPen &pen);
 // The lines as one path of separate pieces, for strokePatterned.
 QPainterPath linesPath(const QLineF *lines, int count);
-// Fills path with brush, then strokes it with pen (a pattern pen's stroke
-// filled the same way), as QPainter::drawPath does.
+// Fills path with brush, then strokes it with pen (a pattern pen's stroke,
+// and where strokesAsPatternFill holds a gradient pen's, filled the same
+// way), as QPainter::drawPath does.
 void drawPatterned(QPainter &painter, const QPainterPath &path, const QPen &pen, const QBrush &brush);
 // The outline QPainter::drawPie draws: angles in sixteenths of a degree.
 QPainterPath piePath(const QRectF &rect, int start, int span);

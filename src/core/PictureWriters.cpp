@@ -4,6 +4,7 @@
 #include "core/DataStreams.h"
 #include "core/Geometry.h"
 #include "core/ImageSettings.h"
+#include "core/PicturePlayback.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -83,9 +84,10 @@ QByteArray encodeImage(const QImage &image, const QByteArray &format,
 void drawPictureUnscaled(QPainter &painter, const QPicture &picture)
 {
     const QPaintDevice *device = painter.device();
+    const QTransform pixels = painter.transform();
     painter.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
                   double(picture.logicalDpiY()) / device->logicalDpiY());
-    painter.drawPicture(0, 0, picture);
+    playPicture(painter, picture, pixels);
 }
 
 QImage renderPicture(const QPicture &picture, double resolution, int background)

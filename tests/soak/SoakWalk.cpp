@@ -1719,18 +1719,15 @@ void Walk::checkExports()
     }
 }
 
-// A PDF or SVG export drawn by the standard reader (pdftoppm at the export's
-// resolution, rsvg-convert at the size of the plot's own picture) is held to
-// the plot drawn again with the settings it was exported with, on white, to
+// A PDF or SVG export of a plot or of the layout's page, drawn by the
+// standard reader (pdftoppm at the export's resolution, rsvg-convert at the
+// size of the plot's own picture), is held to the plot drawn again with the settings it was exported with, on white, to
 // the tolerance of VectorPictures::difference: every pixel of ink or of
 // paper matched by one alike within two points (2 pixels at least), but
 // for one in 50,000 of them (48 at least).
 void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
 {
-    // The layout's page draws its plots as pictures scaled to their frames,
-    // whose fill patterns and dotted lines the PDF and SVG keep at the plot's
-    // own scale: of its exports only the rasters are compared.
-    if (window == GetLayoutWindow() || VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+    if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
         return;
     // The vector formats offer neither the colour nor the transparency
     // choice: they are drawn in colour on white.
@@ -1751,11 +1748,29 @@ void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
                      read.height(), qPrintable(difference.isEmpty() ? QString() : QStringLiteral(": ") + difference));
     if (!difference.isEmpty()) {
         const QString kept = QDir(keptFolder()).filePath(QFileInfo(path).fileName());
+        // A page is kept as its layout file with its plots too: read back,
+        // it draws the same export again.
+        QString page;
+        if (auto *layout = qobject_cast<LayoutWindow *>(window)) {
+            QFile out(kept + QStringLiteral("-page.qpl"));
+            if (out.open(QIODevice::WriteOnly)) {
+                QDataStream stream(&out);
+                stream.setVersion(GetDataStreams().streamVersion);
+                if (saveAsLayoutVersion(stream, layout, LayoutFile::CurrentVersion, true) == MP::NoError)
+                    page = QStringLiteral(", the page as -page.qpl");
+            }
+        }
         read.save(kept + QStringLiteral("-read.png"));
         drawn.save(kept + QStringLiteral("-drawn.png"));
-        fail(QStringLiteral("the export %1 drawn by its reader differs from its plot drawn again: %2 (both kept as "
-                            "%3-read.png and -drawn.png)")
-                 .arg(path, difference, kept));
+        const QString frame = settings.sameAsPlotWindow
+                                  ? QStringLiteral("the window's size")
+                                  : QStringLiteral("a %1 of %2 by %3 hundredths of an inch")
+                                        .arg(settings.useFrameSize ? QStringLiteral("frame") : QStringLiteral("axis frame"))
+                                        .arg((settings.useFrameSize ? settings.frameSize : settings.axisSize).width())
+                                        .arg((settings.useFrameSize ? settings.frameSize : settings.axisSize).height());
+        fail(QStringLiteral("the export %1 at %2%, %3, drawn by its reader differs from its plot drawn again: %4 "
+                            "(both kept as %5-read.png and -drawn.png%6)")
+                 .arg(path).arg(settings.scalePercent).arg(frame, difference, kept, page));
     }
 }
 

@@ -9,8 +9,8 @@
 // exactly; a saved document (data, plot, layout, plot script, the macro,
 // style and preferences files) read again writes what the program in memory
 // writes, and a layout draws the same page; an export read by a standard
-// reader (Qt's image reader, pdftoppm, rsvg-convert) matches the plot drawn
-// again; the live heap stays within a bound from the open documents' sizes
+// reader (Qt's image reader, pdftoppm, rsvg-convert) matches the plot or
+// the layout's page drawn again; the live heap stays within a bound from the open documents' sizes
 // and returns near its start with none open; and a watchdog stops a step
 // that keeps the event loop for too long.
 

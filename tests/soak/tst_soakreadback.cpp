@@ -8,6 +8,7 @@
 #include "docfiles/ImageExport.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
+#include "plot/settings/PlotTypes.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/windows/LayoutRecords.h"
 #include "plot/windows/LayoutWindow.h"
@@ -22,10 +23,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -35,28 +38,48 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-// One sine period in a hidden data window of 200 rows, x and y.
-struct SineData {
-    DataWindow *window = app()->createNewDataWindow(2, 200, false, false);
-    SineData()
+// A hidden data window of two double columns, x and y, of the values given.
+struct Columns {
+    DataWindow *window;
+    Columns(int rows, const std::function<double(int column, int row)> &value)
+        : window(app()->createNewDataWindow(2, rows, false, false))
     {
         for (int c = 0; c < 2; ++c) {
             window->changeDataType(c, MP::DoubleType, false);
             AbstractDataColumn *column = window->getColumn(c).data();
-            for (int r = 0; r < 200; ++r) {
-                column->setDataValue(r, c == 0 ? r : std::sin(r * 0.0314));
+            for (int r = 0; r < rows; ++r) {
+                column->setDataValue(r, value(c, r));
                 column->setFillBit(r);
             }
         }
     }
-    ~SineData()
+    ~Columns()
     {
         window->doClose(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    SineData(const SineData &) = delete;
-    SineData &operator=(const SineData &) = delete;
+    Columns(const Columns &) = delete;
+    Columns &operator=(const Columns &) = delete;
+    int rows() const { return window->getColumn(0)->getColumnSize(); }
 };
+
+// One sine period in 200 rows.
+struct SineData : Columns {
+    SineData() : Columns(200, [](int c, int r) { return c == 0 ? r : std::sin(r * 0.0314); }) {}
+};
+
+// The plot's one group: both columns of the data, all its rows.
+void plotColumns(Plot *plot, const Columns &data)
+{
+    PlotSelection &sel = plot->getPlotSelection();
+    sel.m_numGroups = 1;
+    sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(data.window);
+    sel.m_numColumns[0] = 2;
+    sel.m_columns[0][0] = 0;
+    sel.m_columns[0][1] = 1;
+    sel.m_startRow[0] = 0;
+    sel.m_endRow[0] = data.rows() - 1;
+}
 
 // A line plot of the data, titled by it, with axes, tick labels, a legend
 // and a filled box at the rectangle given in points; none when it is empty.
@@ -67,14 +90,7 @@ struct SinePlot {
     {
         installPlotRebuild();
         Plot *plot = window->getPlot();
-        PlotSelection &sel = plot->getPlotSelection();
-        sel.m_numGroups = 1;
-        sel.m_dataWindowId[0] = sel.m_winRef[0] = GetIdFromDataWindow(data.window);
-        sel.m_numColumns[0] = 2;
-        sel.m_columns[0][0] = 0;
-        sel.m_columns[0][1] = 1;
-        sel.m_startRow[0] = 0;
-        sel.m_endRow[0] = 199;
+        plotColumns(plot, data);
         plot->buildPlot(1, false, false, false, 0);
         if (!box.isEmpty()) {
             window->setNoUndo(true);
@@ -103,6 +119,36 @@ struct SinePlot {
 };
 
 const QRectF Box(120, 160, 60, 30);
+
+// A pie of four slices (1, 2, 3 and 4) in a hidden plot window, each slice
+// filled with the variable pattern given, framed in the slices' line colour
+// or outlined in their own fill.
+struct FourSlices {
+    const Columns data{4, [](int, int r) { return r + 1; }};
+    PlotWindow *window;
+    FourSlices(int pattern, bool framed)
+        : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Pie, false, false))
+    {
+        installPlotRebuild();
+        Plot *plot = window->getPlot();
+        plotColumns(plot, data);
+        PlotSettings &settings = plot->getPlotSettings();
+        for (VariableSettings &v : settings.variables) {
+            v.main.fillPattern = short(pattern);
+            v.main.fillColor = 4;
+            v.main.lineColor = 7;
+        }
+        settings.generalOptions.drawPieFrame = framed;
+        plot->buildPlot(1, false, false, false, 0);
+    }
+    ~FourSlices()
+    {
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FourSlices(const FourSlices &) = delete;
+    FourSlices &operator=(const FourSlices &) = delete;
+};
 
 } // namespace
 
@@ -165,18 +211,37 @@ private slots:
 
     // The layout's page exported as PDF or SVG, drawn by the reader, is its
     // own drawing: a placed plot is drawn scaled to its frame, its fill
-    // pattern with it.
+    // pattern with it. So is a picture of the plot pasted on the page, also
+    // when the export's fixed frame squeezes the page far more one way than
+    // the other: its patterns keep whole pixels and its lines a pixel's width
+    // on every device.
     void layoutVectorExportsMatchThePage_data()
     {
         QTest::addColumn<bool>("pdf");
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("pattern");
-        for (const bool pdf : {true, false})
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QSizeF>("frame");
+        for (const bool pdf : {true, false}) {
+            const char *format = pdf ? "pdf" : "svg";
             for (const int percent : {100, 300})
-                for (const int pattern : {1, 12, 3}) {
-                    QTest::addRow("%s at %d%%, fill pattern %d", pdf ? "pdf" : "svg", percent, pattern)
-                        << pdf << percent << pattern;
-                }
+                for (const int pattern : {1, 12, 3})
+                    QTest::addRow("%s at %d%%, fill pattern %d, placed plots", format, percent, pattern)
+                        << pdf << percent << pattern << false << QSizeF();
+            // Hundredths of an inch: the page is 558 by 738 points.
+            const struct {
+                const char *name;
+                QSizeF size;
+            } frames[] = {{"the page's size", QSizeF()},
+                          {"a frame squeezed to a third of the height", QSizeF(433.071, 236.221)},
+                          {"a frame squeezed to a tenth of the height", QSizeF(314.961, 78.7402)}};
+            for (const int percent : {100, 139, 300})
+                for (const int pattern : {12, 3})
+                    for (const auto &frame : frames)
+                        QTest::addRow("%s at %d%%, fill pattern %d, a pasted picture, %s", format, percent, pattern,
+                                      frame.name)
+                            << pdf << percent << pattern << true << frame.size;
+        }
     }
 
     void layoutVectorExportsMatchThePage()
@@ -184,6 +249,8 @@ private slots:
         QFETCH(bool, pdf);
         QFETCH(int, percent);
         QFETCH(int, pattern);
+        QFETCH(bool, pasted);
+        QFETCH(QSizeF, frame);
         if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
             QSKIP("the reader of the format is not installed");
         if (!GetLayoutWindow())
@@ -195,16 +262,31 @@ private slots:
         const SineData data;
         SinePlot placed(data, Box, pattern);
         Plot *page = layout->getPlot();
-        // Twice, arranged in two rows: each frame is smaller than the plot.
-        for (int i = 0; i < 2; ++i) {
-            page->doClearSelection(1, false);
-            page->AddPlotToLayout(0);
+        if (pasted) {
+            // Copied at three times the screen's resolution, as a copy of
+            // the plot at the export settings of the walk's failures was.
+            ImageSettings copied;
+            copied.scalePercent = 300;
+            const QPicture picture = placed.window->getPlot()->drawPlotToPicture(copied);
+            QVERIFY(page->addPictureObject(picture, 1, false) > 0);
+        } else {
+            // Twice, arranged in two rows: each frame is smaller than the plot.
+            for (int i = 0; i < 2; ++i) {
+                page->doClearSelection(1, false);
+                page->AddPlotToLayout(0);
+            }
+            QCOMPARE(page->countLayoutObjects(), 2);
+            page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
         }
-        QCOMPARE(page->countLayoutObjects(), 2);
-        page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
         ImageSettings settings;
         settings.scalePercent = percent;
         settings.isTransparent = false;
+        if (!frame.isEmpty()) {
+            settings.sameAsPlotWindow = false;
+            settings.useFrameSize = true;
+            settings.frameSize = frame;
+            settings.minimizeWhiteSpace = true;
+        }
         const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
         QVERIFY(!saveImageFile(layout, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
         QImage own;
@@ -215,6 +297,48 @@ private slots:
         const QString difference =
             VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
         layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A pie exported as PDF or SVG, drawn by the reader, is its own drawing:
+    // a slice outlined in its own gradient is not framed in black there.
+    void pieExportsMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<bool>("framed");
+        const struct {
+            const char *name;
+            int code;
+        } fills[] = {{"a gradient left to right", 14}, {"a gradient bottom to top", 17},
+                     {"a solid fill", 9}, {"a dotted pattern", 0}};
+        for (const bool pdf : {true, false})
+            for (const auto &fill : fills)
+                for (const bool framed : {false, true})
+                    QTest::addRow("%s, %s, %s", pdf ? "pdf" : "svg", fill.name, framed ? "framed" : "not framed")
+                        << pdf << fill.code << framed;
+    }
+
+    void pieExportsMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, pattern);
+        QFETCH(bool, framed);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const FourSlices pie(pattern, framed);
+        QCOMPARE(int(pie.window->getPlot()->getPlotSettings().pieInfo.segmentCount), 4);
+        ImageSettings settings;
+        settings.isTransparent = false;
+        const QString path = dir.filePath(pdf ? QStringLiteral("pie.pdf") : QStringLiteral("pie.svg"));
+        QVERIFY(!saveImageFile(pie.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        QImage own;
+        QCOMPARE(pie.window->getPlot()->exportPlotImage(settings, own), 0);
+        const QImage read = pdf ? VectorPictures::pdfPage(path, 72) : VectorPictures::svgPicture(path, own.size());
+        QVERIFY(!read.isNull());
+        const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(100));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

@@ -1,6 +1,7 @@
 #include "plot/objects/ImageObject.h"
 
 #include "core/MPException.h"
+#include "core/PicturePlayback.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/LegendBoxObject.h"
 #include "plot/objects/ObjectDrawing.h"
@@ -190,8 +191,9 @@ void PictureObject::draw(QPainter *painter, PlotHost *plot, double resolution, d
 {
     drawBoxedContent(painter, plot, resolution, frame, selectionLevel, onScreen, Qt::TransparentMode,
                      [&](const QRectF &r) {
+                         const QTransform pixels = painter->transform();
                          if (!picture.isNull() && mapSourceOnto(painter, r, sourceFrame, picture))
-                             painter->drawPicture(QPointF(0, 0), picture);
+                             playPicture(*painter, picture, pixels);
                      });
 }
 

@@ -1,0 +1,328 @@
+#include "core/PicturePlayback.h"
+
+#include "core/FillPatterns.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
+#include <QPixmap>
+#include <QRegion>
+#include <QTextItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// The narrowest a stroke of width w becomes under m: w times the smaller
+// singular value of m's linear part.
+double narrowestWidth(const QTransform &m, double w)
+{
+    const double a = m.m11(), b = m.m12(), c = m.m21(), d = m.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
+    return w * std::sqrt(std::max(0.0, (sum - root) / 2));
+}
+
+// An engine that draws nothing itself: every fill, stroke, text and image the
+// picture plays is drawn on the target painter, in the picture's state mapped
+// through the target's transform as the picture found it. The target's state
+// follows the picture's only as far as a drawing needs it.
+class HandOnEngine : public QPaintEngine
+{
+public:
+    HandOnEngine(QPainter &target, const QTransform &pixels)
+        : QPaintEngine(AllFeatures), target(target), base(target.transform()), pixels(pixels),
+          fromPixels(pixels.inverted()), baseOpacity(target.opacity()),
+          outlinesText(target.paintEngine() && target.paintEngine()->type() == SVG)
+    {
+        target.save();
+    }
+    ~HandOnEngine() override { target.restore(); }
+    HandOnEngine(const HandOnEngine &) = delete;
+    HandOnEngine &operator=(const HandOnEngine &) = delete;
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyTransform)
+            matrix = state.transform();
+        if (flags & DirtyPen)
+            pen = state.pen();
+        if (flags & DirtyBrush)
+            brush = state.brush();
+        if (flags & DirtyBrushOrigin)
+            brushOrigin = state.brushOrigin();
+        if (flags & DirtyBackground)
+            background = state.backgroundBrush();
+        if (flags & DirtyBackgroundMode)
+            backgroundMode = state.backgroundMode();
+        if (flags & DirtyHints)
+            hints = state.renderHints();
+        if (flags & DirtyOpacity)
+            opacity = state.opacity();
+        if (flags & DirtyCompositionMode)
+            composition = state.compositionMode();
+        if (flags & DirtyClipEnabled)
+            clipEnabled = state.isClipEnabled();
+        if (flags & DirtyClipRegion) {
+            QPainterPath path;
+            path.addRegion(state.clipRegion());
+            clipTo(path, state.clipOperation());
+        }
+        if (flags & DirtyClipPath)
+            clipTo(state.clipPath(), state.clipOperation());
+        stale |= flags;
+    }
+
+    void drawPath(const QPainterPath &path) override { fillAndStroke(path, brush); }
+
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        if (count <= 0)
+            return;
+        QPainterPath path;
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        path.moveTo(points[0]);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i]);
+        if (mode != PolylineMode)
+            path.closeSubpath();
+        fillAndStroke(path, mode == PolylineMode ? QBrush() : brush);
+    }
+
+    void drawPixmap(const QRectF &r, const QPixmap &pixmap, const QRectF &source) override
+    {
+        follow();
+        target.drawPixmap(r, pixmap, source);
+    }
+
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &source, Qt::ImageConversionFlags flags) override
+    {
+        follow();
+        target.drawImage(r, image, source, flags);
+    }
+
+    void drawTiledPixmap(const QRectF &r, const QPixmap &pixmap, const QPointF &offset) override
+    {
+        follow();
+        target.drawTiledPixmap(r, pixmap, offset);
+    }
+
+    void drawTextItem(const QPointF &p, const QTextItem &text) override
+    {
+        // The SVG writer names the picture's font at a size for its own
+        // resolution, which is not the one the picture's text was laid out
+        // at: the letters go as the outlines every other device draws.
+        if (outlinesText) {
+            QPaintEngine::drawTextItem(p, text);
+            return;
+        }
+        follow();
+        target.drawTextItem(p, text);
+    }
+
+private:
+    // The target in the picture's state. A new clip starts again from the
+    // target's own, which only a restore gives back.
+    void follow()
+    {
+        if (stale & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
+            target.restore();
+            target.save();
+            stale = AllDirty;
+            if (clipEnabled && hasClip) {
+                target.setTransform(base);
+                target.setClipPath(clip, Qt::IntersectClip);
+            }
+        }
+        if (stale & DirtyTransform)
+            target.setTransform(matrix * base);
+        if (stale & DirtyPen)
+            target.setPen(pen);
+        if (stale & DirtyBrush)
+            target.setBrush(brush);
+        if (stale & DirtyBrushOrigin)
+            target.setBrushOrigin(brushOrigin);
+        if (stale & DirtyBackground)
+            target.setBackground(background);
+        if (stale & DirtyBackgroundMode)
+            target.setBackgroundMode(backgroundMode);
+        if (stale & DirtyHints) {
+            target.setRenderHints(QPainter::RenderHints(~0), false);
+            target.setRenderHints(hints, true);
+        }
+        if (stale & DirtyOpacity)
+            target.setOpacity(baseOpacity * opacity);
+        if (stale & DirtyCompositionMode)
+            target.setCompositionMode(composition);
+        stale = {};
+    }
+
+    // The brush with its pattern's pixels on whole pixels of the output, one
+    // at least, as the program's own patterns are (scaledBrush): the
+    // picture's scale would make them fractions, which the raster engine
+    // samples and the readers of the vector formats smooth, or smaller than
+    // a pixel, which one draws as a scatter and the others as gray. The
+    // tiles start at the brush origin, in the picture's coordinates. world
+    // is the painter's transform the brush is used with.
+    QBrush onPixels(QBrush b, const QTransform &world) const
+    {
+        if (!isPatternStyle(b.style()))
+            return b;
+        const QTransform own = b.transform() * QTransform::fromTranslate(brushOrigin.x(), brushOrigin.y());
+        const QTransform drawn = own * world * fromPixels;
+        bool invertible = false;
+        const QTransform back = world.inverted(&invertible);
+        if (drawn.type() > QTransform::TxScale || !invertible) {
+            b.setTransform(own);
+            return b;
+        }
+        const auto whole = [](double scale) {
+            const double w = std::max(1.0, std::round(std::fabs(scale)));
+            return scale < 0 ? -w : w;
+        };
+        const QTransform kept(whole(drawn.m11()), 0, 0, whole(drawn.m22()), std::round(drawn.dx()),
+                              std::round(drawn.dy()));
+        b.setTransform(kept * pixels * back);
+        return b;
+    }
+
+    void fillAndStroke(const QPainterPath &path, const QBrush &fill)
+    {
+        follow();
+        const QTransform world = matrix * base;
+        const bool stroked = pen.style() != Qt::NoPen;
+        const bool patternPen = isPatternStyle(pen.brush().style());
+        const bool cosmetic = stroked && pen.isCosmetic();
+        QPen stroke = pen;
+        stroke.setBrush(onPixels(pen.brush(), world));
+        drawPatterned(target, path, cosmetic && patternPen ? QPen(Qt::NoPen) : stroke, onPixels(fill, world));
+        if (!stroked)
+            return;
+        if (cosmetic && patternPen) {
+            // A cosmetic pen keeps its width on the device: its outline is
+            // taken there, its pattern still placed as the picture's.
+            if (stroke.widthF() <= 0)
+                stroke.setWidthF(1);
+            stroke.setCosmetic(false);
+            stroke.setBrush(onPixels(pen.brush(), base));
+            target.setTransform(base);
+            drawPatterned(target, world.map(path), stroke, QBrush());
+            stale |= DirtyTransform;
+            return;
+        }
+        // A picture squeezed one way thins its lines below a pixel there,
+        // where the raster engine leaves out whole lines and the readers of
+        // the vector formats smooth them away: such a line is drawn over
+        // with one a pixel of the output wide.
+        const QTransform toPixels = world * fromPixels;
+        if (!cosmetic && pen.style() == Qt::SolidLine && !patternPen && pen.color().alpha() == 255 &&
+            narrowestWidth(toPixels, pen.widthF()) < 1) {
+            QPen hairline = stroke;
+            hairline.setWidthF(1);
+            target.setTransform(pixels);
+            target.strokePath(toPixels.map(path), hairline);
+            stale |= DirtyTransform;
+        }
+    }
+
+    void clipTo(const QPainterPath &path, Qt::ClipOperation operation)
+    {
+        const QPainterPath mapped = matrix.map(path);
+        switch (operation) {
+        case Qt::NoClip:
+            hasClip = false;
+            clip = QPainterPath();
+            break;
+        case Qt::ReplaceClip:
+            clip = mapped;
+            hasClip = true;
+            break;
+        case Qt::IntersectClip:
+            clip = hasClip ? clip.intersected(mapped) : mapped;
+            hasClip = true;
+            break;
+        }
+    }
+
+    QPainter &target;
+    const QTransform base;
+    // The painter's transform of whole pixels of the output, and back.
+    const QTransform pixels;
+    const QTransform fromPixels;
+    const double baseOpacity;
+    const bool outlinesText;
+    DirtyFlags stale = AllDirty;
+    QTransform matrix;
+    QPen pen;
+    QBrush brush;
+    QPointF brushOrigin;
+    QBrush background;
+    Qt::BGMode backgroundMode = Qt::TransparentMode;
+    QPainter::RenderHints hints;
+    double opacity = 1;
+    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+    bool clipEnabled = true;
+    bool hasClip = false;
+    // In the device coordinates of the picture's painter.
+    QPainterPath clip;
+};
+
+// A device with the target's measures, so that the picture scales itself
+// for its resolution as it would on the target.
+class HandOnDevice : public QPaintDevice
+{
+public:
+    HandOnDevice(QPainter &target, const QTransform &pixels) : measured(target.device()), engine(target, pixels) {}
+    ~HandOnDevice() override = default;
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return measured->width();
+        case PdmHeight: return measured->height();
+        case PdmWidthMM: return measured->widthMM();
+        case PdmHeightMM: return measured->heightMM();
+        case PdmNumColors: return measured->colorCount();
+        case PdmDepth: return measured->depth();
+        case PdmDpiX: return measured->logicalDpiX();
+        case PdmDpiY: return measured->logicalDpiY();
+        case PdmPhysicalDpiX: return measured->physicalDpiX();
+        case PdmPhysicalDpiY: return measured->physicalDpiY();
+        case PdmDevicePixelRatio: return measured->devicePixelRatio();
+        case PdmDevicePixelRatioScaled:
+            return int(measured->devicePixelRatioF() * QPaintDevice::devicePixelRatioFScale());
+        }
+        return QPaintDevice::metric(metric);
+    }
+
+private:
+    const QPaintDevice *measured;
+    mutable HandOnEngine engine;
+};
+
+} // namespace
+
+void playPicture(QPainter &painter, const QPicture &picture, const QTransform &pixels)
+{
+    if (!painter.device() || !pixels.isInvertible())
+        return;
+    HandOnDevice device(painter, pixels);
+    QPainter parts;
+    if (parts.begin(&device)) {
+        parts.drawPicture(QPointF(0, 0), picture);
+        parts.end();
+    }
+}

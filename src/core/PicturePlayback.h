@@ -1,0 +1,19 @@
+#pragma once
+
+class QPainter;
+class QPicture;
+class QTransform;
+
+// Plays picture on painter at the origin, as QPainter::drawPicture does, but
+// each of its fills and strokes drawn as the program's own drawing draws
+// them (drawPatterned, core/FillPatterns.h), so that a picture scaled on
+// the page draws alike on the raster and in a PDF or SVG file. pixels is
+// the painter's transform under which a unit is one pixel of the output
+// (on a vector device, one pixel of the export's resolution). Fill
+// patterns keep their pixels on whole output pixels, one at least, as the
+// program's own patterns do; the PDF and SVG writers' own tiles would
+// follow the painter's scale otherwise than the raster engine does. A line
+// that the painter's scale makes narrower than a pixel keeps a pixel's
+// width, as the readers of the vector formats draw it, where the raster
+// engine would leave out some such lines whole.
+void playPicture(QPainter &painter, const QPicture &picture, const QTransform &pixels);
