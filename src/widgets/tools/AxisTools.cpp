@@ -370,10 +370,12 @@ void PlotAxisOptionsTool::doReverseAxis(bool on)
     updateAndRebuild();
 }
 
-void PlotAxisOptionsTool::doAutoScale(bool on)
+void PlotAxisOptionsTool::doAutoScale(bool)
 {
+    // Chosen while checked it is asked for all the same: the axis is fitted
+    // to the data as they are now, which may have changed since the build.
     Axis *axis = getCurrentAxis();
-    if (!axis || !on || axis->limits.isAutoScale())
+    if (!axis)
         return;
     axis->limits.clearFixBoth();
     axis->limits.clearAdjustedBoth();

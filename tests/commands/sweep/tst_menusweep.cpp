@@ -58,6 +58,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -460,6 +461,8 @@ private slots:
     void everyPlotKind_data();
     void everyPlotKind();
     void dateAxisFormats();
+    void autoScaleFitsEditedData_data();
+    void autoScaleFitsEditedData();
     void commandEffects_data();
     void commandEffects();
     void aGuardHitFailsTheSweep();
@@ -1168,6 +1171,103 @@ void tst_MenuSweep::dateAxisFormats()
     }
     QVERIFY2(names.filter(QStringLiteral(" > Scientific")).isEmpty(), qPrintable(names.join(QLatin1Char('\n'))));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void tst_MenuSweep::autoScaleFitsEditedData_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("Y automatic, its entry ticked") << 1 << false;
+    QTest::newRow("Y with fixed limits") << 1 << true;
+    QTest::newRow("X automatic, its entry ticked") << 0 << false;
+}
+
+// The response typed anew far outside the axis, the plot not linked to it:
+// the axis tool's AutoScale, chosen from its popup as a user does, fits the
+// axis to the data now, whether its entry was ticked or not, and is ticked
+// the next time the popup opens.
+void tst_MenuSweep::autoScaleFitsEditedData()
+{
+    QFETCH(int, axis);
+    QFETCH(bool, fixed);
+    failures.clear();
+    DataWindow *sheet = filledData();
+    PlotWindow *window = filledPlot();
+    QVERIFY(sheet && window);
+    QVERIFY(bringToFront(PlotWindowType));
+    QPointer<PlotAxisOptionsTool> tool(window->getToolPanel()->axisOptionsTool());
+    QVERIFY(tool);
+    tool->setAxisValue(axis);
+    const int column = axis == 0 ? 0 : 1;
+    const auto fill = [&](bool edited) {
+        for (int r = 0; r < 40; ++r) {
+            const double original = column == 0 ? 0.5 * r : 3.0 + 2.0 * r + std::sin(r);
+            sheet->setDataValueFM(r, column, edited ? 1000.0 + 50.0 * r : original);
+        }
+    };
+    const auto restore = qScopeGuard([&] {
+        fill(false);
+        if (window) {
+            window->getPlot()->buildPlot(1, false, false, false, 0);
+            window->undoStack()->clear();
+        }
+    });
+    ALimits &limits = window->getPlot()->getPlotSettings().axisFromCode(axis)->limits;
+    if (fixed) {
+        limits.setFixBoth();
+        window->getPlot()->buildPlot(0, false, false, false, 0);
+    }
+    const double maxBefore = limits.max;
+    QVERIFY(maxBefore < 1000);
+    fill(true);
+    QCoreApplication::processEvents();
+    // The data edit alone leaves the plot as it was.
+    QCOMPARE(window->getPlot()->getPlotSettings().axisFromCode(axis)->limits.max, maxBefore);
+    const QString entry = GetMenuString(MenuStrings::MenuStringId(281));
+    // The popup read as a user sees it, and its AutoScale entry chosen.
+    const auto openPopup = [tool] {
+        if (tool)
+            QTest::mousePress(tool, Qt::LeftButton, {}, QPoint(10, 10));
+    };
+    QStringList names;
+    answerer->onPopup = [&names](QMenu &menu) {
+        QList<QPointer<QAction>> leaves;
+        popupLeaves(menu, QString(), leaves, names);
+    };
+    openPopup();
+    answerer->onPopup = nullptr;
+    const QString shown = entry + (fixed ? QString() : QStringLiteral(" [on]"));
+    const int index = names.indexOf(shown);
+    QVERIFY2(index >= 0, qPrintable(names.join('\n')));
+    const QString name = QStringLiteral("axis tool > ") + shown;
+    run(name,
+        [this, index, &openPopup] {
+            answerer->onPopup = [index](QMenu &menu) {
+                QList<QPointer<QAction>> leaves;
+                QStringList texts;
+                popupLeaves(menu, QString(), leaves, texts);
+                if (index < leaves.size() && leaves.at(index))
+                    QMetaObject::invokeMethod(leaves.at(index).data(), "trigger", Qt::QueuedConnection);
+            };
+            openPopup();
+            answerer->onPopup = nullptr;
+        },
+        PlotWindowType);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QVERIFY2(effects.value(name).contains(QStringLiteral("window changed")),
+             qPrintable(QStringLiteral("the plot looks as it did: ") + effects.value(name).join(", ")));
+    const ALimits &now = window->getPlot()->getPlotSettings().axisFromCode(axis)->limits;
+    QVERIFY(now.isAutoScale());
+    QVERIFY2(now.max >= 1000.0 + 50.0 * 39 && now.min <= 1000.0, qPrintable(QStringLiteral("%1 .. %2").arg(now.min).arg(now.max)));
+    // Opened again, the entry is ticked.
+    QStringList again;
+    answerer->onPopup = [&again](QMenu &menu) {
+        QList<QPointer<QAction>> leaves;
+        popupLeaves(menu, QString(), leaves, again);
+    };
+    QTest::mousePress(tool, Qt::LeftButton, {}, QPoint(10, 10));
+    answerer->onPopup = nullptr;
+    QVERIFY2(again.contains(entry + QStringLiteral(" [on]")), qPrintable(again.join('\n')));
 }
 
 void tst_MenuSweep::commandEffects_data()

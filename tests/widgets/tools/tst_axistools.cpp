@@ -80,6 +80,8 @@ private slots:
     void scaleSetsTickSpacing_data();
     void scaleSetsTickSpacing();
     void uncheckingAutoChangesNothing();
+    void autoScaleFitsTheDataNow_data();
+    void autoScaleFitsTheDataNow();
     void gridItems_data();
     void gridItems();
     void numberFormats_data();
@@ -206,15 +208,40 @@ void tst_AxisTools::uncheckingAutoChangesNothing()
     AxisFixture f(1, 1);
     f.axis().limits.options = ALimits::FixedMin;
     const PlotSettings before = f.plot->getPlotSettings();
-    QMenu *menu = f.open();
-    choose(find(sub(menu, 282), menuText(290)), false);
-    choose(find(menu, menuText(281)), false);
+    choose(find(sub(f.open(), 282), menuText(290)), false);
     QCOMPARE(f.rebuilds->count(), 0);
     QVERIFY(f.plot->getPlotSettings() == before);
-    // Checking AutoScale frees the limits.
-    choose(find(f.open(), menuText(281)), true);
+}
+
+void tst_AxisTools::autoScaleFitsTheDataNow_data()
+{
+    QTest::addColumn<short>("options");
+    QTest::addColumn<bool>("shownChecked");
+    QTest::newRow("fixed minimum") << short(ALimits::FixedMin) << false;
+    QTest::newRow("fixed both") << short(ALimits::FixedMin | ALimits::FixedMax) << false;
+    QTest::newRow("adjusted maximum") << short(ALimits::AdjustedMax) << false;
+    // Chosen while checked, as a click on the ticked entry unticks it.
+    QTest::newRow("automatic already") << short(0) << true;
+}
+
+// AutoScale, ticked or not, makes the limits automatic and rebuilds the
+// plot, so the axis fits the data as they are now; its tick is there the
+// next time the menu opens.
+void tst_AxisTools::autoScaleFitsTheDataNow()
+{
+    QFETCH(short, options);
+    QFETCH(bool, shownChecked);
+    AxisFixture f(1, 1);
+    f.axis().limits.options = options;
+    QAction *autoScale = find(f.open(), menuText(281));
+    QVERIFY(autoScale);
+    QCOMPARE(autoScale->isChecked(), shownChecked);
+    autoScale->trigger();
+    QCOMPARE(autoScale->isChecked(), !shownChecked);
     QVERIFY(f.axis().limits.isAutoScale());
     QCOMPARE(f.rebuilds->count(), 1);
+    QVERIFY(MPApplication::instance()->getMasterPlotSettings().axisOptions.y.limits.isAutoScale());
+    QVERIFY(find(f.open(), menuText(281))->isChecked());
 }
 
 void tst_AxisTools::gridItems_data()
