@@ -824,7 +824,8 @@ private slots:
             inside = QRect(from + in, row - 24 * dots, longest - 2 * in, 48 * dots);
         }
         QVERIFY(inside.width() > 20 && inside.height() > 20);
-        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
+        // The page has the raster's size in dots at every resolution.
+        QCOMPARE(drawn.size(), png.size());
         for (const QImage *image : {static_cast<const QImage *>(&png), static_cast<const QImage *>(&drawn)}) {
             const QVector<int> starts = darkRunStarts(*image, inside.center().x(), inside.top(), inside.bottom());
             QVERIFY2(starts.size() >= 3, qPrintable(QString::number(starts.size())));
@@ -978,7 +979,7 @@ private slots:
             drawn.save(out.filePath(tag + QStringLiteral("-drawn.png")));
             png.save(out.filePath(tag + QStringLiteral("-reference.png")));
         }
-        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
+        QCOMPARE(drawn.size(), png.size());
         // The box lies below the slanted line, whose hatch pieces a viewer
         // may place a pixel apart at a slant.
         const QRect ink = inkBounds(png);
@@ -1161,12 +1162,14 @@ private slots:
         QCOMPARE(starts.at(2) - starts.at(1), 8 * percent / 100);
     }
 
-    // The page in inches does not depend on the resolution; PDF/A-1b.
+    // The page in inches is the plot's at every resolution, with the last
+    // column and row of dots that the raster has; PDF/A-1b.
     void pdfPageSize_data()
     {
         QTest::addColumn<int>("percent");
         QTest::newRow("100 %") << 100;
         QTest::newRow("400 %") << 400;
+        QTest::newRow("1944 %") << 1944;
     }
 
     void pdfPageSize()
@@ -1184,9 +1187,14 @@ private slots:
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
-        const QSizeF expected = plot.page();
-        QVERIFY2(qAbs(size.captured(1).toDouble() - expected.width()) < 0.6, qPrintable(info));
-        QVERIFY2(qAbs(size.captured(2).toDouble() - expected.height()) < 0.6, qPrintable(info));
+        // The plot's page in whole dots with their last column and row: the
+        // PNG's size at the same resolution, within two dots of the plot's page.
+        QVERIFY(!saveImageFile(plot.window, dir.filePath(QStringLiteral("page.png")), FileTypes::Png, settings));
+        const QSizeF expected = QSizeF(QImage(dir.filePath(QStringLiteral("page.png"))).size()) * (100.0 / percent);
+        QVERIFY(qAbs(expected.width() - plot.page().width()) <= 200.0 / percent + 1e-9);
+        QVERIFY(qAbs(expected.height() - plot.page().height()) <= 200.0 / percent + 1e-9);
+        QVERIFY2(qAbs(size.captured(1).toDouble() - expected.width()) < 2e-3, qPrintable(info));
+        QVERIFY2(qAbs(size.captured(2).toDouble() - expected.height()) < 2e-3, qPrintable(info));
         QVERIFY(info.contains(QStringLiteral("Title:           page")));
         const QByteArray pdf = readAll(path);
         QVERIFY(pdf.contains("pdfaid:part=\"1\""));
