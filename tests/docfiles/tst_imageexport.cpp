@@ -603,6 +603,9 @@ private slots:
         QTest::addRow("solid box off the pixels") << "box" << 0 << 0.3 << 100;
         QTest::addRow("dashed box off the pixels") << "box" << 5 << 0.3 << 100;
         QTest::addRow("dotted box off the pixels") << "box" << 10 << 0.6 << 100;
+        // An area plot's outline: its top, its ends and its base.
+        for (int percent : {100, 300})
+            QTest::addRow("area plot, %d %%", percent) << "area" << 0 << 0.0 << percent;
         // Two-pixel lines are on whole pixels as they are.
         QTest::addRow("dashed line, 200 %%") << "line" << 5 << 0.0 << 200;
         QTest::addRow("dotted box, 200 %%") << "box" << 10 << 0.0 << 200;
@@ -619,8 +622,23 @@ private slots:
         QTemporaryDir dir;
         std::unique_ptr<LinePlot> axes;
         std::unique_ptr<BoxPlot> page;
+        std::unique_ptr<DataPlot> area;
         PlotWindow *window = nullptr;
-        if (content == QLatin1String("grid")) {
+        if (content == QLatin1String("area")) {
+            // Steps of whole values, so that the edges run along rows and
+            // columns; no tick labels, and no markers, whose circles the two
+            // rasterisers smooth each their own way.
+            area = std::make_unique<DataPlot>(28, 12, [](int c, int r) { return c == 0 ? r : 2 + (r / 3) % 3; });
+            window = area->window;
+            PlotSettings &settings = window->getPlot()->getPlotSettings();
+            settings.variables[0].main.markerShow = 0;
+            for (Axis *axis : {&settings.axisOptions.x, &settings.axisOptions.y}) {
+                axis->majorTics.gridKind = ATics::NoGrid;
+                axis->minorTics.gridKind = ATics::NoGrid;
+                axis->labelPlacement = Axis::NoLabels;
+            }
+            QVERIFY(!window->getPlot()->buildPlot(0, false, false, false, 0));
+        } else if (content == QLatin1String("grid")) {
             // The frame and its grid alone: no curve and no text, which the
             // two rasterisers smooth each their own way.
             axes = std::make_unique<LinePlot>();

@@ -777,7 +777,10 @@ void PicReplay::framePolygon(const QVector<QPointF> &points, bool inside)
                 }
             }
         }
-        strokePatterned(*painter, path, painter->pen());
+        // On the pixels the screen's line covers, as a frame rectangle is:
+        // between them the vector viewers shade a column on each side.
+        strokeOnScreenPixels(*painter, painter->pen(), points.first(),
+                             [&] { strokePatterned(*painter, path, painter->pen()); });
         return;
     }
     if (inside) {
