@@ -79,6 +79,30 @@ PlotWindow *newPlot(int plotType = 1)
         app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), plotType, false, false));
 }
 
+// The layout window with a page of other + open positions saved as "Open
+// Page", shown and unchanged, and its first other positions saved beside
+// it as "Other Page", the only recent layout.
+LayoutWindow *twoLayouts(const QTemporaryDir &folder, int other, int open)
+{
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < other; ++i)
+        layout->addPlotToLayout(-1);
+    if (saveAsBinaryLayout(layout, folder.filePath(QStringLiteral("Other Page.qpl")), MP::LayoutFileV20, false, false))
+        return nullptr;
+    for (int i = 0; i < open; ++i)
+        layout->addPlotToLayout(-1);
+    const QString path = folder.filePath(QStringLiteral("Open Page.qpl"));
+    if (saveAsBinaryLayout(layout, path, MP::LayoutFileV20, false, false))
+        return nullptr;
+    layout->setFilePath(path);
+    front(layout);
+    layout->setWindowChanged(false);
+    app()->getRecentLayouts().list = {NamePathPair(QStringLiteral("Other Page.qpl"), folder.path())};
+    return layout;
+}
+
 QStringList namesOf(std::initializer_list<const WindowBase *> windows)
 {
     QStringList names;
@@ -302,16 +326,10 @@ private slots:
     {
         QFETCH(QString, damage);
         QTemporaryDir folder;
-        LayoutWindow *layout = app()->createNewLayoutWin(false);
+        LayoutWindow *layout = twoLayouts(folder, 2, 1);
         QVERIFY(layout);
         const QString open = folder.filePath(QStringLiteral("Open Page.qpl"));
         const QString other = folder.filePath(QStringLiteral("Other Page.qpl"));
-        layout->addPlotToLayout(-1);
-        layout->addPlotToLayout(-1);
-        QCOMPARE(saveAsBinaryLayout(layout, other, MP::LayoutFileV20, false, false), 0);
-        layout->addPlotToLayout(-1);
-        QCOMPARE(saveAsBinaryLayout(layout, open, MP::LayoutFileV20, false, false), 0);
-        layout->setFilePath(open);
         const int objects = layout->getPlot()->countLayoutObjects();
         QCOMPARE(objects, 3);
         {
@@ -324,7 +342,6 @@ private slots:
             }
         }
         RecentFiles &recent = app()->getRecentLayouts();
-        recent.list = {NamePathPair(QFileInfo(other).fileName(), folder.path())};
         openWindowsMenu();
         QAction *entry = entryNamed(ShowLayoutMenuId, QStringLiteral("Other Page"));
         QVERIFY(entry);
@@ -344,19 +361,11 @@ private slots:
     void recentLayoutThatOpensListsTheOneItReplaces()
     {
         QTemporaryDir folder;
-        LayoutWindow *layout = app()->createNewLayoutWin(false);
+        LayoutWindow *layout = twoLayouts(folder, 1, 1);
         QVERIFY(layout);
         const QString open = folder.filePath(QStringLiteral("Open Page.qpl"));
         const QString other = folder.filePath(QStringLiteral("Other Page.qpl"));
-        layout->addPlotToLayout(-1);
-        QCOMPARE(saveAsBinaryLayout(layout, other, MP::LayoutFileV20, false, false), 0);
-        layout->addPlotToLayout(-1);
-        QCOMPARE(saveAsBinaryLayout(layout, open, MP::LayoutFileV20, false, false), 0);
-        layout->setFilePath(open);
-        front(layout);
-        layout->setWindowChanged(false);
         RecentFiles &recent = app()->getRecentLayouts();
-        recent.list = {NamePathPair(QFileInfo(other).fileName(), folder.path())};
         openWindowsMenu();
         QAction *entry = entryNamed(ShowLayoutMenuId, QStringLiteral("Other Page"));
         QVERIFY(entry);
