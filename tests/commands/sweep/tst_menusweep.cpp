@@ -25,6 +25,8 @@
 #include "support/TemporaryHome.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
+#include "dialogs/data/ColumnFormat.h"
+#include "widgets/pickers/CVSpinBox.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/windows/LayoutWindow.h"
@@ -35,6 +37,7 @@
 #include "widgets/tools/AxisTools.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotTypes.h"
+#include "plot/settings/DateAxisScaling.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
 #include "formulaui/FormulaEntry.h"
@@ -461,6 +464,8 @@ private slots:
     void everyPlotKind_data();
     void everyPlotKind();
     void dateAxisFormats();
+    void columnFormatDateControls_data();
+    void columnFormatDateControls();
     void autoScaleFitsEditedData_data();
     void autoScaleFitsEditedData();
     void commandEffects_data();
@@ -1134,8 +1139,20 @@ void tst_MenuSweep::dateAxisFormats()
     selection.m_numColumns[0] = 2;
     selection.m_columns[0][0] = 4;
     selection.m_columns[0][1] = 1;
+    // The X axis as a new plot's, whatever the commands before left in the
+    // plot style: scaled to the forty days, its labels in the first format.
+    Axis &x = window->getPlot()->getPlotSettings().axisOptions.x;
+    x.scale = 0;
+    x.limits.clearFixBoth();
+    x.limits.clearAdjustedBoth();
+    x.majorTics.spacingMethod = ATics::Automatic;
+    x.labelFormat = LabelFormat();
     window->getPlot()->buildPlot(1, false, false, false, 0);
     window->undoStack()->clear();
+    // Its ticks fall on whole days, which each format writes its own way.
+    const ALimits &days = window->getPlot()->getPlotSettings().axisOptions.x.limits;
+    QVERIFY2(IntervalToSeconds(days.majorStep, days.stepUnit) >= 86400,
+             qPrintable(QStringLiteral("a step of %1 in unit %2").arg(days.majorStep).arg(days.stepUnit)));
     QVERIFY(bringToFront(PlotWindowType));
     QVERIFY(window->getToolPanel());
     QPointer<PlotAxisOptionsTool> tool(window->getToolPanel()->axisOptionsTool());
@@ -1167,6 +1184,111 @@ void tst_MenuSweep::dateAxisFormats()
                  qPrintable(format + QStringLiteral(" not in:\n") + names.join(QLatin1Char('\n'))));
     }
     QVERIFY2(names.filter(QStringLiteral(" > Scientific")).isEmpty(), qPrintable(names.join(QLatin1Char('\n'))));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void tst_MenuSweep::columnFormatDateControls_data()
+{
+    QTest::addColumn<int>("column");
+    // The type chosen first, with Apply, and kept for the row; -1 none.
+    QTest::addColumn<int>("type");
+    QTest::newRow("the day column's date formats") << 4 << -1;
+    QTest::newRow("the time column as durations: their formats and digits") << 5 << 4;
+}
+
+// The Column Formatting palette, shown by its Data menu command, on one
+// date-time column chosen in the filled data window: every choice of its
+// Format list and, for durations, of its digits, followed by Apply as a
+// user presses it, must change what the grid shows, the present choice
+// excepted; each is undone before the next.
+void tst_MenuSweep::columnFormatDateControls()
+{
+    QFETCH(int, column);
+    QFETCH(int, type);
+    quietIsFault = true;
+    failures.clear();
+    DataWindow *sheet = filledData();
+    QVERIFY(sheet);
+    const int startIndex = sheet->undoStack()->index();
+    const auto chooseColumn = [&] {
+        QVERIFY(bringToFront(DataWindowType));
+        sheet->setSelectionRangeCmd(DataTableCellRange(0, column, 39, column), DataTableCell(0, column), true);
+        // Scrolled into sight, as a user looks at the column.
+        sheet->getTableView()->scrollTo(sheet->getTableView()->model()->index(0, column));
+        QCoreApplication::processEvents();
+    };
+    chooseColumn();
+    QPointer<QAction> command(app()->getMenuItemAction(ColumnFormatting));
+    QVERIFY(command && command->isEnabled());
+    if (!command->isChecked())
+        command->trigger();
+    QCoreApplication::processEvents();
+    QPointer<ColumnFormat> palette;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ColumnFormat *>(top))
+            palette = found;
+    }
+    QVERIFY(palette && palette->isVisible());
+    const auto restore = qScopeGuard([&] {
+        if (sheet)
+            sheet->undoStack()->setIndex(startIndex);
+        if (command && command->isChecked())
+            command->trigger();
+        QCoreApplication::processEvents();
+    });
+    const auto reload = [&] {
+        chooseColumn();
+        palette->doUpdateAllControls();
+    };
+    reload();
+    QCOMPARE(palette->NumberTypeCombo->currentIndex(), 3);
+    // Wide enough for the longest text, where a narrow column shows "#####"
+    // for every format alike; the width takes effect at once.
+    palette->ColumnWidthCombo->setValue(320);
+    QCoreApplication::processEvents();
+    QCOMPARE(sheet->getTableView()->columnWidth(column), 320);
+    if (type >= 0) {
+        palette->NumberTypeCombo->setCurrentIndex(type);
+        palette->ShowTrailingZerosCheckBox->setChecked(true);
+        QTest::mouseClick(palette->ApplyButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        reload();
+        QCOMPARE(palette->NumberTypeCombo->currentIndex(), type);
+    }
+    QStringList names;
+    for (QComboBox *combo : {palette->NumberFormatCombo, palette->NumberDigitsCombo}) {
+        reload();
+        if (!combo->isEnabled())
+            continue;
+        const QString label = combo == palette->NumberFormatCombo ? QStringLiteral("Format") : QStringLiteral("Digits");
+        for (int i = 0; i < combo->count(); ++i) {
+            reload();
+            const bool present = combo->currentIndex() == i;
+            const QString name = QStringLiteral("Column Formatting > %1 %2, Apply").arg(label, combo->itemText(i));
+            names << name;
+            // The grid itself must show it: the palette's own controls change anyway.
+            bool gridChanged = false;
+            run(name,
+                [palette, combo, i, sheet, &gridChanged] {
+                    const QByteArray before = pictureDigest(sheet->getTableView());
+                    combo->setCurrentIndex(i);
+                    QTest::mouseClick(palette->ApplyButton, Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                    gridChanged = pictureDigest(sheet->getTableView()) != before;
+                },
+                DataWindowType, present);
+            if (present)
+                continue;
+            QVERIFY2(gridChanged, qPrintable(name + QStringLiteral(": the cells look as they did")));
+            // Before the undo, the column held the choice: reloaded, the palette shows it.
+            sheet->undoStack()->redo();
+            reload();
+            QVERIFY2(combo->currentIndex() == i, qPrintable(name));
+            sheet->undoStack()->undo();
+        }
+    }
+    // Fourteen date formats, or four duration formats and seventeen digits.
+    QCOMPARE(names.size(), type < 0 ? 14 : 4 + 17);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
