@@ -1680,7 +1680,31 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "1400000");
     tst_MenuSweep test;
-    return QTest::qExec(&test, argc, argv);
+    // Two programs share this sweep, each taking about half its time: one
+    // runs the plot menus of every plot kind, the other every other test
+    // function. A run given arguments runs what they say.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (argc == 1) {
+#ifdef MP_SWEEP_PLOT_KINDS
+        const bool plotKinds = true;
+#else
+        const bool plotKinds = false;
+#endif
+        const QMetaObject *meta = test.metaObject();
+        for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+            const QMetaMethod method = meta->method(m);
+            const QString name = QString::fromLatin1(method.name());
+            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+                name.endsWith(QLatin1String("_data")) || name == QLatin1String("initTestCase") ||
+                name == QLatin1String("cleanupTestCase"))
+                continue;
+            if ((name == QLatin1String("everyPlotKind")) == plotKinds)
+                arguments << name;
+        }
+    }
+    return QTest::qExec(&test, arguments);
 }
 
 #include "tst_menusweep.moc"
