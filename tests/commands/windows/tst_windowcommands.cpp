@@ -103,6 +103,20 @@ LayoutWindow *twoLayouts(const QTemporaryDir &folder, int other, int open)
     return layout;
 }
 
+// Chooses the recent layout of that name in Windows > Show Layout as a
+// click does: false when the menu does not list it; shown, the messages it showed.
+bool chooseRecentLayout(const QString &name, QStringList &shown)
+{
+    openWindowsMenu();
+    QAction *entry = entryNamed(ShowLayoutMenuId, name);
+    if (!entry)
+        return false;
+    MessageCatcher messages;
+    entry->trigger();
+    shown = messages.texts;
+    return true;
+}
+
 QStringList namesOf(std::initializer_list<const WindowBase *> windows)
 {
     QStringList names;
@@ -342,14 +356,11 @@ private slots:
             }
         }
         RecentFiles &recent = app()->getRecentLayouts();
-        openWindowsMenu();
-        QAction *entry = entryNamed(ShowLayoutMenuId, QStringLiteral("Other Page"));
-        QVERIFY(entry);
-        MessageCatcher messages;
-        entry->trigger();
-        QCOMPARE(messages.texts.size(), 1);
+        QStringList messages;
+        QVERIFY(chooseRecentLayout(QStringLiteral("Other Page"), messages));
+        QCOMPARE(messages.size(), 1);
         if (damage == QLatin1String("gone"))
-            QCOMPARE(messages.texts.first(), app()->getErrorString(ErrorStrings::Err96).arg(other));
+            QCOMPARE(messages.first(), app()->getErrorString(ErrorStrings::Err96).arg(other));
         QCOMPARE(recent.list.size(), 1);
         QCOMPARE(recent.list.first().getFileName(), other);
         QCOMPARE(layout->getFilePath(), open);
@@ -366,11 +377,9 @@ private slots:
         const QString open = folder.filePath(QStringLiteral("Open Page.qpl"));
         const QString other = folder.filePath(QStringLiteral("Other Page.qpl"));
         RecentFiles &recent = app()->getRecentLayouts();
-        openWindowsMenu();
-        QAction *entry = entryNamed(ShowLayoutMenuId, QStringLiteral("Other Page"));
-        QVERIFY(entry);
-        MessageCatcher messages;
-        entry->trigger();
+        QStringList messages;
+        QVERIFY(chooseRecentLayout(QStringLiteral("Other Page"), messages));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
         QCOMPARE(layout->getFilePath(), other);
         QCOMPARE(layout->getPlot()->countLayoutObjects(), 1);
         QVERIFY(!layout->isWindowChanged());
@@ -382,8 +391,8 @@ private slots:
         QCOMPARE(textsOf(ShowLayoutMenuId),
                  QStringList({layout->getWindowName(), "|", "Open Page", "|", app()->getMenuString(MenuStrings::Menu34)}));
         // Opening the same layout again lists nothing twice.
-        entryNamed(ShowLayoutMenuId, QStringLiteral("Open Page"))->trigger();
-        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QVERIFY(chooseRecentLayout(QStringLiteral("Open Page"), messages));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
         QCOMPARE(layout->getFilePath(), open);
         QCOMPARE(recent.list.size(), 1);
         QCOMPARE(recent.list.first().getFileName(), other);
