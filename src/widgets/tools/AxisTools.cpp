@@ -370,12 +370,10 @@ void PlotAxisOptionsTool::doReverseAxis(bool on)
     updateAndRebuild();
 }
 
-void PlotAxisOptionsTool::doAutoScale(bool)
+void PlotAxisOptionsTool::doAutoScale(bool on)
 {
-    // Chosen while checked it is asked for all the same: the axis is fitted
-    // to the data as they are now, which may have changed since the build.
     Axis *axis = getCurrentAxis();
-    if (!axis)
+    if (!axis || !on || axis->limits.isAutoScale())
         return;
     axis->limits.clearFixBoth();
     axis->limits.clearAdjustedBoth();

@@ -105,6 +105,8 @@ const struct {
     {"data popup > Plot Update", "nothing changed since the build"},
     // Everything is chosen already on the selected page.
     {"Edit > Select All", "all chosen already"},
+    // Ticked, the limits are automatic already: unticking leaves them so.
+    {"axis tool > AutoScale [on]", "limits automatic already"},
 };
 
 // The Windows command that shows a window of the kind: with that window in
@@ -1299,12 +1301,15 @@ void tst_MenuSweep::autoScaleFitsEditedData_data()
     QTest::newRow("Y automatic, its entry ticked") << 1 << false;
     QTest::newRow("Y with fixed limits") << 1 << true;
     QTest::newRow("X automatic, its entry ticked") << 0 << false;
+    QTest::newRow("X with fixed limits") << 0 << true;
 }
 
 // The response typed anew far outside the axis, the plot not linked to it:
-// the axis tool's AutoScale, chosen from its popup as a user does, fits the
-// axis to the data now, whether its entry was ticked or not, and is ticked
-// the next time the popup opens.
+// the axis tool's AutoScale, chosen from its popup as a user does, frees
+// fixed limits and fits the axis to the data now; chosen while ticked (the
+// limits automatic already) it unticks nothing and sends no rebuild, as
+// unchecking a tick's "Auto" does. Its entry is ticked the next time the
+// popup opens either way.
 void tst_MenuSweep::autoScaleFitsEditedData()
 {
     QFETCH(int, axis);
@@ -1373,11 +1378,18 @@ void tst_MenuSweep::autoScaleFitsEditedData()
         },
         PlotWindowType);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
-    QVERIFY2(effects.value(name).contains(QStringLiteral("window changed")),
-             qPrintable(QStringLiteral("the plot looks as it did: ") + effects.value(name).join(", ")));
     const ALimits &now = window->getPlot()->getPlotSettings().axisFromCode(axis)->limits;
     QVERIFY(now.isAutoScale());
-    QVERIFY2(now.max >= 1000.0 + 50.0 * 39 && now.min <= 1000.0, qPrintable(QStringLiteral("%1 .. %2").arg(now.min).arg(now.max)));
+    if (fixed) {
+        QVERIFY2(effects.value(name).contains(QStringLiteral("window changed")),
+                 qPrintable(QStringLiteral("the plot looks as it did: ") + effects.value(name).join(", ")));
+        QVERIFY2(now.max >= 1000.0 + 50.0 * 39 && now.min <= 1000.0,
+                 qPrintable(QStringLiteral("%1 .. %2").arg(now.min).arg(now.max)));
+    } else {
+        QVERIFY2(!effects.value(name).contains(QStringLiteral("window changed")),
+                 qPrintable(QStringLiteral("the plot was rebuilt: ") + effects.value(name).join(", ")));
+        QCOMPARE(now.max, maxBefore);
+    }
     // Opened again, the entry is ticked.
     QStringList again;
     answerer->onPopup = [&again](QMenu &menu) {

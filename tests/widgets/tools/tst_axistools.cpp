@@ -208,7 +208,9 @@ void tst_AxisTools::uncheckingAutoChangesNothing()
     AxisFixture f(1, 1);
     f.axis().limits.options = ALimits::FixedMin;
     const PlotSettings before = f.plot->getPlotSettings();
-    choose(find(sub(f.open(), 282), menuText(290)), false);
+    QMenu *menu = f.open();
+    choose(find(sub(menu, 282), menuText(290)), false);
+    choose(find(menu, menuText(281)), false);
     QCOMPARE(f.rebuilds->count(), 0);
     QVERIFY(f.plot->getPlotSettings() == before);
 }
@@ -220,13 +222,14 @@ void tst_AxisTools::autoScaleFitsTheDataNow_data()
     QTest::newRow("fixed minimum") << short(ALimits::FixedMin) << false;
     QTest::newRow("fixed both") << short(ALimits::FixedMin | ALimits::FixedMax) << false;
     QTest::newRow("adjusted maximum") << short(ALimits::AdjustedMax) << false;
-    // Chosen while checked, as a click on the ticked entry unticks it.
+    // Chosen while checked, a click unticks it: the limits are automatic
+    // already, so nothing changes and nothing is rebuilt.
     QTest::newRow("automatic already") << short(0) << true;
 }
 
-// AutoScale, ticked or not, makes the limits automatic and rebuilds the
-// plot, so the axis fits the data as they are now; its tick is there the
-// next time the menu opens.
+// AutoScale on fixed or adjusted limits makes them automatic and rebuilds
+// the plot; on automatic limits it changes nothing. Its tick is there the
+// next time the menu opens either way.
 void tst_AxisTools::autoScaleFitsTheDataNow()
 {
     QFETCH(short, options);
@@ -239,7 +242,7 @@ void tst_AxisTools::autoScaleFitsTheDataNow()
     autoScale->trigger();
     QCOMPARE(autoScale->isChecked(), !shownChecked);
     QVERIFY(f.axis().limits.isAutoScale());
-    QCOMPARE(f.rebuilds->count(), 1);
+    QCOMPARE(f.rebuilds->count(), shownChecked ? 0 : 1);
     QVERIFY(MPApplication::instance()->getMasterPlotSettings().axisOptions.y.limits.isAutoScale());
     QVERIFY(find(f.open(), menuText(281))->isChecked());
 }
