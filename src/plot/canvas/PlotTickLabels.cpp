@@ -144,31 +144,20 @@ short precisionShowing(int dateFormat, DateField field)
     return 5;
 }
 
-// Whether a date format writes the time of day after the date.
-bool formatHasTime(int dateFormat)
-{
-    return (dateFormat >= 4 && dateFormat <= 7) || (dateFormat >= 11 && dateFormat <= 13);
-}
-
 // How the ticks of a date axis are written. Ticks a day or more apart show
 // the date down to the field the step changes, so that neighbours never
-// read alike, and a format with a time of day adds the time in hours and
-// minutes ("0:00" on whole days) where its precision leaves the time out;
-// ticks less than a day apart show the whole date with the time at the
-// first tick of each day and the time of day alone at the others, in whole
-// minutes where the step allows; the date keeps the format's precision,
-// down to the day.
+// read alike; ticks less than a day apart show the whole date with the
+// time at the first tick of each day and the time of day alone at the
+// others, in whole minutes where the step allows; the date keeps the
+// format's precision, down to the day.
 struct DateLabels {
     bool timesOfDay = false;
-    // Every tick shows its time after its date.
-    bool timeAtEach = false;
     LabelFormat dayFormat;
     LabelFormat timeOfDay;
 
     DateLabels() = default;
     DateLabels(LabelFormat &format, const ALimits &lim)
     {
-        enum { AllDateFields = 5, DateAndTime = 6, HoursMinutesSeconds = 1, HoursMinutes = 8 };
         const double step = std::fabs(IntervalToSeconds(lim.majorStep, lim.stepUnit));
         if (!(step > 0))
             return;
@@ -179,16 +168,9 @@ struct DateLabels {
                                     : months || step >= 2419200 ? MonthField
                                                                 : DayField;
             format.digits = std::max(format.digits, precisionShowing(format.dateFormat, field));
-            if (formatHasTime(format.dateFormat) && format.digits < DateAndTime) {
-                timeAtEach = true;
-                dayFormat = format;
-                timeOfDay = format;
-                timeOfDay.setIsRelativeTime(true);
-                timeOfDay.timeFormat = std::fmod(lim.min, 60) == 0 ? HoursMinutes : HoursMinutesSeconds;
-                timeOfDay.digits = 0;
-            }
             return;
         }
+        enum { AllDateFields = 5, HoursMinutesSeconds = 1, HoursMinutes = 8 };
         timesOfDay = true;
         dayFormat = format;
         dayFormat.digits = std::min<short>(std::max(format.digits, precisionShowing(format.dateFormat, DayField)),
@@ -481,12 +463,10 @@ bool Plot::drawAxisLabels1(const PlotSettings &settings, const PlotSelection &se
     // The text of a value; shownDay is the day of the last label that showed
     // its date.
     const auto textOf = [&](double value, bool logarithmic, double &shownDay) {
-        if (!dates.timesOfDay && !dates.timeAtEach)
+        if (!dates.timesOfDay)
             return getALabel(axisCode, settings, selection, dataKind, logarithmic, format, value);
         const double day = std::floor(value / 86400);
         const QString time = numberText(value - day * 86400, dates.timeOfDay, dataKind, false);
-        if (dates.timeAtEach)
-            return numberText(value, dates.dayFormat, dataKind, false) + QLatin1Char(' ') + time;
         if (day == shownDay)
             return time;
         shownDay = day;

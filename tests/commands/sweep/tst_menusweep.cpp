@@ -1176,7 +1176,10 @@ void tst_MenuSweep::dateAxisFormats()
             guarded->getPlot()->getPlotSettings().axisOptions = built;
             guarded->getPlot()->buildPlot(0, false, false, false, 0);
             QCoreApplication::processEvents();
-        });
+        },
+        // The ticks fall on whole days, which a format with a time of day
+        // writes to the ticks' precision: as the same format without it.
+        [](const QString &name) { return name.endsWith(QLatin1String(" H:M:S")); });
     // Every date format is offered, the number notations are not.
     const QVector<QString> formats = getDateFormatList();
     QVERIFY(!formats.isEmpty());

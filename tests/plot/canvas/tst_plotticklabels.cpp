@@ -468,14 +468,6 @@ void tst_PlotTickLabels::subDayStepsShowTheTime_data()
         << 12.0 << short(2) << 3 << short(0) << short(4) << QStringList{"Mar/1 0:00", "12:00", "Mar/2 0:00", "12:00"};
     QTest::newRow("day steps show the date alone")
         << 1.0 << short(3) << 2 << short(0) << short(4) << QStringList{"Mar/1", "Mar/2", "Mar/3"};
-    QTest::newRow("day steps of a format with a time show midnight")
-        << 1.0 << short(3) << 2 << short(4) << short(4) << QStringList{"Mar/1 0:00", "Mar/2 0:00", "Mar/3 0:00"};
-    QTest::newRow("week steps of a year-first format with a time")
-        << 1.0 << short(4) << 2 << short(11) << short(4)
-        << QStringList{"2021/3/1 0:00", "2021/3/8 0:00", "2021/3/15 0:00"};
-    QTest::newRow("a precision that writes the time writes it once")
-        << 1.0 << short(3) << 2 << short(5) << short(6)
-        << QStringList{"3/1/2021 0:00:00", "3/2/2021 0:00:00", "3/3/2021 0:00:00"};
     QTest::newRow("day steps of a year-first format show the day")
         << 1.0 << short(3) << 2 << short(8) << short(4) << QStringList{"2021/3/1", "2021/3/2", "2021/3/3"};
     QTest::newRow("month steps of a day-first format show the month")
