@@ -318,7 +318,7 @@ namespace
 {
 
 // The writer keeps its page in whole points, a pixel or more off the
-// raster's size at a high resolution. The page's box is written again in
+// picture's size at a high resolution. The page's box is written again in
 // place, of the same length, so nothing else in the file moves: its top
 // stays where the writer hangs the drawing from, and it reaches down and
 // across by the exact size (in ten-thousandths of a point, cut short so
@@ -353,9 +353,9 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
     // A page without area, or no resolution to measure it by, is no PDF.
     if (!device || !(resolution > 0) || !std::isfinite(resolution) || bounds.width() <= 0 || bounds.height() <= 0)
         return false;
-    // The page keeps the last column and row, as the raster and the SVG do,
-    // so that every export of one page has one size at every resolution.
-    const QSizeF units(bounds.width() + 1, bounds.height() + 1);
+    // The page is the picture's size, without the last column and row the
+    // raster and the SVG keep.
+    const QSizeF units(bounds.width(), bounds.height());
     const QSizeF inches = getFrameUnits(units, resolution, false);
     const QPageSize pageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch);
     QByteArray bytes;

@@ -842,8 +842,9 @@ private slots:
             inside = QRect(from + in, row - 24 * dots, longest - 2 * in, 48 * dots);
         }
         QVERIFY(inside.width() > 20 && inside.height() > 20);
-        // The page has the raster's size in dots at every resolution.
-        QCOMPARE(drawn.size(), png.size());
+        // The page has the raster's size in dots at every resolution, the
+        // PDF's without the raster's last column and row.
+        QCOMPARE(drawn.size(), png.size() - (type == FileTypes::Pdf ? QSize(1, 1) : QSize(0, 0)));
         for (const QImage *image : {static_cast<const QImage *>(&png), static_cast<const QImage *>(&drawn)}) {
             const QVector<int> starts = darkRunStarts(*image, inside.center().x(), inside.top(), inside.bottom());
             QVERIFY2(starts.size() >= 3, qPrintable(QString::number(starts.size())));
@@ -997,7 +998,7 @@ private slots:
             drawn.save(out.filePath(tag + QStringLiteral("-drawn.png")));
             png.save(out.filePath(tag + QStringLiteral("-reference.png")));
         }
-        QCOMPARE(drawn.size(), png.size());
+        QCOMPARE(drawn.size(), png.size() - (type == FileTypes::Pdf ? QSize(1, 1) : QSize(0, 0)));
         // The box lies below the slanted line, whose hatch pieces a viewer
         // may place a pixel apart at a slant.
         const QRect ink = inkBounds(png);
@@ -1180,8 +1181,8 @@ private slots:
         QCOMPARE(starts.at(2) - starts.at(1), 8 * percent / 100);
     }
 
-    // The page in inches is the plot's at every resolution, with the last
-    // column and row of dots that the raster has; PDF/A-1b.
+    // The page in inches is the plot's at every resolution, without the
+    // last column and row of dots that the raster has; PDF/A-1b.
     void pdfPageSize_data()
     {
         QTest::addColumn<int>("percent");
@@ -1205,10 +1206,12 @@ private slots:
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
-        // The plot's page in whole dots with their last column and row: the
-        // PNG's size at the same resolution, within two dots of the plot's page.
+        // The plot's page in whole dots: the PNG's size at the same
+        // resolution less its last column and row, within two dots of the
+        // plot's page.
         QVERIFY(!saveImageFile(plot.window, dir.filePath(QStringLiteral("page.png")), FileTypes::Png, settings));
-        const QSizeF expected = QSizeF(QImage(dir.filePath(QStringLiteral("page.png"))).size()) * (100.0 / percent);
+        const QSizeF expected =
+            QSizeF(QImage(dir.filePath(QStringLiteral("page.png"))).size() - QSize(1, 1)) * (100.0 / percent);
         QVERIFY(qAbs(expected.width() - plot.page().width()) <= 200.0 / percent + 1e-9);
         QVERIFY(qAbs(expected.height() - plot.page().height()) <= 200.0 / percent + 1e-9);
         QVERIFY2(qAbs(size.captured(1).toDouble() - expected.width()) < 2e-3, qPrintable(info));

@@ -321,8 +321,8 @@ private slots:
     void pdfPageIsThePicture_data()
     {
         QTest::addColumn<double>("resolution");
-        // The drawing in points; the page keeps the last column and row of
-        // device units, as the raster and the SVG do.
+        // The drawing in points, which is the page: the page has no extra
+        // column or row of device units.
         QTest::addColumn<QSizeF>("page");
         QTest::newRow("72 dpi") << 72.0 << QSizeF(100, 50);
         QTest::newRow("144 dpi") << 144.0 << QSizeF(50, 25);
@@ -339,7 +339,7 @@ private slots:
         const QVector<QRectF> boxes = mediaBoxes(pdf);
         QCOMPARE(boxes.size(), 1);
         // Exact to a ten-thousandth of a point, never more.
-        const QSizeF exact(101 * 72 / resolution, 51 * 72 / resolution);
+        const QSizeF exact(100 * 72 / resolution, 50 * 72 / resolution);
         QCOMPARE(boxes[0].left(), 0.0);
         QVERIFY2(boxes[0].width() <= exact.width() && boxes[0].width() > exact.width() - 1e-4,
                  qPrintable(QString::number(boxes[0].width(), 'f', 6)));
@@ -418,8 +418,8 @@ private slots:
     }
 
     // The SVG document has the physical size of the picture at its
-    // resolution, one device unit wider and higher than the picture (the
-    // view box keeps the last column and row), and so has the PDF's page.
+    // resolution: the PDF's page, one device unit wider and higher (the
+    // view box keeps the last column and row).
     void svgHasThePhysicalSizeOfItsResolution_data()
     {
         QTest::addColumn<double>("resolution");
@@ -439,9 +439,9 @@ private slots:
         QVERIFY(std::fabs(inches.height() - 51 / resolution) < 1e-9);
         const QVector<QRectF> pdf = mediaBoxes(writePictureAsPDF(knownPicture(), resolution));
         QCOMPARE(pdf.size(), 1);
-        // The PDF page is the SVG's, to a ten-thousandth of a point.
-        QVERIFY(std::fabs(inches.width() - pdf[0].width() / 72) <= 1e-4 / 72 + 1e-9);
-        QVERIFY(std::fabs(inches.height() - pdf[0].height() / 72) <= 1e-4 / 72 + 1e-9);
+        // The PDF page is the SVG's less that unit, to a ten-thousandth of a point.
+        QVERIFY(std::fabs(inches.width() - 1 / resolution - pdf[0].width() / 72) <= 1e-4 / 72 + 1e-9);
+        QVERIFY(std::fabs(inches.height() - 1 / resolution - pdf[0].height() / 72) <= 1e-4 / 72 + 1e-9);
         QSvgRenderer renderer(svg);
         QCOMPARE(renderer.viewBox(), QRect(0, 0, 101, 51));
     }
