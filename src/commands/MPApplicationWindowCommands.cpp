@@ -214,9 +214,12 @@ void MPApplication::Windows_OpenRecentLayout(int index)
     }
     const NamePathPair entry = recentLayouts.list.at(index);
     const QString path = entry.getFileName();
-    // A layout that has gone keeps its entry and says nothing.
-    if (!QFileInfo::exists(path))
+    // A layout that has gone says so, as a recent document does, and keeps
+    // its entry: it may come back, as on a drive not mounted now.
+    if (!QFileInfo::exists(path)) {
+        showErrorMessage1Arg(ErrorStrings::Err96, path);
         return;
+    }
     // The open reports its own failure; only a layout now open leaves the list.
     if (!OpenAFile(path, true, true, false))
         recentLayouts.removeFromList(entry);

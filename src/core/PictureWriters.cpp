@@ -316,30 +316,74 @@ QByteArray writePictureAsPDF(const QPicture &picture, double resolution)
     return bytes;
 }
 
+namespace
+{
+
+// The writer keeps its page in whole points, a pixel or more off the
+// picture's size at a high resolution. The page's box is written again in
+// place, of the same length, so nothing else in the file moves: its top
+// stays where the writer hangs the drawing from, and it reaches down and
+// across by the exact size (in ten-thousandths of a point, cut short so
+// that a viewer never adds a row).
+void setExactPageBox(QByteArray &pdf, const QSizeF &points)
+{
+    const int start = pdf.indexOf("/MediaBox [");
+    const int open = start < 0 ? -1 : start + 10;
+    const int close = open < 0 ? -1 : pdf.indexOf(']', open);
+    if (close < 0)
+        return;
+    const QList<QByteArray> numbers = pdf.mid(open + 1, close - open - 1).simplified().split(' ');
+    bool ok = numbers.size() == 4;
+    const double top = ok ? numbers.at(3).toDouble(&ok) : 0;
+    if (!ok)
+        return;
+    const auto cut = [](double v) { return std::floor(v * 1e4) / 1e4; };
+    QByteArray box = "[0 " + QByteArray::number(top - cut(points.height()), 'f', 4) + ' ' +
+                     QByteArray::number(cut(points.width()), 'f', 4) + ' ' + QByteArray::number(top, 'g', 12) + ']';
+    const int length = close + 1 - open;
+    if (box.size() > length)
+        return;
+    box.insert(box.size() - 1, QByteArray(length - box.size(), ' '));
+    pdf.replace(open, length, box);
+}
+
+} // namespace
+
 bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
                        const PictureDrawing &draw, bool deviceUnits)
 {
     // A page without area, or no resolution to measure it by, is no PDF.
     if (!device || !(resolution > 0) || !std::isfinite(resolution) || bounds.width() <= 0 || bounds.height() <= 0)
         return false;
-    const QSizeF inches = getFrameUnits(QSizeF(bounds.width(), bounds.height()), resolution, false);
+    // The page is the picture's size, without the last column and row the
+    // raster and the SVG keep.
+    const QSizeF units(bounds.width(), bounds.height());
+    const QSizeF inches = getFrameUnits(units, resolution, false);
     const QPageSize pageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch);
-    QPdfWriter writer(device);
-    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-    writer.setTitle(title);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    writer.setPageSize(pageSize);
-    const int dots = int(std::lround(resolution));
-    const bool whole = deviceUnits && std::fabs(resolution - dots) < 1e-9 && dots >= 1;
-    writer.setResolution(whole ? dots : 72);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    if (!whole)
-        painter.scale(72.0 / resolution, 72.0 / resolution);
-    painter.translate(-bounds.left(), -bounds.top());
-    draw(painter);
-    return painter.end();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setTitle(title);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        writer.setPageSize(pageSize);
+        const int dots = int(std::lround(resolution));
+        const bool whole = deviceUnits && std::fabs(resolution - dots) < 1e-9 && dots >= 1;
+        writer.setResolution(whole ? dots : 72);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        if (!whole)
+            painter.scale(72.0 / resolution, 72.0 / resolution);
+        painter.translate(-bounds.left(), -bounds.top());
+        draw(painter);
+        if (!painter.end())
+            return false;
+    }
+    setExactPageBox(bytes, units * (72.0 / resolution));
+    return device->write(bytes) == bytes.size();
 }
 
 QByteArray writePictureAsSVG(const QPicture &picture, double resolution)

@@ -476,6 +476,7 @@ bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, b
     // The file is read into a page of its own, so that one that cannot be
     // read leaves the open layout untouched: its page, its name and file,
     // its changed mark and its undo steps (which point into its page).
+    const QString replaced = window->getFilePath();
     int version = 0;
     int result = MP::NoError;
     {
@@ -487,6 +488,12 @@ bool openLayoutDocument(const QString &path, bool &report, MP::ErrorId &error, b
     if (result != MP::NoError) {
         error = MP::ErrorId(result);
         return true;
+    }
+    // The layout replaced stays within reach among the recent layouts, as
+    // a new layout leaves it.
+    if (MPApplication *application = MPApplication::instance()) {
+        if (!replaced.isEmpty() && QFileInfo(replaced) != QFileInfo(path))
+            application->getRecentLayouts().addToList(NamePathPair(replaced));
     }
     window->setFilePath(path);
     window->setSaveToFilePath(version == LayoutFile::CurrentVersion || version == LayoutFile::FirstCurrentVersion);

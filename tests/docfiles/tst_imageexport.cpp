@@ -603,6 +603,9 @@ private slots:
         QTest::addRow("solid box off the pixels") << "box" << 0 << 0.3 << 100;
         QTest::addRow("dashed box off the pixels") << "box" << 5 << 0.3 << 100;
         QTest::addRow("dotted box off the pixels") << "box" << 10 << 0.6 << 100;
+        // An area plot's outline: its top, its ends and its base.
+        for (int percent : {100, 300})
+            QTest::addRow("area plot, %d %%", percent) << "area" << 0 << 0.0 << percent;
         // Two-pixel lines are on whole pixels as they are.
         QTest::addRow("dashed line, 200 %%") << "line" << 5 << 0.0 << 200;
         QTest::addRow("dotted box, 200 %%") << "box" << 10 << 0.0 << 200;
@@ -619,8 +622,23 @@ private slots:
         QTemporaryDir dir;
         std::unique_ptr<LinePlot> axes;
         std::unique_ptr<BoxPlot> page;
+        std::unique_ptr<DataPlot> area;
         PlotWindow *window = nullptr;
-        if (content == QLatin1String("grid")) {
+        if (content == QLatin1String("area")) {
+            // Steps of whole values, so that the edges run along rows and
+            // columns; no tick labels, and no markers, whose circles the two
+            // rasterisers smooth each their own way.
+            area = std::make_unique<DataPlot>(28, 12, [](int c, int r) { return c == 0 ? r : 2 + (r / 3) % 3; });
+            window = area->window;
+            PlotSettings &settings = window->getPlot()->getPlotSettings();
+            settings.variables[0].main.markerShow = 0;
+            for (Axis *axis : {&settings.axisOptions.x, &settings.axisOptions.y}) {
+                axis->majorTics.gridKind = ATics::NoGrid;
+                axis->minorTics.gridKind = ATics::NoGrid;
+                axis->labelPlacement = Axis::NoLabels;
+            }
+            QVERIFY(!window->getPlot()->buildPlot(0, false, false, false, 0));
+        } else if (content == QLatin1String("grid")) {
             // The frame and its grid alone: no curve and no text, which the
             // two rasterisers smooth each their own way.
             axes = std::make_unique<LinePlot>();
@@ -824,7 +842,9 @@ private slots:
             inside = QRect(from + in, row - 24 * dots, longest - 2 * in, 48 * dots);
         }
         QVERIFY(inside.width() > 20 && inside.height() > 20);
-        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
+        // The page has the raster's size in dots at every resolution, the
+        // PDF's without the raster's last column and row.
+        QCOMPARE(drawn.size(), png.size() - (type == FileTypes::Pdf ? QSize(1, 1) : QSize(0, 0)));
         for (const QImage *image : {static_cast<const QImage *>(&png), static_cast<const QImage *>(&drawn)}) {
             const QVector<int> starts = darkRunStarts(*image, inside.center().x(), inside.top(), inside.bottom());
             QVERIFY2(starts.size() >= 3, qPrintable(QString::number(starts.size())));
@@ -978,7 +998,7 @@ private slots:
             drawn.save(out.filePath(tag + QStringLiteral("-drawn.png")));
             png.save(out.filePath(tag + QStringLiteral("-reference.png")));
         }
-        QVERIFY(qAbs(drawn.width() - png.width()) <= 1 && qAbs(drawn.height() - png.height()) <= 1);
+        QCOMPARE(drawn.size(), png.size() - (type == FileTypes::Pdf ? QSize(1, 1) : QSize(0, 0)));
         // The box lies below the slanted line, whose hatch pieces a viewer
         // may place a pixel apart at a slant.
         const QRect ink = inkBounds(png);
@@ -1161,12 +1181,14 @@ private slots:
         QCOMPARE(starts.at(2) - starts.at(1), 8 * percent / 100);
     }
 
-    // The page in inches does not depend on the resolution; PDF/A-1b.
+    // The page in inches is the plot's at every resolution, without the
+    // last column and row of dots that the raster has; PDF/A-1b.
     void pdfPageSize_data()
     {
         QTest::addColumn<int>("percent");
         QTest::newRow("100 %") << 100;
         QTest::newRow("400 %") << 400;
+        QTest::newRow("1944 %") << 1944;
     }
 
     void pdfPageSize()
@@ -1184,9 +1206,16 @@ private slots:
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
-        const QSizeF expected = plot.page();
-        QVERIFY2(qAbs(size.captured(1).toDouble() - expected.width()) < 0.6, qPrintable(info));
-        QVERIFY2(qAbs(size.captured(2).toDouble() - expected.height()) < 0.6, qPrintable(info));
+        // The plot's page in whole dots: the PNG's size at the same
+        // resolution less its last column and row, within two dots of the
+        // plot's page.
+        QVERIFY(!saveImageFile(plot.window, dir.filePath(QStringLiteral("page.png")), FileTypes::Png, settings));
+        const QSizeF expected =
+            QSizeF(QImage(dir.filePath(QStringLiteral("page.png"))).size() - QSize(1, 1)) * (100.0 / percent);
+        QVERIFY(qAbs(expected.width() - plot.page().width()) <= 200.0 / percent + 1e-9);
+        QVERIFY(qAbs(expected.height() - plot.page().height()) <= 200.0 / percent + 1e-9);
+        QVERIFY2(qAbs(size.captured(1).toDouble() - expected.width()) < 2e-3, qPrintable(info));
+        QVERIFY2(qAbs(size.captured(2).toDouble() - expected.height()) < 2e-3, qPrintable(info));
         QVERIFY(info.contains(QStringLiteral("Title:           page")));
         const QByteArray pdf = readAll(path);
         QVERIFY(pdf.contains("pdfaid:part=\"1\""));

@@ -709,7 +709,10 @@ void PicReplay::fillPolygon(QVector<QPointF> points, const QBrush &brushIn)
     path.setFillRule(Qt::OddEvenFill);
     path.addPolygon(QPolygonF(points));
     path.closeSubpath();
-    drawPatterned(*painter, path, pen, brushIn);
+    // The pen's band round the fill lies on the pixels the screen covers, as
+    // a frame does: between them the vector viewers shade the band's halves.
+    fillPatterned(*painter, path, brushIn);
+    strokeOnScreenPixels(*painter, pen, points.first(), [&] { drawPatterned(*painter, path, pen, QBrush()); });
 }
 
 // One pass over the recorded points: read, mapped, checked. False when a
@@ -777,7 +780,10 @@ void PicReplay::framePolygon(const QVector<QPointF> &points, bool inside)
                 }
             }
         }
-        strokePatterned(*painter, path, painter->pen());
+        // On the pixels the screen's line covers, as a frame rectangle is:
+        // between them the vector viewers shade a column on each side.
+        strokeOnScreenPixels(*painter, painter->pen(), points.first(),
+                             [&] { strokePatterned(*painter, path, painter->pen()); });
         return;
     }
     if (inside) {

@@ -25,6 +25,8 @@
 #include "support/TemporaryHome.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
+#include "dialogs/data/ColumnFormat.h"
+#include "widgets/pickers/CVSpinBox.h"
 #include "plot/build/PlotOptionDialogs.h"
 #include "plot/canvas/Plot.h"
 #include "plot/windows/LayoutWindow.h"
@@ -35,6 +37,7 @@
 #include "widgets/tools/AxisTools.h"
 #include "plot/canvas/PlotSelection.h"
 #include "plot/settings/PlotTypes.h"
+#include "plot/settings/DateAxisScaling.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
 #include "formulaui/FormulaEntry.h"
@@ -58,6 +61,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -101,6 +105,8 @@ const struct {
     {"data popup > Plot Update", "nothing changed since the build"},
     // Everything is chosen already on the selected page.
     {"Edit > Select All", "all chosen already"},
+    // Ticked, the limits are automatic already: unticking leaves them so.
+    {"axis tool > AutoScale [on]", "limits automatic already"},
 };
 
 // The Windows command that shows a window of the kind: with that window in
@@ -460,6 +466,10 @@ private slots:
     void everyPlotKind_data();
     void everyPlotKind();
     void dateAxisFormats();
+    void columnFormatDateControls_data();
+    void columnFormatDateControls();
+    void autoScaleFitsEditedData_data();
+    void autoScaleFitsEditedData();
     void commandEffects_data();
     void commandEffects();
     void aGuardHitFailsTheSweep();
@@ -1131,8 +1141,20 @@ void tst_MenuSweep::dateAxisFormats()
     selection.m_numColumns[0] = 2;
     selection.m_columns[0][0] = 4;
     selection.m_columns[0][1] = 1;
+    // The X axis as a new plot's, whatever the commands before left in the
+    // plot style: scaled to the forty days, its labels in the first format.
+    Axis &x = window->getPlot()->getPlotSettings().axisOptions.x;
+    x.scale = 0;
+    x.limits.clearFixBoth();
+    x.limits.clearAdjustedBoth();
+    x.majorTics.spacingMethod = ATics::Automatic;
+    x.labelFormat = LabelFormat();
     window->getPlot()->buildPlot(1, false, false, false, 0);
     window->undoStack()->clear();
+    // Its ticks fall on whole days, which each format writes its own way.
+    const ALimits &days = window->getPlot()->getPlotSettings().axisOptions.x.limits;
+    QVERIFY2(IntervalToSeconds(days.majorStep, days.stepUnit) >= 86400,
+             qPrintable(QStringLiteral("a step of %1 in unit %2").arg(days.majorStep).arg(days.stepUnit)));
     QVERIFY(bringToFront(PlotWindowType));
     QVERIFY(window->getToolPanel());
     QPointer<PlotAxisOptionsTool> tool(window->getToolPanel()->axisOptionsTool());
@@ -1168,6 +1190,218 @@ void tst_MenuSweep::dateAxisFormats()
     }
     QVERIFY2(names.filter(QStringLiteral(" > Scientific")).isEmpty(), qPrintable(names.join(QLatin1Char('\n'))));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void tst_MenuSweep::columnFormatDateControls_data()
+{
+    QTest::addColumn<int>("column");
+    // The type chosen first, with Apply, and kept for the row; -1 none.
+    QTest::addColumn<int>("type");
+    QTest::newRow("the day column's date formats") << 4 << -1;
+    QTest::newRow("the time column as durations: their formats and digits") << 5 << 4;
+}
+
+// The Column Formatting palette, shown by its Data menu command, on one
+// date-time column chosen in the filled data window: every choice of its
+// Format list and, for durations, of its digits, followed by Apply as a
+// user presses it, must change what the grid shows, the present choice
+// excepted; each is undone before the next.
+void tst_MenuSweep::columnFormatDateControls()
+{
+    QFETCH(int, column);
+    QFETCH(int, type);
+    quietIsFault = true;
+    failures.clear();
+    DataWindow *sheet = filledData();
+    QVERIFY(sheet);
+    const int startIndex = sheet->undoStack()->index();
+    const auto chooseColumn = [&] {
+        QVERIFY(bringToFront(DataWindowType));
+        sheet->setSelectionRangeCmd(DataTableCellRange(0, column, 39, column), DataTableCell(0, column), true);
+        // Scrolled into sight, as a user looks at the column.
+        sheet->getTableView()->scrollTo(sheet->getTableView()->model()->index(0, column));
+        QCoreApplication::processEvents();
+    };
+    chooseColumn();
+    QPointer<QAction> command(app()->getMenuItemAction(ColumnFormatting));
+    QVERIFY(command && command->isEnabled());
+    if (!command->isChecked())
+        command->trigger();
+    QCoreApplication::processEvents();
+    QPointer<ColumnFormat> palette;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ColumnFormat *>(top))
+            palette = found;
+    }
+    QVERIFY(palette && palette->isVisible());
+    const auto restore = qScopeGuard([&] {
+        if (sheet)
+            sheet->undoStack()->setIndex(startIndex);
+        if (command && command->isChecked())
+            command->trigger();
+        QCoreApplication::processEvents();
+    });
+    const auto reload = [&] {
+        chooseColumn();
+        palette->doUpdateAllControls();
+    };
+    reload();
+    QCOMPARE(palette->NumberTypeCombo->currentIndex(), 3);
+    // Wide enough for the longest text, where a narrow column shows "#####"
+    // for every format alike; the width takes effect at once.
+    palette->ColumnWidthCombo->setValue(320);
+    QCoreApplication::processEvents();
+    QCOMPARE(sheet->getTableView()->columnWidth(column), 320);
+    if (type >= 0) {
+        palette->NumberTypeCombo->setCurrentIndex(type);
+        palette->ShowTrailingZerosCheckBox->setChecked(true);
+        QTest::mouseClick(palette->ApplyButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        reload();
+        QCOMPARE(palette->NumberTypeCombo->currentIndex(), type);
+    }
+    QStringList names;
+    for (QComboBox *combo : {palette->NumberFormatCombo, palette->NumberDigitsCombo}) {
+        reload();
+        if (!combo->isEnabled())
+            continue;
+        const QString label = combo == palette->NumberFormatCombo ? QStringLiteral("Format") : QStringLiteral("Digits");
+        for (int i = 0; i < combo->count(); ++i) {
+            reload();
+            const bool present = combo->currentIndex() == i;
+            const QString name = QStringLiteral("Column Formatting > %1 %2, Apply").arg(label, combo->itemText(i));
+            names << name;
+            // The grid itself must show it: the palette's own controls change anyway.
+            bool gridChanged = false;
+            run(name,
+                [palette, combo, i, sheet, &gridChanged] {
+                    const QByteArray before = pictureDigest(sheet->getTableView());
+                    combo->setCurrentIndex(i);
+                    QTest::mouseClick(palette->ApplyButton, Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                    gridChanged = pictureDigest(sheet->getTableView()) != before;
+                },
+                DataWindowType, present);
+            if (present)
+                continue;
+            QVERIFY2(gridChanged, qPrintable(name + QStringLiteral(": the cells look as they did")));
+            // Before the undo, the column held the choice: reloaded, the palette shows it.
+            sheet->undoStack()->redo();
+            reload();
+            QVERIFY2(combo->currentIndex() == i, qPrintable(name));
+            sheet->undoStack()->undo();
+        }
+    }
+    // Fourteen date formats, or four duration formats and seventeen digits.
+    QCOMPARE(names.size(), type < 0 ? 14 : 4 + 17);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void tst_MenuSweep::autoScaleFitsEditedData_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("Y automatic, its entry ticked") << 1 << false;
+    QTest::newRow("Y with fixed limits") << 1 << true;
+    QTest::newRow("X automatic, its entry ticked") << 0 << false;
+    QTest::newRow("X with fixed limits") << 0 << true;
+}
+
+// The response typed anew far outside the axis, the plot not linked to it:
+// the axis tool's AutoScale, chosen from its popup as a user does, frees
+// fixed limits and fits the axis to the data now; chosen while ticked (the
+// limits automatic already) it unticks nothing and sends no rebuild, as
+// unchecking a tick's "Auto" does. Its entry is ticked the next time the
+// popup opens either way.
+void tst_MenuSweep::autoScaleFitsEditedData()
+{
+    QFETCH(int, axis);
+    QFETCH(bool, fixed);
+    failures.clear();
+    DataWindow *sheet = filledData();
+    PlotWindow *window = filledPlot();
+    QVERIFY(sheet && window);
+    QVERIFY(bringToFront(PlotWindowType));
+    QPointer<PlotAxisOptionsTool> tool(window->getToolPanel()->axisOptionsTool());
+    QVERIFY(tool);
+    tool->setAxisValue(axis);
+    const int column = axis == 0 ? 0 : 1;
+    const auto fill = [&](bool edited) {
+        for (int r = 0; r < 40; ++r) {
+            const double original = column == 0 ? 0.5 * r : 3.0 + 2.0 * r + std::sin(r);
+            sheet->setDataValueFM(r, column, edited ? 1000.0 + 50.0 * r : original);
+        }
+    };
+    const auto restore = qScopeGuard([&] {
+        fill(false);
+        if (window) {
+            window->getPlot()->buildPlot(1, false, false, false, 0);
+            window->undoStack()->clear();
+        }
+    });
+    ALimits &limits = window->getPlot()->getPlotSettings().axisFromCode(axis)->limits;
+    if (fixed) {
+        limits.setFixBoth();
+        window->getPlot()->buildPlot(0, false, false, false, 0);
+    }
+    const double maxBefore = limits.max;
+    QVERIFY(maxBefore < 1000);
+    fill(true);
+    QCoreApplication::processEvents();
+    // The data edit alone leaves the plot as it was.
+    QCOMPARE(window->getPlot()->getPlotSettings().axisFromCode(axis)->limits.max, maxBefore);
+    const QString entry = GetMenuString(MenuStrings::MenuStringId(281));
+    // The popup read as a user sees it, and its AutoScale entry chosen.
+    const auto openPopup = [tool] {
+        if (tool)
+            QTest::mousePress(tool, Qt::LeftButton, {}, QPoint(10, 10));
+    };
+    QStringList names;
+    answerer->onPopup = [&names](QMenu &menu) {
+        QList<QPointer<QAction>> leaves;
+        popupLeaves(menu, QString(), leaves, names);
+    };
+    openPopup();
+    answerer->onPopup = nullptr;
+    const QString shown = entry + (fixed ? QString() : QStringLiteral(" [on]"));
+    const int index = names.indexOf(shown);
+    QVERIFY2(index >= 0, qPrintable(names.join('\n')));
+    const QString name = QStringLiteral("axis tool > ") + shown;
+    run(name,
+        [this, index, &openPopup] {
+            answerer->onPopup = [index](QMenu &menu) {
+                QList<QPointer<QAction>> leaves;
+                QStringList texts;
+                popupLeaves(menu, QString(), leaves, texts);
+                if (index < leaves.size() && leaves.at(index))
+                    QMetaObject::invokeMethod(leaves.at(index).data(), "trigger", Qt::QueuedConnection);
+            };
+            openPopup();
+            answerer->onPopup = nullptr;
+        },
+        PlotWindowType);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    const ALimits &now = window->getPlot()->getPlotSettings().axisFromCode(axis)->limits;
+    QVERIFY(now.isAutoScale());
+    if (fixed) {
+        QVERIFY2(effects.value(name).contains(QStringLiteral("window changed")),
+                 qPrintable(QStringLiteral("the plot looks as it did: ") + effects.value(name).join(", ")));
+        QVERIFY2(now.max >= 1000.0 + 50.0 * 39 && now.min <= 1000.0,
+                 qPrintable(QStringLiteral("%1 .. %2").arg(now.min).arg(now.max)));
+    } else {
+        QVERIFY2(!effects.value(name).contains(QStringLiteral("window changed")),
+                 qPrintable(QStringLiteral("the plot was rebuilt: ") + effects.value(name).join(", ")));
+        QCOMPARE(now.max, maxBefore);
+    }
+    // Opened again, the entry is ticked.
+    QStringList again;
+    answerer->onPopup = [&again](QMenu &menu) {
+        QList<QPointer<QAction>> leaves;
+        popupLeaves(menu, QString(), leaves, again);
+    };
+    QTest::mousePress(tool, Qt::LeftButton, {}, QPoint(10, 10));
+    answerer->onPopup = nullptr;
+    QVERIFY2(again.contains(entry + QStringLiteral(" [on]")), qPrintable(again.join('\n')));
 }
 
 void tst_MenuSweep::commandEffects_data()
@@ -1461,7 +1695,31 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "1400000");
     tst_MenuSweep test;
-    return QTest::qExec(&test, argc, argv);
+    // Two programs share this sweep, each taking about half its time: one
+    // runs the plot menus of every plot kind, the other every other test
+    // function. A run given arguments runs what they say.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (argc == 1) {
+#ifdef MP_SWEEP_PLOT_KINDS
+        const bool plotKinds = true;
+#else
+        const bool plotKinds = false;
+#endif
+        const QMetaObject *meta = test.metaObject();
+        for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+            const QMetaMethod method = meta->method(m);
+            const QString name = QString::fromLatin1(method.name());
+            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+                name.endsWith(QLatin1String("_data")) || name == QLatin1String("initTestCase") ||
+                name == QLatin1String("cleanupTestCase"))
+                continue;
+            if ((name == QLatin1String("everyPlotKind")) == plotKinds)
+                arguments << name;
+        }
+    }
+    return QTest::qExec(&test, arguments);
 }
 
 #include "tst_menusweep.moc"

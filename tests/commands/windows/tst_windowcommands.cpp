@@ -5,6 +5,7 @@
 #include "shell/DataDialogRunner.h"
 #include "shell/MessageCatcher.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/LayoutFile.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/MacroCalculator.h"
 #include "plot/windows/LayoutWindow.h"
@@ -78,6 +79,44 @@ PlotWindow *newPlot(int plotType = 1)
         app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), plotType, false, false));
 }
 
+// The layout window with a page of other + open positions saved as "Open
+// Page", shown and unchanged, and its first other positions saved beside
+// it as "Other Page", the only recent layout.
+LayoutWindow *twoLayouts(const QTemporaryDir &folder, int other, int open)
+{
+    LayoutWindow *layout = app()->createNewLayoutWin(false);
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < other; ++i)
+        layout->addPlotToLayout(-1);
+    if (saveAsBinaryLayout(layout, folder.filePath(QStringLiteral("Other Page.qpl")), MP::LayoutFileV20, false, false))
+        return nullptr;
+    for (int i = 0; i < open; ++i)
+        layout->addPlotToLayout(-1);
+    const QString path = folder.filePath(QStringLiteral("Open Page.qpl"));
+    if (saveAsBinaryLayout(layout, path, MP::LayoutFileV20, false, false))
+        return nullptr;
+    layout->setFilePath(path);
+    front(layout);
+    layout->setWindowChanged(false);
+    app()->getRecentLayouts().list = {NamePathPair(QStringLiteral("Other Page.qpl"), folder.path())};
+    return layout;
+}
+
+// Chooses the recent layout of that name in Windows > Show Layout as a
+// click does: false when the menu does not list it; shown, the messages it showed.
+bool chooseRecentLayout(const QString &name, QStringList &shown)
+{
+    openWindowsMenu();
+    QAction *entry = entryNamed(ShowLayoutMenuId, name);
+    if (!entry)
+        return false;
+    MessageCatcher messages;
+    entry->trigger();
+    shown = messages.texts;
+    return true;
+}
+
 QStringList namesOf(std::initializer_list<const WindowBase *> windows)
 {
     QStringList names;
@@ -101,6 +140,12 @@ private slots:
     void cleanup()
     {
         app()->getRecentLayouts().list.clear();
+        // The layout window outlives the tests: the next finds it new.
+        if (LayoutWindow *layout = app()->getLayoutWindow()) {
+            layout->setWindowChanged(false);
+            layout->clearFilePath();
+            layout->resetToDefaults();
+        }
         app()->closeAllPlotWindows(MP::DiscardChanges);
         app()->closeAllDataWindows(MP::DiscardChanges);
         flushDeletes();
@@ -261,13 +306,14 @@ private slots:
             QCOMPARE(messages.texts, QStringList(app()->getErrorString(ErrorStrings::Err20)));
             QCOMPARE(recent.list.size(), 1);
         }
-        // One that has gone is passed over silently, and stays too.
+        // One that has gone says so, as a recent document does, and stays too.
         QVERIFY(QFile::remove(path));
         {
             MessageCatcher messages;
             entryNamed(ShowLayoutMenuId, QStringLiteral("Page One"))->trigger();
-            QVERIFY(messages.texts.isEmpty());
+            QCOMPARE(messages.texts, QStringList(app()->getErrorString(ErrorStrings::Err96).arg(path)));
             QCOMPARE(recent.list.size(), 1);
+            messages.texts.clear();
             // An index outside the list only beeps.
             app()->Windows_OpenRecentLayout(1);
             app()->Windows_OpenRecentLayout(-1);
@@ -277,6 +323,79 @@ private slots:
         QVERIFY(recent.list.isEmpty());
         openWindowsMenu();
         QCOMPARE(textsOf(ShowLayoutMenuId), QStringList({layout->getWindowName()}));
+    }
+
+    void recentLayoutThatDoesNotOpen_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a layout cut short") << "cut";
+        QTest::newRow("a layout whose file has gone") << "gone";
+        QTest::newRow("a layout that is an empty file") << "empty";
+    }
+
+    // Chosen from Windows > Show Layout, a recent layout that does not open
+    // says why, stays in the list for when it comes back or is mended, and
+    // leaves the layout the user has open as it was.
+    void recentLayoutThatDoesNotOpen()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir folder;
+        LayoutWindow *layout = twoLayouts(folder, 2, 1);
+        QVERIFY(layout);
+        const QString open = folder.filePath(QStringLiteral("Open Page.qpl"));
+        const QString other = folder.filePath(QStringLiteral("Other Page.qpl"));
+        const int objects = layout->getPlot()->countLayoutObjects();
+        QCOMPARE(objects, 3);
+        {
+            QFile file(other);
+            if (damage == QLatin1String("gone")) {
+                QVERIFY(file.remove());
+            } else {
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.resize(damage == QLatin1String("cut") ? file.size() / 2 : 0));
+            }
+        }
+        RecentFiles &recent = app()->getRecentLayouts();
+        QStringList messages;
+        QVERIFY(chooseRecentLayout(QStringLiteral("Other Page"), messages));
+        QCOMPARE(messages.size(), 1);
+        if (damage == QLatin1String("gone"))
+            QCOMPARE(messages.first(), app()->getErrorString(ErrorStrings::Err96).arg(other));
+        QCOMPARE(recent.list.size(), 1);
+        QCOMPARE(recent.list.first().getFileName(), other);
+        QCOMPARE(layout->getFilePath(), open);
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), objects);
+    }
+
+    // A recent layout that opens leaves the list, and the layout it
+    // replaces, saved in a file of its own, takes its place there.
+    void recentLayoutThatOpensListsTheOneItReplaces()
+    {
+        QTemporaryDir folder;
+        LayoutWindow *layout = twoLayouts(folder, 1, 1);
+        QVERIFY(layout);
+        const QString open = folder.filePath(QStringLiteral("Open Page.qpl"));
+        const QString other = folder.filePath(QStringLiteral("Other Page.qpl"));
+        RecentFiles &recent = app()->getRecentLayouts();
+        QStringList messages;
+        QVERIFY(chooseRecentLayout(QStringLiteral("Other Page"), messages));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(layout->getFilePath(), other);
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), 1);
+        QVERIFY(!layout->isWindowChanged());
+        QCoreApplication::processEvents();
+        QVERIFY(!layout->isWindowChanged());
+        QCOMPARE(recent.list.size(), 1);
+        QCOMPARE(recent.list.first().getFileName(), open);
+        openWindowsMenu();
+        QCOMPARE(textsOf(ShowLayoutMenuId),
+                 QStringList({layout->getWindowName(), "|", "Open Page", "|", app()->getMenuString(MenuStrings::Menu34)}));
+        // Opening the same layout again lists nothing twice.
+        QVERIFY(chooseRecentLayout(QStringLiteral("Open Page"), messages));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(layout->getFilePath(), open);
+        QCOMPARE(recent.list.size(), 1);
+        QCOMPARE(recent.list.first().getFileName(), other);
     }
 
     void layoutCommandsActOnTheFrontLayout_data()

@@ -321,9 +321,13 @@ private slots:
     void pdfPageIsThePicture_data()
     {
         QTest::addColumn<double>("resolution");
+        // The drawing in points, which is the page: the page has no extra
+        // column or row of device units.
         QTest::addColumn<QSizeF>("page");
         QTest::newRow("72 dpi") << 72.0 << QSizeF(100, 50);
         QTest::newRow("144 dpi") << 144.0 << QSizeF(50, 25);
+        QTest::newRow("1400 dpi") << 1400.0 << QSizeF(100 * 72 / 1400.0, 50 * 72 / 1400.0);
+        QTest::newRow("100.08 dpi") << 100.08 << QSizeF(100 * 72 / 100.08, 50 * 72 / 100.08);
     }
 
     void pdfPageIsThePicture()
@@ -334,7 +338,13 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF-1.4"));
         const QVector<QRectF> boxes = mediaBoxes(pdf);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0], QRectF(QPointF(0, 0), page));
+        // Exact to a ten-thousandth of a point, never more.
+        const QSizeF exact(100 * 72 / resolution, 50 * 72 / resolution);
+        QCOMPARE(boxes[0].left(), 0.0);
+        QVERIFY2(boxes[0].width() <= exact.width() && boxes[0].width() > exact.width() - 1e-4,
+                 qPrintable(QString::number(boxes[0].width(), 'f', 6)));
+        QVERIFY2(boxes[0].height() <= exact.height() && boxes[0].height() > exact.height() - 1e-4,
+                 qPrintable(QString::number(boxes[0].height(), 'f', 6)));
         // The title in the document information (UTF-16 with its byte order
         // mark) and in the XMP metadata that PDF/A asks for.
         const QString title = QStringLiteral("A Marigoldplot Plot");
@@ -352,9 +362,13 @@ private slots:
         for (const QPointF &p : points) {
             low = QPointF(qMin(low.x(), p.x()), qMin(low.y(), p.y()));
             high = QPointF(qMax(high.x(), p.x()), qMax(high.y(), p.y()));
-            halfWay = halfWay || qFuzzyCompare(p.x(), page.width() / 2);
+            halfWay = halfWay || std::fabs(p.x() - page.width() / 2) < 1e-3;
         }
-        QCOMPARE(QRectF(low, high), QRectF(QPointF(0, 0), page));
+        // The writer gives the points to a thousandth.
+        const QLineF corners(low, high);
+        QVERIFY2(QLineF(corners.p1(), QPointF(0, 0)).length() < 2e-3 &&
+                     QLineF(corners.p2(), QPointF(page.width(), page.height())).length() < 2e-3,
+                 qPrintable(QStringLiteral("%1,%2 %3,%4").arg(low.x()).arg(low.y()).arg(high.x()).arg(high.y())));
         QVERIFY(halfWay);
     }
 
@@ -425,9 +439,9 @@ private slots:
         QVERIFY(std::fabs(inches.height() - 51 / resolution) < 1e-9);
         const QVector<QRectF> pdf = mediaBoxes(writePictureAsPDF(knownPicture(), resolution));
         QCOMPARE(pdf.size(), 1);
-        // The PDF page is in whole points.
-        QVERIFY(std::fabs(inches.width() - 1 / resolution - pdf[0].width() / 72) <= 0.5 / 72 + 1e-6);
-        QVERIFY(std::fabs(inches.height() - 1 / resolution - pdf[0].height() / 72) <= 0.5 / 72 + 1e-6);
+        // The PDF page is the SVG's less that unit, to a ten-thousandth of a point.
+        QVERIFY(std::fabs(inches.width() - 1 / resolution - pdf[0].width() / 72) <= 1e-4 / 72 + 1e-9);
+        QVERIFY(std::fabs(inches.height() - 1 / resolution - pdf[0].height() / 72) <= 1e-4 / 72 + 1e-9);
         QSvgRenderer renderer(svg);
         QCOMPARE(renderer.viewBox(), QRect(0, 0, 101, 51));
     }

@@ -80,6 +80,8 @@ private slots:
     void scaleSetsTickSpacing_data();
     void scaleSetsTickSpacing();
     void uncheckingAutoChangesNothing();
+    void autoScaleFitsTheDataNow_data();
+    void autoScaleFitsTheDataNow();
     void gridItems_data();
     void gridItems();
     void numberFormats_data();
@@ -211,10 +213,38 @@ void tst_AxisTools::uncheckingAutoChangesNothing()
     choose(find(menu, menuText(281)), false);
     QCOMPARE(f.rebuilds->count(), 0);
     QVERIFY(f.plot->getPlotSettings() == before);
-    // Checking AutoScale frees the limits.
-    choose(find(f.open(), menuText(281)), true);
+}
+
+void tst_AxisTools::autoScaleFitsTheDataNow_data()
+{
+    QTest::addColumn<short>("options");
+    QTest::addColumn<bool>("shownChecked");
+    QTest::newRow("fixed minimum") << short(ALimits::FixedMin) << false;
+    QTest::newRow("fixed both") << short(ALimits::FixedMin | ALimits::FixedMax) << false;
+    QTest::newRow("adjusted maximum") << short(ALimits::AdjustedMax) << false;
+    // Chosen while checked, a click unticks it: the limits are automatic
+    // already, so nothing changes and nothing is rebuilt.
+    QTest::newRow("automatic already") << short(0) << true;
+}
+
+// AutoScale on fixed or adjusted limits makes them automatic and rebuilds
+// the plot; on automatic limits it changes nothing. Its tick is there the
+// next time the menu opens either way.
+void tst_AxisTools::autoScaleFitsTheDataNow()
+{
+    QFETCH(short, options);
+    QFETCH(bool, shownChecked);
+    AxisFixture f(1, 1);
+    f.axis().limits.options = options;
+    QAction *autoScale = find(f.open(), menuText(281));
+    QVERIFY(autoScale);
+    QCOMPARE(autoScale->isChecked(), shownChecked);
+    autoScale->trigger();
+    QCOMPARE(autoScale->isChecked(), !shownChecked);
     QVERIFY(f.axis().limits.isAutoScale());
-    QCOMPARE(f.rebuilds->count(), 1);
+    QCOMPARE(f.rebuilds->count(), shownChecked ? 0 : 1);
+    QVERIFY(MPApplication::instance()->getMasterPlotSettings().axisOptions.y.limits.isAutoScale());
+    QVERIFY(find(f.open(), menuText(281))->isChecked());
 }
 
 void tst_AxisTools::gridItems_data()
