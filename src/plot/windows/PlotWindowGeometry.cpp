@@ -231,7 +231,6 @@ void PlotWindow::showEvent(QShowEvent *event)
     updateToolEnableStates();
     if (!notYetShown || !testAttribute(Qt::WA_WState_Created))
         return;
-    notYetShown = false;
     // Set again, so that the native window that exists now carries the path.
     if (getHasFilePath()) {
         const QString path = getFilePath();
@@ -240,9 +239,12 @@ void PlotWindow::showEvent(QShowEvent *event)
         setFilePath(path);
         setSaveToFilePath(direct);
     }
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    if (MPApplication *app = MPApplication::instance())
-        app->validateWindowSize(this);
-    adjustWindowPosition(false);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (MPApplication *app = MPApplication::instance())
+            app->validateWindowSize(this);
+        adjustWindowPosition(false);
+    }
+    // Fitting the window to the screen at its first show is no edit of the
+    // document: a layout or plot just opened stays unchanged.
+    notYetShown = false;
 }

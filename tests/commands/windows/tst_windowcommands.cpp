@@ -6,6 +6,7 @@
 #include "shell/MessageCatcher.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/LayoutFile.h"
+#include "docfiles/OpenDocuments.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/MacroCalculator.h"
 #include "plot/windows/LayoutWindow.h"
@@ -336,6 +337,36 @@ private slots:
     // Chosen from Windows > Show Layout, a recent layout that does not open
     // says why, stays in the list for when it comes back or is mended, and
     // leaves the layout the user has open as it was.
+    // A layout opened by File > Open into the layout window while it is
+    // hidden is shown unchanged: the window fitted to the screen at its
+    // first show is no edit, and opening another layout after it asks
+    // nothing.
+    void layoutOpenedWhileHiddenIsUnchanged()
+    {
+        QTemporaryDir folder;
+        LayoutWindow *layout = app()->createNewLayoutWin(false);
+        QVERIFY(layout);
+        layout->addPlotToLayout(-1);
+        layout->resize(4000, 3000);
+        const QString first = folder.filePath(QStringLiteral("First Page.qpl"));
+        const QString second = folder.filePath(QStringLiteral("Second Page.qpl"));
+        QVERIFY(!saveAsBinaryLayout(layout, first, MP::LayoutFileV20, false, false));
+        layout->addPlotToLayout(-1);
+        QVERIFY(!saveAsBinaryLayout(layout, second, MP::LayoutFileV20, false, false));
+        layout->setWindowChanged(false);
+        layout->hide();
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(first, false, false, false));
+        QVERIFY(layout->isVisible());
+        QCOMPARE(layout->getFilePath(), first);
+        QCoreApplication::processEvents();
+        QVERIFY(!layout->isWindowChanged());
+        QVERIFY(!OpenAFile(second, false, false, false));
+        QCOMPARE(layout->getFilePath(), second);
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), 2);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    }
+
     void recentLayoutThatDoesNotOpen()
     {
         QFETCH(QString, damage);
