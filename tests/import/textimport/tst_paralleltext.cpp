@@ -1,12 +1,14 @@
 #include "TextImportSupport.h"
 #include "shell/MessageCatcher.h"
 #include "docfiles/OpenDocuments.h"
+#include "import/ImportedWindow.h"
 #include "import/ParallelText.h"
 #include "core/TextCodecList.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -213,6 +215,51 @@ void apply(const Settings &s)
     record.linesSkipped = s.skipped;
 }
 
+
+// The data windows the application lists, by name, once closed windows
+// have gone.
+QStringList dataWindowNames()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList names;
+    for (const NameIdPair &entry : MPApplication::instance()->buildDataWindowList())
+        names << entry.name;
+    return names;
+}
+
+// A file of numbers large enough for many abort checks in both readers:
+// several chunks of the parallel reader, many polls of the line reader.
+QByteArray largeNumberFile()
+{
+    QByteArray bytes;
+    bytes.reserve(9 << 20);
+    for (int r = 0; r < 400000; ++r)
+        bytes += QByteArray::number(r) + ",1.25," + QByteArray::number(r % 977) + ",-3e2,\"a\"\n";
+    return bytes;
+}
+
+// Watches the progress of the imports while it lives.
+struct ProgressLog {
+    QVector<QPair<qint64, qint64>> seen;
+    // Escape is pressed at the first check at or past this share of the
+    // work, when not negative.
+    double escapeAt = -1;
+    bool escaped = false;
+    ProgressLog()
+    {
+        setImportProgressWatcher([this](qint64 done, qint64 total) {
+            seen.append({done, total});
+            if (escapeAt >= 0 && !escaped && total > 0 && double(done) >= escapeAt * double(total)) {
+                escaped = true;
+                QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+        });
+    }
+    ~ProgressLog() { setImportProgressWatcher({}); }
+    ProgressLog(const ProgressLog &) = delete;
+    ProgressLog &operator=(const ProgressLog &) = delete;
+};
+
 } // namespace
 
 class tst_ParallelText : public QObject
@@ -375,6 +422,144 @@ private slots:
         // of the last row, and the number after it the next cell.
         QVERIFY(lines.contains(QStringLiteral("4,1 1 line\nline\nline\nline\nend")));
         QVERIFY(lines.contains(QStringLiteral("200,1 1 7")));
+    }
+
+    void escapeWhileReadingOpensNothing_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<double>("at");
+        for (int threads : {-1, 1, 2, 4, 16}) {
+            const QString reader =
+                threads < 0 ? QStringLiteral("line reader") : QStringLiteral("%1 threads").arg(threads);
+            QTest::newRow(qPrintable(reader + QLatin1String(", first check"))) << threads << 0.0;
+            QTest::newRow(qPrintable(reader + QLatin1String(", counting"))) << threads << 0.3;
+            QTest::newRow(qPrintable(reader + QLatin1String(", storing"))) << threads << 0.7;
+            QTest::newRow(qPrintable(reader + QLatin1String(", at the end"))) << threads << 1.0;
+        }
+    }
+
+    // Escape pressed while File > Open reads a file, at points of both
+    // passes and at the last check: no window stays, the application's
+    // list of data windows is as before, no message claims anything, and
+    // the next open of the file reads it whole.
+    void escapeWhileReadingOpensNothing()
+    {
+        QFETCH(int, threads);
+        QFETCH(double, at);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "numbers.csv", largeNumberFile());
+        QVERIFY(!path.isEmpty());
+        const QStringList windowsBefore = dataWindowNames();
+        QWidget *frontBefore = MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true);
+        setTextImportThreads(threads);
+        {
+            ProgressLog log;
+            log.escapeAt = at;
+            MessageCatcher messages;
+            QVERIFY(OpenAFile(path, false, false, false));
+            QVERIFY(log.escaped);
+            QCOMPARE(messages.texts, QStringList());
+        }
+        QCOMPARE(dataWindowNames(), windowsBefore);
+        QCOMPARE(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true), frontBefore);
+        QVERIFY(!QApplication::overrideCursor());
+
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *opened =
+            qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened && opened != frontBefore);
+        TestWindow owner(opened);
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(opened->columnRef(0).getDataValue(399999), 399999.0);
+        QCOMPARE(opened->columnRef(4).getStringValue(0), QStringLiteral("a"));
+    }
+
+    // Merged into a filled window, a stopped import leaves the window's
+    // cells, note, undo history and changed flag as they were.
+    void escapeWhileMergingKeepsTheWindow_data()
+    {
+        QTest::addColumn<int>("threads");
+        for (int threads : {-1, 1, 4})
+            QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
+    }
+
+    void escapeWhileMergingKeepsTheWindow()
+    {
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "numbers.csv", largeNumberFile());
+        QVERIFY(!path.isEmpty());
+        setTextImportThreads(threads);
+        TestWindow window(3, 12);
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 3; ++c)
+                window->setDataValueFM(r, c, r * 10 + c);
+        window->setNoUndo(false);
+        window->setWindowChanged(false);
+        window->setCurrentCellCmd(DataTableCell(4, 1), true, false);
+        const QStringList before = windowState(window, QStringList());
+        const int history = window->undoStack()->count();
+        ProgressLog log;
+        log.escapeAt = 0.7;
+        MessageCatcher messages;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bool report = true;
+        QCOMPARE(readTextData(0, file, window, report, false, true), int(MP::CancelledByUser));
+        QVERIFY(log.escaped);
+        QVERIFY(!report);
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(windowState(window, QStringList()), before);
+        QCOMPARE(window->undoStack()->count(), history);
+        QVERIFY(!window->isWindowChanged());
+    }
+
+    void progressRisesToTheEnd_data()
+    {
+        QTest::addColumn<int>("threads");
+        for (int threads : {-1, 1, 3, 16})
+            QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
+    }
+
+    // A large file opened through File > Open reports its progress: the
+    // whole is twice the file (a counting pass, a storing pass), the done
+    // part never goes back, passes through both halves and ends at the whole.
+    void progressRisesToTheEnd()
+    {
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QByteArray bytes = largeNumberFile();
+        const QString path = writtenFile(dir, "numbers.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        setTextImportThreads(threads);
+        ProgressLog log;
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *opened =
+            qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QVERIFY(log.seen.size() >= 3);
+        const qint64 total = 2 * qint64(bytes.size());
+        bool firstHalf = false;
+        bool secondHalf = false;
+        for (int i = 0; i < log.seen.size(); ++i) {
+            QCOMPARE(log.seen[i].second, total);
+            if (i > 0)
+                QVERIFY(log.seen[i].first >= log.seen[i - 1].first);
+            firstHalf = firstHalf || (log.seen[i].first > 0 && log.seen[i].first < total / 2);
+            secondHalf = secondHalf || (log.seen[i].first > total / 2 && log.seen[i].first < total);
+        }
+        QVERIFY(firstHalf);
+        QVERIFY(secondHalf);
+        QCOMPARE(log.seen.last().first, total);
     }
 };
 
