@@ -168,8 +168,19 @@ struct Reading {
     // Text without line ends.
     QString decode(const char *b, const char *e) const
     {
-        if (utf8)
-            return ascii(b, e) ? QString::fromLatin1(b, int(e - b)) : QString::fromUtf8(b, int(e - b));
+        if (utf8) {
+            if (ascii(b, e))
+                return QString::fromLatin1(b, int(e - b));
+            // The conversion drops a byte-order mark that starts its bytes;
+            // inside the file a mark is a character of the text, as the
+            // stream the line reader reads gives it.
+            QString text;
+            while (e - b >= 3 && std::memcmp(b, "\xEF\xBB\xBF", 3) == 0) {
+                text += QChar(0xFEFF);
+                b += 3;
+            }
+            return text.isEmpty() ? QString::fromUtf8(b, int(e - b)) : text + QString::fromUtf8(b, int(e - b));
+        }
         QString text(int(e - b), Qt::Uninitialized);
         QChar *out = text.data();
         for (const char *p = b; p < e; ++p)

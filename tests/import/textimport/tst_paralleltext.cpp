@@ -424,6 +424,43 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("200,1 1 7")));
     }
 
+    void bytesReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("titles");
+        QTest::newRow("two exports joined, each with its byte-order mark")
+            << QByteArray("\xEF\xBB\xBF" "1,2\n3,4\n" "\xEF\xBB\xBF" "5,6\n7,8\n") << false;
+        QTest::newRow("a mark before a field's text in a text column")
+            << QByteArray("a,1\nb,2\n\xEF\xBB\xBF" "c,3\n") << false;
+        QTest::newRow("a mark before a quoted number")
+            << QByteArray("1,2\n\xEF\xBB\xBF\"3\",4\n") << false;
+        QTest::newRow("a mark inside a number after the first row")
+            << QByteArray("1,2\n3,4\xEF\xBB\xBF" "5\n") << false;
+        QTest::newRow("a mark before the second title")
+            << QByteArray("x,\xEF\xBB\xBFy\n1,2\n") << true;
+        QTest::newRow("a mark before a date")
+            << QByteArray("2020/1/5,1\n\xEF\xBB\xBF" "2020/1/6,2\n") << false;
+    }
+
+    // Files that hold byte-order marks past their first bytes, as files
+    // joined from several exports do: the same window and messages from the
+    // chunks as from the lines.
+    void bytesReadAsTheLineReaderReads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, titles);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, titles});
+        guard.record.importCodec = GetTextCodecList()->utf8Index;
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "joined.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        const QStringList lines = openedState(path, -1);
+        for (int threads : {1, 2, 5})
+            QCOMPARE(openedState(path, threads), lines);
+        QCOMPARE(mergedState(path, 2), mergedState(path, -1));
+    }
+
     void escapeWhileReadingOpensNothing_data()
     {
         QTest::addColumn<int>("threads");
