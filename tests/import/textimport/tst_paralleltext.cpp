@@ -74,6 +74,17 @@ QStringList openedState(const QString &path, int threads)
     return windowState(opened, messages.texts);
 }
 
+// Numbers in every cell of the window, which then keeps undo, and the
+// current cell inside them, where a merge goes.
+void fillForMerge(DataWindow *window)
+{
+    for (int r = 0; r < window->getRowCount(); ++r)
+        for (int c = 0; c < window->getColumnCount(); ++c)
+            window->setDataValueFM(r, c, r * 10 + c);
+    window->setNoUndo(false);
+    window->setCurrentCellCmd(DataTableCell(4, 1), true, false);
+}
+
 // The file merged at a cell of a filled window, with the threads given; the
 // window's state, then after the undo of the merge.
 QStringList mergedState(const QString &path, int threads)
@@ -81,11 +92,7 @@ QStringList mergedState(const QString &path, int threads)
     setTextImportThreads(threads);
     const auto back = qScopeGuard([] { setTextImportThreads(0); });
     TestWindow window(3, 12);
-    for (int r = 0; r < 12; ++r)
-        for (int c = 0; c < 3; ++c)
-            window->setDataValueFM(r, c, r * 10 + c);
-    window->setNoUndo(false);
-    window->setCurrentCellCmd(DataTableCell(4, 1), true, false);
+    fillForMerge(window);
     MessageCatcher messages;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -96,6 +103,16 @@ QStringList mergedState(const QString &path, int threads)
     state << QString::number(result);
     window->undoStack()->undo();
     return state + windowState(window, QStringList());
+}
+
+// The file opened and merged in chunks on each count of threads gives what
+// the line reader gives.
+void compareWithLines(const QString &path, std::initializer_list<int> threadCounts, int mergeThreads)
+{
+    const QStringList lines = openedState(path, -1);
+    for (int threads : threadCounts)
+        QCOMPARE(openedState(path, threads), lines);
+    QCOMPARE(mergedState(path, mergeThreads), mergedState(path, -1));
 }
 
 // A field of one of the kinds a measured or exported file holds.
@@ -296,10 +313,7 @@ private slots:
             guard.record.delimiter = TextFormatRecord::Other;
             guard.record.otherDelimiter = QLatin1Char(';');
         }
-        const QStringList lines = openedState(path, -1);
-        for (int threads : {1, 3, 8})
-            QCOMPARE(openedState(path, threads), lines);
-        QCOMPARE(mergedState(path, 3), mergedState(path, -1));
+        compareWithLines(path, {1, 3, 8}, 3);
     }
 
     void randomFilesReadAsTheLineReaderReads_data()
@@ -455,10 +469,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writtenFile(dir, "joined.csv", bytes);
         QVERIFY(!path.isEmpty());
-        const QStringList lines = openedState(path, -1);
-        for (int threads : {1, 2, 5})
-            QCOMPARE(openedState(path, threads), lines);
-        QCOMPARE(mergedState(path, 2), mergedState(path, -1));
+        compareWithLines(path, {1, 2, 5}, 2);
     }
 
     void escapeWhileReadingOpensNothing_data()
@@ -533,12 +544,8 @@ private slots:
         QVERIFY(!path.isEmpty());
         setTextImportThreads(threads);
         TestWindow window(3, 12);
-        for (int r = 0; r < 12; ++r)
-            for (int c = 0; c < 3; ++c)
-                window->setDataValueFM(r, c, r * 10 + c);
-        window->setNoUndo(false);
+        fillForMerge(window);
         window->setWindowChanged(false);
-        window->setCurrentCellCmd(DataTableCell(4, 1), true, false);
         const QStringList before = windowState(window, QStringList());
         const int history = window->undoStack()->count();
         ProgressLog log;
