@@ -1,5 +1,6 @@
 #include "TextImportSupport.h"
 #include "shell/MessageCatcher.h"
+#include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
 #include "import/ImportedWindow.h"
 #include "import/ParallelText.h"
@@ -525,16 +526,16 @@ private slots:
         QCOMPARE(opened->columnRef(4).getStringValue(0), QStringLiteral("a"));
     }
 
-    // Merged into a filled window, a stopped import leaves the window's
+    // Inserted into a filled window, a stopped import leaves the window's
     // cells, note, undo history and changed flag as they were.
-    void escapeWhileMergingKeepsTheWindow_data()
+    void escapeWhileInsertingKeepsTheWindow_data()
     {
         QTest::addColumn<int>("threads");
         for (int threads : {-1, 1, 4})
             QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
     }
 
-    void escapeWhileMergingKeepsTheWindow()
+    void escapeWhileInsertingKeepsTheWindow()
     {
         QFETCH(int, threads);
         RecordGuard guard;
@@ -548,16 +549,18 @@ private slots:
         window->setWindowChanged(false);
         const QStringList before = windowState(window, QStringList());
         const int history = window->undoStack()->count();
+        window->showTheWindow();
+        QCOMPARE(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true),
+                 static_cast<QWidget *>(window));
+        const QStringList windowsBefore = dataWindowNames();
         ProgressLog log;
         log.escapeAt = 0.7;
         MessageCatcher messages;
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        bool report = true;
-        QCOMPARE(readTextData(0, file, window, report, false, true), int(MP::CancelledByUser));
+        // File > Insert into the front window.
+        QVERIFY(InsertDataFile(path, false));
         QVERIFY(log.escaped);
-        QVERIFY(!report);
         QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(dataWindowNames(), windowsBefore);
         QCOMPARE(windowState(window, QStringList()), before);
         QCOMPARE(window->undoStack()->count(), history);
         QVERIFY(!window->isWindowChanged());
