@@ -140,31 +140,6 @@ MPApplication *app()
     return MPApplication::instance();
 }
 
-// The abort check and a busy cursor while a file is read.
-class ImportScope
-{
-public:
-    ImportScope()
-    {
-        SetAbortChecking(true);
-        ClearAbortState();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~ImportScope()
-    {
-        QApplication::restoreOverrideCursor();
-        SetAbortChecking(false);
-        ClearAbortState();
-    }
-    ImportScope(const ImportScope &) = delete;
-    ImportScope &operator=(const ImportScope &) = delete;
-    static bool aborted()
-    {
-        QCoreApplication::processEvents();
-        return CheckAbortState();
-    }
-};
-
 void report(Result result, const QString &path, const QString &why = QString())
 {
     if (!why.isEmpty() && (result == ReadFailed || result == Protected))

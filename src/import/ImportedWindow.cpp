@@ -1,6 +1,9 @@
 #include "import/ImportedWindow.h"
 
+#include "core/Accessors.h"
 #include "data/window/DataWindow.h"
+
+#include <QApplication>
 
 void fitImportedColumns(DataWindow *window)
 {
@@ -10,4 +13,44 @@ void fitImportedColumns(DataWindow *window)
     DataWindowNoUndo off(window);
     int firstWidth = 0;
     window->autoAdjustColumnRange(0, window->getColumnCount() - 1, firstWidth, false, FitImportedExactRows);
+}
+
+namespace {
+ImportProgressWatcher &progressWatcher()
+{
+    static ImportProgressWatcher watcher;
+    return watcher;
+}
+} // namespace
+
+void setImportProgressWatcher(ImportProgressWatcher watcher)
+{
+    progressWatcher() = std::move(watcher);
+}
+
+ImportScope::ImportScope()
+{
+    SetAbortChecking(true);
+    ClearAbortState();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+ImportScope::~ImportScope()
+{
+    QApplication::restoreOverrideCursor();
+    SetAbortChecking(false);
+    ClearAbortState();
+}
+
+bool ImportScope::aborted()
+{
+    QCoreApplication::processEvents();
+    return CheckAbortState();
+}
+
+bool ImportScope::abortedAt(qint64 done, qint64 total)
+{
+    if (const ImportProgressWatcher &watcher = progressWatcher())
+        watcher(done, total);
+    return aborted();
 }

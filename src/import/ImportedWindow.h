@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <functional>
+
 class DataWindow;
 
 // A window that an import has just filled gets columns wide enough for
@@ -12,3 +16,26 @@ class DataWindow;
 // took as long as reading them.
 constexpr int FitImportedExactRows = 2000;
 void fitImportedColumns(DataWindow *window);
+
+// The abort check and a busy cursor while a file is read: while the scope
+// lives, Escape, Command-period, a window's close and Quit ask the import
+// to stop.
+class ImportScope
+{
+public:
+    ImportScope();
+    ~ImportScope();
+    ImportScope(const ImportScope &) = delete;
+    ImportScope &operator=(const ImportScope &) = delete;
+    // Runs the pending events, where those requests arrive, and answers
+    // whether one came.
+    static bool aborted();
+    // aborted() after telling the progress watcher how far the reading is:
+    // done of total units of its work.
+    static bool abortedAt(qint64 done, qint64 total);
+};
+
+// Sees the progress of every import that reports it, on the GUI thread,
+// before each abort check; empty for none.
+using ImportProgressWatcher = std::function<void(qint64 done, qint64 total)>;
+void setImportProgressWatcher(ImportProgressWatcher watcher);

@@ -114,6 +114,7 @@ int utf8Character(const char *p, const char *end, uint &code)
 void TextLineReader::rewind(QTextStream &stream)
 {
     stream.seek(0);
+    ++pass;
     line.clear();
     block.clear();
     position = 0;
@@ -172,9 +173,18 @@ bool getAline(TextLineReader &reader, QTextStream &stream)
 
 bool nextLine(TextLineReader &reader, QTextStream &stream)
 {
-    if (reader.finished) {
+    if (reader.finished || reader.stopped) {
         reader.line.clear();
         return false;
+    }
+    if (--reader.untilPoll <= 0) {
+        reader.untilPoll = TextLineReader::PollLines;
+        const QIODevice *device = stream.device();
+        if (reader.poll && reader.poll(reader.pass, device ? device->pos() : 0)) {
+            reader.stopped = true;
+            reader.line.clear();
+            return false;
+        }
     }
     if (getAline(reader, stream))
         return true;

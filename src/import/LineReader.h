@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QTextStream;
 
 // The state of one reading of a text stream line by line, owned by the
@@ -22,6 +24,16 @@ struct TextLineReader {
     bool finished = false;
     // Nothing has been read from the stream yet.
     bool atStart = true;
+
+    // Asked every PollLines lines with the reading's pass (0, one more at
+    // each rewind) and the stream's device position; true stops the
+    // reading: nextLine then answers false, as at the end, until the
+    // reader is made again.
+    enum { PollLines = 8192 };
+    std::function<bool(int pass, qint64 position)> poll;
+    bool stopped = false;
+    int pass = 0;
+    int untilPoll = PollLines;
 
     // Back to the start of the stream, for a second pass.
     void rewind(QTextStream &stream);

@@ -44,6 +44,10 @@ std::atomic<int> importsTaken{0};
 // Below this a file is read on one thread: starting threads would cost more.
 constexpr qint64 SmallFile = qint64(1) << 20;
 constexpr int ChunksPerThread = 4;
+// The most bytes a chunk of a large file holds: the abort check comes
+// between chunks.
+constexpr qint64 CheckedBytes = qint64(2) << 20;
+constexpr qint64 MostChunks = 65536;
 
 // Byte classes of the walk. A byte of none of them is a plain character of
 // a field.
@@ -164,8 +168,19 @@ struct Reading {
     // Text without line ends.
     QString decode(const char *b, const char *e) const
     {
-        if (utf8)
-            return ascii(b, e) ? QString::fromLatin1(b, int(e - b)) : QString::fromUtf8(b, int(e - b));
+        if (utf8) {
+            if (ascii(b, e))
+                return QString::fromLatin1(b, int(e - b));
+            // The conversion drops a byte-order mark that starts its bytes;
+            // inside the file a mark is a character of the text, as the
+            // stream the line reader reads gives it.
+            QString text;
+            while (e - b >= 3 && std::memcmp(b, "\xEF\xBB\xBF", 3) == 0) {
+                text += QChar(0xFEFF);
+                b += 3;
+            }
+            return text.isEmpty() ? QString::fromUtf8(b, int(e - b)) : text + QString::fromUtf8(b, int(e - b));
+        }
         QString text(int(e - b), Qt::Uninitialized);
         QChar *out = text.data();
         for (const char *p = b; p < e; ++p)
@@ -788,22 +803,47 @@ int usableCores()
     return std::max(1, QThread::idealThreadCount());
 }
 
+// The abort check of a pass over the chunks. This thread, the GUI one,
+// asks it after each chunk it read, with the bytes of the chunks all
+// threads have read; every thread looks whether it answered before taking
+// its next chunk.
+struct PassCheck {
+    TextImportSteps &steps;
+    const std::vector<Chunk> &chunks;
+    int pass;
+    std::atomic<qint64> done{0};
+    std::atomic<bool> stopped{false};
+
+    bool chunkRead(int i, bool asking)
+    {
+        const Chunk &c = chunks[size_t(i)];
+        const qint64 all = done.fetch_add(c.bound - c.start, std::memory_order_relaxed) + (c.bound - c.start);
+        if (asking && steps.pollAbort(pass, all))
+            stopped.store(true, std::memory_order_relaxed);
+        return !stopped.load(std::memory_order_relaxed);
+    }
+};
+
 // Runs work(i) for each of the chunks on the threads, this one among them,
 // each thread taking the next chunk not yet taken: a thread the system
-// holds back leaves its later chunks to the others.
+// holds back leaves its later chunks to the others. With a check, the
+// threads stop taking chunks once it has answered.
 template <typename Work>
-void onThreads(int threads, int chunks, Work work)
+void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr)
 {
     std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int i = next++; i < chunks; i = next++)
+    auto worker = [&](bool asking) {
+        for (int i = next++; i < chunks; i = next++) {
             work(i);
+            if (check && !check->chunkRead(i, asking))
+                break;
+        }
     };
     std::vector<std::thread> running;
     running.reserve(size_t(std::max(std::min(threads, chunks) - 1, 0)));
     for (int i = 1; i < std::min(threads, chunks); ++i)
-        running.emplace_back(worker);
-    worker();
+        running.emplace_back(worker, false);
+    worker(true);
     for (std::thread &t : running)
         t.join();
 }
@@ -979,6 +1019,12 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
         steps.stream.seek(0);
         return false;
     };
+    // The user stopped the reading: the import is this reader's, and ends.
+    auto stopped = [&] {
+        device->seek(0);
+        steps.stream.seek(0);
+        return true;
+    };
     if (!file.whole)
         return decline();
     const char *begin = file.bytes;
@@ -1008,10 +1054,12 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     int threads = wanted > 0 ? wanted : usableCores();
     if (wanted == 0 && file.length < SmallFile)
         threads = 1;
-    // Several chunks a thread, so that all stay busy to the end.
-    const int count = threads > 1 ? threads * ChunksPerThread : 1;
-    std::vector<Chunk> chunks(static_cast<size_t>(count));
+    // Several chunks a thread, so that all stay busy to the end, and none
+    // so large that the abort check waits long for its end.
     const qint64 span = r.fileEnd - begin;
+    const int count = int(std::max<qint64>(threads > 1 ? threads * ChunksPerThread : 1,
+                                           std::min<qint64>(span / CheckedBytes, MostChunks)));
+    std::vector<Chunk> chunks(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Chunk &c = chunks[size_t(i)];
         if (i == 0) {
@@ -1027,7 +1075,10 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     for (int i = 0; i < count; ++i)
         chunks[size_t(i)].bound = i + 1 < count ? chunks[size_t(i + 1)].start : r.fileEnd;
     const bool titles = record.readTitles;
-    onThreads(threads, count, [&](int i) { scanChunk(r, chunks[size_t(i)], titles && i == 0); });
+    PassCheck counting{steps, chunks, 0};
+    onThreads(threads, count, [&](int i) { scanChunk(r, chunks[size_t(i)], titles && i == 0); }, &counting);
+    if (steps.cancelled)
+        return stopped();
     for (int i = 1; i < count; ++i) {
         const Chunk &before = chunks[size_t(i - 1)];
         if (before.failed)
@@ -1154,9 +1205,12 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
         firstRows[i] = row;
         row += chunks[i].records;
     }
-    onThreads(threads, count, [&](int i) {
-        fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps);
-    });
+    PassCheck storing{steps, chunks, 1};
+    onThreads(
+        threads, count,
+        [&](int i) { fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps); }, &storing);
+    if (steps.cancelled)
+        return stopped();
     for (const Chunk &c : chunks)
         steps.unread.append(c.unread);
 

@@ -362,6 +362,8 @@ bool readUnformattedText(TextImportSteps &steps)
     const qint64 rows = std::max<qint64>(0, lines - trailingEmpty - (record.readTitles ? 1 : 0));
     const int dataRows = int(std::min<qint64>(rows, qint64(DataWindow::MaxRows) + 1));
     steps.readNothing = lines == trailingEmpty && record.linesSkipped == 0;
+    if (steps.cancelled)
+        return true;
 
     steps.rewind();
     if (!steps.growWindow(dataRows, widest, nullptr))
@@ -396,6 +398,8 @@ bool readUnformattedText(TextImportSteps &steps)
             splitLine(steps.reader.line, rule, positions, false, text, store);
         ++row;
     }
+    if (steps.cancelled)
+        return true;
     steps.merge();
     return steps.failed;
 }
@@ -448,8 +452,27 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     window->buildCallAutoRefreshUndo();
     TextImportSteps steps(stream, window, start, insert, used, report);
     steps.fileBytes = &bytes;
+    steps.fileSize = file.size();
+    std::optional<ImportScope> scope(std::in_place);
+    steps.abortCheck = &ImportScope::abortedAt;
     const bool failed =
         used.delimiter == TextFormatRecord::Special ? readFormattedText(steps) : readUnformattedText(steps);
+    // The reading's end is its last progress.
+    if (!steps.cancelled)
+        steps.pollAbort(1, steps.fileSize);
+    scope.reset();
+    if (steps.cancelled) {
+        // Stopped by the user: nothing of the file is kept, and nothing is said.
+        window->buildCallAutoRefresh();
+        window->endUndoMacro();
+        if (insert) {
+            dropFailedMerge(window, historyBefore);
+            window->getPostedNoteText() = noteBefore;
+            window->setWindowChanged(wasChanged);
+        }
+        report = false;
+        return MP::CancelledByUser;
+    }
     // The skipped lines kept in the note are part of the import's step.
     window->buildNoteChangedFrom(noteBefore);
     if (!failed)

@@ -14,8 +14,10 @@ class TextImportSteps;
 // current cell, rows below shifted down, as one undo step "Merge Data". The
 // format dialog is shown first when asked; it sets a csv file's delimiter to
 // Comma unless the record asks for format strings, and without it the
-// record's delimiter is read. 0 success, 11 cancelled in the dialog, 12
-// failed; report is cleared when a message was already shown.
+// record's delimiter is read. The reading runs under the abort check, with
+// a busy cursor. 0 success, 11 cancelled in the dialog or stopped while
+// reading (the window then is as before, nothing said), 12 failed; report
+// is cleared when a message was already shown.
 int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report, bool showDialog, bool insert);
 
 // The delimited importer; true on failure.

@@ -19,6 +19,17 @@ TextImportSteps::TextImportSteps(QTextStream &stream, DataWindow *window, const 
     : stream(stream), window(window), start(start), insert(insert), record(record), reportFailure(reportFailure),
       numbers(GetNumberSettings())
 {
+    reader.poll = [this](int pass, qint64 position) { return pollAbort(pass, position); };
+}
+
+bool TextImportSteps::pollAbort(int pass, qint64 bytes)
+{
+    if (cancelled || !abortCheck)
+        return cancelled;
+    const qint64 size = std::max<qint64>(fileSize, 0);
+    progressDone = std::max(progressDone, std::min(pass, 1) * size + std::clamp<qint64>(bytes, 0, size));
+    cancelled = abortCheck(progressDone, 2 * size);
+    return cancelled;
 }
 
 void TextImportSteps::prepareWindow()

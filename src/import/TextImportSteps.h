@@ -91,11 +91,23 @@ public:
     // The stream's file read or mapped once, when the caller has it.
     const TextFileBytes *fileBytes = nullptr;
 
+    // The abort check of the reading, asked at a cheap rate on the GUI
+    // thread with the progress: done of total, which is twice the file's
+    // bytes (a pass that counts, a pass that stores). Empty for none.
+    std::function<bool(qint64 done, qint64 total)> abortCheck;
+    qint64 fileSize = 0;
+    // Set once the check answered: nothing the reading made is kept.
+    bool cancelled = false;
+    // The check with the bytes pass has read (0 the counting pass); true
+    // once cancelled. Progress never goes back.
+    bool pollAbort(int pass, qint64 bytes);
+
 private:
     bool grow(int dataRows, int columnCount);
     bool placeInWindowRows(AbstractDataColumn &column) const;
     void announce();
     bool noteAppending = false;
+    qint64 progressDone = 0;
     int rowsNeeded = 0;
     int lastColumn = 0;
     // The first column the import added to the window.

@@ -1,12 +1,15 @@
 #include "TextImportSupport.h"
 #include "shell/MessageCatcher.h"
+#include "docfiles/DocumentServices.h"
 #include "docfiles/OpenDocuments.h"
+#include "import/ImportedWindow.h"
 #include "import/ParallelText.h"
 #include "core/TextCodecList.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -72,6 +75,17 @@ QStringList openedState(const QString &path, int threads)
     return windowState(opened, messages.texts);
 }
 
+// Numbers in every cell of the window, which then keeps undo, and the
+// current cell inside them, where a merge goes.
+void fillForMerge(DataWindow *window)
+{
+    for (int r = 0; r < window->getRowCount(); ++r)
+        for (int c = 0; c < window->getColumnCount(); ++c)
+            window->setDataValueFM(r, c, r * 10 + c);
+    window->setNoUndo(false);
+    window->setCurrentCellCmd(DataTableCell(4, 1), true, false);
+}
+
 // The file merged at a cell of a filled window, with the threads given; the
 // window's state, then after the undo of the merge.
 QStringList mergedState(const QString &path, int threads)
@@ -79,11 +93,7 @@ QStringList mergedState(const QString &path, int threads)
     setTextImportThreads(threads);
     const auto back = qScopeGuard([] { setTextImportThreads(0); });
     TestWindow window(3, 12);
-    for (int r = 0; r < 12; ++r)
-        for (int c = 0; c < 3; ++c)
-            window->setDataValueFM(r, c, r * 10 + c);
-    window->setNoUndo(false);
-    window->setCurrentCellCmd(DataTableCell(4, 1), true, false);
+    fillForMerge(window);
     MessageCatcher messages;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -94,6 +104,16 @@ QStringList mergedState(const QString &path, int threads)
     state << QString::number(result);
     window->undoStack()->undo();
     return state + windowState(window, QStringList());
+}
+
+// The file opened and merged in chunks on each count of threads gives what
+// the line reader gives.
+void compareWithLines(const QString &path, std::initializer_list<int> threadCounts, int mergeThreads)
+{
+    const QStringList lines = openedState(path, -1);
+    for (int threads : threadCounts)
+        QCOMPARE(openedState(path, threads), lines);
+    QCOMPARE(mergedState(path, mergeThreads), mergedState(path, -1));
 }
 
 // A field of one of the kinds a measured or exported file holds.
@@ -213,6 +233,51 @@ void apply(const Settings &s)
     record.linesSkipped = s.skipped;
 }
 
+
+// The data windows the application lists, by name, once closed windows
+// have gone.
+QStringList dataWindowNames()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList names;
+    for (const NameIdPair &entry : MPApplication::instance()->buildDataWindowList())
+        names << entry.name;
+    return names;
+}
+
+// A file of numbers large enough for many abort checks in both readers:
+// several chunks of the parallel reader, many polls of the line reader.
+QByteArray largeNumberFile()
+{
+    QByteArray bytes;
+    bytes.reserve(9 << 20);
+    for (int r = 0; r < 400000; ++r)
+        bytes += QByteArray::number(r) + ",1.25," + QByteArray::number(r % 977) + ",-3e2,\"a\"\n";
+    return bytes;
+}
+
+// Watches the progress of the imports while it lives.
+struct ProgressLog {
+    QVector<QPair<qint64, qint64>> seen;
+    // Escape is pressed at the first check at or past this share of the
+    // work, when not negative.
+    double escapeAt = -1;
+    bool escaped = false;
+    ProgressLog()
+    {
+        setImportProgressWatcher([this](qint64 done, qint64 total) {
+            seen.append({done, total});
+            if (escapeAt >= 0 && !escaped && total > 0 && double(done) >= escapeAt * double(total)) {
+                escaped = true;
+                QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+        });
+    }
+    ~ProgressLog() { setImportProgressWatcher({}); }
+    ProgressLog(const ProgressLog &) = delete;
+    ProgressLog &operator=(const ProgressLog &) = delete;
+};
+
 } // namespace
 
 class tst_ParallelText : public QObject
@@ -249,10 +314,7 @@ private slots:
             guard.record.delimiter = TextFormatRecord::Other;
             guard.record.otherDelimiter = QLatin1Char(';');
         }
-        const QStringList lines = openedState(path, -1);
-        for (int threads : {1, 3, 8})
-            QCOMPARE(openedState(path, threads), lines);
-        QCOMPARE(mergedState(path, 3), mergedState(path, -1));
+        compareWithLines(path, {1, 3, 8}, 3);
     }
 
     void randomFilesReadAsTheLineReaderReads_data()
@@ -375,6 +437,176 @@ private slots:
         // of the last row, and the number after it the next cell.
         QVERIFY(lines.contains(QStringLiteral("4,1 1 line\nline\nline\nline\nend")));
         QVERIFY(lines.contains(QStringLiteral("200,1 1 7")));
+    }
+
+    void bytesReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("titles");
+        QTest::newRow("two exports joined, each with its byte-order mark")
+            << QByteArray("\xEF\xBB\xBF" "1,2\n3,4\n" "\xEF\xBB\xBF" "5,6\n7,8\n") << false;
+        QTest::newRow("a mark before a field's text in a text column")
+            << QByteArray("a,1\nb,2\n\xEF\xBB\xBF" "c,3\n") << false;
+        QTest::newRow("a mark before a quoted number")
+            << QByteArray("1,2\n\xEF\xBB\xBF\"3\",4\n") << false;
+        QTest::newRow("a mark inside a number after the first row")
+            << QByteArray("1,2\n3,4\xEF\xBB\xBF" "5\n") << false;
+        QTest::newRow("a mark before the second title")
+            << QByteArray("x,\xEF\xBB\xBFy\n1,2\n") << true;
+        QTest::newRow("a mark before a date")
+            << QByteArray("2020/1/5,1\n\xEF\xBB\xBF" "2020/1/6,2\n") << false;
+    }
+
+    // Files that hold byte-order marks past their first bytes, as files
+    // joined from several exports do: the same window and messages from the
+    // chunks as from the lines.
+    void bytesReadAsTheLineReaderReads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, titles);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, titles});
+        guard.record.importCodec = GetTextCodecList()->utf8Index;
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "joined.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        compareWithLines(path, {1, 2, 5}, 2);
+    }
+
+    void escapeWhileReadingOpensNothing_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<double>("at");
+        for (int threads : {-1, 1, 2, 4, 16}) {
+            const QString reader =
+                threads < 0 ? QStringLiteral("line reader") : QStringLiteral("%1 threads").arg(threads);
+            QTest::newRow(qPrintable(reader + QLatin1String(", first check"))) << threads << 0.0;
+            QTest::newRow(qPrintable(reader + QLatin1String(", counting"))) << threads << 0.3;
+            QTest::newRow(qPrintable(reader + QLatin1String(", storing"))) << threads << 0.7;
+            QTest::newRow(qPrintable(reader + QLatin1String(", at the end"))) << threads << 1.0;
+        }
+    }
+
+    // Escape pressed while File > Open reads a file, at points of both
+    // passes and at the last check: no window stays, the application's
+    // list of data windows is as before, no message claims anything, and
+    // the next open of the file reads it whole.
+    void escapeWhileReadingOpensNothing()
+    {
+        QFETCH(int, threads);
+        QFETCH(double, at);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "numbers.csv", largeNumberFile());
+        QVERIFY(!path.isEmpty());
+        const QStringList windowsBefore = dataWindowNames();
+        QWidget *frontBefore = MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true);
+        setTextImportThreads(threads);
+        {
+            ProgressLog log;
+            log.escapeAt = at;
+            MessageCatcher messages;
+            QVERIFY(OpenAFile(path, false, false, false));
+            QVERIFY(log.escaped);
+            QCOMPARE(messages.texts, QStringList());
+        }
+        QCOMPARE(dataWindowNames(), windowsBefore);
+        QCOMPARE(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true), frontBefore);
+        QVERIFY(!QApplication::overrideCursor());
+
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *opened =
+            qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened && opened != frontBefore);
+        TestWindow owner(opened);
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(opened->columnRef(0).getDataValue(399999), 399999.0);
+        QCOMPARE(opened->columnRef(4).getStringValue(0), QStringLiteral("a"));
+    }
+
+    // Inserted into a filled window, a stopped import leaves the window's
+    // cells, note, undo history and changed flag as they were.
+    void escapeWhileInsertingKeepsTheWindow_data()
+    {
+        QTest::addColumn<int>("threads");
+        for (int threads : {-1, 1, 4})
+            QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
+    }
+
+    void escapeWhileInsertingKeepsTheWindow()
+    {
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "numbers.csv", largeNumberFile());
+        QVERIFY(!path.isEmpty());
+        setTextImportThreads(threads);
+        TestWindow window(3, 12);
+        fillForMerge(window);
+        window->setWindowChanged(false);
+        const QStringList before = windowState(window, QStringList());
+        const int history = window->undoStack()->count();
+        window->showTheWindow();
+        QCOMPARE(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true),
+                 static_cast<QWidget *>(window));
+        const QStringList windowsBefore = dataWindowNames();
+        ProgressLog log;
+        log.escapeAt = 0.7;
+        MessageCatcher messages;
+        // File > Insert into the front window.
+        QVERIFY(InsertDataFile(path, false));
+        QVERIFY(log.escaped);
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(dataWindowNames(), windowsBefore);
+        QCOMPARE(windowState(window, QStringList()), before);
+        QCOMPARE(window->undoStack()->count(), history);
+        QVERIFY(!window->isWindowChanged());
+    }
+
+    void progressRisesToTheEnd_data()
+    {
+        QTest::addColumn<int>("threads");
+        for (int threads : {-1, 1, 3, 16})
+            QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
+    }
+
+    // A large file opened through File > Open reports its progress: the
+    // whole is twice the file (a counting pass, a storing pass), the done
+    // part never goes back, passes through both halves and ends at the whole.
+    void progressRisesToTheEnd()
+    {
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QByteArray bytes = largeNumberFile();
+        const QString path = writtenFile(dir, "numbers.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        setTextImportThreads(threads);
+        ProgressLog log;
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *opened =
+            qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QVERIFY(log.seen.size() >= 3);
+        const qint64 total = 2 * qint64(bytes.size());
+        bool firstHalf = false;
+        bool secondHalf = false;
+        for (int i = 0; i < log.seen.size(); ++i) {
+            QCOMPARE(log.seen[i].second, total);
+            if (i > 0)
+                QVERIFY(log.seen[i].first >= log.seen[i - 1].first);
+            firstHalf = firstHalf || (log.seen[i].first > 0 && log.seen[i].first < total / 2);
+            secondHalf = secondHalf || (log.seen[i].first > total / 2 && log.seen[i].first < total);
+        }
+        QVERIFY(firstHalf);
+        QVERIFY(secondHalf);
+        QCOMPARE(log.seen.last().first, total);
     }
 };
 

@@ -1104,6 +1104,38 @@ private slots:
             QVERIFY(!opened->columnRef(c).isFilled(rows.size()));
     }
 
+    void markInsideTheFileIsNamed_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("line reader") << -1;
+        QTest::newRow("default threads") << 0;
+        QTest::newRow("three threads") << 3;
+    }
+
+    // Two exports joined into one file, each starting with its byte-order
+    // mark: only the file's first mark is dropped; the second stays before
+    // the 5, whose field is then no number: its cell is left empty and the
+    // one message names it.
+    void markInsideTheFileIsNamed()
+    {
+        QFETCH(int, threads);
+        setTextImportThreads(threads);
+        const auto back = qScopeGuard([] { setTextImportThreads(0); });
+        TextFormatRecord &record = app()->getTextFormatRecord();
+        record.readTitles = false;
+        record.delimiter = TextFormatRecord::Comma;
+        record.importCodec = app()->getTextCodecList()->utf8Index;
+        QTemporaryDir dir;
+        QStringList messages;
+        DataWindow *opened = openWritten(dir, QStringLiteral("joined.csv"),
+                                         QByteArray("\xEF\xBB\xBF" "1,2\n3,4\n" "\xEF\xBB\xBF" "5,6\n7,8\n"), messages);
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(messages, QStringList{QStringLiteral(
+                               "1 field could not be read as its column's type and was left empty: \"A\" row 3.")});
+        QCOMPARE(shownRows(opened, 5, 2, true), (QStringList{"1|2", "3|4", "_|6", "7|8", "_|_"}));
+    }
+
     // A file that is not UTF-8 opens in the dialog with the encoding the
     // import takes, and reads in it.
     void dialogShowsTheEncodingTaken()
