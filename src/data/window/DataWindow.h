@@ -367,7 +367,7 @@ public:
     // The note as it stands, with what is typed in the open editor.
     QString currentNoteText() const;
     // The note editor, shown below the grid on request.
-    editor_area *getEditArea() const { return noteEditor; }
+    editor_area *getEditArea() const { return editArea(); }
     bool isNoteShown() const { return noteShown; }
     int getEditorHeight() const { return editorHeight; }
     void toggleEditArea();
@@ -587,6 +587,7 @@ private:
     // pending, else what can be read from the source window.
     void copyViewStateOf(const DataWindow &source);
     bool noteEditorHasFocus() const;
+    editor_area *editArea() const;
     // Runs the editor's operation when the note has the focus; false otherwise.
     bool noteTakes(void (editor_area::*operation)());
     // The widget that the note editor shares the window with.
