@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <limits>
+#include <vector>
 
 class ColumnSelectionInfo;
 struct CFData;
@@ -539,6 +540,8 @@ public:
 
 private:
     void setUpWindow();
+    // getColumnWidth with the rows a bounded fit samples found beforehand (null: found here).
+    int getColumnWidth(int column, bool &empty, int exactRows, const std::vector<int> *sample, bool sampleEmpty) const;
     // The grid of a deferred window, made with the sizes, cells and selection
     // taken from its source. Rows or columns taken out, or put in before the
     // last, make it first, so that its current cell and selection move as
