@@ -105,6 +105,23 @@ void BM_MemmoveOneColumn(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * Rows * int64_t(RowBytes));
 }
 BENCHMARK(BM_MemmoveOneColumn)->Unit(benchmark::kMillisecond);
+// A million rows added to a shown-size window of one column, as an import's
+// growth adds them: the columns' growth and the grid's new row count. The
+// window goes back to its rows outside the timer.
+void BM_AddMillionRows(benchmark::State &state)
+{
+    std::unique_ptr<DataWindow> w(new DataWindow(1, 100, nullptr));
+    DataWindowNoUndo off(w.get());
+    w->resize(600, 400);
+    for (auto _ : state) {
+        w->AddRows(Rows - 100);
+        state.PauseTiming();
+        w->setMaxRows(100);
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(w->getRowCount());
+}
+BENCHMARK(BM_AddMillionRows)->Unit(benchmark::kMillisecond);
 
 // Heap bytes per merged program write: the bytes the allocator holds for the
 // program after a run of a million writes, less those it held before, once

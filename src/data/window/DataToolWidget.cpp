@@ -45,7 +45,6 @@ DataTool::DataTool(const DTIcons &icons, QWidget *parent) : QToolButton(parent),
     connect(this, &QToolButton::released, this, &DataTool::setToolReleased);
     setIconSize(QSize(ToolSize, ToolSize));
     setContentsMargins(0, 0, 0, 0);
-    setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
     setFocusPolicy(Qt::NoFocus);
     setToolIcon(false);
 }
@@ -95,6 +94,9 @@ DataToolWidget::DataToolWidget(DataWindow *window, QWidget *parent)
     : QWidget(parent), window(window), toolLayout(new QHBoxLayout(this))
 {
     toolLayout->setContentsMargins(10, 8, 10, 0);
+    // One sheet for all its buttons: a sheet of each button's own was parsed
+    // and polished once a button, a large part of making a window.
+    setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
     addTool(PostedNoteTool, PlainNoteIcons, 78, &DataToolWidget::doEditText);
     addTool(PlotUpdateTool, iconsFrom(100), 79, &DataToolWidget::doPlotUpdate);
     addTool(InspectorTool, iconsFrom(91), 80, &DataToolWidget::doInspector);

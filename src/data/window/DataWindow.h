@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <limits>
+#include <vector>
 
 class ColumnSelectionInfo;
 struct CFData;
@@ -367,7 +368,7 @@ public:
     // The note as it stands, with what is typed in the open editor.
     QString currentNoteText() const;
     // The note editor, shown below the grid on request.
-    editor_area *getEditArea() const { return noteEditor; }
+    editor_area *getEditArea() const { return editArea(); }
     bool isNoteShown() const { return noteShown; }
     int getEditorHeight() const { return editorHeight; }
     void toggleEditArea();
@@ -539,6 +540,8 @@ public:
 
 private:
     void setUpWindow();
+    // getColumnWidth with the rows a bounded fit samples found beforehand (null: found here).
+    int getColumnWidth(int column, bool &empty, int exactRows, const std::vector<int> *sample, bool sampleEmpty) const;
     // The grid of a deferred window, made with the sizes, cells and selection
     // taken from its source. Rows or columns taken out, or put in before the
     // last, make it first, so that its current cell and selection move as
@@ -587,6 +590,7 @@ private:
     // pending, else what can be read from the source window.
     void copyViewStateOf(const DataWindow &source);
     bool noteEditorHasFocus() const;
+    editor_area *editArea() const;
     // Runs the editor's operation when the note has the focus; false otherwise.
     bool noteTakes(void (editor_area::*operation)());
     // The widget that the note editor shares the window with.

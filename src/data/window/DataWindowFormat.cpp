@@ -11,8 +11,11 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -279,9 +282,65 @@ std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empt
     return picked;
 }
 
+// The rows sampleRows picks in one column, for a bounded fit of several.
+struct SampledColumn
+{
+    std::vector<int> rows;
+    bool empty = true;
+    bool made = false;
+};
+
+// Rows scanned on one thread before a fit's columns are sampled on several:
+// below it a thread costs more than the scan it takes.
+constexpr qint64 ParallelScanRows = 1 << 18;
+
+// The samples of the columns first..last that a bounded fit samples, each
+// scanned on one of the machine's threads (the scans only read the columns).
+// A column measured in full has none.
+std::vector<SampledColumn> sampleColumns(const QVector<DataColumnPtr> &columns, int first, int last, int rowCount,
+                                         int exactRows)
+{
+    std::vector<SampledColumn> samples(size_t(last - first + 1));
+    std::vector<int> sampled;
+    qint64 scanned = 0;
+    for (int c = first; c <= last; ++c) {
+        const int rows = std::min(rowCount, columns.at(c)->getColumnSize());
+        if (rows > exactRows && rows > SampledRows) {
+            sampled.push_back(c);
+            scanned += rows;
+        }
+    }
+    const int threads = int(std::min<size_t>(sampled.size(), std::max(1u, std::thread::hardware_concurrency())));
+    if (threads < 2 || scanned < ParallelScanRows)
+        return samples;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < sampled.size(); k = next++) {
+            const int c = sampled[k];
+            SampledColumn &sample = samples[size_t(c - first)];
+            sample.rows = sampleRows(*columns.at(c), std::min(rowCount, columns.at(c)->getColumnSize()), sample.empty);
+            sample.made = true;
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    return samples;
+}
+
 } // namespace
 
 int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
+{
+    return getColumnWidth(column, empty, exactRows, nullptr, false);
+}
+
+int DataWindow::getColumnWidth(int column, bool &empty, int exactRows, const std::vector<int> *sample,
+                               bool sampleEmpty) const
 {
     empty = true;
     if (!checkColumnIndex(column))
@@ -333,8 +392,9 @@ int DataWindow::getColumnWidth(int column, bool &empty, int exactRows) const
         widest->add(shown);
     };
     if (rows > exactRows && rows > SampledRows) {
-        bool none = true;
-        for (const int r : sampleRows(*data, rows, none))
+        bool none = sampleEmpty;
+        const std::vector<int> picked = sample ? std::vector<int>() : sampleRows(*data, rows, none);
+        for (const int r : sample ? *sample : picked)
             measure(r);
         empty = none;
     } else {
@@ -354,11 +414,16 @@ bool DataWindow::autoAdjustColumnRange(int first, int last, int &firstWidth, boo
     QVector<int> newWidths;
     newWidths.reserve(last - first + 1);
     bool empty = false;
-    firstWidth = getColumnWidth(first, empty, exactRows);
+    const std::vector<SampledColumn> samples = sampleColumns(columns, first, last, rowCount, exactRows);
+    auto widthOf = [&](int c) {
+        const SampledColumn &sample = samples[size_t(c - first)];
+        return getColumnWidth(c, empty, exactRows, sample.made ? &sample.rows : nullptr, sample.empty);
+    };
+    firstWidth = widthOf(first);
     newWidths.append(firstWidth);
     bool allEqual = true;
     for (int c = first + 1; c <= last; ++c) {
-        int width = getColumnWidth(c, empty, exactRows);
+        int width = widthOf(c);
         if (emptyTo40 && empty)
             width = EmptyColumnWidth;
         allEqual &= width == firstWidth;

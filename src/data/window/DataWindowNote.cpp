@@ -25,11 +25,22 @@ enum { MinNoteHeight = 100, MinGridHeight = 200, MinSplitGridHeight = 202 };
 
 void DataWindow::setUpNoteEditor()
 {
-    noteEditor = new editor_area(false, false, true, postedNote, this);
-    noteEditor->hide();
     connect(this, &DataWindow::DWPostedNoteChanged, this, &DataWindow::postedNoteChanged);
-    updateEditAreaFontandSize();
-    updateEditAreaRowNumbers();
+}
+
+// Made at its first use: most windows never show their note, and a new
+// window is made faster without it. Until then the posted note is the text
+// it would hold.
+editor_area *DataWindow::editArea() const
+{
+    if (noteEditor == nullptr) {
+        auto *self = const_cast<DataWindow *>(this);
+        self->noteEditor = new editor_area(false, false, true, postedNote, self);
+        noteEditor->hide();
+        self->updateEditAreaFontandSize();
+        self->updateEditAreaRowNumbers();
+    }
+    return noteEditor;
 }
 
 void DataWindow::disconnectEditArea()
@@ -53,7 +64,7 @@ bool DataWindow::noteEditorHasFocus() const
 void DataWindow::updateEditAreaFontandSize()
 {
     MPApplication *app = MPApplication::instance();
-    if (app == nullptr)
+    if (app == nullptr || noteEditor == nullptr)
         return;
     const MiscSettings &settings = GetMiscSettings();
     QFont font = noteEditor->getEditor()->getEditorFont();
@@ -66,7 +77,7 @@ void DataWindow::updateEditAreaFontandSize()
 
 void DataWindow::updateEditAreaRowNumbers()
 {
-    if (MPApplication::instance())
+    if (MPApplication::instance() && noteEditor != nullptr)
         noteEditor->setRowNumberCheckBox(GetMiscSettings().showEditorLineNumbers);
 }
 
@@ -81,7 +92,7 @@ void DataWindow::toggleEditArea()
 
 void DataWindow::adjustEditAreaSize(QSize &windowSize, int &gridHeight, int &noteHeight, bool showing) const
 {
-    const int top = noteEditor->topMargin();
+    const int top = editArea()->topMargin();
     noteHeight = std::max(noteHeight, int(MinNoteHeight));
     if (isWindowStateLarge()) {
         // A maximised or full-screen window keeps its size; the panes share it.
@@ -144,7 +155,7 @@ void DataWindow::showEditArea()
     noteSplitter = new QSplitter(Qt::Vertical, this);
     // The handle takes exactly what the window grows by beyond the note, so
     // the grid part keeps its height and a hide gives the window back its own.
-    noteSplitter->setHandleWidth(noteEditor->topMargin() + 2);
+    noteSplitter->setHandleWidth(editArea()->topMargin() + 2);
     noteSplitter->addWidget(grid);
     noteSplitter->addWidget(noteEditor);
     noteSplitter->setSizes({gridHeight, noteHeight});
@@ -227,12 +238,14 @@ bool DataWindow::takeNoteResize(const QSize &size)
 
 void DataWindow::getEditAreaText()
 {
-    postedNote = noteEditor->getText();
+    postedNote = editArea()->getText();
 }
 
 void DataWindow::setEditAreaText()
 {
-    noteEditor->setText(postedNote, true);
+    // An editor not yet made takes the posted note when it is made.
+    if (noteEditor != nullptr)
+        noteEditor->setText(postedNote, true);
 }
 
 void DataWindow::putPostedNote(const QString &text)
@@ -266,7 +279,7 @@ QSize DataWindow::dataTableFrameSize() const
 
 QSize DataWindow::editAreaFrameSize() const
 {
-    return noteEditor->frameSize();
+    return editArea()->frameSize();
 }
 
 void DataWindow::getEditAreaModified()
@@ -300,12 +313,12 @@ void DataWindow::getEditAreaFocusChanged()
 
 void DataWindow::doEditorAreaUndo()
 {
-    noteEditor->undo();
+    editArea()->undo();
 }
 
 void DataWindow::doEditorAreaRedo()
 {
-    noteEditor->redo();
+    editArea()->redo();
 }
 
 bool DataWindow::noteTakes(void (editor_area::*operation)())

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QHelpEvent>
 #include <QStatusBar>
@@ -377,6 +379,47 @@ private slots:
         QCOMPARE(s.grid->getCurrentCell(), DataTableCell(4, 3));
         QCOMPARE(s.stack()->count(), 1);
         QCOMPARE(s.stack()->text(0), QString("Append Columns"));
+    }
+
+    void millionRowsAddedShowAsAGridMadeWithThem_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("added");
+        QTest::newRow("a new window to the row limit") << 100 << int(DataWindow::MaxRows) - 100;
+        QTest::newRow("an empty window") << 0 << 999000;
+    }
+
+    // Rows added in one growth, as an import adds them: the grid shows and
+    // scrolls as one made with all its rows.
+    void millionRowsAddedShowAsAGridMadeWithThem()
+    {
+        QFETCH(int, start);
+        QFETCH(int, added);
+        ShownWindow grown(3, start);
+        QCOMPARE(grown.window->AddRows(added), 0);
+        const int rows = grown.window->getRowCount();
+        QCOMPARE(rows, start + added);
+        ShownWindow made(3, rows);
+        QCoreApplication::processEvents();
+        for (ShownWindow *s : {&grown, &made}) {
+            QCOMPARE(s->model()->rowCount(), rows);
+            const QHeaderView *header = s->main()->verticalHeader();
+            QCOMPARE(header->count(), rows);
+            QCOMPARE(header->length(), rows * header->defaultSectionSize());
+            QCOMPARE(header->sectionPosition(rows - 1), (rows - 1) * header->defaultSectionSize());
+        }
+        QVERIFY(made.main()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(grown.main()->verticalScrollBar()->maximum(), made.main()->verticalScrollBar()->maximum());
+        for (const int row : {rows / 2 + 7, rows - 1}) {
+            for (ShownWindow *s : {&grown, &made}) {
+                s->main()->scrollTo(s->model()->index(row, 1), QAbstractItemView::PositionAtTop);
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(grown.main()->verticalScrollBar()->value(), made.main()->verticalScrollBar()->value());
+            QCOMPARE(grown.main()->rowViewportPosition(row), made.main()->rowViewportPosition(row));
+            QVERIFY(grown.main()->rowViewportPosition(row) >= 0);
+            QCOMPARE(grown.main()->rowAt(grown.main()->rowViewportPosition(row) + 1), row);
+        }
     }
 
     void returnAtTheRowLimitLeavesNoStep()

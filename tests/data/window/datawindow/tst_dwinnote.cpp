@@ -79,6 +79,8 @@ private slots:
     void selectAllOnGridSelectsEveryCell();
     void findInNote();
     void noteReachesEditorThroughSignal();
+    void editorMadeAtFirstUseHoldsThePostedNote_data();
+    void editorMadeAtFirstUseHoldsThePostedNote();
     void viewStatePendingUntilCleared();
     void copyTakesNoteAndViewState();
     void copyOfNeverShownWindowKeepsItsPendingState();
@@ -341,6 +343,41 @@ void TestDWinNote::noteReachesEditorThroughSignal()
     emit w.DWPostedNoteChanged(true);
     QCOMPARE(w.getEditArea()->getText(), QStringLiteral("from the file"));
     QVERIFY(!w.getEditArea()->getEditor()->document()->isUndoAvailable());
+    QVERIFY(!w.isWindowChanged());
+}
+
+void TestDWinNote::editorMadeAtFirstUseHoldsThePostedNote_data()
+{
+    QTest::addColumn<bool>("madeFirst");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no note, made late") << false << QString();
+    QTest::newRow("note, made late") << false << QStringLiteral("from the file\nsecond line");
+    QTest::newRow("note, made before it came") << true << QStringLiteral("from the file\nsecond line");
+}
+
+void TestDWinNote::editorMadeAtFirstUseHoldsThePostedNote()
+{
+    QFETCH(bool, madeFirst);
+    QFETCH(QString, note);
+    DataWindow w(3, 10, nullptr);
+    // A new window has no editor until its note is used.
+    QVERIFY(w.findChildren<editor_area *>().isEmpty());
+    if (madeFirst)
+        QVERIFY(w.getEditArea() != nullptr);
+    w.getPostedNoteText() = note;
+    emit w.DWPostedNoteChanged(!note.isEmpty());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showEditArea();
+    QVERIFY(w.isNoteShown());
+    QCOMPARE(w.findChildren<editor_area *>().size(), 1);
+    QVERIFY(w.getEditArea()->isVisible());
+    QCOMPARE(w.getEditArea()->getText(), note);
+    QCOMPARE(w.currentNoteText(), note);
+    QVERIFY(!w.getEditArea()->getEditor()->document()->isUndoAvailable());
+    QVERIFY(!w.isWindowChanged());
+    w.hideEditArea();
+    QCOMPARE(w.getPostedNoteText(), note);
     QVERIFY(!w.isWindowChanged());
 }
 

@@ -61,6 +61,8 @@ private slots:
     void widestTextEqualsEveryTextMeasured();
     void laterColumnsMeasureAsTheFirst_data();
     void laterColumnsMeasureAsTheFirst();
+    void boundedFitOfManyColumnsMeasuresEachAlone_data();
+    void boundedFitOfManyColumnsMeasuresEachAlone();
 };
 
 void TestDWinFormat::doUndoRedo_data()
@@ -599,6 +601,59 @@ void TestDWinFormat::laterColumnsMeasureAsTheFirst()
             QCOMPARE(widest.width(), expected);
         }
     }
+}
+
+void TestDWinFormat::boundedFitOfManyColumnsMeasuresEachAlone_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("types");
+    // -1: a column left empty.
+    QTest::newRow("numbers, text, empty, integers")
+        << 1000000 << QList<int>{MP::DoubleType, MP::TextType, -1, MP::IntegerType, MP::DoubleType};
+    QTest::newRow("two columns just long enough to share")
+        << 150000 << QList<int>{MP::DoubleType, MP::FloatType};
+    QTest::newRow("one long column") << 400000 << QList<int>{MP::DoubleType};
+}
+
+// A fit bounded to a sample, as an import fits its columns, gives each column
+// the width it gets measured alone, and that of measuring every row.
+void TestDWinFormat::boundedFitOfManyColumnsMeasuresEachAlone()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<int>, types);
+    constexpr int ExactRows = 2000;
+    const int columns = types.size();
+    DataWindow w(columns, rows, nullptr);
+    {
+        DataWindowNoUndo off(&w);
+        for (int c = 0; c < columns; ++c) {
+            if (types.at(c) < 0)
+                continue;
+            w.changeDataTypeCmd(c, MP::DataTypes(types.at(c)), false);
+            // One row in each column, at a place of its own that no even
+            // spread of rows meets, shows the widest cell.
+            const int special = rows / 3 + 17 * c + 1;
+            for (int r = 0; r < rows; ++r) {
+                if (types.at(c) == MP::TextType)
+                    w.setStringValueFM(r, c, r == special ? QStringLiteral("a much longer text in one row") : QStringLiteral("ab"));
+                else
+                    w.setDataValueFM(r, c, r == special ? -98765432.0 - c : double(r % 7) + (c % 2) * 0.5);
+            }
+        }
+    }
+    QVector<int> alone;
+    for (int c = 0; c < columns; ++c) {
+        bool empty = false;
+        const int width = w.getColumnWidth(c, empty, ExactRows);
+        QCOMPARE(empty, types.at(c) < 0);
+        alone << (empty ? 40 : width);
+        bool everyEmpty = false;
+        QCOMPARE(w.getColumnWidth(c, everyEmpty, DataWindow::AllRows), width);
+    }
+    int first = 0;
+    w.autoAdjustColumnRange(0, columns - 1, first, true, ExactRows);
+    QCOMPARE(first, alone.first());
+    QCOMPARE(w.getDataTable()->getColumnSizes(), alone);
 }
 
 MP_TEST_MAIN(TestDWinFormat)
