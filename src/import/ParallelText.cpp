@@ -3,6 +3,7 @@
 #include "core/AutoType.h"
 #include "core/DateTimeText.h"
 #include "core/DateTimeValues.h"
+#include "core/UsableCores.h"
 #include "data/columns/DoubleDataColumn.h"
 #include "data/columns/FloatDataColumn.h"
 #include "data/columns/LongDataColumn.h"
@@ -29,9 +30,6 @@
 #include <utility>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -791,18 +789,6 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
     }
 }
 
-// The cores this process may run on.
-int usableCores()
-{
-#ifdef Q_OS_LINUX
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-#endif
-    return std::max(1, QThread::idealThreadCount());
-}
-
 // The abort check of a pass over the chunks. This thread, the GUI one,
 // asks it after each chunk it read, with the bytes of the chunks all
 // threads have read; every thread looks whether it answered before taking
@@ -921,7 +907,7 @@ qint64 utf8Length(const char *bytes, qint64 size, bool &multiByte)
 bool bytesAreUtf8(const char *bytes, qint64 length)
 {
     const int wanted = importThreads;
-    int threads = wanted > 0 ? wanted : usableCores();
+    int threads = wanted > 0 ? wanted : UsableCores();
     if (length < 4 * SmallFile)
         threads = 1;
     // Parts begin at a byte that starts a character: the bytes that continue
@@ -1051,7 +1037,7 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     // record's start too (a quoted field may run over several lines) and
     // reads the chunk again from the right place where it is not.
     const int wanted = importThreads;
-    int threads = wanted > 0 ? wanted : usableCores();
+    int threads = wanted > 0 ? wanted : UsableCores();
     if (wanted == 0 && file.length < SmallFile)
         threads = 1;
     // Several chunks a thread, so that all stay busy to the end, and none

@@ -2,6 +2,7 @@
 
 #include "shell/DataWindowSettings.h"
 #include "core/Accessors.h"
+#include "core/UsableCores.h"
 #include "data/columns/CellText.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableSizeCommands.h"
@@ -310,7 +311,7 @@ std::vector<SampledColumn> sampleColumns(const QVector<DataColumnPtr> &columns, 
             scanned += rows;
         }
     }
-    const int threads = int(std::min<size_t>(sampled.size(), std::max(1u, std::thread::hardware_concurrency())));
+    const int threads = int(std::min<size_t>(sampled.size(), size_t(UsableCores())));
     if (threads < 2 || scanned < ParallelScanRows)
         return samples;
     std::atomic<size_t> next{0};
