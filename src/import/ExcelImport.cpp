@@ -232,7 +232,7 @@ bool insertExcelWorksheet(const QString &path, DataWindow *window)
 {
     if (!window)
         return true;
-    ImportScope scope;
+    ImportScope scope(window);
     QFile file(path);
     Result result = ReadFailed;
     UnreadFields unread;

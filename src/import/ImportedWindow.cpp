@@ -28,18 +28,17 @@ void setImportProgressWatcher(ImportProgressWatcher watcher)
     progressWatcher() = std::move(watcher);
 }
 
-ImportScope::ImportScope()
+ImportScope::ImportScope(QObject *window)
 {
-    SetAbortChecking(true);
-    ClearAbortState();
+    check.start();
+    check.protect(window);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 ImportScope::~ImportScope()
 {
     QApplication::restoreOverrideCursor();
-    SetAbortChecking(false);
-    ClearAbortState();
+    check.stop();
 }
 
 bool ImportScope::aborted()

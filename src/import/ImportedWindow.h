@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AbortCheck.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -19,11 +21,12 @@ void fitImportedColumns(DataWindow *window);
 
 // The abort check and a busy cursor while a file is read: while the scope
 // lives, Escape, Command-period, a window's close and Quit ask the import
-// to stop.
+// to stop, and the window read into is in use, so that the commands the
+// events run meanwhile refuse it as they refuse a window a program works on.
 class ImportScope
 {
 public:
-    ImportScope();
+    explicit ImportScope(QObject *window = nullptr);
     ~ImportScope();
     ImportScope(const ImportScope &) = delete;
     ImportScope &operator=(const ImportScope &) = delete;
@@ -33,6 +36,11 @@ public:
     // aborted() after telling the progress watcher how far the reading is:
     // done of total units of its work.
     static bool abortedAt(qint64 done, qint64 total);
+
+private:
+    // Its own, so that one started inside another long run leaves that
+    // run's watch on when it ends.
+    AbortCheck check;
 };
 
 // Sees the progress of every import that reports it, on the GUI thread,

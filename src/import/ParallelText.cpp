@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -790,9 +791,9 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
 }
 
 // The abort check of a pass over the chunks. This thread, the GUI one,
-// asks it after each chunk it read, with the bytes of the chunks all
-// threads have read; every thread looks whether it answered before taking
-// its next chunk.
+// asks it after each chunk it read and while it waits for the others, with
+// the bytes of the chunks all threads have read; every thread looks whether
+// it answered before taking its next chunk.
 struct PassCheck {
     TextImportSteps &steps;
     const std::vector<Chunk> &chunks;
@@ -825,11 +826,27 @@ void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr)
                 break;
         }
     };
+    std::atomic<int> finished{0};
     std::vector<std::thread> running;
     running.reserve(size_t(std::max(std::min(threads, chunks) - 1, 0)));
     for (int i = 1; i < std::min(threads, chunks); ++i)
-        running.emplace_back(worker, false);
+        running.emplace_back([&] {
+            worker(false);
+            finished.fetch_add(1, std::memory_order_release);
+        });
     worker(true);
+    // The chunks left are being read by the others: the checks go on while
+    // they read, so that progress and a stop keep coming when this thread
+    // has no chunk left, or took none.
+    if (check) {
+        const int others = int(running.size());
+        while (finished.load(std::memory_order_acquire) < others) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!check->stopped.load(std::memory_order_relaxed) &&
+                check->steps.pollAbort(check->pass, check->done.load(std::memory_order_relaxed)))
+                check->stopped.store(true, std::memory_order_relaxed);
+        }
+    }
     for (std::thread &t : running)
         t.join();
 }

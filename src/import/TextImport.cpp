@@ -453,7 +453,7 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     TextImportSteps steps(stream, window, start, insert, used, report);
     steps.fileBytes = &bytes;
     steps.fileSize = file.size();
-    std::optional<ImportScope> scope(std::in_place);
+    std::optional<ImportScope> scope(std::in_place, window);
     steps.abortCheck = &ImportScope::abortedAt;
     const bool failed =
         used.delimiter == TextFormatRecord::Special ? readFormattedText(steps) : readUnformattedText(steps);

@@ -566,6 +566,51 @@ private slots:
         QVERIFY(!window->isWindowChanged());
     }
 
+    void commandsRefuseTheWindowInsertedInto_data()
+    {
+        QTest::addColumn<int>("threads");
+        for (int threads : {-1, 1, 4})
+            QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
+    }
+
+    // The events the import runs at its checks may run a menu command (its
+    // key pressed meanwhile): one on the front window, the one File > Insert
+    // reads into, is refused, and the window ends as an insert alone leaves
+    // it.
+    void commandsRefuseTheWindowInsertedInto()
+    {
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "numbers.csv", largeNumberFile());
+        QVERIFY(!path.isEmpty());
+        setTextImportThreads(threads);
+        const auto insertedInto = [&](bool commandMeanwhile) {
+            TestWindow window(3, 12);
+            fillForMerge(window);
+            window->showTheWindow();
+            bool ran = false;
+            if (commandMeanwhile)
+                setImportProgressWatcher([&](qint64 done, qint64 total) {
+                    if (ran || 2 * done < total)
+                        return;
+                    ran = true;
+                    MPApplication::instance()->getMenuItemAction(MenuActionIds::InsertRow)->trigger();
+                });
+            MessageCatcher messages;
+            const bool failed = InsertDataFile(path, false);
+            setImportProgressWatcher({});
+            QStringList state = windowState(window, messages.texts);
+            state.prepend(QString::number(window->undoStack()->count()));
+            state.prepend(failed ? QStringLiteral("failed") : QStringLiteral("inserted"));
+            if (commandMeanwhile && !ran)
+                state.prepend(QStringLiteral("the command never ran"));
+            return state;
+        };
+        QCOMPARE(insertedInto(true), insertedInto(false));
+    }
+
     void progressRisesToTheEnd_data()
     {
         QTest::addColumn<int>("threads");
