@@ -839,13 +839,18 @@ void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr)
     // they read, so that progress and a stop keep coming when this thread
     // has no chunk left, or took none.
     if (check) {
-        const int others = int(running.size());
-        while (finished.load(std::memory_order_acquire) < others) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto ask = [check] {
             if (!check->stopped.load(std::memory_order_relaxed) &&
                 check->steps.pollAbort(check->pass, check->done.load(std::memory_order_relaxed)))
                 check->stopped.store(true, std::memory_order_relaxed);
+        };
+        const int others = int(running.size());
+        while (finished.load(std::memory_order_acquire) < others) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ask();
         }
+        // The pass's end is told whichever thread read its last chunk.
+        ask();
     }
     for (std::thread &t : running)
         t.join();

@@ -620,7 +620,10 @@ private slots:
 
     // A large file opened through File > Open reports its progress: the
     // whole is twice the file (a counting pass, a storing pass), the done
-    // part never goes back, passes through both halves and ends at the whole.
+    // part never goes back and ends at the whole. Read on this thread alone
+    // it passes through both halves; on several, which thread reads which
+    // chunk is the system's choice, so a loaded machine may finish a pass
+    // between two checks, and only a report before the end is sure.
     void progressRisesToTheEnd()
     {
         QFETCH(int, threads);
@@ -649,8 +652,12 @@ private slots:
             firstHalf = firstHalf || (log.seen[i].first > 0 && log.seen[i].first < total / 2);
             secondHalf = secondHalf || (log.seen[i].first > total / 2 && log.seen[i].first < total);
         }
-        QVERIFY(firstHalf);
-        QVERIFY(secondHalf);
+        if (threads <= 1) {
+            QVERIFY(firstHalf);
+            QVERIFY(secondHalf);
+        } else {
+            QVERIFY(log.seen.first().first < total);
+        }
         QCOMPARE(log.seen.last().first, total);
     }
 };
