@@ -107,8 +107,9 @@ bool LayoutWindow::checkForSaving()
             break;
         }
     }
-    // doSave answers true when nothing was saved.
-    if (doSave())
+    // doSave answers true when nothing was saved; one that left changes
+    // behind (an image or an older version written) keeps the page too.
+    if (doSave() || isWindowChanged())
         return false;
     restoreNormalState();
     return true;

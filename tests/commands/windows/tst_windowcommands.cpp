@@ -5,6 +5,8 @@
 #include "shell/DataDialogRunner.h"
 #include "shell/MessageCatcher.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/ExportSettingsDialog.h"
 #include "docfiles/LayoutFile.h"
 #include "docfiles/OpenDocuments.h"
 #include "formulaui/FormulaEntry.h"
@@ -134,8 +136,10 @@ class tst_WindowCommands : public QObject
 private slots:
     void initTestCase()
     {
-        // As at start-up: activation keeps the window order and the menus.
+        // As at start-up: activation keeps the window order and the menus,
+        // and the documents' file services are there.
         app()->connectWindowEvents();
+        app()->installStartupServices();
     }
 
     void cleanup()
@@ -365,6 +369,35 @@ private slots:
         QCOMPARE(layout->getFilePath(), second);
         QCOMPARE(layout->getPlot()->countLayoutObjects(), 2);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    }
+
+    // A changed layout asked to be saved before a recent layout replaces it,
+    // and saved as a picture: the picture is written, and the page, not
+    // saved, stays in the window with its changes.
+    void layoutSavedAsAPictureBeforeAnotherOpensStays()
+    {
+        QTemporaryDir folder;
+        LayoutWindow *layout = twoLayouts(folder, 1, 1);
+        QVERIFY(layout);
+        // A page never saved: Save asks for a name.
+        layout->clearFilePath();
+        layout->addPlotToLayout(-1);
+        QVERIFY(layout->isWindowChanged());
+        const QString picture = folder.filePath(QStringLiteral("Open Page.png"));
+        setSaveFileDialogHook([picture](const QString &, const QString &, QString &) { return picture; });
+        const ImageExportSettings::ExecHook before = ImageExportSettings::setExecHook([](ImageExportSettings &dialog) {
+            dialog.accept();
+            return int(QDialog::Accepted);
+        });
+        QStringList messages;
+        const bool listed = chooseRecentLayout(QStringLiteral("Other Page"), messages);
+        setSaveFileDialogHook(nullptr);
+        ImageExportSettings::setExecHook(before);
+        QVERIFY(listed);
+        QVERIFY(QFileInfo(picture).size() > 0);
+        QVERIFY(!layout->getHasFilePath());
+        QCOMPARE(layout->getPlot()->countLayoutObjects(), 3);
+        QVERIFY(layout->isWindowChanged());
     }
 
     void recentLayoutThatDoesNotOpen()
