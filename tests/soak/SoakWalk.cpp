@@ -18,6 +18,7 @@
 #include "plotscript/PlotScriptWindow.h"
 #include "resources/FileTypes.h"
 #include "core/Accessors.h"
+#include "shell/WindowBase.h"
 #include "core/ImageSettings.h"
 #include "core/ProgramClock.h"
 #include "docfiles/LayoutFile.h"
@@ -1375,7 +1376,13 @@ int Walk::answerMessage(QMessageBox &box)
     }
     if (buttons.isEmpty())
         return int(QMessageBox::Ok);
-    return buttons.at(int(random(quint32(buttons.size()))));
+    const int answer = buttons.at(int(random(quint32(buttons.size()))));
+    const QStringList question = GetMiscString(MiscStrings::Misc153).split(QStringLiteral("%1"));
+    const QString text = box.text();
+    if (answer == QMessageBox::Save && question.size() == 2 && text.startsWith(question.at(0)) &&
+        text.endsWith(question.at(1)) && text.size() > question.at(0).size() + question.at(1).size())
+        askedToSave = text.mid(question.at(0).size(), text.size() - question.at(0).size() - question.at(1).size());
+    return answer;
 }
 
 // A name in the walk's folder for the window being saved: the native suffix
@@ -1427,12 +1434,19 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
     else
         path = folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(random(50)).arg(
             suffix.hasMatch() ? QLatin1Char('.') + suffix.captured(1) : QString()));
+    QWidget *saver = QApplication::activeWindow();
+    if (!askedToSave.isEmpty()) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *base = dynamic_cast<WindowBase *>(top); base && base->getWindowName() == askedToSave)
+                saver = top;
+        askedToSave.clear();
+    }
     justSaved.append(path);
-    savedBy.append(QApplication::activeWindow());
+    savedBy.append(saver);
     savedStamps.append(QFileInfo::exists(path) ? QFileInfo(path).lastModified() : QDateTime());
     ++stats.saves;
     if (trace) {
-        QWidget *front = QApplication::activeWindow();
+        QWidget *front = saver;
         auto *data = qobject_cast<DataWindow *>(front);
         std::fprintf(stderr, "soak:   saving %s as %s%s\n", front ? front->metaObject()->className() : "?",
                      qPrintable(path), data ? qPrintable(QStringLiteral(", ") + viewText(data)) : "");
@@ -1468,6 +1482,7 @@ bool Walk::run(int index, const Step &step)
     justSaved.clear();
     savedBy.clear();
     savedStamps.clear();
+    askedToSave.clear();
     settingsType = -1;
     switch (step.kind) {
     case TypeCells: typeCells(); break;

@@ -215,6 +215,9 @@ private:
     QStringList savedPaths;
     QStringList justSaved;
     QVector<QPointer<QWidget>> savedBy;
+    // The window a save question of this step named and was answered Save:
+    // the save that follows is that window's, whichever window is in front.
+    QString askedToSave;
     // When each file of justSaved was last written before the step, null
     // when it did not exist: a cancelled or refused save leaves it so.
     QVector<QDateTime> savedStamps;
