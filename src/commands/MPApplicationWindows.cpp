@@ -230,16 +230,6 @@ WindowBase *MPApplication::findNthPlotOrData(int n, bool visibleOnly) const
     });
 }
 
-QPoint MPApplication::getWindowPosition(WindowBase *window) const
-{
-    QWidget *widget = getWindowPtr(window);
-    if (!widget)
-        return QPoint(-1, -1);
-    // A shown window's outer frame as the window manager placed it: what the
-    // widget last heard may still lack the frame.
-    return widget->isVisible() ? windowFrameGeometry(widget).topLeft() : widget->pos();
-}
-
 bool MPApplication::isArchivedDataWindow(QWidget *window) const
 {
     const auto *data = qobject_cast<DataWindow *>(window);
