@@ -1,3 +1,5 @@
+#include "LayerOrder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,15 +31,8 @@ private slots:
 namespace
 {
 
-// The order of building, bottom first. A sub-folder listed on its own is a
-// layer of its own; the rest of a folder's sub-folders belong to it.
-const char *const layers[] = {
-    "resources",        "core",     "shell",         "data",         "formula",      "statistics",
-    "widgets/controls", "richtext", "plot/settings", "plot/objects", "plot/picture", "plot/canvas",
-    "plot/build",       "widgets",  "plot/windows",  "curvefit",     "import",       "docfiles",
-    "plotscript",       "legacy",   "formulaui",     "dialogs/data", "dialogs/plot", "prefs",
-    "commands",
-};
+using layerorder::layers;
+using layerorder::rankOf;
 
 // Every kind of file that holds includes: sources, headers, the included
 // tables and the grammars bison turns into sources.
@@ -46,22 +41,6 @@ const QStringList &sourcePatterns()
     static const QStringList patterns{QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.inc"),
                                       QStringLiteral("*.y")};
     return patterns;
-}
-
-// The rank of the layer a path (below src/, or below tests/ for test support)
-// lies in, or -1 when it names no layer folder.
-int rankOf(const QString &path)
-{
-    int found = -1;
-    int length = 0;
-    for (int rank = 0; rank < int(std::size(layers)); ++rank) {
-        const QString folder = QLatin1String(layers[rank]);
-        if (path.startsWith(folder + QLatin1Char('/')) && folder.size() > length) {
-            found = rank;
-            length = folder.size();
-        }
-    }
-    return found;
 }
 
 // What an include names, below src/: a path from src/ as written, or, for
