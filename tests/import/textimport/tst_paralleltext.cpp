@@ -566,12 +566,7 @@ private slots:
         QVERIFY(!window->isWindowChanged());
     }
 
-    void commandsRefuseTheWindowInsertedInto_data()
-    {
-        QTest::addColumn<int>("threads");
-        for (int threads : {-1, 1, 4})
-            QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
-    }
+    void commandsRefuseTheWindowInsertedInto_data() { escapeWhileInsertingKeepsTheWindow_data(); }
 
     // The events the import runs at its checks may run a menu command (its
     // key pressed meanwhile): one on the front window, the one File > Insert
