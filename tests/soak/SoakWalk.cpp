@@ -331,11 +331,16 @@ QString keptFolder()
 // Both byte strings are kept (keptFolder): a difference that does not come
 // again on a replay can still be read byte by byte. Returns where they are,
 // without the suffixes.
+QString keptName(const QString &path)
+{
+    return QDir(keptFolder()).filePath(
+        QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid()).arg(QFileInfo(path).completeBaseName()));
+}
+
 QString keepBoth(const QString &path, const char *firstSuffix, const QByteArray &first, const char *secondSuffix,
                  const QByteArray &second)
 {
-    const QString kept = QDir(keptFolder()).filePath(QStringLiteral("soak-%1-%2").arg(QCoreApplication::applicationPid())
-                                                         .arg(QFileInfo(path).completeBaseName()));
+    const QString kept = keptName(path);
     for (const auto &[suffix, bytes] : {std::pair<const char *, const QByteArray &>{firstSuffix, first},
                                         std::pair<const char *, const QByteArray &>{secondSuffix, second}}) {
         QFile out(kept + QLatin1String(suffix));
@@ -1653,6 +1658,19 @@ bool Walk::savedInThisStep(QWidget *window, const QString &path) const
 namespace
 {
 
+// A page that reads back drawing other pixels keeps its file and both
+// drawings beside the walk (keptFolder), to be looked at after the run.
+QString keepPictures(const QString &path, const QByteArray &file, const QImage &read, const QImage &drawn)
+{
+    const QString kept = keptName(path);
+    QFile out(kept + QLatin1String("-file.bin"));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(file);
+    read.save(kept + QLatin1String("-read.png"));
+    drawn.save(kept + QLatin1String("-window.png"));
+    return QStringLiteral(" (kept as %1-*)").arg(kept);
+}
+
 // Where two pictures differ, empty when they agree: the same size, and every
 // pixel the same (fully transparent ones whatever their colour).
 QString pictureDifference(const QImage &written, const QImage &drawn)
@@ -2098,7 +2116,11 @@ void Walk::checkLayoutFile()
                 // opened, at other places: its bytes are compared without them.
                 if (!plots)
                     read = layoutBytes(&scratch, false);
-                pictures = pictureDifference(drawnPicture(&scratch), drawnPicture(layout));
+                const QImage readPage = drawnPicture(&scratch);
+                const QImage windowPage = drawnPicture(layout);
+                pictures = pictureDifference(readPage, windowPage);
+                if (!pictures.isEmpty())
+                    pictures += keepPictures(path, bytes, readPage, windowPage);
                 if (trace)
                     std::fprintf(stderr, "soak:   layout %s read back, %s plots\n", qPrintable(path),
                                  plots ? "with its" : "without");

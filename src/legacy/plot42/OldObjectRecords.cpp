@@ -440,7 +440,7 @@ Carbon_LayoutObject::Carbon_LayoutObject(const PlotObject &holder, const OldLayo
         sizes[0] = Carbon_Point(size.origin);
         sizes[1] = Carbon_Point(size.axisSize);
         sizes[2] = Carbon_Point(size.frameSize);
-        plotIndex = short(layout->getPlotIndex());
+        plotIndex = short(layout->getStoredPlotIndex());
         layoutFlags = short(layout->getLayoutFlags());
     }
 }

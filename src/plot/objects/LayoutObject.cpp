@@ -116,6 +116,13 @@ int LayoutObject::getPlotIndex() const
     return live >= 0 ? live : plotIndex;
 }
 
+int LayoutObject::getStoredPlotIndex() const
+{
+    if (plotWindowId > 0 && GetPlotEndPositionOfWindow(plotWindowId) < 0)
+        return -1;
+    return getPlotIndex();
+}
+
 void LayoutObject::notePlotIndex()
 {
     plotIndex = short(getPlotIndex());
@@ -396,7 +403,7 @@ void LayoutObject::draw(QPainter *painter, PlotHost *page, double resolution, do
 QDataStream &LayoutObject::writeToStream(QDataStream &stream, int option) const
 {
     writeRecordHeader(stream, StreamTag, StreamVersion);
-    stream << box << short(getPlotIndex()) << layoutFlags << sizeRecord.sameAsPlotWindow << sizeRecord.useFrameSize
+    stream << box << short(getStoredPlotIndex()) << layoutFlags << sizeRecord.sameAsPlotWindow << sizeRecord.useFrameSize
            << QSizeF(sizeRecord.origin.x(), sizeRecord.origin.y()) << sizeRecord.axisSize << sizeRecord.frameSize;
     writeTypeAndAttributes(stream, option);
     return stream;

@@ -66,6 +66,9 @@ public:
     void notePlotIndex();
     // The registry id of the window followed, -1 for none.
     int getPlotWindowId() const { return plotWindowId; }
+    // The position a file names: none once the plot followed has closed,
+    // whose last position names another plot by then.
+    int getStoredPlotIndex() const;
     void setPlotWindowId(int id) { plotWindowId = id; }
     // The plot shown, with its window's name; null when there is none.
     PlotHost *getShownPlot(const PlotHost *page, QString &name) const;

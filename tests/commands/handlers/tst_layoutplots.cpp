@@ -186,6 +186,61 @@ private slots:
         QCOMPARE(shownLayoutPlot(1), QString());
     }
 
+    // A box whose plot was closed stays without a plot when the page is
+    // saved and opened again, in either form: the position it last had names
+    // another plot by then, which the box never showed.
+    void closedPlotsBoxStaysEmpty_data()
+    {
+        QTest::addColumn<int>("filter");
+        const int filters = buildSaveLayoutFilterList().size();
+        QTest::newRow("page alone") << 0;
+        QTest::newRow("group") << 1;
+        QTest::newRow("older group") << filters - 1;
+        QTest::newRow("oldest group") << filters - 2;
+    }
+
+    void closedPlotsBoxStaysEmpty()
+    {
+        QFETCH(int, filter);
+        QTemporaryDir dir;
+        Boxes boxes;
+        PlotWindow *first = galleryScatter(1);
+        QVERIFY(first);
+        saveThroughTheMenu(first, dir.filePath(QStringLiteral("first.qpc")));
+        QVERIFY(placeOnLayout(first));
+        QVERIFY(galleryScatter(2));
+        first->closeWindow(MP::DiscardChanges);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shownLayoutPlot(1), QString());
+        // Two plots made since: the closed plot's last position is the
+        // older of them now.
+        QVERIFY(galleryScatter(3));
+        QVERIFY(galleryScatter(4));
+        QVERIFY(GetPlotWindowFromEndPosition(layout()->getPlot()->getNthLayoutObject(1)->getPlotIndex()));
+
+        const QString file = dir.filePath(QStringLiteral("page.qpl"));
+        SaveDialog dialog(file, buildSaveLayoutFilterList().at(filter));
+        chooseFileCommand(layout(), FileSaveAs);
+        QCOMPARE(dialog.asked, 1);
+        if (filter < 2)
+            QCOMPARE(carriedPlots(file), qint32(0));
+        layout()->resetToDefaults();
+        layout()->setWindowChanged(false);
+        QVERIFY(!OpenAFile(file, false, false, false));
+        QCOMPARE(layout()->getPlot()->countLayoutObjects(), 1);
+        QCOMPARE(shownLayoutPlot(1), QString());
+        QCOMPARE(boxes.texts, QStringList());
+
+        // Saved again, a current file writes the same page (an older one
+        // keeps less than the page holds).
+        if (filter < 2) {
+            const QString again = dir.filePath(QStringLiteral("again.qpl"));
+            SaveDialog second(again, buildSaveLayoutFilterList().at(filter));
+            chooseFileCommand(layout(), FileSaveAs);
+            QCOMPARE(bytesOf(again), bytesOf(file));
+        }
+    }
+
     // Saving the page without its plots while they were never saved offers
     // the group form: Yes takes it, No saves the page alone, Cancel nothing.
     void neverSavedPlotsOfferTheGroupForm_data()
