@@ -1116,6 +1116,7 @@ void Walk::saveSettings()
             return;
         justSaved.append(path);
         savedBy.append(nullptr);
+        savedAsItWas.append(AsSaved());
         savedStamps.append(QFileInfo::exists(path) ? QFileInfo(path).lastModified() : QDateTime());
         ++stats.saves;
         app()->doSavePreferences();
@@ -1440,7 +1441,8 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
         path = folder.filePath(QStringLiteral("%1-%2%3").arg(base).arg(random(50)).arg(
             suffix.hasMatch() ? QLatin1Char('.') + suffix.captured(1) : QString()));
     QWidget *saver = QApplication::activeWindow();
-    if (!askedToSave.isEmpty()) {
+    const bool asked = !askedToSave.isEmpty();
+    if (asked) {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *base = dynamic_cast<WindowBase *>(top); base && base->getWindowName() == askedToSave)
                 saver = top;
@@ -1448,6 +1450,9 @@ QString Walk::savePath(const QString &startPath, const QString &filters, QString
     }
     justSaved.append(path);
     savedBy.append(saver);
+    savedAsItWas.append(AsSaved());
+    if (asked)
+        keepAsSaved(saver);
     savedStamps.append(QFileInfo::exists(path) ? QFileInfo(path).lastModified() : QDateTime());
     ++stats.saves;
     if (trace) {
@@ -1486,6 +1491,7 @@ bool Walk::run(int index, const Step &step)
         std::fprintf(stderr, "soak: step %d %s %u\n", index, qPrintable(kindName(step.kind)), step.seed);
     justSaved.clear();
     savedBy.clear();
+    savedAsItWas.clear();
     savedStamps.clear();
     askedToSave.clear();
     settingsType = -1;
@@ -2042,6 +2048,34 @@ QImage drawnPicture(PlotWindow *window)
 
 } // namespace
 
+void Walk::keepAsSaved(QWidget *saver)
+{
+    AsSaved &kept = savedAsItWas.last();
+    if (auto *layout = qobject_cast<LayoutWindow *>(saver)) {
+        // The copy is read from the page without its plots: it names the
+        // same open plots by their places, as the page does.
+        QBuffer buffer;
+        buffer.setData(streamBytes(
+            [&](QDataStream &stream) {
+                return saveAsLayoutVersion(stream, layout, LayoutFile::CurrentVersion, false) != MP::NoError;
+            },
+            true));
+        buffer.open(QIODevice::ReadOnly);
+        auto page = std::make_shared<LayoutWindow>(LayoutWindow::Scratch{});
+        bool report = false;
+        int version = 0;
+        if (readLayoutFile(buffer, page.get(), report, version) == MP::NoError) {
+            kept.page = page;
+            kept.kept = true;
+        }
+    } else if (auto *script = qobject_cast<PlotScriptWindow *>(saver)) {
+        kept.script = streamBytes([&](QDataStream &stream) { return doSavePlotScriptFile(script, stream); }, true);
+        if (PlotWindow *original = GetPlotWindowFromId(script->getAttachedPlotId()))
+            kept.scriptTemplate = drawnPicture(original);
+        kept.kept = true;
+    }
+}
+
 // A file of this step written by the step (not left from before, nor a
 // cancelled or refused save).
 bool Walk::writtenInThisStep(int i) const
@@ -2055,12 +2089,13 @@ bool Walk::writtenInThisStep(int i) const
 // layout the page read back writes the same bytes and draws the same pixels.
 void Walk::checkLayoutFile()
 {
-    LayoutWindow *layout = GetLayoutWindow();
-    if (!layout)
+    LayoutWindow *window = GetLayoutWindow();
+    if (!window)
         return;
     for (int i = 0; i < justSaved.size(); ++i) {
         const QString path = justSaved.at(i);
-        if (savedBy.at(i) != layout || !writtenInThisStep(i) ||
+        LayoutWindow *layout = savedAsItWas.at(i).page ? savedAsItWas.at(i).page.get() : window;
+        if (savedBy.at(i) != window || !writtenInThisStep(i) ||
             QFileInfo(path).suffix().toLower() != app()->getFileExtension(FileTypes::LayoutFile).toLower())
             continue;
         const QByteArray bytes = fileBytes(path);
@@ -2185,11 +2220,13 @@ void Walk::checkPlotScriptFile()
         const auto scriptBytes = [](PlotScriptWindow *script) {
             return streamBytes([&](QDataStream &stream) { return doSavePlotScriptFile(script, stream); }, true);
         };
-        const QByteArray written = scriptBytes(window);
+        const AsSaved &kept = savedAsItWas.at(i);
+        const QByteArray written = kept.kept ? kept.script : scriptBytes(window);
         // The template the window embeds is drawn before the read, which
         // opens a plot window of its own for the copy it reads.
-        PlotWindow *original = GetPlotWindowFromId(window->getAttachedPlotId());
-        const QImage originalPicture = original ? drawnPicture(original) : QImage();
+        PlotWindow *original = kept.kept ? nullptr : GetPlotWindowFromId(window->getAttachedPlotId());
+        const QImage originalPicture = kept.kept ? kept.scriptTemplate : original ? drawnPicture(original) : QImage();
+        const bool hadTemplate = !originalPicture.isNull();
         const auto before = GetPlotWindowList();
         int result = MP::ReadError;
         QByteArray read;
@@ -2205,9 +2242,9 @@ void Walk::checkPlotScriptFile()
             if (result == MP::NoError) {
                 read = scriptBytes(&scratch);
                 PlotWindow *copy = GetPlotWindowFromId(scratch.getAttachedPlotId());
-                if (original && !copy)
+                if (hadTemplate && !copy)
                     pictures = QStringLiteral("its template plot was not read back");
-                else if (copy && !original)
+                else if (copy && !hadTemplate)
                     pictures = QStringLiteral("a template plot was read back where the window has none");
                 else if (copy) {
                     ++stats.scriptTemplatesDrawn;

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -39,6 +41,7 @@
 #endif
 
 class DataWindow;
+class LayoutWindow;
 class PlotWindow;
 class QDialog;
 class QTimer;
@@ -218,6 +221,18 @@ private:
     // The window a save question of this step named and was answered Save:
     // the save that follows is that window's, whichever window is in front.
     QString askedToSave;
+    // A layout or plot script saved when a question before closing was
+    // answered Save: an open that follows puts another page or script in
+    // the same window, so each file is held to the window as it was saved
+    // (a copy of the page; the script's bytes and its template's drawing).
+    struct AsSaved {
+        std::shared_ptr<LayoutWindow> page;
+        QByteArray script;
+        QImage scriptTemplate;
+        bool kept = false;
+    };
+    void keepAsSaved(QWidget *saver);
+    QVector<AsSaved> savedAsItWas;
     // When each file of justSaved was last written before the step, null
     // when it did not exist: a cancelled or refused save leaves it so.
     QVector<QDateTime> savedStamps;
