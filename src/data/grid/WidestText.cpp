@@ -105,7 +105,12 @@ bool WidestText::plainPair(ushort first, ushort second)
         const QRectF ink = exact.boundingRect(pair);
         const int left = std::min(a.left, a.boxAdvance + b.left);
         const int right = std::max(a.right, a.boxAdvance + b.right);
-        const bool plain = fixed(ink.x()) == left && fixed(ink.width()) == right - left;
+        // A ligature or a kerned pair may keep its box to the pixel and still
+        // move every glyph after it: the pair must step as its glyphs do.
+        const bool stepsAlone = fixed(exact.horizontalAdvance(pair)) ==
+                                fixed(exact.horizontalAdvance(QString(QChar(first)))) +
+                                    fixed(exact.horizontalAdvance(QString(QChar(second))));
+        const bool plain = stepsAlone && fixed(ink.x()) == left && fixed(ink.width()) == right - left;
         state = plain ? Plain : Special;
     }
     return state == Plain;
