@@ -86,8 +86,12 @@ const WidestText::Glyph &WidestText::glyph(ushort code)
     // whole-pixel one): read it from the glyph doubled.
     const QRectF twice = exact.boundingRect(QString(2, c));
     g.boxAdvance = fixed(twice.x()) + fixed(twice.width()) - g.right;
+    // A glyph without ink (a space) gives its doubled box the size of a whole
+    // pixel, not of its step: the glyphs after it would be placed wrongly.
+    const bool inkless = g.right == g.left;
+    const bool steps = !inkless || g.boxAdvance == fixed(exact.horizontalAdvance(c));
     // A glyph without advance is skipped by the layout's bounding box.
-    if (g.boxAdvance > 0)
+    if (g.boxAdvance > 0 && steps)
         g.state = Plain;
     return g;
 }

@@ -565,13 +565,14 @@ void TestDWinFormat::shiftingPairsNeverHideAWiderText_data()
 }
 
 // Ligatures (ff, fi) and kerned pairs (AV, Wr, To) keep their own box to the
-// pixel yet move the glyphs after them: a text holding one, measured first,
-// must not stand for a wider text of the same glyph extents measured after it.
+// pixel yet move the glyphs after them, and two spaces box wider than a
+// space steps: a text holding one, measured first, must not stand for a wider
+// text of the same glyph extents measured after it.
 void TestDWinFormat::shiftingPairsNeverHideAWiderText()
 {
     QFETCH(QFont, font);
     const QFontMetrics metrics(font);
-    const QString pool = QStringLiteral("ffiAVWrTo1Il.,-0eyLjP");
+    const QString pool = QStringLiteral("ffiAVWrTo1Il.,-0eyLjP ");
     QStringList texts;
     quint32 seed = 7;
     while (texts.size() < 260) {
