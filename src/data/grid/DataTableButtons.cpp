@@ -58,7 +58,6 @@ HSplitButton::HSplitButton(QWidget *parent) : QToolButton(parent)
     setIcon(iconById(45));
     connect(this, &QToolButton::clicked, this, &HSplitButton::splitButtonClicked);
     setToolTip(GetMiscString(MiscStrings::Misc77));
-    setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -69,7 +68,6 @@ VSplitButton::VSplitButton(QWidget *parent) : QToolButton(parent)
     setIcon(iconById(44));
     connect(this, &QToolButton::clicked, this, &VSplitButton::splitButtonClicked);
     setToolTip(GetMiscString(MiscStrings::Misc77));
-    setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -86,8 +86,12 @@ const WidestText::Glyph &WidestText::glyph(ushort code)
     // whole-pixel one): read it from the glyph doubled.
     const QRectF twice = exact.boundingRect(QString(2, c));
     g.boxAdvance = fixed(twice.x()) + fixed(twice.width()) - g.right;
+    // A glyph without ink (a space) gives its doubled box the size of a whole
+    // pixel, not of its step: the glyphs after it would be placed wrongly.
+    const bool inkless = g.right == g.left;
+    const bool steps = !inkless || g.boxAdvance == fixed(exact.horizontalAdvance(c));
     // A glyph without advance is skipped by the layout's bounding box.
-    if (g.boxAdvance > 0)
+    if (g.boxAdvance > 0 && steps)
         g.state = Plain;
     return g;
 }
@@ -105,7 +109,12 @@ bool WidestText::plainPair(ushort first, ushort second)
         const QRectF ink = exact.boundingRect(pair);
         const int left = std::min(a.left, a.boxAdvance + b.left);
         const int right = std::max(a.right, a.boxAdvance + b.right);
-        const bool plain = fixed(ink.x()) == left && fixed(ink.width()) == right - left;
+        // A ligature or a kerned pair may keep its box to the pixel and still
+        // move every glyph after it: the pair must step as its glyphs do.
+        const bool stepsAlone = fixed(exact.horizontalAdvance(pair)) ==
+                                fixed(exact.horizontalAdvance(QString(QChar(first)))) +
+                                    fixed(exact.horizontalAdvance(QString(QChar(second))));
+        const bool plain = stepsAlone && fixed(ink.x()) == left && fixed(ink.width()) == right - left;
         state = plain ? Plain : Special;
     }
     return state == Plain;

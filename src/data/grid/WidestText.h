@@ -14,9 +14,9 @@
 // The widest bounding rectangle among many texts in one font, as
 // QFontMetrics::boundingRect measures them, without measuring every text.
 //
-// Texts of Latin-1 characters whose neighbouring pairs the font boxes as the
-// two glyphs side by side have a width that follows from the glyphs'
-// advances and ink extents alone; such texts are grouped by that geometry and
+// Texts of Latin-1 characters whose neighbouring pairs the font boxes and
+// steps as the two glyphs side by side have a width that follows from the
+// glyphs' advances and ink extents alone; such texts are grouped by that geometry and
 // one text of each group is measured. Any other text is measured itself, once
 // per distinct text.
 //

@@ -90,13 +90,16 @@ QSize DataTool::minimumSizeHint() const
 
 // ---------------------------------------------------------------- DataToolWidget
 
-DataToolWidget::DataToolWidget(DataWindow *window, QWidget *parent)
-    : QWidget(parent), window(window), toolLayout(new QHBoxLayout(this))
+DataToolWidget::DataToolWidget(DataWindow *window, QScrollArea *area)
+    : QWidget(nullptr), window(window), toolLayout(new QHBoxLayout(this))
 {
     toolLayout->setContentsMargins(10, 8, 10, 0);
     // One sheet for all its buttons: a sheet of each button's own was parsed
     // and polished once a button, a large part of making a window.
     setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (area)
+        area->setWidget(this);
     addTool(PostedNoteTool, PlainNoteIcons, 78, &DataToolWidget::doEditText);
     addTool(PlotUpdateTool, iconsFrom(100), 79, &DataToolWidget::doPlotUpdate);
     addTool(InspectorTool, iconsFrom(91), 80, &DataToolWidget::doInspector);
@@ -114,14 +117,13 @@ DataToolWidget::DataToolWidget(DataWindow *window, QWidget *parent)
     addTool(DescendingSortTool, iconsFrom(106), 89, &DataToolWidget::doDescendingSort);
     addTool(SummaryStatsTool, iconsFrom(115), 90, &DataToolWidget::doSummaryStats);
     toolLayout->addStretch();
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 DataToolWidget::~DataToolWidget() = default;
 
 void DataToolWidget::addTool(DTWidgetIds id, const DTIcons &icons, int tooltip, void (DataToolWidget::*slot)())
 {
-    auto *tool = new DataTool(icons, nullptr);
+    auto *tool = new DataTool(icons, this);
     tool->setToolTip(GetMiscString(MiscStrings::MiscStringId(tooltip)));
     connect(tool, &QToolButton::clicked, this, slot);
     toolLayout->addWidget(tool);

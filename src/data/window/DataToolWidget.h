@@ -68,7 +68,9 @@ public:
         ToolIdCount = 14
     };
 
-    DataToolWidget(DataWindow *window, QWidget *parent);
+    // Placed in area before its tools are made: a widget with a style sheet
+    // polishes all its children again whenever it is moved to a new parent.
+    DataToolWidget(DataWindow *window, QScrollArea *area);
     ~DataToolWidget() override;
 
     DataTool *getTool(DTWidgetIds id) const { return tools.value(id, nullptr); }

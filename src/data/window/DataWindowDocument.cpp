@@ -48,9 +48,9 @@ void setActionText(MPApplication *app, IdList id, MenuStrings::MenuStringId text
 
 void DataWindow::setUpToolStrip()
 {
-    toolScrollArea = new DataToolScrollArea(this);
-    toolWidget = new DataToolWidget(this, nullptr);
-    toolScrollArea->setWidget(toolWidget);
+    // Made in its place: a widget holding the strip's style sheet, moved, would polish its tools again.
+    toolScrollArea = new DataToolScrollArea(gridContainer);
+    toolWidget = new DataToolWidget(this, toolScrollArea);
     if (MPApplication *app = MPApplication::instance())
         toolWidgetShown = app->dataWindowDefaults().showToolBar;
     toolScrollArea->setVisible(toolWidgetShown);

@@ -4,6 +4,7 @@
 #include "data/window/DWinView.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
@@ -202,6 +203,46 @@ private slots:
         QTest::mouseClick(s.pane(DataTable::UpperRightView)->vSplitButton(), Qt::LeftButton);
         QVERIFY(s.grid->hasVSplit());
         QVERIFY(s.pane(DataTable::LowerRightView));
+    }
+
+    // A split button is its image alone beside the scroll bar, in the main
+    // pane and in a pane a split added: drawn as a borderless button of the
+    // same image, not with the style's frame or bevel.
+    void splitButtonsAreDrawnWithoutFrame_data()
+    {
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("main pane, beside the rows") << false << false;
+        QTest::newRow("main pane, above the columns") << false << true;
+        QTest::newRow("added pane, above the columns") << true << true;
+    }
+
+    void splitButtonsAreDrawnWithoutFrame()
+    {
+        QFETCH(bool, split);
+        QFETCH(bool, vertical);
+        ShownWindow s(8, 100);
+        if (split)
+            s.grid->addHSplit();
+        QCoreApplication::processEvents();
+        DataTableView *pane = s.pane(split ? DataTable::UpperRightView : DataTable::MainView);
+        QToolButton *button = vertical ? static_cast<QToolButton *>(pane->vSplitButton())
+                                       : static_cast<QToolButton *>(pane->hSplitButton());
+        QVERIFY(button->isVisible());
+        QWidget holder;
+        QToolButton borderless(&holder);
+        borderless.setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
+        borderless.setIcon(button->icon());
+        borderless.setFocusPolicy(Qt::NoFocus);
+        borderless.resize(button->size());
+        // Drawn on a colour no style paints, so that only what each draws shows.
+        auto drawnOf = [](QWidget &widget) {
+            QImage image(widget.size(), QImage::Format_ARGB32);
+            image.fill(QColor(255, 0, 255));
+            widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        QCOMPARE(drawnOf(*button), drawnOf(borderless));
     }
 
     void focusRules_data()

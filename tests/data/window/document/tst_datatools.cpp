@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -306,6 +307,39 @@ private slots:
         // splitter, not short by the strip.
         QVERIFY2(qAbs(window.height() - before) <= 2,
                  qPrintable(QString("%1 then %2").arg(before).arg(window.height())));
+    }
+
+    // A button is its image alone on the strip: no frame or bevel of the
+    // style, in every window the application makes.
+    void buttonsAreDrawnWithoutFrame_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("image");
+        QTest::newRow("first, the note") << int(Tools::PostedNoteTool) << 109;
+        QTest::newRow("a group's first") << int(Tools::InsertColumnTool) << 85;
+        QTest::newRow("the last") << int(Tools::SummaryStatsTool) << 115;
+    }
+
+    void buttonsAreDrawnWithoutFrame()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, image);
+        DataWindow *window = frontWindow();
+        QTest::qWait(20);
+        DataToolWidget *strip = window->getToolWidget();
+        DataTool *button = strip->getTool(Tools::DTWidgetIds(tool));
+        QVERIFY(button->isVisible());
+        const QImage shot = strip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // The strip's own colour, in its left margin, under the button's image.
+        QImage expected(button->size(), QImage::Format_ARGB32);
+        expected.fill(shot.pixel(2, 2));
+        {
+            QPainter painter(&expected);
+            const QImage icon = imageOf(image);
+            painter.drawImage((expected.width() - icon.width()) / 2, (expected.height() - icon.height()) / 2, icon);
+        }
+        const QImage drawn = shot.copy(QRect(button->mapTo(strip, QPoint(0, 0)), button->size()));
+        QCOMPARE(drawn, expected);
     }
 
     void screenshot()

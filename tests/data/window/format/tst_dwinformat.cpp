@@ -59,6 +59,8 @@ private slots:
     void fittedWidthEqualsEveryTextMeasured();
     void widestTextEqualsEveryTextMeasured_data();
     void widestTextEqualsEveryTextMeasured();
+    void shiftingPairsNeverHideAWiderText_data();
+    void shiftingPairsNeverHideAWiderText();
     void laterColumnsMeasureAsTheFirst_data();
     void laterColumnsMeasureAsTheFirst();
     void boundedFitOfManyColumnsMeasuresEachAlone_data();
@@ -551,6 +553,53 @@ void TestDWinFormat::widestTextEqualsEveryTextMeasured()
         widest.add(text);
         expected = std::max(expected, metrics.boundingRect(text).width());
         QCOMPARE(widest.width(), expected);
+    }
+}
+
+void TestDWinFormat::shiftingPairsNeverHideAWiderText_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("data font") << GetConstDataWindowDefaults().dataFont;
+    QTest::newRow("sans") << QFont(QStringLiteral("Sans"), 12);
+    QTest::newRow("serif") << QFont(QStringLiteral("Serif"), 11);
+}
+
+// Ligatures (ff, fi) and kerned pairs (AV, Wr, To) keep their own box to the
+// pixel yet move the glyphs after them, and two spaces box wider than a
+// space steps: a text holding one, measured first, must not stand for a wider
+// text of the same glyph extents measured after it.
+void TestDWinFormat::shiftingPairsNeverHideAWiderText()
+{
+    QFETCH(QFont, font);
+    const QFontMetrics metrics(font);
+    const QString pool = QStringLiteral("ffiAVWrTo1Il.,-0eyLjP ");
+    QStringList texts;
+    quint32 seed = 7;
+    while (texts.size() < 260) {
+        QString text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = 4 + int(seed >> 16) % 7;
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text.append(pool.at(int(seed >> 12) % pool.size()));
+        }
+        if (!texts.contains(text))
+            texts << text;
+    }
+    QVector<int> widths;
+    for (const QString &text : qAsConst(texts))
+        widths << metrics.boundingRect(text).width();
+    for (int a = 0; a < texts.size(); ++a) {
+        for (int b = 0; b < texts.size(); ++b) {
+            if (widths[b] <= widths[a])
+                continue;
+            WidestText widest(font);
+            widest.add(texts[a]);
+            widest.add(texts[b]);
+            QVERIFY2(widest.width() == widths[b], qPrintable(QString("\"%1\" (%2) then \"%3\" (%4): %5")
+                                                                   .arg(texts[a]).arg(widths[a]).arg(texts[b])
+                                                                   .arg(widths[b]).arg(widest.width())));
+        }
     }
 }
 
