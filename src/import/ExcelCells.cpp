@@ -519,7 +519,13 @@ short ExcelCellStore::numberThrough(int row, int column, double value, const EFo
     return status;
 }
 
-short ExcelCellStore::text(int row, int column, const QString &text, const EFormat *format)
+short ExcelCellStore::moment(int row, int column, double serial, bool is1904)
+{
+    static const EFormat format = dateOfTimeOfDay();
+    return number(row, column, excelDateValue(serial, format, is1904), format);
+}
+
+short ExcelCellStore::textThrough(int row, int column, const QString &text, const EFormat *format)
 {
     // An empty text (a formula's "" result) holds no value: as in an xlsx
     // sheet, the cell stays unfilled and decides nothing.
@@ -591,6 +597,13 @@ void ExcelCellStore::settle(int column)
         return;
     AbstractDataColumn &cells = columnOf(target, column);
     const MP::DataTypes type = cells.getDataType();
+    if (type == MP::TextType) {
+        Entry &e = entries[size_t(column)];
+        e.fill = cells.getFillPtr();
+        e.texts = static_cast<QString *>(cells.getDataPtr());
+        e.textRows = std::max(0, std::min(cells.getColumnSize(), rows) - begin);
+        return;
+    }
     if (type != MP::DoubleType && type != MP::DateTimeType)
         return;
     // Both hold doubles, stored alike. Writable pointers detach the arrays
