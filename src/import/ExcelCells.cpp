@@ -256,23 +256,6 @@ EFormat classifiedFormat(const QString &text)
     return makeEFormat(quint32(type), code, digits, (unsigned short)flags);
 }
 
-void ConvertExcelTime(double &value, short is1904)
-{
-    if (!std::isfinite(value))
-        return;
-    if (is1904 == 0)
-        value -= 1462;
-    const double whole = std::trunc(value);
-    const double fraction = value - whole;
-    value = std::trunc(fraction * 86400.0 + whole * 86400.0 + 0.5);
-}
-
-double excelDateValue(double serial, const EFormat &format, bool is1904)
-{
-    ConvertExcelTime(serial, short(format.isRelativeTime() || is1904 ? 1 : 0));
-    return serial;
-}
-
 bool excelTextNumber(const QString &text, double &value)
 {
     // Only the plain forms: no names of infinities, no hexadecimal.

@@ -46,9 +46,23 @@ inline EFormat makeEFormat(quint32 type, short code, short digits, unsigned shor
 short ClassifyExcelFormat(const QString &text, short &code, short &digits, short &flags);
 EFormat classifiedFormat(const QString &text);
 // An Excel serial date, in place, to program seconds since 1904.
-void ConvertExcelTime(double &value, short is1904);
+// Inline, as excelDateValue: it is taken once a date cell.
+inline void ConvertExcelTime(double &value, short is1904)
+{
+    if (!std::isfinite(value))
+        return;
+    if (is1904 == 0)
+        value -= 1462;
+    const double whole = std::trunc(value);
+    const double fraction = value - whole;
+    value = std::trunc(fraction * 86400.0 + whole * 86400.0 + 0.5);
+}
 // A number of a date column: relative times are never shifted by the epoch.
-double excelDateValue(double serial, const EFormat &format, bool is1904);
+inline double excelDateValue(double serial, const EFormat &format, bool is1904)
+{
+    ConvertExcelTime(serial, short(format.isRelativeTime() || is1904 ? 1 : 0));
+    return serial;
+}
 // A text cell that is wholly a number (blanks around it, U+2212 as a minus),
 // as a number column keeps it; false for anything else.
 bool excelTextNumber(const QString &text, double &value);

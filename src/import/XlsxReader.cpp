@@ -324,7 +324,7 @@ public:
     }
     bool isEmpty() const { return bytes.empty(); }
     // The text without the XML blanks around it.
-    std::string_view trimmed() const
+    Q_ALWAYS_INLINE std::string_view trimmed() const
     {
         std::string_view v(bytes);
         const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
@@ -339,6 +339,18 @@ public:
     // anything else or out of range.
     bool toInt(int &value) const
     {
+        // Most are a shared string's index, a few plain digits.
+        const size_t n = bytes.size();
+        if (n > 0 && n <= 9) {
+            int v = 0;
+            size_t i = 0;
+            for (; i < n && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
+                v = v * 10 + (bytes[i] - '0');
+            if (i == n) {
+                value = v;
+                return true;
+            }
+        }
         std::string_view v = trimmed();
         if (v.size() > 1 && v.front() == '+' && v[1] != '-')
             v.remove_prefix(1);
