@@ -13,7 +13,8 @@
 // - BIFF4: the same table as a worksheet file, beside the same walk, and
 //   beside that walk storing the values into arrays of the table's shape.
 // - The window of that table alone, made and closed: the part of both BIFF
-//   imports that is memory rather than reading.
+//   imports that is memory rather than reading; and made with fresh pages,
+//   as the BIFF4 import's is.
 // - Both BIFF imports followed by their windows' grids, which an import's
 //   window makes when it is first shown: the BIFF8 one against the figures
 //   of before, when the window made its grid at once.
@@ -370,6 +371,32 @@ void BM_BiffWindowOnly(benchmark::State &state)
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BiffWindowOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The BIFF4 import's window alone, sized as the import sizes it and given
+// fresh pages as the import's is (what a pass frees is given back with the
+// timer paused): the share of the import that is the window's memory, made
+// and zeroed, rather than the reading and storing of cells.
+void BM_Biff4WindowFresh(benchmark::State &state)
+{
+    long faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataWindow *w = MPApplication::instance()->createNewDataWindow(2, 100, false, false);
+        const long before = minorFaults();
+        state.ResumeTiming();
+        ExcelWindowGrowth growth(w);
+        growth.reserve(BiffRows, BiffColumns);
+        benchmark::DoNotOptimize(w->getRowCount());
+        state.PauseTiming();
+        faults += minorFaults() - before;
+        ExcelImport::discardWindow(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseFreedMemory();
+        state.ResumeTiming();
+    }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Biff4WindowFresh)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void biff4Import(benchmark::State &state, bool thenGrid)
 {

@@ -256,23 +256,6 @@ EFormat classifiedFormat(const QString &text)
     return makeEFormat(quint32(type), code, digits, (unsigned short)flags);
 }
 
-void ConvertExcelTime(double &value, short is1904)
-{
-    if (!std::isfinite(value))
-        return;
-    if (is1904 == 0)
-        value -= 1462;
-    const double whole = std::trunc(value);
-    const double fraction = value - whole;
-    value = std::trunc(fraction * 86400.0 + whole * 86400.0 + 0.5);
-}
-
-double excelDateValue(double serial, const EFormat &format, bool is1904)
-{
-    ConvertExcelTime(serial, short(format.isRelativeTime() || is1904 ? 1 : 0));
-    return serial;
-}
-
 bool excelTextNumber(const QString &text, double &value)
 {
     // Only the plain forms: no names of infinities, no hexadecimal.
@@ -519,7 +502,13 @@ short ExcelCellStore::numberThrough(int row, int column, double value, const EFo
     return status;
 }
 
-short ExcelCellStore::text(int row, int column, const QString &text, const EFormat *format)
+short ExcelCellStore::moment(int row, int column, double serial, bool is1904)
+{
+    static const EFormat format = dateOfTimeOfDay();
+    return number(row, column, excelDateValue(serial, format, is1904), format);
+}
+
+short ExcelCellStore::textThrough(int row, int column, const QString &text, const EFormat *format)
 {
     // An empty text (a formula's "" result) holds no value: as in an xlsx
     // sheet, the cell stays unfilled and decides nothing.
@@ -591,6 +580,13 @@ void ExcelCellStore::settle(int column)
         return;
     AbstractDataColumn &cells = columnOf(target, column);
     const MP::DataTypes type = cells.getDataType();
+    if (type == MP::TextType) {
+        Entry &e = entries[size_t(column)];
+        e.fill = cells.getFillPtr();
+        e.texts = static_cast<QString *>(cells.getDataPtr());
+        e.textRows = std::max(0, std::min(cells.getColumnSize(), rows) - begin);
+        return;
+    }
     if (type != MP::DoubleType && type != MP::DateTimeType)
         return;
     // Both hold doubles, stored alike. Writable pointers detach the arrays

@@ -46,9 +46,23 @@ inline EFormat makeEFormat(quint32 type, short code, short digits, unsigned shor
 short ClassifyExcelFormat(const QString &text, short &code, short &digits, short &flags);
 EFormat classifiedFormat(const QString &text);
 // An Excel serial date, in place, to program seconds since 1904.
-void ConvertExcelTime(double &value, short is1904);
+// Inline, as excelDateValue: it is taken once a date cell.
+inline void ConvertExcelTime(double &value, short is1904)
+{
+    if (!std::isfinite(value))
+        return;
+    if (is1904 == 0)
+        value -= 1462;
+    const double whole = std::trunc(value);
+    const double fraction = value - whole;
+    value = std::trunc(fraction * 86400.0 + whole * 86400.0 + 0.5);
+}
 // A number of a date column: relative times are never shifted by the epoch.
-double excelDateValue(double serial, const EFormat &format, bool is1904);
+inline double excelDateValue(double serial, const EFormat &format, bool is1904)
+{
+    ConvertExcelTime(serial, short(format.isRelativeTime() || is1904 ? 1 : 0));
+    return serial;
+}
 // A text cell that is wholly a number (blanks around it, U+2212 as a minus),
 // as a number column keeps it; false for anything else.
 bool excelTextNumber(const QString &text, double &value);
@@ -69,6 +83,11 @@ inline short DecodeRK(qint32 rk, double &value)
         value /= 100.0;
     return integer ? 1 : 0;
 }
+
+// Imported texts and titles are cut to this many characters: the most a
+// worksheet cell holds, so that every text of a real workbook is kept whole.
+// (The 2000-character cut is text import's.)
+constexpr int ExcelTextLimit = 32767;
 
 // One flag per window column: set until the first cell fixes its type.
 class ExcelFirstCells
@@ -170,7 +189,9 @@ public:
     }
 
     // A value of the format's type (program seconds for a date or time).
-    short number(int row, int column, double value, const EFormat &format)
+    // Always inlined, as serial and empty: the library's own copies would be
+    // called through its symbol table, a call and a jump a cell.
+    Q_ALWAYS_INLINE short number(int row, int column, double value, const EFormat &format)
     {
         // A cell cannot hold a NaN or an infinity: such bits are a damaged
         // number, which is counted rather than shown as a value.
@@ -194,14 +215,12 @@ public:
         return numberThrough(row, column, value, format);
     }
     // A number of the file, which a date or time format makes program time.
-    short serial(int row, int column, double value, const EFormat &format, bool is1904)
+    Q_ALWAYS_INLINE short serial(int row, int column, double value, const EFormat &format, bool is1904)
     {
         if (format.dataType == MP::DateTimeType) {
             // A time of day on a serial of a whole day or more is a moment.
-            if ((format.flags & EFormat::TimeOfDay) && std::abs(value) >= 1.0 && std::isfinite(value)) {
-                static const EFormat moment = dateOfTimeOfDay();
-                return number(row, column, excelDateValue(value, moment, is1904), moment);
-            }
+            if ((format.flags & EFormat::TimeOfDay) && std::abs(value) >= 1.0 && std::isfinite(value))
+                return moment(row, column, value, is1904);
             value = excelDateValue(value, format, is1904);
         }
         return number(row, column, value, format);
@@ -210,11 +229,22 @@ public:
     // title keep TRUE or FALSE, any other column 1 or 0 as a plain number
     // (whatever the cell's format says), which a date column counts unread.
     short boolean(int row, int column, bool value);
-    short text(int row, int column, const QString &text, const EFormat *format = nullptr);
+    // Inline for a text column's own cells, as numbers of a number column.
+    Q_ALWAYS_INLINE short text(int row, int column, const QString &text, const EFormat *format = nullptr)
+    {
+        if (Entry *e = directText(row, column)) {
+            if (!text.isEmpty() && text.size() <= ExcelTextLimit) {
+                e->fill[row] = short((e->fill[row] & ~AbstractDataColumn::FillAndMaskBits) | AbstractDataColumn::FillBit);
+                e->texts[row] = text;
+                return 0;
+            }
+        }
+        return textThrough(row, column, text, format);
+    }
     // An error value (#DIV/0!, #N/A): its text names a column in the title
     // row; in a data row the cell is unread.
     short error(int row, int column, const QString &text);
-    void empty(int row, int column)
+    Q_ALWAYS_INLINE void empty(int row, int column)
     {
         if (Entry *e = direct(row, column)) {
             e->fill[row] = short(e->fill[row] & ~AbstractDataColumn::FillAndMaskBits);
@@ -232,11 +262,14 @@ private:
     {
         __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<quintptr>(p) + bytes), 1);
     }
-    // A column's arrays from row begin on; no rows until settled.
+    // A column's arrays from row begin on; no rows until settled. A Double
+    // or date column has values and rows, a text column texts and textRows.
     struct Entry {
         short *fill = nullptr;
         double *values = nullptr;
+        QString *texts = nullptr;
         int rows = 0;
+        int textRows = 0;
         bool date = false;
     };
     Entry *direct(int row, int column)
@@ -246,7 +279,17 @@ private:
         Entry &e = entryData[column];
         return unsigned(row - begin) < unsigned(e.rows) ? &e : nullptr;
     }
+    Entry *directText(int row, int column)
+    {
+        if (unsigned(column) >= unsigned(entryCount))
+            return nullptr;
+        Entry &e = entryData[column];
+        return unsigned(row - begin) < unsigned(e.textRows) ? &e : nullptr;
+    }
+    short textThrough(int row, int column, const QString &text, const EFormat *format);
     short numberThrough(int row, int column, double value, const EFormat &format);
+    // A serial under a time-of-day format that holds a date as well.
+    short moment(int row, int column, double serial, bool is1904);
     void emptyThrough(int row, int column);
     // The data type a column's first cell has given it; Text for one still open.
     bool settledType(int column, MP::DataTypes &type) const;
@@ -296,10 +339,6 @@ private:
     EFormat last;
 };
 
-// Imported texts and titles are cut to this many characters: the most a
-// worksheet cell holds, so that every text of a real workbook is kept whole.
-// (The 2000-character cut is text import's.)
-constexpr int ExcelTextLimit = 32767;
 QString cutExcelText(QString text);
 // A cell text as a reader decodes it: a text longer than the limit keeps one
 // character more, so that the cell store can cut it and say so.

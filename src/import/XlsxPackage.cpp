@@ -150,9 +150,12 @@ private:
         unz64_file_pos position;
         qint64 statedSize;
     };
-    enum { ChunkBytes = 1 << 16, AsideChunks = 8 };
+    // Two megabytes of chunks: a chunk comes round again only once the
+    // parser's core has let its lines go, so the inflater does not write
+    // into lines that core still holds.
+    enum { ChunkBytes = 1 << 16, AsideChunks = 32 };
     // A part this large is inflated on a thread of its own while the parser
-    // reads the chunks already inflated: the two take turns over a few
+    // reads the chunks already inflated: the two take turns over a ring of
     // buffers, and the parse waits only for what inflates slower than it.
     static constexpr qint64 AsideBytes = qint64(1) << 20;
 
@@ -181,11 +184,19 @@ private:
         // Chunks are inflated and parsed in order; produced - consumed are ready.
         qint64 produced = 0, consumed = 0;
         bool ended = false, damaged = false, stop = false;
+        // A side that waits is woken only when it has work again: the
+        // inflater, faster than the parse, waits for half the chunks to be
+        // free and then fills them in one go, not one chunk a wake-up.
+        bool inflaterWaits = false, parserWaits = false;
         std::thread inflater([&]() {
             while (true) {
                 {
                     std::unique_lock<std::mutex> held(lock);
-                    turn.wait(held, [&]() { return stop || produced - consumed < AsideChunks; });
+                    if (!stop && produced - consumed >= AsideChunks) {
+                        inflaterWaits = true;
+                        turn.wait(held, [&]() { return stop || produced - consumed <= AsideChunks / 2; });
+                        inflaterWaits = false;
+                    }
                     if (stop)
                         return;
                 }
@@ -201,7 +212,8 @@ private:
                 }
                 lengths[size_t(slot)] = got;
                 ++produced;
-                turn.notify_all();
+                if (parserWaits)
+                    turn.notify_all();
             }
         });
         // However the parse ends, the inflater is stopped and waited for.
@@ -223,7 +235,11 @@ private:
             int slot = 0;
             {
                 std::unique_lock<std::mutex> held(lock);
-                turn.wait(held, [&]() { return produced > consumed || ended; });
+                if (produced == consumed && !ended) {
+                    parserWaits = true;
+                    turn.wait(held, [&]() { return produced > consumed || ended; });
+                    parserWaits = false;
+                }
                 if (produced == consumed) {
                     ok = !damaged;
                     break;
@@ -234,8 +250,9 @@ private:
             {
                 std::lock_guard<std::mutex> held(lock);
                 ++consumed;
+                if (inflaterWaits && produced - consumed <= AsideChunks / 2)
+                    turn.notify_all();
             }
-            turn.notify_all();
             if (!more) {
                 ok = false;
                 break;

@@ -23,10 +23,22 @@ namespace {
 qint64 partLimit = MaxInflatedPartBytes;
 constexpr qint64 PollBytes = qint64(1) << 20;
 
+// Names are a few letters long: a loop of their own is cheaper than a call
+// into the C library, once an attribute of every cell.
 const char *localName(const char *name)
 {
-    const char *colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
+    const char *local = name;
+    for (const char *p = name; *p; ++p)
+        if (*p == ':')
+            local = p + 1;
+    return local;
+}
+const char *firstColon(const char *name)
+{
+    for (; *name; ++name)
+        if (*name == ':')
+            return name;
+    return nullptr;
 }
 bool is(const char *name, const char *wanted)
 {
@@ -39,11 +51,8 @@ const char *attribute(const char **atts, const char *wanted)
             return atts[i + 1];
     return nullptr;
 }
-int toInt(const char *text, int otherwise)
+int otherInt(const char *text, int otherwise)
 {
-    if (!text)
-        return otherwise;
-    // Most are plain digits, read without a copy.
     int v = 0;
     const char *end = text + std::strlen(text);
     const auto read = std::from_chars(text, end, v);
@@ -52,6 +61,43 @@ int toInt(const char *text, int otherwise)
     bool ok = false;
     v = QByteArray(text).trimmed().toInt(&ok);
     return ok ? v : otherwise;
+}
+// Most are a few plain digits (a style index, a row number), read inline;
+// anything else as QByteArray::toInt reads it.
+inline int toInt(const char *text, int otherwise)
+{
+    if (!text)
+        return otherwise;
+    int v = 0;
+    const char *p = text;
+    for (; *p >= '0' && *p <= '9' && p - text < 9; ++p)
+        v = v * 10 + (*p - '0');
+    return *p == 0 && p != text ? v : otherInt(text, otherwise);
+}
+
+// A cell reference, inline: every cell of a sheet names its own.
+inline bool readCellReference(const char *text, int &row, int &column)
+{
+    if (!text)
+        return false;
+    int letters = 0, digits = 0;
+    qint64 c = 0, r = 0;
+    const char *p = text;
+    for (; *p >= 'A' && *p <= 'Z'; ++p) {
+        if (++letters > 3)
+            return false;
+        c = c * 26 + (*p - 'A' + 1);
+    }
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 7)
+            return false;
+        r = r * 10 + (*p - '0');
+    }
+    if (*p != '\0' || letters == 0 || digits == 0 || r == 0)
+        return false;
+    row = int(r - 1);
+    column = int(c - 1);
+    return true;
 }
 
 // The handlers of one part; a handler that fails or stops sets its flag.
@@ -77,7 +123,8 @@ public:
 class ElementNames
 {
 public:
-    const char *open(const char *name, const char **atts)
+    // Inline, as close and resolve: they run once an element.
+    Q_ALWAYS_INLINE const char *open(const char *name, const char **atts)
     {
         ++depth;
         // Most elements of a sheet declare nothing: one letter tells.
@@ -85,13 +132,13 @@ public:
             if (atts[i][0] == 'x' && std::strncmp(atts[i], "xmlns", 5) == 0 && (atts[i][5] == 0 || atts[i][5] == ':'))
                 bind(atts[i][5] == 0 ? "" : atts[i] + 6, atts[i + 1]);
         if (depth == 1) {
-            const char *colon = std::strchr(name, ':');
+            const char *colon = firstColon(name);
             root = uri(colon ? QByteArray(name, int(colon - name)) : QByteArray());
             refresh();
         }
         return resolve(name);
     }
-    const char *close(const char *name)
+    Q_ALWAYS_INLINE const char *close(const char *name)
     {
         const char *resolved = resolve(name);
         while (!undo.empty() && undo.back().depth == depth) {
@@ -130,9 +177,9 @@ private:
         const QByteArray given = uri(QByteArray());
         foreignDefault = !given.isEmpty() && given != root;
     }
-    const char *resolve(const char *name)
+    Q_ALWAYS_INLINE const char *resolve(const char *name)
     {
-        const char *colon = std::strchr(name, ':');
+        const char *colon = firstColon(name);
         if (!colon)
             return foreignDefault ? "" : name;
         const int length = int(colon - name);
@@ -154,51 +201,58 @@ private:
     int depth = 0;
 };
 
-struct ParserState {
+struct ParserBase {
     XML_Parser parser;
-    Handler *handler;
     bool refused = false;
     ElementNames names;
 };
+// The handler's own type, so that a final one's calls are direct: a sheet
+// gives several events a cell.
+template <typename H> struct ParserState : ParserBase {
+    H *handler;
+};
 
-void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts)
+template <typename H> void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts)
 {
-    auto *state = static_cast<ParserState *>(data);
+    auto *state = static_cast<ParserState<H> *>(data);
     state->handler->start(state->names.open(name, atts), atts);
     if (state->handler->failed || state->handler->stopped)
         XML_StopParser(state->parser, XML_FALSE);
 }
-void XMLCALL onEnd(void *data, const XML_Char *name)
+template <typename H> void XMLCALL onEnd(void *data, const XML_Char *name)
 {
-    auto *state = static_cast<ParserState *>(data);
+    auto *state = static_cast<ParserState<H> *>(data);
     state->handler->end(state->names.close(name));
     if (state->handler->failed || state->handler->stopped)
         XML_StopParser(state->parser, XML_FALSE);
 }
-void XMLCALL onText(void *data, const XML_Char *s, int length)
+template <typename H> void XMLCALL onText(void *data, const XML_Char *s, int length)
 {
-    static_cast<ParserState *>(data)->handler->text(s, length);
+    static_cast<ParserState<H> *>(data)->handler->text(s, length);
 }
 // Document types may declare entities; no part of a package needs one.
-void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML_Char *, int)
+template <typename H> void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML_Char *, int)
 {
-    auto *state = static_cast<ParserState *>(data);
+    auto *state = static_cast<ParserState<H> *>(data);
     state->refused = true;
     XML_StopParser(state->parser, XML_FALSE);
 }
 
 // True when the part was parsed whole, or its handler stopped it on purpose;
 // otherwise why, when asked.
-bool parse(const PartSource &source, Handler &handler, QString *why = nullptr, bool *declaresEntities = nullptr)
+template <typename H>
+bool parse(const PartSource &source, H &handler, QString *why = nullptr, bool *declaresEntities = nullptr)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
         return false;
-    ParserState state{parser, &handler, false, {}};
+    ParserState<H> state;
+    state.parser = parser;
+    state.handler = &handler;
     XML_SetUserData(parser, &state);
-    XML_SetElementHandler(parser, onStart, onEnd);
-    XML_SetCharacterDataHandler(parser, onText);
-    XML_SetStartDoctypeDeclHandler(parser, onDoctype);
+    XML_SetElementHandler(parser, onStart<H>, onEnd<H>);
+    XML_SetCharacterDataHandler(parser, onText<H>);
+    XML_SetStartDoctypeDeclHandler(parser, onDoctype<H>);
     bool ok = true;
     qint64 total = 0;
     bool tooLarge = false;
@@ -270,7 +324,7 @@ public:
     }
     bool isEmpty() const { return bytes.empty(); }
     // The text without the XML blanks around it.
-    std::string_view trimmed() const
+    Q_ALWAYS_INLINE std::string_view trimmed() const
     {
         std::string_view v(bytes);
         const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
@@ -285,6 +339,18 @@ public:
     // anything else or out of range.
     bool toInt(int &value) const
     {
+        // Most are a shared string's index, a few plain digits.
+        const size_t n = bytes.size();
+        if (n > 0 && n <= 9) {
+            int v = 0;
+            size_t i = 0;
+            for (; i < n && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
+                v = v * 10 + (bytes[i] - '0');
+            if (i == n) {
+                value = v;
+                return true;
+            }
+        }
         std::string_view v = trimmed();
         if (v.size() > 1 && v.front() == '+' && v[1] != '-')
             v.remove_prefix(1);
@@ -296,6 +362,20 @@ public:
         std::string_view v = trimmed();
         if (v.size() > 1 && v.front() == '+' && v[1] != '-' && v[1] != '+')
             v.remove_prefix(1);
+        // Most numbers of a sheet are whole: up to 15 digits are exact as
+        // a double, read here without the general reading (-0 stays -0).
+        const bool minus = !v.empty() && v.front() == '-';
+        const size_t digits = v.size() - (minus ? 1 : 0);
+        if (digits > 0 && digits <= 15) {
+            qint64 whole = 0;
+            size_t i = minus ? 1 : 0;
+            for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+                whole = whole * 10 + (v[i] - '0');
+            if (i == v.size()) {
+                value = minus ? -double(whole) : double(whole);
+                return true;
+            }
+        }
         const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
         return error == std::errc() && end == v.data() + v.size() && !v.empty();
     }
@@ -304,7 +384,7 @@ private:
     std::string bytes;
 };
 
-class WorkbookHandler : public Handler
+class WorkbookHandler final : public Handler
 {
 public:
     explicit WorkbookHandler(Tables &t) : t(t) {}
@@ -344,7 +424,7 @@ QString resolveTarget(const QString &base, QString target)
     return parts.join(QLatin1Char('/'));
 }
 
-class RelationsHandler : public Handler
+class RelationsHandler final : public Handler
 {
 public:
     explicit RelationsHandler(Tables &t) : t(t) {}
@@ -373,7 +453,7 @@ private:
     Tables &t;
 };
 
-class SharedStringsHandler : public Handler
+class SharedStringsHandler final : public Handler
 {
 public:
     SharedStringsHandler(Tables &t, qint64 statedSize) : t(t), statedSize(statedSize) {}
@@ -419,7 +499,7 @@ private:
     int skip = 0;
 };
 
-class StylesHandler : public Handler
+class StylesHandler final : public Handler
 {
 public:
     explicit StylesHandler(Tables &t) : t(t) {}
@@ -525,26 +605,7 @@ bool xmlBoolean(const char *text, bool otherwise)
 
 bool cellReference(const char *text, int &row, int &column)
 {
-    if (!text)
-        return false;
-    int letters = 0, digits = 0;
-    qint64 c = 0, r = 0;
-    const char *p = text;
-    for (; *p >= 'A' && *p <= 'Z'; ++p) {
-        if (++letters > 3)
-            return false;
-        c = c * 26 + (*p - 'A' + 1);
-    }
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 7)
-            return false;
-        r = r * 10 + (*p - '0');
-    }
-    if (*p != '\0' || letters == 0 || digits == 0 || r == 0)
-        return false;
-    row = int(r - 1);
-    column = int(c - 1);
-    return true;
+    return readCellReference(text, row, column);
 }
 
 bool isoDateTime(const QString &text, double &seconds)
@@ -700,7 +761,7 @@ public:
                 if (!ref) {
                     c = column + 1;
                     r = row;
-                } else if (!cellReference(ref, r, c)) {
+                } else if (!readCellReference(ref, r, c)) {
                     usable = false;
                 }
                 if (usable) {
@@ -864,7 +925,7 @@ public:
 // The first pass: the extent, and whether the first row holds a title. With
 // a dimension it ends at the first value below the first row; without one it
 // reads every cell for the extent.
-class ScanHandler : public SheetHandler
+class ScanHandler final : public SheetHandler
 {
 public:
     void cell() override
@@ -894,7 +955,7 @@ public:
     int minRow = INT_MAX, minColumn = INT_MAX, maxRow = -1, maxColumn = -1;
 };
 
-class ParseHandler : public SheetHandler
+class ParseHandler final : public SheetHandler
 {
 public:
     ParseHandler(const Tables &tables, DataWindow *window, int originRow, int originColumn, bool title)

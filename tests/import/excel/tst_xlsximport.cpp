@@ -453,6 +453,104 @@ private slots:
         QCOMPARE(openWindowCount(), windows);
     }
 
+    // A sheet part of some megabytes is inflated on a thread of its own
+    // over a ring of buffers: every cell arrives, in order, however many
+    // times the ring goes round; a small part is read on the parse's thread.
+    void readsLargeSheetsWhole_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("small part") << 3000;
+        QTest::newRow("part of megabytes") << 120000;
+    }
+    void readsLargeSheetsWhole()
+    {
+        QFETCH(int, rows);
+        // A title row, as the text column would make of the first row.
+        QByteArray cells = row(1, c("A1", "N", "inlineStr") + c("B1", "Eighths", "inlineStr") + c("C1", "Word", "inlineStr"));
+        for (int r = 1; r <= rows; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            cells += row(r + 1, c(QByteArray("A" + QByteArray::number(r + 1)).constData(), n) +
+                                c(QByteArray("B" + QByteArray::number(r + 1)).constData(), QByteArray::number(r * 0.125, 'g', 17)) +
+                                c(QByteArray("C" + QByteArray::number(r + 1)).constData(), QByteArray::number(r % 3), "s"));
+        }
+        const QString path = write(oneSheet(xmlSheet("A1:C" + QByteArray::number(rows + 1), cells), {"x", "y", "z"}), 1);
+        QVERIFY(!path.isEmpty());
+        QFile file(path);
+        TestSink sink;
+        QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Succeeded));
+        QCOMPARE(int(sink.made.size()), 1);
+        DataWindow *w = sink.made.at(0);
+        QVERIFY(w->getRowCount() >= rows);
+        QCOMPARE(w->getColumnName(2), QStringLiteral("Word"));
+        const QString words[] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+        for (int r = 1; r <= rows; ++r) {
+            const int at = r - 1;
+            if (w->getColumn(0)->getDataValue(at) != r || w->getColumn(1)->getDataValue(at) != r * 0.125 ||
+                w->getColumn(2)->getStringValue(at) != words[r % 3])
+                QFAIL(qPrintable(QStringLiteral("row %1 differs: %2 %3 %4")
+                                     .arg(r)
+                                     .arg(w->getColumn(0)->getDataValue(at))
+                                     .arg(w->getColumn(1)->getDataValue(at))
+                                     .arg(w->getColumn(2)->getStringValue(at))));
+        }
+        QVERIFY(!w->getColumn(0)->isFilled(rows));
+    }
+
+    // Cancel inside a part inflated aside ends the import with no window,
+    // and the inflating thread is stopped.
+    void abortInsideALargePart()
+    {
+        QByteArray rows;
+        for (int r = 1; r <= 200000; ++r)
+            rows += row(r, c(nullptr, QByteArray::number(r)) + c(nullptr, "0.5"));
+        const QString path = write(oneSheet(xmlSheet("A1:B200000", rows)), 1);
+        const int windows = openWindowCount();
+        {
+            QFile file(path);
+            TestSink sink;
+            int polls = 0;
+            sink.aborted = [&polls]() { return ++polls > 8; };
+            QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Cancelled));
+            QVERIFY(polls > 8);
+            QVERIFY(sink.made.isEmpty());
+        }
+        QCOMPARE(openWindowCount(), windows);
+    }
+
+    // Numbers read as the general reading of the text gives them, to the
+    // bit: whole numbers of every length, signs, blanks, leading zeros.
+    void readsNumbersToTheBit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << QByteArray("36526") << 36526.0;
+        QTest::newRow("negative") << QByteArray("-17") << -17.0;
+        QTest::newRow("negative zero") << QByteArray("-0") << -0.0;
+        QTest::newRow("leading zeros") << QByteArray("007") << 7.0;
+        QTest::newRow("plus sign") << QByteArray("+12") << 12.0;
+        QTest::newRow("blanks around") << QByteArray(" 42 ") << 42.0;
+        QTest::newRow("15 digits") << QByteArray("999999999999999") << 999999999999999.0;
+        QTest::newRow("17 digits round") << QByteArray("12345678901234567") << 12345678901234568.0;
+        QTest::newRow("past 2^53 rounds to even") << QByteArray("9007199254740993") << 9007199254740992.0;
+        QTest::newRow("exponent") << QByteArray("1e3") << 1000.0;
+        QTest::newRow("fraction") << QByteArray("0.1") << 0.1;
+        QTest::newRow("negative fraction") << QByteArray("-2.5") << -2.5;
+    }
+    void readsNumbersToTheBit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(double, value);
+        const QString path = write(oneSheet(xmlSheet("A1:A2", row(1, c("A1", "1")) + row(2, c("A2", text)))));
+        QFile file(path);
+        TestSink sink;
+        QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Succeeded));
+        QCOMPARE(int(sink.made.size()), 1);
+        const AbstractDataColumn *column = sink.made.at(0)->getColumn(0).data();
+        QVERIFY(column->isFilled(1));
+        const double got = column->getDataValue(1);
+        QVERIFY2(std::memcmp(&got, &value, sizeof got) == 0, qPrintable(QString::number(got, 'g', 17)));
+    }
+
     // The reader is chosen by content: a package named .xls opens as one.
     void packagesOpenByContent()
     {
