@@ -9,12 +9,16 @@
 
 #include <QDataStream>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
 
 AbstractDataColumn::ResizeHook resizeHook = nullptr;
+int unsetRowsByte = -1;
 
 int boundedRows(int rows)
 {
@@ -128,10 +132,35 @@ void AbstractDataColumn::setResizeHook(ResizeHook hook)
     resizeHook = hook;
 }
 
+void AbstractDataColumn::setUnsetRowsByte(int byte)
+{
+    unsetRowsByte = byte;
+}
+
+void AbstractDataColumn::fillUnsetRows(void *begin, size_t bytes)
+{
+    if (unsetRowsByte >= 0)
+        std::memset(begin, unsetRowsByte, bytes);
+}
+
 void AbstractDataColumn::beforeResize(int rows)
 {
     if (resizeHook != nullptr)
         resizeHook(rows);
+}
+
+void AbstractDataColumn::adviseLargePages(const void *begin, const void *end)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr quintptr Large = quintptr(2) << 20;
+    const quintptr first = (quintptr(begin) + Large - 1) & ~(Large - 1);
+    const quintptr last = quintptr(end) & ~(Large - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), size_t(last - first), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(begin)
+    Q_UNUSED(end)
+#endif
 }
 
 int AbstractDataColumn::clampRow(int row, int rows)
