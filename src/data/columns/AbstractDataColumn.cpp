@@ -12,7 +12,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -149,17 +151,34 @@ void AbstractDataColumn::beforeResize(int rows)
         resizeHook(rows);
 }
 
-void AbstractDataColumn::adviseLargePages(const void *begin, const void *end)
+QArrayData *AbstractDataColumn::allocateOnLargePages(size_t objectSize, int rows)
 {
 #if defined(MADV_HUGEPAGE)
-    constexpr quintptr Large = quintptr(2) << 20;
-    const quintptr first = (quintptr(begin) + Large - 1) & ~(Large - 1);
-    const quintptr last = quintptr(end) & ~(Large - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void *>(first), size_t(last - first), MADV_HUGEPAGE);
+    // The header ends where the elements start, as Qt lays out an array of
+    // elements aligned no more than the header.
+    constexpr size_t Large = size_t(2) << 20;
+    const size_t header = sizeof(QArrayData);
+    const size_t bytes = header + size_t(std::max(rows, 0)) * objectSize;
+    if (bytes < Large)
+        return nullptr;
+    const size_t whole = (bytes + Large - 1) & ~(Large - 1);
+    void *raw = std::aligned_alloc(Large, whole);
+    if (raw == nullptr)
+        return nullptr;
+    // Before the header's write, the block's first touch, so that the first
+    // large page is one too.
+    madvise(raw, whole, MADV_HUGEPAGE);
+    auto *array = new (raw) QArrayData;
+    array->ref.atomic.storeRelaxed(1);
+    array->size = 0;
+    array->alloc = uint((whole - header) / objectSize);
+    array->capacityReserved = 0;
+    array->offset = qptrdiff(header);
+    return array;
 #else
-    Q_UNUSED(begin)
-    Q_UNUSED(end)
+    Q_UNUSED(objectSize)
+    Q_UNUSED(rows)
+    return nullptr;
 #endif
 }
 

@@ -164,10 +164,13 @@ public:
 protected:
     bool isRow(int row) const { return unsigned(row) < unsigned(fillWords.size()); }
     static void beforeResize(int rows);
-    // Asks the system for large pages under the whole pages of a block about
-    // to be written for the first time: a million rows then fault a few
-    // dozen pages instead of thousands. A hint, which the system may refuse.
-    static void adviseLargePages(const void *begin, const void *end);
+    // An empty array of at least rows elements of objectSize bytes (aligned
+    // no more than the array header), in a block of whole large pages that
+    // the system is asked to back with large pages: a million rows written
+    // for the first time then fault a few pages instead of thousands. Freed
+    // as any array is (the block comes from the C heap). None for a block
+    // smaller than a large page, or when the memory is not there.
+    static QArrayData *allocateOnLargePages(size_t objectSize, int rows);
     static void fillUnsetRows(void *begin, size_t bytes);
     // A row index brought into 0 .. rows - 1 (0 for an empty column).
     static int clampRow(int row, int rows);

@@ -380,14 +380,16 @@ private:
     static bool withUnsetRows(const QVector<T> &source, int rows, int first, int end, QVector<T> &out)
     {
         static_assert(std::is_trivially_copyable_v<T>);
+        static_assert(alignof(T) <= alignof(QArrayData));
         beforeResize(rows);
-        QTypedArrayData<T> *block = QTypedArrayData<T>::allocate(size_t(rows));
+        auto *block = static_cast<QTypedArrayData<T> *>(allocateOnLargePages(sizeof(T), rows));
+        if (block == nullptr)
+            block = QTypedArrayData<T>::allocate(size_t(rows));
         if (block == nullptr)
             return false;
         block->size = rows;
         QVector<T> made{QArrayDataPointerRef<T>{block}};
         T *p = block->begin();
-        adviseLargePages(p + first, p + end);
         fillUnsetRows(p + first, size_t(end - first) * sizeof(T));
         const int kept = std::min(source.size(), first);
         if (kept > 0)

@@ -773,28 +773,40 @@ void tst_DataColumns::resizeFailureKeepsTheColumn()
     QCOMPARE(contents(snapshot), before);
 }
 
-// Each row of a counting column of 3 rows after a growth for writing: k the
-// row kept (value row + 1, fill word 1), e empty (0, 0), u left unset (every
-// byte the seam's), ? anything else.
+// The rows of a counting column of 3 rows after a growth for writing, as
+// runs of one kind ("k3 u5"): k a row kept (value row + 1, fill word 1), e
+// empty (0, 0), u left unset (every byte the seam's), ? anything else.
 static QString rowKinds(const DataColumnPtr &column)
 {
-    QString kinds;
+    QStringList runs;
+    QChar last;
+    int length = 0;
     const bool text = column->getDataType() == MP::TextType;
-    for (int row = 0; row < column->getColumnSize(); ++row) {
-        const short fill = column->getFillValue(row);
-        const bool emptyValue = text ? column->getStringValue(row).isEmpty() : column->getDataValue(row) == 0.0;
-        const bool keptValue = text ? column->getStringValue(row) == QString::number(row + 1)
-                                    : column->getDataValue(row) == row + 1.0;
-        if (row < 3 && fill == 1 && keptValue)
-            kinds += QLatin1Char('k');
-        else if (fill == 0 && emptyValue)
-            kinds += QLatin1Char('e');
-        else if (fill == short(0x5A5A) && !text)
-            kinds += QLatin1Char('u');
-        else
-            kinds += QLatin1Char('?');
+    for (int row = 0; row <= column->getColumnSize(); ++row) {
+        QChar kind;
+        if (row < column->getColumnSize()) {
+            const short fill = column->getFillValue(row);
+            const bool emptyValue =
+                text ? column->getStringValue(row).isEmpty() : column->getDataValue(row) == 0.0;
+            const bool keptValue = text ? column->getStringValue(row) == QString::number(row + 1)
+                                        : column->getDataValue(row) == row + 1.0;
+            if (row < 3 && fill == 1 && keptValue)
+                kind = QLatin1Char('k');
+            else if (fill == 0 && emptyValue)
+                kind = QLatin1Char('e');
+            else if (fill == short(0x5A5A) && !text)
+                kind = QLatin1Char('u');
+            else
+                kind = QLatin1Char('?');
+        }
+        if (kind != last && length > 0) {
+            runs << last + QString::number(length);
+            length = 0;
+        }
+        last = kind;
+        ++length;
     }
-    return kinds;
+    return runs.join(QLatin1Char(' '));
 }
 
 void tst_DataColumns::growForWriting_data()
@@ -804,21 +816,25 @@ void tst_DataColumns::growForWriting_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("kinds");
-    QTest::newRow("double, every new row written") << 3 << 8 << 0 << 8 << "kkkuuuuu";
-    QTest::newRow("double, rows after the written ones") << 3 << 8 << 0 << 6 << "kkkuuuee";
-    QTest::newRow("integer, rows before the written ones") << 4 << 8 << 5 << 2 << "kkkeeuue";
-    QTest::newRow("float, a count past the end") << 0 << 6 << 3 << 100 << "kkkuuu";
-    QTest::newRow("date, nothing to write") << 2 << 5 << 0 << 0 << "kkkee";
-    QTest::newRow("date, written rows past the end") << 2 << 5 << 7 << 2 << "kkkee";
-    QTest::newRow("text rows are made empty") << 1 << 6 << 0 << 6 << "kkkeee";
-    QTest::newRow("shrink") << 3 << 2 << 0 << 2 << "kk";
-    QTest::newRow("same size") << 4 << 3 << 0 << 3 << "kkk";
-    QTest::newRow("1,000,001 is refused") << 3 << 1000001 << 0 << 1000001 << "kkk";
+    QTest::newRow("double, every new row written") << 3 << 8 << 0 << 8 << "k3 u5";
+    QTest::newRow("double, rows after the written ones") << 3 << 8 << 0 << 6 << "k3 u3 e2";
+    QTest::newRow("integer, rows before the written ones") << 4 << 8 << 5 << 2 << "k3 e2 u2 e1";
+    QTest::newRow("float, a count past the end") << 0 << 6 << 3 << 100 << "k3 u3";
+    QTest::newRow("date, nothing to write") << 2 << 5 << 0 << 0 << "k3 e2";
+    QTest::newRow("date, written rows past the end") << 2 << 5 << 7 << 2 << "k3 e2";
+    QTest::newRow("text rows are made empty") << 1 << 6 << 0 << 6 << "k3 e3";
+    QTest::newRow("shrink") << 3 << 2 << 0 << 2 << "k2";
+    QTest::newRow("same size") << 4 << 3 << 0 << 3 << "k3";
+    QTest::newRow("1,000,001 is refused") << 3 << 1000001 << 0 << 1000001 << "k3";
+    // Arrays of several large pages, made on the large-page road.
+    QTest::newRow("double, 1,000,000 rows") << 3 << 1000000 << 0 << 999990 << "k3 u999987 e10";
+    QTest::newRow("integer, 700,000 rows") << 4 << 700000 << 100 << 600000 << "k3 e97 u600000 e99900";
 }
 
 // The rows a writer is to set are left as the memory came; the rows the
 // column had keep their contents, every other new row is empty, and a copy
-// that shared the column's rows keeps them.
+// that shared the column's rows keeps them. The column then grows, shrinks
+// and is copied as any other.
 void tst_DataColumns::growForWriting()
 {
     QFETCH(int, type);
@@ -834,8 +850,19 @@ void tst_DataColumns::growForWriting()
     AbstractDataColumn::setUnsetRowsByte(-1);
     QVERIFY(!failed);
     QCOMPARE(rowKinds(column), kinds);
-    QCOMPARE(column->getFillSection(0, -1).size(), kinds.size());
+    QCOMPARE(column->getFillSection(0, -1).size(), column->getColumnSize());
     QCOMPARE(contents(snapshot), before);
+
+    const int size = column->getColumnSize();
+    const DataColumnPtr copy(column->clone());
+    if (size + 5 <= AbstractDataColumn::MaxRows) {
+        QVERIFY(!column->setColumnSize(size + 5));
+        QCOMPARE(rowKinds(DataColumnPtr(column->getSection(0, size))), kinds);
+        QCOMPARE(rowKinds(DataColumnPtr(column->getSection(size, 5))), QStringLiteral("e5"));
+    }
+    QVERIFY(!column->setColumnSize(2));
+    QCOMPARE(rowKinds(column), QStringLiteral("k2"));
+    QCOMPARE(rowKinds(copy), kinds);
 }
 
 void tst_DataColumns::rowsOutsideTheColumn_data()
