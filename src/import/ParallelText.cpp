@@ -662,6 +662,27 @@ struct Target {
     int windowColumn = -1;
     bool date = false;
     DateShape shape;
+    // The column's rows were made unset (growForWriting): each data row is
+    // made empty before its fields are stored.
+    bool unset = false;
+
+    void clear(int row) const
+    {
+        fill[row] = 0;
+        switch (kind) {
+        case ColumnRows::DoubleValues:
+            static_cast<double *>(values)[row] = 0.0;
+            break;
+        case ColumnRows::FloatValues:
+            static_cast<float *>(values)[row] = 0.0f;
+            break;
+        case ColumnRows::IntegerValues:
+            static_cast<int *>(values)[row] = 0;
+            break;
+        case ColumnRows::TextRows:
+            break;
+        }
+    }
 
     void store(int row, double value) const
     {
@@ -754,9 +775,16 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
     const int positions = int(targets.size());
     auto always = [](const char *) { return true; };
     auto nothing = [](const char *, const char *) {};
+    std::vector<const Target *> unset;
+    for (const Target &t : targets)
+        if (t.unset)
+            unset.push_back(&t);
     qint64 row = firstRow;
     for (qint64 j = 0; j < c.records && row < dataRows; ++j, ++row) {
         const int at = int(row);
+        if (at >= 0)
+            for (const Target *t : unset)
+                t->clear(at);
         if (r.classOf(p) & LineEnd) {
             p = r.pastLineEnd(p);
             continue;
@@ -860,9 +888,11 @@ void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr)
 // dataRows rows would give them, on the threads: making and zeroing a
 // column's rows is the first touch of their memory, which one thread alone
 // would do for all columns before the threads start. The growth then finds
-// each column at its size. A column that cannot take the rows goes back to
-// its size, and the growth meets the failure as before.
-void presizeColumns(DataWindow &window, int dataRows, int threads)
+// each column at its size. A column whose every data row the reading sets
+// (written[c]) is left unset there: the reading's writes are the first
+// touch. A column that cannot take the rows goes back to its size, and the
+// growth meets the failure as before.
+void presizeColumns(DataWindow &window, int dataRows, int threads, const std::vector<char> &written)
 {
     const int rows = window.getRowCount();
     if (dataRows <= rows)
@@ -873,7 +903,10 @@ void presizeColumns(DataWindow &window, int dataRows, int threads)
     std::vector<char> failed(size_t(std::max(columns, 0)), 0);
     onThreads(threads, columns, [&](int c) {
         AbstractDataColumn &column = *window.getColumn(c);
-        if (column.getColumnSize() == rows && column.setColumnSize(target))
+        if (column.getColumnSize() != rows)
+            return;
+        const bool whole = size_t(c) < written.size() && written[size_t(c)];
+        if (whole ? column.growForWriting(target, 0, dataRows) : column.setColumnSize(target))
             failed[size_t(c)] = 1;
     });
     if (std::find(failed.begin(), failed.end(), 1) != failed.end())
@@ -1156,13 +1189,36 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
                 window->changeDataType(target, typeOf(k), false);
         }
     }
-    if (inPlace && threads > 1)
-        presizeColumns(*window, dataRows, threads);
+    // The numeric columns that the reading will store every row of, whose
+    // rows are therefore made unset; each is cleared again on any road that
+    // leaves rows unstored.
+    std::vector<char> written;
+    std::vector<AbstractDataColumn *> unsetColumns;
+    if (inPlace) {
+        written.assign(before.size(), 0);
+        for (int k = 0; k < int(written.size()) && k < window->getColumnCount(); ++k) {
+            const MP::DataTypes type = window->getColumnDataType(k);
+            written[size_t(k)] = size_t(k) < first.size() && first[size_t(k)].begin && type == typeOf(k) &&
+                                 ColumnRows::kindOf(type) != ColumnRows::TextRows;
+        }
+        presizeColumns(*window, dataRows, threads, written);
+        for (int k = 0; k < int(written.size()); ++k)
+            if (written[size_t(k)])
+                unsetColumns.push_back(window->getColumn(k).data());
+    }
+    auto clearUnset = [&] {
+        for (AbstractDataColumn *column : unsetColumns)
+            for (int c = 0; c < window->getColumnCount(); ++c)
+                if (window->getColumn(c).data() == column)
+                    column->eraseColumnRange(0, -1);
+        unsetColumns.clear();
+    };
     // Staging columns are made in the type they take, not made as floats and
     // converted, a million rows at a time.
     const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest)
                                : steps.growWindow(dataRows, widest, [&](int k, NumberFormat &) { return typeOf(k); });
     if (!grown) {
+        clearUnset();
         device->seek(0);
         steps.stream.seek(0);
         return true;
@@ -1206,6 +1262,22 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
         if (t.date && !f.quoted)
             t.shape.learn(f.begin, f.end, column.getColumnInfo().getNumberFormat());
     }
+    // A column made unset that is not the target it was made for (never so
+    // while the decision repeats the one the column took) is cleared now.
+    for (auto u = unsetColumns.begin(); u != unsetColumns.end();) {
+        const auto t = std::find_if(targets.begin(), targets.end(),
+                                    [&](const Target &target) { return target.column == *u; });
+        if (t != targets.end() && t->kind != ColumnRows::TextRows) {
+            t->unset = true;
+            u = unsetColumns.erase(u);
+        } else {
+            ++u;
+        }
+    }
+    clearUnset();
+    for (const Target &t : targets)
+        if (t.unset)
+            unsetColumns.push_back(t.column);
 
     std::vector<qint64> firstRows(chunks.size());
     qint64 row = titles ? -1 : 0;
@@ -1217,8 +1289,10 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     onThreads(
         threads, count,
         [&](int i) { fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps); }, &storing);
-    if (steps.cancelled)
+    if (steps.cancelled) {
+        clearUnset();
         return stopped();
+    }
     for (const Chunk &c : chunks)
         steps.unread.append(c.unread);
 

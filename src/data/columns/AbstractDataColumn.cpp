@@ -9,12 +9,18 @@
 
 #include <QDataStream>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace
 {
 
 AbstractDataColumn::ResizeHook resizeHook = nullptr;
+int unsetRowsByte = -1;
 
 int boundedRows(int rows)
 {
@@ -128,10 +134,52 @@ void AbstractDataColumn::setResizeHook(ResizeHook hook)
     resizeHook = hook;
 }
 
+void AbstractDataColumn::setUnsetRowsByte(int byte)
+{
+    unsetRowsByte = byte;
+}
+
+void AbstractDataColumn::fillUnsetRows(void *begin, size_t bytes)
+{
+    if (unsetRowsByte >= 0)
+        std::memset(begin, unsetRowsByte, bytes);
+}
+
 void AbstractDataColumn::beforeResize(int rows)
 {
     if (resizeHook != nullptr)
         resizeHook(rows);
+}
+
+QArrayData *AbstractDataColumn::allocateOnLargePages(size_t objectSize, int rows)
+{
+#if defined(MADV_HUGEPAGE)
+    // The header ends where the elements start, as Qt lays out an array of
+    // elements aligned no more than the header.
+    constexpr size_t Large = size_t(2) << 20;
+    const size_t header = sizeof(QArrayData);
+    const size_t bytes = header + size_t(std::max(rows, 0)) * objectSize;
+    if (bytes < Large)
+        return nullptr;
+    const size_t whole = (bytes + Large - 1) & ~(Large - 1);
+    void *raw = std::aligned_alloc(Large, whole);
+    if (raw == nullptr)
+        return nullptr;
+    // Before the header's write, the block's first touch, so that the first
+    // large page is one too.
+    madvise(raw, whole, MADV_HUGEPAGE);
+    auto *array = new (raw) QArrayData;
+    array->ref.atomic.storeRelaxed(1);
+    array->size = 0;
+    array->alloc = uint((whole - header) / objectSize);
+    array->capacityReserved = 0;
+    array->offset = qptrdiff(header);
+    return array;
+#else
+    Q_UNUSED(objectSize)
+    Q_UNUSED(rows)
+    return nullptr;
+#endif
 }
 
 int AbstractDataColumn::clampRow(int row, int rows)

@@ -46,6 +46,14 @@ public:
     virtual int getColumnSize() const = 0;
     // True when memory ran short; the column then keeps its old size and contents.
     virtual bool setColumnSize(int rows) = 0;
+    // Grows the column to rows for a writer that sets the fill word and the
+    // value of every new row from first for count rows before anything reads
+    // them: those rows are left as the allocator gives them, so that a large
+    // import writes its fresh pages once instead of zeroing them first. The
+    // other new rows are empty as after setColumnSize. Columns whose values
+    // must be constructed (text), and a shrink, go through setColumnSize.
+    // True when memory ran short (size and contents kept).
+    virtual bool growForWriting(int rows, int /*first*/, int /*count*/) { return setColumnSize(rows); }
 
     virtual double getDataValue(int row) const = 0;
     // A value that is not finite is stored as the type's sentinel.
@@ -148,10 +156,22 @@ public:
     // std::bad_alloc stands for memory running out at that step.
     using ResizeHook = void (*)(int rows);
     static void setResizeHook(ResizeHook hook);
+    // Test seam: the rows growForWriting leaves unset get this byte in every
+    // byte (none when negative, the default), so that a row its writer
+    // misses reads as garbage and not as the zeros fresh pages happen to hold.
+    static void setUnsetRowsByte(int byte);
 
 protected:
     bool isRow(int row) const { return unsigned(row) < unsigned(fillWords.size()); }
     static void beforeResize(int rows);
+    // An empty array of at least rows elements of objectSize bytes (aligned
+    // no more than the array header), in a block of whole large pages that
+    // the system is asked to back with large pages: a million rows written
+    // for the first time then fault a few pages instead of thousands. Freed
+    // as any array is (the block comes from the C heap). None for a block
+    // smaller than a large page, or when the memory is not there.
+    static QArrayData *allocateOnLargePages(size_t objectSize, int rows);
+    static void fillUnsetRows(void *begin, size_t bytes);
     // A row index brought into 0 .. rows - 1 (0 for an empty column).
     static int clampRow(int row, int rows);
     // Rows from first (already clamped) for count rows; a negative count or

@@ -80,6 +80,33 @@ public:
         return false;
     }
 
+    bool growForWriting(int rows, int first, int count) override
+    {
+        if constexpr (Traits::HoldsText || !std::is_trivially_copyable_v<Value>) {
+            Q_UNUSED(first)
+            Q_UNUSED(count)
+            return setColumnSize(rows);
+        } else {
+            const int old = getColumnSize();
+            if (rows <= old || rows > MaxRows || fillWords.size() != values.size())
+                return setColumnSize(rows);
+            // The old rows keep their contents whatever the writer is to set.
+            const int end = int(std::clamp<qint64>(qint64(first) + std::max(count, 0), old, rows));
+            first = std::clamp(first, old, end);
+            QVector<short> fill;
+            QVector<Value> data;
+            try {
+                if (!withUnsetRows(fillWords, rows, first, end, fill) || !withUnsetRows(values, rows, first, end, data))
+                    return true;
+            } catch (const std::bad_alloc &) {
+                return true;
+            }
+            fillWords.swap(fill);
+            values.swap(data);
+            return false;
+        }
+    }
+
     double getDataValue(int row) const override { return Traits::toDouble(valueAt(row), row); }
 
     void setDataValue(int row, double value) override
@@ -344,6 +371,33 @@ private:
         if (count > 0)
             eraseColumnRange(0, count - 1);
         checkReadStatus(stream);
+    }
+
+    // rows elements: those of source, then zeros, except first .. end - 1,
+    // which keep whatever the allocator gave. All-zero bytes are an empty
+    // row's value and fill word.
+    template <typename T>
+    static bool withUnsetRows(const QVector<T> &source, int rows, int first, int end, QVector<T> &out)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        static_assert(alignof(T) <= alignof(QArrayData));
+        beforeResize(rows);
+        auto *block = static_cast<QTypedArrayData<T> *>(allocateOnLargePages(sizeof(T), rows));
+        if (block == nullptr)
+            block = QTypedArrayData<T>::allocate(size_t(rows));
+        if (block == nullptr)
+            return false;
+        block->size = rows;
+        QVector<T> made{QArrayDataPointerRef<T>{block}};
+        T *p = block->begin();
+        fillUnsetRows(p + first, size_t(end - first) * sizeof(T));
+        const int kept = std::min(source.size(), first);
+        if (kept > 0)
+            std::memcpy(p, source.constData(), size_t(kept) * sizeof(T));
+        std::memset(static_cast<void *>(p + kept), 0, size_t(first - kept) * sizeof(T));
+        std::memset(static_cast<void *>(p + end), 0, size_t(rows - end) * sizeof(T));
+        out.swap(made);
+        return true;
     }
 
     // Copies n rows between possibly overlapping blocks.

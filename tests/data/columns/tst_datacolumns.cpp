@@ -118,6 +118,8 @@ private slots:
     void setColumnSize();
     void resizeFailureKeepsTheColumn_data();
     void resizeFailureKeepsTheColumn();
+    void growForWriting_data();
+    void growForWriting();
     void rowsOutsideTheColumn_data();
     void rowsOutsideTheColumn();
     void memoryEstimate_data();
@@ -727,12 +729,17 @@ void tst_DataColumns::resizeFailureKeepsTheColumn_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("failingStep");
-    QTest::newRow("grow, fill words fail") << 3 << 1000000 << 1;
-    QTest::newRow("grow, values fail") << 3 << 1000000 << 2;
-    QTest::newRow("grow text, values fail") << 1 << 50 << 2;
-    QTest::newRow("shrink shared, fill words fail") << 0 << 2 << 1;
-    QTest::newRow("shrink shared, values fail") << 4 << 2 << 2;
-    QTest::newRow("shrink text, values fail") << 1 << 1 << 2;
+    QTest::addColumn<bool>("forWriting");
+    QTest::newRow("grow, fill words fail") << 3 << 1000000 << 1 << false;
+    QTest::newRow("grow, values fail") << 3 << 1000000 << 2 << false;
+    QTest::newRow("grow text, values fail") << 1 << 50 << 2 << false;
+    QTest::newRow("shrink shared, fill words fail") << 0 << 2 << 1 << false;
+    QTest::newRow("shrink shared, values fail") << 4 << 2 << 2 << false;
+    QTest::newRow("shrink text, values fail") << 1 << 1 << 2 << false;
+    QTest::newRow("grow for writing, fill words fail") << 3 << 1000000 << 1 << true;
+    QTest::newRow("grow for writing, values fail") << 3 << 1000000 << 2 << true;
+    QTest::newRow("grow integers for writing, values fail") << 4 << 1000000 << 2 << true;
+    QTest::newRow("grow text for writing, values fail") << 1 << 50 << 2 << true;
 }
 
 // Memory running out at either vector leaves the column as it was, with both
@@ -742,15 +749,17 @@ void tst_DataColumns::resizeFailureKeepsTheColumn()
     QFETCH(int, type);
     QFETCH(int, rows);
     QFETCH(int, failingStep);
+    QFETCH(bool, forWriting);
     const DataColumnPtr column = countingColumn(type, 5);
     column->setFillValue(4, 3);
     const DataColumnPtr snapshot(column->clone()); // shares the vectors, as undo snapshots do
     const QString before = contents(column);
+    auto resize = [&] { return forWriting ? column->growForWriting(rows, 0, rows) : column->setColumnSize(rows); };
 
     failingCall = failingStep;
     resizeCalls = 0;
     AbstractDataColumn::setResizeHook(failOnCall);
-    const bool failed = column->setColumnSize(rows);
+    const bool failed = resize();
     AbstractDataColumn::setResizeHook(nullptr);
     QVERIFY(failed);
     QCOMPARE(resizeCalls, failingStep);
@@ -759,9 +768,101 @@ void tst_DataColumns::resizeFailureKeepsTheColumn()
     QCOMPARE(contents(column), before);
     QCOMPARE(contents(snapshot), before);
 
-    QVERIFY(!column->setColumnSize(rows));
+    QVERIFY(!resize());
     QCOMPARE(column->getColumnSize(), rows);
     QCOMPARE(contents(snapshot), before);
+}
+
+// The rows of a counting column of 3 rows after a growth for writing, as
+// runs of one kind ("k3 u5"): k a row kept (value row + 1, fill word 1), e
+// empty (0, 0), u left unset (every byte the seam's), ? anything else.
+static QString rowKinds(const DataColumnPtr &column)
+{
+    QStringList runs;
+    QChar last;
+    int length = 0;
+    const bool text = column->getDataType() == MP::TextType;
+    for (int row = 0; row <= column->getColumnSize(); ++row) {
+        QChar kind;
+        if (row < column->getColumnSize()) {
+            const short fill = column->getFillValue(row);
+            const bool emptyValue =
+                text ? column->getStringValue(row).isEmpty() : column->getDataValue(row) == 0.0;
+            const bool keptValue = text ? column->getStringValue(row) == QString::number(row + 1)
+                                        : column->getDataValue(row) == row + 1.0;
+            if (row < 3 && fill == 1 && keptValue)
+                kind = QLatin1Char('k');
+            else if (fill == 0 && emptyValue)
+                kind = QLatin1Char('e');
+            else if (fill == short(0x5A5A) && !text)
+                kind = QLatin1Char('u');
+            else
+                kind = QLatin1Char('?');
+        }
+        if (kind != last && length > 0) {
+            runs << last + QString::number(length);
+            length = 0;
+        }
+        last = kind;
+        ++length;
+    }
+    return runs.join(QLatin1Char(' '));
+}
+
+void tst_DataColumns::growForWriting_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("kinds");
+    QTest::newRow("double, every new row written") << 3 << 8 << 0 << 8 << "k3 u5";
+    QTest::newRow("double, rows after the written ones") << 3 << 8 << 0 << 6 << "k3 u3 e2";
+    QTest::newRow("integer, rows before the written ones") << 4 << 8 << 5 << 2 << "k3 e2 u2 e1";
+    QTest::newRow("float, a count past the end") << 0 << 6 << 3 << 100 << "k3 u3";
+    QTest::newRow("date, nothing to write") << 2 << 5 << 0 << 0 << "k3 e2";
+    QTest::newRow("date, written rows past the end") << 2 << 5 << 7 << 2 << "k3 e2";
+    QTest::newRow("text rows are made empty") << 1 << 6 << 0 << 6 << "k3 e3";
+    QTest::newRow("shrink") << 3 << 2 << 0 << 2 << "k2";
+    QTest::newRow("same size") << 4 << 3 << 0 << 3 << "k3";
+    QTest::newRow("1,000,001 is refused") << 3 << 1000001 << 0 << 1000001 << "k3";
+    // Arrays of several large pages, made on the large-page road.
+    QTest::newRow("double, 1,000,000 rows") << 3 << 1000000 << 0 << 999990 << "k3 u999987 e10";
+    QTest::newRow("integer, 700,000 rows") << 4 << 700000 << 100 << 600000 << "k3 e97 u600000 e99900";
+}
+
+// The rows a writer is to set are left as the memory came; the rows the
+// column had keep their contents, every other new row is empty, and a copy
+// that shared the column's rows keeps them. The column then grows, shrinks
+// and is copied as any other.
+void tst_DataColumns::growForWriting()
+{
+    QFETCH(int, type);
+    QFETCH(int, rows);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(QString, kinds);
+    const DataColumnPtr column = countingColumn(type, 3);
+    const DataColumnPtr snapshot(column->clone());
+    const QString before = contents(column);
+    AbstractDataColumn::setUnsetRowsByte(0x5A);
+    const bool failed = column->growForWriting(rows, first, count);
+    AbstractDataColumn::setUnsetRowsByte(-1);
+    QVERIFY(!failed);
+    QCOMPARE(rowKinds(column), kinds);
+    QCOMPARE(column->getFillSection(0, -1).size(), column->getColumnSize());
+    QCOMPARE(contents(snapshot), before);
+
+    const int size = column->getColumnSize();
+    const DataColumnPtr copy(column->clone());
+    if (size + 5 <= AbstractDataColumn::MaxRows) {
+        QVERIFY(!column->setColumnSize(size + 5));
+        QCOMPARE(rowKinds(DataColumnPtr(column->getSection(0, size))), kinds);
+        QCOMPARE(rowKinds(DataColumnPtr(column->getSection(size, 5))), QStringLiteral("e5"));
+    }
+    QVERIFY(!column->setColumnSize(2));
+    QCOMPARE(rowKinds(column), QStringLiteral("k2"));
+    QCOMPARE(rowKinds(copy), kinds);
 }
 
 void tst_DataColumns::rowsOutsideTheColumn_data()

@@ -285,6 +285,10 @@ class tst_ParallelText : public QObject
     Q_OBJECT
 
 private slots:
+    // The rows a reading is to write whole hold garbage until it does, not
+    // the zeros of fresh memory: a row it misses shows in the cells compared.
+    void initTestCase() { AbstractDataColumn::setUnsetRowsByte(0x5A); }
+    void cleanupTestCase() { AbstractDataColumn::setUnsetRowsByte(-1); }
     void cleanup() { setTextImportThreads(0); }
 
     void fixturesReadAsTheLineReaderReads_data()
