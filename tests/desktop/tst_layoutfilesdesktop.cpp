@@ -1,13 +1,15 @@
 // Layout files through File > Open on a real X server with a window
 // manager. A layout opened at start, its window never shown yet, comes up on
 // the screen with its page drawn and unchanged, though the window was fitted
-// to a screen lower than the page; opening another asks nothing. A changed
-// layout whose save question is answered by saving it as a picture stays in
-// its window with its changes when another layout was to replace it, and the
-// picture on disk is that page. The question and the export settings come up
-// on the server as real dialogs and are answered there, each within a bound.
-// The windows live in this process, so their state can be checked beside
-// what the screen shows. Run by run_desktop.sh, which provides the server.
+// to a screen lower than the page; opening another asks nothing. Hidden by
+// its title bar's close button, the window comes back with the page opened
+// into it. A changed layout whose save question is answered by saving it as
+// a picture stays in its window with its changes when another layout was to
+// replace it, and the picture on disk is that page. The question and the
+// export settings come up on the server as real dialogs and are answered
+// there, each within a bound. The windows live in this process, so their
+// state can be checked beside what the screen shows. Run by run_desktop.sh,
+// which provides the server.
 
 #include "LayoutPage.h"
 
@@ -104,6 +106,13 @@ DesktopWindow onTheServer(const XDesktop &desktop, QWidget *window)
     return shown;
 }
 
+// The placed object's box as the page paints it, in the format of what the
+// server showed.
+QImage paintedBox(const QImage &shown)
+{
+    return layout()->getPlot()->grab(placedBox()).toImage().convertToFormat(shown.format());
+}
+
 // The page's part the window shows, in the page's pixels.
 QRect visiblePage()
 {
@@ -141,11 +150,9 @@ private slots:
         // window is taller than this screen: the first show fits it.
         page->addPlotToLayout(0);
         QCOMPARE(shownLayoutPlot(1), plot->getWindowName());
-        const QString first = folder.filePath(QStringLiteral("One Plot.qpl"));
         QVERIFY(!saveAsBinaryLayout(page, first, MP::LayoutFileV20, false, false));
         page->addPlotToLayout(0);
         QCOMPARE(page->getPlot()->countLayoutObjects(), 2);
-        const QString second = folder.filePath(QStringLiteral("Two Plots.qpl"));
         QVERIFY(!saveAsBinaryLayout(page, second, MP::LayoutFileV20, false, false));
         page->resetToDefaults();
         QCOMPARE(page->getPlot()->countLayoutObjects(), 0);
@@ -162,11 +169,10 @@ private slots:
         QCOMPARE(shownLayoutPlot(1), plot->getWindowName());
 
         // The server shows the plot's box as the page paints it, and the
-        // box holds the plot's ink.
+        // box holds the plot's ink and name.
         const QImage box = shownPage();
         QVERIFY(!box.isNull());
-        const QImage painted = page->getPlot()->grab(placedBox()).toImage().convertToFormat(box.format());
-        QCOMPARE(differingPixels(box, painted), 0);
+        QCOMPARE(differingPixels(box, paintedBox(box)), 0);
         QVERIFY(!inkBounds(box).isEmpty());
         QVERIFY2(pageTexts().contains(plot->getWindowName()), qPrintable(pageTexts().join(QLatin1Char('|'))));
 
@@ -177,6 +183,45 @@ private slots:
         QVERIFY(openThroughTheMenu(second));
         QCOMPARE(page->getFilePath(), second);
         QCOMPARE(page->getPlot()->countLayoutObjects(), 2);
+        QCOMPARE(answers.seen, QStringList());
+        QCOMPARE(answers.unanswered, QStringList());
+    }
+
+    // The layout window closed with its title bar's button hides; File >
+    // Open of a layout brings it back on the screen with that page drawn.
+    void layoutOpenedWhileItsWindowIsHiddenShowsIt()
+    {
+        LayoutWindow *page = layout();
+        QVERIFY(inFront(page));
+        DesktopWindow native;
+        native.id = page->winId();
+        QVERIFY(desktop.closeByManager(native));
+        QVERIFY(waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return !page->isVisible() && desktop.find(native.id).id == 0;
+            },
+            ReactionTimeout));
+
+        ModalAnswers answers(desktop, [](QWidget *) { return false; });
+        QVERIFY(openThroughTheMenu(first));
+        QCOMPARE(page->getFilePath(), first);
+        const DesktopWindow shown = onTheServer(desktop, page);
+        QVERIFY2(shown.id != 0, qPrintable(desktop.describe()));
+        // Known fault: a layout read into the window after its first show
+        // takes its page's whole height again, and nothing fits it to the
+        // screen then, so the lower part of the page lies below the screen.
+        QEXPECT_FAIL("", "a layout read after the window's first show is not fitted to the screen", Continue);
+        QVERIFY2(desktop.screen().contains(shown.frame), qPrintable(desktop.describe()));
+        QCOMPARE(page->getPlot()->countLayoutObjects(), 1);
+        QCOMPARE(shownLayoutPlot(1), plot->getWindowName());
+        const QImage box = shownPage();
+        QVERIFY(!box.isNull());
+        QEXPECT_FAIL("", "the page's lower part lies below the screen", Continue);
+        QCOMPARE(differingPixels(box, paintedBox(box)), 0);
+        QVERIFY(!inkBounds(box).isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(!page->isWindowChanged());
         QCOMPARE(answers.seen, QStringList());
         QCOMPARE(answers.unanswered, QStringList());
     }
@@ -262,9 +307,13 @@ private slots:
     }
 
 private:
+
     XDesktop desktop;
     QTemporaryDir folder;
     PlotWindow *plot = nullptr;
+    // A page showing the plot, and one showing it twice.
+    const QString first = folder.filePath(QStringLiteral("One Plot.qpl"));
+    const QString second = folder.filePath(QStringLiteral("Two Plots.qpl"));
 };
 
 MP_DESKTOP_IN_PROCESS_MAIN(tst_LayoutFilesDesktop)
