@@ -177,7 +177,10 @@ private slots:
         QVERIFY2(pageTexts().contains(plot->getWindowName()), qPrintable(pageTexts().join(QLatin1Char('|'))));
 
         // Fitting the window to this screen was no edit: the next layout
-        // opens in its place without a question.
+        // opens in its place without a question. (On a loaded machine the
+        // server's own resizes of the window, to the size it was mapped at
+        // and then to the fitted one, can come after the first show and
+        // count as edits; this check then fails, as the user would be asked.)
         QCoreApplication::processEvents();
         QVERIFY(!page->isWindowChanged());
         QVERIFY(openThroughTheMenu(second));
