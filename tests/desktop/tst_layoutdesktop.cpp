@@ -7,22 +7,13 @@
 // their state can be checked beside what the screen shows. Run by
 // run_desktop.sh, which provides the server.
 
-#include "XDesktop.h"
+#include "LayoutPage.h"
 
-#include "commands/handlers/DocumentRoads.h"
 #include "core/Accessors.h"
-#include "docfiles/DocumentServices.h"
-#include "plot/canvas/Plot.h"
-#include "plot/objects/LayoutObject.h"
-#include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/InkBounds.h"
-#include "support/SilentPaintDevice.h"
 
-#include <QGuiApplication>
-#include <QImage>
 #include <QPointer>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,62 +22,6 @@ using namespace MenuActionIds;
 
 namespace
 {
-
-constexpr int ReactionTimeout = 15000;
-
-LayoutWindow *layout()
-{
-    return GetLayoutWindow();
-}
-
-// Shown, raised and framed where it then stays.
-bool inFront(QWidget *window)
-{
-    window->show();
-    return raisedAndSettled(window, ReactionTimeout);
-}
-
-const LayoutObject *placed()
-{
-    return layout()->getPlot()->getNthLayoutObject(1);
-}
-
-// What the server shows of the placed object's box on the page, the
-// layout window in front, once two looks a moment apart agree: on a slow
-// build a window just opened may still come to the front after the layout
-// window was raised, and the page may still be drawing.
-QImage shownPage()
-{
-    const auto look = [] {
-        if (!inFront(layout()) || !placed())
-            return QImage();
-        Plot *page = layout()->getPlot();
-        page->update();
-        QTest::qWait(300);
-        const QRect box = page->MapRectLowToScreen(placed()->getBoundingRect(page, 0)).toAlignedRect() &
-                          page->visibleRegion().boundingRect();
-        const QPoint at = page->mapToGlobal(box.topLeft());
-        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), box.width(), box.height()).toImage();
-    };
-    QImage shown = look();
-    QElapsedTimer clock;
-    clock.start();
-    for (QImage next = look(); next != shown && clock.elapsed() < ReactionTimeout; next = look())
-        shown = next;
-    return shown;
-}
-
-
-
-// File > Open, the dialog answered with the path.
-bool openThroughTheMenu(const QString &path)
-{
-    setOpenFileDialogHook([path](MP::FileGroups, const QString &) { return path; });
-    const int before = GetPlotWindowListCount();
-    const bool chosen = chooseCommand(FileMenuId, FileOpen);
-    setOpenFileDialogHook(nullptr);
-    return chosen && GetPlotWindowListCount() == before + 1;
-}
 
 // The title bar's close button, through the window manager; true once the
 // window is gone.
@@ -105,22 +40,6 @@ bool closeByItsButton(const XDesktop &desktop, PlotWindow *window)
     return waitUntil(gone, ReactionTimeout);
 }
 
-// The texts a widget draws when it paints, as its painter hands them on.
-struct TextRecorder : SilentPaintEngine {
-    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-    QStringList texts;
-};
-
-// What the layout page writes on itself.
-QStringList pageTexts()
-{
-    Plot *page = layout()->getPlot();
-    SilentPaintDevice<TextRecorder> recorder(page->width(), page->height(), 96);
-    page->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
-    return recorder.engine.texts;
-}
-
-
 } // namespace
 
 class tst_LayoutDesktop : public QObject
@@ -130,9 +49,9 @@ class tst_LayoutDesktop : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(desktop.isOpen(), "no X server: run through run_desktop.sh");
-        QVERIFY2(desktop.waitForWindowManager(ReactionTimeout), "no window manager came up");
-        startLikeTheProgram();
+        startOnTheDesktop(desktop);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(layout());
     }
 
