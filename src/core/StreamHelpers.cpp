@@ -525,11 +525,38 @@ QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum)
     QTextCodec *codec = DefaultMPCodec();
     OneByteCharacters &oneByte = oneByteCharacters(codec);
     QByteArray bytes;
-    if (text.isEmpty() || !oneByte.encode(text, bytes))
-        bytes = codec->fromUnicode(text);
-    if (maximum > 0 && bytes.size() > maximum)
-        bytes.truncate(maximum);
-    return bytes;
+    if (!text.isEmpty() && oneByte.encode(text, bytes)) {
+        if (maximum > 0 && bytes.size() > maximum)
+            bytes.truncate(maximum);
+        return bytes;
+    }
+    bytes = codec->fromUnicode(text);
+    if (maximum <= 0 || bytes.size() <= maximum)
+        return bytes;
+    // A cut inside a character of several bytes leaves half of it, which
+    // reads back as another character: the cut goes before it.
+    enum { Utf8Mib = 106 };
+    if (codec->mibEnum() == Utf8Mib) {
+        int end = maximum;
+        while (end > 0 && (quint8(bytes.at(end)) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+        return bytes;
+    }
+    // Any other codec: the most characters whose bytes fit, never half a
+    // surrogate pair.
+    int low = 0;
+    int high = std::min<int>(text.size(), maximum);
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (codec->fromUnicode(text.left(middle)).size() <= maximum)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    if (low > 0 && text.at(low - 1).isHighSurrogate())
+        --low;
+    return codec->fromUnicode(text.left(low));
 }
 
 QString convToUnicodeWithDefaultCodec(const QByteArray &bytes)

@@ -49,27 +49,6 @@ QString nameFromField(const QByteArray &field)
     return convToUnicodeWithDefaultCodec(end < 0 ? field : field.left(end));
 }
 
-// At most maximum bytes of the text in the default codec, never cutting a
-// character in two.
-QByteArray encodeWithin(const QString &text, int maximum)
-{
-    QByteArray bytes = convFromUnicodeWithDefaultCodec(text);
-    if (bytes.size() <= maximum)
-        return bytes;
-    int low = 0;
-    int high = std::min(text.size(), maximum);
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        if (convFromUnicodeWithDefaultCodec(text.left(middle)).size() <= maximum)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    if (low > 0 && text.at(low - 1).isHighSurrogate())
-        --low;
-    return convFromUnicodeWithDefaultCodec(text.left(low));
-}
-
 // The date and time formats of an old date code of versions 5 and 6.
 void mapOldDateCode(OldDWColInfo &info, int code)
 {
@@ -355,7 +334,7 @@ int doSaveAsOldVersion(QDataStream &stream, DataWindow *window, int version)
     OldPrecInfo(window->getColumnInfo(0)).writeToStream(stream);
     QString noteText = window->getPostedNoteText();
     convertNLtoCR(noteText);
-    const QByteArray note = encodeWithin(noteText, NoteByteLimit);
+    const QByteArray note = convFromUnicodeWithDefaultCodec(noteText, NoteByteLimit);
     stream << qint32(note.size());
     stream << qint16(0) << quint8(isWinOS() ? 3 : 1) << qint16(0);
     writeEmptyBytes(stream, 491);
@@ -363,7 +342,7 @@ int doSaveAsOldVersion(QDataStream &stream, DataWindow *window, int version)
     writeInt32Array(stream, stored.rows.constData(), n);
     writeInt16Array(stream, stored.types.constData(), n);
     for (int c = 0; c < n; ++c) {
-        const QByteArray name = encodeWithin(window->getColumnName(c), NameSize - 1);
+        const QByteArray name = convFromUnicodeWithDefaultCodec(window->getColumnName(c), NameSize - 1);
         writePaddedByteArray(stream, name.constData(), name.size(), NameSize, 0);
     }
     for (int c = 0; c < n && ok(stream); ++c) {

@@ -14,6 +14,7 @@
 #include "support/MPTestMain.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTextDocument>
@@ -319,6 +320,59 @@ private slots:
         QCOMPARE(bytes.contains('\0'), binary);
         if (!binary)
             QVERIFY2(bytes.contains("1.5") && bytes.contains("2.5"), bytes.constData());
+    }
+
+    // An older-layout text cell holds 50 bytes: a longer text loses whole
+    // characters at the end, never half of one, which would open as another
+    // character and be saved so again.
+    void olderDataCellsEndOnAWholeCharacter_data()
+    {
+        QTest::addColumn<QString>("codecName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const QString a49(49, QLatin1Char('a'));
+        const QString a48(48, QLatin1Char('a'));
+        const QString two = QString::fromUtf8("\xc3\x98");
+        const QString three = QString::fromUtf8("\xe2\x82\xac");
+        const QString four = QString::fromUtf8("\xf0\x9f\x8c\xbc");
+        QTest::newRow("UTF-8, two bytes across the end") << "UTF-8" << a49 + two + "b" << a49;
+        QTest::newRow("UTF-8, three bytes across the end") << "UTF-8" << a48 + three << a48;
+        QTest::newRow("UTF-8, four bytes across the end") << "UTF-8" << a48 + four << a48;
+        QTest::newRow("UTF-8, two bytes ending at the end") << "UTF-8" << a48 + two + "b" << a48 + two;
+        const QString kana = QString::fromUtf8("\xe3\x81\x82");
+        QTest::newRow("EUC-JP, two bytes across the end") << "EUC-JP" << a49 + kana << a49;
+    }
+
+    void olderDataCellsEndOnAWholeCharacter()
+    {
+        QFETCH(QString, codecName);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        TextCodecList *codecs = app()->getTextCodecList();
+        const int codec = codecs->getIndexFromCodecName(codecName);
+        QVERIFY2(codec >= 0, qPrintable(codecName));
+        const int before = codecs->getDefaultMPIndex();
+        codecs->setDefaultMPCodec(codec);
+        const auto restore = qScopeGuard([&] { codecs->setDefaultMPCodec(before); });
+        QTemporaryDir dir;
+        DataWindow *w = smallWindow();
+        w->buildCellStringChange(0, 1, text, true);
+        SaveAnswer answer(dir.filePath("old.qda"), buildSaveDataFilterList().last());
+        QVERIFY(!SaveDataAs(w));
+        const QByteArray saved = fileBytes(dir.filePath("old.qda"));
+        QCOMPARE(int(saved.at(1)), 13);
+        w->setWindowChanged(false);
+        closeAllData();
+        OpenAnswer open(dir.filePath("old.qda"));
+        app()->File_Open();
+        DataWindow *reopened = frontData();
+        QVERIFY(reopened);
+        QCOMPARE(reopened->columnRef(1).getStringValue(0), kept);
+        QCOMPARE(reopened->columnRef(1).getStringValue(1), QStringLiteral("x,y"));
+        // Saved again in the same layout, the file does not change.
+        SaveAnswer again(dir.filePath("again.qda"), buildSaveDataFilterList().last());
+        QVERIFY(!SaveDataAs(reopened));
+        QCOMPARE(fileBytes(dir.filePath("again.qda")), saved);
     }
 
     void saveAsOtherSuffixSaysSo_data()

@@ -1907,8 +1907,16 @@ void Walk::checkSavedDocuments()
         const bool bound = expectedCell.row != window->getCurrentCell().row ||
                            expectedCell.column != window->getCurrentCell().column;
         if (older && (bound ? olderOnce != olderTwice : olderOnce != fileBytes)) {
-            fail(QStringLiteral("the data file %1 read back in its older layout does not come back whole: %2")
-                     .arg(file.fileName(), firstDifference(olderOnce, bound ? olderTwice : fileBytes)));
+            const QString kept = keepBoth(file.fileName(), "-file.bin", fileBytes, "-once.bin", olderOnce);
+            QFile twice(kept + QStringLiteral("-twice.bin"));
+            if (twice.open(QIODevice::WriteOnly))
+                twice.write(olderTwice);
+            fail(QStringLiteral("the data file %1 read back in its older layout %2 does not come back whole: %3 "
+                                "(the file, its copy written and written again kept as %4-file.bin, -once.bin "
+                                "and -twice.bin)")
+                     .arg(file.fileName())
+                     .arg(version)
+                     .arg(firstDifference(olderOnce, bound ? olderTwice : fileBytes), kept));
             return;
         }
         if (!older && original != read) {
