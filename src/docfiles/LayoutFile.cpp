@@ -198,7 +198,7 @@ int readLayoutFile(QIODevice &file, LayoutWindow *window, bool &report, int &ver
         }
     }
     window->setUpdatesEnabled(true);
-    window->resetWindowSize(false);
+    window->takePageSize();
     window->setNoUndo(wasNoUndo);
     return result;
 }

@@ -177,10 +177,9 @@ private slots:
         QVERIFY2(pageTexts().contains(plot->getWindowName()), qPrintable(pageTexts().join(QLatin1Char('|'))));
 
         // Fitting the window to this screen was no edit: the next layout
-        // opens in its place without a question. (On a loaded machine the
-        // server's own resizes of the window, to the size it was mapped at
-        // and then to the fitted one, can come after the first show and
-        // count as edits; this check then fails, as the user would be asked.)
+        // opens in its place without a question, also when the server's own
+        // resizes of the window (to the size it was mapped at, then to the
+        // fitted one) come after the first show, as on a loaded machine.
         QCoreApplication::processEvents();
         QVERIFY(!page->isWindowChanged());
         QVERIFY(openThroughTheMenu(second));
@@ -211,16 +210,14 @@ private slots:
         QCOMPARE(page->getFilePath(), first);
         const DesktopWindow shown = onTheServer(desktop, page);
         QVERIFY2(shown.id != 0, qPrintable(desktop.describe()));
-        // Known fault: a layout read into the window after its first show
-        // takes its page's whole height again, and nothing fits it to the
-        // screen then, so the lower part of the page lies below the screen.
-        QEXPECT_FAIL("", "a layout read after the window's first show is not fitted to the screen", Continue);
+        // A layout read into the window after its first show takes its
+        // page's whole height again: it is fitted to the screen as at a
+        // first show.
         QVERIFY2(desktop.screen().contains(shown.frame), qPrintable(desktop.describe()));
         QCOMPARE(page->getPlot()->countLayoutObjects(), 1);
         QCOMPARE(shownLayoutPlot(1), plot->getWindowName());
         const QImage box = shownPage();
         QVERIFY(!box.isNull());
-        QEXPECT_FAIL("", "the page's lower part lies below the screen", Continue);
         QCOMPARE(differingPixels(box, paintedBox(box)), 0);
         QVERIFY(!inkBounds(box).isEmpty());
         QCoreApplication::processEvents();

@@ -85,6 +85,7 @@ void LayoutWindow::resetToDefaults()
     filePath.clear();
     setWindowTitle(GetMiscString(MiscStrings::Misc2));
     paperSizeChanged();
+    takePageSize();
     setWindowChanged(false);
     setNoUndo(wasNoUndo);
     getPlot()->update();

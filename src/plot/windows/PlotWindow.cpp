@@ -202,8 +202,15 @@ void PlotWindow::resizeEvent(QResizeEvent *event)
                          false);
     if (scrollArea)
         scrollArea->updateGeometry();
-    if (!notYetShown)
+    if (programSizing) {
+        if (!settledSizes.contains(size))
+            settledSizes.append(size);
+    } else if (!notYetShown && !settledSizes.contains(size)) {
+        // A size the user gave: a later return to a size the program set
+        // is the user's too.
+        settledSizes.clear();
         setWindowChanged(true);
+    }
 }
 
 void PlotWindow::buildResizePlot(const PlotDimensions &oldDims, const PlotDimensions &newDims)

@@ -280,6 +280,9 @@ public slots:
     void setPlotZoom(int percent);
     void setRulersVisible(bool on);
     void resetWindowSize(bool rescaleWindow = false);
+    // The window takes its page's size (a page read, a new page); once it
+    // has been shown, fitted to the screen as its first show fits it. No edit.
+    void takePageSize();
     void extractDataClicked();
     void doUpdatePlotNow();
     void doSetDisplayLegend(bool on);
@@ -307,6 +310,13 @@ private:
     void reportUnmatchedMacroEnd();
     static MacroFaultHook macroFaultHook;
     bool notYetShown = true;
+    // The window system's fitting at the first show and after a read: its
+    // resizes, and the echoes of them the server sends later (the size it
+    // was mapped at, then the fitted one), are no edits of the document.
+    void fitToScreen();
+    bool programSizing = false;
+    bool fitAtShow = false;
+    QVector<QSize> settledSizes;
 
 protected:
     Attributes pageBackground;

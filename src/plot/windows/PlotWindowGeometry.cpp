@@ -229,8 +229,16 @@ void PlotWindow::showEvent(QShowEvent *event)
     // A plot read from a file while hidden was not built, which is what
     // keeps the data tools' states.
     updateToolEnableStates();
-    if (!notYetShown || !testAttribute(Qt::WA_WState_Created))
+    if (!testAttribute(Qt::WA_WState_Created))
         return;
+    // A page read while the window was hidden again is fitted as it shows.
+    if (!notYetShown) {
+        if (fitAtShow) {
+            fitAtShow = false;
+            fitToScreen();
+        }
+        return;
+    }
     // Set again, so that the native window that exists now carries the path.
     if (getHasFilePath()) {
         const QString path = getFilePath();
@@ -239,12 +247,39 @@ void PlotWindow::showEvent(QShowEvent *event)
         setFilePath(path);
         setSaveToFilePath(direct);
     }
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        if (MPApplication *app = MPApplication::instance())
-            app->validateWindowSize(this);
-        adjustWindowPosition(false);
-    }
+    settledSizes = {size()};
+    fitToScreen();
     // Fitting the window to the screen at its first show is no edit of the
     // document: a layout or plot just opened stays unchanged.
     notYetShown = false;
+}
+
+void PlotWindow::fitToScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const bool was = programSizing;
+    programSizing = true;
+    if (MPApplication *app = MPApplication::instance())
+        app->validateWindowSize(this);
+    adjustWindowPosition(false);
+    if (!settledSizes.contains(size()))
+        settledSizes.append(size());
+    programSizing = was;
+}
+
+void PlotWindow::takePageSize()
+{
+    const bool was = programSizing;
+    programSizing = true;
+    settledSizes.clear();
+    resetWindowSize(false);
+    settledSizes.append(size());
+    programSizing = was;
+    if (notYetShown)
+        return;
+    if (isVisible())
+        fitToScreen();
+    else
+        fitAtShow = true;
 }

@@ -6,6 +6,7 @@
 #include "DocumentRoads.h"
 
 #include "shell/DataDialogRunner.h"
+#include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "docfiles/DocumentServices.h"
@@ -239,6 +240,51 @@ private slots:
             chooseFileCommand(layout(), FileSaveAs);
             QCOMPARE(bytesOf(again), bytesOf(file));
         }
+    }
+
+    // A page taller than the screen, opened into the window shown and then
+    // into it again, is fitted to the screen each time, and neither that
+    // fitting nor the window system's later resizes to the sizes the program
+    // set (the page's own, then the fitted one) is an edit; the user's own
+    // resize is.
+    void openedPageFitsTheScreenWithoutAnEdit()
+    {
+        QTemporaryDir dir;
+        Boxes boxes;
+        PlotWindow *plot = galleryScatter(1);
+        QVERIFY(plot);
+        saveThroughTheMenu(plot, dir.filePath(QStringLiteral("plot.qpc")));
+        QVERIFY(placeOnLayout(plot));
+        // A window the user made taller than this screen, as on a larger one.
+        const QRect screen = MPApplication::instance()->getScreenFrameFromWidget(layout());
+        layout()->resize(layout()->width(), screen.height() + 150);
+        const QString file = dir.filePath(QStringLiteral("page.qpl"));
+        saveLayoutAlone(file);
+        const QSize page = layout()->getPlotWindowSize(false);
+        QVERIFY2(page.height() > screen.height(), qPrintable(QStringLiteral("page %1x%2 screen %3x%4").arg(page.width()).arg(page.height()).arg(screen.width()).arg(screen.height())));
+        for (int open = 0; open < 2; ++open) {
+            QVERIFY(!OpenAFile(file, false, false, false));
+            QCoreApplication::processEvents();
+            QVERIFY(layout()->isVisible());
+            QVERIFY2(layout()->height() < screen.height(), qPrintable(QString::number(layout()->height())));
+            QVERIFY(!layout()->isWindowChanged());
+        }
+        const QSize fitted = layout()->size();
+        layout()->resize(page);
+        layout()->resize(fitted);
+        QVERIFY(!layout()->isWindowChanged());
+        layout()->resize(fitted - QSize(20, 20));
+        QVERIFY(layout()->isWindowChanged());
+
+        // File > New Layout puts the tall default page in the shown window:
+        // fitted too, and unchanged.
+        layout()->setWindowChanged(false);
+        layout()->clearFilePath();
+        chooseFileCommand(layout(), NewLayout);
+        QCoreApplication::processEvents();
+        QVERIFY(layout()->isVisible());
+        QVERIFY2(layout()->height() < screen.height(), qPrintable(QString::number(layout()->height())));
+        QVERIFY(!layout()->isWindowChanged());
     }
 
     // Saving the page without its plots while they were never saved offers
