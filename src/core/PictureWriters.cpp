@@ -358,7 +358,8 @@ public:
     TranslucencyProbe() : QPaintEngine(AllFeatures) {}
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
-    Type type() const override { return User; }
+    // As the PDF writer's, so that the drawing takes the same road as on it.
+    Type type() const override { return Pdf; }
 
     void updateState(const QPaintEngineState &state) override
     {
