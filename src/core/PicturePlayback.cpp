@@ -280,40 +280,40 @@ private:
 
 // A device with the target's measures, so that the picture scales itself
 // for its resolution as it would on the target.
-class HandOnDevice : public QPaintDevice
+class HandOnDevice : public DeviceMeasuredAs
 {
 public:
-    HandOnDevice(QPainter &target, const QTransform &pixels) : measured(target.device()), engine(target, pixels) {}
-    ~HandOnDevice() override = default;
+    HandOnDevice(QPainter &target, const QTransform &pixels)
+        : DeviceMeasuredAs(*target.device()), engine(target, pixels)
+    {
+    }
     QPaintEngine *paintEngine() const override { return &engine; }
 
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return measured->width();
-        case PdmHeight: return measured->height();
-        case PdmWidthMM: return measured->widthMM();
-        case PdmHeightMM: return measured->heightMM();
-        case PdmNumColors: return measured->colorCount();
-        case PdmDepth: return measured->depth();
-        case PdmDpiX: return measured->logicalDpiX();
-        case PdmDpiY: return measured->logicalDpiY();
-        case PdmPhysicalDpiX: return measured->physicalDpiX();
-        case PdmPhysicalDpiY: return measured->physicalDpiY();
-        case PdmDevicePixelRatio: return measured->devicePixelRatio();
-        case PdmDevicePixelRatioScaled:
-            return int(measured->devicePixelRatioF() * QPaintDevice::devicePixelRatioFScale());
-        }
-        return QPaintDevice::metric(metric);
-    }
-
 private:
-    const QPaintDevice *measured;
     mutable HandOnEngine engine;
 };
 
 } // namespace
+
+int DeviceMeasuredAs::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth: return measured.width();
+    case PdmHeight: return measured.height();
+    case PdmWidthMM: return measured.widthMM();
+    case PdmHeightMM: return measured.heightMM();
+    case PdmNumColors: return measured.colorCount();
+    case PdmDepth: return measured.depth();
+    case PdmDpiX: return measured.logicalDpiX();
+    case PdmDpiY: return measured.logicalDpiY();
+    case PdmPhysicalDpiX: return measured.physicalDpiX();
+    case PdmPhysicalDpiY: return measured.physicalDpiY();
+    case PdmDevicePixelRatio: return measured.devicePixelRatio();
+    case PdmDevicePixelRatioScaled:
+        return int(measured.devicePixelRatioF() * QPaintDevice::devicePixelRatioFScale());
+    }
+    return QPaintDevice::metric(metric);
+}
 
 void playPicture(QPainter &painter, const QPicture &picture, const QTransform &pixels)
 {

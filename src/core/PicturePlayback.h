@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPaintDevice>
+
 class QPainter;
 class QPicture;
 class QTransform;
@@ -17,3 +19,18 @@ class QTransform;
 // width, as the readers of the vector formats draw it, where the raster
 // engine would leave out some such lines whole.
 void playPicture(QPainter &painter, const QPicture &picture, const QTransform &pixels);
+
+// A paint device measured as another (size, millimetres, depth, logical and
+// physical resolution, pixel ratio), so that a drawing lays itself out on it
+// as it would there; its engine is the subclass's.
+class DeviceMeasuredAs : public QPaintDevice
+{
+public:
+    explicit DeviceMeasuredAs(const QPaintDevice &measured) : measured(measured) {}
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    const QPaintDevice &measured;
+};

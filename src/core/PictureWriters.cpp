@@ -12,7 +12,9 @@
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QSvgGenerator>
 #include <QtEndian>
 
@@ -347,6 +349,112 @@ void setExactPageBox(QByteArray &pdf, const QSizeF &points)
     pdf.replace(open, length, box);
 }
 
+// Sees whether a drawing paints anything that is not opaque: an image or
+// pixmap with a pixel short of full alpha, a pen, brush or text whose colour
+// (or gradient or texture) has one, or an opacity below one. Draws nothing.
+class TranslucencyProbe : public QPaintEngine
+{
+public:
+    TranslucencyProbe() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    // As the PDF writer's, so that the drawing takes the same road as on it.
+    Type type() const override { return Pdf; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyPen)
+            pen = state.pen();
+        if (flags & DirtyBrush)
+            brush = state.brush();
+        if (flags & DirtyOpacity)
+            opacity = state.opacity();
+    }
+
+    void drawPath(const QPainterPath &) override { note(true, true); }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode mode) override { note(true, mode != PolylineMode); }
+    void drawTextItem(const QPointF &, const QTextItem &) override { note(true, false); }
+    void drawPixmap(const QRectF &, const QPixmap &pixmap, const QRectF &source) override
+    {
+        if (!found && pixmap.hasAlphaChannel())
+            noteImage(pixmap.toImage(), source);
+        note(false, false);
+    }
+    void drawImage(const QRectF &, const QImage &image, const QRectF &source, Qt::ImageConversionFlags) override
+    {
+        noteImage(image, source);
+        note(false, false);
+    }
+    void drawTiledPixmap(const QRectF &, const QPixmap &pixmap, const QPointF &) override
+    {
+        if (!found && pixmap.hasAlphaChannel())
+            noteImage(pixmap.toImage(), pixmap.rect());
+        note(false, false);
+    }
+
+    bool found = false;
+
+private:
+    static bool hasTranslucentPixel(const QImage &image, const QRectF &source)
+    {
+        if (!image.hasAlphaChannel())
+            return false;
+        const QRect part = source.toAlignedRect() & image.rect();
+        const bool argb32 =
+            image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+        const QImage argb = argb32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (qAlpha(row[x]) != 255)
+                    return true;
+        }
+        return false;
+    }
+
+    static bool translucent(const QBrush &b)
+    {
+        switch (b.style()) {
+        case Qt::NoBrush: return false;
+        case Qt::TexturePattern: return hasTranslucentPixel(b.textureImage(), b.textureImage().rect());
+        case Qt::LinearGradientPattern:
+        case Qt::RadialGradientPattern:
+        case Qt::ConicalGradientPattern:
+            for (const QGradientStop &stop : b.gradient()->stops())
+                if (stop.second.alpha() != 255)
+                    return true;
+            return false;
+        default: return b.color().alpha() != 255;
+        }
+    }
+
+    void noteImage(const QImage &image, const QRectF &source) { found = found || hasTranslucentPixel(image, source); }
+
+    void note(bool stroked, bool filled)
+    {
+        found = found || opacity < 1 || (stroked && pen.style() != Qt::NoPen && translucent(pen.brush())) ||
+                (filled && translucent(brush));
+    }
+
+    QPen pen;
+    QBrush brush;
+    double opacity = 1;
+};
+
+// A device measured as the PDF writer, on which a drawing lays itself out
+// as it would there, painted by the probe.
+class ProbeDevice : public DeviceMeasuredAs
+{
+public:
+    explicit ProbeDevice(const QPaintDevice &measured) : DeviceMeasuredAs(measured) {}
+    QPaintEngine *paintEngine() const override { return &probe; }
+    bool translucent() const { return probe.found; }
+
+private:
+    mutable TranslucencyProbe probe;
+};
+
 } // namespace
 
 bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device, const QString &title,
@@ -365,20 +473,34 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         writer.setTitle(title);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         writer.setPageSize(pageSize);
         const int dots = int(std::lround(resolution));
         const bool whole = deviceUnits && std::fabs(resolution - dots) < 1e-9 && dots >= 1;
         writer.setResolution(whole ? dots : 72);
+        const auto drawOn = [&](QPainter &painter) {
+            if (!whole)
+                painter.scale(72.0 / resolution, 72.0 / resolution);
+            painter.translate(-bounds.left(), -bounds.top());
+            draw(painter);
+        };
+        // PDF/A-1b has no transparency: its writer lays a translucent
+        // image on white and makes translucent colours opaque, which would
+        // hide what lies under a pasted picture's clear background. Such a
+        // page is written as plain PDF, which keeps it.
+        ProbeDevice probe(writer);
+        {
+            QPainter painter;
+            if (painter.begin(&probe))
+                drawOn(painter);
+        }
+        writer.setPdfVersion(probe.translucent() ? QPagedPaintDevice::PdfVersion_1_4
+                                                 : QPagedPaintDevice::PdfVersion_A1b);
         QPainter painter;
         if (!painter.begin(&writer))
             return false;
-        if (!whole)
-            painter.scale(72.0 / resolution, 72.0 / resolution);
-        painter.translate(-bounds.left(), -bounds.top());
-        draw(painter);
+        drawOn(painter);
         if (!painter.end())
             return false;
     }

@@ -28,10 +28,12 @@
 #include "plot/windows/PlotWindow.h"
 #include "support/FailingDevice.h"
 #include "support/InkBounds.h"
+#include "support/VectorPictures.h"
 #include "commands/handlers/CommandTestSupport.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -295,6 +297,18 @@ QVector<QPair<int, int>> jpegSampling(const QByteArray &jpeg)
         at += 2 + length;
     }
     return factors;
+}
+
+// Save As of the plot window as the menu runs it; the file dialog's hook
+// the test set and the writers installed are taken down after. True when
+// it failed.
+bool savePlotAsAndUnhook(PlotWindow *window)
+{
+    const bool failed = SavePlotAs(window);
+    setSaveFileDialogHook(nullptr);
+    documentWriters() = DocumentWriters();
+    PlotClipboardRecords::setExportSettingsHook(nullptr);
+    return failed;
 }
 
 // Dialog steps.
@@ -1383,6 +1397,84 @@ private slots:
         QCOMPARE(settings.scalePercent, 0);
     }
 
+    // An image pasted over a plot (as another program copies a picture, its
+    // background clear) lets the plot show through that background, as the
+    // window draws it: the file saved through Save As, drawn by its reader,
+    // has the box under the image where the plot's own drawing has it.
+    void pastedImageShowsThePlotUnderIt_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("alpha"); // of the image's background
+        QTest::newRow("PDF, clear") << FileTypes::Pdf << "pasted.pdf" << "PDF (*.pdf)" << 0;
+        QTest::newRow("PDF, half clear") << FileTypes::Pdf << "pasted.pdf" << "PDF (*.pdf)" << 128;
+        QTest::newRow("SVG, clear") << FileTypes::Svg << "pasted.svg" << "SVG (*.svg)" << 0;
+    }
+
+    void pastedImageShowsThePlotUnderIt()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(int, alpha);
+        const bool pdf = type == FileTypes::Pdf;
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        installImageExport();
+        BoxPlot plot;
+        Plot *canvas = plot.window->getPlot();
+        // A page-sized picture: a blue frame round a background of light
+        // grey (clear or half clear), over the black box.
+        const QSizeF page = plot.page();
+        QImage image(int(page.width()), int(page.height()), QImage::Format_ARGB32);
+        image.fill(QColor(230, 230, 230, alpha));
+        {
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(QRect(0, 0, image.width(), 10), Qt::blue);
+            painter.fillRect(QRect(0, image.height() - 10, image.width(), 10), Qt::blue);
+        }
+        QApplication::clipboard()->setImage(image);
+        QVERIFY(canvas->doPaste());
+        bool pasted = false;
+        for (int entry = 1; entry < canvas->getOrderListSize(); ++entry)
+            pasted = pasted || canvas->getOrderListObjectType(entry) == ImageObjectType;
+        QVERIFY(pasted);
+        setSaveFileDialogHook([path, filter](const QString &, const QString &, QString &selected) {
+            selected = filter;
+            return path;
+        });
+        DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 1); });
+        const bool failed = savePlotAsAndUnhook(plot.window);
+        QVERIFY(!failed);
+        QCOMPARE(answer.runs, 1);
+        // The plot drawn again as the export was, on white.
+        ImageSettings settings = GetImageSettings(0);
+        QCOMPARE(settings.scalePercent, 200);
+        settings.isTransparent = false;
+        settings.imageHasColor = true;
+        QImage drawn;
+        QCOMPARE(canvas->exportPlotImage(settings, drawn), 0);
+        drawn = drawn.convertToFormat(QImage::Format_RGB32);
+        const QImage read = pdf ? VectorPictures::pdfPage(path, 144) : VectorPictures::svgPicture(path, drawn.size());
+        QVERIFY(!read.isNull());
+        // The box's middle: black in the window's drawing, and in the file.
+        const QPoint middle = (plot.box.center() * 2).toPoint();
+        QVERIFY2(qGray(drawn.pixel(middle)) < 128, "the plot's drawing hides its box");
+        QVERIFY2(qGray(read.pixel(middle)) < 128,
+                 qPrintable(QStringLiteral("the box is %1 in the file").arg(read.pixel(middle), 8, 16)));
+        const QString difference =
+            VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // The half clear background greys the page's paper as it does on
+        // the raster, not as an opaque one would.
+        const QPoint paper(middle.x(), 40);
+        QVERIFY(qAbs(qGray(read.pixel(paper)) - qGray(drawn.pixel(paper))) <= 8);
+    }
+
     // Save As of a plot and of the layout reaches the export once installed;
     // the window keeps its name and path.
     void saveAsWritesTheImage_data()
@@ -1504,10 +1596,7 @@ private slots:
         });
         DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 0); });
         MessageCatcher messages;
-        const bool failed = SavePlotAs(plot.window);
-        setSaveFileDialogHook(nullptr);
-        documentWriters() = DocumentWriters();
-        PlotClipboardRecords::setExportSettingsHook(nullptr);
+        const bool failed = savePlotAsAndUnhook(plot.window);
         QVERIFY2(offered.contains(pattern), qPrintable(offered));
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('\n'))));
         QVERIFY(!failed);
@@ -1563,10 +1652,7 @@ private slots:
             chooseScreen(dialog, percent / 100 - 1); // 1X or 4X Screen
             dialog.findChild<QComboBox *>(QStringLiteral("jpegQualityCombo"))->setCurrentIndex(quality);
         });
-        const bool failed = SavePlotAs(plot.window);
-        setSaveFileDialogHook(nullptr);
-        documentWriters() = DocumentWriters();
-        PlotClipboardRecords::setExportSettingsHook(nullptr);
+        const bool failed = savePlotAsAndUnhook(plot.window);
         QVERIFY(!failed);
         QCOMPARE(answer.runs, 1);
         QCOMPARE(GetImageSettings(0).jpegQuality, quality);

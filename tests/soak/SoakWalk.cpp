@@ -1798,6 +1798,13 @@ void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
                 if (saveAsLayoutVersion(stream, layout, LayoutFile::CurrentVersion, true) == MP::NoError)
                     page = QStringLiteral(", the page as -page.qpl");
             }
+        } else {
+            // A plot is kept as its own file, which opened beside its data
+            // draws the same export again.
+            const QString plotFile = kept + QStringLiteral("-plot.") + app()->getFileExtension(FileTypes::PlotFile);
+            QFile out(plotFile);
+            if (out.open(QIODevice::WriteOnly) && out.write(plotBytes(window)) > 0)
+                page = QStringLiteral(", the plot as %1").arg(QFileInfo(plotFile).fileName());
         }
         read.save(kept + QStringLiteral("-read.png"));
         drawn.save(kept + QStringLiteral("-drawn.png"));

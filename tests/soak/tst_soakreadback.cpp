@@ -23,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -207,6 +208,58 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         else
             QVERIFY2(!difference.isEmpty(), "the moved or missing box went unseen");
+    }
+
+    // A plot exported at a fixed frame thinner than the reach (12 cm by a
+    // third of a millimetre, three pixels high at 300%) draws the same bands
+    // on the reader as on the raster, each renderer rounding their edges
+    // inside a pixel its own way: it matches its own drawing, and not that
+    // drawing moved 30 points along the page.
+    void thinFrameExportsMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<double>("shift"); // points along the page
+        QTest::addColumn<bool>("matches");
+        for (const bool pdf : {true, false}) {
+            const char *format = pdf ? "pdf" : "svg";
+            QTest::addRow("%s, the same plot", format) << pdf << 0.0 << true;
+            QTest::addRow("%s, the drawing 30 points right", format) << pdf << 30.0 << false;
+        }
+    }
+
+    void thinFrameExportsMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(double, shift);
+        QFETCH(bool, matches);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ImageSettings settings;
+        settings.scalePercent = 300;
+        settings.isTransparent = false;
+        settings.sameAsPlotWindow = false;
+        settings.useFrameSize = true;
+        settings.frameSize = QSizeF(472.441, 1.22229);
+        const QString path = dir.filePath(pdf ? QStringLiteral("thin.pdf") : QStringLiteral("thin.svg"));
+        const SineData data;
+        SinePlot plot(data, Box);
+        QVERIFY(!saveImageFile(plot.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        const QImage own = plot.drawn(settings);
+        QVERIFY(own.height() <= 4 && own.width() > 1000);
+        const QImage read = pdf ? VectorPictures::pdfPage(path, 216) : VectorPictures::svgPicture(path, own.size());
+        QVERIFY(!read.isNull());
+        QImage moved(own.size(), QImage::Format_RGB32);
+        moved.fill(Qt::white);
+        QPainter painter(&moved);
+        painter.drawImage(QPointF(shift * 3, 0), own);
+        painter.end();
+        const QString difference = VectorPictures::difference(read, moved, VectorPictures::Tolerance::atPercent(300));
+        if (matches)
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        else
+            QVERIFY2(!difference.isEmpty(), "the moved drawing went unseen");
     }
 
     // The layout's page exported as PDF or SVG, drawn by the reader, is its

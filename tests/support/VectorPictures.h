@@ -122,6 +122,24 @@ inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t
     }
     return count;
 }
+
+// Each line across a picture as its darkest pixel: the columns, one row
+// high, or the rows, one column wide.
+inline QImage darkestAcross(const QImage &picture, bool columns)
+{
+    const QImage in = picture.convertToFormat(QImage::Format_RGB32);
+    QImage line = columns ? QImage(in.width(), 1, QImage::Format_RGB32) : QImage(1, in.height(), QImage::Format_RGB32);
+    line.fill(Qt::white);
+    for (int y = 0; y < in.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(in.constScanLine(y));
+        for (int x = 0; x < in.width(); ++x) {
+            const QPoint at = columns ? QPoint(x, 0) : QPoint(0, y);
+            if (darkest(row[x]) < darkest(line.pixel(at)))
+                line.setPixel(at, row[x]);
+        }
+    }
+    return line;
+}
 } // namespace detail
 
 // Empty when the picture a reader drew matches the program's own drawing
@@ -137,10 +155,24 @@ inline QString difference(const QImage &read, const QImage &drawn, const Toleran
     if (std::abs(read.width() - drawn.width()) > rounding || std::abs(read.height() - drawn.height()) > rounding)
         return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
             .arg(read.width()).arg(read.height()).arg(drawn.width()).arg(drawn.height());
-    const QSize common(std::min(read.width(), drawn.width()), std::min(read.height(), drawn.height()));
+    QImage a = read.convertToFormat(QImage::Format_RGB32);
+    QImage b = drawn.convertToFormat(QImage::Format_RGB32);
+    // A page no more than twice the reach across (a frame of a point or two
+    // high) has no paper within reach of its middle: whether a band that ends
+    // part way through a pixel inks it is each renderer's own rounding, which
+    // would pass for a moved object. Across such a page nothing can be told
+    // apart; along it, each line across is held as its darkest pixel.
+    for (const bool columns : {true, false}) {
+        const int across = columns ? std::min(a.height(), b.height()) : std::min(a.width(), b.width());
+        if (across <= 2 * t.reach && across > 1) {
+            a = detail::darkestAcross(a, columns);
+            b = detail::darkestAcross(b, columns);
+        }
+    }
+    const QSize common(std::min(a.width(), b.width()), std::min(a.height(), b.height()));
     const QSize size(std::max(1, common.width() - rounding), std::max(1, common.height() - rounding));
-    const QImage a = read.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
-    const QImage b = drawn.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size));
+    a = a.copy(QRect(QPoint(0, 0), size));
+    b = b.copy(QRect(QPoint(0, 0), size));
     QPoint firstRead, firstDrawn;
     const qint64 inRead = detail::unmatched(a, b, t, firstRead);
     const qint64 inDrawn = detail::unmatched(b, a, t, firstDrawn);

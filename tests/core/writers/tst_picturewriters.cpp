@@ -1,12 +1,14 @@
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
 #include "support/MPTestMain.h"
+#include "support/VectorPictures.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QXmlStreamReader>
 
@@ -16,6 +18,9 @@ namespace {
 const QRect PictureBounds(20, 30, 100, 50);
 const QRgb Red = qRgb(255, 0, 0);
 const QRgb Blue = qRgb(0, 0, 255);
+
+// What is drawn over the middle of a page, for the PDF's transparency.
+enum OverInk { OpaqueImage, ClearImage, HalfClearImage, HalfClearColour };
 
 // A picture of 100 by 50 device units at (20, 30): red left half, blue right half.
 QPicture knownPicture()
@@ -370,6 +375,85 @@ private slots:
                      QLineF(corners.p2(), QPointF(page.width(), page.height())).length() < 2e-3,
                  qPrintable(QStringLiteral("%1,%2 %3,%4").arg(low.x()).arg(low.y()).arg(high.x()).arg(high.y())));
         QVERIFY(halfWay);
+    }
+
+    // Ink that is not opaque (an image with a clear or half clear
+    // background, a colour with alpha) lets what lies under it show in the
+    // PDF as on the raster; PDF/A-1b, which cannot hold it, stays the form
+    // of every page drawn in opaque ink alone. Drawn straight and played
+    // from a recorded picture, as a pasted picture is.
+    void pdfShowsWhatTranslucentInkCovers_data()
+    {
+        QTest::addColumn<int>("ink");
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QColor>("expected"); // in the middle, over the red half
+        QTest::addColumn<bool>("archival");
+        for (bool recorded : {false, true}) {
+            const char *how = recorded ? "played" : "drawn";
+            QTest::addRow("opaque image, %s", how) << int(OpaqueImage) << recorded << QColor(Qt::white) << true;
+            QTest::addRow("clear image, %s", how) << int(ClearImage) << recorded << QColor(Qt::red) << false;
+            QTest::addRow("half clear image, %s", how)
+                << int(HalfClearImage) << recorded << QColor(255, 128, 128) << false;
+            QTest::addRow("half clear colour, %s", how)
+                << int(HalfClearColour) << recorded << QColor(127, 0, 128) << false;
+        }
+    }
+
+    void pdfShowsWhatTranslucentInkCovers()
+    {
+        QFETCH(int, ink);
+        QFETCH(bool, recorded);
+        QFETCH(QColor, expected);
+        QFETCH(bool, archival);
+        if (VectorPictures::tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        // The known picture's red and blue halves, then over its middle an
+        // image with a black frame round a background of the ink's kind.
+        const QRect over(40, 40, 60, 30);
+        const auto draw = [&](QPainter &painter) {
+            painter.fillRect(PictureBounds, Qt::blue);
+            painter.fillRect(QRect(20, 30, 50, 50), Qt::red);
+            if (ink == HalfClearColour) {
+                painter.fillRect(over, QColor(0, 0, 255, 128));
+                return;
+            }
+            QImage image(over.size(), QImage::Format_ARGB32);
+            image.fill(ink == OpaqueImage ? QColor(Qt::white) : QColor(255, 255, 255, ink == ClearImage ? 0 : 128));
+            QPainter frame(&image);
+            frame.setPen(QPen(Qt::black, 2));
+            frame.drawRect(image.rect().adjusted(1, 1, -1, -1));
+            frame.end();
+            painter.drawImage(over.topLeft(), image);
+        };
+        QByteArray pdf;
+        if (recorded) {
+            QPicture picture;
+            QPainter painter(&picture);
+            draw(painter);
+            painter.end();
+            picture.setBoundingRect(PictureBounds);
+            pdf = writePictureAsPDF(picture, 72);
+        } else {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(writeDrawingAsPDF(PictureBounds, 72, &buffer, QStringLiteral("t"), draw, true));
+        }
+        QVERIFY(!pdf.isEmpty());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("ink.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+        file.close();
+        const QImage read = VectorPictures::pdfPage(file.fileName(), 72);
+        QCOMPARE(read.size(), QSize(100, 50));
+        // Inside the frame, over the red half; the frame itself is black.
+        const QRgb middle = read.pixel(over.left() - PictureBounds.left() + 10, over.top() - PictureBounds.top() + 15);
+        QVERIFY2(qAbs(qRed(middle) - expected.red()) <= 3 && qAbs(qGreen(middle) - expected.green()) <= 3 &&
+                     qAbs(qBlue(middle) - expected.blue()) <= 3,
+                 qPrintable(QString::number(middle, 16)));
+        if (ink != HalfClearColour)
+            QVERIFY(qGray(read.pixel(over.left() - PictureBounds.left() + 1, over.top() - PictureBounds.top() + 15)) < 64);
+        QCOMPARE(pdf.contains("pdfaid:conformance=\"B\""), archival);
     }
 
     void pdfNeedsAnAreaAndAResolution()
