@@ -700,7 +700,21 @@ public:
         if (place == Outside)
             return;
         if (place == Inside && carried) {
-            out.drawTextItem(p, ti);
+            // The drawing's painter adds an underline, overline or
+            // strike-out through this engine after the text: one forwarded
+            // with the item would be drawn twice.
+            if (ti.renderFlags() & (QTextItem::Underline | QTextItem::Overline | QTextItem::StrikeOut)) {
+                QFont plain = ti.font();
+                plain.setUnderline(false);
+                plain.setOverline(false);
+                plain.setStrikeOut(false);
+                out.save();
+                out.setFont(plain);
+                out.drawText(p, text);
+                out.restore();
+            } else {
+                out.drawTextItem(p, ti);
+            }
             return;
         }
         QPainterPath outline;

@@ -141,7 +141,7 @@ QVector<QPointF> pathPoints(const QByteArray &pdf)
 // Drawings of 100 by 80 device units on white, each with something the
 // clip (20, 20 to 80, 60) cuts or a text XML cannot hold.
 enum class Drawing { FillPastClip, WideStrokes, CosmeticLines, TextAcrossEdge, ImagePastClip, OutsideClip,
-                     ControlCharacters, OrdinaryPlot };
+                     ControlCharacters, OrdinaryPlot, UnderlinedText };
 
 const QRect DrawingClip(20, 20, 60, 40);
 
@@ -154,6 +154,16 @@ void draw(Drawing drawing, QPainter &painter)
     if (drawing == Drawing::ControlCharacters) {
         painter.drawText(QPointF(4, 30), QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0x1b) +
                                              QChar(0x1f) + QStringLiteral("c"));
+        return;
+    }
+    if (drawing == Drawing::UnderlinedText) {
+        font.setUnderline(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 30), QStringLiteral("x"));
+        font.setUnderline(false);
+        font.setStrikeOut(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 60), QStringLiteral("y"));
         return;
     }
     if (drawing == Drawing::OrdinaryPlot) {
@@ -563,9 +573,21 @@ private slots:
     }
 
     // A drawing that no clip cuts and that holds no such character comes
-    // out as the generator writes it by itself, byte for byte.
+    // out as the generator writes it by itself: byte for byte, or (a text
+    // with a line through or under it, whose font is set apart) with the
+    // same items, each drawn once.
+    void svgOfAnUncutDrawingIsTheGeneratorsOwn_data()
+    {
+        QTest::addColumn<Drawing>("drawing");
+        QTest::addColumn<bool>("sameGroups");
+        QTest::newRow("an ordinary plot") << Drawing::OrdinaryPlot << true;
+        QTest::newRow("underlined and struck-out text") << Drawing::UnderlinedText << false;
+    }
+
     void svgOfAnUncutDrawingIsTheGeneratorsOwn()
     {
+        QFETCH(Drawing, drawing);
+        QFETCH(bool, sameGroups);
         QByteArray own;
         {
             QBuffer buffer(&own);
@@ -577,12 +599,19 @@ private slots:
             generator.setViewBox(QRect(0, 0, 101, 81));
             generator.setTitle(QStringLiteral("t"));
             QPainter painter(&generator);
-            draw(Drawing::OrdinaryPlot, painter);
+            draw(drawing, painter);
         }
-        const QByteArray svg = drawnAsSvg(Drawing::OrdinaryPlot);
-        const int body = own.indexOf("<title>");
-        QVERIFY(body > 0);
-        QCOMPARE(svg.mid(svg.indexOf("<title>")), own.mid(body));
+        QByteArray svg = drawnAsSvg(drawing);
+        QVERIFY(own.indexOf("<title>") > 0);
+        svg = svg.mid(svg.indexOf("<title>"));
+        own = own.mid(own.indexOf("<title>"));
+        if (!sameGroups) {
+            // The items alone: the groups' tags (over several lines) go.
+            const QRegularExpression groups(QStringLiteral("<g [^>]*>|</g>|\\n"));
+            svg = QString::fromUtf8(svg).remove(groups).toUtf8();
+            own = QString::fromUtf8(own).remove(groups).toUtf8();
+        }
+        QCOMPARE(svg, own);
     }
 
     // The SVG document has the physical size of the picture at its
