@@ -13,6 +13,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QTextItem>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QSvgGenerator>
@@ -617,6 +619,427 @@ void replaceControlCharacters(QByteArray &svg)
     svg = clean;
 }
 
+// XML allows no control characters but tab, line feed and carriage return.
+bool xmlCannotCarry(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const ushort u = c.unicode();
+        return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+    });
+}
+
+// The generator writes every item whole, whatever the painter's clip (a
+// legend cut by its frame came out entire), and a text as characters, which
+// cannot hold what XML refuses. This engine stands between the drawing and a
+// painter on the generator: an item wholly inside the clip goes on as it
+// came, so the document stays as the generator writes it; one wholly outside
+// is dropped; one across the clip's edge goes on cut to it, as an outline
+// where it must. A text XML cannot carry goes on as its glyphs' outlines.
+class ClippingSvgEngine : public QPaintEngine
+{
+public:
+    explicit ClippingSvgEngine(QPainter &target) : QPaintEngine(QPaintEngine::AllFeatures), out(target) {}
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::SVG; }
+
+    void updateState(const QPaintEngineState &s) override
+    {
+        const DirtyFlags f = s.state();
+        if (f & DirtyPen)
+            out.setPen(s.pen());
+        if (f & DirtyBrush)
+            out.setBrush(s.brush());
+        if (f & DirtyBrushOrigin)
+            out.setBrushOrigin(s.brushOrigin());
+        if (f & DirtyFont)
+            out.setFont(s.font());
+        if (f & DirtyBackground)
+            out.setBackground(s.backgroundBrush());
+        if (f & DirtyBackgroundMode)
+            out.setBackgroundMode(s.backgroundMode());
+        if (f & DirtyHints) {
+            out.setRenderHints(out.renderHints() & ~s.renderHints(), false);
+            out.setRenderHints(s.renderHints(), true);
+        }
+        if (f & DirtyCompositionMode)
+            out.setCompositionMode(s.compositionMode());
+        if (f & DirtyOpacity)
+            out.setOpacity(s.opacity());
+        // The generator starts a group at every change of state, whatever
+        // changed: setting the transform always counts as one there too.
+        out.setTransform(s.transform());
+        // The generator writes no clip, but a change of it starts a group
+        // there at once, as here.
+        if (f & DirtyClipEnabled)
+            out.setClipping(s.isClipEnabled());
+        if (f & DirtyClipPath)
+            out.setClipPath(s.clipPath(), s.clipOperation());
+        else if (f & DirtyClipRegion)
+            out.setClipRegion(s.clipRegion(), s.clipOperation());
+        if (f & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
+            QPainter *p = painter();
+            clipping = p && p->hasClipping();
+            if (clipping) {
+                clip = p->combinedTransform().map(p->clipPath());
+                clipBox = clip.boundingRect();
+                QPainterPath box;
+                box.addRect(clipBox);
+                clipIsBox = clip.subtracted(box).isEmpty() && box.subtracted(clip).isEmpty();
+            }
+        }
+    }
+
+    void drawPath(const QPainterPath &path) override
+    {
+        switch (where(strokedBox(path.controlPointRect()))) {
+        case Inside:
+            out.drawPath(path);
+            break;
+        case Crossing:
+            cut(path, true);
+            break;
+        case Outside:
+            break;
+        }
+    }
+
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        if (count <= 0)
+            return;
+        Place place = Inside;
+        if (clipping) {
+            QRectF box(points[0], QSizeF());
+            for (int i = 1; i < count; ++i) {
+                box.setLeft(std::min(box.left(), points[i].x()));
+                box.setRight(std::max(box.right(), points[i].x()));
+                box.setTop(std::min(box.top(), points[i].y()));
+                box.setBottom(std::max(box.bottom(), points[i].y()));
+            }
+            place = where(strokedBox(box));
+        }
+        if (place == Outside)
+            return;
+        if (place == Inside) {
+            switch (mode) {
+            case PolylineMode:
+                out.drawPolyline(points, count);
+                break;
+            case ConvexMode:
+                out.drawConvexPolygon(points, count);
+                break;
+            case OddEvenMode:
+                out.drawPolygon(points, count, Qt::OddEvenFill);
+                break;
+            case WindingMode:
+                out.drawPolygon(points, count, Qt::WindingFill);
+                break;
+            }
+            return;
+        }
+        if (mode == PolylineMode && clipIsBox && state->transform().type() <= QTransform::TxScale) {
+            drawPolylineInBox(points, count);
+            return;
+        }
+        QPainterPath path(points[0]);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i]);
+        if (mode != PolylineMode)
+            path.closeSubpath();
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        cut(path, mode != PolylineMode);
+    }
+
+    void drawRects(const QRectF *rects, int count) override
+    {
+        if (!clipping) {
+            out.drawRects(rects, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            switch (where(strokedBox(rects[i]))) {
+            case Inside:
+                out.drawRects(rects + i, 1);
+                break;
+            case Crossing: {
+                QPainterPath path;
+                path.addRect(rects[i]);
+                cut(path, true);
+                break;
+            }
+            case Outside:
+                break;
+            }
+        }
+    }
+
+    void drawEllipse(const QRectF &rect) override
+    {
+        switch (where(strokedBox(rect))) {
+        case Inside:
+            out.drawEllipse(rect);
+            break;
+        case Crossing: {
+            QPainterPath path;
+            path.addEllipse(rect);
+            cut(path, true);
+            break;
+        }
+        case Outside:
+            break;
+        }
+    }
+
+    void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override
+    {
+        QRectF target = r, source = sr;
+        if (crop(target, source))
+            out.drawPixmap(target, pm, source);
+    }
+
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags flags) override
+    {
+        QRectF target = r, source = sr;
+        if (crop(target, source))
+            out.drawImage(target, image, source, flags);
+    }
+
+    void drawTextItem(const QPointF &p, const QTextItem &ti) override
+    {
+        const QString text = ti.text();
+        const bool carried = !xmlCannotCarry(text);
+        Place place = Inside;
+        if (clipping) {
+            // Glyphs may reach a little past the advance and the ascent.
+            const double reach = ti.font().pointSizeF() > 0 ? ti.font().pointSizeF() / 4 : 2;
+            const QRectF box(p.x() - reach, p.y() - ti.ascent() - reach, ti.width() + 2 * reach,
+                             ti.ascent() + ti.descent() + 2 * reach);
+            place = where(state->transform().mapRect(box));
+        }
+        if (place == Outside)
+            return;
+        if (place == Inside && carried) {
+            // The drawing's painter adds an underline, overline or
+            // strike-out through this engine after the text: one forwarded
+            // with the item would be drawn twice.
+            if (ti.renderFlags() & (QTextItem::Underline | QTextItem::Overline | QTextItem::StrikeOut)) {
+                QFont plain = ti.font();
+                plain.setUnderline(false);
+                plain.setOverline(false);
+                plain.setStrikeOut(false);
+                out.save();
+                out.setFont(plain);
+                out.drawText(p, text);
+                out.restore();
+            } else {
+                out.drawTextItem(p, ti);
+            }
+            return;
+        }
+        QPainterPath outline;
+        outline.addText(p, ti.font(), text);
+        const QBrush ink = state->pen().brush();
+        if (place == Crossing)
+            outline = outline.intersected(logicalClip());
+        out.save();
+        out.setPen(Qt::NoPen);
+        out.setBrush(ink);
+        out.drawPath(outline);
+        out.restore();
+    }
+
+private:
+    enum Place { Inside, Crossing, Outside };
+
+    Place where(const QRectF &deviceBox) const
+    {
+        if (!clipping)
+            return Inside;
+        if (!deviceBox.intersects(clipBox))
+            return Outside;
+        if (clipIsBox ? clipBox.contains(deviceBox) : clip.contains(deviceBox))
+            return Inside;
+        return Crossing;
+    }
+
+    // The device box of an item of logical box drawn with the current pen.
+    QRectF strokedBox(const QRectF &logical) const
+    {
+        const QTransform t = state->transform();
+        const QRectF box = t.mapRect(logical);
+        const QPen pen = state->pen();
+        if (pen.style() == Qt::NoPen)
+            return box.adjusted(-1, -1, 1, 1);
+        const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        const double width = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * scale;
+        double reach = std::max(width, 1.0) / 2 * std::sqrt(2.0);
+        if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin)
+            reach = std::max(reach, std::max(width, 1.0) / 2 * pen.miterLimit());
+        reach += 1;
+        return box.adjusted(-reach, -reach, reach, reach);
+    }
+
+    // A line of a plot's curve may have a million points: its pieces within
+    // a clip of a box go on as lines of the same pen, found segment by
+    // segment, where the outline of the whole would take far too long.
+    void drawPolylineInBox(const QPointF *points, int count)
+    {
+        bool invertible = false;
+        const QTransform back = state->transform().inverted(&invertible);
+        if (!invertible)
+            return;
+        const QRectF box = back.mapRect(clipBox);
+        std::vector<QPointF> piece;
+        const auto flush = [&]() {
+            if (piece.size() >= 2)
+                out.drawPolyline(piece.data(), int(piece.size()));
+            piece.clear();
+        };
+        for (int i = 1; i < count; ++i) {
+            const QPointF a = points[i - 1], b = points[i];
+            const QPointF d = b - a;
+            // The part of the segment within the box, as fractions of it.
+            double t0 = 0, t1 = 1;
+            const auto within = [&](double p, double q) {
+                if (p == 0)
+                    return q >= 0;
+                const double r = q / p;
+                if (p < 0) {
+                    if (r > t1)
+                        return false;
+                    t0 = std::max(t0, r);
+                } else {
+                    if (r < t0)
+                        return false;
+                    t1 = std::min(t1, r);
+                }
+                return true;
+            };
+            if (!(within(-d.x(), a.x() - box.left()) && within(d.x(), box.right() - a.x()) &&
+                  within(-d.y(), a.y() - box.top()) && within(d.y(), box.bottom() - a.y()))) {
+                flush();
+                continue;
+            }
+            if (t0 > 0 || piece.empty()) {
+                flush();
+                piece.push_back(a + d * t0);
+            }
+            piece.push_back(a + d * t1);
+            if (t1 < 1)
+                flush();
+        }
+        flush();
+    }
+
+    QPainterPath logicalClip() const
+    {
+        bool invertible = false;
+        const QTransform back = state->transform().inverted(&invertible);
+        return invertible ? back.map(clip) : QPainterPath();
+    }
+
+    // The fill and the outline of path cut to the clip, each filled.
+    void cut(const QPainterPath &path, bool filled)
+    {
+        const QPen pen = state->pen();
+        const QBrush brush = state->brush();
+        out.save();
+        out.setPen(Qt::NoPen);
+        if (filled && brush.style() != Qt::NoBrush) {
+            out.setBrush(brush);
+            out.drawPath(path.intersected(logicalClip()));
+        }
+        if (pen.style() != Qt::NoPen) {
+            QPainterPathStroker stroker(pen);
+            out.setBrush(pen.brush());
+            if (pen.isCosmetic()) {
+                // A cosmetic width is in device units.
+                stroker.setWidth(std::max(1.0, pen.widthF()));
+                out.resetTransform();
+                out.drawPath(stroker.createStroke(state->transform().map(path)).intersected(clip));
+            } else {
+                out.drawPath(stroker.createStroke(path).intersected(logicalClip()));
+            }
+        }
+        out.restore();
+    }
+
+    // An image's target and source cut to the clip's box; false when
+    // nothing of it shows.
+    bool crop(QRectF &target, QRectF &source) const
+    {
+        if (!clipping)
+            return true;
+        const QTransform t = state->transform();
+        const Place place = where(t.mapRect(target));
+        if (place != Crossing)
+            return place == Inside;
+        if (t.type() > QTransform::TxScale || target.isEmpty())
+            return true;
+        const QRectF visible = target & t.inverted().mapRect(clipBox);
+        if (visible.isEmpty())
+            return false;
+        const double sx = source.width() / target.width();
+        const double sy = source.height() / target.height();
+        source = QRectF(source.x() + (visible.x() - target.x()) * sx, source.y() + (visible.y() - target.y()) * sy,
+                        visible.width() * sx, visible.height() * sy);
+        target = visible;
+        return true;
+    }
+
+    QPainter &out;
+    bool clipping = false;
+    bool clipIsBox = true;
+    QPainterPath clip; // device units
+    QRectF clipBox;
+};
+
+// The device the drawing paints on: the generator's measures, the engine above.
+class ClippingSvgDevice : public QPaintDevice
+{
+public:
+    ClippingSvgDevice(const QSvgGenerator &generator, QPainter &target) : generator(generator), engine(target) {}
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return generator.width();
+        case PdmHeight:
+            return generator.height();
+        case PdmWidthMM:
+            return generator.widthMM();
+        case PdmHeightMM:
+            return generator.heightMM();
+        case PdmNumColors:
+            return generator.colorCount();
+        case PdmDepth:
+            return generator.depth();
+        case PdmDpiX:
+            return generator.logicalDpiX();
+        case PdmDpiY:
+            return generator.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return generator.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return generator.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return generator.devicePixelRatio();
+        case PdmDevicePixelRatioScaled:
+            return int(generator.devicePixelRatioF() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QSvgGenerator &generator;
+    mutable ClippingSvgEngine engine;
+};
+
 // Set while a stroke runs moved onto the screen's pixels: what it draws
 // within is already there, and moving it again would count the shift twice.
 thread_local bool onScreenPixels = false;
@@ -645,12 +1068,16 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
         generator.setDescription(description);
     // One SVG unit per device unit, as on the 72-dpi macOS screen: a scale by
     // this platform's screen resolution would push the drawing out of the view box.
+    QPainter out;
+    if (!out.begin(&generator))
+        return false;
+    ClippingSvgDevice clipped(generator, out);
     QPainter painter;
-    if (!painter.begin(&generator))
+    if (!painter.begin(&clipped))
         return false;
     painter.translate(-bounds.left(), -bounds.top());
     draw(painter);
-    if (!painter.end())
+    if (!painter.end() || !out.end())
         return false;
     buffer.close();
     replaceControlCharacters(bytes);

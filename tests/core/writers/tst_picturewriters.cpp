@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -139,7 +140,119 @@ QVector<QPointF> pathPoints(const QByteArray &pdf)
     }
     return points;
 }
+
+// Drawings of 100 by 80 device units on white, each with something the
+// clip (20, 20 to 80, 60) cuts or a text XML cannot hold.
+enum class Drawing { FillPastClip, WideStrokes, CosmeticLines, TextAcrossEdge, ImagePastClip, OutsideClip,
+                     ControlCharacters, OrdinaryPlot, UnderlinedText };
+
+const QRect DrawingClip(20, 20, 60, 40);
+
+void draw(Drawing drawing, QPainter &painter)
+{
+    painter.fillRect(QRect(0, 0, 101, 81), Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(18);
+    painter.setFont(font);
+    if (drawing == Drawing::ControlCharacters) {
+        painter.drawText(QPointF(4, 30), QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0x1b) +
+                                             QChar(0x1f) + QStringLiteral("c"));
+        return;
+    }
+    if (drawing == Drawing::UnderlinedText) {
+        font.setUnderline(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 30), QStringLiteral("x"));
+        font.setUnderline(false);
+        font.setStrikeOut(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 60), QStringLiteral("y"));
+        return;
+    }
+    if (drawing == Drawing::OrdinaryPlot) {
+        // Everything within the clip: axes, a curve, markers, a label and a swatch.
+        painter.setClipRect(QRect(0, 0, 101, 81));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(10, 70, 95, 70);
+        painter.drawLine(10, 5, 10, 70);
+        const QPointF curve[] = {{12, 60}, {30, 40}, {50, 45}, {70, 20}, {90, 30}};
+        painter.setPen(QPen(Qt::blue, 2, Qt::DashLine));
+        painter.drawPolyline(curve, 5);
+        painter.setBrush(Qt::red);
+        for (const QPointF &p : curve)
+            painter.drawEllipse(p, 3, 3);
+        painter.drawRect(QRectF(60, 50, 8, 8));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(20, 20), QStringLiteral("Y (m)"));
+        QImage swatch(6, 6, QImage::Format_RGB32);
+        swatch.fill(Qt::green);
+        painter.drawImage(QPointF(80, 50), swatch);
+        return;
+    }
+    painter.setClipRect(DrawingClip);
+    switch (drawing) {
+    case Drawing::FillPastClip:
+        painter.fillRect(QRect(0, 0, 101, 81), Qt::black);
+        break;
+    case Drawing::WideStrokes: {
+        painter.setPen(QPen(Qt::black, 6));
+        painter.drawLine(QPointF(0, 40), QPointF(100, 40));
+        const QPointF zigzag[] = {{5, 10}, {50, 70}, {95, 10}};
+        painter.drawPolyline(zigzag, 3);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QRectF(60, 45, 40, 30));
+        break;
+    }
+    case Drawing::CosmeticLines:
+        painter.setPen(QPen(Qt::black, 0));
+        for (int y = 0; y <= 80; y += 4)
+            painter.drawLine(QPointF(0, y), QPointF(100, 80 - y));
+        painter.drawPolygon(QPolygonF({{2, 2}, {40, 30}, {2, 78}}));
+        break;
+    case Drawing::TextAcrossEdge:
+        // The legend of a plot with more entries than its frame holds.
+        for (int y = 10; y < 80; y += 18)
+            painter.drawText(QPointF(8, y), QStringLiteral("MWMWMWM"));
+        break;
+    case Drawing::ImagePastClip: {
+        QImage image(50, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        painter.drawImage(QRectF(0, 0, 100, 80), image);
+        break;
+    }
+    case Drawing::OutsideClip:
+        painter.setBrush(Qt::black);
+        painter.drawRect(QRectF(82, 62, 15, 15));
+        painter.drawText(QPointF(2, 15), QStringLiteral("MW"));
+        break;
+    default:
+        break;
+    }
+}
+
+// The drawing as the window paints it.
+QImage drawnOnScreen(Drawing drawing)
+{
+    QImage image(101, 81, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    draw(drawing, painter);
+    painter.end();
+    return image;
+}
+
+QByteArray drawnAsSvg(Drawing drawing)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeDrawingAsSVG(QRect(0, 0, 100, 80), 72, &buffer, QStringLiteral("t"), QString(),
+                           [drawing](QPainter &painter) { draw(drawing, painter); }))
+        return QByteArray();
+    return buffer.data();
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Drawing)
 
 class tst_PictureWriters : public QObject
 {
@@ -483,7 +596,7 @@ private slots:
 
     // A text or title holding control characters (typed into a cell, read
     // from a file) still makes a well-formed document, which every reader
-    // takes; the other characters stay as they were.
+    // takes.
     void svgOfControlCharactersIsWellFormed()
     {
         QBuffer buffer;
@@ -496,9 +609,91 @@ private slots:
         while (!reader.atEnd())
             reader.readNext();
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
-        // The generator breaks a text's runs at such characters: the letters stay.
-        QVERIFY(svg.contains(">a<") && svg.contains(QStringLiteral("\u00e9").toUtf8()));
+        // The text is drawn as its glyphs' outlines; the title, which has
+        // none, holds the replacement character.
+        QVERIFY(svg.contains("<path"));
+        QCOMPARE(svg.count(QStringLiteral("\ufffd").toUtf8()), 1);
         QVERIFY(svg.contains(QStringLiteral("<title>t\ufffd</title>").toUtf8()));
+    }
+
+
+    // What a clip hides in the window stays hidden in the document, as a
+    // viewer draws it, and what it shows stays there: filled, stroked,
+    // written or pictured across the clip's edge, or wholly outside it. A
+    // text holding characters XML refuses reads as the window shows it.
+    void svgShowsWhatTheWindowShows_data()
+    {
+        QTest::addColumn<Drawing>("drawing");
+        QTest::newRow("fill past the clip") << Drawing::FillPastClip;
+        QTest::newRow("wide strokes across it") << Drawing::WideStrokes;
+        QTest::newRow("cosmetic lines across it") << Drawing::CosmeticLines;
+        QTest::newRow("text across its edge") << Drawing::TextAcrossEdge;
+        QTest::newRow("image past it") << Drawing::ImagePastClip;
+        QTest::newRow("items outside it") << Drawing::OutsideClip;
+        QTest::newRow("control characters") << Drawing::ControlCharacters;
+        QTest::newRow("an ordinary plot") << Drawing::OrdinaryPlot;
+    }
+
+    void svgShowsWhatTheWindowShows()
+    {
+        QFETCH(Drawing, drawing);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("d.svg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray svg = drawnAsSvg(drawing);
+        QVERIFY(!svg.isEmpty());
+        file.write(svg);
+        file.close();
+        const QImage drawn = drawnOnScreen(drawing);
+        const QImage read = VectorPictures::svgPicture(path, drawn.size());
+        const QString difference = VectorPictures::difference(read, drawn);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A drawing that no clip cuts and that holds no such character comes
+    // out as the generator writes it by itself: byte for byte, or (a text
+    // with a line through or under it, whose font is set apart) with the
+    // same items, each drawn once.
+    void svgOfAnUncutDrawingIsTheGeneratorsOwn_data()
+    {
+        QTest::addColumn<Drawing>("drawing");
+        QTest::addColumn<bool>("sameGroups");
+        QTest::newRow("an ordinary plot") << Drawing::OrdinaryPlot << true;
+        QTest::newRow("underlined and struck-out text") << Drawing::UnderlinedText << false;
+    }
+
+    void svgOfAnUncutDrawingIsTheGeneratorsOwn()
+    {
+        QFETCH(Drawing, drawing);
+        QFETCH(bool, sameGroups);
+        QByteArray own;
+        {
+            QBuffer buffer(&own);
+            buffer.open(QIODevice::WriteOnly);
+            QSvgGenerator generator;
+            generator.setOutputDevice(&buffer);
+            generator.setResolution(72);
+            generator.setSize(QSize(101, 81));
+            generator.setViewBox(QRect(0, 0, 101, 81));
+            generator.setTitle(QStringLiteral("t"));
+            QPainter painter(&generator);
+            draw(drawing, painter);
+        }
+        QByteArray svg = drawnAsSvg(drawing);
+        QVERIFY(own.indexOf("<title>") > 0);
+        svg = svg.mid(svg.indexOf("<title>"));
+        own = own.mid(own.indexOf("<title>"));
+        if (!sameGroups) {
+            // The items alone: the groups' tags (over several lines) go.
+            const QRegularExpression groups(QStringLiteral("<g [^>]*>|</g>|\\n"));
+            svg = QString::fromUtf8(svg).remove(groups).toUtf8();
+            own = QString::fromUtf8(own).remove(groups).toUtf8();
+        }
+        QCOMPARE(svg, own);
     }
 
     // The SVG document has the physical size of the picture at its
