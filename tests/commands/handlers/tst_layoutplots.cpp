@@ -58,6 +58,17 @@ void saveLayoutAlone(const QString &path)
     QCOMPARE(dialog.asked, 1);
 }
 
+// A scatter from the Gallery, saved through File > Save and placed on the
+// page through Layout > Select Plot; null when a step failed.
+PlotWindow *savedPlacedScatter(const QTemporaryDir &dir)
+{
+    PlotWindow *plot = galleryScatter(1);
+    if (!plot)
+        return nullptr;
+    saveThroughTheMenu(plot, dir.filePath(QStringLiteral("first.qpc")));
+    return placeOnLayout(plot) ? plot : nullptr;
+}
+
 // How many plots a current layout file carries with it.
 qint32 carriedPlots(const QString &path)
 {
@@ -165,10 +176,8 @@ private slots:
     {
         QTemporaryDir dir;
         Boxes boxes;
-        PlotWindow *first = galleryScatter(1);
+        PlotWindow *first = savedPlacedScatter(dir);
         QVERIFY(first);
-        saveThroughTheMenu(first, dir.filePath(QStringLiteral("first.qpc")));
-        QVERIFY(placeOnLayout(first));
         QVERIFY(galleryScatter(2));
         const QString file = dir.filePath(QStringLiteral("bare.qpl"));
         saveLayoutAlone(file);
@@ -205,10 +214,8 @@ private slots:
         QFETCH(int, filter);
         QTemporaryDir dir;
         Boxes boxes;
-        PlotWindow *first = galleryScatter(1);
+        PlotWindow *first = savedPlacedScatter(dir);
         QVERIFY(first);
-        saveThroughTheMenu(first, dir.filePath(QStringLiteral("first.qpc")));
-        QVERIFY(placeOnLayout(first));
         QVERIFY(galleryScatter(2));
         first->closeWindow(MP::DiscardChanges);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -251,10 +258,7 @@ private slots:
     {
         QTemporaryDir dir;
         Boxes boxes;
-        PlotWindow *plot = galleryScatter(1);
-        QVERIFY(plot);
-        saveThroughTheMenu(plot, dir.filePath(QStringLiteral("plot.qpc")));
-        QVERIFY(placeOnLayout(plot));
+        QVERIFY(savedPlacedScatter(dir));
         // A window the user made taller than this screen, as on a larger one.
         const QRect screen = MPApplication::instance()->getScreenFrameFromWidget(layout());
         layout()->resize(layout()->width(), screen.height() + 150);
