@@ -222,15 +222,20 @@ void DataWindow::finishEditInProgress()
 
 DataWindow::~DataWindow()
 {
+    destroying = true;
     gridDeferred = false;
     // The grid's model reads the window while the grid goes (its headers
     // hide), so the grid goes first, while the window is still whole.
     if (dataTable)
         disconnect(dataTable, nullptr, this, nullptr);
-    delete gridContainer;
+    // Let go of before it is deleted: a view that had the focus hands it on
+    // as it goes, and the menus then updated for this window must find no
+    // grid rather than one half deleted.
+    QWidget *grid = gridContainer;
     gridContainer = nullptr;
     dataTable = nullptr;
     tableModel = nullptr;
+    delete grid;
     // Commands hold a plain pointer to the window: they go next.
     delete stack;
     stack = nullptr;

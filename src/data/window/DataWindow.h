@@ -631,6 +631,8 @@ private:
     };
     CopiedGridState copiedGrid;
     bool gridDeferred = false;
+    // Set as the window is deleted: its menus are never updated again.
+    bool destroying = false;
     // Whether the window still counts among the open ones: it leaves the
     // count once, when its close is accepted or when it goes without one.
     bool countedOpen = false;

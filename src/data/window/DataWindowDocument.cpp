@@ -129,7 +129,9 @@ bool DataWindow::AcceptCloseEvent()
 void DataWindow::adjustMenuState()
 {
     MPApplication *app = MPApplication::instance();
-    if (!app)
+    // A window going is in front while the focus leaves its grid: its parts
+    // are half deleted by then.
+    if (!app || destroying)
         return;
     const std::initializer_list<IdList> gridCommands = {OverwriteMode, InsertMode,   AppendColumns, InsertColumn,
                                                         DeleteColumn,  InsertRow,    DeleteRow,     MenuActionIds::AddRows,

@@ -181,6 +181,31 @@ private slots:
         QTRY_COMPARE(app()->getDataWindowOrderList().last(), QPointer<QWidget>(b));
     }
 
+    // A data window that goes while its grid has the focus: the focus change
+    // its going makes updates the menus for the front window, which is this
+    // one until it is gone, and must find its grid gone, not half-deleted.
+    void dataWindowDeletedWithItsGridFocusedUpdatesTheMenus()
+    {
+        DataWindow *other = newData();
+        DataWindow *window = newData();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTableView *view = window->getTableView();
+        QVERIFY(view);
+        view->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+        QCOMPARE(app()->findFrontWindowBase(), static_cast<WindowBase *>(window));
+        // Taken off the lists as its close takes it, then deleted with the
+        // focus still in its grid (as the walk once met it after a save
+        // question): the front window is the one the focus is in.
+        QPointer<DataWindow> gone(window);
+        app()->removeDataWindowFromAllLists(window->getWindowId());
+        window->deleteLater();
+        flushDeletes();
+        QVERIFY(gone.isNull());
+        app()->updateMenus();
+        QVERIFY(app()->getDataWindowList().contains(QPointer<QWidget>(other)));
+    }
+
     void choosingAPlotBringsItToTheFront()
     {
         PlotWindow *older = newPlot();
