@@ -160,20 +160,9 @@ private slots:
         QVERIFY(!page->isVisible());
 
         ModalAnswers answers(desktop, [](QWidget *) { return false; });
-        QVERIFY(openThroughTheMenu(first));
-        QCOMPARE(page->getFilePath(), first);
-        const DesktopWindow shown = onTheServer(desktop, page);
-        QVERIFY2(shown.id != 0, qPrintable(desktop.describe()));
-        QVERIFY2(desktop.screen().contains(shown.frame), qPrintable(desktop.describe()));
-        QCOMPARE(page->getPlot()->countLayoutObjects(), 1);
-        QCOMPARE(shownLayoutPlot(1), plot->getWindowName());
-
-        // The server shows the plot's box as the page paints it, and the
-        // box holds the plot's ink and name.
-        const QImage box = shownPage();
-        QVERIFY(!box.isNull());
-        QCOMPARE(differingPixels(box, paintedBox(box)), 0);
-        QVERIFY(!inkBounds(box).isEmpty());
+        openFirstAndSeeItFitted(page);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(pageTexts().contains(plot->getWindowName()), qPrintable(pageTexts().join(QLatin1Char('|'))));
 
         // Fitting the window to this screen was no edit: the next layout
@@ -206,20 +195,12 @@ private slots:
             ReactionTimeout));
 
         ModalAnswers answers(desktop, [](QWidget *) { return false; });
-        QVERIFY(openThroughTheMenu(first));
-        QCOMPARE(page->getFilePath(), first);
-        const DesktopWindow shown = onTheServer(desktop, page);
-        QVERIFY2(shown.id != 0, qPrintable(desktop.describe()));
         // A layout read into the window after its first show takes its
         // page's whole height again: it is fitted to the screen as at a
         // first show.
-        QVERIFY2(desktop.screen().contains(shown.frame), qPrintable(desktop.describe()));
-        QCOMPARE(page->getPlot()->countLayoutObjects(), 1);
-        QCOMPARE(shownLayoutPlot(1), plot->getWindowName());
-        const QImage box = shownPage();
-        QVERIFY(!box.isNull());
-        QCOMPARE(differingPixels(box, paintedBox(box)), 0);
-        QVERIFY(!inkBounds(box).isEmpty());
+        openFirstAndSeeItFitted(page);
+        if (QTest::currentTestFailed())
+            return;
         QCoreApplication::processEvents();
         QVERIFY(!page->isWindowChanged());
         QCOMPARE(answers.seen, QStringList());
@@ -307,6 +288,23 @@ private slots:
     }
 
 private:
+    // File > Open of the page showing the plot: the window comes up on the
+    // server within the screen, and shows the plot's box as the page paints
+    // it, with the plot's ink.
+    void openFirstAndSeeItFitted(LayoutWindow *page)
+    {
+        QVERIFY(openThroughTheMenu(first));
+        QCOMPARE(page->getFilePath(), first);
+        const DesktopWindow shown = onTheServer(desktop, page);
+        QVERIFY2(shown.id != 0, qPrintable(desktop.describe()));
+        QVERIFY2(desktop.screen().contains(shown.frame), qPrintable(desktop.describe()));
+        QCOMPARE(page->getPlot()->countLayoutObjects(), 1);
+        QCOMPARE(shownLayoutPlot(1), plot->getWindowName());
+        const QImage box = shownPage();
+        QVERIFY(!box.isNull());
+        QCOMPARE(differingPixels(box, paintedBox(box)), 0);
+        QVERIFY(!inkBounds(box).isEmpty());
+    }
 
     XDesktop desktop;
     QTemporaryDir folder;

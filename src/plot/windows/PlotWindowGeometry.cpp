@@ -7,6 +7,7 @@
 #include "widgets/tools/Readouts.h"
 
 #include <QMoveEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShowEvent>
 
@@ -258,24 +259,24 @@ void PlotWindow::fitToScreen()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const bool was = programSizing;
-    programSizing = true;
+    const QScopedValueRollback<bool> sizing(programSizing, true);
     if (MPApplication *app = MPApplication::instance())
         app->validateWindowSize(this);
     adjustWindowPosition(false);
+    // A hidden window's resize event waits for its show.
     if (!settledSizes.contains(size()))
         settledSizes.append(size());
-    programSizing = was;
 }
 
 void PlotWindow::takePageSize()
 {
-    const bool was = programSizing;
-    programSizing = true;
-    settledSizes.clear();
-    resetWindowSize(false);
-    settledSizes.append(size());
-    programSizing = was;
+    {
+        const QScopedValueRollback<bool> sizing(programSizing, true);
+        settledSizes = {};
+        resetWindowSize(false);
+        if (!settledSizes.contains(size()))
+            settledSizes.append(size());
+    }
     if (notYetShown)
         return;
     if (isVisible())
