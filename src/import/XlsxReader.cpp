@@ -40,11 +40,17 @@ const char *firstColon(const char *name)
             return name;
     return nullptr;
 }
-bool is(const char *name, const char *wanted)
+// Against a name known here, compared in line: a sheet asks once an
+// element, and a call into the C library cost more than the comparing. The
+// loop stops at the first byte that differs, the name's end among them.
+template <size_t N> Q_ALWAYS_INLINE bool is(const char *name, const char (&wanted)[N])
 {
-    return std::strcmp(name, wanted) == 0;
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != wanted[i])
+            return false;
+    return true;
 }
-const char *attribute(const char **atts, const char *wanted)
+template <size_t N> const char *attribute(const char **atts, const char (&wanted)[N])
 {
     for (int i = 0; atts[i]; i += 2)
         if (is(localName(atts[i]), wanted))
@@ -362,17 +368,32 @@ public:
         std::string_view v = trimmed();
         if (v.size() > 1 && v.front() == '+' && v[1] != '-' && v[1] != '+')
             v.remove_prefix(1);
-        // Most numbers of a sheet are whole: up to 15 digits are exact as
-        // a double, read here without the general reading (-0 stays -0).
+        // Most numbers of a sheet are whole or a plain decimal of up to 15
+        // digits, read here without the general reading. Those digits as a
+        // whole number are exact as a double, and so is a power of ten up to
+        // 10^22: their one division is rounded once, as the general reading
+        // rounds the text, to the same bits (-0 stays -0).
         const bool minus = !v.empty() && v.front() == '-';
-        const size_t digits = v.size() - (minus ? 1 : 0);
-        if (digits > 0 && digits <= 15) {
+        if (v.size() - (minus ? 1 : 0) <= 16) {
             qint64 whole = 0;
             size_t i = minus ? 1 : 0;
+            const size_t first = i;
             for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
                 whole = whole * 10 + (v[i] - '0');
-            if (i == v.size()) {
-                value = minus ? -double(whole) : double(whole);
+            const size_t integerDigits = i - first;
+            size_t fractionDigits = 0;
+            if (integerDigits > 0 && i + 1 < v.size() && v[i] == '.') {
+                const size_t point = ++i;
+                for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+                    whole = whole * 10 + (v[i] - '0');
+                fractionDigits = i - point;
+            }
+            if (i == v.size() && integerDigits > 0 && integerDigits + fractionDigits <= 15 &&
+                (fractionDigits > 0 || i == first + integerDigits)) {
+                static constexpr double tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                const double magnitude = double(whole) / tens[fractionDigits];
+                value = minus ? -magnitude : magnitude;
                 return true;
             }
         }

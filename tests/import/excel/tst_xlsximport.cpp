@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <charconv>
+#include <random>
+
 using namespace ExcelTest;
 
 namespace {
@@ -535,6 +538,19 @@ private slots:
         QTest::newRow("exponent") << QByteArray("1e3") << 1000.0;
         QTest::newRow("fraction") << QByteArray("0.1") << 0.1;
         QTest::newRow("negative fraction") << QByteArray("-2.5") << -2.5;
+        // Decimals, which a reading by a product with a tenth would miss by a bit.
+        QTest::newRow("three tenths") << QByteArray("0.3") << 0.3;
+        QTest::newRow("15 digits of a seventh") << QByteArray("142857.142857143") << 142857.142857143;
+        QTest::newRow("15 fraction digits") << QByteArray("0.000000000000001") << 0.000000000000001;
+        QTest::newRow("fraction to the digit") << QByteArray("987654321.987654") << 987654321.987654;
+        QTest::newRow("negative zero fraction") << QByteArray("-0.0") << -0.0;
+        QTest::newRow("trailing zeros") << QByteArray("1.2500") << 1.25;
+        QTest::newRow("fraction in blanks") << QByteArray(" +7.75 ") << 7.75;
+        QTest::newRow("17 digits of a fraction") << QByteArray("0.30000000000000004") << 0.30000000000000004;
+        QTest::newRow("16 digits rounding") << QByteArray("1.234567890123456") << 1.234567890123456;
+        QTest::newRow("no digit before the point") << QByteArray(".5") << 0.5;
+        QTest::newRow("no digit after the point") << QByteArray("5.") << 5.0;
+        QTest::newRow("fraction with exponent") << QByteArray("2.5E-3") << 0.0025;
     }
     void readsNumbersToTheBit()
     {
@@ -549,6 +565,45 @@ private slots:
         QVERIFY(column->isFilled(1));
         const double got = column->getDataValue(1);
         QVERIFY2(std::memcmp(&got, &value, sizeof got) == 0, qPrintable(QString::number(got, 'g', 17)));
+    }
+
+    // Decimals of every length up to past the short reading's 15 digits, the
+    // point anywhere among them, read to the same bits as std::from_chars
+    // reads their text.
+    void readsRandomDecimalsToTheBit()
+    {
+        std::mt19937_64 random(103);
+        const int count = 20000;
+        QByteArray rows = row(1, c("A1", "1"));
+        std::vector<QByteArray> texts;
+        texts.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const int digits = 1 + int(random() % 18);
+            QByteArray text = (random() % 4 == 0) ? "-" : "";
+            for (int d = 0; d < digits; ++d)
+                text += char('0' + random() % 10);
+            const int point = int(random() % (digits + 1));
+            if (point > 0 && point < digits)
+                text.insert(text.size() - digits + point, '.');
+            texts.push_back(text);
+            const QByteArray ref = "A" + QByteArray::number(i + 2);
+            rows += row(i + 2, c(ref.constData(), text));
+        }
+        const QString path = write(oneSheet(xmlSheet("A1:A" + QByteArray::number(count + 1), rows)));
+        QFile file(path);
+        TestSink sink;
+        QCOMPARE(int(ExcelImport::readPackage(file, sink)), int(ExcelImport::Succeeded));
+        QCOMPARE(int(sink.made.size()), 1);
+        const AbstractDataColumn *column = sink.made.at(0)->getColumn(0).data();
+        for (int i = 0; i < count; ++i) {
+            const QByteArray &text = texts[size_t(i)];
+            double wanted = 0;
+            QVERIFY(std::from_chars(text.constData(), text.constData() + text.size(), wanted).ec == std::errc());
+            QVERIFY2(column->isFilled(i + 1), text.constData());
+            const double got = column->getDataValue(i + 1);
+            QVERIFY2(std::memcmp(&got, &wanted, sizeof got) == 0,
+                     qPrintable(QString::fromLatin1(text) + QStringLiteral(" read as ") + QString::number(got, 'g', 17)));
+        }
     }
 
     // The reader is chosen by content: a package named .xls opens as one.
