@@ -1132,6 +1132,10 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     }
     if (chunks.back().failed)
         return decline();
+    // Every byte after a mark has been walked as a whole UTF-8 character
+    // or as ASCII: the whole-file check would find nothing.
+    if (r.utf8)
+        steps.settleEncoding = nullptr;
 
     qint64 lines = 0;
     qint64 trailingEmpty = 0;

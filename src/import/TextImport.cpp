@@ -288,8 +288,11 @@ int chooseTextEncoding(QIODevice &device, const TextCodecList &codecs, int chose
     return chooseTextEncoding(file, codecs, chosen, guessUtf8);
 }
 
-int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, int chosen, bool guessUtf8)
+int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, int chosen, bool guessUtf8,
+                       bool *unchecked)
 {
+    if (unchecked)
+        *unchecked = false;
     // A sequential device has no bytes read ahead: its chosen encoding holds.
     if (!file.whole)
         return chosen;
@@ -297,10 +300,19 @@ int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, i
         QByteArray::fromRawData(file.bytes, int(std::min<qint64>(file.length, HeadBytes))), codecs, guessUtf8);
     if (detected >= 0)
         return detected;
+    if (unchecked && chosen == codecs.utf8Index) {
+        *unchecked = true;
+        return chosen;
+    }
+    return encodingForNonUtf8(file, codecs, chosen);
+}
+
+int encodingForNonUtf8(const TextFileBytes &file, const TextCodecList &codecs, int chosen)
+{
     // Bytes that are not UTF-8 would each become U+FFFD: such a file is
     // nearly always Windows-1252, whose codec reads a byte it leaves
     // undefined as its Latin-1 character.
-    if (chosen == codecs.utf8Index && !bytesAreUtf8(file.bytes, file.length)) {
+    if (file.whole && chosen == codecs.utf8Index && !bytesAreUtf8(file.bytes, file.length)) {
         const int windows = indexOfName(codecs, "Windows-1252");
         if (windows >= 0)
             return windows;
@@ -329,6 +341,14 @@ bool readUnformattedText(TextImportSteps &steps)
     FieldRule rule = ruleOf(steps);
     if (readParallelText(steps, rule.delimiter, rule.marks, steps.fileBytes))
         return steps.failed;
+    // The parallel reader declined before its pass proved the bytes UTF-8:
+    // the whole file is checked, and read again in the encoding it needs.
+    if (steps.settleEncoding) {
+        const std::function<bool()> settle = std::move(steps.settleEncoding);
+        steps.settleEncoding = nullptr;
+        if (settle() && readParallelText(steps, rule.delimiter, rule.marks, steps.fileBytes))
+            return steps.failed;
+    }
     QString text;
     QString joined;
     auto nothing = [](int, QString &) { return true; };
@@ -438,12 +458,25 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     // parallel reader reads.
     const TextFileBytes bytes(file);
     int codecIndex = used.importCodec;
+    // The delimited reader's first pass checks UTF-8 as it walks the bytes;
+    // the whole-file check then runs only where that pass does not finish.
+    bool unchecked = false;
+    const bool delimited = used.delimiter != TextFormatRecord::Special;
     if (codecs)
-        codecIndex = chooseTextEncoding(bytes, *codecs, codecIndex, !showDialog);
+        codecIndex = chooseTextEncoding(bytes, *codecs, codecIndex, !showDialog, delimited ? &unchecked : nullptr);
     stream.seek(0);
     if (codecs)
         stream.setCodec(codecs->getCodec(codecIndex));
     stream.setAutoDetectUnicode(false);
+    auto settleEncoding = [&] {
+        const int settled = encodingForNonUtf8(bytes, *codecs, codecIndex);
+        if (settled == codecIndex)
+            return false;
+        codecIndex = settled;
+        stream.seek(0);
+        stream.setCodec(codecs->getCodec(codecIndex));
+        return true;
+    };
 
     const QString noteBefore = window->getPostedNoteText();
     const bool wasChanged = window->isWindowChanged();
@@ -453,6 +486,8 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     TextImportSteps steps(stream, window, start, insert, used, report);
     steps.fileBytes = &bytes;
     steps.fileSize = file.size();
+    if (unchecked)
+        steps.settleEncoding = settleEncoding;
     std::optional<ImportScope> scope(std::in_place, window);
     steps.abortCheck = &ImportScope::abortedAt;
     const bool failed =

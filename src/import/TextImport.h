@@ -42,8 +42,16 @@ int detectTextEncoding(QIODevice &device, const TextCodecList &codecs, bool gues
 // finds it, else Windows-1252 where chosen is UTF-8 and the file is not
 // valid UTF-8, else chosen. The device is left at 0.
 int chooseTextEncoding(QIODevice &device, const TextCodecList &codecs, int chosen, bool guessUtf8);
-// The same on the device's bytes already read or mapped.
-int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, int chosen, bool guessUtf8);
+// The same on the device's bytes already read or mapped. With unchecked,
+// the whole-file UTF-8 check is left to the caller: chosen comes back, and
+// *unchecked says whether the check is still owed (the import's first pass
+// over the bytes does it as it walks them).
+int chooseTextEncoding(const TextFileBytes &file, const TextCodecList &codecs, int chosen, bool guessUtf8,
+                       bool *unchecked = nullptr);
+// The whole-file check that chooseTextEncoding makes: Windows-1252 where
+// chosen is UTF-8 and some byte is no part of a whole UTF-8 character,
+// else chosen.
+int encodingForNonUtf8(const TextFileBytes &file, const TextCodecList &codecs, int chosen);
 
 // A whole text file in the encoding of the codec list's index (a byte-order
 // mark wins), at most maxCharacters characters, line ends made LF; false on

@@ -90,6 +90,11 @@ public:
     bool inPlace = false;
     // The stream's file read or mapped once, when the caller has it.
     const TextFileBytes *fileBytes = nullptr;
+    // Set while the stream reads as UTF-8 bytes not yet all checked: it
+    // checks the whole file and, where it is not UTF-8, sets the stream to
+    // the encoding that reads it, answering true then. A reader that has
+    // walked every byte as whole UTF-8 clears it.
+    std::function<bool()> settleEncoding;
 
     // The abort check of the reading, asked at a cheap rate on the GUI
     // thread with the progress: done of total, which is twice the file's

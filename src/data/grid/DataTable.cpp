@@ -35,6 +35,8 @@ DataTable::DataTable(DataWindow *window) : QWidget(window), window(window)
     selectionModel = new QItemSelectionModel(model, this);
     model->setHeaderIsExpanded(GetConstDataWindowDefaults().showColumnNumbers);
     model->setColumnWidthSource([this](int column) { return getColumnWidth(column); });
+    model->setResetAllowed(
+        [this] { return !selectionModel->currentIndex().isValid() && !selectionModel->hasSelection(); });
 
     panes[MainView] = makePane();
     panes[MainView]->setupHomeButton(this);

@@ -266,11 +266,21 @@ void DataTableModel::boundRowColumnIndex(DataTableCell &cell) const
 
 void DataTableModel::beginInsertRows(int first, int last)
 {
+    if (first == rowCount() && last - first + 1 >= ResetRows && resetAllowed && resetAllowed()) {
+        resetting = true;
+        beginResetModel();
+        return;
+    }
     QAbstractTableModel::beginInsertRows(QModelIndex(), first, last);
 }
 
 void DataTableModel::endInsertRows()
 {
+    if (resetting) {
+        resetting = false;
+        endResetModel();
+        return;
+    }
     QAbstractTableModel::endInsertRows();
 }
 

@@ -39,6 +39,15 @@ public:
     // The current on-screen width of a column, for the header tool tip; the
     // default width until a grid supplies its own.
     void setColumnWidthSource(std::function<int(int)> source) { columnWidthSource = std::move(source); }
+    // Whether the views may be told a reset in place of rows added: a reset
+    // keeps the sizes and places of the rows and columns there were, and
+    // drops the current cell and the selection, so the grid allows it only
+    // when it has neither.
+    void setResetAllowed(std::function<bool()> allowed) { resetAllowed = std::move(allowed); }
+    // From this many rows added at the end the views are told a reset: a
+    // header lays out its sections for the new count in one pass, where an
+    // insertion of a million rows costs it several times as much.
+    enum { ResetRows = 65536 };
 
     bool checkRowIndex(int row) const;
     bool checkColumnIndex(int column) const;
@@ -78,4 +87,7 @@ private:
     bool columnIdMode = false;
     int formulaAnchor = 0;
     std::function<int(int)> columnWidthSource;
+    std::function<bool()> resetAllowed;
+    // Between the begin and end of rows added as a reset.
+    bool resetting = false;
 };

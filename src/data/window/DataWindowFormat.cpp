@@ -210,76 +210,124 @@ int digitScore(double value, int integerDigits)
     return (value < 0) + integerDigits + k;
 }
 
-// The rows of a column longer than a bounded fit formats in full.
-std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empty)
+// What a scan of a column's rows from..to-1 found for a bounded fit: the
+// first row of each extreme, so that parts scanned apart and joined in
+// order pick the rows one scan of them all would.
+struct RowScan {
+    int low = -1, high = -1, smallest = -1, most = -1, mostScore = -1, longest = -1, longestSize = -1;
+    double lowValue = 0, highValue = 0, smallestMagnitude = 0;
+
+    void join(const RowScan &later)
+    {
+        if (later.low >= 0 && (low < 0 || later.lowValue < lowValue)) {
+            low = later.low;
+            lowValue = later.lowValue;
+        }
+        if (later.high >= 0 && (high < 0 || later.highValue > highValue)) {
+            high = later.high;
+            highValue = later.highValue;
+        }
+        if (later.smallest >= 0 && (smallest < 0 || later.smallestMagnitude < smallestMagnitude)) {
+            smallest = later.smallest;
+            smallestMagnitude = later.smallestMagnitude;
+        }
+        if (later.mostScore > mostScore) {
+            most = later.most;
+            mostScore = later.mostScore;
+        }
+        if (later.longestSize > longestSize) {
+            longest = later.longest;
+            longestSize = later.longestSize;
+        }
+    }
+};
+
+RowScan scanRows(const AbstractDataColumn &data, int from, int to)
 {
-    std::vector<int> picked;
-    picked.reserve(SampledRows + 8);
-    for (int i = 0; i < SampledRows; ++i)
-        picked.push_back(int(qint64(i) * (rows - 1) / (SampledRows - 1)));
+    RowScan s;
+    const short *fill = data.getFillPtr();
+    if (data.getDataType() == MP::TextType) {
+        const QString *texts = static_cast<const QString *>(data.getDataPtr());
+        for (int r = from; r < to; ++r) {
+            if (!(fill[r] & AbstractDataColumn::FillBit))
+                continue;
+            if (texts[r].size() > s.longestSize) {
+                s.longestSize = texts[r].size();
+                s.longest = r;
+            }
+        }
+        return s;
+    }
+    const DataColumnRowReader reader(data);
+    // With trailing zeros shown every value has the format's digits, so
+    // its sign and magnitude alone set its length.
+    const bool digits = (data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType) &&
+                        !data.getColumnInfo().getNumberFormat().showTrailingZeros();
+    for (int r = from; r < to; ++r) {
+        if (!(fill[r] & AbstractDataColumn::FillBit))
+            continue;
+        const double value = reader.getDataValue(r);
+        if (!std::isfinite(value))
+            continue;
+        if (s.low < 0 || value < s.lowValue) {
+            s.low = r;
+            s.lowValue = value;
+        }
+        if (s.high < 0 || value > s.highValue) {
+            s.high = r;
+            s.highValue = value;
+        }
+        const double magnitude = std::fabs(value);
+        if (magnitude > 0 && (s.smallest < 0 || magnitude < s.smallestMagnitude)) {
+            s.smallest = r;
+            s.smallestMagnitude = magnitude;
+        }
+        if (!digits)
+            continue;
+        int integerDigits = 0;
+        if (digitBound(value, integerDigits) <= s.mostScore)
+            continue;
+        const int score = digitScore(value, integerDigits);
+        if (score > s.mostScore) {
+            s.mostScore = score;
+            s.most = r;
+        }
+    }
+    return s;
+}
+
+// The first and last filled rows of a column's first rows; first == rows
+// when none is filled.
+std::pair<int, int> filledSpan(const AbstractDataColumn &data, int rows)
+{
     const short *fill = data.getFillPtr();
     int firstFilled = 0, lastFilled = rows - 1;
     while (firstFilled < rows && !(fill[firstFilled] & AbstractDataColumn::FillBit))
         ++firstFilled;
     while (lastFilled > firstFilled && !(fill[lastFilled] & AbstractDataColumn::FillBit))
         --lastFilled;
+    return {firstFilled, lastFilled};
+}
+
+// The rows of a column longer than a bounded fit formats in full; scanned
+// is the scan of its filled rows when made beforehand.
+std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empty, const RowScan *scanned = nullptr)
+{
+    std::vector<int> picked;
+    picked.reserve(SampledRows + 8);
+    for (int i = 0; i < SampledRows; ++i)
+        picked.push_back(int(qint64(i) * (rows - 1) / (SampledRows - 1)));
+    const auto [firstFilled, lastFilled] = filledSpan(data, rows);
     empty = firstFilled == rows;
     if (empty)
         return picked;
     picked.push_back(firstFilled);
     picked.push_back(lastFilled);
-    if (data.getDataType() == MP::TextType) {
-        const QString *texts = static_cast<const QString *>(data.getDataPtr());
-        int longest = -1, longestSize = -1;
-        for (int r = firstFilled; r <= lastFilled; ++r) {
-            if (!(fill[r] & AbstractDataColumn::FillBit))
-                continue;
-            if (texts[r].size() > longestSize) {
-                longestSize = texts[r].size();
-                longest = r;
-            }
-        }
-        picked.push_back(longest);
-    } else {
-        const DataColumnRowReader reader(data);
-        // With trailing zeros shown every value has the format's digits, so
-        // its sign and magnitude alone set its length.
-        const bool digits = (data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType) &&
-                            !data.getColumnInfo().getNumberFormat().showTrailingZeros();
-        int low = -1, high = -1, smallest = -1, most = -1, mostScore = -1;
-        double lowValue = 0, highValue = 0, smallestMagnitude = 0;
-        for (int r = firstFilled; r <= lastFilled; ++r) {
-            if (!(fill[r] & AbstractDataColumn::FillBit))
-                continue;
-            const double value = reader.getDataValue(r);
-            if (!std::isfinite(value))
-                continue;
-            if (low < 0 || value < lowValue) {
-                low = r;
-                lowValue = value;
-            }
-            if (high < 0 || value > highValue) {
-                high = r;
-                highValue = value;
-            }
-            const double magnitude = std::fabs(value);
-            if (magnitude > 0 && (smallest < 0 || magnitude < smallestMagnitude)) {
-                smallest = r;
-                smallestMagnitude = magnitude;
-            }
-            if (!digits)
-                continue;
-            int integerDigits = 0;
-            if (digitBound(value, integerDigits) <= mostScore)
-                continue;
-            const int score = digitScore(value, integerDigits);
-            if (score > mostScore) {
-                mostScore = score;
-                most = r;
-            }
-        }
-        picked.insert(picked.end(), {low, high, smallest, most});
-    }
+    const RowScan s = scanned ? *scanned : scanRows(data, firstFilled, lastFilled + 1);
+    if (data.getDataType() == MP::TextType)
+        picked.push_back(s.longest);
+    else
+        picked.insert(picked.end(), {s.low, s.high, s.smallest, s.most});
     return picked;
 }
 
@@ -311,25 +359,52 @@ std::vector<SampledColumn> sampleColumns(const QVector<DataColumnPtr> &columns, 
             scanned += rows;
         }
     }
-    const int threads = int(std::min<size_t>(sampled.size(), size_t(UsableCores())));
-    if (threads < 2 || scanned < ParallelScanRows)
+    const int cores = UsableCores();
+    if (cores < 2 || sampled.empty() || scanned < ParallelScanRows)
         return samples;
+    // Each column's filled rows in parts, so that the threads share the
+    // rows rather than the columns: five columns on four threads would
+    // otherwise leave one column to scan alone at the end.
+    struct Part {
+        int column;
+        int from;
+        int to;
+    };
+    std::vector<Part> parts;
+    std::vector<std::pair<size_t, size_t>> partsOf(sampled.size());
+    for (size_t k = 0; k < sampled.size(); ++k) {
+        const int c = sampled[k];
+        const int rows = std::min(rowCount, columns.at(c)->getColumnSize());
+        const auto [firstFilled, lastFilled] = filledSpan(*columns.at(c), rows);
+        const int span = firstFilled < rows ? lastFilled + 1 - firstFilled : 0;
+        const int count = int(std::clamp<qint64>(span / (ParallelScanRows / 2), 1, cores));
+        partsOf[k] = {parts.size(), size_t(count)};
+        for (int i = 0; i < count; ++i)
+            parts.push_back({c, firstFilled + int(qint64(span) * i / count), firstFilled + int(qint64(span) * (i + 1) / count)});
+    }
+    std::vector<RowScan> found(parts.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t k = next++; k < sampled.size(); k = next++) {
-            const int c = sampled[k];
-            SampledColumn &sample = samples[size_t(c - first)];
-            sample.rows = sampleRows(*columns.at(c), std::min(rowCount, columns.at(c)->getColumnSize()), sample.empty);
-            sample.made = true;
-        }
+        for (size_t i = next++; i < parts.size(); i = next++)
+            found[i] = scanRows(*columns.at(parts[i].column), parts[i].from, parts[i].to);
     };
+    const int threads = int(std::min<size_t>(parts.size(), size_t(cores)));
     std::vector<std::thread> pool;
-    pool.reserve(size_t(threads - 1));
+    pool.reserve(size_t(std::max(threads - 1, 0)));
     for (int t = 1; t < threads; ++t)
         pool.emplace_back(work);
     work();
     for (std::thread &t : pool)
         t.join();
+    for (size_t k = 0; k < sampled.size(); ++k) {
+        const int c = sampled[k];
+        RowScan joined;
+        for (size_t i = partsOf[k].first; i < partsOf[k].first + partsOf[k].second; ++i)
+            joined.join(found[i]);
+        SampledColumn &sample = samples[size_t(c - first)];
+        sample.rows = sampleRows(*columns.at(c), std::min(rowCount, columns.at(c)->getColumnSize()), sample.empty, &joined);
+        sample.made = true;
+    }
     return samples;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
@@ -402,6 +403,81 @@ private slots:
             const int size = columns ? copy.getDataTable()->getColumnWidth(i) : copy.getDataTable()->getRowHeight(i);
             QCOMPARE(size, header->sectionSize(i));
         }
+    }
+
+    // Many rows added at the end reach the panes at once, as a reset, where
+    // the grid has no current cell or selection for a reset to drop; a grid
+    // that has one gets them inserted and keeps it. Both show the same grid
+    // afterwards: the sizes set, the places scrolled to, the row header's
+    // width, each pixel.
+    void manyRowsAddedShowTheSameGrid()
+    {
+        const QSize size(700, 460);
+        ShownWindow reset(6, 300, size);
+        ShownWindow inserted(6, 300, size);
+        for (const ShownWindow *s : {&reset, &inserted}) {
+            s->grid->addHVSplit(330, 220, true);
+            s->main()->setColumnWidth(3, 150);
+            s->main()->setRowHeight(7, 33);
+            s->window->setDataValueFM(4, 1, 12.5);
+        }
+        reset.grid->clearSelection();
+        reset.grid->clearCurrentCell();
+        inserted.select(5, 2, 9, 4, 8, 3);
+        for (const ShownWindow *s : {&reset, &inserted}) {
+            s->main()->verticalScrollBar()->setValue(3);
+            s->main()->horizontalScrollBar()->setValue(1);
+            s->pane(DataTable::LowerRightView)->verticalScrollBar()->setValue(250);
+            s->pane(DataTable::LowerRightView)->horizontalScrollBar()->setValue(2);
+        }
+        QCoreApplication::processEvents();
+        QSignalSpy resets(reset.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(inserted.model(), &QAbstractItemModel::rowsInserted);
+        const int added = DataTableModel::ResetRows + 700;
+        QCOMPARE(reset.window->AddRows(added), 0);
+        QCOMPARE(inserted.window->AddRows(added), 0);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(inserts.count(), 1);
+        const int rows = reset.window->getRowCount();
+        QVERIFY(rows >= 300 + added);
+        QCOMPARE(inserted.window->getRowCount(), rows);
+        QCOMPARE(inserted.grid->getSelectionRange(), DataTableCellRange(5, 2, 9, 4));
+        QCOMPARE(inserted.grid->getCurrentCell(), DataTableCell(8, 3));
+        inserted.grid->clearSelection();
+        inserted.grid->clearCurrentCell();
+        QCoreApplication::processEvents();
+        for (int id = 0; id < DataTable::ViewCount; ++id) {
+            DataTableView *pane = reset.pane(id);
+            QVERIFY(pane);
+            QCOMPARE(pane->verticalHeader()->count(), rows);
+            QCOMPARE(pane->columnWidth(3), 150);
+            QCOMPARE(pane->rowHeight(7), 33);
+            QCOMPARE(pane->rowHeight(rows - 1), inserted.pane(id)->rowHeight(rows - 1));
+            QCOMPARE(pane->verticalHeader()->width(), inserted.pane(id)->verticalHeader()->width());
+            QCOMPARE(pane->verticalScrollBar()->value(), inserted.pane(id)->verticalScrollBar()->value());
+            QCOMPARE(pane->verticalScrollBar()->maximum(), inserted.pane(id)->verticalScrollBar()->maximum());
+            QCOMPARE(pane->horizontalScrollBar()->value(), inserted.pane(id)->horizontalScrollBar()->value());
+        }
+        QCOMPARE(reset.pane(DataTable::LowerRightView)->verticalScrollBar()->value(), 250);
+        const QImage shown = reset.window->grab().toImage();
+        const QImage expected = inserted.window->grab().toImage();
+        QVERIFY(!shown.isNull());
+        if (shown != expected) {
+            QTemporaryDir dir;
+            dir.setAutoRemove(false);
+            shown.save(dir.filePath("reset.png"));
+            expected.save(dir.filePath("inserted.png"));
+            QFAIL(qPrintable("the grids differ: " + dir.path()));
+        }
+        // The last row is reached and takes a value.
+        inserted.window->hide();
+        QApplication::setActiveWindow(reset.window.get());
+        reset.main()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(QTest::qWaitForWindowActive(reset.window.get()));
+        reset.grid->setCurrentCell(DataTableCell(rows - 1, 5), true, true);
+        reset.type("7");
+        reset.key(Qt::Key_Return);
+        QCOMPARE(reset.window->getColumn(5)->getDataValue(rows - 1), 7.0);
     }
 
     void screenshotLooksLikeAWorksheet()

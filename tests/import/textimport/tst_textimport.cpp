@@ -510,9 +510,29 @@ private slots:
     {
         QTest::addColumn<QByteArray>("last");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a Windows-1252 byte past the first 64 KB") << QByteArray("Z\xfcrich\t3\n") << "Z\u00fcrich";
-        QTest::newRow("a UTF-8 sequence cut by the file's end") << QByteArray("x\t\xc3") << "x";
-        QTest::newRow("UTF-8 letters past the first 64 KB") << QByteArray("Z\xc3\xbcrich\t3\n") << "Z\u00fcrich";
+        // Lines put halfway, and the separators between fields: the roads on
+        // which the threaded reader leaves the file to the line reader, before
+        // its pass over the bytes has seen the last one or without that pass.
+        QTest::addColumn<QByteArray>("middle");
+        QTest::addColumn<int>("separators");
+        const int one = TextFormatRecord::One;
+        const int two = TextFormatRecord::GeTwo;
+        const QByteArray dropped("x\x01y\t2\n");
+        QTest::newRow("a Windows-1252 byte past the first 64 KB")
+            << QByteArray("Z\xfcrich\t3\n") << "Z\u00fcrich" << QByteArray() << one;
+        QTest::newRow("a UTF-8 sequence cut by the file's end") << QByteArray("x\t\xc3") << "x" << QByteArray() << one;
+        QTest::newRow("UTF-8 letters past the first 64 KB")
+            << QByteArray("Z\xc3\xbcrich\t3\n") << "Z\u00fcrich" << QByteArray() << one;
+        QTest::newRow("a Windows-1252 byte after a character the line reader drops")
+            << QByteArray("Z\xfcrich\t3\n") << "Z\u00fcrich" << dropped << one;
+        QTest::newRow("UTF-8 letters after a character the line reader drops")
+            << QByteArray("Z\xc3\xbcrich\t3\n") << "Z\u00fcrich" << dropped << one;
+        QTest::newRow("a Windows-1252 byte between fields of two tabs")
+            << QByteArray("Z\xfcrich\t3\n") << "Z\u00fcrich" << QByteArray() << two;
+        QTest::newRow("UTF-8 letters between fields of two tabs")
+            << QByteArray("Z\xc3\xbcrich\t3\n") << "Z\u00fcrich" << QByteArray() << two;
+        QTest::newRow("a Windows-1252 byte inside quotes over two lines")
+            << QByteArray("\"Z\xfcrich\n\"\t3\n") << "Z\u00fcrich\n" << QByteArray() << one;
     }
 
     // Without a mark the file is UTF-8 only when all of it is; one byte
@@ -521,25 +541,35 @@ private slots:
     {
         QFETCH(QByteArray, last);
         QFETCH(QString, shown);
+        QFETCH(QByteArray, middle);
+        QFETCH(int, separators);
         TextFormatRecord &record = app()->getTextFormatRecord();
         record.readTitles = false;
         record.delimiter = TextFormatRecord::Tab;
+        record.numSepChars = separators;
         record.importCodec = app()->getTextCodecList()->utf8Index;
+        const auto restore = qScopeGuard([&record] { record.numSepChars = TextFormatRecord::One; });
+        const QByteArray between = separators == TextFormatRecord::GeTwo ? "\t\t" : "\t";
         QByteArray bytes;
-        for (int i = 0; i < 20000; ++i)
-            bytes += "ab\t1\n";
+        for (int i = 0; i < 20000; ++i) {
+            if (i == 10000)
+                bytes += QByteArray(middle).replace("\t", between);
+            bytes += "ab" + between + "1\n";
+        }
+        const int lastRow = 20000 + middle.count('\n');
         const bool utf8 = QString(QTest::currentDataTag()).startsWith(QLatin1String("UTF-8"));
-        bytes += last;
+        bytes += QByteArray(last).replace("\t", between);
         QTemporaryDir dir;
         QStringList messages;
         DataWindow *opened = openWritten(dir, QStringLiteral("late.txt"), bytes, messages);
         QVERIFY(opened);
         TestWindow owner(opened);
-        QVERIFY(!opened->columnRef(0).isFilled(20001));
-        const QString expected = utf8 ? shown
-                                      : QTextCodec::codecForName("Windows-1252")->toUnicode(last.left(last.indexOf('\t')));
-        QCOMPARE(opened->columnRef(0).getStringValue(20000), expected);
+        QVERIFY(!opened->columnRef(0).isFilled(lastRow + 1));
+        const QByteArray lastText = last.startsWith('"') ? last.mid(1, last.lastIndexOf('"') - 1) : last.left(last.indexOf('\t'));
+        const QString expected = utf8 ? shown : QTextCodec::codecForName("Windows-1252")->toUnicode(lastText);
+        QCOMPARE(opened->columnRef(0).getStringValue(lastRow), expected);
         QCOMPARE(opened->columnRef(0).getStringValue(0), QStringLiteral("ab"));
+        QCOMPARE(opened->columnRef(1).getDataValue(lastRow - 1), 1.0);
     }
 
     // The import reads the file's bytes once: the encoding check and the

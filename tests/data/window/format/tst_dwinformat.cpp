@@ -656,12 +656,19 @@ void TestDWinFormat::boundedFitOfManyColumnsMeasuresEachAlone_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("types");
+    // Where the widest cells lie, as a part of the rows: a long column is
+    // scanned in parts on several threads.
+    QTest::addColumn<double>("place");
     // -1: a column left empty.
     QTest::newRow("numbers, text, empty, integers")
-        << 1000000 << QList<int>{MP::DoubleType, MP::TextType, -1, MP::IntegerType, MP::DoubleType};
+        << 1000000 << QList<int>{MP::DoubleType, MP::TextType, -1, MP::IntegerType, MP::DoubleType} << 1.0 / 3;
     QTest::newRow("two columns just long enough to share")
-        << 150000 << QList<int>{MP::DoubleType, MP::FloatType};
-    QTest::newRow("one long column") << 400000 << QList<int>{MP::DoubleType};
+        << 150000 << QList<int>{MP::DoubleType, MP::FloatType} << 1.0 / 3;
+    QTest::newRow("one long column") << 400000 << QList<int>{MP::DoubleType} << 1.0 / 3;
+    QTest::newRow("the widest cells in the last rows")
+        << 1000000 << QList<int>{MP::DoubleType, MP::TextType, MP::IntegerType, MP::FloatType, MP::DoubleType} << 0.999;
+    QTest::newRow("the widest cells in the first rows")
+        << 1000000 << QList<int>{MP::TextType, MP::DoubleType, MP::IntegerType} << 0.0;
 }
 
 // A fit bounded to a sample, as an import fits its columns, gives each column
@@ -670,6 +677,7 @@ void TestDWinFormat::boundedFitOfManyColumnsMeasuresEachAlone()
 {
     QFETCH(int, rows);
     QFETCH(QList<int>, types);
+    QFETCH(double, place);
     constexpr int ExactRows = 2000;
     const int columns = types.size();
     DataWindow w(columns, rows, nullptr);
@@ -681,7 +689,7 @@ void TestDWinFormat::boundedFitOfManyColumnsMeasuresEachAlone()
             w.changeDataTypeCmd(c, MP::DataTypes(types.at(c)), false);
             // One row in each column, at a place of its own that no even
             // spread of rows meets, shows the widest cell.
-            const int special = rows / 3 + 17 * c + 1;
+            const int special = int(rows * place) + 17 * c + 1;
             for (int r = 0; r < rows; ++r) {
                 if (types.at(c) == MP::TextType)
                     w.setStringValueFM(r, c, r == special ? QStringLiteral("a much longer text in one row") : QStringLiteral("ab"));
