@@ -619,12 +619,15 @@ void replaceControlCharacters(QByteArray &svg)
     svg = clean;
 }
 
-// XML allows no control characters but tab, line feed and carriage return.
-bool xmlCannotCarry(const QString &text)
+// A text the document cannot carry as characters: XML allows no control
+// characters but tab, line feed and carriage return, and SVG readers draw
+// DEL and the controls U+0080-U+009F (which XML takes) as boxes, where the
+// window draws what the font gives for them, mostly nothing.
+bool svgCannotCarry(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
         const ushort u = c.unicode();
-        return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7f && u <= 0x9f);
     });
 }
 
@@ -634,7 +637,7 @@ bool xmlCannotCarry(const QString &text)
 // painter on the generator: an item wholly inside the clip goes on as it
 // came, so the document stays as the generator writes it; one wholly outside
 // is dropped; one across the clip's edge goes on cut to it, as an outline
-// where it must. A text XML cannot carry goes on as its glyphs' outlines.
+// where it must. A text the document cannot carry goes on as its glyphs' outlines.
 class ClippingSvgEngine : public QPaintEngine
 {
 public:
@@ -809,7 +812,7 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
         const QString text = ti.text();
-        const bool carried = !xmlCannotCarry(text);
+        const bool carried = !svgCannotCarry(text);
         Place place = Inside;
         if (clipping) {
             // Glyphs may reach a little past the advance and the ascent.

@@ -1808,6 +1808,9 @@ void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
         }
         read.save(kept + QStringLiteral("-read.png"));
         drawn.save(kept + QStringLiteral("-drawn.png"));
+        // The file itself too, whose items tell what the reader was given.
+        QFile::remove(kept);
+        QFile::copy(path, kept);
         const QString frame = settings.sameAsPlotWindow
                                   ? QStringLiteral("the window's size")
                                   : QStringLiteral("a %1 of %2 by %3 hundredths of an inch")
@@ -1815,7 +1818,7 @@ void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
                                         .arg((settings.useFrameSize ? settings.frameSize : settings.axisSize).width())
                                         .arg((settings.useFrameSize ? settings.frameSize : settings.axisSize).height());
         fail(QStringLiteral("the export %1 at %2%, %3, drawn by its reader differs from its plot drawn again: %4 "
-                            "(both kept as %5-read.png and -drawn.png%6)")
+                            "(kept as %5, its -read.png and -drawn.png%6)")
                  .arg(path).arg(settings.scalePercent).arg(frame, difference, kept, page));
     }
 }

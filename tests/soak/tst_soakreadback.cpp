@@ -451,6 +451,46 @@ private slots:
         QVERIFY2(drawn != moved, "the drawing does not see where the box is");
     }
 
+    // A reader's page a pixel smaller than the drawing (the page kept in
+    // whole points), with the frame's right edge in its last counted
+    // column, where the drawing has it a pixel further: the edges match.
+    // Without that edge in the drawing it is still missed.
+    void frameEdgeAtTheLastCountedColumn_data()
+    {
+        QTest::addColumn<bool>("drawnHasTheEdge");
+        QTest::newRow("the edge a pixel further in the drawing") << true;
+        QTest::newRow("no edge in the drawing") << false;
+    }
+
+    void frameEdgeAtTheLastCountedColumn()
+    {
+        QFETCH(bool, drawnHasTheEdge);
+        const VectorPictures::Tolerance tolerance = VectorPictures::Tolerance::atPercent(300);
+        // As the plot exported at 300% by a frame of 0 by 118.11: 327 by 354
+        // read, 328 by 355 drawn, the frame's right edge 6 pixels in from
+        // the reader's last column.
+        QImage read(327, 354, QImage::Format_RGB32);
+        read.fill(Qt::white);
+        QImage drawn(328, 355, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        const auto frame = [](QImage &image, int left, int top, int right, int bottom, bool rightEdge) {
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::blue, 1));
+            painter.drawLine(left, top, right, top);
+            painter.drawLine(left, bottom, right, bottom);
+            painter.drawLine(left, top, left, bottom);
+            if (rightEdge)
+                painter.drawLine(right, top, right, bottom);
+        };
+        frame(read, 59, 71, 327 - 1 - tolerance.reach, 330, true);
+        frame(drawn, 60, 72, 328 - 1 - tolerance.reach, 331, drawnHasTheEdge);
+        const QString difference = VectorPictures::difference(read, drawn, tolerance);
+        if (drawnHasTheEdge)
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        else
+            QVERIFY2(!difference.isEmpty(), "the missing edge went unseen");
+    }
+
     // Antialiasing alone: the same edges a pixel apart in gray match.
     void smoothedEdgesMatch()
     {

@@ -96,11 +96,13 @@ inline int darkest(QRgb pixel)
     return std::min(qRed(pixel), std::min(qGreen(pixel), qBlue(pixel)));
 }
 
-// The pixels of `from` with nothing alike within reach in `in`.
-inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t, QPoint &first)
+// The pixels of `from` within `counted` with nothing alike within reach in
+// `in`, which is looked through whole.
+inline qint64 unmatched(const QImage &from, const QImage &in, const QSize &counted, const Tolerance &t, QPoint &first)
 {
     qint64 count = 0;
-    const int w = from.width(), h = from.height();
+    const int w = std::min(counted.width(), from.width()), h = std::min(counted.height(), from.height());
+    const int inW = in.width(), inH = in.height();
     for (int y = 0; y < h; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(from.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -111,9 +113,9 @@ inline qint64 unmatched(const QImage &from, const QImage &in, const Tolerance &t
             // Ink wants a pixel that is not paper, paper one that is not ink.
             const auto alike = [&](QRgb other) { return ink ? darkest(other) < t.paper : darkest(other) >= t.ink; };
             bool found = false;
-            for (int yy = std::max(0, y - t.reach); !found && yy <= std::min(h - 1, y + t.reach); ++yy) {
+            for (int yy = std::max(0, y - t.reach); !found && yy <= std::min(inH - 1, y + t.reach); ++yy) {
                 const auto *other = reinterpret_cast<const QRgb *>(in.constScanLine(yy));
-                for (int xx = std::max(0, x - t.reach); !found && xx <= std::min(w - 1, x + t.reach); ++xx)
+                for (int xx = std::max(0, x - t.reach); !found && xx <= std::min(inW - 1, x + t.reach); ++xx)
                     found = alike(other[xx]);
             }
             if (!found && count++ == 0)
@@ -145,8 +147,10 @@ inline QImage darkestAcross(const QImage &picture, bool columns)
 // Empty when the picture a reader drew matches the program's own drawing
 // (both opaque) within the tolerance; else what differs. The sizes may
 // differ by the rounding of a page kept in whole points (up to the reach),
-// which is cut off, and the last columns and rows as far are not counted:
-// a reader may clip there what the drawing still shows.
+// and the last columns and rows of the smaller as far are not counted: a
+// reader may clip there what the drawing still shows. They are still looked
+// at as the match of a pixel beside them: a frame's edge drawn in the last
+// counted column of one picture may lie a pixel further in the other.
 inline QString difference(const QImage &read, const QImage &drawn, const Tolerance &t = Tolerance())
 {
     if (read.isNull())
@@ -171,11 +175,9 @@ inline QString difference(const QImage &read, const QImage &drawn, const Toleran
     }
     const QSize common(std::min(a.width(), b.width()), std::min(a.height(), b.height()));
     const QSize size(std::max(1, common.width() - rounding), std::max(1, common.height() - rounding));
-    a = a.copy(QRect(QPoint(0, 0), size));
-    b = b.copy(QRect(QPoint(0, 0), size));
     QPoint firstRead, firstDrawn;
-    const qint64 inRead = detail::unmatched(a, b, t, firstRead);
-    const qint64 inDrawn = detail::unmatched(b, a, t, firstDrawn);
+    const qint64 inRead = detail::unmatched(a, b, size, t, firstRead);
+    const qint64 inDrawn = detail::unmatched(b, a, size, t, firstDrawn);
     const qint64 allowed = std::max<qint64>(t.slack, qint64(t.share * double(size.width()) * double(size.height())));
     if (inRead <= allowed && inDrawn <= allowed)
         return QString();

@@ -144,7 +144,7 @@ QVector<QPointF> pathPoints(const QByteArray &pdf)
 // Drawings of 100 by 80 device units on white, each with something the
 // clip (20, 20 to 80, 60) cuts or a text XML cannot hold.
 enum class Drawing { FillPastClip, WideStrokes, CosmeticLines, TextAcrossEdge, ImagePastClip, OutsideClip,
-                     ControlCharacters, OrdinaryPlot, UnderlinedText };
+                     ControlCharacters, UpperControlCharacters, OrdinaryPlot, UnderlinedText };
 
 const QRect DrawingClip(20, 20, 60, 40);
 
@@ -157,6 +157,12 @@ void draw(Drawing drawing, QPainter &painter)
     if (drawing == Drawing::ControlCharacters) {
         painter.drawText(QPointF(4, 30), QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0x1b) +
                                              QChar(0x1f) + QStringLiteral("c"));
+        return;
+    }
+    if (drawing == Drawing::UpperControlCharacters) {
+        // As a cell's text read from a file in another encoding.
+        painter.drawText(QPointF(4, 30), QStringLiteral("30") + QChar(0x8d) + QStringLiteral("R") + QChar(0x7f) +
+                                             QChar(0x80) + QChar(0x9f) + QStringLiteral("c"));
         return;
     }
     if (drawing == Drawing::UnderlinedText) {
@@ -631,6 +637,7 @@ private slots:
         QTest::newRow("image past it") << Drawing::ImagePastClip;
         QTest::newRow("items outside it") << Drawing::OutsideClip;
         QTest::newRow("control characters") << Drawing::ControlCharacters;
+        QTest::newRow("DEL and controls from U+0080") << Drawing::UpperControlCharacters;
         QTest::newRow("an ordinary plot") << Drawing::OrdinaryPlot;
     }
 
