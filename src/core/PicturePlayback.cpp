@@ -8,25 +8,53 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
+#include <QPolygonF>
 #include <QPixmap>
 #include <QRegion>
 #include <QTextItem>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
 
-// The narrowest a stroke of width w becomes under m: w times the smaller
-// singular value of m's linear part.
-double narrowestWidth(const QTransform &m, double w)
+// The narrowest and the widest a stroke of width w becomes under m: w times
+// the smaller and the larger singular value of m's linear part.
+std::pair<double, double> strokeWidths(const QTransform &m, double w)
 {
     const double a = m.m11(), b = m.m12(), c = m.m21(), d = m.m22();
     const double sum = a * a + b * b + c * c + d * d;
     const double det = a * d - b * c;
     const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
-    return w * std::sqrt(std::max(0.0, (sum - root) / 2));
+    return {w * std::sqrt(std::max(0.0, (sum - root) / 2)), w * std::sqrt((sum + root) / 2)};
+}
+
+// The path, its curves flattened, with its corners moved to the centres of
+// the pixels they fall in: a line a pixel wide with square ends along it
+// covers those pixels whole, on every device. A piece that falls in one
+// pixel goes to dots instead, as that pixel's square: the vector formats
+// draw no line without a length, and the raster engine none so short.
+QPainterPath onPixelCentres(const QPainterPath &path, QPainterPath &dots)
+{
+    QPainterPath out;
+    const auto centre = [](const QPointF &p) { return QPointF(std::floor(p.x()) + 0.5, std::floor(p.y()) + 0.5); };
+    for (const QPolygonF &piece : path.toSubpathPolygons()) {
+        if (piece.isEmpty())
+            continue;
+        const QPointF start = centre(piece.first());
+        const bool moves =
+            std::any_of(piece.cbegin(), piece.cend(), [&](const QPointF &p) { return centre(p) != start; });
+        if (!moves) {
+            dots.addRect(QRectF(start - QPointF(0.5, 0.5), QSizeF(1, 1)));
+            continue;
+        }
+        out.moveTo(start);
+        for (const QPointF &p : piece)
+            out.lineTo(centre(p));
+    }
+    return out;
 }
 
 // An engine that draws nothing itself: every fill, stroke, text and image the
@@ -206,7 +234,18 @@ private:
         const bool cosmetic = stroked && pen.isCosmetic();
         QPen stroke = pen;
         stroke.setBrush(onPixels(pen.brush(), world));
-        drawPatterned(target, path, cosmetic && patternPen ? QPen(Qt::NoPen) : stroke, onPixels(fill, world));
+        // A picture squeezed one way thins its lines below a pixel there,
+        // where the raster engine leaves out whole lines and the readers of
+        // the vector formats draw them a pixel wide where they fall: such a
+        // line is drawn over with one a pixel of the output wide, on whole
+        // pixels, so that every device colours the same ones; one thinner
+        // than a pixel every way is drawn by that line alone.
+        const QTransform toPixels = world * fromPixels;
+        const bool hairline = stroked && !cosmetic && pen.style() == Qt::SolidLine && !patternPen &&
+                              pen.color().alpha() == 255 && strokeWidths(toPixels, pen.widthF()).first < 1;
+        const bool hairlineAlone = hairline && strokeWidths(toPixels, pen.widthF()).second <= 1;
+        drawPatterned(target, path, (cosmetic && patternPen) || hairlineAlone ? QPen(Qt::NoPen) : stroke,
+                      onPixels(fill, world));
         if (!stroked)
             return;
         if (cosmetic && patternPen) {
@@ -221,17 +260,15 @@ private:
             stale |= DirtyTransform;
             return;
         }
-        // A picture squeezed one way thins its lines below a pixel there,
-        // where the raster engine leaves out whole lines and the readers of
-        // the vector formats smooth them away: such a line is drawn over
-        // with one a pixel of the output wide.
-        const QTransform toPixels = world * fromPixels;
-        if (!cosmetic && pen.style() == Qt::SolidLine && !patternPen && pen.color().alpha() == 255 &&
-            narrowestWidth(toPixels, pen.widthF()) < 1) {
-            QPen hairline = stroke;
-            hairline.setWidthF(1);
+        if (hairline) {
+            QPen onePixel = stroke;
+            onePixel.setWidthF(1);
+            onePixel.setCapStyle(Qt::SquareCap);
             target.setTransform(pixels);
-            target.strokePath(toPixels.map(path), hairline);
+            QPainterPath dots;
+            target.strokePath(onPixelCentres(toPixels.map(path), dots), onePixel);
+            if (!dots.isEmpty())
+                target.fillPath(dots, onePixel.brush());
             stale |= DirtyTransform;
         }
     }
