@@ -15,20 +15,40 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace
 {
 
-// The narrowest and the widest a stroke of width w becomes under m: w times
-// the smaller and the larger singular value of m's linear part.
-std::pair<double, double> strokeWidths(const QTransform &m, double w)
+// The narrowest a stroke of width w becomes under m: w times the smaller
+// singular value of m's linear part.
+double narrowestWidth(const QTransform &m, double w)
 {
     const double a = m.m11(), b = m.m12(), c = m.m21(), d = m.m22();
     const double sum = a * a + b * b + c * c + d * d;
     const double det = a * d - b * c;
     const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
-    return {w * std::sqrt(std::max(0.0, (sum - root) / 2)), w * std::sqrt((sum + root) / 2)};
+    return w * std::sqrt(std::max(0.0, (sum - root) / 2));
+}
+
+// Whether a stroke of width w along the path is at most a pixel thick under
+// m across every piece of it: the thickness across a piece is w times the
+// area m gives a unit square over the length it gives the piece's direction.
+bool thinAcrossEveryPiece(const QPainterPath &path, const QTransform &m, double w)
+{
+    const double area = std::fabs(m.m11() * m.m22() - m.m12() * m.m21());
+    for (const QPolygonF &piece : path.toSubpathPolygons())
+        for (int i = 1; i < piece.size(); ++i) {
+            const QPointF along = piece.at(i) - piece.at(i - 1);
+            const double length = std::hypot(along.x(), along.y());
+            if (length <= 0)
+                continue;
+            const QPointF unit = along / length;
+            const QPointF mapped(m.m11() * unit.x() + m.m21() * unit.y(), m.m12() * unit.x() + m.m22() * unit.y());
+            const double mappedLength = std::hypot(mapped.x(), mapped.y());
+            if (mappedLength <= 0 || w * area / mappedLength > 1)
+                return false;
+        }
+    return true;
 }
 
 // The path, its curves flattened, with its corners moved to the centres of
@@ -239,11 +259,11 @@ private:
         // the vector formats draw them a pixel wide where they fall: such a
         // line is drawn over with one a pixel of the output wide, on whole
         // pixels, so that every device colours the same ones; one thinner
-        // than a pixel every way is drawn by that line alone.
+        // than a pixel across every piece of it is drawn by that line alone.
         const QTransform toPixels = world * fromPixels;
         const bool hairline = stroked && !cosmetic && pen.style() == Qt::SolidLine && !patternPen &&
-                              pen.color().alpha() == 255 && strokeWidths(toPixels, pen.widthF()).first < 1;
-        const bool hairlineAlone = hairline && strokeWidths(toPixels, pen.widthF()).second <= 1;
+                              pen.color().alpha() == 255 && narrowestWidth(toPixels, pen.widthF()) < 1;
+        const bool hairlineAlone = hairline && thinAcrossEveryPiece(path, toPixels, pen.widthF());
         drawPatterned(target, path, (cosmetic && patternPen) || hairlineAlone ? QPen(Qt::NoPen) : stroke,
                       onPixels(fill, world));
         if (!stroked)
