@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
+#include <QPolygonF>
 #include <QPixmap>
 #include <QRegion>
 #include <QTextItem>
@@ -27,6 +28,53 @@ double narrowestWidth(const QTransform &m, double w)
     const double det = a * d - b * c;
     const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
     return w * std::sqrt(std::max(0.0, (sum - root) / 2));
+}
+
+// Whether a stroke of width w along the path is at most a pixel thick under
+// m across every piece of it: the thickness across a piece is w times the
+// area m gives a unit square over the length it gives the piece's direction.
+bool thinAcrossEveryPiece(const QPainterPath &path, const QTransform &m, double w)
+{
+    const double area = std::fabs(m.m11() * m.m22() - m.m12() * m.m21());
+    for (const QPolygonF &piece : path.toSubpathPolygons())
+        for (int i = 1; i < piece.size(); ++i) {
+            const QPointF along = piece.at(i) - piece.at(i - 1);
+            const double length = std::hypot(along.x(), along.y());
+            if (length <= 0)
+                continue;
+            const QPointF unit = along / length;
+            const QPointF mapped(m.m11() * unit.x() + m.m21() * unit.y(), m.m12() * unit.x() + m.m22() * unit.y());
+            const double mappedLength = std::hypot(mapped.x(), mapped.y());
+            if (mappedLength <= 0 || w * area / mappedLength > 1)
+                return false;
+        }
+    return true;
+}
+
+// The path, its curves flattened, with its corners moved to the centres of
+// the pixels they fall in: a line a pixel wide with square ends along it
+// covers those pixels whole, on every device. A piece that falls in one
+// pixel goes to dots instead, as that pixel's square: the vector formats
+// draw no line without a length, and the raster engine none so short.
+QPainterPath onPixelCentres(const QPainterPath &path, QPainterPath &dots)
+{
+    QPainterPath out;
+    const auto centre = [](const QPointF &p) { return QPointF(std::floor(p.x()) + 0.5, std::floor(p.y()) + 0.5); };
+    for (const QPolygonF &piece : path.toSubpathPolygons()) {
+        if (piece.isEmpty())
+            continue;
+        const QPointF start = centre(piece.first());
+        const bool moves =
+            std::any_of(piece.cbegin(), piece.cend(), [&](const QPointF &p) { return centre(p) != start; });
+        if (!moves) {
+            dots.addRect(QRectF(start - QPointF(0.5, 0.5), QSizeF(1, 1)));
+            continue;
+        }
+        out.moveTo(start);
+        for (const QPointF &p : piece)
+            out.lineTo(centre(p));
+    }
+    return out;
 }
 
 // An engine that draws nothing itself: every fill, stroke, text and image the
@@ -206,7 +254,18 @@ private:
         const bool cosmetic = stroked && pen.isCosmetic();
         QPen stroke = pen;
         stroke.setBrush(onPixels(pen.brush(), world));
-        drawPatterned(target, path, cosmetic && patternPen ? QPen(Qt::NoPen) : stroke, onPixels(fill, world));
+        // A picture squeezed one way thins its lines below a pixel there,
+        // where the raster engine leaves out whole lines and the readers of
+        // the vector formats draw them a pixel wide where they fall: such a
+        // line is drawn over with one a pixel of the output wide, on whole
+        // pixels, so that every device colours the same ones; one thinner
+        // than a pixel across every piece of it is drawn by that line alone.
+        const QTransform toPixels = world * fromPixels;
+        const bool hairline = stroked && !cosmetic && pen.style() == Qt::SolidLine && !patternPen &&
+                              pen.color().alpha() == 255 && narrowestWidth(toPixels, pen.widthF()) < 1;
+        const bool hairlineAlone = hairline && thinAcrossEveryPiece(path, toPixels, pen.widthF());
+        drawPatterned(target, path, (cosmetic && patternPen) || hairlineAlone ? QPen(Qt::NoPen) : stroke,
+                      onPixels(fill, world));
         if (!stroked)
             return;
         if (cosmetic && patternPen) {
@@ -221,17 +280,15 @@ private:
             stale |= DirtyTransform;
             return;
         }
-        // A picture squeezed one way thins its lines below a pixel there,
-        // where the raster engine leaves out whole lines and the readers of
-        // the vector formats smooth them away: such a line is drawn over
-        // with one a pixel of the output wide.
-        const QTransform toPixels = world * fromPixels;
-        if (!cosmetic && pen.style() == Qt::SolidLine && !patternPen && pen.color().alpha() == 255 &&
-            narrowestWidth(toPixels, pen.widthF()) < 1) {
-            QPen hairline = stroke;
-            hairline.setWidthF(1);
+        if (hairline) {
+            QPen onePixel = stroke;
+            onePixel.setWidthF(1);
+            onePixel.setCapStyle(Qt::SquareCap);
             target.setTransform(pixels);
-            target.strokePath(toPixels.map(path), hairline);
+            QPainterPath dots;
+            target.strokePath(onPixelCentres(toPixels.map(path), dots), onePixel);
+            if (!dots.isEmpty())
+                target.fillPath(dots, onePixel.brush());
             stale |= DirtyTransform;
         }
     }

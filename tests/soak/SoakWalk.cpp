@@ -2056,6 +2056,24 @@ void closeWindowsSince(const QVector<QPointer<QWidget>> &before)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// What the layout window writes in the version, with or without its plots;
+// empty when the write fails.
+QByteArray writtenLayout(LayoutWindow *window, int version, bool plots)
+{
+    const bool older = version < LayoutFile::FirstCurrentVersion;
+    return streamBytes(
+        [&](QDataStream &stream) {
+            return (older ? saveAsOldLayoutVersion(stream, window, version, plots)
+                          : saveAsLayoutVersion(stream, window, version, plots)) != MP::NoError;
+        },
+        true);
+}
+
+int layoutKey(int version, bool plots)
+{
+    return version * 2 + (plots ? 1 : 0);
+}
+
 // The picture a window draws at the settings of a plain export.
 QImage drawnPicture(PlotWindow *window)
 {
@@ -2070,6 +2088,9 @@ void Walk::keepAsSaved(QWidget *saver)
 {
     AsSaved &kept = savedAsItWas.last();
     if (auto *layout = qobject_cast<LayoutWindow *>(saver)) {
+        for (const int version : {int(LayoutFile::CurrentVersion), int(MP::LayoutFileV16), int(MP::LayoutFileV17)})
+            for (const bool plots : {true, false})
+                kept.layoutBytes.insert(layoutKey(version, plots), writtenLayout(layout, version, plots));
         // The copy is read from the page without its plots: it names the
         // same open plots by their places, as the page does.
         QBuffer buffer;
@@ -2122,19 +2143,22 @@ void Walk::checkLayoutFile()
         const int version = bytes.size() >= 2 ? int(qint16((uchar(bytes.at(0)) << 8) | uchar(bytes.at(1)))) : 0;
         const bool older = version < LayoutFile::FirstCurrentVersion;
         const auto layoutBytes = [&](LayoutWindow *window, bool plots) {
-            return streamBytes(
-                [&](QDataStream &stream) {
-                    return (older ? saveAsOldLayoutVersion(stream, window, version, plots)
-                                  : saveAsLayoutVersion(stream, window, version, plots)) != MP::NoError;
-                },
-                true);
+            return writtenLayout(window, version, plots);
         };
         // Written before the read, which opens plot windows of its own: the
-        // page names its plots by their places among the open ones. With the
-        // plots or without, as the save was asked; when neither matches, the
-        // nearer in size is set beside the file.
-        const QByteArray withPlots = layoutBytes(layout, true);
-        const QByteArray withoutPlots = layoutBytes(layout, false);
+        // page names its plots by their places among the open ones. A save
+        // asked for by a close was written as the page stood then, before
+        // the rest of the step (an open) made more plots; the places of the
+        // plots are those the file was written with. With the plots or
+        // without, as the save was asked; when neither matches, the nearer
+        // in size is set beside the file.
+        const QHash<int, QByteArray> &asSaved = savedAsItWas.at(i).layoutBytes;
+        const auto writtenAtSave = [&](bool plots) {
+            const auto kept = asSaved.constFind(layoutKey(version, plots));
+            return kept != asSaved.cend() ? kept.value() : layoutBytes(layout, plots);
+        };
+        const QByteArray withPlots = writtenAtSave(true);
+        const QByteArray withoutPlots = writtenAtSave(false);
         const bool plots = withPlots == bytes ||
                            (withoutPlots != bytes &&
                             std::abs(withPlots.size() - bytes.size()) < std::abs(withoutPlots.size() - bytes.size()));

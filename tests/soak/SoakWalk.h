@@ -227,6 +227,11 @@ private:
     // (a copy of the page; the script's bytes and its template's drawing).
     struct AsSaved {
         std::shared_ptr<LayoutWindow> page;
+        // What the page wrote as it was saved, by version and with or
+        // without its plots (layoutKey): a plot opened later in the step
+        // moves every open plot to another place, and the page names its
+        // plots by those places.
+        QHash<int, QByteArray> layoutBytes;
         QByteArray script;
         QImage scriptTemplate;
         bool kept = false;

@@ -8,6 +8,8 @@
 #include "docfiles/ImageExport.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
+#include "plot/settings/ATics.h"
+#include "plot/settings/Axis.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/windows/LayoutRecords.h"
@@ -120,6 +122,28 @@ struct SinePlot {
 };
 
 const QRectF Box(120, 160, 60, 30);
+
+// Dotted grid lines at every tick of both axes, a hundred across and forty
+// down: each line two points or less from the next.
+void denseDottedGrid(Plot *plot)
+{
+    PlotSettings &settings = plot->getPlotSettings();
+    const auto gridded = [](Axis &axis, double min, double max, int intervals) {
+        axis.scale = Axis::Linear;
+        axis.limits.clearOptions();
+        axis.limits.setFixBoth();
+        axis.limits.min = min;
+        axis.limits.max = max;
+        axis.majorTics.spacingMethod = ATics::FixedCount;
+        axis.majorTics.intervalCount = intervals / 5;
+        axis.minorTics.spacingMethod = ATics::FixedCount;
+        axis.minorTics.intervalCount = 5;
+        axis.majorTics.gridKind = axis.minorTics.gridKind = ATics::GrayGrid;
+    };
+    gridded(settings.axisOptions.x, 0, 200, 100);
+    gridded(settings.axisOptions.y, -1, 1, 40);
+    plot->buildPlot(1, false, false, false, 0);
+}
 
 // A pie of four slices (1, 2, 3 and 4) in a hidden plot window, each slice
 // filled with the variable pattern given, framed in the slices' line colour
@@ -275,12 +299,13 @@ private slots:
         QTest::addColumn<int>("pattern");
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QSizeF>("frame");
+        QTest::addColumn<bool>("denseGrid");
         for (const bool pdf : {true, false}) {
             const char *format = pdf ? "pdf" : "svg";
             for (const int percent : {100, 300})
                 for (const int pattern : {1, 12, 3})
                     QTest::addRow("%s at %d%%, fill pattern %d, placed plots", format, percent, pattern)
-                        << pdf << percent << pattern << false << QSizeF();
+                        << pdf << percent << pattern << false << QSizeF() << false;
             // Hundredths of an inch: the page is 558 by 738 points.
             const struct {
                 const char *name;
@@ -293,7 +318,15 @@ private slots:
                     for (const auto &frame : frames)
                         QTest::addRow("%s at %d%%, fill pattern %d, a pasted picture, %s", format, percent, pattern,
                                       frame.name)
-                            << pdf << percent << pattern << true << frame.size;
+                            << pdf << percent << pattern << true << frame.size << false;
+            // The dots of a dotted grid, squeezed to half a pixel and less,
+            // with the lines closer than two pixels: each device must colour
+            // the same pixels for them.
+            for (const auto &frame : frames)
+                QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, %s", format, frame.name)
+                    << pdf << 100 << 1 << true << frame.size << true;
+            QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, a narrow frame", format)
+                << pdf << 100 << 1 << true << QSizeF(100, 314.961) << true;
         }
     }
 
@@ -304,6 +337,7 @@ private slots:
         QFETCH(int, pattern);
         QFETCH(bool, pasted);
         QFETCH(QSizeF, frame);
+        QFETCH(bool, denseGrid);
         if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
             QSKIP("the reader of the format is not installed");
         if (!GetLayoutWindow())
@@ -313,7 +347,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const SineData data;
-        SinePlot placed(data, Box, pattern);
+        SinePlot placed(data, denseGrid ? QRectF() : Box, pattern);
+        if (denseGrid)
+            denseDottedGrid(placed.window->getPlot());
         Plot *page = layout->getPlot();
         if (pasted) {
             // Copied at three times the screen's resolution, as a copy of
