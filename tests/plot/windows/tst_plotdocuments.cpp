@@ -28,6 +28,7 @@
 #include "support/FailingDevice.h"
 #include "support/InkBounds.h"
 #include "support/KeptPictures.h"
+#include "support/RenderedPage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -228,12 +229,7 @@ PlotWindow *newEmptyPlot()
 // The page drawn as an export draws it, at a resolution in percent.
 QImage rendered(PlotWindow *window, int percent = 100)
 {
-    ImageSettings settings;
-    SetDefaultImageExportSettings(settings, 0);
-    settings.scalePercent = percent;
-    QImage image;
-    window->getPlot()->exportPlotImage(settings, image);
-    return image.convertToFormat(QImage::Format_RGB32);
+    return renderedPage(window, percent);
 }
 
 bool isInk(QRgb c)
