@@ -7,6 +7,9 @@
 
 void installLayerHooks()
 {
+    // Menu commands by their ids.
+    installMenuCommandRunner();
+
     // Data windows.
     installDataWindowHooks();
 

@@ -9,8 +9,10 @@
 // actions are shared, so their states, texts and shortcuts are the same in
 // every bar, and a shortcut fires in the active window only.
 #include "shell/MPApplication.h"
+#include "commands/LayerHooks.h"
 
 #include "shell/MPProxyStyle.h"
+#include "shell/MenuCommands.h"
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
 #include "data/window/DataWindow.h"
@@ -294,7 +296,41 @@ void dropOpenCellEdit(const MPApplication &app)
             if (active && data->undoStack() == active)
                 data->dropOpenEdit();
 }
+
+template <std::size_t N>
+const Command *findCommand(const Command (&table)[N], IdList id)
+{
+    for (const Command &command : table)
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
+// A command run by its id from a folder below, as its action's own
+// connection runs it: the handler alone, without the entry of open cell
+// edits that the menu's trigger adds before it.
+bool runCommandById(IdList id, bool checked)
+{
+    MPApplication *app = MPApplication::instance();
+    const Command *command = findCommand(Commands, id);
+    if (!command)
+        command = findCommand(PopupCommands, id);
+    if (!app || !command)
+        return false;
+    if (command->slot)
+        (app->*command->slot)();
+    else if (command->toggle)
+        (app->*command->toggle)(checked);
+    else
+        return false;
+    return true;
+}
 } // namespace
+
+void installMenuCommandRunner()
+{
+    SetMenuCommandRunner(runCommandById);
+}
 
 // ---- Command actions and menus
 

@@ -11,6 +11,7 @@
 #include "plotscript/PlotScriptWindow.h"
 #include "commands/MenuBarReading.h"
 #include "shell/MessageCatcher.h"
+#include "shell/MenuCommands.h"
 #include "docfiles/DocumentServices.h"
 #include "support/MPTestMain.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
@@ -789,6 +791,27 @@ private slots:
         QCOMPARE(app()->getMenuItemAction(GalleryLine)->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
         QCOMPARE(app()->getCmdKeyId(QKeySequence(QStringLiteral("Ctrl+Alt+8"))), 123);
         QCOMPARE(app()->getCmdKeySequence(122), QKeySequence());
+    }
+
+    // A folder below the commands runs a command by its id: the handler
+    // itself, with the caller's state for a toggle, whether or not the menu
+    // shows the command enabled.
+    void commandRunByItsId()
+    {
+        PlotWindow *window = newPlot(true);
+        const auto unchanged = qScopeGuard([window] { window->setWindowChanged(false); });
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        app()->getMenuItemAction(DisplayLegend)->setEnabled(false);
+        // The command's check hides the legend.
+        for (const bool hidden : {true, true, false, false}) {
+            QVERIFY(RunMenuCommand(DisplayLegend, hidden));
+            QCOMPARE(window->getPlot()->getPlotSettings().displayLegend, !hidden);
+        }
+        QVERIFY(window->isWindowChanged());
+        // A submenu's title has no handler; nor has the end of the ids.
+        QVERIFY(!RunMenuCommand(ImportMenu));
+        QVERIFY(!RunMenuCommand(NoCommand));
     }
 
     void aShortcutReachesTheActiveDocumentOnly()
