@@ -1,8 +1,10 @@
 #include "shell/MPApplication.h"
+#include "shell/MenuCommands.h"
 #include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "shell/WindowBase.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotDialogHooks.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/GroupObject.h"
 
@@ -26,35 +28,35 @@ QString menuText(int id)
     return app ? GetMenuString(MenuStrings::MenuStringId(id)) : QString();
 }
 
-// An entry that runs a slot of the application, which routes the command to
-// the front window.
-QAction *appEntry(QMenu *menu, int id, void (MPApplication::*slot)())
+// An entry that runs an application command by its menu id; the command
+// routes itself to the front window. A toggle passes the state the popup
+// offers, not the menu's.
+QAction *appEntry(QMenu *menu, int id, MenuActionIds::IdList command)
 {
     QAction *action = menu->addAction(menuText(id));
     if (MPApplication *app = MPApplication::instance())
-        QObject::connect(action, &QAction::triggered, app, slot);
+        QObject::connect(action, &QAction::triggered, app,
+                         [command](bool checked) { RunMenuCommand(command, checked); });
     return action;
 }
 
-QAction *appToggle(QMenu *menu, int id, void (MPApplication::*slot)(bool), bool checked, bool enabled = true)
+QAction *appToggle(QMenu *menu, int id, MenuActionIds::IdList command, bool checked, bool enabled = true)
 {
-    QAction *action = menu->addAction(menuText(id));
+    QAction *action = appEntry(menu, id, command);
     action->setCheckable(true);
     action->setChecked(checked);
     action->setEnabled(enabled);
-    if (MPApplication *app = MPApplication::instance())
-        QObject::connect(action, &QAction::triggered, app, slot);
     return action;
 }
 
 void addEditEntries(QMenu *menu, bool withDuplicate)
 {
-    appEntry(menu, 47, &MPApplication::Edit_Cut);
-    appEntry(menu, 52, &MPApplication::Edit_Copy);
-    appEntry(menu, 54, &MPApplication::Edit_Paste);
-    appEntry(menu, 56, &MPApplication::Edit_Clear);
+    appEntry(menu, 47, MenuActionIds::Cut);
+    appEntry(menu, 52, MenuActionIds::Copy);
+    appEntry(menu, 54, MenuActionIds::Paste);
+    appEntry(menu, 56, MenuActionIds::Clear);
     if (withDuplicate)
-        appEntry(menu, 63, &MPApplication::Edit_Duplicate);
+        appEntry(menu, 63, MenuActionIds::Duplicate);
 }
 
 } // namespace
@@ -134,25 +136,25 @@ void Plot::doContextMenu(const QPoint &position)
 QMenu *Plot::buildBasicContextMenu(bool selection)
 {
     auto *menu = new QMenu(this);
-    appEntry(menu, selection ? 52 : 51, &MPApplication::Edit_Copy);
-    appEntry(menu, 54, &MPApplication::Edit_Paste);
+    appEntry(menu, selection ? 52 : 51, MenuActionIds::Copy);
+    appEntry(menu, 54, MenuActionIds::Paste);
     menu->addSeparator();
-    appEntry(menu, 106, &MPApplication::Plot_AxisOptions);
-    appEntry(menu, 107, &MPApplication::Plot_PlotOptions);
-    appEntry(menu, 108, &MPApplication::Plot_VariableSettings);
+    appEntry(menu, 106, MenuActionIds::AxisOptions);
+    appEntry(menu, 107, MenuActionIds::PlotOptions);
+    appEntry(menu, 108, MenuActionIds::VariableSettings);
     menu->addSeparator();
     // The settings keep the legend's hide flag.
-    appToggle(menu, 112, &MPApplication::Plot_DisplayLegend, !m_plotSettings.displayLegend);
-    appToggle(menu, 114, &MPApplication::Plot_DisplayEqn, m_plotSettings.displayFitEquation);
-    appToggle(menu, 118, &MPApplication::Plot_ErrorBar, isErrorBarChecked(), isErrorBarEnabled());
-    appToggle(menu, 119, &MPApplication::Plot_AddValues, m_plotSettings.addValues, isAddValuesEnabled());
-    appToggle(menu, 120, &MPApplication::Plot_OverlayMarkers, m_plotSettings.overlayMarkers,
+    appToggle(menu, 112, MenuActionIds::DisplayLegend, !m_plotSettings.displayLegend);
+    appToggle(menu, 114, MenuActionIds::DisplayEquation, m_plotSettings.displayFitEquation);
+    appToggle(menu, 118, MenuActionIds::ErrorBars, isErrorBarChecked(), isErrorBarEnabled());
+    appToggle(menu, 119, MenuActionIds::AddValues, m_plotSettings.addValues, isAddValuesEnabled());
+    appToggle(menu, 120, MenuActionIds::OverlayMarkers, m_plotSettings.overlayMarkers,
               isOverlayMarkersEnabled());
     menu->addSeparator();
-    appEntry(menu, 123, &MPApplication::Plot_ShowPlotSizeDialog);
-    appEntry(menu, 125, &MPApplication::Plot_ShowPlotViewDialog);
+    appEntry(menu, 123, MenuActionIds::SetPlotSize);
+    appEntry(menu, 125, MenuActionIds::SetPlotView);
     QAction *rulers = menu->addAction(menuText(126));
-    connect(rulers, &QAction::triggered, this, &Plot::showRulerGridDialog);
+    connect(rulers, &QAction::triggered, this, [this] { RunPlotDialog(plotDialogHooks().rulerGrid, *this); });
     return menu;
 }
 
@@ -161,19 +163,19 @@ QMenu *Plot::buildObjectContextMenu(bool editable, bool text, bool multi)
     auto *menu = new QMenu(this);
     addEditEntries(menu, true);
     menu->addSeparator();
-    appEntry(menu, 177, &MPApplication::Plot_GroupSelection)->setEnabled(multi);
-    appEntry(menu, 178, &MPApplication::Plot_UnGroupSelection);
-    appEntry(menu, 176, &MPApplication::Plot_ShiftToBack);
-    appEntry(menu, 174, &MPApplication::Plot_ShiftToFront);
-    appEntry(menu, 175, &MPApplication::Plot_ShiftLevelDown);
-    appEntry(menu, 173, &MPApplication::Plot_ShiftLevelUp);
+    appEntry(menu, 177, MenuActionIds::Group)->setEnabled(multi);
+    appEntry(menu, 178, MenuActionIds::UnGroup);
+    appEntry(menu, 176, MenuActionIds::SendToBack);
+    appEntry(menu, 174, MenuActionIds::BringToFront);
+    appEntry(menu, 175, MenuActionIds::ShiftDown);
+    appEntry(menu, 173, MenuActionIds::ShiftUp);
     if (editable) {
         menu->addSeparator();
         if (text) {
-            appEntry(menu, 353, &MPApplication::Plot_EditSelectedObject);
-            appEntry(menu, 115, &MPApplication::Plot_TextOptions);
+            appEntry(menu, 353, MenuActionIds::EditObject);
+            appEntry(menu, 115, MenuActionIds::TextOptions);
         } else {
-            appEntry(menu, 179, &MPApplication::Plot_EditSelectedObject);
+            appEntry(menu, 179, MenuActionIds::EditObject);
         }
     }
     return menu;
@@ -184,19 +186,19 @@ QMenu *Plot::buildLabelGroupContextMenu()
     auto *menu = new QMenu(this);
     addEditEntries(menu, false);
     menu->addSeparator();
-    appEntry(menu, 353, &MPApplication::Plot_EditSelectedObject);
-    appEntry(menu, 115, &MPApplication::Plot_TextOptions);
-    appEntry(menu, 354, &MPApplication::Plot_AxisOptions);
+    appEntry(menu, 353, MenuActionIds::EditObject);
+    appEntry(menu, 115, MenuActionIds::TextOptions);
+    appEntry(menu, 354, MenuActionIds::AxisOptions);
     return menu;
 }
 
 QMenu *Plot::buildLegendContextMenu()
 {
     auto *menu = new QMenu(this);
-    appEntry(menu, 353, &MPApplication::Plot_EditSelectedObject);
-    appEntry(menu, 108, &MPApplication::Plot_VariableSettings);
+    appEntry(menu, 353, MenuActionIds::EditObject);
+    appEntry(menu, 108, MenuActionIds::VariableSettings);
     menu->addSeparator();
-    appToggle(menu, 112, &MPApplication::Plot_DisplayLegend, !m_plotSettings.displayLegend);
+    appToggle(menu, 112, MenuActionIds::DisplayLegend, !m_plotSettings.displayLegend);
     return menu;
 }
 
@@ -208,13 +210,17 @@ QMenu *Plot::buildCurveFitContextMenu(int entry)
     const bool hasFit = variable >= 0 && varCurveFitHere(short(variable));
     auto *menu = new QMenu(this);
     QAction *settings = menu->addAction(menuText(108));
-    connect(settings, &QAction::triggered, this, [this, variable] { doVariableSettings(variable); });
+    connect(settings, &QAction::triggered, this,
+            [this, variable] { RunPlotDialog(plotDialogHooks().variableSettings, *this, variable); });
     menu->addSeparator();
-    appToggle(menu, 114, &MPApplication::Plot_DisplayEqn, m_plotSettings.displayFitEquation);
+    appToggle(menu, 114, MenuActionIds::DisplayEquation, m_plotSettings.displayFitEquation);
     QAction *remove = menu->addAction(menuText(355));
     remove->setEnabled(hasFit);
-    connect(remove, &QAction::triggered, this, [this, variable] { doRemoveCurveFit(variable); });
-    appEntry(menu, 196, &MPApplication::Fit_Options);
+    connect(remove, &QAction::triggered, this, [this, variable] {
+        if (const auto &removeFit = plotDialogHooks().removeCurveFit)
+            removeFit(*this, variable);
+    });
+    appEntry(menu, 196, MenuActionIds::CurveFitOptions);
     return menu;
 }
 
@@ -222,23 +228,23 @@ QMenu *Plot::buildLayoutContextMenu(bool selection)
 {
     auto *menu = new QMenu(this);
     MPApplication *app = MPApplication::instance();
-    appEntry(menu, selection ? 52 : 53, &MPApplication::Edit_Copy);
-    appEntry(menu, 54, &MPApplication::Edit_Paste);
+    appEntry(menu, selection ? 52 : 53, MenuActionIds::Copy);
+    appEntry(menu, 54, MenuActionIds::Paste);
     menu->addSeparator();
-    appEntry(menu, 199, &MPApplication::Layout_NewPosition);
+    appEntry(menu, 199, MenuActionIds::NewPosition);
     if (app && GetPlotWindowListCount() > 0) {
         QMenu *plots = menu->addMenu(menuText(200));
-        app->buildLayoutPlotSelectionMenu(plots, false);
-        connect(plots, &QMenu::triggered, app, &MPApplication::Layout_SelectPlot);
+        if (const auto &fill = plotDialogHooks().layoutPlotMenu)
+            fill(*plots);
     } else {
         menu->addAction(menuText(200))->setEnabled(false);
     }
-    appEntry(menu, 202, &MPApplication::Layout_ArrangePlots);
-    appEntry(menu, 203, &MPApplication::Layout_SetBackground);
+    appEntry(menu, 202, MenuActionIds::ArrangeLayout);
+    appEntry(menu, 203, MenuActionIds::SetBackground);
     menu->addSeparator();
     QAction *view = menu->addAction(menuText(125));
-    connect(view, &QAction::triggered, this, &Plot::ShowPlotViewDialog);
+    connect(view, &QAction::triggered, this, [this] { RunPlotDialog(plotDialogHooks().plotView, *this); });
     QAction *rulers = menu->addAction(menuText(126));
-    connect(rulers, &QAction::triggered, this, &Plot::showRulerGridDialog);
+    connect(rulers, &QAction::triggered, this, [this] { RunPlotDialog(plotDialogHooks().rulerGrid, *this); });
     return menu;
 }

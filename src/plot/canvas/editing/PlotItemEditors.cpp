@@ -1,4 +1,5 @@
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotDialogHooks.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/PlotDataObject.h"
@@ -61,7 +62,7 @@ void Plot::editObject(int entry, const QPointF &point)
     const int type = item.kind == PListObject::LabelKind ? 0 : getOrderListObjectType(entry);
     switch (type) {
     case 0: editTextObject(entry, true, false); return;
-    case LineObjectType: editArrowObject(entry); return;
+    case LineObjectType: RunPlotDialog(plotDialogHooks().editArrow, *this, entry); return;
     case PolygonObjectType:
     case BezierObjectType: {
         if (!item.isSelected())
@@ -95,7 +96,7 @@ void Plot::editObject(int entry, const QPointF &point)
     }
     case TableObjectType: editTableObject(entry); return;
     case PlotDataObjectType: editPlotObject(entry); return;
-    case LayoutObjectType: editLayoutObject(entry); return;
+    case LayoutObjectType: RunPlotDialog(plotDialogHooks().editLayout, *this, entry); return;
     case GroupObjectType: break;
     default: return;
     }
@@ -107,7 +108,7 @@ void Plot::editObject(int entry, const QPointF &point)
         const int selected = group->selectedEntry;
         if (const PlotLabel *label = selected > 0 ? getOrderListLabel(selected) : nullptr) {
             const int id = label->labelId;
-            CallVariableSettingsDialog(id < 0 ? id + 99 : id);
+            RunPlotDialog(plotDialogHooks().variableSettings, *this, id < 0 ? id + 99 : id);
             return;
         }
         const int first = findNthObjectOfType(entry, 0, -1, 1);
@@ -236,9 +237,11 @@ bool Plot::editPlotObject(int entry)
     const bool level1 = m_orderList.at(entry).flags & PListObject::Level1Flag;
     if (m_plotSettings.plotType == PieType) {
         // A slice chosen edits its variable; the whole pie chosen, the first.
-        return CallVariableSettingsDialog(level1 && frame->isNextIdSet() ? frame->nextId : 0);
+        return RunPlotDialog(plotDialogHooks().variableSettings, *this,
+                             level1 && frame->isNextIdSet() ? frame->nextId : 0);
     }
-    return CallAxisOptionsDialog(level1 && frame->isAxisIdSet() ? frame->axisId : 0);
+    return RunPlotDialog(plotDialogHooks().axisOptions, *this,
+                         level1 && frame->isAxisIdSet() ? frame->axisId : 0);
 }
 
 bool Plot::addTextObject(const QPointF &point, int group, int position)

@@ -8,6 +8,7 @@
 #include "core/DataStreams.h"
 #include "core/ImageSettings.h"
 #include "core/PictureWriters.h"
+#include "data/columns/RegInfo.h"
 #include "plot/windows/DataMouseWindow.h"
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/canvas/editing/PlotExportDrawing.h"
@@ -107,6 +108,14 @@ int addTable(EditWindow &w)
     MPTable table = textToMPTable(QStringLiteral("a\tb\nc\td"), false);
     return w.window->buildAddObject(PlotObject(new TableObject(QPointF(3000, 3000), table, Attributes())), 1, -1,
                                     false, false);
+}
+
+// A plot placed on the page as a layout page places it.
+int addPlacedPlot(EditWindow &w)
+{
+    return w.window->buildAddObject(
+        PlotObject(new LayoutObject(QRectF(4000, 4000, 2000, 2000), 0, LayoutObjSizeRecord(), Attributes())), 1, -1,
+        false, false);
 }
 
 // A plot frame in the root, added outside the undo.
@@ -246,6 +255,9 @@ private slots:
     void legendEntryMenu();
     void contextMenuEntriesReachTheirSlots_data();
     void contextMenuEntriesReachTheirSlots();
+    void popupEntryIgnoresTheMenuState_data();
+    void popupEntryIgnoresTheMenuState();
+    void editingAPlacedPlotOpensItsSize();
     void noMenuBehindTheFrontWindow();
     void undoRecordNeedsItsOwnPlaces_data();
     void undoRecordNeedsItsOwnPlaces();
@@ -1147,9 +1159,7 @@ void tst_PlotEditing::contextMenus_data()
     }) << QStringList{QStringLiteral("Edit Label..."), QStringLiteral("Variable Settings..."), QStringLiteral("--"),
                       QStringLiteral("Display Legend [on]")};
     QTest::newRow("layout object") << Aim([=](EditWindow &w) {
-        const int placed = w.window->buildAddObject(
-            PlotObject(new LayoutObject(QRectF(4000, 4000, 2000, 2000), 0, LayoutObjSizeRecord(), Attributes())), 1,
-            -1, false, false);
+        const int placed = addPlacedPlot(w);
         selectOnly(w, {placed});
         return centreOf(w, placed);
     }) << layout;
@@ -1198,8 +1208,8 @@ void tst_PlotEditing::layoutPageMenu_data()
     QTest::newRow("a plot window: Select Plot lists the plots") << true << QStringLiteral("Select Plot >");
 }
 
-// The layout page's own menu; its Select Plot lists the plot windows, and
-// without one it is a disabled entry.
+// The layout page's own menu; its Select Plot lists the plot windows and
+// places the one chosen on the page, and without one it is a disabled entry.
 void tst_PlotEditing::layoutPageMenu()
 {
     QFETCH(bool, plotWindow);
@@ -1214,17 +1224,27 @@ void tst_PlotEditing::layoutPageMenu()
     MPApplication::instance()->receiveWindowActivation(layout);
     Plot *page = layout->getPlot();
     page->doClearSelection(1, false);
+    const auto placed = [page] {
+        int n = 0;
+        while (page->findNthLayoutEntry(n + 1) > 0)
+            ++n;
+        return n;
+    };
+    const int before = placed();
     QStringList seen;
     QStringList plots;
     Plot::setContextMenuHook([&](QMenu &menu) {
         seen = menuLines(menu);
         for (QAction *action : menu.actions())
             if (action->menu())
-                for (QAction *choice : action->menu()->actions())
+                for (QAction *choice : action->menu()->actions()) {
                     plots.append(choice->text());
+                    choice->trigger();
+                }
     });
     rightClick(page, QPointF(300, 300));
     layout->hide();
+    QCOMPARE(placed(), before + plots.size());
     QCOMPARE(seen, (QStringList{QStringLiteral("Copy Layout..."), QStringLiteral("Paste"), QStringLiteral("--"),
                                 QStringLiteral("New Position"), selectPlot, QStringLiteral("Arrange Layout..."),
                                 QStringLiteral("Set Background..."), QStringLiteral("--"),
@@ -1237,23 +1257,31 @@ void tst_PlotEditing::layoutPageMenu()
 void tst_PlotEditing::legendEntryMenu_data()
 {
     QTest::addColumn<bool>("onMarker");
+    QTest::addColumn<bool>("withFit");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("an entry's marker: that variable's menu, no fit to remove")
-        << true
+        << true << false
         << QStringList{QStringLiteral("Variable Settings..."), QStringLiteral("--"),
                        QStringLiteral("Display Equation [on]"), QStringLiteral("Remove Fit [off]"),
                        QStringLiteral("Curve Fit Options...")};
+    QTest::newRow("an entry's marker with a fit: Remove Fit removes it")
+        << true << true
+        << QStringList{QStringLiteral("Variable Settings..."), QStringLiteral("--"),
+                       QStringLiteral("Display Equation [on]"), QStringLiteral("Remove Fit"),
+                       QStringLiteral("Curve Fit Options...")};
     QTest::newRow("the legend away from the markers: the legend's menu")
-        << false
+        << false << false
         << QStringList{QStringLiteral("Edit Label..."), QStringLiteral("Variable Settings..."), QStringLiteral("--"),
                        QStringLiteral("Display Legend [on]")};
 }
 
 // On a built plot a right click on a selected legend finds the entry whose
-// marker lies under the mouse; its Variable Settings open that variable's.
+// marker lies under the mouse; its Variable Settings open that variable's,
+// its Remove Fit takes that variable's fit away.
 void tst_PlotEditing::legendEntryMenu()
 {
     QFETCH(bool, onMarker);
+    QFETCH(bool, withFit);
     QFETCH(QStringList, lines);
     installPlotRebuild();
     Sheet sheet(DataMouse::tenRows());
@@ -1282,6 +1310,12 @@ void tst_PlotEditing::legendEntryMenu()
                 aim = QPointF(x, y);
         }
     QVERIFY(aim.x() >= 0);
+    const int variable = w.plot->getOrderListLabel(entries.at(1))->symbolVariable();
+    if (withFit) {
+        for (int column : {1, 2})
+            sheet.window->getCurveFitList(column).append(RegInfo());
+        QVERIFY(w.plot->varCurveFitHere(short(variable)));
+    }
     QStringList seen;
     QVector<int> variables;
     const PlotOptionDialogs::Runner saved = PlotOptionDialogs::setRunner([&](PlotOptionDialogs::Request &r) {
@@ -1291,17 +1325,67 @@ void tst_PlotEditing::legendEntryMenu()
     });
     Plot::setContextMenuHook([&](QMenu &menu) {
         seen = menuLines(menu);
+        const QString chosen = withFit ? QStringLiteral("Remove Fit") : QStringLiteral("Variable Settings...");
         if (onMarker)
             for (QAction *action : menu.actions())
-                if (action->text() == QStringLiteral("Variable Settings..."))
+                if (action->text() == chosen)
                     action->trigger();
     });
     rightClick(w.plot, aim);
     PlotOptionDialogs::setRunner(saved);
     QCOMPARE(seen, lines);
-    if (onMarker)
-        QCOMPARE(variables, QVector<int>{w.plot->getOrderListLabel(entries.at(1))->symbolVariable()});
+    if (withFit) {
+        QVERIFY(!w.plot->varCurveFitHere(short(variable)));
+        QVERIFY(variables.isEmpty());
+    } else if (onMarker) {
+        QCOMPARE(variables, QVector<int>{variable});
+    }
 }
+
+namespace
+{
+
+// A selected legend of two entries in a plot group; the click on its first entry.
+QPointF aimAtALegend(EditWindow &w)
+{
+    const int plotGroup = w.plot->AddGroup(1, -1, GroupObject::PlotGroup, -1);
+    const int legend = addLegend(w, GroupObject::LegendGroup, 2, QPointF(3000, 3000), plotGroup);
+    selectOnly(w, {legend});
+    return w.plot->getListItemFrame(labelsOf(*w.plot, legend).first(), 4, false).center();
+}
+
+bool legendHidden(EditWindow &w)
+{
+    const int legend = w.plot->findNthObjectOfType(1, GroupObjectType, GroupObject::LegendGroup, 1);
+    return w.plot->getPlotSettings().displayLegend && !w.plot->getOrderList().at(legend).isVisible();
+}
+
+// Right-clicks where aim points, in a window in front, and triggers the
+// popup's entry of that text after prepare has seen it; the count of entries
+// triggered.
+int chooseFromPopup(EditWindow &w, const Aim &aim, const QString &entry,
+                    const std::function<void(QAction &)> &prepare = {})
+{
+    w.window->show();
+    MPApplication::instance()->receiveWindowActivation(w.window);
+    w.window->setNoUndo(true);
+    const QPointF low = aim(w);
+    w.window->setNoUndo(false);
+    int triggered = 0;
+    Plot::setContextMenuHook([&](QMenu &menu) {
+        for (QAction *action : menu.actions())
+            if (action->text() == entry) {
+                if (prepare)
+                    prepare(*action);
+                action->trigger();
+                ++triggered;
+            }
+    });
+    rightClick(w.plot, low);
+    return triggered;
+}
+
+} // namespace
 
 // Each entry reaches its command: what the command does, or the dialog it
 // opens, is seen after the entry is triggered.
@@ -1322,6 +1406,26 @@ void tst_PlotEditing::contextMenuEntriesReachTheirSlots_data()
     QTest::newRow("Set Plot View") << emptyPage << QStringLiteral("Set Plot View...") << opened(Kind::PlotView);
     QTest::newRow("Set Plot Size") << emptyPage << QStringLiteral("Set Plot Size...") << opened(Kind::PlotSize);
     QTest::newRow("Axis Options") << emptyPage << QStringLiteral("Axis Options...") << opened(Kind::AxisOptions);
+    QTest::newRow("Plot Options") << emptyPage << QStringLiteral("Plot Options...") << opened(Kind::PlotOptions);
+    QTest::newRow("Display Equation offered unticked") << Aim([](EditWindow &w) {
+        w.plot->getPlotSettings().displayFitEquation = false;
+        w.plot->doClearSelection(1, false);
+        return QPointF(500, 500);
+    }) << QStringLiteral("Display Equation") << Reached([](EditWindow &w, const QVector<Kind> &) {
+        return w.plot->getPlotSettings().displayFitEquation;
+    });
+    QTest::newRow("Clear of a box") << Aim([](EditWindow &w) {
+        selectOnly(w, {w.box});
+        return w.plot->getListItemFrame(w.box, 4, false).center();
+    }) << QStringLiteral("Clear") << Reached([](EditWindow &w, const QVector<Kind> &) {
+        return !rootChain(*w.plot).contains(w.box) && rootChain(*w.plot).contains(w.label) &&
+               w.window->undoStack()->count() == 1;
+    });
+    QTest::newRow("Set Plot View of a layout object") << Aim([](EditWindow &w) {
+        const int placed = addPlacedPlot(w);
+        selectOnly(w, {placed});
+        return w.plot->getListItemFrame(placed, 4, false).center();
+    }) << QStringLiteral("Set Plot View...") << opened(Kind::PlotView);
     QTest::newRow("Text Options of a label") << Aim([](EditWindow &w) {
         selectOnly(w, {w.label});
         return w.plot->getListItemFrame(w.label, 4, false).center();
@@ -1341,16 +1445,11 @@ void tst_PlotEditing::contextMenuEntriesReachTheirSlots_data()
         return group && group->groupClass == GroupObject::UserGroup &&
                w.plot->findBaseGroup(w.label) == w.plot->findBaseGroup(w.box);
     });
-    QTest::newRow("Display Legend of a legend") << Aim([](EditWindow &w) {
-        const int plotGroup = w.plot->AddGroup(1, -1, GroupObject::PlotGroup, -1);
-        const int legend = addLegend(w, GroupObject::LegendGroup, 2, QPointF(3000, 3000), plotGroup);
-        selectOnly(w, {legend});
-        return w.plot->getListItemFrame(labelsOf(*w.plot, legend).first(), 4, false).center();
-    }) << QStringLiteral("Display Legend") << Reached([](EditWindow &w, const QVector<Kind> &) {
-        const int legend = w.plot->findNthObjectOfType(1, GroupObjectType, GroupObject::LegendGroup, 1);
-        return w.plot->getPlotSettings().displayLegend && !w.plot->getOrderList().at(legend).isVisible() &&
-               w.window->undoStack()->count() == 1;
-    });
+    QTest::newRow("Display Legend of a legend")
+        << Aim(aimAtALegend) << QStringLiteral("Display Legend")
+        << Reached([](EditWindow &w, const QVector<Kind> &) {
+               return legendHidden(w) && w.window->undoStack()->count() == 1;
+           });
 }
 
 void tst_PlotEditing::contextMenuEntriesReachTheirSlots()
@@ -1359,23 +1458,68 @@ void tst_PlotEditing::contextMenuEntriesReachTheirSlots()
     QFETCH(QString, entry);
     QFETCH(Reached, reached);
     EditWindow w;
-    w.window->show();
-    MPApplication::instance()->receiveWindowActivation(w.window);
-    w.window->setNoUndo(true);
-    const QPointF low = aim(w);
-    w.window->setNoUndo(false);
     DialogAnswers answers([](PlotOptionDialogs::Request &) { return false; });
-    int triggered = 0;
-    Plot::setContextMenuHook([&](QMenu &menu) {
-        for (QAction *action : menu.actions())
-            if (action->text() == entry) {
-                action->trigger();
-                ++triggered;
-            }
-    });
-    rightClick(w.plot, low);
-    QCOMPARE(triggered, 1);
+    QCOMPARE(chooseFromPopup(w, aim, entry), 1);
     QVERIFY(reached(w, answers.kinds));
+}
+
+void tst_PlotEditing::popupEntryIgnoresTheMenuState_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<Aim>("aim");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<Reached>("reached");
+    QTest::newRow("Copy while the menu's Copy is off")
+        << int(MenuActionIds::Copy) << Aim([](EditWindow &w) {
+               selectOnly(w, {w.box});
+               return w.plot->getListItemFrame(w.box, 4, false).center();
+           })
+        << QStringLiteral("Copy Selection") << Reached([](EditWindow &, const QVector<PlotOptionDialogs::Kind> &) {
+               const QMimeData *copied = QApplication::clipboard()->mimeData();
+               return copied && !copied->formats().isEmpty();
+           });
+    QTest::newRow("Display Legend ticked otherwise in the menu")
+        << int(MenuActionIds::DisplayLegend) << Aim(aimAtALegend) << QStringLiteral("Display Legend")
+        << Reached([](EditWindow &w, const QVector<PlotOptionDialogs::Kind> &) { return legendHidden(w); });
+}
+
+// A popup entry runs its command with the popup's own state, whether the
+// menu bar's entry of that command is enabled or ticked.
+void tst_PlotEditing::popupEntryIgnoresTheMenuState()
+{
+    QFETCH(int, command);
+    QFETCH(Aim, aim);
+    QFETCH(QString, entry);
+    QFETCH(Reached, reached);
+    EditWindow w;
+    QAction *inMenu = MPApplication::instance()->getMenuItemAction(MenuActionIds::IdList(command));
+    QVERIFY(inMenu);
+    const int triggered = chooseFromPopup(w, aim, entry, [inMenu](QAction &action) {
+        // The menu bar shows the command off and, for a toggle, ticked as the
+        // popup's entry will be once chosen.
+        inMenu->setEnabled(false);
+        inMenu->setChecked(!action.isChecked());
+    });
+    inMenu->setEnabled(true);
+    QCOMPARE(triggered, 1);
+    QVERIFY(reached(w, {}));
+}
+
+// A placed plot edited opens its size on the page; refused, nothing changes.
+void tst_PlotEditing::editingAPlacedPlotOpensItsSize()
+{
+    using Kind = PlotOptionDialogs::Kind;
+    EditWindow w;
+    w.window->setNoUndo(true);
+    const int placed = addPlacedPlot(w);
+    w.window->setNoUndo(false);
+    w.window->undoStack()->clear();
+    const EditModel before(*w.plot);
+    DialogAnswers answers([](PlotOptionDialogs::Request &) { return false; });
+    w.plot->editObject(placed, QPointF(0, 0));
+    QCOMPARE(answers.kinds, QVector<Kind>{Kind::LayoutObjectSize});
+    QCOMPARE(w.window->undoStack()->count(), 0);
+    QVERIFY(EditModel(*w.plot) == before);
 }
 
 // A plot whose window is not in front opens no menu.

@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives the plot canvas its option dialogs, which are built here.
+void installPlotBuildHooks();
