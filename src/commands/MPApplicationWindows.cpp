@@ -26,12 +26,6 @@
 namespace {
 constexpr int MaxDataWindows = 200;
 
-// The window types that show the menus in a bar of their own.
-bool carriesMenuBar(MPWinType type)
-{
-    return type >= DataWindowType && type <= ClipboardType;
-}
-
 // The queued documents that were named on the command line; the program has
 // one application object.
 QStringList &commandLineDocuments()
@@ -42,71 +36,6 @@ QStringList &commandLineDocuments()
 } // namespace
 
 // ---- Registry
-
-void MPApplication::addNewWindow(WindowBase *window, bool show)
-{
-    if (!window)
-        return;
-    const MPWinType type = window->getWindowType();
-    if (carriesMenuBar(type))
-        installWindowMenuBar(window);
-    addWindowToLists(QPointer<QWidget>(window), type);
-    if (show)
-        window->showTheWindow();
-    else
-        window->hideTheWindow();
-    if (isFloatingWindowType(type))
-        window->adjustWindowPosition(false);
-}
-
-void MPApplication::addWindowToLists(QPointer<QWidget> window, MPWinType type)
-{
-    if (!window)
-        return;
-    if (type != ColumnFormatType)
-        windowOrderList.append(window);
-    switch (type) {
-    case DataWindowType: {
-        dataWindowOrderList.append(window);
-        dataWindowList.append(window);
-        const int id = getIdFromDataWindow(window);
-        if (id != -1)
-            dataWindowIds.insert(id, window);
-        break;
-    }
-    case PlotWindowType: {
-        plotWindowOrderList.append(window);
-        plotWindowList.append(window);
-        const int id = getIdFromPlotWindow(window);
-        if (id != -1)
-            plotWindowIds.insert(id, window);
-        break;
-    }
-    case LayoutWindowType:
-        layoutWindow = window;
-        break;
-    case FormulaEntryType:
-        formulaEntryWindow = window;
-        break;
-    case MacroCalculatorType:
-        macroCalculatorWindow = window;
-        break;
-    case PlotScriptType:
-        plotScriptWindow = window;
-        break;
-    case ClipboardType:
-        clipboardWindow = window;
-        break;
-    case ColumnFormatType:
-        columnFormatPalette = window;
-        break;
-    case HistoryType:
-        historyWindow = window;
-        break;
-    default:
-        break;
-    }
-}
 
 void MPApplication::removeUndoViewWindow()
 {
