@@ -1,7 +1,6 @@
 // Window lists built from the registry for the plot-script window's choices.
 #include "shell/MPApplication.h"
 
-#include "data/window/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 
 QVector<NameIdPair> MPApplication::buildScriptPlotList() const
@@ -18,13 +17,3 @@ QVector<NameIdPair> MPApplication::buildScriptPlotList() const
     return list;
 }
 
-QVector<NameIdPair> MPApplication::buildDataWindowList() const
-{
-    QVector<NameIdPair> list;
-    for (int i = dataWindowOrderList.size() - 1; i >= 0; --i) {
-        const auto *data = qobject_cast<DataWindow *>(dataWindowOrderList.at(i).data());
-        if (data && !data->isArchived())
-            list.append(NameIdPair(data->getWindowName(), data->getWindowId()));
-    }
-    return list;
-}
