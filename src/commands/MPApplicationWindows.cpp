@@ -518,19 +518,6 @@ void MPApplication::hidePlotWindow(PlotWindow *window)
     moveWindowToBack(QPointer<QWidget>(window->getBaseWindowWidget()));
 }
 
-void MPApplication::updateAllEditorWindows()
-{
-    if (FormulaEntry *formula = getFormulaEntryWindow()) {
-        formula->updateEditorFontandSize();
-        formula->updateEditorRowNumbers();
-    }
-    if (MacroCalculator *calculatorWindow = getMacroCalculatorWindow()) {
-        calculatorWindow->updateEditorFontandSize();
-        calculatorWindow->updateEditorRowNumbers();
-    }
-    updateAllDataWindowsEditArea();
-}
-
 void MPApplication::checkLayoutPageForUpdate(int plotId)
 {
     LayoutWindow *layout = getLayoutWindow();
