@@ -405,13 +405,6 @@ void MPApplication::startFirstDataWindow()
     createNewDataWindow(10, 100, true, true);
 }
 
-void MPApplication::receiveUpdateLayout()
-{
-    if (LayoutWindow *layout = getLayoutWindow())
-        layout->getPageWidget()->update();
-    layoutNeedsUpdate = false;
-}
-
 void MPApplication::receiveAutoRefresh(int dWin_Id)
 {
     callAutoRefresh(dWin_Id, false, false);

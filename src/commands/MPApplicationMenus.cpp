@@ -551,30 +551,6 @@ void MPApplication::createMainMenus()
     connect(showPlot, &QMenu::triggered, this, &MPApplication::Windows_SelectPlotWindowFromList);
 }
 
-QMenuBar *MPApplication::getWindowMenuBar(const QWidget *window)
-{
-    return window ? window->findChild<QMenuBar *>(QStringLiteral("windowMenuBar"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
-}
-
-void MPApplication::installWindowMenuBar(WindowBase *window)
-{
-    if (!menuBar || getWindowMenuBar(window))
-        return;
-    auto *bar = new QMenuBar(window);
-    bar->setObjectName(QStringLiteral("windowMenuBar"));
-    // In the window whatever the desktop offers, so it is always there to be seen.
-    bar->setNativeMenuBar(false);
-    // The same menus, through their title actions, in the application bar's order.
-    bar->addActions(menuBar->actions());
-    QLayout *layout = window->layout();
-    if (!layout) {
-        layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    layout->setMenuBar(bar);
-}
-
 // ---- Menu states by front-window type
 
 void MPApplication::setMenuVisible(MPMenuId id, bool visible)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/WindowBase.h"
+
 #include <QVector>
 
 class DataWindow;
@@ -8,6 +10,9 @@ class QWidget;
 
 // Shell services for the parts of the program above the shell, kept out of
 // the application's header.
+
+// The window types that show the menus in a bar of their own.
+bool carriesMenuBar(MPWinType type);
 
 // Drops the curve fits stored on the window's columns; a window that loses
 // any is marked changed.
