@@ -82,6 +82,18 @@ void installDataWindowHooks()
     services.archivePlots = archivePlots;
     services.frontPlotDrawsFrom = frontPlotDrawsFrom;
     services.generalFitIndex = generalFitIndex;
+    services.updateColumnFormatPalette = [] {
+        if (MPApplication *app = MPApplication::instance())
+            app->updateColumnFormatPalette();
+    };
+    services.showColumnFormatPalette = [](bool show) {
+        if (MPApplication *app = MPApplication::instance())
+            app->showColumnFormatPalette(show);
+    };
+    services.autoRefresh = [](int dataWindowId, bool force, bool fullUpdate) {
+        if (MPApplication *app = MPApplication::instance())
+            app->callAutoRefresh(dataWindowId, force, fullUpdate);
+    };
     installDataWindowServices(std::move(services));
 
     using namespace MenuActionIds;

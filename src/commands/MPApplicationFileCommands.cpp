@@ -12,10 +12,10 @@
 #include "formula/CProgramData.h"
 #include "formula/Calculator.h"
 #include "prefs/MacroFile.h"
+#include "shell/NoteFileDialog.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTextCodec>
@@ -23,29 +23,10 @@
 using namespace MenuActionIds;
 
 namespace {
-MPApplication::FileDialogHook fileDialogHook;
-
 // The largest calculator program and its texts.
 constexpr int ProgramSteps = 2000;
 constexpr int ProgramStrings = 100;
 constexpr int ProgramTextLimit = 900000000;
-
-QString noteFileFilters()
-{
-    return QStringLiteral("Text (*.txt *.csv *.dat);;All Files (*)");
-}
-
-QString runFileDialog(MPApplication::FileDialogKind kind, const QString &title, const QString &startPath,
-                      const QString &filters = noteFileFilters())
-{
-    if (fileDialogHook)
-        return fileDialogHook(kind, title, startPath, filters);
-    if (kind == MPApplication::FileDialogKind::Open)
-        return QFileDialog::getOpenFileName(nullptr, title, startPath, filters, nullptr,
-                                            QFileDialog::HideNameFilterDetails);
-    return QFileDialog::getSaveFileName(nullptr, title, startPath, filters, nullptr,
-                                        QFileDialog::HideNameFilterDetails);
-}
 
 void setVisibleIfThere(MPApplication &app, IdList id, bool visible)
 {
@@ -153,33 +134,6 @@ void MPApplication::File_ExportPlotStyle()
 }
 
 // ---- Note files
-
-void MPApplication::setFileDialogHook(FileDialogHook hook)
-{
-    fileDialogHook = std::move(hook);
-}
-
-bool MPApplication::openNoteFile(QString &text, qint64 maxChars)
-{
-    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
-                                       fileSettingsRecord.openFolder);
-    if (path.isEmpty())
-        return true;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (folder != fileSettingsRecord.openFolder)
-        fileSettingsRecord.setOpenFileDefaultLocation(folder);
-    switch (readNoteText(path, text, maxChars)) {
-    case NoteReadResult::Read:
-        return false;
-    case NoteReadResult::TooLarge:
-        showErrorMessage(ErrorStrings::Err4);
-        return true;
-    case NoteReadResult::Unreadable:
-        break;
-    }
-    showErrorMessage1Arg(ErrorStrings::Err18, QFileInfo(path).fileName());
-    return true;
-}
 
 bool MPApplication::saveNoteFile(const QString &text)
 {

@@ -10,7 +10,6 @@
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formulaui/FormulaEntry.h"
-#include "formulaui/LibraryDialog.h"
 #include "formulaui/MacroCalculator.h"
 #include "formulaui/MacroList.h"
 
@@ -44,16 +43,6 @@ void MPApplication::Edit_EditNote()
     QString note = noteText;
     if (RunLibraryTextDialog(note, getMiscString(MiscStrings::Misc846), nullptr))
         noteText = note;
-}
-
-bool RunLibraryTextDialog(QString &text, const QString &title, QWidget *parent)
-{
-    QString edited = text;
-    LibraryDialog dialog(edited, title, parent);
-    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
-        return false;
-    text = edited;
-    return true;
 }
 
 void MPApplication::Help_FormulaEntry()

@@ -42,6 +42,9 @@ const NumberSettings &GetConstNumberSettings();
 FileSettings &GetFileSettings();
 const FileSettings &GetConstFileSettings();
 QFont GetApplicationFont();
+// The family of the application's default label font; empty before the
+// application exists.
+QString GetDefaultLabelFamily();
 const QLocale &GetCLocale();
 const QLocale &GetSystemLocale();
 

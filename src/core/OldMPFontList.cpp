@@ -1,7 +1,6 @@
 #include "core/OldMPFontList.h"
 
 #include "core/Accessors.h"
-#include "core/DefaultLabelFamily.h"
 #include "core/StreamHelpers.h"
 
 #include <QDataStream>

@@ -1,5 +1,6 @@
 #include "curvefit/GeneralFitDialog.h"
 
+#include "shell/HelpTopics.h"
 #include "shell/MPApplication.h"
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
@@ -280,8 +281,7 @@ void GeneralFitDialog::doPartial(int slot)
 
 void GeneralFitDialog::doHelpButton()
 {
-    if (MPApplication *app = MPApplication::instance())
-        app->Help_GenFitHelp();
+    OpenHelpTopic(HelpTopic::GeneralFit);
     if (QPushButton *ok = buttonBox->button(QDialogButtonBox::Ok))
         ok->setFocus();
 }

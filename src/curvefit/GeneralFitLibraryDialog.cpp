@@ -252,6 +252,18 @@ void GeneralFitLibraryDialog::accept()
 namespace
 {
 
+GeneralFitMenuBuilder &menuBuilder()
+{
+    static GeneralFitMenuBuilder installed;
+    return installed;
+}
+
+void buildGeneralFitMenu(const GeneralFitTable &library)
+{
+    if (menuBuilder())
+        menuBuilder()(library);
+}
+
 QByteArray libraryBytes(const GeneralFitTable &library)
 {
     QByteArray bytes;
@@ -287,8 +299,8 @@ private:
             link->loadGeneralFits(library);
         plot.setFitState(state);
         if (const auto *window = qobject_cast<const PlotWindow *>(plot.getPlotWindow()))
-            if (MPApplication *app = MPApplication::instance())
-                app->buildGeneralFitMenu(window->getGeneralFitTable());
+            if (MPApplication::instance())
+                buildGeneralFitMenu(window->getGeneralFitTable());
     }
 
     Plot &plot;
@@ -300,6 +312,11 @@ private:
 };
 
 } // namespace
+
+void SetGeneralFitMenuBuilder(GeneralFitMenuBuilder builder)
+{
+    menuBuilder() = std::move(builder);
+}
 
 void Plot::editGeneralFitLibrary()
 {
@@ -335,7 +352,7 @@ void Plot::editGeneralFitLibrary()
         GetGeneralFitTable() = library;
         app->setMacroFileModified(true);
     }
-    app->buildGeneralFitMenu(library);
+    buildGeneralFitMenu(library);
     if (recalculate) {
         m_plotSelection.verifyPlotSelection(true);
         doRecalcDirtyCurveFits(false);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <functional>
+
 class Plot;
 class QDialogButtonBox;
 class QLineEdit;
@@ -60,3 +62,9 @@ private:
 
     static QByteArray m_geometry;
 };
+
+// Rebuilds the menu of general fits from a library after an edit of it. The
+// commands, which own the menu, install it at start-up; until then the menu
+// stays as it was.
+using GeneralFitMenuBuilder = std::function<void(const GeneralFitTable &library)>;
+void SetGeneralFitMenuBuilder(GeneralFitMenuBuilder builder);

@@ -1,6 +1,7 @@
 // The Curve Fit menu of a plot window: the selections dialog for one fit
 // kind, the fit options, and the undo step that every fit command is.
 
+#include "shell/ServiceHooks.h"
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
@@ -154,8 +155,7 @@ void Plot::selectCurveFit(int kind)
         emit rebuildThePlot(0, false, false, false, 0);
     });
     if (!accepted)
-        if (MPApplication *app = MPApplication::instance())
-            app->updateMenus();
+        RefreshMenus();
 }
 
 void Plot::editFitOptions()

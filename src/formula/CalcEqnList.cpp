@@ -1,5 +1,6 @@
 #include "formula/CalcEqnList.h"
 
+#include "shell/ServiceHooks.h"
 #include "shell/MenuActionIds.h"
 
 #include "shell/MPApplication.h"
@@ -35,8 +36,7 @@ void CalcEqnList::setEqnList(const QVector<CalculatorEqn> &list)
 {
     eqnList = list;
     rebuildActionList();
-    if (MPApplication *app = MPApplication::instance())
-        app->updateMenus();
+    RefreshMenus();
 }
 
 void CalcEqnList::setEqnLibrary(const QString &library)

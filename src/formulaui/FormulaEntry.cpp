@@ -1,5 +1,7 @@
 #include "formulaui/FormulaEntry.h"
 
+#include "shell/ServiceHooks.h"
+#include "shell/HelpTopics.h"
 #include "shell/FileSettings.h"
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
@@ -112,7 +114,7 @@ void FormulaEntry::init()
     connect(ui->noteButton, &QToolButton::released, this, &FormulaEntry::doNoteReleased);
     connect(ui->noteButton, &QToolButton::clicked, this, &FormulaEntry::formulaNoteButton);
     connect(ui->runButton, &QPushButton::clicked, this, &FormulaEntry::doRunButton);
-    connect(ui->helpButton, &QPushButton::clicked, &app(), &MPApplication::Help_FormulaEntry);
+    connect(ui->helpButton, &QPushButton::clicked, this, [] { OpenHelpTopic(HelpTopic::FormulaEntry); });
     connectEditorSignals();
     connect(this, &FormulaEntry::doOperatorMenuAction, this, &FormulaEntry::runOperatorMenuAction);
     connect(this, &FormulaEntry::doFunctionMenuAction, this, &FormulaEntry::runFunctionMenuAction);
@@ -435,7 +437,7 @@ void FormulaEntry::doFind(bool findAgain)
 
 bool FormulaEntry::AcceptCloseEvent()
 {
-    app().do_showHideFormulaEntry(false);
+    ShowHideFloating(FormulaEntryType, false);
     return false;
 }
 
@@ -452,7 +454,7 @@ void FormulaEntry::closeEvent(QCloseEvent *event)
 
 bool FormulaEntry::doClose(bool)
 {
-    app().do_showHideFormulaEntry(false);
+    ShowHideFloating(FormulaEntryType, false);
     return true;
 }
 

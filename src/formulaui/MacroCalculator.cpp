@@ -1,5 +1,6 @@
 #include "formulaui/MacroCalculator.h"
 
+#include "shell/ServiceHooks.h"
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
@@ -947,7 +948,7 @@ void MacroCalculator::adjustMenuState()
 
 bool MacroCalculator::AcceptCloseEvent()
 {
-    app().do_showHideMacroCalc(false);
+    ShowHideFloating(MacroCalculatorType, false);
     return false;
 }
 
@@ -964,7 +965,7 @@ void MacroCalculator::closeEvent(QCloseEvent *event)
 
 bool MacroCalculator::doClose(bool)
 {
-    app().do_showHideMacroCalc(false);
+    ShowHideFloating(MacroCalculatorType, false);
     return true;
 }
 

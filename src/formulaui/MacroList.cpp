@@ -8,7 +8,7 @@
 #include "formula/CalcEqnList.h"
 #include "formula/Calculator.h"
 #include "formula/CalculatorEqn.h"
-#include "formulaui/LibraryDialog.h"
+#include "shell/LibraryDialog.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
 

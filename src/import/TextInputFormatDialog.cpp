@@ -1,5 +1,6 @@
 #include "import/TextInputFormatDialog.h"
 
+#include "shell/HelpTopics.h"
 #include "shell/MPApplication.h"
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
@@ -431,7 +432,7 @@ void TextFileInputFormat::doShowLineNumbers(bool on)
 
 void TextFileInputFormat::showHelp()
 {
-    MPApplication::instance()->Help_TextSpecialFormat();
+    OpenHelpTopic(HelpTopic::TextSpecialFormat);
     if (QPushButton *ok = ui.buttonBox->button(QDialogButtonBox::Ok))
         ok->setFocus();
 }

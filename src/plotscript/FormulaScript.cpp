@@ -1,5 +1,7 @@
 #include "plotscript/FormulaScript.h"
 
+#include "shell/ServiceHooks.h"
+#include "shell/MenuCommands.h"
 #include "shell/FileSettings.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
@@ -139,7 +141,6 @@ bool doFormulaScriptState(QString &body, int state, QByteArray *buffer, int leve
 {
     if (state > LastState || state == NothingPending || state < 0)
         return false;
-    MPApplication *app = MPApplication::instance();
     bool failed = false;
     switch (state) {
     case FreeFormulas:
@@ -147,8 +148,8 @@ bool doFormulaScriptState(QString &body, int state, QByteArray *buffer, int leve
     case PlotScriptSection: failed = doRunPlotScript(body, detailed, report); break;
     case DataWithTitles: failed = doExecuteLoadData(body, true); break;
     case DataWithoutTitles: failed = doExecuteLoadData(body, false); break;
-    case CloseFront: app->File_CloseNoSave(); break;
-    case CloseAllVisible: app->doCloseAllVisibleWindows(); break;
+    case CloseFront: RunMenuCommand(MenuActionIds::FileCloseNoSave); break;
+    case CloseAllVisible: CloseAllVisibleWindows(); break;
     case PictToClipboard:
     case MetaToClipboard: failed = doExecutePICT(buffer); break;
     case DataFileSection: failed = doExecuteDataFile(body, detailed, report); break;

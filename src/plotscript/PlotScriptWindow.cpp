@@ -1,5 +1,6 @@
 #include "plotscript/PlotScriptWindow.h"
 
+#include "shell/ServiceHooks.h"
 #include "shell/FloatingPlacement.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
@@ -110,7 +111,7 @@ bool PlotScriptWindow::checkForSaving()
 
 bool PlotScriptWindow::AcceptCloseEvent()
 {
-    MPApplication::instance()->do_showHidePlotScriptWindow(false);
+    ShowHideFloating(PlotScriptType, false);
     return false;
 }
 
@@ -127,7 +128,7 @@ void PlotScriptWindow::closeEvent(QCloseEvent *event)
 
 bool PlotScriptWindow::doClose(bool)
 {
-    MPApplication::instance()->do_showHidePlotScriptWindow(false);
+    ShowHideFloating(PlotScriptType, false);
     return true;
 }
 

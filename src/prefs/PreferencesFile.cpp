@@ -110,6 +110,12 @@ void readWindows(QDataStream &stream, DefaultWindowPositions &w)
 }
 } // namespace
 
+PreferenceCommands &preferenceCommands()
+{
+    static PreferenceCommands installed;
+    return installed;
+}
+
 void PreferencesContents::takeCurrent()
 {
     MPApplication *a = app();
@@ -161,7 +167,8 @@ void PreferencesContents::apply() const
     a->setEnglishOrMetric(metricUnits);
     misc.binaryClipboard = binaryMode;
     misc.overwriteMode = overwriteMode;
-    a->setAllMenuStates();
+    if (preferenceCommands().setAllMenuStates)
+        preferenceCommands().setAllMenuStates();
     misc.otherTextSize = otherTextSize;
     misc.otherMarkerSize = otherMarkerSize;
     misc.fixedMarkerCount = fixedMarkerCount;
@@ -346,7 +353,8 @@ bool OpenMPPreferencesFile(const QString &path, bool showError)
     // The quit writes over the file; a copy keeps what this program could
     // not read, beside any copy kept before.
     KeptPreferencesCopy() = AtomicSave::keepDamagedCopy(path);
-    app()->resetPreferenceFileDefaults();
+    if (preferenceCommands().resetDefaults)
+        preferenceCommands().resetDefaults();
     if (showError)
         ShowErrorMessage(PreferencesResetMessage(path));
     return true;

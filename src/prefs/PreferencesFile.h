@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDataStream;
 
 // Everything the preferences file holds, read whole before any of it is
@@ -56,6 +58,17 @@ struct PreferencesContents
     // Puts every setting in force.
     void apply() const;
 };
+
+// What applying or dropping the preferences asks of the commands: the menus'
+// checks after the settings they show changed, and the program's own
+// defaults in place of an unreadable file. The commands install them at
+// start-up; while one is empty, that step is left out.
+struct PreferenceCommands
+{
+    std::function<void()> setAllMenuStates;
+    std::function<void()> resetDefaults;
+};
+PreferenceCommands &preferenceCommands();
 
 // The file's name, "MP Prefs" and the preferences extension, in the preferences folder.
 QString PreferencesFileName();

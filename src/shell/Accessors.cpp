@@ -1,5 +1,4 @@
 #include "core/Accessors.h"
-#include "core/DefaultLabelFamily.h"
 
 #include "shell/DataWindowSettings.h"
 #include "shell/MPApplication.h"

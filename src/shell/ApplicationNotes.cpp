@@ -1,10 +1,12 @@
-// Note files: the limit on the size of a note the program reads, and the
-// reading of one.
+// Note files: the limit on the size of a note the program reads, the
+// reading of one, and the opening of one the user picks.
 #include "shell/MPApplication.h"
 
 #include "core/TextFiles.h"
+#include "shell/NoteFileDialog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
 
 namespace {
@@ -43,4 +45,26 @@ MPApplication::NoteReadResult MPApplication::readNoteText(const QString &path, Q
         return NoteReadResult::Unreadable;
     text = read;
     return NoteReadResult::Read;
+}
+
+bool MPApplication::openNoteFile(QString &text, qint64 maxChars)
+{
+    const QString path = runFileDialog(FileDialogKind::Open, getMiscString(MiscStrings::Misc158),
+                                       fileSettingsRecord.openFolder);
+    if (path.isEmpty())
+        return true;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != fileSettingsRecord.openFolder)
+        fileSettingsRecord.setOpenFileDefaultLocation(folder);
+    switch (readNoteText(path, text, maxChars)) {
+    case NoteReadResult::Read:
+        return false;
+    case NoteReadResult::TooLarge:
+        showErrorMessage(ErrorStrings::Err4);
+        return true;
+    case NoteReadResult::Unreadable:
+        break;
+    }
+    showErrorMessage1Arg(ErrorStrings::Err18, QFileInfo(path).fileName());
+    return true;
 }

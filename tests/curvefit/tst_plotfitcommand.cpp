@@ -107,6 +107,28 @@ private slots:
         QCOMPARE(equationLabels(fp.plot()).size(), 2);
     }
 
+    // A cancelled fit brings the menus back to the plot: an entry of the Fit
+    // menu left checked shows again that the plot has no such fit.
+    void cancelledFitLeavesTheMenuCheck()
+    {
+        Sheet sheet(fourColumns());
+        FitPlot fp(sheet, PlotTypes::Line, {0, 1, 2, 3});
+        QVERIFY(fp.window);
+        MPApplication *app = MPApplication::instance();
+        fp.window->show();
+        QApplication::setActiveWindow(fp.window);
+        app->receiveWindowActivation(fp.window);
+        QAction *linear = app->getMenuItemAction(MenuActionIds::FitLinear);
+        QVERIFY(linear && linear->isCheckable());
+        linear->setChecked(true);
+        DialogAnswers answers;
+        answers.acceptSelections = false;
+        fp.plot().selectCurveFit(RegInfo::Linear);
+        QCOMPARE(answers.selectionsSeen, 1);
+        QVERIFY(!fitOf(sheet, 1, RegInfo::Linear));
+        QVERIFY(!linear->isChecked());
+    }
+
     void kindsThroughTheRoad_data()
     {
         QTest::addColumn<int>("type");

@@ -2,7 +2,7 @@
 
 #include "shell/FileSettings.h"
 #include "formula/CalcEqnList.h"
-#include "formulaui/LibraryDialog.h"
+#include "shell/LibraryDialog.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "core/DefaultLabelFamily.h"
+#include "core/Accessors.h"
 #include "core/OldMPFontList.h"
 #include "support/MPTestMain.h"
 

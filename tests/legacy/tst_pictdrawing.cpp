@@ -1,6 +1,6 @@
 #include "PictWriter.h"
 #include "legacy/LegacyFuzzInputs.h"
-#include "core/DefaultLabelFamily.h"
+#include "core/Accessors.h"
 #include "plot/objects/MacPicture.h"
 #include "support/MPTestMain.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/Accessors.h"
 #include "core/ValueLists.h"
-#include "formulaui/LibraryDialog.h"
+#include "shell/LibraryDialog.h"
 #include "support/MPTestMain.h"
 #include "shell/editor_area.h"
 

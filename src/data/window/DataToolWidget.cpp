@@ -5,6 +5,7 @@
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataWindow.h"
+#include "data/window/DataWindowServices.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -168,8 +169,9 @@ void DataToolWidget::doPlotUpdate()
     }
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
     const bool modifier = keys & (Qt::ShiftModifier | Qt::AltModifier);
-    if (MPApplication *app = MPApplication::instance())
-        app->callAutoRefresh(window->getWindowId(), true, modifier);
+    const auto &refresh = dataWindowServices().autoRefresh;
+    if (MPApplication::instance() && refresh)
+        refresh(window->getWindowId(), true, modifier);
 }
 
 void DataToolWidget::doInspector() { triggerMenuAction(ColumnFormatting); }

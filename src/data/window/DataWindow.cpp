@@ -15,6 +15,7 @@
 #include "data/grid/DataTableView.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindowCommands.h"
+#include "data/window/DataWindowServices.h"
 #include "resources/ErrorStrings.h"
 
 #include <QCloseEvent>
@@ -204,8 +205,9 @@ void DataWindow::setUpGrid()
     // The column-format palette shows the selected columns of the front window.
     connect(dataTable->getSelectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         MPApplication *app = MPApplication::instance();
-        if (app && FindFrontWindowOfType(DataWindowType, true, false) == this)
-            app->updateColumnFormatPalette();
+        const auto &update = dataWindowServices().updateColumnFormatPalette;
+        if (app && update && FindFrontWindowOfType(DataWindowType, true, false) == this)
+            update();
     });
 }
 
@@ -1265,6 +1267,7 @@ void DataWindow::sendQuedAutoRefresh()
 
 void DataWindow::callAutoRefresh()
 {
-    if (MPApplication *app = MPApplication::instance())
-        app->callAutoRefresh(windowId, false, false);
+    const auto &refresh = dataWindowServices().autoRefresh;
+    if (MPApplication::instance() && refresh)
+        refresh(windowId, false, false);
 }

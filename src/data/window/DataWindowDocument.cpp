@@ -121,7 +121,8 @@ bool DataWindow::AcceptCloseEvent()
     restoreNormalState();
     if (FindFrontWindowOfType(AnyWindowType, true, true) == this) {
         WindowBase *next = FindNthFrontWindowOfType(1, AnyWindowType, true, true);
-        app->showColumnFormatPalette(next && next->getWindowType() == DataWindowType);
+        if (const auto &show = dataWindowServices().showColumnFormatPalette)
+            show(next && next->getWindowType() == DataWindowType);
     }
     return true;
 }
@@ -173,8 +174,9 @@ void DataWindow::adjustMenuState()
     setActionText(app, ShowDataTools, toolWidgetShown ? MenuStrings::Menu143 : MenuStrings::Menu144);
     setActionText(app, ShowPostedNote, noteShown ? MenuStrings::Menu142 : MenuStrings::Menu141);
     // Only the front data window speaks for the palette.
-    if (FindFrontWindowOfType(DataWindowType, true, false) == this)
-        app->updateColumnFormatPalette();
+    const auto &update = dataWindowServices().updateColumnFormatPalette;
+    if (update && FindFrontWindowOfType(DataWindowType, true, false) == this)
+        update();
 }
 
 void DataWindow::archivePlotsOfWindow()

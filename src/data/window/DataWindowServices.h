@@ -17,7 +17,8 @@ class SortKey;
 // What a data window needs from the dialogs, document files and plot windows
 // above it. The application installs them at start-up; one left empty fails
 // safe: its dialog answers as cancelled, a save saves nothing, no plot is
-// archived or drawn from the window, and no general fit name is known.
+// archived or drawn from the window, no general fit name is known, and no
+// palette or plot follows the window.
 struct DataWindowServices
 {
     // The dialogs answer true when accepted; what they ask for lands in the
@@ -42,6 +43,14 @@ struct DataWindowServices
     // The index of the general fit of that name in the active plot window's
     // library; -1 when there is no plot window or no such fit.
     std::function<int(const QString &name)> generalFitIndex;
+
+    // The column-format palette: brought up to the front data window's
+    // selection, and shown (where the user has it switched on) or hidden as
+    // the front window changes.
+    std::function<void()> updateColumnFormatPalette;
+    std::function<void(bool show)> showColumnFormatPalette;
+    // Lets the front plot window follow the data window of that id.
+    std::function<void(int dataWindowId, bool force, bool fullUpdate)> autoRefresh;
 };
 
 const DataWindowServices &dataWindowServices();

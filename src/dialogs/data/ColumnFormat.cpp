@@ -1,5 +1,6 @@
 #include "dialogs/data/ColumnFormat.h"
 
+#include "shell/MenuCommands.h"
 #include "shell/FramePlacement.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
@@ -293,8 +294,7 @@ void ColumnFormat::showEvent(QShowEvent *event)
 
 bool ColumnFormat::AcceptCloseEvent()
 {
-    if (MPApplication *app = MPApplication::instance())
-        app->Data_ShowHideColumnFormat(false);
+    RunMenuCommand(MenuActionIds::ColumnFormatting, false);
     return false;
 }
 

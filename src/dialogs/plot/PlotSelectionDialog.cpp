@@ -1,5 +1,6 @@
 #include "dialogs/plot/PlotSelectionDialog.h"
 
+#include "shell/HelpTopics.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
 #include "core/Accessors.h"
@@ -739,7 +740,7 @@ void PlotSelectionDialog::doReplotClicked(bool)
 
 void PlotSelectionDialog::doHelpClicked(bool)
 {
-    MPApplication::instance()->Help_VariableSelection();
+    OpenHelpTopic(HelpTopic::VariableSelection);
 }
 
 void PlotSelectionDialog::accept()

@@ -2,7 +2,6 @@
 #include "core/streams/StreamBounds.h"
 
 #include "core/Accessors.h"
-#include "core/DefaultLabelFamily.h"
 #include "core/StreamHelpers.h"
 
 #include <QBitmap>

@@ -5,7 +5,7 @@
 #include "shell/DataDialogRunner.h"
 #include "shell/FileSettings.h"
 #include "dialogs/plot/PlotBuildDialogs.h"
-#include "formulaui/LibraryDialog.h"
+#include "shell/LibraryDialog.h"
 #include "DocumentCommandTest.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"

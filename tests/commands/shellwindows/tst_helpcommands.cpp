@@ -2,6 +2,13 @@
 #include "shell/MenuActionIds.h"
 #include "shell/MessageCatcher.h"
 #include "commands/HelpOpening.h"
+#include "curvefit/GeneralFitDialog.h"
+#include "dialogs/plot/PlotSelectionDialog.h"
+#include "formulaui/FormulaEntry.h"
+#include "import/TextInputFormatDialog.h"
+#include "plot/canvas/PlotSelection.h"
+#include "plot/settings/PlotSettings.h"
+#include "shell/WindowLookup.h"
 #include "commands/UrlCatcher.h"
 #include "widgets/HelpViewer.h"
 #include "support/MPTestMain.h"
@@ -9,6 +16,8 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QTextBrowser>
+#include <QPushButton>
+#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <QDirIterator>
@@ -17,6 +26,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 // The Help commands open only installed help pages and the manual, as file
 // addresses, and the web site only by an http(s) address. Opening is caught
@@ -38,6 +50,8 @@ private slots:
     void unopenedPageShowsInTheProgram_data();
     void unopenedPageShowsInTheProgram();
     void unopenedManualIsNamed();
+    void helpButtonsOpenTheirPage_data();
+    void helpButtonsOpenTheirPage();
 
 private:
     QTemporaryDir folder;
@@ -109,6 +123,10 @@ QString firstOf(const QString &path, const char *attribute)
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+
+// Calls the body with a window that has a Help button, alive while it runs.
+using WithHelpButton = std::function<void(const std::function<void(QWidget &)> &body)>;
+Q_DECLARE_METATYPE(WithHelpButton)
 
 void TestHelpCommands::initTestCase()
 {
@@ -395,4 +413,56 @@ void TestHelpCommands::unopenedManualIsNamed()
     QCOMPARE(messages.texts.size(), 1);
     const QString manual = QFileInfo(app()->fileSettings().manualPath).canonicalFilePath();
     QVERIFY2(messages.texts.first().contains(QDir::toNativeSeparators(manual)), qPrintable(messages.texts.first()));
+}
+
+// The Help buttons of the dialogs and the Formula Entry window open their
+// own page, as the Help commands of the same name do.
+void TestHelpCommands::helpButtonsOpenTheirPage_data()
+{
+    QTest::addColumn<WithHelpButton>("withWindow");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("Formula Entry") << WithHelpButton([](const std::function<void(QWidget &)> &body) {
+        app()->do_showHideFormulaEntry(true);
+        QWidget *entry = GetFormulaEntryWindow();
+        QVERIFY(entry);
+        body(*entry);
+        app()->do_showHideFormulaEntry(false);
+    }) << "/wkfentry/idh_formulasyntax.htm";
+    QTest::newRow("text input format") << WithHelpButton([](const std::function<void(QWidget &)> &body) {
+        QString text = QStringLiteral("a\tb\n");
+        QTextStream stream(&text);
+        TextFormatRecord record = app()->getTextFormatRecord();
+        TextFileInputFormat dialog(stream, record, nullptr);
+        body(dialog);
+    }) << "/filemenu/special_format_examples.htm";
+    QTest::newRow("variable selection") << WithHelpButton([](const std::function<void(QWidget &)> &body) {
+        PlotSelection selection;
+        PlotSettings settings;
+        int result = -1;
+        PlotSelectionDialog dialog(7, {}, selection, settings, result, true, false, false, false);
+        body(dialog);
+    }) << "/gallery/variable_selection_dialog.htm";
+    QTest::newRow("general fit definition") << WithHelpButton([](const std::function<void(QWidget &)> &body) {
+        GeneralFit fit(QStringLiteral("rise"));
+        fit.equation = QStringLiteral("m1 * (1 - exp(-m2 * M0)); m1 = 100; m2 = 0.01;");
+        GeneralFitDialog dialog(fit, nullptr);
+        body(dialog);
+    }) << "/wkcfits/curve_fit_definition_dialog.htm";
+}
+
+void TestHelpCommands::helpButtonsOpenTheirPage()
+{
+    QFETCH(WithHelpButton, withWindow);
+    QFETCH(QString, page);
+    app()->fileSettings().helpFolder = help;
+    UrlCatcher urls;
+    MessageCatcher messages;
+    withWindow([](QWidget &window) {
+        window.show();
+        auto *button = window.findChild<QPushButton *>(QStringLiteral("helpButton"));
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QVERIFY(messages.texts.isEmpty());
+    QCOMPARE(urls.urls, QList<QUrl>({QUrl::fromLocalFile(QFileInfo(help + page).canonicalFilePath())}));
 }

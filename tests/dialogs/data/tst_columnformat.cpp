@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -332,6 +333,27 @@ private slots:
         app()->updateMenus();
         QVERIFY(p->isVisible());
         QCOMPARE(QApplication::activeWindow(), data.data());
+        plot->closeWindow(MP::DiscardChanges);
+        delete plot;
+    }
+
+    // Closing the front data window over a plot hides the palette; the
+    // user's choice to have it, the menu's check, stays.
+    void closingTheFrontDataWindowOverAPlotHidesThePalette()
+    {
+        PlotWindow *plot =
+            app()->createNewPlotWin(app()->getMasterPlotSettings(), app()->getGeneralFitTable(), 1, true, false);
+        QApplication::setActiveWindow(plot);
+        app()->receiveWindowActivation(plot);
+        QPointer<DataWindow> front = newWindow();
+        QApplication::setActiveWindow(front);
+        app()->receiveWindowActivation(front);
+        ColumnFormat *p = showPalette(front, 0, 0);
+        QVERIFY(p->isVisible());
+        QVERIFY(front->closeWindow(MP::DiscardChanges));
+        QVERIFY(!p->isVisible());
+        QVERIFY(p->isMenuChecked());
+        delete front.data();
         plot->closeWindow(MP::DiscardChanges);
         delete plot;
     }

@@ -12,6 +12,7 @@
 #include "data/columns/RegInfo.h"
 #include "data/grid/DataTableCell.h"
 #include "data/grid/DataTableCellRange.h"
+#include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
 #include "core/AtomicSave.h"
 #include "docfiles/DocumentServices.h"
@@ -268,6 +269,8 @@ private slots:
     void displaySwitchesCheckThePlotMenu();
     void refresh_data();
     void refresh();
+    void dataWindowRoadsRefreshTheFrontPlot_data();
+    void dataWindowRoadsRefreshTheFrontPlot();
     void histogramBySizeKeepsItsSize();
     void modifiersReReadTheSelection_data();
     void modifiersReReadTheSelection();
@@ -758,6 +761,42 @@ void tst_PlotWindow::refresh()
         app()->Plot_UpdatePlot();
         QCOMPARE(builds.count(), 1);
     }
+}
+
+// The data window's Update Plot tool re-plots the front plot drawn from it
+// at once; a change of its data does when the plots follow their data.
+void tst_PlotWindow::dataWindowRoadsRefreshTheFrontPlot_data()
+{
+    QTest::addColumn<bool>("tool");
+    QTest::addColumn<bool>("autoLink");
+    QTest::addColumn<int>("rebuilt");
+    QTest::newRow("Update Plot tool") << true << false << 1;
+    QTest::newRow("data change, plots follow their data") << false << true << 1;
+    QTest::newRow("data change, plots do not follow") << false << false << 0;
+}
+
+void tst_PlotWindow::dataWindowRoadsRefreshTheFrontPlot()
+{
+    QFETCH(bool, tool);
+    QFETCH(bool, autoLink);
+    QFETCH(int, rebuilt);
+    const bool link = app()->getAutoLink();
+    DataWindow *sheet = newData();
+    PlotWindow *window = newPlot(1);
+    plotData(*window, *sheet);
+    app()->setAutoLink(autoLink);
+    app()->setPlotNeedsRefresh(true);
+    QSignalSpy builds(window->getPlot(), &Plot::rebuildThePlot);
+    if (tool) {
+        DataTool *update = sheet->getToolWidget()->getTool(DataToolWidget::PlotUpdateTool);
+        QVERIFY(update);
+        update->click();
+    } else {
+        sheet->buildCellDataChange(0, 0, 5, true);
+        sheet->callAutoRefresh();
+    }
+    app()->setAutoLink(link);
+    QCOMPARE(builds.count(), rebuilt);
 }
 
 void tst_PlotWindow::histogramBySizeKeepsItsSize()

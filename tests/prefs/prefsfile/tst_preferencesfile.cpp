@@ -6,6 +6,7 @@
 #include "prefs/PreferencesFile.h"
 #include "prefs/support/PrefsFixtures.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -189,6 +190,30 @@ private slots:
         QCOMPARE(app()->getRecentFiles().list.size(), 2);
         QCOMPARE(int(GetConstDataWindowDefaults().rowHeight), 31);
         QCOMPARE(app()->imageSettings(1).frameSize, QSizeF(612.5, 300.25));
+    }
+
+    // The Edit menu's binary-mode entry names the mode the read file puts
+    // in force, not the one the program had before.
+    void theBinaryModeEntryFollowsTheFile_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("binary") << true;
+        QTest::newRow("text") << false;
+    }
+
+    void theBinaryModeEntryFollowsTheFile()
+    {
+        QFETCH(bool, binary);
+        QAction *entry = app()->getMenuItemAction(MenuActionIds::BinaryMode);
+        QVERIFY(entry);
+        app()->Edit_SetBinaryMode(binary);
+        const QString stored = entry->text();
+        QVERIFY(!savedBytes(path).isEmpty());
+        app()->Edit_SetBinaryMode(!binary);
+        QVERIFY(entry->text() != stored);
+        QVERIFY(!OpenMPPreferencesFile(path, true));
+        QCOMPARE(app()->miscSettings().binaryClipboard, binary);
+        QCOMPARE(entry->text(), stored);
     }
 
     void readsOnlyVersionsOneAndTwo_data()

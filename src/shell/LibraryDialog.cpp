@@ -1,7 +1,9 @@
-#include "formulaui/LibraryDialog.h"
+#include "shell/LibraryDialog.h"
 
-#include "shell/ProgramSettings.h"
+#include "shell/DataDialogRunner.h"
 #include "shell/MiscSettings.h"
+#include "shell/ProgramSettings.h"
+#include "shell/ShellServices.h"
 #include "shell/editor_area.h"
 #include "shell/simple_editor.h"
 
@@ -140,4 +142,14 @@ bool LibraryDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched && HandleTextDialogKey(*event, *form->editArea, [this] { accept(); }, [this] { reject(); }))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+bool RunLibraryTextDialog(QString &text, const QString &title, QWidget *parent)
+{
+    QString edited = text;
+    LibraryDialog dialog(edited, title, parent);
+    if (DataDialogRunner::exec(dialog) != QDialog::Accepted)
+        return false;
+    text = edited;
+    return true;
 }
