@@ -7,6 +7,7 @@
 #include "commands/DesktopQuit.h"
 #include "commands/LayerHooks.h"
 #include "commands/MPSplash.h"
+#include "commands/WindowKindHooks.h"
 #include "shell/PasteboardMime.h"
 #include "plot/windows/PlotLayoutDefaults.h"
 #include "shell/ProgramPicture.h"
@@ -77,6 +78,7 @@ MPApplication::MPApplication(int &argc, char **argv, StartupMode startupMode)
     // goes (quitWhenMenusAreGone), unless the desktop has a menu bar of its own.
     setQuitOnLastWindowClosed(false);
     // 5.
+    installWindowKindHooks();
     installLayerHooks();
     init();
     if (!full)

@@ -13,18 +13,17 @@
 
 #include "shell/MPProxyStyle.h"
 #include "shell/MenuCommands.h"
+#include "shell/MenuLists.h"
 #include "core/Accessors.h"
 #include "core/MenuBuilders.h"
 #include "data/window/DataWindow.h"
 #include "plot/windows/PlotWindow.h"
 
 #include <QFontDatabase>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoGroup>
 #include <QUndoStack>
-#include <QVBoxLayout>
 #include <climits>
 
 using namespace MenuActionIds;
@@ -253,27 +252,9 @@ const Command PopupCommands[] = {
     {PopupPlotUpdate, 247, &App::Plot_UpdatePlot, nullptr, NoIcon, NoData, 0},
 };
 
-MenuStrings::MenuStringId menuText(int id)
-{
-    return MenuStrings::MenuStringId(id);
-}
-
 bool isDataLike(MPWinType type)
 {
     return type == DataWindowType || type == ColumnFormatType;
-}
-
-// Removes every entry of a list submenu. Entries the menu made are deleted
-// once control returns to the event loop: one of them may be the entry whose
-// trigger is being handled.
-void clearListMenu(QMenu *menu)
-{
-    const QList<QAction *> entries = menu->actions();
-    for (QAction *entry : entries) {
-        menu->removeAction(entry);
-        if (entry->parent() == menu)
-            entry->deleteLater();
-    }
 }
 
 // A command chosen while a cell is being edited works on the cells as the
@@ -891,33 +872,6 @@ void MPApplication::buildLayoutPlotSelectionMenu(QMenu *menu, bool withShortcut)
         if (position == 0 && withShortcut)
             registerListEntry(SelectPlotEntry, entry);
         ++position;
-    }
-}
-
-void MPApplication::buildHideWindowList()
-{
-    QMenu *menu = getMenu(HideWindowMenuId);
-    if (!menu)
-        return;
-    clearListMenu(menu);
-    bool listed = false;
-    for (int i = windowOrderList.size() - 1; i >= 0; --i) {
-        QWidget *widget = windowOrderList.at(i);
-        const WindowBase *window = getWindowBase(widget);
-        if (!window || !widget->isVisible() || window->getWindowType() == NoWindowType ||
-            isArchivedDataWindow(widget) || window->isWindowStateSmall())
-            continue;
-        QAction *entry = menu->addAction(window->getWindowName());
-        entry->setData(i);
-        // The shortcut hides the front window.
-        if (!listed)
-            registerListEntry(HideWindowEntry, entry);
-        listed = true;
-    }
-    if (!listed) {
-        QAction *entry = menu->addAction(getMenuString(menuText(206)));
-        entry->setEnabled(false);
-        registerListEntry(HideWindowEntry, entry);
     }
 }
 

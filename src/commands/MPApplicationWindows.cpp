@@ -1,7 +1,8 @@
-// The window side of the application object: the registry of open windows
-// with their front-to-back order and ids, the creation of documents within
-// their limits, window activation and the menu switch, desktop events and the
-// abort keys, and the quit when the last window with the menus goes.
+// The window side of the application object that stands on every kind of
+// window: the order lists' upkeep, closing all documents, the menu switch on
+// activation, desktop events and the abort keys, and the quit when the last
+// window with the menus goes. The registry's look-ups live in the shell, the
+// creation of each kind of window beside that window.
 #include "shell/MPApplication.h"
 #include "shell/FramePlacement.h"
 #include "shell/ShellServices.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
-#include <numeric>
 
 namespace {
 // The queued documents that were named on the command line; the program has
@@ -82,228 +82,7 @@ void MPApplication::moveWindowToFront(QPointer<QWidget> window, MPWinType type)
     moveWindowInOrder(window, type, &MPApplication::moveWindowToListFront);
 }
 
-void MPApplication::setActiveWindow(WindowBase *window)
-{
-    if (!window || !window->isVisible()) {
-        buildHideWindowList();
-        return;
-    }
-    window->raise();
-    window->activateWindow();
-}
-
-QWidget *MPApplication::findFrontWindow() const
-{
-    return QApplication::activeWindow();
-}
-
-WindowBase *MPApplication::findFrontWindowBase() const
-{
-    return getWindowBase(findFrontWindow());
-}
-
-MPWinType MPApplication::findFrontWindowType() const
-{
-    return getWindowType(findFrontWindowBase());
-}
-
-WindowBase *MPApplication::findFrontWindowOfType(MPWinType type, bool visibleOnly, bool skipFloating) const
-{
-    return findNthFrontWindowOfType(0, type, visibleOnly, skipFloating);
-}
-
-namespace {
-// The walk of the front-window searches: front to back over the order list,
-// counting the windows that pass. Searches for documents pass over archived
-// data windows altogether, so the n-th answer is the n-th document the user
-// can see in the lists.
-template <class Accept>
-WindowBase *findNthFront(const MPApplication &app, const QVector<QPointer<QWidget>> &order, int n,
-                         bool skipArchived, Accept accept)
-{
-    int count = 0;
-    for (int i = order.size() - 1; i >= 0; --i) {
-        QWidget *widget = order.at(i);
-        WindowBase *window = app.getWindowBase(widget);
-        if (!window || !accept(widget, window) || (skipArchived && app.isArchivedDataWindow(widget)))
-            continue;
-        if (count == n)
-            return window;
-        ++count;
-    }
-    return nullptr;
-}
-} // namespace
-
-WindowBase *MPApplication::findNthFrontWindowOfType(int n, MPWinType type, bool visibleOnly, bool skipFloating) const
-{
-    return findNthFront(*this, windowOrderList, n, type == DataWindowType,
-                        [=](const QWidget *widget, const WindowBase *window) {
-                            if (visibleOnly && !widget->isVisible())
-                                return false;
-                            if (skipFloating && window->isFloatingType())
-                                return false;
-                            return type == AnyWindowType || window->getWindowType() == type;
-                        });
-}
-
-WindowBase *MPApplication::findNthPlotOrData(int n, bool visibleOnly) const
-{
-    return findNthFront(*this, windowOrderList, n, true, [=](const QWidget *widget, const WindowBase *window) {
-        if (visibleOnly && !widget->isVisible())
-            return false;
-        const MPWinType type = window->getWindowType();
-        return type == DataWindowType || type == PlotWindowType;
-    });
-}
-
-bool MPApplication::isArchivedDataWindow(QWidget *window) const
-{
-    const auto *data = qobject_cast<DataWindow *>(window);
-    return data && data->isArchived();
-}
-
-LayoutWindow *MPApplication::getLayoutWindow() const
-{
-    return qobject_cast<LayoutWindow *>(layoutWindow.data());
-}
-
-FormulaEntry *MPApplication::getFormulaEntryWindow() const
-{
-    return qobject_cast<FormulaEntry *>(formulaEntryWindow.data());
-}
-
-MacroCalculator *MPApplication::getMacroCalculatorWindow() const
-{
-    return qobject_cast<MacroCalculator *>(macroCalculatorWindow.data());
-}
-
-PlotScriptWindow *MPApplication::getPlotScriptWindow() const
-{
-    return qobject_cast<PlotScriptWindow *>(plotScriptWindow.data());
-}
-
 // ---- Data and plot windows
-
-int MPApplication::getIdFromDataWindow(QPointer<QWidget> window) const
-{
-    const auto *data = qobject_cast<DataWindow *>(window.data());
-    return data ? data->getWindowId() : -1;
-}
-
-int MPApplication::getIdFromPlotWindow(QPointer<QWidget> window) const
-{
-    const auto *plot = qobject_cast<PlotWindow *>(window.data());
-    // The layout window is a plot window in layout mode, without an id.
-    return plot && plot->getWindowType() == PlotWindowType ? plot->getWindowId() : -1;
-}
-
-DataWindow *MPApplication::getDataWindowFromId(int id) const
-{
-    return qobject_cast<DataWindow *>(dataWindowIds.value(id).data());
-}
-
-PlotWindow *MPApplication::getPlotWindowFromId(int id) const
-{
-    return qobject_cast<PlotWindow *>(plotWindowIds.value(id).data());
-}
-
-bool MPApplication::plotWindowFromIdIsValid(int id) const
-{
-    return getPlotWindowFromId(id) != nullptr;
-}
-
-namespace {
-// The id of the window behind the given one in a front-last order list.
-template <class IdOf, class Qualifies>
-int nextWindowId(const QVector<QPointer<QWidget>> &order, QWidget *window, IdOf idOf, Qualifies qualifies)
-{
-    const int index = window ? order.indexOf(window) : -1;
-    for (int i = index - 1; index > 0 && i >= 0; --i) {
-        QWidget *behind = order.at(i);
-        if (behind && qualifies(behind))
-            return idOf(behind);
-    }
-    return -1;
-}
-} // namespace
-
-int MPApplication::getNextDataWindowId(QPointer<QWidget> window, bool includeHidden) const
-{
-    return nextWindowId(
-        dataWindowOrderList, window, [this](QWidget *w) { return getIdFromDataWindow(w); },
-        [=](QWidget *w) { return !isArchivedDataWindow(w) && (includeHidden || w->isVisible()); });
-}
-
-int MPApplication::getNextDataWindowId(int id, bool includeHidden) const
-{
-    const QPointer<QWidget> window = dataWindowIds.value(id);
-    return window ? getNextDataWindowId(window, includeHidden) : -1;
-}
-
-int MPApplication::getNextPlotWindowID(QPointer<QWidget> window, bool includeHidden) const
-{
-    return nextWindowId(
-        plotWindowOrderList, window, [this](QWidget *w) { return getIdFromPlotWindow(w); },
-        [=](QWidget *w) { return includeHidden || w->isVisible(); });
-}
-
-int MPApplication::getNextPlotWindowID(int id, bool includeHidden) const
-{
-    const QPointer<QWidget> window = plotWindowIds.value(id);
-    return window ? getNextPlotWindowID(window, includeHidden) : -1;
-}
-
-int MPApplication::getActivePlotWindowId() const
-{
-    for (int i = plotWindowOrderList.size() - 1; i >= 0; --i) {
-        const auto *plot = qobject_cast<PlotWindow *>(plotWindowOrderList.at(i).data());
-        if (plot && plot->isActivePlot())
-            return plot->getWindowId();
-    }
-    return -1;
-}
-
-int MPApplication::getScriptPlotId() const
-{
-    const PlotScriptWindow *script = getPlotScriptWindow();
-    return script ? script->getAttachedPlotId() : -1;
-}
-
-bool MPApplication::isAttachedScriptPlot(QPointer<QWidget> window) const
-{
-    const PlotScriptWindow *script = getPlotScriptWindow();
-    const int id = getIdFromPlotWindow(window);
-    return script && id != -1 && script->testIsScriptPlot(id);
-}
-
-PlotWindow *MPApplication::getPlotWindowFromEndPosition(int n) const
-{
-    const int index = plotWindowList.size() - 1 - n;
-    if (n < 0 || index < 0)
-        return nullptr;
-    return qobject_cast<PlotWindow *>(plotWindowList.at(index).data());
-}
-
-int MPApplication::getPlotPositionFromLayoutList(int id) const
-{
-    int position = 0;
-    for (int i = plotWindowList.size() - 1; i >= 0; --i) {
-        const int entryId = getIdFromPlotWindow(plotWindowList.at(i));
-        if (entryId == -1)
-            continue;
-        if (entryId == id)
-            return position;
-        ++position;
-    }
-    return -1;
-}
-
-bool MPApplication::isWindowChanged(QPointer<QWidget> window) const
-{
-    const WindowBase *base = getWindowBase(window);
-    return base && base->isWindowChanged();
-}
 
 bool MPApplication::isPlotOleServer(int id) const
 {
@@ -417,20 +196,6 @@ bool MPApplication::areAnyDocsOpen() const
             return true;
     }
     return false;
-}
-
-void MPApplication::removeCurveFitLabel(int dataWindowId, int variable, int fitKind)
-{
-    if (variable == -1)
-        return;
-    // A display id names a label or table of a plot that shows the fit's
-    // window: plots of other data have nothing of it.
-    for (const QPointer<QWidget> &widget : qAsConst(plotWindowList)) {
-        auto *window = qobject_cast<PlotWindow *>(widget.data());
-        Plot *plot = window ? window->getPlot() : nullptr;
-        if (plot && plot->getPlotSelection().findIndexFromDataWindowId(dataWindowId) >= 0)
-            plot->clearCurveFitLabels(fitKind, variable);
-    }
 }
 
 // ---- Activation, menus and desktop events

@@ -2,6 +2,7 @@
 
 #include "shell/DataWindowSettings.h"
 #include "shell/MPApplication.h"
+#include "shell/WindowKinds.h"
 #include "core/TextCodecList.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ QIcon GetMPIcon(MPIcons::IconId id)
 
 void RemoveCurveFitLabel(int dataWindowId, int variable, int fitKind)
 {
-    app().removeCurveFitLabel(dataWindowId, variable, fitKind);
+    windowKinds().removeCurveFitLabel(dataWindowId, variable, fitKind);
 }
 
 DataWindowSettings &GetDataWindowDefaults()

@@ -1,7 +1,10 @@
 // The application's menu registry: command actions by id and list entries,
 // the shortcut table and the keys it gives the actions, the menu states the
-// shell sets, and the recent fonts.
+// shell sets, the recent fonts, and the list of windows to hide.
 #include "shell/MPApplication.h"
+#include "shell/MenuLists.h"
+
+#include <QMenu>
 
 using namespace MenuActionIds;
 
@@ -122,4 +125,51 @@ void MPApplication::AddRecentFontList(const QVector<QString> &families, bool not
 void MPApplication::RebuildRecentFontMenu()
 {
     emit recentFontListModified();
+}
+
+// ---- Menus built from lists
+
+MenuStrings::MenuStringId menuText(int id)
+{
+    return MenuStrings::MenuStringId(id);
+}
+
+// Removes every entry of a list submenu. Entries the menu made are deleted
+// once control returns to the event loop: one of them may be the entry whose
+// trigger is being handled.
+void clearListMenu(QMenu *menu)
+{
+    const QList<QAction *> entries = menu->actions();
+    for (QAction *entry : entries) {
+        menu->removeAction(entry);
+        if (entry->parent() == menu)
+            entry->deleteLater();
+    }
+}
+
+void MPApplication::buildHideWindowList()
+{
+    QMenu *menu = getMenu(HideWindowMenuId);
+    if (!menu)
+        return;
+    clearListMenu(menu);
+    bool listed = false;
+    for (int i = windowOrderList.size() - 1; i >= 0; --i) {
+        QWidget *widget = windowOrderList.at(i);
+        const WindowBase *window = getWindowBase(widget);
+        if (!window || !widget->isVisible() || window->getWindowType() == NoWindowType ||
+            isArchivedDataWindow(widget) || window->isWindowStateSmall())
+            continue;
+        QAction *entry = menu->addAction(window->getWindowName());
+        entry->setData(i);
+        // The shortcut hides the front window.
+        if (!listed)
+            registerListEntry(HideWindowEntry, entry);
+        listed = true;
+    }
+    if (!listed) {
+        QAction *entry = menu->addAction(getMenuString(menuText(206)));
+        entry->setEnabled(false);
+        registerListEntry(HideWindowEntry, entry);
+    }
 }

@@ -1,18 +1,11 @@
 #pragma once
 
 #include "shell/WindowBase.h"
+#include "shell/WindowClasses.h"
 
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
-
-class DataWindow;
-class FormulaEntry;
-class LayoutWindow;
-class MacroCalculator;
-class PlotScriptWindow;
-class PlotWindow;
-class WindowBase;
 
 // The window registry's look-ups, for code that needs nothing else of the
 // application. Null when no such window is open.

@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/BuildSections.h"
 #include "plot/canvas/Plot.h"
@@ -236,7 +236,7 @@ void Plot::dp_outlier(PlotSettings &s, const PlotSelection &sel, QVector<QVector
     const QRectF grown = clip.adjusted(-1, -1, 1, 1);
     int seen = 0;
     for (int g = 0; g < sel.groupCount(); ++g) {
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         for (int k = 0; k < sel.columnCount(g); ++k) {
             if (sel.isY2(g, k) || !window)
                 continue;
@@ -270,7 +270,7 @@ void Plot::dp_sym(PlotSettings &s, const PlotSelection &sel, QVector<QVector<int
     const QRectF grown = clip.adjusted(-1, -1, 1, 1);
     int n = 0;
     for (int g = 0; g < sel.groupCount(); ++g) {
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         for (int k = 0; k < sel.columnCount(g); ++k) {

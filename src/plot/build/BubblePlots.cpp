@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/BuildSections.h"
@@ -103,7 +103,7 @@ bool Plot::bubble1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
         return lin_xy(s, px, py, xv, yv, xBase, xFactor, yBase, yFactor, 0);
     };
     for (int g = 0; g < sel.groupCount(); ++g) {
-        DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         const int sizeK = sizeSlot(sel, g);

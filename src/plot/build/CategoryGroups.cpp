@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/SortRecords.h"
 #include "data/window/DataWindow.h"
@@ -87,7 +87,7 @@ bool Plot::glistSetup(PlotSelection &sel, int rowCount, int ask, bool doubleY)
     if (sel.groupCount() < 1)
         return true;
     const int count = sel.columnCount(0);
-    const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[0]);
+    const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[0]);
     QVector<int> columns;
     QVector<bool> flags;
     for (int k = 1; k < count; ++k) {
@@ -107,7 +107,7 @@ bool Plot::completeGList(PlotSelection &sel, bool doubleY)
 {
     if (sel.groupCount() < 1)
         return true;
-    const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[0]);
+    const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[0]);
     const AbstractDataColumn *column = columnOf(window, sel.m_columns[0][0]);
     int rowCount = 0;
     if (column) {
@@ -133,7 +133,7 @@ bool Plot::buildGroupList(int windowId, int firstRow, int lastRow, int variableC
         QApplication::beep();
         return true;
     }
-    DataWindow *window = MPApplication::instance()->getDataWindowFromId(windowId);
+    DataWindow *window = GetDataWindowFromId(windowId);
     if (!window)
         return true;
     info.dataWindow = window;

@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/SortRecords.h"
 #include "data/window/DataWindow.h"
 #include "formula/CalcStatistics.h"
@@ -104,7 +104,7 @@ bool Plot::dot_plot1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QV
     QVector<LDPair> distinct;
     int k = 0;
     for (int grp = 0; grp < sel.groupCount() && k < columns; ++grp) {
-        DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[grp]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[grp]);
         if (!window)
             continue;
         for (int slot = 0; slot < sel.columnCount(grp) && k < columns; ++slot, ++k) {

@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/BuildSections.h"
@@ -53,7 +53,7 @@ bool Plot::hilo1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVecto
     QVector<double> values;
     QVector<const AbstractDataColumn *> columns;
     for (int g = 0; g < sel.groupCount(); ++g) {
-        DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
             continue;
         const int c = sel.columnCount(g);

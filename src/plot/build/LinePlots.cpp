@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
 #include "formula/numerics/SpecialFunctions.h"
@@ -284,7 +284,7 @@ bool Plot::drawLinear1(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, 
     const auto toPercent = [probabilityAxis](double value) { return probabilityAxis ? inorm(value) * 100 : value; };
 
     for (int g = 0; g < sel.groupCount(); ++g) {
-        DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || sel.columnCount(g) < 2)
             continue;
         const int xIndex = sel.m_columns[g][0];

@@ -1,4 +1,5 @@
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Geometry.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
@@ -153,7 +154,7 @@ void Plot::buildPieLabel(PlotSettings &s, const PlotSelection &sel, int plotGrou
 {
     if (sel.groupCount() < 1 || sel.columnCount(0) < 2)
         return;
-    const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[0]);
+    const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[0]);
     const int column = sel.m_columns[0][1];
     if (!window || column < 0 || column >= window->getColumnCount())
         return;

@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Geometry.h"
 #include "data/window/DataWindow.h"
 #include "plot/build/BuildSections.h"
@@ -180,7 +180,7 @@ bool Plot::buildPolarPlot(PlotPic &pic, PlotSettings &s, const PlotSelection &se
     const BuildSections::MarkerArea area(markerRect, circle);
     const auto inside = [&](double x, double y) { return area.contains(x, y); };
     for (int g = 0; g < sel.groupCount(); ++g) {
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || sel.columnCount(g) < 2)
             continue;
         const int xIndex = sel.m_columns[g][0];

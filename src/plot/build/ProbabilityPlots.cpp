@@ -1,4 +1,4 @@
-#include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/SortRecords.h"
 #include "data/columns/RegInfo.h"
 #include "data/window/DataWindow.h"
@@ -140,7 +140,7 @@ bool Plot::linprob(PlotPic &pic, PlotSettings &s, const PlotSelection &sel, QVec
     variableCount = 0;
     QVector<LDPair> points;
     for (int g = 0; g < sel.groupCount(); ++g) {
-        DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || sel.columnCount(g) < 1)
             continue;
         for (int k = 0; k < sel.columnCount(g) && variableCount <= LastVariable; ++k) {
