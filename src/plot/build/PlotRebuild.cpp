@@ -69,14 +69,6 @@ void installPlotRebuild()
     });
 }
 
-bool Plot::hasXVariable(int plotType)
-{
-    switch (plotType) {
-    case 3: case 4: case 5: case 11: case 12: case 16: case 24: case 25: case 0: return false;
-    default: return plotType > 0 && plotType <= 29;
-    }
-}
-
 void Plot::countColumnPoints(PlotSelection &sel, QVector<QVector<int>> &counts) const
 {
     const bool withX = hasXVariable(m_plotSettings.plotType);
@@ -112,57 +104,6 @@ void Plot::countColumnPoints(PlotSelection &sel, QVector<QVector<int>> &counts) 
             }
         }
     }
-}
-
-void Plot::clearAllErrorBars()
-{
-    m_plotSettings.clearErrorBarSettings();
-}
-
-void Plot::clearPlot(int mode, int scriptFlags)
-{
-    PlotSettings &s = m_plotSettings;
-    if (mode == 1) {
-        // The fits of this plot's own columns only: other windows' fits
-        // belong to other plots.
-        if (!(scriptFlags & 2))
-            clearPlotFits(true);
-        clearAllErrorBars();
-        if (m_plotNotBuilt) {
-            // Only a brand-new plot starts from an empty order list.
-            ClearOrderList(1);
-            startUpOrderList();
-            clearOrderListErrors();
-        } else {
-            // The user's drawing and labels stay; what the last build made goes.
-            const int plotGroup = findPlotGroupIndex();
-            if (plotGroup > 0)
-                DeleteOrderListItem(plotGroup);
-            for (int e = getGroupIndex(1); e > 0;) {
-                const int next = m_orderList.at(e).next;
-                const PlotLabel *label = getOrderListLabel(e);
-                if (label && label->kind == PlotLabel::StandardKind && label->labelId >= 124 &&
-                    label->labelId <= 127)
-                    DeleteOrderListItem(e);
-                e = next;
-            }
-        }
-        s.axisOptions.updateLastSwap();
-        if (!(scriptFlags & 1))
-            s.axisOptions.clearAxisBreaks();
-    }
-    if (s.buildLabelAttributes != s.labelAttributes)
-        s.buildLabelAttributes = s.labelAttributes;
-    s.labelPositions.clear();
-    s.buildFlagB = false;
-    s.noIdentifyLabels = false;
-    s.pieInfo.segmentCount = 0;
-    m_plotNotBuilt = false;
-    m_markerPts.clear();
-    ++m_markerEdits;
-    m_bubblePts.clear();
-    m_oldPlotPicture.clear();
-    m_oldFPicture.clear();
 }
 
 void Plot::clearThisPlot()
