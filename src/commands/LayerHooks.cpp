@@ -4,6 +4,7 @@
 #include "commands/DataWindowHooks.h"
 #include "commands/FormulaHooks.h"
 #include "commands/PlotHooks.h"
+#include "curvefit/CurveFitHooks.h"
 
 void installLayerHooks()
 {
@@ -18,6 +19,9 @@ void installLayerHooks()
 
     // Plots and their settings.
     installPlotHooks();
+
+    // The fit work of the plot canvas and the plot windows.
+    installCurveFitHooks();
 
     // Document files and importers.
     installFileHooks();

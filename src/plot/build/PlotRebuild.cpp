@@ -4,6 +4,7 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotFitHooks.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/settings/AxisScaling.h"
 #include "plot/settings/PlotTypes.h"
@@ -233,7 +234,8 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     if (recalcFits) {
         if (isTemplate)
             markFitDisplays();
-        doRecalcDirtyCurveFits(true);
+        if (const auto &recalc = plotFitHooks().doRecalcDirtyCurveFits)
+            recalc(*this, true);
     }
     // --- end of fits on a plot ---
 
@@ -275,7 +277,8 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
 
     // --- Fits on a plot ---
     if (recalcFits && isTemplate)
-        clearUnrefreshedFitDisplays();
+        if (const auto &clearDisplays = plotFitHooks().clearUnrefreshedFitDisplays)
+            clearDisplays(*this);
     // --- end of fits on a plot ---
     const int valueGroup = findNthObjectOfType(plotGroup, GroupObjectType, GroupObject::ValueLabelGroup, 1);
     if (valueGroup > 0) {
