@@ -5,6 +5,7 @@
 #include "commands/FormulaHooks.h"
 #include "commands/PlotHooks.h"
 #include "curvefit/CurveFitHooks.h"
+#include "plot/windows/LayoutPageHook.h"
 
 void installLayerHooks()
 {
@@ -22,6 +23,9 @@ void installLayerHooks()
 
     // The fit work of the plot canvas and the plot windows.
     installCurveFitHooks();
+
+    // The layout page, brought up to date after an edit on a plot's canvas.
+    installLayoutPageHook();
 
     // Document files and importers.
     installFileHooks();

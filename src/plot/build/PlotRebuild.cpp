@@ -4,6 +4,7 @@
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/LayoutPageHook.h"
 #include "plot/canvas/PlotFitHooks.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/settings/AxisScaling.h"
@@ -293,6 +294,6 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     s.catInfo.clear();
     if (MPApplication *app = MPApplication::instance())
         if (QWidget *window = getPlotWindow())
-            app->checkLayoutPageForUpdate(app->getIdFromPlotWindow(window));
+            CheckLayoutPageForUpdate(app->getIdFromPlotWindow(window));
     return false;
 }
