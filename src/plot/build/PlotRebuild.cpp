@@ -1,6 +1,7 @@
 #include "plot/build/PlotRebuild.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
@@ -75,7 +76,7 @@ void Plot::countColumnPoints(PlotSelection &sel, QVector<QVector<int>> &counts) 
 {
     const bool withX = hasXVariable(m_plotSettings.plotType);
     for (int g = 0; g < sel.groupCount() && g < counts.size(); ++g) {
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || sel.columnCount(g) < 1)
             continue;
         const int rows = window->getMaxRows();

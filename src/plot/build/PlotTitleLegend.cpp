@@ -1,6 +1,7 @@
 // The plot title, the legend entries and the layout of a legend group.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/Geometry.h"
@@ -99,7 +100,7 @@ void Plot::buildPlotTitle(const PlotSelection &sel, PlotSettings &s, int plotGro
         text = GetMiscString(MiscStrings::Misc709);
     } else if (sel.groupCount() > 0) {
         const MPApplication *app = MPApplication::instance();
-        if (const DataWindow *window = app ? app->getDataWindowFromId(sel.m_dataWindowId[0]) : nullptr)
+        if (const DataWindow *window = app ? GetDataWindowFromId(sel.m_dataWindowId[0]) : nullptr)
             text = window->getWindowName();
     }
     if (mode != 1) {
@@ -183,7 +184,7 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &li
     int bubbleVariable = -1;
     int primaryEntries = 0, secondaryEntries = 0;
     for (int g = 0; count > 0 && app && g < sel.groupCount(); ++g) {
-        const DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         const int columns = sel.columnCount(g);
         if (window) {
             const auto nameOf = [&](int slot) { return [=] { return columnName(window, sel.m_columns[g][slot]); }; };
@@ -388,7 +389,7 @@ bool variableColumn(const PlotSelection &sel, int type, int variable, DataWindow
             if (type == Bubble && sel.isY2(g, c))
                 continue;
             if (counter == variable) {
-                window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+                window = GetDataWindowFromId(sel.m_dataWindowId[g]);
                 column = sel.m_columns[g][c];
                 return window && column >= 0 && column < window->getColumnCount();
             }
