@@ -4,6 +4,8 @@
 #include "commands/DataWindowHooks.h"
 #include "commands/FormulaHooks.h"
 #include "commands/PlotHooks.h"
+#include "curvefit/CurveFitHooks.h"
+#include "plot/windows/LayoutPageHook.h"
 
 void installLayerHooks()
 {
@@ -18,6 +20,12 @@ void installLayerHooks()
 
     // Plots and their settings.
     installPlotHooks();
+
+    // The fit work of the plot canvas and the plot windows.
+    installCurveFitHooks();
+
+    // The layout page, brought up to date after an edit on a plot's canvas.
+    installLayoutPageHook();
 
     // Document files and importers.
     installFileHooks();

@@ -8,6 +8,7 @@
 #include "curvefit/GeneralFitCompiler.h"
 #include "plot/settings/GeneralFitTable.h"
 #include "curvefit/PlotFitWalk.h"
+#include "plot/canvas/FitLabelGroup.h"
 #include "plot/canvas/OrderListWalk.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/GroupObject.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 
+using FitLabelGroup::fitLabelGroup;
 using PlotFitWalk::forEachVariableColumn;
 using PlotFitWalk::MaxFitVariables;
 
@@ -32,11 +34,6 @@ enum { MarkedLabelFlag = 0x2, EquationAttributes = 4, FitTableDrop = 24, FitTabl
 bool isTableKind(int kind)
 {
     return kind == RegInfo::Polynomial || RegInfo::isGenFitType(kind);
-}
-
-int fitLabelGroup(const Plot &plot)
-{
-    return plot.findNthObjectOfType(1, GroupObjectType, GroupObject::FitEquationGroup, 1);
 }
 
 const TableObject *fitTableAt(const Plot &plot, int slot)
@@ -351,14 +348,6 @@ void Plot::doRecalcDirtyCurveFits(bool clearAll)
             failed = buildGeneralFit(s, sel, kind) || failed;
     if (failed)
         doClearEmptyFits(-1);
-}
-
-void Plot::markFitDisplays()
-{
-    const int group = fitLabelGroup(*this);
-    if (group > 0)
-        markTextInGroup(group);
-    markOldFitTables(1);
 }
 
 void Plot::clearUnrefreshedFitDisplays()

@@ -1,9 +1,12 @@
 #include "plot/build/PlotRebuild.h"
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/LayoutPageHook.h"
+#include "plot/canvas/PlotFitHooks.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/settings/AxisScaling.h"
 #include "plot/settings/PlotTypes.h"
@@ -69,19 +72,11 @@ void installPlotRebuild()
     });
 }
 
-bool Plot::hasXVariable(int plotType)
-{
-    switch (plotType) {
-    case 3: case 4: case 5: case 11: case 12: case 16: case 24: case 25: case 0: return false;
-    default: return plotType > 0 && plotType <= 29;
-    }
-}
-
 void Plot::countColumnPoints(PlotSelection &sel, QVector<QVector<int>> &counts) const
 {
     const bool withX = hasXVariable(m_plotSettings.plotType);
     for (int g = 0; g < sel.groupCount() && g < counts.size(); ++g) {
-        const DataWindow *window = MPApplication::instance()->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window || sel.columnCount(g) < 1)
             continue;
         const int rows = window->getMaxRows();
@@ -112,57 +107,6 @@ void Plot::countColumnPoints(PlotSelection &sel, QVector<QVector<int>> &counts) 
             }
         }
     }
-}
-
-void Plot::clearAllErrorBars()
-{
-    m_plotSettings.clearErrorBarSettings();
-}
-
-void Plot::clearPlot(int mode, int scriptFlags)
-{
-    PlotSettings &s = m_plotSettings;
-    if (mode == 1) {
-        // The fits of this plot's own columns only: other windows' fits
-        // belong to other plots.
-        if (!(scriptFlags & 2))
-            clearPlotFits(true);
-        clearAllErrorBars();
-        if (m_plotNotBuilt) {
-            // Only a brand-new plot starts from an empty order list.
-            ClearOrderList(1);
-            startUpOrderList();
-            clearOrderListErrors();
-        } else {
-            // The user's drawing and labels stay; what the last build made goes.
-            const int plotGroup = findPlotGroupIndex();
-            if (plotGroup > 0)
-                DeleteOrderListItem(plotGroup);
-            for (int e = getGroupIndex(1); e > 0;) {
-                const int next = m_orderList.at(e).next;
-                const PlotLabel *label = getOrderListLabel(e);
-                if (label && label->kind == PlotLabel::StandardKind && label->labelId >= 124 &&
-                    label->labelId <= 127)
-                    DeleteOrderListItem(e);
-                e = next;
-            }
-        }
-        s.axisOptions.updateLastSwap();
-        if (!(scriptFlags & 1))
-            s.axisOptions.clearAxisBreaks();
-    }
-    if (s.buildLabelAttributes != s.labelAttributes)
-        s.buildLabelAttributes = s.labelAttributes;
-    s.labelPositions.clear();
-    s.buildFlagB = false;
-    s.noIdentifyLabels = false;
-    s.pieInfo.segmentCount = 0;
-    m_plotNotBuilt = false;
-    m_markerPts.clear();
-    ++m_markerEdits;
-    m_bubblePts.clear();
-    m_oldPlotPicture.clear();
-    m_oldFPicture.clear();
 }
 
 void Plot::clearThisPlot()
@@ -292,7 +236,8 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     if (recalcFits) {
         if (isTemplate)
             markFitDisplays();
-        doRecalcDirtyCurveFits(true);
+        if (const auto &recalc = plotFitHooks().doRecalcDirtyCurveFits)
+            recalc(*this, true);
     }
     // --- end of fits on a plot ---
 
@@ -334,7 +279,8 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
 
     // --- Fits on a plot ---
     if (recalcFits && isTemplate)
-        clearUnrefreshedFitDisplays();
+        if (const auto &clearDisplays = plotFitHooks().clearUnrefreshedFitDisplays)
+            clearDisplays(*this);
     // --- end of fits on a plot ---
     const int valueGroup = findNthObjectOfType(plotGroup, GroupObjectType, GroupObject::ValueLabelGroup, 1);
     if (valueGroup > 0) {
@@ -349,6 +295,6 @@ bool Plot::rebuildPlot(int mode, bool recalcFits, bool noTitle, bool isTemplate,
     s.catInfo.clear();
     if (MPApplication *app = MPApplication::instance())
         if (QWidget *window = getPlotWindow())
-            app->checkLayoutPageForUpdate(app->getIdFromPlotWindow(window));
+            CheckLayoutPageForUpdate(app->getIdFromPlotWindow(window));
     return false;
 }

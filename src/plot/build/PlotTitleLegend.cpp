@@ -1,6 +1,7 @@
 // The plot title, the legend entries and the layout of a legend group.
 
 #include "shell/MPApplication.h"
+#include "shell/WindowLookup.h"
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
 #include "core/Geometry.h"
@@ -8,6 +9,7 @@
 #include "core/NumberFormat.h"
 #include "data/window/DataWindow.h"
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/LegendBox.h"
 #include "plot/canvas/LegendFitFlag.h"
 #include "plot/objects/GroupObject.h"
 #include "plot/objects/LegendBoxObject.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 
 using namespace PlotTypes;
+using LegendBox::grownBox;
 
 namespace
 {
@@ -97,7 +100,7 @@ void Plot::buildPlotTitle(const PlotSelection &sel, PlotSettings &s, int plotGro
         text = GetMiscString(MiscStrings::Misc709);
     } else if (sel.groupCount() > 0) {
         const MPApplication *app = MPApplication::instance();
-        if (const DataWindow *window = app ? app->getDataWindowFromId(sel.m_dataWindowId[0]) : nullptr)
+        if (const DataWindow *window = app ? GetDataWindowFromId(sel.m_dataWindowId[0]) : nullptr)
             text = window->getWindowName();
     }
     if (mode != 1) {
@@ -181,7 +184,7 @@ void Plot::buildPlotLegend(const PlotSelection &sel, PlotSettings &s, Limits &li
     int bubbleVariable = -1;
     int primaryEntries = 0, secondaryEntries = 0;
     for (int g = 0; count > 0 && app && g < sel.groupCount(); ++g) {
-        const DataWindow *window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+        const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         const int columns = sel.columnCount(g);
         if (window) {
             const auto nameOf = [&](int slot) { return [=] { return columnName(window, sel.m_columns[g][slot]); }; };
@@ -386,7 +389,7 @@ bool variableColumn(const PlotSelection &sel, int type, int variable, DataWindow
             if (type == Bubble && sel.isY2(g, c))
                 continue;
             if (counter == variable) {
-                window = app->getDataWindowFromId(sel.m_dataWindowId[g]);
+                window = GetDataWindowFromId(sel.m_dataWindowId[g]);
                 column = sel.m_columns[g][c];
                 return window && column >= 0 && column < window->getColumnCount();
             }
@@ -437,14 +440,6 @@ double Plot::sizeLegendBox(int first) const
             widest = std::max(widest, getLabelFrame(m_orderList.at(e).index, 0).width());
     return widest;
 }
-
-namespace
-{
-QRectF grownBox(const QRectF &entries, double f = 1)
-{
-    return entries.adjusted(-8 * f, -5 * f, 5 * f, 3 * f);
-}
-} // namespace
 
 void Plot::setLegend(const QRectF &rect, int group)
 {
@@ -550,28 +545,6 @@ void Plot::setLegend(const QRectF &rect, int group)
         moveListItem(group, rect.topLeft() - box.topLeft(), true, false, false);
 }
 
-void Plot::resetLegend(int group, bool deleteIfEmpty)
-{
-    const GroupObject *g = getGroupObject(group);
-    if (!g)
-        return;
-    QRectF all;
-    for (int e = g->firstMember; e > 0 && e < m_orderList.size(); e = m_orderList.at(e).next) {
-        if (m_orderList.at(e).kind != PListObject::LabelKind)
-            continue;
-        const QRectF frame = getLabelFrame(m_orderList.at(e).index, 4);
-        all = all.isNull() ? frame : all.united(frame);
-    }
-    if (all.isNull()) {
-        if (deleteIfEmpty)
-            DeleteOrderListItem(group);
-        return;
-    }
-    if (getOrderListObjectType(g->firstMember) == LegendBoxObjectType)
-        setLegendBox(g->firstMember, MapRectLowToRef(grownBox(all)));
-    calcGroupFrame(group);
-}
-
 void Plot::findAndResetLegend(int legendClass, bool deleteIfEmpty)
 {
     const int plotGroup = findPlotGroupIndex();
@@ -617,37 +590,4 @@ bool Plot::addLegendFrame(int group)
     }
     m_objects[slot].setObjectData(new LegendBoxObject(m_plotSettings.frameAttributes));
     return false;
-}
-
-void Plot::setLegendVisibleState(bool hide)
-{
-    const int plotGroup = findPlotGroupIndex();
-    if (plotGroup < 0)
-        return;
-    for (int groupClass : {int(GroupObject::LegendGroup), int(GroupObject::SecondLegendGroup)}) {
-        const int group = findNthObjectOfType(plotGroup, GroupObjectType, groupClass, 1);
-        if (group < 0)
-            continue;
-        m_orderList[group].setVisible(!hide);
-        if (hide) {
-            unselectListItem(group, false, false);
-            unselectOrderListItems(group, -1, false, false);
-        }
-        InvalOrderListItem(group);
-    }
-    calcGroupFrame(plotGroup);
-    markPlotChanged(true);
-}
-
-void Plot::setTitleVisibleState(bool hide)
-{
-    const int entry = findPlotTitle();
-    if (entry < 0)
-        return;
-    m_orderList[entry].setVisible(!hide);
-    if (hide)
-        unselectListItem(entry, false, false);
-    InvalOrderListItem(entry);
-    if (const int plotGroup = findPlotGroupIndex(); plotGroup > 0)
-        calcGroupFrame(plotGroup);
 }

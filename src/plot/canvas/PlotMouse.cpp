@@ -3,6 +3,7 @@
 #include "shell/MPApplication.h"
 #include "shell/WindowBase.h"
 #include "core/Accessors.h"
+#include "plot/canvas/LayoutPageHook.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/BezierObject.h"
 #include "plot/objects/LineObject.h"
@@ -49,8 +50,8 @@ void Plot::notifyWindowChanged()
         return;
     m_windowLink->markChanged();
     if (!m_windowLink->isLayoutWindow())
-        if (auto *app = MPApplication::instance())
-            app->checkLayoutPageForUpdate(m_windowLink->getLinkedWindowId());
+        if (MPApplication::instance())
+            CheckLayoutPageForUpdate(m_windowLink->getLinkedWindowId());
 }
 
 void Plot::beginDragMacro(int title)

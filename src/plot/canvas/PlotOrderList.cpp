@@ -1,4 +1,5 @@
 #include "plot/canvas/Plot.h"
+#include "plot/canvas/PlotFitHooks.h"
 #include "plot/canvas/OrderListWalk.h"
 
 #include "shell/MPApplication.h"
@@ -391,7 +392,8 @@ void Plot::EraseLabel(int slot)
         return;
     // An equation label leaves its fit.
     if (m_labels.at(slot).kind == FitEquationLabelKind)
-        clearRegId(slot, false);
+        if (const auto &clearFitLink = plotFitHooks().clearRegId)
+            clearFitLink(*this, slot, false);
     m_labels[slot].clearLabel();
 }
 

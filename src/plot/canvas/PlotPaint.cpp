@@ -7,6 +7,7 @@
 #include "shell/ProgramSettings.h"
 #include "shell/WindowBase.h"
 #include "core/ColorIndexes.h"
+#include "plot/canvas/LayoutPageHook.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/canvas/editing/PlotExportDrawing.h"
 #include "plot/objects/GroupObject.h"
@@ -208,8 +209,8 @@ void Plot::markPlotChanged(bool changed)
     window->setWindowChanged(changed);
     if (!m_windowLink || m_windowLink->isLayoutWindow())
         return;
-    if (MPApplication *app = MPApplication::instance())
-        app->checkLayoutPageForUpdate(m_windowLink->getLinkedWindowId());
+    if (MPApplication::instance())
+        CheckLayoutPageForUpdate(m_windowLink->getLinkedWindowId());
 }
 
 namespace

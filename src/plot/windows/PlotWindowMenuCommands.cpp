@@ -1,6 +1,7 @@
 #include "plot/windows/PlotWindowMenuCommands.h"
 
 #include "plot/build/PlotOptionDialogs.h"
+#include "plot/canvas/PlotFitHooks.h"
 #include "plot/settings/ArrowHead.h"
 #include "plot/windows/EditColorsStep.h"
 #include "plot/windows/PlotWindow.h"
@@ -166,7 +167,8 @@ void doPWSelectCurveFit(PlotWindow *window, int kind)
 {
     onPlot(window, [kind](Plot &plot) {
         PlotWindowRouting::notify("selectCurveFit", plot, kind);
-        plot.selectCurveFit(kind);
+        if (const auto &select = plotFitHooks().selectCurveFit)
+            select(plot, kind);
     });
 }
 
@@ -174,7 +176,8 @@ void doEditGeneralFitLibrary(PlotWindow *window)
 {
     onPlot(window, [](Plot &plot) {
         PlotWindowRouting::notify("editGeneralFitLibrary", plot, 0);
-        plot.editGeneralFitLibrary();
+        if (const auto &edit = plotFitHooks().editGeneralFitLibrary)
+            edit(plot);
     });
 }
 
@@ -182,7 +185,8 @@ void doEditFitOptions(PlotWindow *window)
 {
     onPlot(window, [](Plot &plot) {
         PlotWindowRouting::notify("editFitOptions", plot, 0);
-        plot.editFitOptions();
+        if (const auto &edit = plotFitHooks().editFitOptions)
+            edit(plot);
     });
 }
 
@@ -190,6 +194,7 @@ void doExportFitTable(PlotWindow *window)
 {
     onPlot(window, [](Plot &plot) {
         PlotWindowRouting::notify("exportFitTable", plot, 0);
-        plot.exportFitTable();
+        if (const auto &exportTable = plotFitHooks().exportFitTable)
+            exportTable(plot);
     });
 }

@@ -178,6 +178,7 @@ private slots:
     void pageFrameFollowsTheLineWidth();
     void twoPlotsOnAPatternedPage();
     void showLayoutPlotsShowsThePlacedOnes();
+    void aChangedPlacedPlotUpdatesTheShownPage();
     void aTurnedPaperUpdatesEveryPlot_data();
     void aTurnedPaperUpdatesEveryPlot();
     void firstShowPlacesTheWindow_data();
@@ -848,6 +849,23 @@ void tst_LayoutWindow::showLayoutPlotsShowsThePlacedOnes()
     QVERIFY(placed->isVisible());
     QVERIFY(!other->isVisible());
     QVERIFY(messages.texts.isEmpty());
+}
+
+void tst_LayoutWindow::aChangedPlacedPlotUpdatesTheShownPage()
+{
+    PlotWindow *placed = newPlot(1);
+    Plot *page = layout()->getPlot();
+    page->doClearSelection(1, false);
+    page->AddPlotToLayout(0);
+    QVERIFY(page->checkLayoutForMatch(placed->getWindowId(), false));
+    layout()->showTheWindow();
+    app()->setLayoutNeedsUpdate(true);
+    // An edit on the plot's own canvas brings the shown page up to date.
+    placed->getPlot()->markPlotChanged(true);
+    const bool pending = app()->isLayoutUpdateNeeded();
+    layout()->hideTheWindow();
+    QVERIFY(placed->isWindowChanged());
+    QVERIFY(!pending);
 }
 
 void tst_LayoutWindow::aTurnedPaperUpdatesEveryPlot_data()
