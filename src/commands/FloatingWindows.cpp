@@ -1,7 +1,8 @@
 // The single-instance windows (page layout, Formula Entry, macro calculator,
 // plot script, clipboard, history and the column-format palette): their
-// creation, showing and hiding; the placement rules every window uses to stay
-// on the screen are the shell's (shell/ApplicationGeometry.cpp).
+// showing and hiding. Each is made where its class lives; the placement rules
+// every window uses to stay on the screen are the shell's
+// (shell/ApplicationGeometry.cpp).
 #include "shell/MPApplication.h"
 
 #include "commands/ClipboardWindow.h"
@@ -13,59 +14,6 @@
 #include "plotscript/PlotScriptWindow.h"
 
 #include <QApplication>
-
-void MPApplication::setSingleWindowFlags(WindowBase *window, bool palette)
-{
-    if (isWinOS()) {
-        window->setWindowFlags(palette ? Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint |
-                                             Qt::WindowShadeButtonHint | Qt::WindowStaysOnTopHint |
-                                             Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
-                                       : Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                             Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint |
-                                             Qt::WindowCloseButtonHint);
-        return;
-    }
-    if (palette)
-        window->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    else if (isMacOS())
-        window->setWindowFlags(window->windowFlags() & ~Qt::WindowFullscreenButtonHint);
-}
-
-void MPApplication::createNewFormulaEntryWin()
-{
-    auto *window = new FormulaEntry(nullptr);
-    setSingleWindowFlags(window, false);
-    addNewWindow(window, false);
-}
-
-void MPApplication::createNewMacroCalculatorWin()
-{
-    auto *window = new MacroCalculator(nullptr);
-    setSingleWindowFlags(window, false);
-    addNewWindow(window, false);
-}
-
-void MPApplication::createNewPlotScriptWin(bool show)
-{
-    addNewWindow(new PlotScriptWindow(nullptr), show);
-}
-
-LayoutWindow *MPApplication::createNewLayoutWin(bool show)
-{
-    if (LayoutWindow *layout = getLayoutWindow()) {
-        if (!layout->checkForSaving())
-            return nullptr;
-        if (!layout->getFilePath().isEmpty())
-            recentLayouts.addToList(NamePathPair(layout->getFilePath()));
-        layout->resetToDefaults();
-        if (show)
-            layout->showTheWindow();
-        return layout;
-    }
-    auto *layout = new LayoutWindow(nullptr);
-    addNewWindow(layout, show);
-    return layout;
-}
 
 namespace {
 // Shows a single window, or hides it and hands the focus to the front window.

@@ -35,51 +35,12 @@ QStringList &commandLineDocuments()
 
 // ---- Registry
 
-void MPApplication::removeUndoViewWindow()
-{
-    historyWindow.clear();
-}
-
-void MPApplication::cleanWindowList(QVector<QPointer<QWidget>> &list)
-{
-    for (int i = list.size() - 1; i >= 0; --i) {
-        if (!list.at(i))
-            list.remove(i);
-    }
-}
-
-void MPApplication::checkWindowOrderLists()
-{
-    for (QVector<QPointer<QWidget>> *list :
-         {&windowOrderList, &dataWindowOrderList, &plotWindowOrderList, &dataWindowList, &plotWindowList})
-        cleanWindowList(*list);
-}
-
 void MPApplication::addOpenFileList(const QVector<QString> &files)
 {
     fileOpenQueue = QStringList(files.toList());
     commandLineDocuments().clear();
     openFilesPending = true;
     receiveOpenFileEvent(false);
-}
-
-bool MPApplication::moveWindowToListFront(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list)
-{
-    const int index = list.indexOf(window);
-    if (index < 0 || index == list.size() - 1)
-        return false;
-    list.append(list.takeAt(index));
-    return true;
-}
-
-void MPApplication::moveWindowToFront(QPointer<QWidget> window)
-{
-    moveWindowToFront(window, getWindowType(window.data()));
-}
-
-void MPApplication::moveWindowToFront(QPointer<QWidget> window, MPWinType type)
-{
-    moveWindowInOrder(window, type, &MPApplication::moveWindowToListFront);
 }
 
 // ---- Data and plot windows

@@ -225,3 +225,44 @@ bool MPApplication::isWindowChanged(QPointer<QWidget> window) const
     const WindowBase *base = getWindowBase(window);
     return base && base->isWindowChanged();
 }
+
+// ---- The order lists
+
+void MPApplication::removeUndoViewWindow()
+{
+    historyWindow.clear();
+}
+
+void MPApplication::cleanWindowList(QVector<QPointer<QWidget>> &list)
+{
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (!list.at(i))
+            list.remove(i);
+    }
+}
+
+void MPApplication::checkWindowOrderLists()
+{
+    for (QVector<QPointer<QWidget>> *list :
+         {&windowOrderList, &dataWindowOrderList, &plotWindowOrderList, &dataWindowList, &plotWindowList})
+        cleanWindowList(*list);
+}
+
+bool MPApplication::moveWindowToListFront(QPointer<QWidget> window, QVector<QPointer<QWidget>> &list)
+{
+    const int index = list.indexOf(window);
+    if (index < 0 || index == list.size() - 1)
+        return false;
+    list.append(list.takeAt(index));
+    return true;
+}
+
+void MPApplication::moveWindowToFront(QPointer<QWidget> window)
+{
+    moveWindowToFront(window, getWindowType(window.data()));
+}
+
+void MPApplication::moveWindowToFront(QPointer<QWidget> window, MPWinType type)
+{
+    moveWindowInOrder(window, type, &MPApplication::moveWindowToListFront);
+}

@@ -1,7 +1,9 @@
 // A new window joins the registry: its place in the lists and, for the
-// windows that show the menus, a menu bar of its own over the shared menus.
+// windows that show the menus, a menu bar of its own over the shared menus;
+// a single window's flags as the desktop frames it.
 #include "shell/MPApplication.h"
 #include "shell/ShellServices.h"
+#include "core/Accessors.h"
 
 #include <QLayout>
 #include <QMenuBar>
@@ -99,4 +101,21 @@ void MPApplication::installWindowMenuBar(WindowBase *window)
         layout->setContentsMargins(0, 0, 0, 0);
     }
     layout->setMenuBar(bar);
+}
+
+void MPApplication::setSingleWindowFlags(WindowBase *window, bool palette)
+{
+    if (isWinOS()) {
+        window->setWindowFlags(palette ? Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint |
+                                             Qt::WindowShadeButtonHint | Qt::WindowStaysOnTopHint |
+                                             Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
+                                       : Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint |
+                                             Qt::WindowCloseButtonHint);
+        return;
+    }
+    if (palette)
+        window->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    else if (isMacOS())
+        window->setWindowFlags(window->windowFlags() & ~Qt::WindowFullscreenButtonHint);
 }

@@ -144,3 +144,20 @@ QVector<NameIdPair> MPApplication::buildScriptPlotList() const
     }
     return list;
 }
+
+LayoutWindow *MPApplication::createNewLayoutWin(bool show)
+{
+    if (LayoutWindow *layout = getLayoutWindow()) {
+        if (!layout->checkForSaving())
+            return nullptr;
+        if (!layout->getFilePath().isEmpty())
+            recentLayouts.addToList(NamePathPair(layout->getFilePath()));
+        layout->resetToDefaults();
+        if (show)
+            layout->showTheWindow();
+        return layout;
+    }
+    auto *layout = new LayoutWindow(nullptr);
+    addNewWindow(layout, show);
+    return layout;
+}
