@@ -1,7 +1,6 @@
 #include "import/TextInputFormatDialog.h"
 
 #include "shell/HelpTopics.h"
-#include "shell/MPApplication.h"
 #include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"

@@ -3,7 +3,6 @@
 #include "shell/ServiceHooks.h"
 #include "shell/MenuCommands.h"
 #include "shell/FileSettings.h"
-#include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
 #include "shell/ProgramSettings.h"
 #include "shell/Messages.h"

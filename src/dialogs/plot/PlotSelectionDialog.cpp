@@ -1,7 +1,6 @@
 #include "dialogs/plot/PlotSelectionDialog.h"
 
 #include "shell/HelpTopics.h"
-#include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
 #include "core/Accessors.h"
 #include "core/NumberSettings.h"
