@@ -372,11 +372,11 @@ void BM_BiffWindowOnly(benchmark::State &state)
 }
 BENCHMARK(BM_BiffWindowOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
-// The BIFF4 import's window alone, sized as the import sizes it and given
-// fresh pages as the import's is (what a pass frees is given back with the
-// timer paused): the share of the import that is the window's memory, made
-// and zeroed, rather than the reading and storing of cells.
-void BM_Biff4WindowFresh(benchmark::State &state)
+// Times `body` on a fresh window a pass: what a pass frees is given back
+// with the timer paused, so that each pass is given fresh pages as the
+// import's window is; the page faults a pass are reported.
+template <class Body>
+void onFreshWindow(benchmark::State &state, Body body)
 {
     long faults = 0;
     for (auto _ : state) {
@@ -384,9 +384,7 @@ void BM_Biff4WindowFresh(benchmark::State &state)
         DataWindow *w = MPApplication::instance()->createNewDataWindow(2, 100, false, false);
         const long before = minorFaults();
         state.ResumeTiming();
-        ExcelWindowGrowth growth(w);
-        growth.reserve(BiffRows, BiffColumns);
-        benchmark::DoNotOptimize(w->getRowCount());
+        body(w);
         state.PauseTiming();
         faults += minorFaults() - before;
         ExcelImport::discardWindow(w);
@@ -396,29 +394,30 @@ void BM_Biff4WindowFresh(benchmark::State &state)
     }
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
+
+// The BIFF4 import's window alone, sized as the import sizes it and given
+// fresh pages as the import's is: the share of the import that is the
+// window's memory, made and zeroed, rather than the reading and storing of
+// cells.
+void BM_Biff4WindowFresh(benchmark::State &state)
+{
+    onFreshWindow(state, [](DataWindow *w) {
+        ExcelWindowGrowth growth(w);
+        growth.reserve(BiffRows, BiffColumns);
+        benchmark::DoNotOptimize(w->getRowCount());
+    });
+}
 BENCHMARK(BM_Biff4WindowFresh)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void biff4Import(benchmark::State &state, bool thenGrid)
 {
     const QByteArray &file = biff4File();
-    long faults = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        DataWindow *w = MPApplication::instance()->createNewDataWindow(2, 100, false, false);
-        const long before = minorFaults();
-        state.ResumeTiming();
+    onFreshWindow(state, [&](DataWindow *w) {
         if (ExcelImport::readWorksheet(file, w, 0, 0) != ExcelImport::Succeeded)
             state.SkipWithError("import failed");
         if (thenGrid)
             benchmark::DoNotOptimize(w->getDataTable());
-        state.PauseTiming();
-        faults += minorFaults() - before;
-        ExcelImport::discardWindow(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        releaseFreedMemory();
-        state.ResumeTiming();
-    }
-    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+    });
 }
 
 void BM_Biff4Import(benchmark::State &state)
