@@ -1459,7 +1459,7 @@ private slots:
         QImage drawn;
         QCOMPARE(canvas->exportPlotImage(settings, drawn), 0);
         drawn = drawn.convertToFormat(QImage::Format_RGB32);
-        const QImage read = pdf ? VectorPictures::pdfPage(path, 144) : VectorPictures::svgPicture(path, drawn.size());
+        const QImage read = VectorPictures::readBack(path, pdf, 144, drawn.size());
         QVERIFY(!read.isNull());
         // The box's middle: black in the window's drawing, and in the file.
         const QPoint middle = (plot.box.center() * 2).toPoint();

@@ -222,7 +222,7 @@ private slots:
             SinePlot exported(data, Box);
             QVERIFY(!saveImageFile(exported.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
             const QImage own = exported.drawn(settings);
-            read = pdf ? VectorPictures::pdfPage(path, percent * 72.0 / 100) : VectorPictures::svgPicture(path, own.size());
+            read = VectorPictures::readBack(path, pdf, percent * 72.0 / 100, own.size());
         }
         QVERIFY(!read.isNull());
         SinePlot other(data, drawnBox);
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(!saveImageFile(plot.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
         const QImage own = plot.drawn(settings);
         QVERIFY(own.height() <= 4 && own.width() > 1000);
-        const QImage read = pdf ? VectorPictures::pdfPage(path, 216) : VectorPictures::svgPicture(path, own.size());
+        const QImage read = VectorPictures::readBack(path, pdf, 216, own.size());
         QVERIFY(!read.isNull());
         QImage moved(own.size(), QImage::Format_RGB32);
         moved.fill(Qt::white);
@@ -381,7 +381,7 @@ private slots:
         QImage own;
         QCOMPARE(page->exportPlotImage(settings, own), 0);
         const QImage read =
-            pdf ? VectorPictures::pdfPage(path, percent * 72.0 / 100) : VectorPictures::svgPicture(path, own.size());
+            VectorPictures::readBack(path, pdf, percent * 72.0 / 100, own.size());
         QVERIFY(!read.isNull());
         const QString difference =
             VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(!saveImageFile(pie.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
         QImage own;
         QCOMPARE(pie.window->getPlot()->exportPlotImage(settings, own), 0);
-        const QImage read = pdf ? VectorPictures::pdfPage(path, 72) : VectorPictures::svgPicture(path, own.size());
+        const QImage read = VectorPictures::readBack(path, pdf, 72, own.size());
         QVERIFY(!read.isNull());
         const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(100));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));

@@ -58,6 +58,13 @@ inline QImage svgPicture(const QString &svg, const QSize &size)
                png);
 }
 
+// An export read back by its format's reader: a PDF's page at dpi, an SVG
+// drawn at the size of the program's own picture.
+inline QImage readBack(const QString &path, bool pdf, double dpi, const QSize &size)
+{
+    return pdf ? pdfPage(path, dpi) : svgPicture(path, size);
+}
+
 // The readers smooth edges, place glyphs and lay the dots of a dotted line
 // by their own rules: the pictures are compared by where they have ink and
 // where they have paper. A pixel with a channel below ink is ink, one with
