@@ -1,7 +1,9 @@
 // Labels are measured on every draw and for every table cell: 100,000 plain
 // one-run labels and 100,000 labels with escapes and three runs, measured and
 // drawn onto an image, beside Qt's own advance and drawText of the same plain
-// strings on the same image.
+// strings on the same image; and 2,000 labels of 72-pixel letters, which Qt
+// fills from the font file's outlines (a plot exported at 4X), beside Qt's
+// drawText of the same strings.
 
 #include "richtext/MPLabel.h"
 #include "support/MPBenchMain.h"
@@ -121,6 +123,42 @@ void BM_LabelMeasureAndDraw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Labels);
 }
 
+constexpr int LargeLabels = 2000;
+
+QPointF largePositionOf(int i)
+{
+    return QPointF(10 + (i % 2) * 560, 80 + (i / 2 % 14) * 80);
+}
+
+// 54 points on the 96-dpi canvas: 72 pixels, where Qt draws outlines.
+void BM_QtDrawLargeText(benchmark::State &state)
+{
+    const auto &strings = plainStrings();
+    QPainter painter(&canvas());
+    painter.setFont(benchFont(54));
+    for (auto _ : state) {
+        for (int i = 0; i < LargeLabels; ++i)
+            painter.drawText(largePositionOf(i), strings[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * LargeLabels);
+}
+
+void BM_LargeLabelDraw(benchmark::State &state)
+{
+    std::vector<MPLabel> labels;
+    labels.reserve(LargeLabels);
+    const MPStyleRun run(benchFont(54), 7, 0);
+    for (int i = 0; i < LargeLabels; ++i)
+        labels.emplace_back(plainStrings()[i], run);
+    const QVector<QColor> colors = MPApplication::instance()->getDefaultColors();
+    QPainter painter(&canvas());
+    for (auto _ : state) {
+        for (int i = 0; i < LargeLabels; ++i)
+            labels[i].drawLabel(&painter, colors, largePositionOf(i), 0, 0, 1.0);
+    }
+    state.SetItemsProcessed(state.iterations() * LargeLabels);
+}
+
 } // namespace
 
 BENCHMARK(BM_QtAdvanceAndDrawText)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -128,4 +166,6 @@ BENCHMARK_TEMPLATE(BM_LabelDraw, plainLabels)->Unit(benchmark::kMillisecond)->Mi
 BENCHMARK_TEMPLATE(BM_LabelMeasureAndDraw, plainLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_LabelDraw, escapedLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_LabelMeasureAndDraw, escapedLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QtDrawLargeText)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LargeLabelDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
 MP_BENCH_MAIN();

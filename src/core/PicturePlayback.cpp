@@ -1,8 +1,8 @@
 #include "core/PicturePlayback.h"
 
 #include "core/FillPatterns.h"
+#include "core/SteadyOutlines.h"
 
-#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -11,10 +11,8 @@
 #include <QPicture>
 #include <QPolygonF>
 #include <QPixmap>
-#include <QRawFont>
 #include <QRegion>
 #include <QTextItem>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -78,17 +76,6 @@ QPainterPath onPixelCentres(const QPainterPath &path, QPainterPath &dots)
             out.lineTo(centre(p));
     }
     return out;
-}
-
-// The glyph size from which the raster engine fills text from its outlines
-// in place of its cache of glyph pictures (QT_MAX_CACHED_GLYPH_SIZE).
-double largestCachedGlyph()
-{
-    static const int size = [] {
-        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-        return set > 0 ? set : 64;
-    }();
-    return size;
 }
 
 // An engine that draws nothing itself: every fill, stroke, text and image the
@@ -182,8 +169,13 @@ public:
 
     void drawTextItem(const QPointF &p, const QTextItem &text) override
     {
-        if (outlinesText || rasterOutlines(text))
-            steadyOutlines(text);
+        // Text the raster engine fills from outlines, and every text of an
+        // SVG export, is drawn from a font file left steady first.
+        const QTransform world = matrix * base;
+        const QPaintEngine *engine = target.paintEngine();
+        if (outlinesText ||
+            (engine && engine->type() == Raster && mayFillFromOutlines(text.font(), *paintDevice(), world)))
+            steadyOutlines(text.text(), text.font(), paintDevice(), world, outlinesText);
         // The SVG writer names the picture's font at a size for its own
         // resolution, which is not the one the picture's text was laid out
         // at: the letters go as the outlines every other device draws.
@@ -196,51 +188,6 @@ public:
     }
 
 private:
-    // Whether the raster engine would fill this text from outlines: letters
-    // of the largest cached size or more on the output. Told from the font's
-    // nominal size, at half the threshold, which spares smaller text a
-    // layout; steadyOutlines tells it exactly.
-    bool rasterOutlines(const QTextItem &text) const
-    {
-        const QPaintEngine *engine = target.paintEngine();
-        if (!engine || engine->type() != Raster)
-            return false;
-        const QTransform world = matrix * base;
-        if (world.type() == QTransform::TxProject)
-            return true;
-        const QFont font = text.font();
-        const double pixels = font.pixelSize() > 0 ? font.pixelSize()
-                                                   : font.pointSizeF() * paintDevice()->logicalDpiY() / 72;
-        return pixels * std::sqrt(std::fabs(world.determinant())) >= largestCachedGlyph() / 2;
-    }
-
-    // The outlines Qt takes of a font file's glyphs at a text's size follow
-    // what that file drew before (smaller text, other sizes), so that a page
-    // drew its large letters otherwise the first time than after. An outline
-    // taken at the font's design size first leaves the file as the same text
-    // always finds it: this is done for every font file the text is drawn
-    // from (its fallback fonts too) whose letters are drawn as outlines.
-    void steadyOutlines(const QTextItem &text) const
-    {
-        QTextLayout layout(text.text(), text.font(), paintDevice());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QTransform world = matrix * base;
-        const double scale = std::sqrt(std::fabs(world.determinant()));
-        for (const QGlyphRun &run : layout.glyphRuns()) {
-            QRawFont font = run.rawFont();
-            const QVector<quint32> glyphs = run.glyphIndexes();
-            if (glyphs.isEmpty() || font.unitsPerEm() <= 0)
-                continue;
-            if (!outlinesText && world.type() != QTransform::TxProject &&
-                font.pixelSize() * scale < largestCachedGlyph())
-                continue;
-            font.setPixelSize(font.unitsPerEm());
-            font.pathForGlyph(glyphs.first());
-        }
-    }
-
     // The target in the picture's state. A new clip starts again from the
     // target's own, which only a restore gives back.
     void follow()

@@ -128,6 +128,10 @@ public:
     // drawn nothing, for any smaller font.
     static bool drawLargeText(QPainter *painter, const QPointF &at, const QString &piece);
     enum { MaxGlyphPixels = 4096 };
+    // drawText of a piece in the painter's font and pen, drawLargeText's
+    // outlines past its size; letters that Qt fills from the font file's
+    // outlines draw the same pixels whatever text was drawn before them.
+    static void drawPieceText(QPainter *painter, const QPointF &at, const QString &piece);
     // The device metrics are taken for when there is no painter.
     static const QPaintDevice *referenceDevice();
 

@@ -153,8 +153,7 @@ void MPLabel::drawRunPiece(QPainter *painter, LineOptions &state, QPointF &pen, 
     bool hasShiftOrAlt = false, hasEscapes = false;
     const QString plain = plainPieceText(start, end, hasShiftOrAlt, hasEscapes);
     if (!state.hasShift() && !state.isAltFontOn() && !hasEscapes) {
-        if (!drawLargeText(painter, pen, plain))
-            painter->drawText(pen, plain);
+        drawPieceText(painter, pen, plain);
         if (penAfter)
             pen.rx() += getFontMetrics(painter->font(), painter).horizontalAdvance(plain);
         return;

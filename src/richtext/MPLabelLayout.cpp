@@ -1,6 +1,7 @@
 #include "richtext/MPLabel.h"
 
 #include "core/Accessors.h"
+#include "core/SteadyOutlines.h"
 #include "richtext/SymbolMap.h"
 
 #include <QFontInfo>
@@ -199,11 +200,9 @@ QGlyphRun shapedPiece(const QFont &font, const QPaintDevice *device, const QStri
 // the left or top edge of the device) goes through drawText itself.
 void drawPiece(QPainter *painter, const QPaintDevice *device, const QPointF &at, const QString &piece)
 {
-    if (MPLabel::drawLargeText(painter, at, piece))
-        return;
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
     Q_UNUSED(device);
-    painter->drawText(at, piece);
+    MPLabel::drawPieceText(painter, at, piece);
 #else
     // The font drawText draws with.
     const QFont &font = painter->font();
@@ -214,7 +213,7 @@ void drawPiece(QPainter *painter, const QPaintDevice *device, const QPointF &at,
     if (!engine || engine->type() != QPaintEngine::Raster || deviceTransform.type() > QTransform::TxTranslate ||
         painter->backgroundMode() != Qt::TransparentMode || painter->pen().style() == Qt::NoPen ||
         painter->layoutDirection() == Qt::RightToLeft || onDevice.x() < 1 || onDevice.y() < 1 || pixels > 48) {
-        painter->drawText(at, piece);
+        MPLabel::drawPieceText(painter, at, piece);
         return;
     }
     // A piece drawn once is only noted: shaping it for its glyphs pays from
@@ -256,10 +255,19 @@ bool MPLabel::drawLargeText(QPainter *painter, const QPointF &at, const QString 
         return false;
     if (painter->pen().style() == Qt::NoPen || piece.isEmpty())
         return true;
+    steadyOutlines(piece, font, painter->device(), painter->deviceTransform(), true);
     QPainterPath path;
     path.addText(at, font, piece);
     painter->fillPath(path, painter->pen().brush());
     return true;
+}
+
+void MPLabel::drawPieceText(QPainter *painter, const QPointF &at, const QString &piece)
+{
+    if (drawLargeText(painter, at, piece))
+        return;
+    steadyOutlinesFor(*painter, piece);
+    painter->drawText(at, piece);
 }
 
 const QPaintDevice *MPLabel::referenceDevice()

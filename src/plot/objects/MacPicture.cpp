@@ -2,6 +2,7 @@
 #include "core/streams/StreamBounds.h"
 
 #include "core/Accessors.h"
+#include "core/SteadyOutlines.h"
 #include "core/StreamHelpers.h"
 
 #include <QBitmap>
@@ -467,10 +468,12 @@ void Carbon_MacPicture::pDTextOut(QPainter *painter, QDataStream &in)
     if (!(sx > 0.0 && sy > 0.0) || !std::isfinite(sx) || !std::isfinite(sy)) {
         // Nothing of it could show.
     } else if (device > 256.0 || std::min(sx, sy) / std::max(sx, sy) < 0.1) {
+        steadyOutlines(text, painter->font(), painter->device(), painter->deviceTransform(), true);
         QPainterPath outline;
         outline.addText(textLoc, painter->font(), text);
         painter->fillPath(outline, foreColor);
     } else {
+        steadyOutlinesFor(*painter, text);
         painter->drawText(textLoc, text);
     }
     painter->restore();

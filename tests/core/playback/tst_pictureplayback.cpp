@@ -42,31 +42,6 @@ PlotWindow *newEmptyPlot()
     return window;
 }
 
-// Where two drawings differ, empty when they agree.
-QString difference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return QStringLiteral("sizes differ");
-    int count = 0, most = 0;
-    QPoint first;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (p == q)
-                continue;
-            if (!count++)
-                first = QPoint(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
-        }
-    return count ? QStringLiteral("%1 pixels differ, by up to %2, the first at %3,%4")
-                       .arg(count)
-                       .arg(most)
-                       .arg(first.x())
-                       .arg(first.y())
-                 : QString();
-}
-
 // Text of this font drawn small, at many sizes, as a plot's labels are.
 void drawSmallText(const QFont &font)
 {
@@ -154,10 +129,10 @@ void tst_PicturePlayback::largeTextDrawsAlikeEveryTime()
             ink += qGray(first.pixel(x, y)) < 96;
     QVERIFY2(ink > 500, qPrintable(QString::number(ink)));
     const QImage second = renderedPage(window, percent);
-    QString differs = difference(first, second);
+    QString differs = pixelDifference(first, second);
     QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("drawn again: ") + differs));
     drawSmallText(font);
-    differs = difference(first, renderedPage(window, percent));
+    differs = pixelDifference(first, renderedPage(window, percent));
     QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("after smaller text of the font: ") + differs));
     window->doClose(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

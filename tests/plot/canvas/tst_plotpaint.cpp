@@ -1,7 +1,12 @@
 #include "../objects/DrawObjectFixtures.h"
+#include "DataSheet.h"
 #include "PlotFixtures.h"
 #include "shell/DataDialogRunner.h"
 #include "shell/MessageCatcher.h"
+#include "shell/MPApplication.h"
+#include "core/ImageSettings.h"
+#include "docfiles/ImageExport.h"
+#include "plot/build/PlotRebuild.h"
 #include "plot/canvas/PlotWindowLink.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/GroupObject.h"
@@ -10,7 +15,9 @@
 #include "plot/objects/TableObject.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
+#include "support/RenderedPage.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -262,6 +269,56 @@ QImage printAndReadBack(Plot &plot, const QString &name, int readDpi, bool gray)
     return QImage(pictureFolder().filePath(name + QStringLiteral(".png")));
 }
 
+// A line plot of a hidden data window's two columns whose text (title,
+// axis titles, tick labels) is of the size given in points.
+struct TextPlot {
+    Sheet data;
+    PlotWindow *window = nullptr;
+    explicit TextPlot(double points) : data(columnsOfRoots())
+    {
+        installPlotRebuild();
+        PlotSettings style = GetMasterPlotSettings();
+        for (LAttributes &a : style.labelAttributes)
+            a.size = short(std::lround(points));
+        style.buildLabelAttributes = style.labelAttributes;
+        window = MPApplication::instance()->createNewPlotWin(style, GetGeneralFitTable(), 1, false, false);
+        Plot *plot = window->getPlot();
+        addGroup(plot->getPlotSelection(), data, {0, 1});
+        plot->buildPlot(1, false, false, false, 0);
+    }
+    ~TextPlot()
+    {
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TextPlot(const TextPlot &) = delete;
+    TextPlot &operator=(const TextPlot &) = delete;
+
+private:
+    static QVector<QVector<double>> columnsOfRoots()
+    {
+        QVector<QVector<double>> columns(2);
+        for (int r = 0; r < 24; ++r) {
+            columns[0].append(r * 4.5);
+            columns[1].append(std::sqrt(r) * 0.37);
+        }
+        return columns;
+    }
+};
+
+// The plot exported as File > Save As does to a TIFF file at a resolution,
+// read back; a null image when either failed.
+QImage exportedTiff(PlotWindow *window, const QString &path, int percent)
+{
+    ImageSettings settings;
+    SetDefaultImageExportSettings(settings, 0);
+    settings.scalePercent = percent;
+    settings.isTransparent = false;
+    if (saveImageFile(window, path, FileTypes::Tiff, settings))
+        return QImage();
+    return QImageReader(path).read().convertToFormat(QImage::Format_RGB32);
+}
+
 const QRgb Desk = 0xB2B2B2;
 const QRgb Black = 0x000000;
 const QRgb White = 0xFFFFFF;
@@ -299,6 +356,8 @@ private slots:
     void markingThePlotChanged();
     void picturesOfOlderFiles_data();
     void picturesOfOlderFiles();
+    void largeTextExportsAlikeEveryTime_data();
+    void largeTextExportsAlikeEveryTime();
 };
 
 void tst_PlotPaint::initTestCase()
@@ -840,6 +899,62 @@ void tst_PlotPaint::picturesOfOlderFiles()
         for (int y = middle - 10; y < middle + 10; ++y)
             ink += rgbAt(image, QPoint(x, y)) != White;
     QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+}
+
+void tst_PlotPaint::largeTextExportsAlikeEveryTime_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("percent");
+    // Each row a size on the export that no other row draws, so that its
+    // first export is the first drawing of that size in the program; the
+    // letters are 64 pixels and more there, where Qt fills them from the
+    // font file's outlines.
+    QTest::newRow("18 pt at 4X") << 18.0 << 400;
+    QTest::newRow("11 pt at 7X") << 11.0 << 700;
+    QTest::newRow("34 pt at 2X") << 34.0 << 200;
+}
+
+// The plot's own text drawn large in a bitmap export has the same pixels
+// whatever smaller text of its font the program drew in between: the
+// window's drawing of the same plot, and text at many sizes.
+void tst_PlotPaint::largeTextExportsAlikeEveryTime()
+{
+    QFETCH(double, points);
+    QFETCH(int, percent);
+    QTemporaryDir dir;
+    TextPlot plot(points);
+    const QString path = dir.filePath(QStringLiteral("large.tiff"));
+    const QImage first = exportedTiff(plot.window, path, percent);
+    QVERIFY(!first.isNull());
+    int ink = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            ink += qGray(first.pixel(x, y)) < 96;
+    QVERIFY2(ink > 2000, qPrintable(QString::number(ink)));
+    QString differs = pixelDifference(first, exportedTiff(plot.window, path, percent));
+    QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("exported again: ") + differs));
+
+    ImageSettings screen;
+    SetDefaultImageExportSettings(screen, 0);
+    QImage small;
+    QCOMPARE(plot.window->getPlot()->exportPlotImage(screen, small), 0);
+    differs = pixelDifference(first, exportedTiff(plot.window, path, percent));
+    QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("after the plot drawn at 100 %: ") + differs));
+
+    const QFont labels(GetMasterPlotSettings().labelAttributes.at(PlotSettings::XTickLabel).family);
+    QImage scratch(400, 100, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::white);
+    {
+        QPainter painter(&scratch);
+        for (double size : {4.5, 6.48, 9.0, 12.0, 15.3, 24.0, 36.0}) {
+            QFont font = labels;
+            font.setPointSizeF(size);
+            painter.setFont(font);
+            painter.drawText(QPointF(3.25, 60.5), QStringLiteral("Title 0 1 10 -5 2.5"));
+        }
+    }
+    differs = pixelDifference(first, exportedTiff(plot.window, path, percent));
+    QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("after smaller text of the font: ") + differs));
 }
 
 MP_TEST_MAIN(tst_PlotPaint)

@@ -1,0 +1,35 @@
+#pragma once
+
+class QFont;
+class QPaintDevice;
+class QPainter;
+class QString;
+class QTransform;
+
+// Qt fills letters of 64 pixels and more from the outlines it takes of the
+// font file's glyphs, and those outlines follow what the same font file drew
+// before (smaller text, other sizes): large text drew otherwise the first
+// time than after. These take an outline of each font file the text is drawn
+// from at the font's design size first, which leaves the file as the same
+// text always finds it; the text is still drawn by Qt, shaped as before.
+
+// The glyph size in pixels from which the raster engine fills text from its
+// outlines in place of its cache of glyph pictures (QT_MAX_CACHED_GLYPH_SIZE).
+double largestCachedGlyph();
+
+// Whether the raster engine may fill text of the font from outlines under
+// world, the transform to the device's pixels: told from the font's nominal
+// size at half the threshold, which spares smaller text a layout;
+// steadyOutlines tells it exactly.
+bool mayFillFromOutlines(const QFont &font, const QPaintDevice &device, const QTransform &world);
+
+// Before text in the font is drawn on the device under world: every font file
+// whose letters of it are drawn from outlines is left steady, all of them
+// where the text is drawn as outlines whatever its size (a path of it).
+void steadyOutlines(const QString &text, const QFont &font, QPaintDevice *device, const QTransform &world,
+                    bool everySize);
+
+// Before painter.drawText of text in the painter's font: steadyOutlines where
+// the painter's raster engine fills it from outlines; nothing for smaller text
+// and other engines.
+void steadyOutlinesFor(QPainter &painter, const QString &text);
