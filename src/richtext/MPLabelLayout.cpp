@@ -255,7 +255,6 @@ bool MPLabel::drawLargeText(QPainter *painter, const QPointF &at, const QString 
         return false;
     if (painter->pen().style() == Qt::NoPen || piece.isEmpty())
         return true;
-    steadyOutlines(piece, font, painter->device(), painter->deviceTransform(), true);
     QPainterPath path;
     path.addText(at, font, piece);
     painter->fillPath(path, painter->pen().brush());

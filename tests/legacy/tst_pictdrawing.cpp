@@ -41,6 +41,7 @@ private slots:
     void fontNames();
     void textSizes_data();
     void textSizes();
+    void largeTextDrawsAlikeEveryTime();
     void packBits();
     void images_data();
     void images();
@@ -432,6 +433,45 @@ void tst_PictDrawing::textSizes()
     QFETCH(double, scale);
     QFETCH(double, points);
     QCOMPARE(Carbon_MacPicture::textPointSize(size, scale), points);
+}
+
+// An old picture's large letters draw the same pixels whatever smaller text
+// of their font was drawn in between: 20 points at 96 dpi drawn three times
+// larger, 80 pixels, where Qt fills them from outlines.
+void tst_PictDrawing::largeTextDrawsAlikeEveryTime()
+{
+    const int side = 300;
+    PictWriter w = v2();
+    w.op(0x0D).word(20).longText(60, 4, "Wave");
+    const QByteArray pict = w.finish();
+    const auto draw = [&] {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        Carbon_MacPicture(pict).drawPicture(&painter, QRectF(0, 0, side, side), 1);
+        return image;
+    };
+    const QImage first = draw();
+    QVERIFY2(notWhite(first) > side * 4, qPrintable(QString::number(notWhite(first))));
+    QVERIFY(draw() == first);
+    QImage scratch(300, 100, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::white);
+    {
+        QPainter painter(&scratch);
+        for (double points : {4.5, 7.0, 9.0, 12.0, 17.5, 24.0}) {
+            QFont small(GetDefaultLabelFamily());
+            small.setPointSizeF(points);
+            painter.setFont(small);
+            painter.drawText(QPointF(3.25, 60.5), QStringLiteral("Wave 0 1 10"));
+        }
+    }
+    const QImage after = draw();
+    int changed = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            changed += after.pixel(x, y) != first.pixel(x, y);
+    QCOMPARE(changed, 0);
 }
 
 void tst_PictDrawing::packBits()

@@ -4,7 +4,6 @@
 #include "core/Accessors.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
-#include "core/SteadyOutlines.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/FramedObject.h"
 #include "plot/objects/LegendBoxObject.h"
@@ -383,7 +382,6 @@ void LayoutObject::draw(QPainter *painter, PlotHost *page, double resolution, do
             const QRectF b = QFontMetricsF(font, painter->device()).boundingRect(name);
             const QRectF tag(r.x() + 5, r.y() + r.height() - 5 - (b.height() + 6), b.width() + 6, b.height() + 6);
             painter->eraseRect(tag);
-            steadyOutlinesFor(*painter, name);
             painter->drawText(tag, Qt::AlignCenter, name);
         }
     };

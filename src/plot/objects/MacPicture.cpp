@@ -468,7 +468,6 @@ void Carbon_MacPicture::pDTextOut(QPainter *painter, QDataStream &in)
     if (!(sx > 0.0 && sy > 0.0) || !std::isfinite(sx) || !std::isfinite(sy)) {
         // Nothing of it could show.
     } else if (device > 256.0 || std::min(sx, sy) / std::max(sx, sy) < 0.1) {
-        steadyOutlines(text, painter->font(), painter->device(), painter->deviceTransform(), true);
         QPainterPath outline;
         outline.addText(textLoc, painter->font(), text);
         painter->fillPath(outline, foreColor);
