@@ -11,6 +11,11 @@
 
 #include <cmath>
 
+namespace
+{
+
+// The glyph size in pixels from which the raster engine fills text from its
+// outlines in place of its cache of glyph pictures (QT_MAX_CACHED_GLYPH_SIZE).
 double largestCachedGlyph()
 {
     static const int size = [] {
@@ -19,6 +24,8 @@ double largestCachedGlyph()
     }();
     return size;
 }
+
+} // namespace
 
 bool mayFillFromOutlines(const QFont &font, const QPaintDevice &device, const QTransform &world)
 {

@@ -13,10 +13,6 @@ class QTransform;
 // from at the font's design size first, which leaves the file as the same
 // text always finds it; the text is still drawn by Qt, shaped as before.
 
-// The glyph size in pixels from which the raster engine fills text from its
-// outlines in place of its cache of glyph pictures (QT_MAX_CACHED_GLYPH_SIZE).
-double largestCachedGlyph();
-
 // Whether the raster engine may fill text of the font from outlines under
 // world, the transform to the device's pixels: told from the font's nominal
 // size at half the threshold, which spares smaller text a layout;
@@ -24,8 +20,9 @@ double largestCachedGlyph();
 bool mayFillFromOutlines(const QFont &font, const QPaintDevice &device, const QTransform &world);
 
 // Before text in the font is drawn on the device under world: every font file
-// whose letters of it are drawn from outlines is left steady, all of them
-// where the text is drawn as outlines whatever its size (a path of it).
+// whose letters of it the raster engine fills from outlines is left steady;
+// with everySize, every font file of the text, for a device that draws all
+// text as outlines.
 void steadyOutlines(const QString &text, const QFont &font, QPaintDevice *device, const QTransform &world,
                     bool everySize);
 
