@@ -107,6 +107,27 @@ public:
         }
     }
 
+    bool growForReading(int rows) override
+    {
+        if constexpr (Traits::HoldsText || !std::is_trivially_copyable_v<Value>) {
+            return setColumnSize(rows);
+        } else {
+            if (getColumnSize() != 0 || rows <= 0 || rows > MaxRows)
+                return setColumnSize(rows);
+            QVector<short> fill;
+            QVector<Value> data;
+            try {
+                if (!withUnsetRows(fillWords, rows, 0, rows, fill, false) || !withUnsetRows(values, rows, 0, rows, data, false))
+                    return true;
+            } catch (const std::bad_alloc &) {
+                return true;
+            }
+            fillWords.swap(fill);
+            values.swap(data);
+            return false;
+        }
+    }
+
     double getDataValue(int row) const override { return Traits::toDouble(valueAt(row), row); }
 
     void setDataValue(int row, double value) override
@@ -377,12 +398,13 @@ private:
     // which keep whatever the allocator gave. All-zero bytes are an empty
     // row's value and fill word.
     template <typename T>
-    static bool withUnsetRows(const QVector<T> &source, int rows, int first, int end, QVector<T> &out)
+    static bool withUnsetRows(const QVector<T> &source, int rows, int first, int end, QVector<T> &out,
+                              bool largePages = true)
     {
         static_assert(std::is_trivially_copyable_v<T>);
         static_assert(alignof(T) <= alignof(QArrayData));
         beforeResize(rows);
-        auto *block = static_cast<QTypedArrayData<T> *>(allocateOnLargePages(sizeof(T), rows));
+        auto *block = largePages ? static_cast<QTypedArrayData<T> *>(allocateOnLargePages(sizeof(T), rows)) : nullptr;
         if (block == nullptr)
             block = QTypedArrayData<T>::allocate(size_t(rows));
         if (block == nullptr)
