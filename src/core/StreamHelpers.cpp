@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace
 {
@@ -155,6 +156,59 @@ void readValues(QDataStream &stream, Value *values, int count, Decode decode)
     std::fill(values + done, values + count, Value());
 }
 
+// Reverses the bytes of each Raw-wide value in place, a 64-bit word at a
+// time where several fit in one (no compiler at -O2 vectorises this).
+template <typename Raw> void swapInPlace(char *bytes, qint64 n)
+{
+    static_assert(sizeof(Raw) == 2 || sizeof(Raw) == 4 || sizeof(Raw) == 8);
+    const qint64 words = n * qint64(sizeof(Raw)) / 8;
+    for (qint64 i = 0; i < words; ++i) {
+        quint64 w;
+        std::memcpy(&w, bytes + i * 8, 8);
+        if constexpr (sizeof(Raw) == 8) {
+            w = qbswap(w);
+        } else if constexpr (sizeof(Raw) == 4) {
+            w = qbswap(w);
+            w = (w >> 32) | (w << 32);
+        } else {
+            constexpr quint64 low = 0x00FF00FF00FF00FFull;
+            w = ((w >> 8) & low) | ((w & low) << 8);
+        }
+        std::memcpy(bytes + i * 8, &w, 8);
+    }
+    for (qint64 i = words * 8 / qint64(sizeof(Raw)); i < n; ++i) {
+        Raw v;
+        std::memcpy(&v, bytes + i * qint64(sizeof(Raw)), sizeof v);
+        v = qbswap(v);
+        std::memcpy(bytes + i * qint64(sizeof(Raw)), &v, sizeof v);
+    }
+}
+
+// Reads count values stored bit for bit as Raw (only the byte order may
+// differ) straight into values, each block swapped while it is still in
+// the cache; values missing at the end of the stream become zero.
+template <typename Raw, typename Value> Q_NEVER_INLINE void readStoredBits(QDataStream &stream, Value *values, int count)
+{
+    static_assert(sizeof(Raw) == sizeof(Value) && std::is_trivially_copyable_v<Value>);
+    if (count <= 0 || values == nullptr)
+        return;
+    const bool swap = swapsBytes(stream);
+    char *to = reinterpret_cast<char *>(values);
+    const qint64 bytes = qint64(count) * qint64(sizeof(Raw));
+    qint64 got = 0;
+    while (got < bytes) {
+        const int n = int(std::min<qint64>(bytes - got, BlockBytes));
+        const int read = std::max(stream.readRawData(to + got, n), 0);
+        if (swap)
+            swapInPlace<Raw>(to + got, read / qint64(sizeof(Raw)));
+        got += read;
+        if (read < n)
+            break;
+    }
+    const qint64 whole = got / qint64(sizeof(Raw));
+    std::memset(to + whole * qint64(sizeof(Raw)), 0, size_t(bytes - whole * qint64(sizeof(Raw))));
+}
+
 // The bits of a value as another type of the same width.
 template <typename To, typename From> To bitCast(From value)
 {
@@ -162,11 +216,6 @@ template <typename To, typename From> To bitCast(From value)
     To result;
     std::memcpy(&result, &value, sizeof result);
     return result;
-}
-
-template <typename T> T same(T value)
-{
-    return value;
 }
 
 void writeFont(QDataStream &stream, const QFont &font, bool labelForm)
@@ -272,12 +321,12 @@ double readDouble(QDataStream &stream)
 
 void writeFloatArray(QDataStream &stream, const float *values, int count)
 {
-    writeValues<quint32>(stream, values, count, bitCast<quint32, float>);
+    writeValues<quint32>(stream, values, count, [](float v) { return bitCast<quint32>(v); });
 }
 
 void writeDoubleArray(QDataStream &stream, const double *values, int count)
 {
-    writeValues<quint64>(stream, values, count, bitCast<quint64, double>);
+    writeValues<quint64>(stream, values, count, [](double v) { return bitCast<quint64>(v); });
 }
 
 void writeDoubleArrayAsFloat(QDataStream &stream, const double *values, int count)
@@ -287,12 +336,12 @@ void writeDoubleArrayAsFloat(QDataStream &stream, const double *values, int coun
 
 void readFloatArray(QDataStream &stream, float *values, int count)
 {
-    readValues<quint32>(stream, values, count, bitCast<float, quint32>);
+    readStoredBits<quint32>(stream, values, count);
 }
 
 void readDoubleArray(QDataStream &stream, double *values, int count)
 {
-    readValues<quint64>(stream, values, count, bitCast<double, quint64>);
+    readStoredBits<quint64>(stream, values, count);
 }
 
 void readDoubleArrayAsFloat(QDataStream &stream, double *values, int count)
@@ -326,7 +375,7 @@ void writeInt16Array(QDataStream &stream, const short *values, int count)
 
 void writeUInt16Array(QDataStream &stream, const unsigned short *values, int count)
 {
-    writeValues<quint16>(stream, values, count, same<quint16>);
+    writeValues<quint16>(stream, values, count, [](quint16 v) { return v; });
 }
 
 void writeInt32Array(QDataStream &stream, const int *values, int count)
@@ -336,7 +385,7 @@ void writeInt32Array(QDataStream &stream, const int *values, int count)
 
 void writeUInt32Array(QDataStream &stream, const unsigned int *values, int count)
 {
-    writeValues<quint32>(stream, values, count, same<quint32>);
+    writeValues<quint32>(stream, values, count, [](quint32 v) { return v; });
 }
 
 void writeInt32ArrayAsInt16(QDataStream &stream, const int *values, int count)
@@ -351,22 +400,22 @@ void writeInt32ArrayAsUInt16(QDataStream &stream, const int *values, int count)
 
 void readInt16Array(QDataStream &stream, short *values, int count)
 {
-    readValues<quint16>(stream, values, count, [](quint16 v) { return short(qint16(v)); });
+    readStoredBits<quint16>(stream, values, count);
 }
 
 void readUInt16Array(QDataStream &stream, unsigned short *values, int count)
 {
-    readValues<quint16>(stream, values, count, same<quint16>);
+    readStoredBits<quint16>(stream, values, count);
 }
 
 void readInt32Array(QDataStream &stream, int *values, int count)
 {
-    readValues<quint32>(stream, values, count, [](quint32 v) { return int(qint32(v)); });
+    readStoredBits<quint32>(stream, values, count);
 }
 
 void readUInt32Array(QDataStream &stream, unsigned int *values, int count)
 {
-    readValues<quint32>(stream, values, count, same<quint32>);
+    readStoredBits<quint32>(stream, values, count);
 }
 
 void readInt32ArrayAsInt16(QDataStream &stream, int *values, int count)

@@ -96,6 +96,10 @@ class tst_DataFile : public QObject
     Q_OBJECT
 
 private slots:
+    // An open leaves a column's rows for its record to set: any row a read
+    // misses shows as this byte's garbage, not as zeros.
+    void initTestCase() { AbstractDataColumn::setUnsetRowsByte(0x5A); }
+    void cleanupTestCase() { AbstractDataColumn::setUnsetRowsByte(-1); }
     void init() { AtomicSave::setDeviceHook(nullptr); }
     void cleanup() { AtomicSave::setDeviceHook(nullptr); }
 

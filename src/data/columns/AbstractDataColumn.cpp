@@ -33,14 +33,20 @@ bool isColumnType(int type)
 }
 
 // A column for a stored row count and type, refused before allocation when
-// either cannot be right.
-DataColumnPtr columnToRead(int type, const ColumnInfo &info, int rows)
+// either cannot be right. With rowsUnset the rows are left for the reader
+// to set, not cleared first.
+DataColumnPtr columnToRead(int type, const ColumnInfo &info, int rows, bool rowsUnset = false)
 {
     if (rows < 0 || rows > AbstractDataColumn::MaxRows)
         throw MPException(MP::SizeMismatch, ErrorStrings::Err16);
     if (!isColumnType(type))
         throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
-    return DataColumnPtr(createDataColumn(type, info, rows));
+    if (!rowsUnset)
+        return DataColumnPtr(createDataColumn(type, info, rows));
+    DataColumnPtr column(createDataColumn(type, info, 0));
+    if (rows > 0 && column->growForReading(rows))
+        throw MPException(MP::NotEnoughMemory, ErrorStrings::Err4);
+    return column;
 }
 
 } // namespace
@@ -223,7 +229,9 @@ AbstractDataColumn *createDataColumn(int type, const NumberFormat &format, int r
 
 DataColumnPtr ReadDataColumn(QDataStream &stream, int type, const ColumnInfo &info, int rows)
 {
-    DataColumnPtr column = columnToRead(type, info, rows);
+    // The record sets every row (a short one is cleared), so they are not
+    // cleared first: on a large file that clear is a fifth of the open.
+    DataColumnPtr column = columnToRead(type, info, rows, true);
     column->readFromStream(stream, rows);
     return column;
 }

@@ -54,6 +54,11 @@ public:
     // must be constructed (text), and a shrink, go through setColumnSize.
     // True when memory ran short (size and contents kept).
     virtual bool growForWriting(int rows, int /*first*/, int /*count*/) { return setColumnSize(rows); }
+    // An empty column given rows rows that a file's record then sets whole,
+    // left as the allocator gives them on its ordinary pages: an open's
+    // columns mostly reuse memory the process had, where a fresh large-page
+    // block would cost a page fault for every page. True when memory ran short.
+    virtual bool growForReading(int rows) { return setColumnSize(rows); }
 
     virtual double getDataValue(int row) const = 0;
     // A value that is not finite is stored as the type's sentinel.
@@ -156,7 +161,7 @@ public:
     // std::bad_alloc stands for memory running out at that step.
     using ResizeHook = void (*)(int rows);
     static void setResizeHook(ResizeHook hook);
-    // Test seam: the rows growForWriting leaves unset get this byte in every
+    // Test seam: the rows growForWriting and growForReading leave unset get this byte in every
     // byte (none when negative, the default), so that a row its writer
     // misses reads as garbage and not as the zeros fresh pages happen to hold.
     static void setUnsetRowsByte(int byte);

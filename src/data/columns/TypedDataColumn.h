@@ -93,17 +93,18 @@ public:
             // The old rows keep their contents whatever the writer is to set.
             const int end = int(std::clamp<qint64>(qint64(first) + std::max(count, 0), old, rows));
             first = std::clamp(first, old, end);
-            QVector<short> fill;
-            QVector<Value> data;
-            try {
-                if (!withUnsetRows(fillWords, rows, first, end, fill) || !withUnsetRows(values, rows, first, end, data))
-                    return true;
-            } catch (const std::bad_alloc &) {
-                return true;
-            }
-            fillWords.swap(fill);
-            values.swap(data);
-            return false;
+            return growWithUnsetRows(rows, first, end, true);
+        }
+    }
+
+    bool growForReading(int rows) override
+    {
+        if constexpr (Traits::HoldsText || !std::is_trivially_copyable_v<Value>) {
+            return setColumnSize(rows);
+        } else {
+            if (getColumnSize() != 0 || rows <= 0 || rows > MaxRows)
+                return setColumnSize(rows);
+            return growWithUnsetRows(rows, 0, rows, false);
         }
     }
 
@@ -373,16 +374,36 @@ private:
         checkReadStatus(stream);
     }
 
+    // Grows to rows rows, first .. end - 1 left unset; true when memory ran
+    // short (the column unchanged).
+    // (A template so that text columns, which never call it, do not make it.)
+    template <typename T = Value> bool growWithUnsetRows(int rows, int first, int end, bool largePages)
+    {
+        QVector<short> fill;
+        QVector<T> data;
+        try {
+            if (!withUnsetRows(fillWords, rows, first, end, fill, largePages)
+                || !withUnsetRows(values, rows, first, end, data, largePages))
+                return true;
+        } catch (const std::bad_alloc &) {
+            return true;
+        }
+        fillWords.swap(fill);
+        values.swap(data);
+        return false;
+    }
+
     // rows elements: those of source, then zeros, except first .. end - 1,
     // which keep whatever the allocator gave. All-zero bytes are an empty
     // row's value and fill word.
     template <typename T>
-    static bool withUnsetRows(const QVector<T> &source, int rows, int first, int end, QVector<T> &out)
+    static bool withUnsetRows(const QVector<T> &source, int rows, int first, int end, QVector<T> &out,
+                              bool largePages)
     {
         static_assert(std::is_trivially_copyable_v<T>);
         static_assert(alignof(T) <= alignof(QArrayData));
         beforeResize(rows);
-        auto *block = static_cast<QTypedArrayData<T> *>(allocateOnLargePages(sizeof(T), rows));
+        auto *block = largePages ? static_cast<QTypedArrayData<T> *>(allocateOnLargePages(sizeof(T), rows)) : nullptr;
         if (block == nullptr)
             block = QTypedArrayData<T>::allocate(size_t(rows));
         if (block == nullptr)
