@@ -54,6 +54,31 @@ bool hasArea(const QRectF &r)
     return r.width() > 0 && r.height() > 0;
 }
 
+// The box a placed plot is cut to, on whole device pixels. The raster
+// engine clips to every pixel a box touches, an SVG reader to the box
+// itself: a frame edge between two pixels showed a column more of the plot
+// in the window than in the SVG export, and a frame less than a pixel high
+// a whole row of it. Rounded to the device's pixels, the box cuts both
+// alike; an empty result is a box that holds no pixel.
+QRectF clipOnDevicePixels(const QPainter &painter, const QRectF &r)
+{
+    const QTransform t = painter.deviceTransform();
+    bool invertible = false;
+    const QTransform back = t.inverted(&invertible);
+    if (!invertible)
+        return QRectF();
+    if (t.type() > QTransform::TxScale)
+        return r;
+    const QRectF d = t.mapRect(r);
+    const double left = std::round(d.left());
+    const double top = std::round(d.top());
+    const double right = std::round(d.right());
+    const double bottom = std::round(d.bottom());
+    if (!(right > left && bottom > top))
+        return QRectF();
+    return back.mapRect(QRectF(left, top, right - left, bottom - top));
+}
+
 // The pages whose layout objects are drawing their plots at the moment: a
 // plot met again further down the chain would be drawn without end.
 thread_local QVector<const PlotHost *> pagesBeingDrawn;
@@ -360,10 +385,14 @@ void LayoutObject::draw(QPainter *painter, PlotHost *page, double resolution, do
                 s.width() > 0 && s.height() > 0)
                 k = (std::max(1.0, 100 * f.width() / s.width()) + std::max(1.0, 100 * f.height() / s.height())) /
                     2 / 100;
-            painter->setBackgroundMode(Qt::TransparentMode);
-            painter->setClipRect(f, Qt::ReplaceClip);
-            const PageGuard guard(page);
-            shown->drawOrderList(painter, f, resolution * k, scale * k, 1, false, outputKind == 0 ? 1 : outputKind);
+            const QRectF cut = clipOnDevicePixels(*painter, f);
+            if (!cut.isEmpty()) {
+                painter->setBackgroundMode(Qt::TransparentMode);
+                painter->setClipRect(cut, Qt::ReplaceClip);
+                const PageGuard guard(page);
+                shown->drawOrderList(painter, f, resolution * k, scale * k, 1, false,
+                                     outputKind == 0 ? 1 : outputKind);
+            }
         } else {
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(a);

@@ -8,16 +8,22 @@
 #include "shell/DataDialogRunner.h"
 #include "shell/MPApplication.h"
 #include "shell/WindowLookup.h"
+#include "shell/ProgramSettings.h"
 #include "core/Accessors.h"
+#include "core/ImageSettings.h"
+#include "docfiles/ExportSettingsDialog.h"
 #include "docfiles/DocumentServices.h"
 #include "docfiles/FileFilters.h"
 #include "docfiles/OpenDocuments.h"
 #include "plot/canvas/Plot.h"
+#include "plot/objects/BoxObject.h"
 #include "plot/objects/LayoutObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/MPTestMain.h"
+#include "support/VectorPictures.h"
 
+#include <QComboBox>
 #include <QDataStream>
 #include <QUndoStack>
 #include <QMessageBox>
@@ -67,6 +73,105 @@ PlotWindow *savedPlacedScatter(const QTemporaryDir &dir)
         return nullptr;
     saveThroughTheMenu(plot, dir.filePath(QStringLiteral("first.qpc")));
     return placeOnLayout(plot) ? plot : nullptr;
+}
+
+// Layout > File > Save As with the filter entry naming the pattern, the
+// export settings taken at the screen's size.
+void exportPage(const QString &path, const QString &pattern)
+{
+    QString entry;
+    for (const QString &e : buildSaveLayoutFilterList())
+        if (e.contains(pattern))
+            entry = e;
+    QVERIFY(!entry.isEmpty());
+    SaveDialog dialog(path, entry);
+    int asked = 0;
+    const ImageExportSettings::ExecHook previous = ImageExportSettings::setExecHook([&](ImageExportSettings &d) {
+        ++asked;
+        d.findChild<QComboBox *>(QStringLiteral("screenRatioCombo"))->setCurrentIndex(0);
+        d.accept();
+        return d.result();
+    });
+    chooseFileCommand(layout(), FileSaveAs);
+    ImageExportSettings::setExecHook(previous);
+    QCOMPARE(dialog.asked, 1);
+    QCOMPARE(asked, 1);
+}
+
+bool isInk(QRgb p)
+{
+    return std::min({qRed(p), qGreen(p), qBlue(p)}) < 128;
+}
+
+bool isPaper(QRgb p)
+{
+    return std::min({qRed(p), qGreen(p), qBlue(p)}) >= 224;
+}
+
+// The layout page exported through File > Save As: as PNG, drawn as the
+// window draws it, and as SVG, drawn by its reader at the PNG's size; the
+// placed plot's frame in their pixels.
+struct PlacedPages {
+    QRectF frame;
+    QImage window;
+    QImage read;
+};
+
+// A scatter from the Gallery with a black box from the middle of its page
+// to past its right and bottom edges, placed on the layout with its frame
+// at the rectangle of points (a height of 0 follows the plot),
+// without a frame line of its own (which would cover the box's edges); the
+// page exported at the screen's size.
+void placedBlackBoxExported(const QTemporaryDir &dir, const QRectF &at, PlacedPages &pages)
+{
+    PlotWindow *plot = galleryScatter(1);
+    QVERIFY(plot);
+    Plot *canvas = plot->getPlot();
+    const QRectF port = canvas->getPlotSettings().dimensions.portRect;
+    Attributes black;
+    black.fillPattern = 1;
+    black.foreColor = 7;
+    black.backColor = 7;
+    const QRectF over(port.center(), port.bottomRight() + QPointF(200, 200));
+    plot->buildAddObject(PlotObject(new BoxObject(canvas->MapRectLowToRef(over), black)), 1, -1, false, false);
+    canvas->recalcAllGroups(1);
+    QVERIFY(placeOnLayout(plot));
+    Plot *page = layout()->getPlot();
+    LayoutObject *placed = page->getNthLayoutObject(1);
+    QVERIFY(placed);
+    Attributes plain = placed->getAttributes();
+    plain.penPattern = 0;
+    placed->setAttributes(plain);
+    LayoutObjSizeRecord record;
+    record.sameAsPlotWindow = false;
+    record.useFrameSize = true;
+    record.origin = at.topLeft() * 100 / 72;
+    record.frameSize = at.size() * 100 / 72;
+    placed->setSizeRecord(page, record);
+    QRectF axis;
+    placed->getPLObjFrame(page, axis, pages.frame);
+    // The page's points are the pictures' pixels, from the page's corner.
+    pages.frame.translate(-page->getPlotSettings().dimensions.portRect.topLeft());
+
+    struct Restore {
+        ImageSettings &settings;
+        const ImageSettings before;
+        ~Restore() { settings = before; }
+    } restore{GetImageSettings(0), GetImageSettings(0)};
+    ImageSettings &settings = GetImageSettings(0);
+    settings.sameAsPlotWindow = true;
+    settings.minimizeWhiteSpace = false;
+    settings.isTransparent = false;
+    settings.imageHasColor = true;
+    const QString png = dir.filePath(QStringLiteral("page.png"));
+    const QString svg = dir.filePath(QStringLiteral("page.svg"));
+    exportPage(png, QStringLiteral("*.png"));
+    exportPage(svg, QStringLiteral("*.svg"));
+    pages.window = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!pages.window.isNull());
+    QCOMPARE(pages.window.size(), (page->getPlotSettings().dimensions.portRect.size() + QSizeF(1, 1)).toSize());
+    pages.read = VectorPictures::svgPicture(svg, pages.window.size());
+    QVERIFY(!pages.read.isNull());
 }
 
 // How many plots a current layout file carries with it.
@@ -289,6 +394,72 @@ private slots:
         QVERIFY(layout()->isVisible());
         QVERIFY2(layout()->height() < screen.height(), qPrintable(QString::number(layout()->height())));
         QVERIFY(!layout()->isWindowChanged());
+    }
+
+    // A placed plot is cut by its box on the same pixels in the window (the
+    // PNG export, drawn as the window is) and in the SVG export as a reader
+    // draws it: a box edge between two pixels, which the window took whole
+    // and the reader as a faint column, or not at all.
+    void placedPlotIsCutOnTheSamePixelsInEveryExport_data()
+    {
+        QTest::addColumn<double>("right"); // of the placed frame, in points
+        QTest::newRow("a third into a pixel") << 252.3;
+        QTest::newRow("two thirds into a pixel") << 252.7;
+        QTest::newRow("on a pixel's edge") << 252.0;
+    }
+
+    void placedPlotIsCutOnTheSamePixelsInEveryExport()
+    {
+        QFETCH(double, right);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert is not installed");
+        QTemporaryDir dir;
+        Boxes boxes;
+        PlacedPages pages;
+        placedBlackBoxExported(dir, QRectF(72, 72, right - 72, 0), pages);
+        if (QTest::currentTestFailed())
+            return;
+        const QRectF frame = pages.frame;
+        const int edge = int(std::floor(frame.right()));
+        const int from = int(std::ceil(frame.center().y())) + 10;
+        const int to = int(std::floor(frame.bottom())) - 10;
+        QVERIFY(from < to);
+        // Inside the box the plot's black, past it the page.
+        QVERIFY(isInk(pages.window.pixel(edge - 3, (from + to) / 2)));
+        QVERIFY(isPaper(pages.window.pixel(edge + 3, (from + to) / 2)));
+        QStringList differing;
+        for (int y = from; y < to; ++y)
+            for (int x = edge - 2; x <= edge + 2; ++x) {
+                const QRgb w = pages.window.pixel(x, y), r = pages.read.pixel(x, y);
+                if (isInk(w) != isInk(r) || isPaper(w) != isPaper(r))
+                    differing << QStringLiteral("%1,%2 %3/%4").arg(x).arg(y).arg(qGray(w)).arg(qGray(r));
+            }
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 6).join(QStringLiteral("; "))));
+    }
+
+    // A placed plot whose box holds no pixel, between two pixels' centres,
+    // shows nothing of its plot in the window and in the SVG export alike.
+    void placedPlotWithoutAPixelShowsNothing()
+    {
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert is not installed");
+        QTemporaryDir dir;
+        Boxes boxes;
+        PlacedPages pages;
+        placedBlackBoxExported(dir, QRectF(72, 72.6, 180.3, 0.3), pages);
+        if (QTest::currentTestFailed())
+            return;
+        const QRectF frame = pages.frame;
+        QVERIFY2(frame.top() - std::floor(frame.top()) > 0.5 && frame.bottom() - std::floor(frame.top()) < 1,
+                 "the box holds a pixel's centre");
+        const int row = int(std::floor(frame.top()));
+        QStringList inked;
+        for (const QImage *picture : {&pages.window, &pages.read})
+            for (int y = row - 2; y <= row + 2; ++y)
+                for (int x = int(frame.left()) - 2; x <= int(frame.right()) + 2; ++x)
+                    if (!isPaper(picture->pixel(x, y)))
+                        inked << QStringLiteral("%1 %2,%3").arg(picture == &pages.window ? "window" : "svg").arg(x).arg(y);
+        QVERIFY2(inked.isEmpty(), qPrintable(inked.mid(0, 6).join(QStringLiteral("; "))));
     }
 
     // Saving the page without its plots while they were never saved offers
