@@ -356,12 +356,19 @@ public:
             grow(used + take);
         char *to = store.get() + used;
         // A number's few bytes as two copies of a fixed size that overlap.
-        if (take >= 8 && take <= 16) {
+        if (take >= 16 && take <= 32) {
+            std::memcpy(to, s, 16);
+            std::memcpy(to + take - 16, s + take - 16, 16);
+        } else if (take >= 8 && take < 16) {
             std::memcpy(to, s, 8);
             std::memcpy(to + take - 8, s + take - 8, 8);
         } else if (take >= 4 && take < 8) {
             std::memcpy(to, s, 4);
             std::memcpy(to + take - 4, s + take - 4, 4);
+        } else if (take > 0 && take < 4) {
+            to[0] = s[0];
+            to[take / 2] = s[take / 2];
+            to[take - 1] = s[take - 1];
         } else {
             std::memcpy(to, s, take);
         }
