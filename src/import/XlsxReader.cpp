@@ -95,11 +95,14 @@ inline bool readCellReference(const char *text, int &row, int &column)
             return false;
         c = c * 26 + (*p - 'A' + 1);
     }
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 7)
-            return false;
+    // Eight digits are too many already: the loop stops there, and the
+    // count is asked once.
+    const char *digitsStart = p;
+    for (; *p >= '0' && *p <= '9' && p - digitsStart < 8; ++p)
         r = r * 10 + (*p - '0');
-    }
+    digits = int(p - digitsStart);
+    if (digits > 7)
+        return false;
     if (*p != '\0' || letters == 0 || digits == 0 || r == 0)
         return false;
     row = int(r - 1);
@@ -193,6 +196,9 @@ private:
     }
     Q_ALWAYS_INLINE const char *resolve(const char *name)
     {
+        // Most of a sheet's names are one letter, which holds no prefix.
+        if (name[0] != ':' && name[0] != 0 && name[1] == 0)
+            return foreignDefault ? "" : name;
         const char *colon = firstColon(name);
         if (!colon)
             return foreignDefault ? "" : name;
