@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -94,11 +95,14 @@ inline bool readCellReference(const char *text, int &row, int &column)
             return false;
         c = c * 26 + (*p - 'A' + 1);
     }
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 7)
-            return false;
+    // Eight digits are too many already: the loop stops there, and the
+    // count is asked once.
+    const char *digitsStart = p;
+    for (; *p >= '0' && *p <= '9' && p - digitsStart < 8; ++p)
         r = r * 10 + (*p - '0');
-    }
+    digits = int(p - digitsStart);
+    if (digits > 7)
+        return false;
     if (*p != '\0' || letters == 0 || digits == 0 || r == 0)
         return false;
     row = int(r - 1);
@@ -118,6 +122,8 @@ public:
     virtual void polled() {}
     bool failed = false;
     bool stopped = false;
+    // Whether start and end are those of a sheet's handlers (see onKindStart).
+    static constexpr bool ByKind = false;
 };
 
 // Element names as the part's own vocabulary names them. A prefix counts
@@ -137,7 +143,7 @@ public:
         for (int i = 0; atts[i]; i += 2)
             if (atts[i][0] == 'x' && std::strncmp(atts[i], "xmlns", 5) == 0 && (atts[i][5] == 0 || atts[i][5] == ':'))
                 bind(atts[i][5] == 0 ? "" : atts[i] + 6, atts[i + 1]);
-        if (depth == 1) {
+        if (Q_UNLIKELY(depth == 1)) {
             const char *colon = firstColon(name);
             root = uri(colon ? QByteArray(name, int(colon - name)) : QByteArray());
             refresh();
@@ -147,7 +153,13 @@ public:
     Q_ALWAYS_INLINE const char *close(const char *name)
     {
         const char *resolved = resolve(name);
-        while (!undo.empty() && undo.back().depth == depth) {
+        leave();
+        return resolved;
+    }
+    // The close of a handler that kept what each element was at its start.
+    Q_ALWAYS_INLINE void leave()
+    {
+        while (Q_UNLIKELY(!undo.empty()) && undo.back().depth == depth) {
             const Binding &b = undo.back();
             if (b.had)
                 bound.insert(b.prefix, b.previous);
@@ -157,7 +169,6 @@ public:
             refresh();
         }
         --depth;
-        return resolved;
     }
 
 private:
@@ -185,6 +196,9 @@ private:
     }
     Q_ALWAYS_INLINE const char *resolve(const char *name)
     {
+        // Most of a sheet's names are one letter, which holds no prefix.
+        if (name[0] != ':' && name[0] != 0 && name[1] == 0)
+            return foreignDefault ? "" : name;
         const char *colon = firstColon(name);
         if (!colon)
             return foreignDefault ? "" : name;
@@ -236,6 +250,28 @@ template <typename H> void XMLCALL onText(void *data, const XML_Char *s, int len
 {
     static_cast<ParserState<H> *>(data)->handler->text(s, length);
 }
+// A sheet's handlers say at an element's start what its end is to do, so
+// that the end, as frequent as the starts, is told apart without reading
+// its name again.
+template <typename H> void XMLCALL onKindStart(void *data, const XML_Char *name, const XML_Char **atts)
+{
+    auto *state = static_cast<ParserState<H> *>(data);
+    H &handler = *state->handler;
+    handler.kinds.push_back(handler.start(state->names.open(name, atts), atts));
+    if (handler.failed || handler.stopped)
+        XML_StopParser(state->parser, XML_FALSE);
+}
+template <typename H> void XMLCALL onKindEnd(void *data, const XML_Char *)
+{
+    auto *state = static_cast<ParserState<H> *>(data);
+    H &handler = *state->handler;
+    state->names.leave();
+    const auto kind = handler.kinds.back();
+    handler.kinds.pop_back();
+    handler.end(kind);
+    if (handler.failed || handler.stopped)
+        XML_StopParser(state->parser, XML_FALSE);
+}
 // Document types may declare entities; no part of a package needs one.
 template <typename H> void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML_Char *, int)
 {
@@ -256,7 +292,10 @@ bool parse(const PartSource &source, H &handler, QString *why = nullptr, bool *d
     state.parser = parser;
     state.handler = &handler;
     XML_SetUserData(parser, &state);
-    XML_SetElementHandler(parser, onStart<H>, onEnd<H>);
+    if constexpr (H::ByKind)
+        XML_SetElementHandler(parser, onKindStart<H>, onKindEnd<H>);
+    else
+        XML_SetElementHandler(parser, onStart<H>, onEnd<H>);
     XML_SetCharacterDataHandler(parser, onText<H>);
     XML_SetStartDoctypeDeclHandler(parser, onDoctype<H>);
     bool ok = true;
@@ -310,29 +349,51 @@ bool parse(const PartSource &source, H &handler, QString *why = nullptr, bool *d
 class TextCollector
 {
 public:
+    TextCollector() : store(new char[InitialRoom]), room(InitialRoom) {}
     // Keeps its room: a sheet clears it once a cell.
-    void clear() { bytes.clear(); }
-    void add(const char *s, int length)
+    void clear() { used = 0; }
+    // Once a value, usually a few bytes: copied here rather than through
+    // a string's general append.
+    Q_ALWAYS_INLINE void add(const char *s, int length)
     {
         // Four bytes a character at most, and the cut is made when decoding.
-        const int room = ExcelTextLimit * 4 + 4 - int(bytes.size());
-        if (room > 0)
-            bytes.append(s, size_t(std::min(length, room)));
+        const size_t take = std::min(size_t(length), Limit - std::min(used, Limit));
+        if (used + take > room)
+            grow(used + take);
+        char *to = store.get() + used;
+        // A number's few bytes as two copies of a fixed size that overlap.
+        if (take >= 16 && take <= 32) {
+            std::memcpy(to, s, 16);
+            std::memcpy(to + take - 16, s + take - 16, 16);
+        } else if (take >= 8 && take < 16) {
+            std::memcpy(to, s, 8);
+            std::memcpy(to + take - 8, s + take - 8, 8);
+        } else if (take >= 4 && take < 8) {
+            std::memcpy(to, s, 4);
+            std::memcpy(to + take - 4, s + take - 4, 4);
+        } else if (take > 0 && take < 4) {
+            to[0] = s[0];
+            to[take / 2] = s[take / 2];
+            to[take - 1] = s[take - 1];
+        } else {
+            std::memcpy(to, s, take);
+        }
+        used += take;
     }
-    QString text() const { return keptExcelText(QString::fromUtf8(bytes.data(), int(bytes.size()))); }
+    QString text() const { return keptExcelText(QString::fromUtf8(store.get(), int(used))); }
     // A text of a string cell, whose characters XML cannot hold are escaped.
     QString escapedText() const
     {
-        QString t = QString::fromUtf8(bytes.data(), int(bytes.size()));
-        if (bytes.find("_x") != std::string::npos)
+        QString t = QString::fromUtf8(store.get(), int(used));
+        if (bytes().find("_x") != std::string_view::npos)
             t = decodeXmlEscapes(t);
         return keptExcelText(t);
     }
-    bool isEmpty() const { return bytes.empty(); }
+    bool isEmpty() const { return used == 0; }
     // The text without the XML blanks around it.
     Q_ALWAYS_INLINE std::string_view trimmed() const
     {
-        std::string_view v(bytes);
+        std::string_view v = bytes();
         const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
         while (!v.empty() && blank(v.front()))
             v.remove_prefix(1);
@@ -346,12 +407,13 @@ public:
     bool toInt(int &value) const
     {
         // Most are a shared string's index, a few plain digits.
-        const size_t n = bytes.size();
+        const size_t n = used;
+        const char *b = store.get();
         if (n > 0 && n <= 9) {
             int v = 0;
             size_t i = 0;
-            for (; i < n && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
-                v = v * 10 + (bytes[i] - '0');
+            for (; i < n && b[i] >= '0' && b[i] <= '9'; ++i)
+                v = v * 10 + (b[i] - '0');
             if (i == n) {
                 value = v;
                 return true;
@@ -363,9 +425,12 @@ public:
         const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
         return error == std::errc() && end == v.data() + v.size() && !v.empty();
     }
-    bool toDouble(double &value) const
+    Q_ALWAYS_INLINE bool toDouble(double &value) const
     {
-        std::string_view v = trimmed();
+        // Blanks around a number are rare: a digit at both ends tells.
+        std::string_view v = bytes();
+        if (v.empty() || !isDigit(v.back()) || !(isDigit(v.front()) || v.front() == '-'))
+            v = trimmed();
         if (v.size() > 1 && v.front() == '+' && v[1] != '-' && v[1] != '+')
             v.remove_prefix(1);
         // Most numbers of a sheet are whole or a plain decimal of up to 15
@@ -392,7 +457,9 @@ public:
                 (fractionDigits > 0 || i == first + integerDigits)) {
                 static constexpr double tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-                const double magnitude = double(whole) / tens[fractionDigits];
+                // A whole number needs no division, whose wait is most of a
+                // plain number's reading.
+                const double magnitude = fractionDigits == 0 ? double(whole) : double(whole) / tens[fractionDigits];
                 value = minus ? -magnitude : magnitude;
                 return true;
             }
@@ -402,7 +469,21 @@ public:
     }
 
 private:
-    std::string bytes;
+    static bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+    static constexpr size_t Limit = size_t(ExcelTextLimit) * 4 + 4;
+    enum { InitialRoom = 256 };
+    std::string_view bytes() const { return std::string_view(store.get(), used); }
+    void grow(size_t wanted)
+    {
+        const size_t bigger = std::min(Limit, std::max(wanted, room * 2));
+        std::unique_ptr<char[]> moved(new char[bigger]);
+        std::memcpy(moved.get(), store.get(), used);
+        store = std::move(moved);
+        room = bigger;
+    }
+    std::unique_ptr<char[]> store;
+    size_t used = 0;
+    size_t room = 0;
 };
 
 class WorkbookHandler final : public Handler
@@ -753,74 +834,149 @@ bool isTextType(CellType t)
 
 // The walk over a sheet's cells shared by the scan and the parse: rows and
 // cells without "r" follow the one before them.
-class SheetHandler : public Handler
+class SheetHandler
 {
 public:
-    void start(const char *name, const char **atts) override
+    virtual ~SheetHandler() = default;
+    static constexpr bool ByKind = true;
+    // What an element's end does: the end of a skipped element, of v, t, is
+    // or c, or nothing.
+    enum Kind : unsigned char { Skipped, ValueEnd, TextEnd, InlineEnd, CellEnd, NoEnd };
+
+    // Cells first: they are most of a sheet's elements, and a chain of
+    // tests follows the rows' rhythm where a jump table would not.
+    Q_ALWAYS_INLINE Kind start(const char *name, const char **atts)
     {
         if (skip > 0) {
             ++skip;
-            return;
+            return Skipped;
         }
-        switch (name[0]) {
-        case 'c':
-            if (name[1] == 0) {
-                cellRow = row;
-                int r = 0, c = 0;
-                // A cell's three attributes in one pass over them.
-                const char *ref = nullptr, *styleAttribute = nullptr, *typeAttribute = nullptr;
-                for (int i = 0; atts[i]; i += 2) {
-                    const char *n = localName(atts[i]);
-                    // The first of a name counts, as attribute() takes it.
-                    if (n[0] && !n[1]) {
-                        const char **slot = n[0] == 'r' ? &ref : n[0] == 's' ? &styleAttribute : n[0] == 't' ? &typeAttribute : nullptr;
-                        if (slot && !*slot)
-                            *slot = atts[i + 1];
-                    }
-                }
-                usable = true;
-                if (!ref) {
-                    c = column + 1;
-                    r = row;
-                } else if (!readCellReference(ref, r, c)) {
-                    usable = false;
-                }
-                if (usable) {
-                    column = c;
-                    cellRow = r;
-                }
-                cellColumn = column;
-                style = styleAttribute ? toInt(styleAttribute, -1) : -2;
-                type = cellType(typeAttribute);
-                hasValue = false;
-                textSeen = false;
-                inCell = true;
-                value.clear();
-                return;
-            }
-            if (is(name, "col")) {
-                colElement(atts);
-                return;
-            }
-            break;
-        case 'v':
-            if (inCell && is(name, "v")) {
+        const char first = name[0];
+        if (first == 'c' && name[1] == 0) {
+            openCell(atts);
+            return CellEnd;
+        }
+        if (first == 'v' && name[1] == 0) {
+            if (inCell) {
                 collecting = true;
                 value.clear();
-                return;
+            }
+            return ValueEnd;
+        }
+        return otherStart(name, atts);
+    }
+    Q_ALWAYS_INLINE void end(Kind kind)
+    {
+        switch (kind) {
+        case Skipped:
+            --skip;
+            break;
+        // A value element without characters, such as <v></v>, holds no
+        // value: the cell stays unfilled.
+        case ValueEnd:
+            collecting = false;
+            hasValue = textSeen;
+            textSeen = false;
+            break;
+        case TextEnd:
+            collecting = false;
+            break;
+        case InlineEnd:
+            inInline = false;
+            hasValue = textSeen;
+            textSeen = false;
+            break;
+        case CellEnd:
+            inCell = false;
+            collecting = false;
+            if (hasValue && usable)
+                cell();
+            break;
+        case NoEnd:
+            break;
+        }
+    }
+    void text(const char *s, int length)
+    {
+        if (collecting && skip == 0 && length > 0) {
+            value.add(s, length);
+            textSeen = true;
+        }
+    }
+    // After the abort check, which lets other events run.
+    virtual void polled() {}
+
+    Q_ALWAYS_INLINE void openCell(const char **atts)
+    {
+        cellRow = row;
+        int r = 0, c = 0;
+        // A cell's three attributes in one pass over them.
+        const char *ref = nullptr, *styleAttribute = nullptr, *typeAttribute = nullptr;
+        for (const char **a = atts; *a; a += 2) {
+            const char *n = *a;
+            // Most are a letter without a prefix.
+            if (n[1] != 0) {
+                n = localName(n);
+                if (!n[0] || n[1])
+                    continue;
+            }
+            // The first of a name counts, as attribute() takes it.
+            const char **slot = n[0] == 'r' ? &ref : n[0] == 's' ? &styleAttribute : n[0] == 't' ? &typeAttribute : nullptr;
+            if (slot && !*slot)
+                *slot = a[1];
+        }
+        usable = true;
+        if (!ref) {
+            c = column + 1;
+            r = row;
+        } else if (!readCellReference(ref, r, c)) {
+            usable = false;
+        }
+        if (usable) {
+            column = c;
+            cellRow = r;
+        }
+        cellColumn = column;
+        style = styleAttribute ? toInt(styleAttribute, -1) : -2;
+        type = cellType(typeAttribute);
+        hasValue = false;
+        textSeen = false;
+        inCell = true;
+        value.clear();
+    }
+    // The end an element's name gives, when its start did not skip it.
+    static Kind endOf(const char *name)
+    {
+        if (is(name, "v"))
+            return ValueEnd;
+        if (is(name, "t"))
+            return TextEnd;
+        if (is(name, "is"))
+            return InlineEnd;
+        if (is(name, "c"))
+            return CellEnd;
+        return NoEnd;
+    }
+    Kind otherStart(const char *name, const char **atts)
+    {
+        switch (name[0]) {
+        case 'c':
+            if (is(name, "col")) {
+                colElement(atts);
+                return NoEnd;
             }
             break;
         case 'i':
             if (inCell && is(name, "is")) {
                 inInline = true;
                 value.clear();
-                return;
+                return InlineEnd;
             }
             break;
         case 't':
             if (inInline && is(name, "t")) {
                 collecting = true;
-                return;
+                return TextEnd;
             }
             break;
         case 'r':
@@ -840,62 +996,30 @@ public:
                 row = given > 0 && given <= 9999999 ? given - 1 : row + 1;
                 column = -1;
                 rowStyle = xmlBoolean(custom, false) ? toInt(rowStyleAttribute, -1) : -1;
-                return;
+                return NoEnd;
             }
             if (inInline && is(name, "r"))
-                return;
+                return NoEnd;
             if (inInline && (is(name, "rPh") || is(name, "rPr"))) {
                 skip = 1;
-                return;
+                return Skipped;
             }
             break;
         case 'd':
             if (is(name, "dimension")) {
                 dimension(attribute(atts, "ref"));
-                return;
+                return NoEnd;
             }
             break;
         default:
             break;
         }
         // Formulas and everything else are passed over with their text.
-        if (inCell)
+        if (inCell) {
             skip = 1;
-    }
-    void end(const char *name) override
-    {
-        if (skip > 0) {
-            --skip;
-            return;
+            return Skipped;
         }
-        // Most ends are of c, v and row: one letter tells them from the rest.
-        if (name[0] != 'v' && name[0] != 't' && name[0] != 'i' && name[0] != 'c')
-            return;
-        // A value element without characters, such as <v></v>, holds no
-        // value: the cell stays unfilled.
-        if (is(name, "v")) {
-            collecting = false;
-            hasValue = textSeen;
-            textSeen = false;
-        } else if (is(name, "t")) {
-            collecting = false;
-        } else if (is(name, "is")) {
-            inInline = false;
-            hasValue = textSeen;
-            textSeen = false;
-        } else if (is(name, "c")) {
-            inCell = false;
-            collecting = false;
-            if (hasValue && usable)
-                cell();
-        }
-    }
-    void text(const char *s, int length) override
-    {
-        if (collecting && skip == 0 && length > 0) {
-            value.add(s, length);
-            textSeen = true;
-        }
+        return endOf(name);
     }
 
     void dimension(const char *ref)
@@ -924,6 +1048,33 @@ public:
     virtual void colElement(const char **) {}
     virtual void cell() = 0;
 
+    bool failed = false;
+    bool stopped = false;
+    // What each open element's end is to do, innermost last.
+    class KindStack
+    {
+    public:
+        Q_ALWAYS_INLINE void push_back(Kind kind)
+        {
+            if (Q_UNLIKELY(size == room))
+                grow();
+            store[size++] = kind;
+        }
+        Kind back() const { return store[size - 1]; }
+        void pop_back() { --size; }
+
+    private:
+        void grow()
+        {
+            room = room ? room * 2 : 64;
+            std::unique_ptr<Kind[]> bigger(new Kind[room]);
+            std::copy(store.get(), store.get() + size, bigger.get());
+            store = std::move(bigger);
+        }
+        std::unique_ptr<Kind[]> store;
+        size_t size = 0;
+        size_t room = 0;
+    } kinds;
     int skip = 0;
     int row = -1;
     int column = -1;
@@ -1020,6 +1171,17 @@ public:
             return;
         const EFormat &format = formatOfCell();
         short status = 0;
+        // Numbers first, before the other types' jump table.
+        if (type == Number || type == Other) {
+            double number = 0.0;
+            if (!value.isEmpty() && value.toDouble(number))
+                status = cells.serial(r, c, number, format, tables.uses1904());
+            else
+                status = cells.error(r, c, value.text());
+            if (status != 0)
+                failed = true;
+            return;
+        }
         switch (type) {
         case Shared: {
             int index = -1;

@@ -231,6 +231,12 @@ private slots:
             sheet.replace("<dimension", "<x:dimension").replace("<sheetData>", "<x:sheetData>").replace("</sheetData>", "</x:sheetData>");
             QTest::newRow("prefixed elements") << write(oneSheet(sheet)) << 1 << QStringList{"0:num:0:0=4"};
         }
+        // A one-letter element of another default namespace is no cell of
+        // the sheet, nor a value of one; the cells after it are read.
+        QTest::newRow("cell and value of another namespace")
+            << write(oneSheet(xmlSheet("A1:D1", row(1, c("A1", "1") + "<c r=\"B1\" xmlns=\"urn:other\"><v>7</v></c>" +
+                                                          "<c r=\"C1\"><v xmlns=\"urn:other\">8</v></c>" + c("D1", "4")))))
+            << 1 << QStringList{"0:num:0:0=1", "0:empty:0:1", "0:empty:0:2", "0:num:0:3=4"};
         QTest::newRow("no dimension, cells without r")
             << write(oneSheet(xmlSheet({}, row(2, c(nullptr, "1") + c(nullptr, "2")) + row(3, c("C3", "3")) +
                                                "<row><c><v>4</v></c></row>")))
