@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -33,6 +34,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(Q_OS_UNIX)
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -991,6 +995,18 @@ TextFileBytes::TextFileBytes(QIODevice &device)
     if (auto *file = qobject_cast<QFileDevice *>(&device)) {
         const qint64 size = file->size();
         if (size > 0 && size < (qint64(1) << 40)) {
+#if defined(Q_OS_UNIX)
+            if (file->handle() >= 0) {
+                void *mapping = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, file->handle(), 0);
+                if (mapping != MAP_FAILED) {
+                    ownMapping = mapping;
+                    bytes = static_cast<const char *>(mapping);
+                    length = size;
+                    whole = true;
+                    return;
+                }
+            }
+#endif
             mapped = file->map(0, size);
             if (mapped) {
                 this->file = file;
@@ -1017,6 +1033,20 @@ TextFileBytes::~TextFileBytes()
 {
     if (mapped)
         file->unmap(mapped);
+#if defined(Q_OS_UNIX)
+    if (!ownMapping)
+        return;
+    const size_t size = size_t(length);
+    if (length >= SmallFile) {
+        try {
+            std::thread([mapping = ownMapping, size] { ::munmap(mapping, size); }).detach();
+            return;
+        } catch (const std::system_error &) {
+            // No thread to be had: the mapping goes here.
+        }
+    }
+    ::munmap(ownMapping, size);
+#endif
 }
 
 void setTextImportThreads(int threads)

@@ -420,6 +420,47 @@ private slots:
         QCOMPARE(opened->columnRef(0).getStringValue(167000), codec->toUnicode(last.left(last.indexOf('\t'))));
     }
 
+    void largeFileMappingIsGivenBack_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("line reader") << -1;
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("four threads") << 4;
+    }
+
+    // A large file's mapping is taken down on a thread of its own once it is
+    // read: the cells are whole, and the process maps the file no longer.
+    void largeFileMappingIsGivenBack()
+    {
+#if !defined(Q_OS_LINUX)
+        QSKIP("the process's mappings are read from /proc");
+#else
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QByteArray bytes;
+        for (int r = 0; r < 150000; ++r)
+            bytes += QByteArray::number(r) + ',' + QByteArray::number(r * 0.5) + ",text" + QByteArray::number(r % 10) + "\n";
+        QVERIFY(bytes.size() > (2 << 20));
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "mapped.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        auto mapsFile = [&] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+        };
+        setTextImportThreads(threads);
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *opened =
+            qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(opened->getRowCount() >= 150000, true);
+        QCOMPARE(opened->columnRef(1).getDataValue(149999), 149999 * 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(!mapsFile(), 5000);
+#endif
+    }
+
     void quotedLinesAcrossChunkStarts()
     {
         RecordGuard guard;
