@@ -5,9 +5,13 @@
 #include "import/ImportedWindow.h"
 #include "import/ParallelText.h"
 #include "core/TextCodecList.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableModel.h"
+#include "data/grid/DataTableView.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QFile>
@@ -428,8 +432,10 @@ private slots:
         QTest::newRow("four threads") << 4;
     }
 
-    // A large file's mapping is taken down on a thread of its own once it is
-    // read: the cells are whole, and the process maps the file no longer.
+    // A large file opened into a new window: its grid shows every row (the
+    // rows may be added while the threads write the columns), the cells are
+    // whole, and once it is read the process maps the file no longer (the
+    // mapping is taken down on a thread of its own).
     void largeFileMappingIsGivenBack()
     {
 #if !defined(Q_OS_LINUX)
@@ -457,6 +463,11 @@ private slots:
         TestWindow owner(opened);
         QCOMPARE(opened->getRowCount() >= 150000, true);
         QCOMPARE(opened->columnRef(1).getDataValue(149999), 149999 * 0.5);
+        QCOMPARE(opened->columnRef(2).getStringValue(149999), QStringLiteral("text9"));
+        DataTableView *view = opened->getDataTable()->getView(DataTable::MainView);
+        QVERIFY(view);
+        QCOMPARE(opened->getDataTable()->getModel()->rowCount(), opened->getRowCount());
+        QCOMPARE(view->verticalHeader()->count(), opened->getRowCount());
         QTRY_VERIFY_WITH_TIMEOUT(!mapsFile(), 5000);
 #endif
     }
