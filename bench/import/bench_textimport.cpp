@@ -209,12 +209,14 @@ void importNewWindows(benchmark::State &state, const QString &path, int threads)
     state.counters["peak_over_columns_and_file"] = columnMB + fileMB > 0 ? added / (columnMB + fileMB) : 0.0;
 }
 
-// On one thread, as the plain loops beside it run.
+// On one thread, as the plain loops beside it run. The CPU time is the
+// process's: the width fit's scan and the unmapping of the file run on
+// threads of their own, and their work counts.
 void BM_DelimitedNewWindow(benchmark::State &state)
 {
     importNewWindows(state, filePath(), 1);
 }
-BENCHMARK(BM_DelimitedNewWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DelimitedNewWindow)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();
 
 // On four threads: wall time, and the CPU time of all of them.
 void BM_DelimitedNewWindowFourThreads(benchmark::State &state)
@@ -327,11 +329,12 @@ void BM_MixedPlainLoop(benchmark::State &state)
 }
 BENCHMARK(BM_MixedPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The process's CPU time, as above.
 void BM_NumericCsvImport(benchmark::State &state)
 {
     importNewWindows(state, numericPath(), 1);
 }
-BENCHMARK(BM_NumericCsvImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NumericCsvImport)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 void BM_NumericCsvImportFourThreads(benchmark::State &state)
 {

@@ -24,8 +24,10 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -33,6 +35,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(Q_OS_UNIX)
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -842,9 +847,11 @@ struct PassCheck {
 // Runs work(i) for each of the chunks on the threads, this one among them,
 // each thread taking the next chunk not yet taken: a thread the system
 // holds back leaves its later chunks to the others. With a check, the
-// threads stop taking chunks once it has answered.
+// threads stop taking chunks once it has answered. first, when given, runs
+// on this thread while the others take their first chunks.
 template <typename Work>
-void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr)
+void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr,
+               const std::function<void()> &first = {})
 {
     std::atomic<int> next{0};
     auto worker = [&](bool asking) {
@@ -862,6 +869,8 @@ void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr)
             worker(false);
             finished.fetch_add(1, std::memory_order_release);
         });
+    if (first)
+        first();
     worker(true);
     // The chunks left are being read by the others: the checks go on while
     // they read, so that progress and a stop keep coming when this thread
@@ -891,12 +900,14 @@ void onThreads(int threads, int chunks, Work work, PassCheck *check = nullptr)
 // each column at its size. A column whose every data row the reading sets
 // (written[c]) is left unset there: the reading's writes are the first
 // touch. A column that cannot take the rows goes back to its size, and the
-// growth meets the failure as before.
-void presizeColumns(DataWindow &window, int dataRows, int threads, const std::vector<char> &written)
+// growth meets the failure as before. True when every column has the rows
+// and the window can take them: its growth then makes no memory and cannot
+// fail.
+bool presizeColumns(DataWindow &window, int dataRows, int threads, const std::vector<char> &written)
 {
     const int rows = window.getRowCount();
     if (dataRows <= rows)
-        return;
+        return false;
     const int target =
         int(std::min<qint64>(qint64(rows) + DataWindow::GetAdjustedNumRows(dataRows - rows), DataWindow::MaxRows));
     const int columns = window.getColumnCount();
@@ -909,9 +920,15 @@ void presizeColumns(DataWindow &window, int dataRows, int threads, const std::ve
         if (whole ? column.growForWriting(target, 0, dataRows) : column.setColumnSize(target))
             failed[size_t(c)] = 1;
     });
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
         for (int c = 0; c < columns; ++c)
             window.getColumn(c)->setColumnSize(rows);
+        return false;
+    }
+    for (int c = 0; c < columns; ++c)
+        if (window.getColumn(c)->getColumnSize() != target)
+            return false;
+    return qint64(rows) + DataWindow::GetAdjustedNumRows(dataRows - rows) <= DataWindow::MaxRows;
 }
 
 } // namespace
@@ -991,6 +1008,18 @@ TextFileBytes::TextFileBytes(QIODevice &device)
     if (auto *file = qobject_cast<QFileDevice *>(&device)) {
         const qint64 size = file->size();
         if (size > 0 && size < (qint64(1) << 40)) {
+#if defined(Q_OS_UNIX)
+            if (file->handle() >= 0) {
+                void *mapping = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, file->handle(), 0);
+                if (mapping != MAP_FAILED) {
+                    ownMapping = mapping;
+                    bytes = static_cast<const char *>(mapping);
+                    length = size;
+                    whole = true;
+                    return;
+                }
+            }
+#endif
             mapped = file->map(0, size);
             if (mapped) {
                 this->file = file;
@@ -1017,6 +1046,20 @@ TextFileBytes::~TextFileBytes()
 {
     if (mapped)
         file->unmap(mapped);
+#if defined(Q_OS_UNIX)
+    if (!ownMapping)
+        return;
+    const size_t size = size_t(length);
+    if (length >= SmallFile) {
+        try {
+            std::thread([mapping = ownMapping, size] { ::munmap(mapping, size); }).detach();
+            return;
+        } catch (const std::system_error &) {
+            // No thread to be had: the mapping goes here.
+        }
+    }
+    ::munmap(ownMapping, size);
+#endif
 }
 
 void setTextImportThreads(int threads)
@@ -1198,6 +1241,7 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     // leaves rows unstored.
     std::vector<char> written;
     std::vector<AbstractDataColumn *> unsetColumns;
+    bool rowsLater = false;
     if (inPlace) {
         written.assign(before.size(), 0);
         for (int k = 0; k < int(written.size()) && k < window->getColumnCount(); ++k) {
@@ -1205,7 +1249,10 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
             written[size_t(k)] = size_t(k) < first.size() && first[size_t(k)].begin && type == typeOf(k) &&
                                  ColumnRows::kindOf(type) != ColumnRows::TextRows;
         }
-        presizeColumns(*window, dataRows, threads, written);
+        // The window's new rows, which make its grid take them (a million
+        // rows' headers, one thread's work), then come while the columns
+        // are written.
+        rowsLater = presizeColumns(*window, dataRows, threads, written) && threads > 1;
         for (int k = 0; k < int(written.size()); ++k)
             if (written[size_t(k)])
                 unsetColumns.push_back(window->getColumn(k).data());
@@ -1219,7 +1266,7 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
     };
     // Staging columns are made in the type they take, not made as floats and
     // converted, a million rows at a time.
-    const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest)
+    const bool grown = inPlace ? steps.growWindowInPlace(dataRows, widest, rowsLater)
                                : steps.growWindow(dataRows, widest, [&](int k, NumberFormat &) { return typeOf(k); });
     if (!grown) {
         clearUnset();
@@ -1290,12 +1337,26 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
         row += chunks[i].records;
     }
     PassCheck storing{steps, chunks, 1};
+    bool rowsAdded = true;
     onThreads(
         threads, count,
-        [&](int i) { fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps); }, &storing);
+        [&](int i) { fillChunk(r, targets, chunks[size_t(i)], firstRows[size_t(i)], dataRows, steps); }, &storing,
+        rowsLater ? std::function<void()>([&] { rowsAdded = steps.addRowsInPlace(); }) : std::function<void()>());
     if (steps.cancelled) {
         clearUnset();
         return stopped();
+    }
+    if (!rowsAdded) {
+        // Never so while the columns have their rows: the window is left
+        // with none of the file.
+        for (const Target &t : targets)
+            if (t.column) {
+                t.column->eraseColumnRange(0, -1);
+                t.column->setColumnSize(window->getRowCount());
+            }
+        device->seek(0);
+        steps.stream.seek(0);
+        return true;
     }
     for (const Chunk &c : chunks)
         steps.unread.append(c.unread);

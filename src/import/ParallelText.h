@@ -11,7 +11,9 @@ class TextImportSteps;
 // its own bytes, another random-access device read whole. The encoding
 // choice and the parallel reader both read these, so the file is never read
 // twice. whole is false for a sequential device (no bytes then) or one whose
-// size and bytes disagree.
+// size and bytes disagree. A large file's mapping is given back to the system
+// on a thread of its own: taking down the pages of a file the threads read
+// took as long as a tenth of its import, on the GUI thread.
 class TextFileBytes
 {
 public:
@@ -28,6 +30,9 @@ private:
     QByteArray held;
     QFileDevice *file = nullptr;
     uchar *mapped = nullptr;
+    // The file's own mapping, made from its descriptor where the system
+    // has one, so that another thread may take it down.
+    void *ownMapping = nullptr;
 };
 
 // The delimited import read from the file's bytes, mapped or read once:

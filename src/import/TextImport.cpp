@@ -456,7 +456,8 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     // one is recognised as well.
     // The file's bytes, mapped once: the encoding is checked on the bytes the
     // parallel reader reads.
-    const TextFileBytes bytes(file);
+    std::optional<TextFileBytes> mapping(std::in_place, file);
+    const TextFileBytes &bytes = *mapping;
     int codecIndex = used.importCodec;
     // The delimited reader's first pass checks UTF-8 as it walks the bytes;
     // the whole-file check then runs only where that pass does not finish.
@@ -492,6 +493,10 @@ int readTextData(int fileType, QIODevice &file, DataWindow *window, bool &report
     steps.abortCheck = &ImportScope::abortedAt;
     const bool failed =
         used.delimiter == TextFormatRecord::Special ? readFormattedText(steps) : readUnformattedText(steps);
+    // The bytes are read: their pages go back while the window is finished.
+    steps.fileBytes = nullptr;
+    steps.settleEncoding = nullptr;
+    mapping.reset();
     // The reading's end is its last progress.
     if (!steps.cancelled)
         steps.pollAbort(1, steps.fileSize);

@@ -95,9 +95,9 @@ bool TextImportSteps::canFillInPlace() const
     return true;
 }
 
-bool TextImportSteps::growWindowInPlace(int dataRows, int columnCount)
+bool TextImportSteps::growWindowInPlace(int dataRows, int columnCount, bool laterRows)
 {
-    if (!grow(dataRows, columnCount))
+    if (!grow(dataRows, columnCount, laterRows))
         return false;
     const int positions = std::min({columnCount, int(MaxPositions), std::max(0, lastColumn - start.column + 1),
                                     window->getColumnCount() - start.column});
@@ -138,7 +138,25 @@ bool TextImportSteps::growWindow(int dataRows, int columnCount, const StagingSet
     return true;
 }
 
-bool TextImportSteps::grow(int dataRows, int columnCount)
+bool TextImportSteps::addRowsInPlace()
+{
+    const int windowRows = rowsBeforeLater;
+    rowsBeforeLater = -1;
+    return windowRows < 0 || addRows(windowRows);
+}
+
+bool TextImportSteps::addRows(int windowRows)
+{
+    if (rowsNeeded > windowRows && window->AddRows(rowsNeeded - windowRows) != 0) {
+        reportFailure = false;
+        rowLimitHit = true;
+        failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextImportSteps::grow(int dataRows, int columnCount, bool laterRows)
 {
     if (columnCount <= 0)
         columnCount = 0;
@@ -151,12 +169,10 @@ bool TextImportSteps::grow(int dataRows, int columnCount)
     const bool shifting = insert && lastFilled >= 0 && start.row <= lastFilled;
     const qint64 needed = shifting ? qint64(lastFilled) + 1 + dataRows : qint64(start.row) + dataRows;
     rowsNeeded = int(std::min<qint64>(needed, qint64(DataWindow::MaxRows) + 1));
-    if (rowsNeeded > windowRows && window->AddRows(rowsNeeded - windowRows) != 0) {
-        reportFailure = false;
-        rowLimitHit = true;
-        failed = true;
+    if (laterRows)
+        rowsBeforeLater = windowRows;
+    else if (!addRows(windowRows))
         return false;
-    }
     firstAdded = window->getColumnCount();
     if (columnCount > 0 && lastColumn >= window->getColumnCount()) {
         if (window->AddColumns(lastColumn - window->getColumnCount() + 1) != 0)

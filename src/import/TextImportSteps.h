@@ -49,7 +49,12 @@ public:
     // columns, so that the values are never held twice.
     bool canFillInPlace() const;
     // growWindow for that case: the staging columns are the window's own.
-    bool growWindowInPlace(int dataRows, int columnCount);
+    // With laterRows the window's rows are added by addRowsInPlace, which
+    // may then run while the columns, already at their size, are written.
+    bool growWindowInPlace(int dataRows, int columnCount, bool laterRows = false);
+    // The rows growWindowInPlace left for later; false when the window
+    // could not take them (reportFailure then tells).
+    bool addRowsInPlace();
     // The end of an import in place: the window's notices and current cell.
     void finishInPlace() { announce(); }
 
@@ -108,12 +113,16 @@ public:
     bool pollAbort(int pass, qint64 bytes);
 
 private:
-    bool grow(int dataRows, int columnCount);
+    bool grow(int dataRows, int columnCount, bool laterRows = false);
+    bool addRows(int windowRows);
     bool placeInWindowRows(AbstractDataColumn &column) const;
     void announce();
     bool noteAppending = false;
     qint64 progressDone = 0;
     int rowsNeeded = 0;
+    // The window's rows when growWindowInPlace left its rows for later; -1
+    // when none are left.
+    int rowsBeforeLater = -1;
     int lastColumn = 0;
     // The first column the import added to the window.
     int firstAdded = INT_MAX;

@@ -242,6 +242,49 @@ struct RowScan {
     }
 };
 
+// The numbers below this have at most 14 integer digits by digitBound's
+// reckoning, so their bound is their sign and 14: once a row has scored
+// that, they need no ilogb to be passed over.
+constexpr double FourteenDigitsBelow = 70368744177664.0; // 2^46
+
+// The scan of a column of numbers held as Value, read straight from its
+// array: the reader's test of the column's kind at every row was most of
+// a scan's cost.
+template <typename Value>
+void scanValues(RowScan &s, const short *fill, const Value *values, int from, int to, bool digits)
+{
+    for (int r = from; r < to; ++r) {
+        if (!(fill[r] & AbstractDataColumn::FillBit))
+            continue;
+        const double value = double(values[r]);
+        if (!std::isfinite(value))
+            continue;
+        if (s.low < 0 || value < s.lowValue) {
+            s.low = r;
+            s.lowValue = value;
+        }
+        if (s.high < 0 || value > s.highValue) {
+            s.high = r;
+            s.highValue = value;
+        }
+        const double magnitude = std::fabs(value);
+        if (magnitude > 0 && (s.smallest < 0 || magnitude < s.smallestMagnitude)) {
+            s.smallest = r;
+            s.smallestMagnitude = magnitude;
+        }
+        if (!digits || (magnitude < FourteenDigitsBelow && (value < 0) + 14 <= s.mostScore))
+            continue;
+        int integerDigits = 0;
+        if (digitBound(value, integerDigits) <= s.mostScore)
+            continue;
+        const int score = digitScore(value, integerDigits);
+        if (score > s.mostScore) {
+            s.mostScore = score;
+            s.most = r;
+        }
+    }
+}
+
 RowScan scanRows(const AbstractDataColumn &data, int from, int to)
 {
     RowScan s;
@@ -258,40 +301,24 @@ RowScan scanRows(const AbstractDataColumn &data, int from, int to)
         }
         return s;
     }
-    const DataColumnRowReader reader(data);
+    // The rows a scan is given are the column's own.
+    to = std::min(to, data.getColumnSize());
     // With trailing zeros shown every value has the format's digits, so
     // its sign and magnitude alone set its length.
     const bool digits = (data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType) &&
                         !data.getColumnInfo().getNumberFormat().showTrailingZeros();
-    for (int r = from; r < to; ++r) {
-        if (!(fill[r] & AbstractDataColumn::FillBit))
-            continue;
-        const double value = reader.getDataValue(r);
-        if (!std::isfinite(value))
-            continue;
-        if (s.low < 0 || value < s.lowValue) {
-            s.low = r;
-            s.lowValue = value;
-        }
-        if (s.high < 0 || value > s.highValue) {
-            s.high = r;
-            s.highValue = value;
-        }
-        const double magnitude = std::fabs(value);
-        if (magnitude > 0 && (s.smallest < 0 || magnitude < s.smallestMagnitude)) {
-            s.smallest = r;
-            s.smallestMagnitude = magnitude;
-        }
-        if (!digits)
-            continue;
-        int integerDigits = 0;
-        if (digitBound(value, integerDigits) <= s.mostScore)
-            continue;
-        const int score = digitScore(value, integerDigits);
-        if (score > s.mostScore) {
-            s.mostScore = score;
-            s.most = r;
-        }
+    const void *values = data.getDataPtr();
+    switch (ColumnRows::kindOf(data.getDataType())) {
+    case ColumnRows::FloatValues:
+        scanValues(s, fill, static_cast<const float *>(values), from, to, digits);
+        break;
+    case ColumnRows::IntegerValues:
+        scanValues(s, fill, static_cast<const int *>(values), from, to, digits);
+        break;
+    case ColumnRows::DoubleValues:
+    case ColumnRows::TextRows:
+        scanValues(s, fill, static_cast<const double *>(values), from, to, digits);
+        break;
     }
     return s;
 }

@@ -5,9 +5,13 @@
 #include "import/ImportedWindow.h"
 #include "import/ParallelText.h"
 #include "core/TextCodecList.h"
+#include "data/grid/DataTable.h"
+#include "data/grid/DataTableModel.h"
+#include "data/grid/DataTableView.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QFile>
@@ -418,6 +422,54 @@ private slots:
         QTextCodec *codec = QTextCodec::codecForName(utf8 ? "UTF-8" : "Windows-1252");
         QCOMPARE(opened->columnRef(0).getStringValue(7000), codec->toUnicode(line.left(24)));
         QCOMPARE(opened->columnRef(0).getStringValue(167000), codec->toUnicode(last.left(last.indexOf('\t'))));
+    }
+
+    void largeFileMappingIsGivenBack_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("line reader") << -1;
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("four threads") << 4;
+    }
+
+    // A large file opened into a new window: its grid shows every row (the
+    // rows may be added while the threads write the columns), the cells are
+    // whole, and once it is read the process maps the file no longer (the
+    // mapping is taken down on a thread of its own).
+    void largeFileMappingIsGivenBack()
+    {
+#if !defined(Q_OS_LINUX)
+        QSKIP("the process's mappings are read from /proc");
+#else
+        QFETCH(int, threads);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        QByteArray bytes;
+        for (int r = 0; r < 150000; ++r)
+            bytes += QByteArray::number(r) + ',' + QByteArray::number(r * 0.5) + ",text" + QByteArray::number(r % 10) + "\n";
+        QVERIFY(bytes.size() > (2 << 20));
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "mapped.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        auto mapsFile = [&] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+        };
+        setTextImportThreads(threads);
+        QVERIFY(!OpenAFile(path, false, false, false));
+        auto *opened =
+            qobject_cast<DataWindow *>(MPApplication::instance()->findFrontWindowOfType(DataWindowType, true, true));
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(opened->getRowCount() >= 150000, true);
+        QCOMPARE(opened->columnRef(1).getDataValue(149999), 149999 * 0.5);
+        QCOMPARE(opened->columnRef(2).getStringValue(149999), QStringLiteral("text9"));
+        DataTableView *view = opened->getDataTable()->getView(DataTable::MainView);
+        QVERIFY(view);
+        QCOMPARE(opened->getDataTable()->getModel()->rowCount(), opened->getRowCount());
+        QCOMPARE(view->verticalHeader()->count(), opened->getRowCount());
+        QTRY_VERIFY_WITH_TIMEOUT(!mapsFile(), 5000);
+#endif
     }
 
     void quotedLinesAcrossChunkStarts()
