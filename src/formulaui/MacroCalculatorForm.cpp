@@ -10,22 +10,37 @@
 #include <QLabel>
 #include <QListView>
 #include <QStringListModel>
+#include <QPalette>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-const QString KeyStyle = QStringLiteral("background-color: rgb(245,245,245)");
+const QColor KeyFace(245, 245, 245);
 const QSize KeySize(41, 23);
 const QSize KeyIconSize(31, 19);
+
+// The keys' light face, by the button and background colours of their
+// palette. A style sheet draws the same, but hands the style a new palette
+// on every paint, so the button pictures the style keeps in the pixmap
+// cache were never found again: each repaint of the window added some
+// 200 KB to the cache, up to its limit.
+void paintKeyFace(QPushButton *button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, KeyFace);
+    palette.setColor(QPalette::Window, KeyFace);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
 
 QPushButton *imageButton(QWidget *parent, const Ui_MacroCalculator::KeyDef &key)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(key.name));
     button->setFixedSize(KeySize);
-    button->setStyleSheet(KeyStyle);
+    paintKeyFace(button);
     button->setIcon(QIcon(Ui_MacroCalculator::imagePath(key.image)));
     button->setIconSize(KeyIconSize);
     button->setFocusPolicy(Qt::NoFocus);
@@ -159,7 +174,7 @@ void Ui_MacroCalculator::setupUi(QWidget *window)
     programLayout->setObjectName(QStringLiteral("program_layout"));
     edit_program = new QPushButton(display_area_frame);
     edit_program->setObjectName(QStringLiteral("edit_program"));
-    edit_program->setStyleSheet(KeyStyle);
+    paintKeyFace(edit_program);
     edit_program->setFocusPolicy(Qt::NoFocus);
     programLayout->addWidget(edit_program);
     auto *angleRow = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "shell/WindowBase.h"
 #include "core/PaperSize.h"
 #include "formulaui/FormulaEntry.h"
+#include "support/LiveHeap.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
@@ -426,6 +427,33 @@ private slots:
         QCOMPARE(editor()->getText() == QLatin1String("rcl 5\nsqrt"), editing);
         if (editing)
             window->cancelPressed();
+    }
+
+    // Shown again from the Windows menu and painted, time after time, the
+    // window gives back what each painting took: its keys' faces are drawn
+    // once and found again in the style's pixmap cache (a face drawn anew on
+    // every paint left 200 KB behind each time, up to the cache's 10 MB).
+    void showingAndPaintingAgainKeepsTheHeap()
+    {
+        QAction *show = MPApplication::instance()->getMenuItemAction(MenuActionIds::ShowMacroCalculator);
+        QVERIFY(show);
+        const auto showAndPaint = [&] {
+            window->close();
+            QVERIFY(!window->isVisible());
+            show->trigger();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            pressKeys(window, QStringLiteral("7"));
+            window->repaint();
+            QCoreApplication::processEvents();
+        };
+        for (int i = 0; i < 3; ++i)
+            showAndPaint();
+        const qint64 before = liveHeapKb();
+        constexpr int Rounds = 30;
+        for (int i = 0; i < Rounds; ++i)
+            showAndPaint();
+        const qint64 grown = liveHeapKb() - before;
+        QVERIFY2(grown < 512, qPrintable(QStringLiteral("%1 KB more after %2 paints").arg(grown).arg(Rounds)));
     }
 
     void grabsOfTheViews()

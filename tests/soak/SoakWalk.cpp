@@ -27,6 +27,7 @@
 #include "prefs/PreferencesFile.h"
 #include "prefs/StyleFile.h"
 #include "shell/FileSettings.h"
+#include "support/LiveHeap.h"
 #include "support/VectorPictures.h"
 
 #include <QAbstractButton>
@@ -167,22 +168,6 @@ qint64 residentKb()
         return 0;
     const QList<QByteArray> fields = status.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * 4 : 0;
-}
-
-#ifdef MP_SOAK_ASAN
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-// The bytes the program holds on the heap now, freed blocks not counted
-// (the sanitizer's quarantine neither), unlike the resident size.
-qint64 liveHeapKb()
-{
-#ifdef MP_SOAK_ASAN
-    return qint64(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return qint64((info.uordblks + info.hblkhd) / 1024);
-#endif
 }
 
 int objectsUnder(const QObject *object)
