@@ -593,46 +593,59 @@ private slots:
         }
     }
 
-    // Thin lines of an SVG export, as a viewer draws them, cover the pixels
-    // of the PNG export of the same page: solid, dashed and dotted, the axis
-    // frame and grid as well as drawing objects.
-    void svgThinLinesOnThePixelsOfThePng_data()
+    // Thin lines of an SVG or PDF export, as a viewer or pdftoppm draws
+    // them at the PNG's resolution, cover the pixels of the PNG export of the
+    // same page: solid, dashed and dotted, the axis frame and grid as well as
+    // drawing objects. A PDF's line of one pixel on whole coordinates lay
+    // between two rows, so that a fill ending there (a column over its grid
+    // line) hid it on the page and not in the window.
+    void thinLinesOnThePixelsOfThePng_data()
     {
+        QTest::addColumn<bool>("pdf");
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("style");
         // Added to the objects' coordinates, in points.
         QTest::addColumn<double>("offset");
         QTest::addColumn<int>("percent");
-        for (int percent : {100, 300}) {
-            QTest::addRow("frame and dotted grid, %d %%", percent) << "grid" << int(ATics::GrayGrid) << 0.0 << percent;
-            QTest::addRow("frame and solid grid, %d %%", percent) << "grid" << int(ATics::SolidGrid) << 0.0 << percent;
-            for (const char *content : {"line", "arrow", "box"}) {
-                QTest::addRow("solid %s, %d %%", content, percent) << content << 0 << 0.0 << percent;
-                QTest::addRow("dashed %s, %d %%", content, percent) << content << 5 << 0.0 << percent;
-                QTest::addRow("dotted %s, %d %%", content, percent) << content << 10 << 0.0 << percent;
+        for (const bool pdf : {false, true}) {
+            const char *f = pdf ? "pdf" : "svg";
+            for (int percent : {100, 300}) {
+                QTest::addRow("%s, frame and dotted grid, %d %%", f, percent)
+                    << pdf << "grid" << int(ATics::GrayGrid) << 0.0 << percent;
+                QTest::addRow("%s, frame and solid grid, %d %%", f, percent)
+                    << pdf << "grid" << int(ATics::SolidGrid) << 0.0 << percent;
+                for (const char *content : {"line", "arrow", "box"}) {
+                    QTest::addRow("%s, solid %s, %d %%", f, content, percent) << pdf << content << 0 << 0.0 << percent;
+                    QTest::addRow("%s, dashed %s, %d %%", f, content, percent) << pdf << content << 5 << 0.0 << percent;
+                    QTest::addRow("%s, dotted %s, %d %%", f, content, percent) << pdf << content << 10 << 0.0 << percent;
+                }
             }
+            // Between pixels, as a box read from a file of another resolution
+            // may lie, the screen still gives each side whole pixels.
+            QTest::addRow("%s, solid box off the pixels", f) << pdf << "box" << 0 << 0.3 << 100;
+            QTest::addRow("%s, dashed box off the pixels", f) << pdf << "box" << 5 << 0.3 << 100;
+            QTest::addRow("%s, dotted box off the pixels", f) << pdf << "box" << 10 << 0.6 << 100;
+            // An area plot's outline: its top, its ends and its base. On the
+            // PDF page pdftoppm smooths the edge of the area's pattern and
+            // tints its gaps, which is the fill's matter and not its lines'.
+            for (int percent : {100, 300})
+                if (!pdf)
+                    QTest::addRow("%s, area plot, %d %%", f, percent) << pdf << "area" << 0 << 0.0 << percent;
+            // Two-pixel lines are on whole pixels as they are.
+            QTest::addRow("%s, dashed line, 200 %%", f) << pdf << "line" << 5 << 0.0 << 200;
+            QTest::addRow("%s, dotted box, 200 %%", f) << pdf << "box" << 10 << 0.0 << 200;
         }
-        // Between pixels, as a box read from a file of another resolution
-        // may lie, the screen still gives each side whole pixels.
-        QTest::addRow("solid box off the pixels") << "box" << 0 << 0.3 << 100;
-        QTest::addRow("dashed box off the pixels") << "box" << 5 << 0.3 << 100;
-        QTest::addRow("dotted box off the pixels") << "box" << 10 << 0.6 << 100;
-        // An area plot's outline: its top, its ends and its base.
-        for (int percent : {100, 300})
-            QTest::addRow("area plot, %d %%", percent) << "area" << 0 << 0.0 << percent;
-        // Two-pixel lines are on whole pixels as they are.
-        QTest::addRow("dashed line, 200 %%") << "line" << 5 << 0.0 << 200;
-        QTest::addRow("dotted box, 200 %%") << "box" << 10 << 0.0 << 200;
     }
 
-    void svgThinLinesOnThePixelsOfThePng()
+    void thinLinesOnThePixelsOfThePng()
     {
+        QFETCH(bool, pdf);
         QFETCH(QString, content);
         QFETCH(int, style);
         QFETCH(double, offset);
         QFETCH(int, percent);
-        if (tool("rsvg-convert").isEmpty())
-            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        if (tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the format's reader (poppler-utils, librsvg2-bin) is not installed");
         QTemporaryDir dir;
         std::unique_ptr<LinePlot> axes;
         std::unique_ptr<BoxPlot> page;
@@ -690,27 +703,39 @@ private slots:
         ImageSettings settings;
         settings.scalePercent = percent;
         const QString png = dir.filePath(QStringLiteral("p.png"));
-        const QString svg = dir.filePath(QStringLiteral("p.svg"));
+        const QString svg = dir.filePath(pdf ? QStringLiteral("p.pdf") : QStringLiteral("p.svg"));
         QVERIFY(!saveImageFile(window, png, FileTypes::Png, settings));
-        QVERIFY(!saveImageFile(window, svg, FileTypes::Svg, settings));
+        QVERIFY(!saveImageFile(window, svg, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
         const QImage screen = QImage(png).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!screen.isNull());
-        QProcess run;
-        const QString drawn = dir.filePath(QStringLiteral("svg.png"));
-        run.start(tool("rsvg-convert"), {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"),
-                                         QString::number(screen.width()), QStringLiteral("-h"),
-                                         QString::number(screen.height()), QStringLiteral("-o"), drawn, svg});
-        QVERIFY(run.waitForFinished(60000));
-        QCOMPARE(run.exitCode(), 0);
-        const QImage viewer = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+        QImage viewer;
+        if (pdf) {
+            // The page leaves out the raster's last row and column.
+            const QImage page = pdfPicture(svg, percent * 72.0 / 100).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(page.size(), screen.size() - QSize(1, 1));
+            viewer = QImage(screen.size(), QImage::Format_RGB32);
+            viewer.fill(Qt::white);
+            QPainter onWhite(&viewer);
+            onWhite.drawImage(0, 0, page);
+        } else {
+            QProcess run;
+            const QString drawn = dir.filePath(QStringLiteral("svg.png"));
+            run.start(tool("rsvg-convert"), {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"),
+                                             QString::number(screen.width()), QStringLiteral("-h"),
+                                             QString::number(screen.height()), QStringLiteral("-o"), drawn, svg});
+            QVERIFY(run.waitForFinished(60000));
+            QCOMPARE(run.exitCode(), 0);
+            viewer = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+        }
         QCOMPARE(viewer.size(), screen.size());
         if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
             const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
             const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
             screen.save(out.filePath(name + QStringLiteral("-png.png")));
-            viewer.save(out.filePath(name + QStringLiteral("-svg.png")));
-            QFile::remove(out.filePath(name + QStringLiteral(".svg")));
-            QFile::copy(svg, out.filePath(name + QStringLiteral(".svg")));
+            const QString suffix = QFileInfo(svg).suffix();
+            viewer.save(out.filePath(name + QLatin1Char('-') + suffix + QStringLiteral(".png")));
+            QFile::remove(out.filePath(name + QLatin1Char('.') + suffix));
+            QFile::copy(svg, out.filePath(name + QLatin1Char('.') + suffix));
         }
         const auto dark = [](const QImage &image, int x, int y) {
             return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
@@ -735,14 +760,31 @@ private slots:
         int grey = 0;
         // Rows and columns the lines lie on: where one image has a line
         // along a row or column, the other has it there as well.
+        // pdftoppm lays the title's glyphs by its own hinting, a row off the
+        // screen's at 300 %: the frame and grid are counted within the
+        // frame's blue.
+        QRect counted(QPoint(0, 0), screen.size());
+        if (pdf && content == QLatin1String("grid")) {
+            QRect frame;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x) {
+                    const QRgb p = screen.pixel(x, y);
+                    if (qBlue(p) > 150 && qRed(p) < 80 && qGreen(p) < 80)
+                        frame |= QRect(x, y, 1, 1);
+                }
+            QVERIFY(!frame.isEmpty());
+            counted &= frame.adjusted(-2, -2, 3, 3);
+        }
         QVector<int> rows[2] = {QVector<int>(screen.height()), QVector<int>(screen.height())};
         QVector<int> columns[2] = {QVector<int>(screen.width()), QVector<int>(screen.width())};
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x) {
                 inked += dark(screen, x, y);
-                differing += dark(screen, x, y) != dark(viewer, x, y);
                 const int g = qGray(viewer.pixel(x, y));
                 grey += g > 48 && g < 208 && std::abs(g - qGray(screen.pixel(x, y))) > 48;
+                if (!counted.contains(x, y))
+                    continue;
+                differing += dark(screen, x, y) != dark(viewer, x, y);
                 for (int i = 0; i < 2; ++i) {
                     const bool on = dark(i == 0 ? screen : viewer, x, y);
                     rows[i][y] += on;
