@@ -316,6 +316,38 @@ void chooseScreen(ImageExportSettings &dialog, int choice)
 {
     dialog.findChild<QComboBox *>(QStringLiteral("screenRatioCombo"))->setCurrentIndex(choice);
 }
+
+// Save As of the plot window to path with the format's filter, the export
+// settings' screen choice made, as the menu runs it; then the file drawn by
+// its reader beside the plot drawn again as it was exported, on white.
+struct SavedAndRead {
+    bool failed = true;
+    int runs = 0; // of the settings dialog
+    int percent = 0;
+    QImage drawn;
+    QImage read;
+};
+
+SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QString &filter, int screen, bool pdf)
+{
+    setSaveFileDialogHook([path, filter](const QString &, const QString &, QString &selected) {
+        selected = filter;
+        return path;
+    });
+    DialogAnswer answer([screen](ImageExportSettings &dialog) { chooseScreen(dialog, screen); });
+    SavedAndRead out;
+    out.failed = savePlotAsAndUnhook(window);
+    out.runs = answer.runs;
+    ImageSettings settings = GetImageSettings(0);
+    out.percent = settings.scalePercent;
+    settings.isTransparent = false;
+    settings.imageHasColor = true;
+    if (out.failed || window->getPlot()->exportPlotImage(settings, out.drawn) != 0)
+        return out;
+    out.drawn = out.drawn.convertToFormat(QImage::Format_RGB32);
+    out.read = VectorPictures::readBack(path, pdf, out.percent * 72.0 / 100, out.drawn.size());
+    return out;
+}
 } // namespace
 
 class tst_ImageExport : public QObject
@@ -1485,23 +1517,12 @@ private slots:
         for (int entry = 1; entry < canvas->getOrderListSize(); ++entry)
             pasted = pasted || canvas->getOrderListObjectType(entry) == ImageObjectType;
         QVERIFY(pasted);
-        setSaveFileDialogHook([path, filter](const QString &, const QString &, QString &selected) {
-            selected = filter;
-            return path;
-        });
-        DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 1); });
-        const bool failed = savePlotAsAndUnhook(plot.window);
-        QVERIFY(!failed);
-        QCOMPARE(answer.runs, 1);
-        // The plot drawn again as the export was, on white.
-        ImageSettings settings = GetImageSettings(0);
-        QCOMPARE(settings.scalePercent, 200);
-        settings.isTransparent = false;
-        settings.imageHasColor = true;
-        QImage drawn;
-        QCOMPARE(canvas->exportPlotImage(settings, drawn), 0);
-        drawn = drawn.convertToFormat(QImage::Format_RGB32);
-        const QImage read = VectorPictures::readBack(path, pdf, 144, drawn.size());
+        const SavedAndRead saved = saveAsAndReadBack(plot.window, path, filter, 1, pdf);
+        QVERIFY(!saved.failed);
+        QCOMPARE(saved.runs, 1);
+        QCOMPARE(saved.percent, 200);
+        const QImage &drawn = saved.drawn;
+        const QImage &read = saved.read;
         QVERIFY(!read.isNull());
         // The box's middle: black in the window's drawing, and in the file.
         const QPoint middle = (plot.box.center() * 2).toPoint();
@@ -1509,12 +1530,64 @@ private slots:
         QVERIFY2(qGray(read.pixel(middle)) < 128,
                  qPrintable(QStringLiteral("the box is %1 in the file").arg(read.pixel(middle), 8, 16)));
         const QString difference =
-            VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+            VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(saved.percent));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // The half clear background greys the page's paper as it does on
         // the raster, not as an opaque one would.
         const QPoint paper(middle.x(), 40);
         QVERIFY(qAbs(qGray(read.pixel(paper)) - qGray(drawn.pixel(paper))) <= 8);
+    }
+
+    // An image pasted larger than the page is shrunk onto it: its lines one
+    // pixel wide, on even and odd pixels alike, stay in the window's drawing
+    // (fainter, as averaged) as in the PDF saved through Save As and drawn
+    // by pdftoppm. The window took the nearest pixel of the image, so that
+    // every other line came and went with where it fell.
+    void shrunkImageKeepsItsLines()
+    {
+        if (VectorPictures::tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shrunk.pdf"));
+        installImageExport();
+        BoxPlot plot(false);
+        Plot *canvas = plot.window->getPlot();
+        // Twice the page each way: black lines down a white image, ten pixels
+        // apart, on odd and even columns by turns.
+        const QSizeF page = plot.page();
+        QImage image(int(2 * page.width()), int(2 * page.height()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        int lines = 0;
+        for (int k = 0; 10 * k + 1 < image.width(); ++k, ++lines)
+            for (int y = 0; y < image.height(); ++y)
+                image.setPixel(10 * k + k % 2, y, qRgb(0, 0, 0));
+        QApplication::clipboard()->setImage(image);
+        QVERIFY(canvas->doPaste());
+        const SavedAndRead saved = saveAsAndReadBack(plot.window, path, QStringLiteral("PDF (*.pdf)"), 0, true);
+        QVERIFY(!saved.failed);
+        QCOMPARE(saved.runs, 1);
+        QCOMPARE(saved.percent, 100);
+        const QImage &drawn = saved.drawn;
+        const QImage &read = saved.read;
+        QVERIFY(!read.isNull());
+        // The lines across the middle row of the image's ink.
+        const QRect ink = inkBounds(read, 224);
+        QVERIFY2(ink.width() > page.width() / 2, qPrintable(QStringLiteral("%1 wide").arg(ink.width())));
+        const auto linesAcross = [&ink](const QImage &picture) {
+            int count = 0;
+            bool on = false;
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const QRgb p = picture.pixel(x, ink.center().y());
+                const bool inked = std::min({qRed(p), qGreen(p), qBlue(p)}) < 224;
+                count += inked && !on;
+                on = inked;
+            }
+            return count;
+        };
+        QCOMPARE(linesAcross(read), lines);
+        QCOMPARE(linesAcross(drawn), lines);
+        const QString difference = VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(100));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Save As of a plot and of the layout reaches the export once installed;
