@@ -37,8 +37,8 @@ int pixelsBetween(double from, double to)
 // printer shrink an image by averaging, which keeps such a line as a
 // fainter one. On a raster device a shrunk image is averaged down to the
 // pixels it covers first, along the way it shrinks, so that the window
-// shows its lines as they print.
-void drawImageAveraged(QPainter &painter, const QImage &image)
+// shows its lines as they print. cache and cacheKey keep the last one made.
+void drawImageAveraged(QPainter &painter, const QImage &image, QImage &cache, qint64 &cacheKey)
 {
     const QPaintEngine *engine = painter.paintEngine();
     const QTransform t = painter.deviceTransform();
@@ -52,9 +52,12 @@ void drawImageAveraged(QPainter &painter, const QImage &image)
         painter.drawImage(QPointF(0, 0), image);
         return;
     }
-    const QImage averaged = image.scaled(std::min(width, image.width()), std::min(height, image.height()),
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    painter.drawImage(source, averaged);
+    const QSize size(std::min(width, image.width()), std::min(height, image.height()));
+    if (cache.size() != size || cacheKey != image.cacheKey()) {
+        cache = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        cacheKey = image.cacheKey();
+    }
+    painter.drawImage(source, cache);
 }
 
 } // namespace
@@ -88,7 +91,7 @@ void ImageObject::draw(QPainter *painter, PlotHost *plot, double resolution, dou
                              return;
                          painter->translate(r.topLeft());
                          painter->scale(r.width() / image.width(), r.height() / image.height());
-                         drawImageAveraged(*painter, image);
+                         drawImageAveraged(*painter, image, averaged, averagedFrom);
                      });
 }
 
