@@ -1,5 +1,7 @@
 #include "core/FillPatterns.h"
 
+#include "core/PictureWriters.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
@@ -170,12 +172,12 @@ public:
             return;
         const QPaintEngine *engine = painter.paintEngine();
         drawnTiles = engine && engine->type() == QPaintEngine::Pdf;
-        // The SVG writer's strokes may be moved a part of a pixel onto the
+        // The SVG's and PDF's strokes may be moved a part of a pixel onto the
         // screen's pixels; the tiles stay on the whole pixels the raster's
         // lie on.
         QTransform onPixels;
         const QTransform device = painter.deviceTransform();
-        if (engine && engine->type() == QPaintEngine::SVG && device.type() <= QTransform::TxScale &&
+        if (movesStrokesOnScreenPixels(painter) && device.type() <= QTransform::TxScale &&
             device.m11() != 0 && device.m22() != 0)
             onPixels.translate((std::round(device.dx()) - device.dx()) / device.m11(),
                                (std::round(device.dy()) - device.dy()) / device.m22());

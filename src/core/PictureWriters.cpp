@@ -38,6 +38,11 @@ const DataStreams &streams()
     return GetConstDataStreams();
 }
 
+// Set while a drawing goes onto a PDF page whose device units are the
+// export's pixels: a reader drawing the page at the export's resolution
+// then has the window's pixel grid.
+thread_local bool pdfOnExportPixels = false;
+
 // Qt's own picture data starts with this tag.
 const char PictureDataTag[] = "QPIC";
 
@@ -481,10 +486,20 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
         const int dots = int(std::lround(resolution));
         const bool whole = deviceUnits && std::fabs(resolution - dots) < 1e-9 && dots >= 1;
         writer.setResolution(whole ? dots : 72);
+        // A line one pixel wide on whole coordinates lies between two rows
+        // of the reader's pixels, where the screen gives it the row below:
+        // a fill drawn after it up to that edge hides it on the page and
+        // not in the window. In the export's pixels such lines move onto
+        // the screen's pixels, as in the SVG.
         const auto drawOn = [&](QPainter &painter) {
             if (!whole)
                 painter.scale(72.0 / resolution, 72.0 / resolution);
             painter.translate(-bounds.left(), -bounds.top());
+            struct Gridded {
+                const bool before = pdfOnExportPixels;
+                explicit Gridded(bool on) { pdfOnExportPixels = on; }
+                ~Gridded() { pdfOnExportPixels = before; }
+            } gridded(whole);
             draw(painter);
         };
         // PDF/A-1b has no transparency: its writer lays a translucent
@@ -545,12 +560,11 @@ void setPhysicalSize(QByteArray &svg, const QSize &units, double resolution)
 }
 
 // The device width of a line of pen that must move onto the screen's pixels
-// when painter paints an SVG document without antialiasing, one or any odd
-// whole number; 0 when none must.
+// when painter paints an SVG document, or a PDF page in the export's pixels,
+// without antialiasing, one or any odd whole number; 0 when none must.
 double svgMovedWidth(const QPainter &painter, const QPen &pen)
 {
-    const QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::SVG || painter.testRenderHint(QPainter::Antialiasing) ||
+    if (!movesStrokesOnScreenPixels(painter) || painter.testRenderHint(QPainter::Antialiasing) ||
         pen.style() == Qt::NoPen)
         return 0;
     const QTransform t = painter.deviceTransform();
@@ -1111,6 +1125,13 @@ void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onL
     painter.translate(shift);
     onScreenPixels = true;
     stroke();
+}
+
+bool movesStrokesOnScreenPixels(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    return engine &&
+           (engine->type() == QPaintEngine::SVG || (engine->type() == QPaintEngine::Pdf && pdfOnExportPixels));
 }
 
 bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen)

@@ -78,10 +78,11 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
 
 // The screen's raster engine gives a line one device unit wide the pixels
 // right of and below its coordinates, and a line of any odd whole width the
-// extra pixel there; an SVG viewer strokes it centred on them, which greys
-// two rows of pixels. Every stroke of a drawing goes through one of these
-// two, which move lines of pen onto the pixels the screen shows when the
-// painter paints an SVG document without antialiasing, and do nothing
+// extra pixel there; an SVG viewer or PDF reader strokes it centred on
+// them, which greys two rows of pixels or picks either. Every stroke of a
+// drawing goes through one of these two, which move lines of pen onto the
+// pixels the screen shows when the painter paints an SVG document, or a
+// PDF page in the export's pixels, without antialiasing, and do nothing
 // otherwise or within a stroke already moved.
 // stroke draws lines of pen, one through onLine (along direction, when it
 // has one), with the painter moved; its transform is restored after. The
@@ -95,3 +96,8 @@ void placeLinesOnScreenPixels(const QPainter &painter, const QPen &pen, QLineF *
 // Whether lines of pen drawn now must be placed: a dashed outline is then
 // drawn line by line through placeLinesOnScreenPixels.
 bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen);
+// Whether the painter paints a document whose strokes these move: an SVG
+// document, or a PDF page in the export's pixels. A fill pattern there keeps
+// to the whole pixels the raster's lie on, whatever part of a pixel a
+// stroke was moved by.
+bool movesStrokesOnScreenPixels(const QPainter &painter);

@@ -316,6 +316,38 @@ void chooseScreen(ImageExportSettings &dialog, int choice)
 {
     dialog.findChild<QComboBox *>(QStringLiteral("screenRatioCombo"))->setCurrentIndex(choice);
 }
+
+// Save As of the plot window to path with the format's filter, the export
+// settings' screen choice made, as the menu runs it; then the file drawn by
+// its reader beside the plot drawn again as it was exported, on white.
+struct SavedAndRead {
+    bool failed = true;
+    int runs = 0; // of the settings dialog
+    int percent = 0;
+    QImage drawn;
+    QImage read;
+};
+
+SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QString &filter, int screen, bool pdf)
+{
+    setSaveFileDialogHook([path, filter](const QString &, const QString &, QString &selected) {
+        selected = filter;
+        return path;
+    });
+    DialogAnswer answer([screen](ImageExportSettings &dialog) { chooseScreen(dialog, screen); });
+    SavedAndRead out;
+    out.failed = savePlotAsAndUnhook(window);
+    out.runs = answer.runs;
+    ImageSettings settings = GetImageSettings(0);
+    out.percent = settings.scalePercent;
+    settings.isTransparent = false;
+    settings.imageHasColor = true;
+    if (out.failed || window->getPlot()->exportPlotImage(settings, out.drawn) != 0)
+        return out;
+    out.drawn = out.drawn.convertToFormat(QImage::Format_RGB32);
+    out.read = VectorPictures::readBack(path, pdf, out.percent * 72.0 / 100, out.drawn.size());
+    return out;
+}
 } // namespace
 
 class tst_ImageExport : public QObject
@@ -593,46 +625,59 @@ private slots:
         }
     }
 
-    // Thin lines of an SVG export, as a viewer draws them, cover the pixels
-    // of the PNG export of the same page: solid, dashed and dotted, the axis
-    // frame and grid as well as drawing objects.
-    void svgThinLinesOnThePixelsOfThePng_data()
+    // Thin lines of an SVG or PDF export, as a viewer or pdftoppm draws
+    // them at the PNG's resolution, cover the pixels of the PNG export of the
+    // same page: solid, dashed and dotted, the axis frame and grid as well as
+    // drawing objects. A PDF's line of one pixel on whole coordinates lay
+    // between two rows, so that a fill ending there (a column over its grid
+    // line) hid it on the page and not in the window.
+    void thinLinesOnThePixelsOfThePng_data()
     {
+        QTest::addColumn<bool>("pdf");
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("style");
         // Added to the objects' coordinates, in points.
         QTest::addColumn<double>("offset");
         QTest::addColumn<int>("percent");
-        for (int percent : {100, 300}) {
-            QTest::addRow("frame and dotted grid, %d %%", percent) << "grid" << int(ATics::GrayGrid) << 0.0 << percent;
-            QTest::addRow("frame and solid grid, %d %%", percent) << "grid" << int(ATics::SolidGrid) << 0.0 << percent;
-            for (const char *content : {"line", "arrow", "box"}) {
-                QTest::addRow("solid %s, %d %%", content, percent) << content << 0 << 0.0 << percent;
-                QTest::addRow("dashed %s, %d %%", content, percent) << content << 5 << 0.0 << percent;
-                QTest::addRow("dotted %s, %d %%", content, percent) << content << 10 << 0.0 << percent;
+        for (const bool pdf : {false, true}) {
+            const char *f = pdf ? "pdf" : "svg";
+            for (int percent : {100, 300}) {
+                QTest::addRow("%s, frame and dotted grid, %d %%", f, percent)
+                    << pdf << "grid" << int(ATics::GrayGrid) << 0.0 << percent;
+                QTest::addRow("%s, frame and solid grid, %d %%", f, percent)
+                    << pdf << "grid" << int(ATics::SolidGrid) << 0.0 << percent;
+                for (const char *content : {"line", "arrow", "box"}) {
+                    QTest::addRow("%s, solid %s, %d %%", f, content, percent) << pdf << content << 0 << 0.0 << percent;
+                    QTest::addRow("%s, dashed %s, %d %%", f, content, percent) << pdf << content << 5 << 0.0 << percent;
+                    QTest::addRow("%s, dotted %s, %d %%", f, content, percent) << pdf << content << 10 << 0.0 << percent;
+                }
             }
+            // Between pixels, as a box read from a file of another resolution
+            // may lie, the screen still gives each side whole pixels.
+            QTest::addRow("%s, solid box off the pixels", f) << pdf << "box" << 0 << 0.3 << 100;
+            QTest::addRow("%s, dashed box off the pixels", f) << pdf << "box" << 5 << 0.3 << 100;
+            QTest::addRow("%s, dotted box off the pixels", f) << pdf << "box" << 10 << 0.6 << 100;
+            // An area plot's outline: its top, its ends and its base. On the
+            // PDF page pdftoppm smooths the edge of the area's pattern and
+            // tints its gaps, which is the fill's matter and not its lines'.
+            for (int percent : {100, 300})
+                if (!pdf)
+                    QTest::addRow("%s, area plot, %d %%", f, percent) << pdf << "area" << 0 << 0.0 << percent;
+            // Two-pixel lines are on whole pixels as they are.
+            QTest::addRow("%s, dashed line, 200 %%", f) << pdf << "line" << 5 << 0.0 << 200;
+            QTest::addRow("%s, dotted box, 200 %%", f) << pdf << "box" << 10 << 0.0 << 200;
         }
-        // Between pixels, as a box read from a file of another resolution
-        // may lie, the screen still gives each side whole pixels.
-        QTest::addRow("solid box off the pixels") << "box" << 0 << 0.3 << 100;
-        QTest::addRow("dashed box off the pixels") << "box" << 5 << 0.3 << 100;
-        QTest::addRow("dotted box off the pixels") << "box" << 10 << 0.6 << 100;
-        // An area plot's outline: its top, its ends and its base.
-        for (int percent : {100, 300})
-            QTest::addRow("area plot, %d %%", percent) << "area" << 0 << 0.0 << percent;
-        // Two-pixel lines are on whole pixels as they are.
-        QTest::addRow("dashed line, 200 %%") << "line" << 5 << 0.0 << 200;
-        QTest::addRow("dotted box, 200 %%") << "box" << 10 << 0.0 << 200;
     }
 
-    void svgThinLinesOnThePixelsOfThePng()
+    void thinLinesOnThePixelsOfThePng()
     {
+        QFETCH(bool, pdf);
         QFETCH(QString, content);
         QFETCH(int, style);
         QFETCH(double, offset);
         QFETCH(int, percent);
-        if (tool("rsvg-convert").isEmpty())
-            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        if (tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the format's reader (poppler-utils, librsvg2-bin) is not installed");
         QTemporaryDir dir;
         std::unique_ptr<LinePlot> axes;
         std::unique_ptr<BoxPlot> page;
@@ -690,27 +735,39 @@ private slots:
         ImageSettings settings;
         settings.scalePercent = percent;
         const QString png = dir.filePath(QStringLiteral("p.png"));
-        const QString svg = dir.filePath(QStringLiteral("p.svg"));
+        const QString svg = dir.filePath(pdf ? QStringLiteral("p.pdf") : QStringLiteral("p.svg"));
         QVERIFY(!saveImageFile(window, png, FileTypes::Png, settings));
-        QVERIFY(!saveImageFile(window, svg, FileTypes::Svg, settings));
+        QVERIFY(!saveImageFile(window, svg, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
         const QImage screen = QImage(png).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!screen.isNull());
-        QProcess run;
-        const QString drawn = dir.filePath(QStringLiteral("svg.png"));
-        run.start(tool("rsvg-convert"), {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"),
-                                         QString::number(screen.width()), QStringLiteral("-h"),
-                                         QString::number(screen.height()), QStringLiteral("-o"), drawn, svg});
-        QVERIFY(run.waitForFinished(60000));
-        QCOMPARE(run.exitCode(), 0);
-        const QImage viewer = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+        QImage viewer;
+        if (pdf) {
+            // The page leaves out the raster's last row and column.
+            const QImage page = pdfPicture(svg, percent * 72.0 / 100).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(page.size(), screen.size() - QSize(1, 1));
+            viewer = QImage(screen.size(), QImage::Format_RGB32);
+            viewer.fill(Qt::white);
+            QPainter onWhite(&viewer);
+            onWhite.drawImage(0, 0, page);
+        } else {
+            QProcess run;
+            const QString drawn = dir.filePath(QStringLiteral("svg.png"));
+            run.start(tool("rsvg-convert"), {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"),
+                                             QString::number(screen.width()), QStringLiteral("-h"),
+                                             QString::number(screen.height()), QStringLiteral("-o"), drawn, svg});
+            QVERIFY(run.waitForFinished(60000));
+            QCOMPARE(run.exitCode(), 0);
+            viewer = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+        }
         QCOMPARE(viewer.size(), screen.size());
         if (qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
             const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
             const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
             screen.save(out.filePath(name + QStringLiteral("-png.png")));
-            viewer.save(out.filePath(name + QStringLiteral("-svg.png")));
-            QFile::remove(out.filePath(name + QStringLiteral(".svg")));
-            QFile::copy(svg, out.filePath(name + QStringLiteral(".svg")));
+            const QString suffix = QFileInfo(svg).suffix();
+            viewer.save(out.filePath(name + QLatin1Char('-') + suffix + QStringLiteral(".png")));
+            QFile::remove(out.filePath(name + QLatin1Char('.') + suffix));
+            QFile::copy(svg, out.filePath(name + QLatin1Char('.') + suffix));
         }
         const auto dark = [](const QImage &image, int x, int y) {
             return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
@@ -735,14 +792,31 @@ private slots:
         int grey = 0;
         // Rows and columns the lines lie on: where one image has a line
         // along a row or column, the other has it there as well.
+        // pdftoppm lays the title's glyphs by its own hinting, a row off the
+        // screen's at 300 %: the frame and grid are counted within the
+        // frame's blue.
+        QRect counted(QPoint(0, 0), screen.size());
+        if (pdf && content == QLatin1String("grid")) {
+            QRect frame;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x) {
+                    const QRgb p = screen.pixel(x, y);
+                    if (qBlue(p) > 150 && qRed(p) < 80 && qGreen(p) < 80)
+                        frame |= QRect(x, y, 1, 1);
+                }
+            QVERIFY(!frame.isEmpty());
+            counted &= frame.adjusted(-2, -2, 3, 3);
+        }
         QVector<int> rows[2] = {QVector<int>(screen.height()), QVector<int>(screen.height())};
         QVector<int> columns[2] = {QVector<int>(screen.width()), QVector<int>(screen.width())};
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x) {
                 inked += dark(screen, x, y);
-                differing += dark(screen, x, y) != dark(viewer, x, y);
                 const int g = qGray(viewer.pixel(x, y));
                 grey += g > 48 && g < 208 && std::abs(g - qGray(screen.pixel(x, y))) > 48;
+                if (!counted.contains(x, y))
+                    continue;
+                differing += dark(screen, x, y) != dark(viewer, x, y);
                 for (int i = 0; i < 2; ++i) {
                     const bool on = dark(i == 0 ? screen : viewer, x, y);
                     rows[i][y] += on;
@@ -1443,23 +1517,12 @@ private slots:
         for (int entry = 1; entry < canvas->getOrderListSize(); ++entry)
             pasted = pasted || canvas->getOrderListObjectType(entry) == ImageObjectType;
         QVERIFY(pasted);
-        setSaveFileDialogHook([path, filter](const QString &, const QString &, QString &selected) {
-            selected = filter;
-            return path;
-        });
-        DialogAnswer answer([](ImageExportSettings &dialog) { chooseScreen(dialog, 1); });
-        const bool failed = savePlotAsAndUnhook(plot.window);
-        QVERIFY(!failed);
-        QCOMPARE(answer.runs, 1);
-        // The plot drawn again as the export was, on white.
-        ImageSettings settings = GetImageSettings(0);
-        QCOMPARE(settings.scalePercent, 200);
-        settings.isTransparent = false;
-        settings.imageHasColor = true;
-        QImage drawn;
-        QCOMPARE(canvas->exportPlotImage(settings, drawn), 0);
-        drawn = drawn.convertToFormat(QImage::Format_RGB32);
-        const QImage read = VectorPictures::readBack(path, pdf, 144, drawn.size());
+        const SavedAndRead saved = saveAsAndReadBack(plot.window, path, filter, 1, pdf);
+        QVERIFY(!saved.failed);
+        QCOMPARE(saved.runs, 1);
+        QCOMPARE(saved.percent, 200);
+        const QImage &drawn = saved.drawn;
+        const QImage &read = saved.read;
         QVERIFY(!read.isNull());
         // The box's middle: black in the window's drawing, and in the file.
         const QPoint middle = (plot.box.center() * 2).toPoint();
@@ -1467,12 +1530,64 @@ private slots:
         QVERIFY2(qGray(read.pixel(middle)) < 128,
                  qPrintable(QStringLiteral("the box is %1 in the file").arg(read.pixel(middle), 8, 16)));
         const QString difference =
-            VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+            VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(saved.percent));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // The half clear background greys the page's paper as it does on
         // the raster, not as an opaque one would.
         const QPoint paper(middle.x(), 40);
         QVERIFY(qAbs(qGray(read.pixel(paper)) - qGray(drawn.pixel(paper))) <= 8);
+    }
+
+    // An image pasted larger than the page is shrunk onto it: its lines one
+    // pixel wide, on even and odd pixels alike, stay in the window's drawing
+    // (fainter, as averaged) as in the PDF saved through Save As and drawn
+    // by pdftoppm. The window took the nearest pixel of the image, so that
+    // every other line came and went with where it fell.
+    void shrunkImageKeepsItsLines()
+    {
+        if (VectorPictures::tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shrunk.pdf"));
+        installImageExport();
+        BoxPlot plot(false);
+        Plot *canvas = plot.window->getPlot();
+        // Twice the page each way: black lines down a white image, ten pixels
+        // apart, on odd and even columns by turns.
+        const QSizeF page = plot.page();
+        QImage image(int(2 * page.width()), int(2 * page.height()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        int lines = 0;
+        for (int k = 0; 10 * k + 1 < image.width(); ++k, ++lines)
+            for (int y = 0; y < image.height(); ++y)
+                image.setPixel(10 * k + k % 2, y, qRgb(0, 0, 0));
+        QApplication::clipboard()->setImage(image);
+        QVERIFY(canvas->doPaste());
+        const SavedAndRead saved = saveAsAndReadBack(plot.window, path, QStringLiteral("PDF (*.pdf)"), 0, true);
+        QVERIFY(!saved.failed);
+        QCOMPARE(saved.runs, 1);
+        QCOMPARE(saved.percent, 100);
+        const QImage &drawn = saved.drawn;
+        const QImage &read = saved.read;
+        QVERIFY(!read.isNull());
+        // The lines across the middle row of the image's ink.
+        const QRect ink = inkBounds(read, 224);
+        QVERIFY2(ink.width() > page.width() / 2, qPrintable(QStringLiteral("%1 wide").arg(ink.width())));
+        const auto linesAcross = [&ink](const QImage &picture) {
+            int count = 0;
+            bool on = false;
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const QRgb p = picture.pixel(x, ink.center().y());
+                const bool inked = std::min({qRed(p), qGreen(p), qBlue(p)}) < 224;
+                count += inked && !on;
+                on = inked;
+            }
+            return count;
+        };
+        QCOMPARE(linesAcross(read), lines);
+        QCOMPARE(linesAcross(drawn), lines);
+        const QString difference = VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(100));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Save As of a plot and of the layout reaches the export once installed;

@@ -10,9 +10,11 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -21,6 +23,41 @@ namespace
 [[noreturn]] void refuse()
 {
     throw MPException(MP::WrongRecordTag, ErrorStrings::Err14);
+}
+
+// The number of device pixels whose centres lie in [from, to).
+int pixelsBetween(double from, double to)
+{
+    return int(std::ceil(to - 0.5) - std::ceil(from - 0.5));
+}
+
+// The image on the painter's unit square of its pixels. Shrunk on a raster
+// device, the painter takes the nearest pixel and a line one pixel wide
+// comes and goes with where it falls; the readers of a PDF or SVG and a
+// printer shrink an image by averaging, which keeps such a line as a
+// fainter one. On a raster device a shrunk image is averaged down to the
+// pixels it covers first, along the way it shrinks, so that the window
+// shows its lines as they print. cache and cacheKey keep the last one made.
+void drawImageAveraged(QPainter &painter, const QImage &image, QImage &cache, qint64 &cacheKey)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    const QTransform t = painter.deviceTransform();
+    const QRectF source(0, 0, image.width(), image.height());
+    const QRectF on = t.mapRect(source);
+    const bool shrinks = engine && engine->type() == QPaintEngine::Raster && t.type() <= QTransform::TxScale &&
+                         t.m11() > 0 && t.m22() > 0 && (on.width() < image.width() || on.height() < image.height());
+    const int width = shrinks ? pixelsBetween(on.left(), on.right()) : 0;
+    const int height = shrinks ? pixelsBetween(on.top(), on.bottom()) : 0;
+    if (!shrinks || width <= 0 || height <= 0) {
+        painter.drawImage(QPointF(0, 0), image);
+        return;
+    }
+    const QSize size(std::min(width, image.width()), std::min(height, image.height()));
+    if (cache.size() != size || cacheKey != image.cacheKey()) {
+        cache = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        cacheKey = image.cacheKey();
+    }
+    painter.drawImage(source, cache);
 }
 
 } // namespace
@@ -54,7 +91,7 @@ void ImageObject::draw(QPainter *painter, PlotHost *plot, double resolution, dou
                              return;
                          painter->translate(r.topLeft());
                          painter->scale(r.width() / image.width(), r.height() / image.height());
-                         painter->drawImage(QPointF(0, 0), image);
+                         drawImageAveraged(*painter, image, averaged, averagedFrom);
                      });
 }
 

@@ -36,6 +36,11 @@ public:
 
 private:
     QImage image;
+    // The image averaged down to the pixels it last covered on a raster
+    // device, and the key of the image it was made from: a repaint at the
+    // same size reuses it.
+    mutable QImage averaged;
+    mutable qint64 averagedFrom = 0;
 };
 
 // A recorded vector picture: the part of its own coordinates given by the

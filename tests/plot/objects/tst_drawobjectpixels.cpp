@@ -104,6 +104,7 @@ private slots:
     void polygons();
     void bezierTwoAnchorsIsStraight();
     void imageSqueezedIntoBox();
+    void shrunkImageShowsItsLinesAndItsNewImage();
     void pictureScaledIntoBox_data();
     void pictureScaledIntoBox();
     void pictureSourceWithoutExtentDrawsNoContent_data();
@@ -360,6 +361,31 @@ void tst_DrawObjectPixels::imageSqueezedIntoBox()
     QImage tall(10, 40, QImage::Format_ARGB32);
     image.setImage(tall);
     QCOMPARE(image.getBoundingRect(plot.get(), 5), QRectF(50, 50, 25, 100));
+}
+
+// An image shrunk into its box keeps its lines one pixel wide, each as a
+// fainter column, where the nearest pixels left every other one out; a new
+// image in the same box is drawn, not the last one drawn at that size.
+void tst_DrawObjectPixels::shrunkImageShowsItsLinesAndItsNewImage()
+{
+    const auto plot = squarePlot(200);
+    QImage lines(200, 200, QImage::Format_ARGB32);
+    lines.fill(Qt::white);
+    for (int x = 0; x < 200; x += 10)
+        for (int y = 0; y < 200; ++y) {
+            lines.setPixelColor(x, y, Qt::black);
+            lines.setPixelColor(x + 5 + x / 10 % 2, y, Qt::black);
+        }
+    ImageObject image(ref(*plot, QRectF(50, 50, 100, 100)), lines, attrs(0, 0, 7, 0, 1, 8));
+    const QImage drawn = render(image, *plot, 72);
+    int columns = 0;
+    for (int x = 50; x < 150; ++x)
+        columns += qGray(drawn.pixel(x, 100)) < 224;
+    QCOMPARE(columns, 40);
+    QImage green(200, 200, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    image.setImage(green);
+    checkProbes(render(image, *plot, 72), {colour(Qt::green, 51, 51, 98, 98, 98 * 98)});
 }
 
 void tst_DrawObjectPixels::pictureScaledIntoBox_data()
