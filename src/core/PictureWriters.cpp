@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QTextBoundaryFinder>
 #include <QTextItem>
+#include <QTextLayout>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QSvgGenerator>
@@ -645,6 +647,108 @@ bool svgCannotCarry(const QString &text)
     });
 }
 
+// Readers lay a text out by their own glyph advances, which add up along a
+// line (a bold title came out 10 pixels of 820 wider than in the window):
+// each letter after the first goes in a span at the place the window's own
+// layout gives it, so the text stays one text and drifts nowhere. Empty for
+// a single letter, and for a text whose letters a reader must shape
+// together (joined or right-to-left scripts) or that breaks lines or tabs.
+QByteArray svgLettersInPlace(const QString &text, const QFont &font, QPaintDevice *device, double x, double width)
+{
+    if (text.size() < 2)
+        return QByteArray();
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QByteArray();
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return QByteArray();
+        default:
+            break;
+        }
+        switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+            break;
+        default:
+            return QByteArray();
+        }
+    }
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    if (!line.isValid() || line.textLength() != text.size())
+        return QByteArray();
+    // The item's own width is the window's: the layout here only shares it out.
+    const double natural = line.cursorToX(text.size());
+    const double scale = natural > 0 && width > 0 ? width / natural : 1;
+    QByteArray body;
+    body.reserve(text.size() * 24);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    int from = 0;
+    while (from < text.size()) {
+        int to = letters.toNextBoundary();
+        if (to < 0 || to > text.size())
+            to = text.size();
+        const QByteArray letter = text.mid(from, to - from).toHtmlEscaped().toUtf8();
+        if (from == 0) {
+            body += letter;
+        } else {
+            const double at = x + line.cursorToX(from) * scale;
+            body += "<tspan x=\"" + QByteArray::number(at, 'g', 6) + "\">" + letter + "</tspan>";
+        }
+        from = to;
+    }
+    return body;
+}
+
+// The text of each <text> element the generator wrote, in order, put in
+// its letters' places where lettersInPlace holds a body for it; one whose
+// text is not the one that body was made for is left as it is.
+void placeSvgLetters(QByteArray &svg, const std::vector<std::pair<QByteArray, QByteArray>> &lettersInPlace)
+{
+    QByteArray placed;
+    int from = 0;
+    for (const auto &[written, body] : lettersInPlace) {
+        const int start = svg.indexOf("<text ", from);
+        if (start < 0)
+            break;
+        const int open = svg.indexOf("\n >", start);
+        const int close = open < 0 ? -1 : svg.indexOf("</text>", open);
+        if (close < 0)
+            break;
+        const int textStart = open + 3;
+        if (body.isEmpty() || close - textStart != written.size() || svg.mid(textStart, written.size()) != written) {
+            placed += svg.mid(from, close - from);
+        } else {
+            placed += svg.mid(from, textStart - from);
+            placed += body;
+        }
+        from = close;
+    }
+    if (placed.isEmpty())
+        return;
+    placed += svg.mid(from);
+    svg = placed;
+}
+
 // The generator writes every item whole, whatever the painter's clip (a
 // legend cut by its frame came out entire), and a text as characters, which
 // cannot hold what XML refuses. This engine stands between the drawing and a
@@ -841,6 +945,10 @@ public:
             // The drawing's painter adds an underline, overline or
             // strike-out through this engine after the text: one forwarded
             // with the item would be drawn twice.
+            // The generator writes no text without a pen.
+            if (state->pen().style() != Qt::NoPen)
+                lettersInPlace.emplace_back(text.toHtmlEscaped().toUtf8(),
+                                            svgLettersInPlace(text, ti.font(), painter()->device(), p.x(), ti.width()));
             if (ti.renderFlags() & (QTextItem::Underline | QTextItem::Overline | QTextItem::StrikeOut)) {
                 QFont plain = ti.font();
                 plain.setUnderline(false);
@@ -866,6 +974,10 @@ public:
         out.drawPath(outline);
         out.restore();
     }
+
+    // Each text the generator writes, as it writes it, and its letters in
+    // their places (empty where it stays whole).
+    std::vector<std::pair<QByteArray, QByteArray>> lettersInPlace;
 
 private:
     enum Place { Inside, Crossing, Outside };
@@ -1019,6 +1131,7 @@ class ClippingSvgDevice : public QPaintDevice
 public:
     ClippingSvgDevice(const QSvgGenerator &generator, QPainter &target) : generator(generator), engine(target) {}
     QPaintEngine *paintEngine() const override { return &engine; }
+    const std::vector<std::pair<QByteArray, QByteArray>> &lettersInPlace() const { return engine.lettersInPlace; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -1097,6 +1210,7 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     if (!painter.end() || !out.end())
         return false;
     buffer.close();
+    placeSvgLetters(bytes, clipped.lettersInPlace());
     replaceControlCharacters(bytes);
     setPhysicalSize(bytes, QSize(width, height), resolution);
     return device->write(bytes) == bytes.size();

@@ -579,6 +579,58 @@ private slots:
         QVERIFY(std::abs(points.height() - plot.page().height()) <= 1 / dotsPerPoint + 0.6);
     }
 
+    // A plot's title read back from the SVG export lies where the PNG
+    // export draws it, to its last letter: a reader's own glyph advances
+    // made a long bold title 10 pixels wider at 200 %, and a tiny one far
+    // narrower. The text stays text.
+    void svgTitleLettersWhereThePngHasThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("percent");
+        // Sizes of fractional pixels, whose advances the window rounds.
+        QTest::newRow("long bold title, 150 %") << "Data 4859 @3:39:01 PM 01/05/2026" << 21 << int(LAttributes::Bold) << 150;
+        QTest::newRow("long bold title, 250 %") << "Data 4859 @3:39:01 PM 01/05/2026" << 15 << int(LAttributes::Bold) << 250;
+        QTest::newRow("long plain title, 150 %") << "Data 4859 @3:39:01 PM 01/05/2026" << 17 << 0 << 150;
+    }
+
+    void svgTitleLettersWhereThePngHasThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(int, style);
+        QFETCH(int, percent);
+        if (tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        QTemporaryDir dir;
+        LinePlot plot;
+        Plot *p = plot.window->getPlot();
+        const int entry = p->findPlotTitle();
+        QVERIFY(entry >= 0);
+        PlotLabel &title = p->getLabels()[p->getOrderList().at(entry).index];
+        title.setText(text);
+        title.setFontSize(points);
+        title.setFontStyle(style);
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        const QString path = dir.filePath(QStringLiteral("p.svg"));
+        QImage png, read;
+        QVERIFY(exportBeside(plot.window, settings, FileTypes::Svg, path, png, read));
+        const QString difference = VectorPictures::difference(read, png, VectorPictures::Tolerance::atPercent(percent));
+        if (!difference.isEmpty() && qEnvironmentVariableIsSet("MP_PICTURE_DIR")) {
+            const QDir out(qEnvironmentVariable("MP_PICTURE_DIR"));
+            const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+            png.save(out.filePath(name + QStringLiteral("-png.png")));
+            read.save(out.filePath(name + QStringLiteral("-svg.png")));
+        }
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // Still one text of the title's characters, for a viewer to select.
+        QString svg = QString::fromUtf8(readAll(path));
+        svg.remove(QRegularExpression(QStringLiteral("<tspan [^>]*>|</tspan>")));
+        QVERIFY(svg.contains(QStringLiteral("\n >") + text.toHtmlEscaped() + QStringLiteral("</text>")));
+    }
+
     // The axis frame of an SVG export lies on the pixels of the PNG export,
     // not half a pixel off as a grey smear over two.
     void svgFrameOnThePixelsOfThePng()

@@ -662,9 +662,10 @@ private slots:
     }
 
     // A drawing that no clip cuts and that holds no such character comes
-    // out as the generator writes it by itself: byte for byte, or (a text
-    // with a line through or under it, whose font is set apart) with the
-    // same items, each drawn once.
+    // out as the generator writes it by itself: byte for byte but for the
+    // spans that place a text's letters after its first, or (a text with a
+    // line through or under it, whose font is set apart) with the same
+    // items, each drawn once.
     void svgOfAnUncutDrawingIsTheGeneratorsOwn_data()
     {
         QTest::addColumn<Drawing>("drawing");
@@ -694,6 +695,10 @@ private slots:
         QVERIFY(own.indexOf("<title>") > 0);
         svg = svg.mid(svg.indexOf("<title>"));
         own = own.mid(own.indexOf("<title>"));
+        const QRegularExpression spans(QStringLiteral("<tspan x=\"[-0-9.e+]+\">|</tspan>"));
+        if (drawing == Drawing::OrdinaryPlot)
+            QVERIFY(QString::fromUtf8(svg).contains(spans));
+        svg = QString::fromUtf8(svg).remove(spans).toUtf8();
         if (!sameGroups) {
             // The items alone: the groups' tags (over several lines) go.
             const QRegularExpression groups(QStringLiteral("<g [^>]*>|</g>|\\n"));
