@@ -334,8 +334,11 @@ private:
         drawPatterned(target, path, (cosmetic && patternPen) || hairlineAlone ? QPen(Qt::NoPen) : stroke,
                       onPixels(fill, world));
         // A line a picture holds as a filled outline, such as a frame, is
-        // seen a pixel wide at least where it is squeezed thinner.
-        if (fill.style() == Qt::SolidPattern && fill.color().alpha() == 255 && toPixels.type() <= QTransform::TxScale) {
+        // seen a pixel wide at least where the picture squeezes it thinner;
+        // a picture played at its own size draws as it was drawn.
+        const bool squeezed = std::min(std::fabs(toPixels.m11()), std::fabs(toPixels.m22())) < 1;
+        if (fill.style() == Qt::SolidPattern && fill.color().alpha() == 255 && squeezed &&
+            toPixels.type() <= QTransform::TxScale) {
             const QPainterPath bands = thinBands(toPixels.map(path));
             if (!bands.isEmpty()) {
                 target.setTransform(pixels);
