@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -76,6 +77,64 @@ QPainterPath onPixelCentres(const QPainterPath &path, QPainterPath &dots)
             out.lineTo(centre(p));
     }
     return out;
+}
+
+// The pixels to colour for the bands of a filled path (in pixels of the
+// output) that lie between two straight edges closer than a pixel and hold
+// no pixel centre: the raster engine colours no pixel for such a band, the
+// readers of the vector formats draw it faint where it falls. Each becomes
+// the row (or column) of whole pixels its middle lies in. Only paths of
+// straight edges along the axes and of few corners are looked at, the
+// outlines a frame or a box is filled as: any edge is paired with every
+// other.
+QPainterPath thinBands(const QPainterPath &path)
+{
+    QPainterPath bands;
+    bands.setFillRule(Qt::WindingFill);
+    constexpr int mostCorners = 64;
+    if (path.elementCount() > mostCorners)
+        return bands;
+    struct Edge {
+        double at, from, to;
+    };
+    std::vector<Edge> across, down;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isCurveTo())
+            return bands;
+        if (!e.isLineTo())
+            continue;
+        const QPointF a = path.elementAt(i - 1), b = e;
+        if (a.y() == b.y())
+            across.push_back({a.y(), std::min(a.x(), b.x()), std::max(a.x(), b.x())});
+        else if (a.x() == b.x())
+            down.push_back({a.x(), std::min(a.y(), b.y()), std::max(a.y(), b.y())});
+        else
+            return bands;
+    }
+    const auto pair = [&](const std::vector<Edge> &edges, bool horizontal) {
+        for (const Edge &p : edges)
+            for (const Edge &q : edges) {
+                const double gap = q.at - p.at;
+                const double from = std::max(p.from, q.from), to = std::min(p.to, q.to);
+                if (gap <= 0 || gap >= 1 || to <= from)
+                    continue;
+                // A pixel centre inside the band, clear of its edges by more
+                // than the raster engine's rounding: it is drawn already.
+                constexpr double rounding = 1.0 / 64;
+                if (std::ceil(p.at + rounding - 0.5) + 0.5 < q.at - rounding)
+                    continue;
+                const double middle = (p.at + q.at) / 2, along = (from + to) / 2;
+                if (!path.contains(horizontal ? QPointF(along, middle) : QPointF(middle, along)))
+                    continue;
+                const double start = std::floor(from), length = std::floor(to) + 1 - start;
+                bands.addRect(horizontal ? QRectF(start, std::floor(middle), length, 1)
+                                         : QRectF(std::floor(middle), start, 1, length));
+            }
+    };
+    pair(across, true);
+    pair(down, false);
+    return bands;
 }
 
 // An engine that draws nothing itself: every fill, stroke, text and image the
@@ -274,6 +333,19 @@ private:
         const bool hairlineAlone = hairline && thinAcrossEveryPiece(path, toPixels, pen.widthF());
         drawPatterned(target, path, (cosmetic && patternPen) || hairlineAlone ? QPen(Qt::NoPen) : stroke,
                       onPixels(fill, world));
+        // A line a picture holds as a filled outline, such as a frame, is
+        // seen a pixel wide at least where the picture squeezes it thinner;
+        // a picture played at its own size draws as it was drawn.
+        const bool squeezed = std::min(std::fabs(toPixels.m11()), std::fabs(toPixels.m22())) < 1;
+        if (fill.style() == Qt::SolidPattern && fill.color().alpha() == 255 && squeezed &&
+            toPixels.type() <= QTransform::TxScale) {
+            const QPainterPath bands = thinBands(toPixels.map(path));
+            if (!bands.isEmpty()) {
+                target.setTransform(pixels);
+                target.fillPath(bands, fill.color());
+                stale |= DirtyTransform;
+            }
+        }
         if (!stroked)
             return;
         if (cosmetic && patternPen) {

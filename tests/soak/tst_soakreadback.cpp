@@ -325,6 +325,17 @@ private slots:
             for (const auto &frame : frames)
                 QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, %s", format, frame.name)
                     << pdf << 100 << 1 << true << frame.size << true;
+            // The legend's frame, a filled outline, squeezed to a band
+            // thinner than a pixel that holds no pixel centre: the window
+            // must draw it as the reader does.
+            const struct {
+                int percent;
+                double height;
+            } thinFrames[] = {{100, 309}, {139, 252}, {200, 138}};
+            for (const auto &thin : thinFrames)
+                QTest::addRow("%s at %d%%, a pasted picture, its legend's frame line squeezed between pixel centres",
+                              format, thin.percent)
+                    << pdf << thin.percent << 12 << true << QSizeF(433.071, thin.height) << false;
             QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, a narrow frame", format)
                 << pdf << 100 << 1 << true << QSizeF(100, 314.961) << true;
         }
