@@ -348,6 +348,19 @@ SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QS
     out.read = VectorPictures::readBack(path, pdf, out.percent * 72.0 / 100, out.drawn.size());
     return out;
 }
+// The image pasted onto the plot through the Paste command, as the user
+// pastes a picture: true when the plot holds an image object after it.
+bool pasteImage(Plot *canvas, const QImage &image)
+{
+    QApplication::clipboard()->setImage(image);
+    if (!canvas->doPaste())
+        return false;
+    for (int entry = 1; entry < canvas->getOrderListSize(); ++entry)
+        if (canvas->getOrderListObjectType(entry) == ImageObjectType)
+            return true;
+    return false;
+}
+
 } // namespace
 
 class tst_ImageExport : public QObject
@@ -1563,12 +1576,7 @@ private slots:
             painter.fillRect(QRect(0, 0, image.width(), 10), Qt::blue);
             painter.fillRect(QRect(0, image.height() - 10, image.width(), 10), Qt::blue);
         }
-        QApplication::clipboard()->setImage(image);
-        QVERIFY(canvas->doPaste());
-        bool pasted = false;
-        for (int entry = 1; entry < canvas->getOrderListSize(); ++entry)
-            pasted = pasted || canvas->getOrderListObjectType(entry) == ImageObjectType;
-        QVERIFY(pasted);
+        QVERIFY(pasteImage(canvas, image));
         const SavedAndRead saved = saveAsAndReadBack(plot.window, path, filter, 1, pdf);
         QVERIFY(!saved.failed);
         QCOMPARE(saved.runs, 1);
@@ -1613,8 +1621,7 @@ private slots:
         for (int k = 0; 10 * k + 1 < image.width(); ++k, ++lines)
             for (int y = 0; y < image.height(); ++y)
                 image.setPixel(10 * k + k % 2, y, qRgb(0, 0, 0));
-        QApplication::clipboard()->setImage(image);
-        QVERIFY(canvas->doPaste());
+        QVERIFY(pasteImage(canvas, image));
         const SavedAndRead saved = saveAsAndReadBack(plot.window, path, QStringLiteral("PDF (*.pdf)"), 0, true);
         QVERIFY(!saved.failed);
         QCOMPARE(saved.runs, 1);
