@@ -255,6 +255,12 @@ void swapValues(char *buffer, int offset, int count, int valueBytes, int valuesP
         return;
     char *p = buffer + offset;
     const qint64 values = qint64(count) * valuesPerItem;
+    switch (valueBytes) {
+    case 2: swapInPlace<quint16>(p, values); return;
+    case 4: swapInPlace<quint32>(p, values); return;
+    case 8: swapInPlace<quint64>(p, values); return;
+    default: break;
+    }
     for (qint64 i = 0; i < values; ++i, p += valueBytes)
         std::reverse(p, p + valueBytes);
 }

@@ -649,6 +649,15 @@ void tst_StreamHelpers::swaps_data()
     QTest::newRow("rect swaps within each value")
         << hex("0102030405060708") << int(Rect) << 0 << 1 << hex("0201040306050807");
     QTest::newRow("point") << hex("aa01020304") << int(Point) << 1 << 1 << hex("aa02010403");
+    // Past one 64-bit word, which is swapped whole, into the values after it.
+    QTest::newRow("five shorts at offset 1")
+        << hex("ff0102030405060708090a") << int(Short) << 1 << 5 << hex("ff02010403060508070a09");
+    QTest::newRow("three longs")
+        << hex("0102030405060708090a0b0c") << int(Long) << 0 << 3 << hex("04030201080706050c0b0a09");
+    QTest::newRow("two doubles") << hex("0102030405060708090a0b0c0d0e0f10") << int(Double) << 0 << 2
+                                 << hex("0807060504030201100f0e0d0c0b0a09");
+    QTest::newRow("two rects") << hex("0102030405060708090a0b0c0d0e0f10") << int(Rect) << 0 << 2
+                               << hex("02010403060508070a090c0b0e0d100f");
     QTest::newRow("count zero") << hex("0102") << int(Short) << 0 << 0 << hex("0102");
     QTest::newRow("negative count") << hex("0102") << int(Short) << 0 << -1 << hex("0102");
     QTest::newRow("negative offset") << hex("0102") << int(Short) << -1 << 1 << hex("0102");
