@@ -543,7 +543,12 @@ void MPTable::drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int
     auto span = [&](double points, int w, double at) {
         const double from = start + (rawSize(points, res) > 1 ? w / 2 : 0);
         const double to = end - (trim + halfUp(w));
-        if (fills && to > from && isWholeNumber(from) && isWholeNumber(to)) {
+        // Nothing of the edge is left past the trims (a row or column a
+        // pixel wide): the raster engine would draw a line without length
+        // as a dot, the vector formats draw nothing.
+        if (!(to > from))
+            return;
+        if (fills && isWholeNumber(from) && isWholeNumber(to)) {
             const double half = w / 2.0;
             painter->fillRect(bottom ? QRectF(QPointF(from, at - half), QPointF(to, at + half))
                                      : QRectF(QPointF(at - half, from), QPointF(at + half, to)),

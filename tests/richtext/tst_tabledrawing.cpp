@@ -28,6 +28,7 @@ private slots:
     void mixedTableLooksRight();
     void linesOnAnImageMatchStrokedLines_data();
     void linesOnAnImageMatchStrokedLines();
+    void rowsOfAPixelDrawNoColumnRules();
     void redrawingMatchesTheFirstDrawing_data();
     void redrawingMatchesTheFirstDrawing();
     void editsAfterADrawingAreDrawn_data();
@@ -386,6 +387,43 @@ void TestTableDrawing::linesOnAnImageMatchStrokedLines()
             ink += isInk(direct.pixel(x, y)) ? 1 : 0;
         }
     QVERIFY(ink > 100);
+}
+
+// A column rule stops a pixel above the line under its row, where that line
+// leaves the crossing open: in rows a pixel high nothing of the rule is
+// left, and the image draws none, as the vector formats do (the raster
+// engine draws a line without length as a dot).
+void TestTableDrawing::rowsOfAPixelDrawNoColumnRules()
+{
+    MPTable table = TableTestSupport::table(4, 3, {}, style(2, 2, 1));
+    MPTableOptions options;
+    options.minColumnSize = 10;
+    options.minRowSize = 12;
+    table.setTableOptions(options);
+    // The rules' columns, from rows tall enough to show them: the inked
+    // columns halfway down the first row, but for the frame's two.
+    const QImage tall = render(table, 72, QSize(60, 80), QPointF(2, 2));
+    QVector<int> rules;
+    for (int x = 0; x < tall.width(); ++x)
+        if (isInk(tall.pixel(x, 8)))
+            rules << x;
+    QCOMPARE(rules.size(), 4);
+    rules = rules.mid(1, 2);
+    options.minRowSize = 1;
+    table.setTableOptions(options);
+    const QImage flat = render(table, 72, QSize(60, 80), QPointF(2, 2));
+    // The rows of the lines under the cells, between the frame's top and
+    // bottom: beside each rule the line is drawn, at the rule nothing.
+    QVector<int> lined;
+    for (int y = 0; y < flat.height(); ++y)
+        if (isInk(flat.pixel(rules.first() - 1, y)))
+            lined << y;
+    QVERIFY(lined.size() >= 4);
+    for (int i = 1; i < lined.size() - 1; ++i)
+        for (const int x : rules) {
+            QVERIFY(isInk(flat.pixel(x - 1, lined.at(i))));
+            QVERIFY2(!isInk(flat.pixel(x, lined.at(i))), qPrintable(QStringLiteral("%1, %2").arg(x).arg(lined.at(i))));
+        }
 }
 
 namespace {

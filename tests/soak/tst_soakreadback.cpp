@@ -12,6 +12,7 @@
 #include "plot/settings/Axis.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/objects/TableObject.h"
 #include "plot/windows/LayoutRecords.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
@@ -174,6 +175,48 @@ struct FourSlices {
     FourSlices(const FourSlices &) = delete;
     FourSlices &operator=(const FourSlices &) = delete;
 };
+
+// The one layout window, opened when there is none.
+LayoutWindow *layoutWindow()
+{
+    if (!GetLayoutWindow())
+        app()->createNewLayoutWin(false);
+    return GetLayoutWindow();
+}
+
+// The export settings at the percentage given, on white; with a frame (in
+// hundredths of an inch), the page squeezed into it without white space.
+ImageSettings pageSettings(int percent, const QSizeF &frame)
+{
+    ImageSettings settings;
+    settings.scalePercent = percent;
+    settings.isTransparent = false;
+    if (!frame.isEmpty()) {
+        settings.sameAsPlotWindow = false;
+        settings.useFrameSize = true;
+        settings.frameSize = frame;
+        settings.minimizeWhiteSpace = true;
+    }
+    return settings;
+}
+
+// The layout's page saved as PDF or SVG with the settings, as File > Save As
+// saves it, and drawn by the format's reader, against the page's own
+// drawing: empty when they match, else what differs.
+QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings settings)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return QStringLiteral("no temporary folder");
+    const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
+    if (saveImageFile(layout, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings))
+        return QStringLiteral("the export was not written");
+    QImage own;
+    if (layout->getPlot()->exportPlotImage(settings, own) != 0)
+        return QStringLiteral("the page was not drawn");
+    const QImage read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
+    return VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
 
 } // namespace
 
@@ -351,12 +394,8 @@ private slots:
         QFETCH(bool, denseGrid);
         if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
             QSKIP("the reader of the format is not installed");
-        if (!GetLayoutWindow())
-            app()->createNewLayoutWin(false);
-        LayoutWindow *layout = GetLayoutWindow();
+        LayoutWindow *layout = layoutWindow();
         QVERIFY(layout);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         const SineData data;
         SinePlot placed(data, denseGrid ? QRectF() : Box, pattern);
         if (denseGrid)
@@ -378,24 +417,56 @@ private slots:
             QCOMPARE(page->countLayoutObjects(), 2);
             page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
         }
-        ImageSettings settings;
-        settings.scalePercent = percent;
-        settings.isTransparent = false;
-        if (!frame.isEmpty()) {
-            settings.sameAsPlotWindow = false;
-            settings.useFrameSize = true;
-            settings.frameSize = frame;
-            settings.minimizeWhiteSpace = true;
+        const QString difference = pageExportDifference(layout, pdf, pageSettings(percent, frame));
+        layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A plot's ruled table placed on the page, the page exported as PDF or
+    // SVG to a frame that squeezes the table's rows to a pixel or less: the
+    // reader's picture is the window's. A cell's column rule ends a pixel
+    // above its row's bottom, so in a row a pixel high nothing of it is left
+    // to draw, on the window's image as in the file.
+    void squeezedTableMatchesThePage_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QSizeF>("frame");
+        // Hundredths of an inch: the page is 558 by 738 points.
+        for (const bool pdf : {true, false}) {
+            const char *format = pdf ? "pdf" : "svg";
+            for (const double width : {60.0, 78.7402, 160.0})
+                QTest::addRow("%s, a frame %g hundredths wide", format, width) << pdf << QSizeF(width, 0);
         }
-        const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
-        QVERIFY(!saveImageFile(layout, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
-        QImage own;
-        QCOMPARE(page->exportPlotImage(settings, own), 0);
-        const QImage read =
-            VectorPictures::readBack(path, pdf, percent * 72.0 / 100, own.size());
-        QVERIFY(!read.isNull());
-        const QString difference =
-            VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
+    }
+
+    void squeezedTableMatchesThePage()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QSizeF, frame);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        const SineData data;
+        SinePlot placed(data, QRectF());
+        Plot *plot = placed.window->getPlot();
+        // Forty rows of six numbers, every cell ruled below and to its right.
+        MPTable table;
+        table.setTableSize(40, 6, true);
+        MPTableCellStyle ruled;
+        ruled.hLineStyle = 2;
+        ruled.vLineStyle = 2;
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 6; ++c)
+                table.setCell(r, c, ruled, QString::number((r + 1) * 1.3678852163e+10 * (c + 1), 'g', 11));
+        QVERIFY(plot->doAddObject(PlotObject(new TableObject(plot->MapPtLowToRef(QPointF(20, 20)), table,
+                                                             Attributes())),
+                                  1, -1, -1) > 0);
+        Plot *page = layout->getPlot();
+        page->doClearSelection(1, false);
+        page->AddPlotToLayout(0);
+        QCOMPARE(page->countLayoutObjects(), 1);
+        const QString difference = pageExportDifference(layout, pdf, pageSettings(100, frame));
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
