@@ -174,13 +174,16 @@ public:
         drawnTiles = engine && engine->type() == QPaintEngine::Pdf;
         // The SVG's and PDF's strokes may be moved a part of a pixel onto the
         // screen's pixels; the tiles stay on the whole pixels the raster's
-        // lie on.
+        // lie on: the raster starts them on the pixel nearest the brush's
+        // own origin, which a brush placed by a played picture has already
+        // put on a whole pixel.
         QTransform onPixels;
         const QTransform device = painter.deviceTransform();
+        const QPointF origin = (brush.transform() * device).map(QPointF(0, 0));
         if (movesStrokesOnScreenPixels(painter) && device.type() <= QTransform::TxScale &&
             device.m11() != 0 && device.m22() != 0)
-            onPixels.translate((std::round(device.dx()) - device.dx()) / device.m11(),
-                               (std::round(device.dy()) - device.dy()) / device.m22());
+            onPixels.translate((std::round(origin.x()) - origin.x()) / device.m11(),
+                               (std::round(origin.y()) - origin.y()) / device.m22());
         if (brush.transform().isIdentity() && onPixels.isIdentity())
             return;
         bool invertible = false;

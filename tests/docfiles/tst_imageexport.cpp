@@ -22,14 +22,17 @@
 #include "plot/canvas/editing/PlotClipboardRecords.h"
 #include "plot/settings/ArrowHead.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/objects/ImageObject.h"
 #include "plot/objects/LineObject.h"
 #include "plot/objects/MacPictObject.h"
+#include "plot/objects/TableObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
 #include "support/FailingDevice.h"
 #include "support/InkBounds.h"
 #include "support/VectorPictures.h"
 #include "commands/handlers/CommandTestSupport.h"
+#include "richtext/TableTestSupport.h"
 #include "support/MPTestMain.h"
 
 #include <QAction>
@@ -348,6 +351,39 @@ SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QS
     out.read = VectorPictures::readBack(path, pdf, out.percent * 72.0 / 100, out.drawn.size());
     return out;
 }
+// Where the drawing has a checker (a pixel dark or light, its right and
+// lower neighbours the other, the one across its corner alike: every pixel
+// of a checker of one-pixel squares, the lower right one of each square of
+// two), how many such pixels there are and how many of them the reader's
+// picture puts on the other side of half grey; an even tint has half of
+// them so, a checker a square off all. In the drawing light is paper and
+// dark below half; pdftoppm smooths the edges of the squares a little into
+// their neighbours, which stay well above half.
+struct CheckerMatch {
+    int checkered = 0;
+    int unlike = 0;
+};
+
+CheckerMatch checkerMatch(const QImage &read, const QImage &drawn)
+{
+    CheckerMatch match;
+    const auto dark = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    const auto light = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) >= 224; };
+    const int w = std::min(read.width(), drawn.width()) - 1, h = std::min(read.height(), drawn.height()) - 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool on = dark(drawn, x, y);
+            const auto other = [&](int xx, int yy) { return on ? light(drawn, xx, yy) : dark(drawn, xx, yy); };
+            const auto same = [&](int xx, int yy) { return on ? dark(drawn, xx, yy) : light(drawn, xx, yy); };
+            if (!(on || light(drawn, x, y)) || !other(x + 1, y) || !other(x, y + 1) || !same(x + 1, y + 1))
+                continue;
+            ++match.checkered;
+            if (on != dark(read, x, y))
+                ++match.unlike;
+        }
+    return match;
+}
+
 // The image pasted onto the plot through the Paste command, as the user
 // pastes a picture: true when the plot holds an image object after it.
 bool pasteImage(Plot *canvas, const QImage &image)
@@ -1534,6 +1570,115 @@ private slots:
         QVERIFY(!saveImageFile(plot.window, path, FileTypes::Png, settings));
         QCOMPARE(QImage(path).size(), (plot.page() + QSizeF(1, 1)).toSize());
         QCOMPARE(settings.scalePercent, 0);
+    }
+
+    // A picture of a plot pasted onto another at a part of a pixel off the
+    // page's pixels (as a layout's frame or a moved picture puts it), saved
+    // as PDF through Save As and drawn by pdftoppm, keeps its fill patterns
+    // on the whole pixels the window gives them: a fine checker of a table's
+    // cells, of a column or of a box stays a checker, one point a square,
+    // and does not turn into the even tint of tiles half a pixel off.
+    void pastedPatternsStayOnWholePixels_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("screen"); // 0 for 100%, 1 for 200%
+        QTest::addColumn<QPointF>("at"); // points on the page
+        QTest::addColumn<double>("squeeze");
+        QTest::addColumn<bool>("pdf");
+        for (const char *kind : {"table cells", "column", "box"})
+            for (const int screen : {0, 1}) {
+                QTest::addRow("%s at %d%%, 0.35 of a pixel off, SVG", kind, 100 * (screen + 1))
+                    << QString::fromLatin1(kind) << screen << QPointF(10 + 0.35 / (screen + 1), 20 + 0.4 / (screen + 1))
+                    << 1.0 << false;
+                // The parts of a pixel of the export's off its pixels.
+                const double pixel = 1.0 / (screen + 1);
+                const int percent = 100 * (screen + 1);
+                QTest::addRow("%s at %d%%, 0.35 of a pixel off", kind, percent)
+                    << QString::fromLatin1(kind) << screen << QPointF(10 + 0.35 * pixel, 20 + 0.4 * pixel) << 1.0 << true;
+                // At 200% a point of the pattern is two pixels, which a
+                // reader's smoothing of a part of a pixel's shift leaves
+                // on their side of half grey.
+                if (screen == 0)
+                    QTest::addRow("%s at %d%%, 0.6 of a pixel off", kind, percent)
+                        << QString::fromLatin1(kind) << screen << QPointF(10.6, 20.55) << 1.0 << true;
+                QTest::addRow("%s at %d%%, squeezed to 0.6 of the height", kind, percent)
+                    << QString::fromLatin1(kind) << screen << QPointF(10 + 0.35 * pixel, 120 + 0.4 * pixel) << 0.6 << true;
+            }
+    }
+
+    void pastedPatternsStayOnWholePixels()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, screen);
+        QFETCH(QPointF, at);
+        QFETCH(double, squeeze);
+        QFETCH(bool, pdf);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(pdf ? QStringLiteral("pasted.pdf") : QStringLiteral("pasted.svg"));
+        installImageExport();
+        // The plot copied: its patterned part black on white (pattern code
+        // 5 of a table cell, 0 of a variable, 5 of an object: a checker of
+        // one-pixel squares).
+        std::unique_ptr<BoxPlot> boxed;
+        std::unique_ptr<ColumnPlot> columns;
+        PlotWindow *copied = nullptr;
+        if (kind == QLatin1String("column")) {
+            columns = std::make_unique<ColumnPlot>(0);
+            copied = columns->window;
+        } else {
+            boxed = std::make_unique<BoxPlot>(kind == QLatin1String("box"), 5);
+            copied = boxed->window;
+        }
+        Plot *source = copied->getPlot();
+        if (kind == QLatin1String("table cells")) {
+            // Cells of two patterns, so that each cell is filled by itself.
+            const QString wide(16, QLatin1Char(' '));
+            MPTable table =
+                TableTestSupport::table(6, 3, {wide, wide, wide}, TableTestSupport::style(3, 3, 5, 7));
+            MPTableCell sparse = table.getCell(0, 1);
+            sparse.style.backgroundPattern = 3;
+            table.setCell(0, 1, sparse);
+            table.calcTableFrame(TableTestSupport::labelOptions(), 72, 1, nullptr);
+            copied->setNoUndo(true);
+            copied->buildAddObject(PlotObject(new TableObject(source->MapPtLowToRef(QPointF(100, 150)), table,
+                                                              Attributes())),
+                                   1, -1, false, false);
+            source->recalcAllGroups(1);
+            copied->setNoUndo(false);
+        }
+        ImageSettings copySettings;
+        const QPicture picture = source->drawPlotToPicture(copySettings);
+        QVERIFY(!picture.isNull());
+        BoxPlot target(false);
+        Plot *canvas = target.window->getPlot();
+        QVERIFY(canvas->addPictureObject(picture, 1, false) > 0);
+        FramedObject *pasted = nullptr;
+        for (PlotObject &object : canvas->getObjects())
+            if (object.getType() == PictureObjectType)
+                pasted = static_cast<FramedObject *>(object.getObject());
+        QVERIFY(pasted);
+        const QSizeF size = QRectF(picture.boundingRect()).size();
+        const QRectF placed = canvas->MapRectLowToRef(QRectF(at, QSizeF(size.width(), size.height() * squeeze)));
+        pasted->setBox(placed.topLeft(), placed.bottomRight());
+        canvas->recalcAllGroups(1);
+        const SavedAndRead saved =
+            saveAsAndReadBack(target.window, path, pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("SVG (*.svg)"),
+                              screen, pdf);
+        QVERIFY(!saved.failed);
+        QCOMPARE(saved.percent, 100 * (screen + 1));
+        QVERIFY(!saved.read.isNull());
+        // The checker is there in the window's drawing, and square by square
+        // in the file.
+        const CheckerMatch match = checkerMatch(saved.read, saved.drawn);
+        QVERIFY2(match.checkered > 500, qPrintable(QStringLiteral("%1 pixels of checker").arg(match.checkered)));
+        QVERIFY2(match.unlike <= match.checkered / 50,
+                 qPrintable(QStringLiteral("%1 of %2 pixels of the checker unlike in the file")
+                                .arg(match.unlike).arg(match.checkered)));
+        const QString difference =
+            VectorPictures::difference(saved.read, saved.drawn, VectorPictures::Tolerance::atPercent(saved.percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // An image pasted over a plot (as another program copies a picture, its
