@@ -10,6 +10,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/settings/ATics.h"
 #include "plot/settings/Axis.h"
+#include "plot/settings/AxisOptions.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/windows/LayoutRecords.h"
@@ -88,7 +89,7 @@ void plotColumns(Plot *plot, const Columns &data)
 // and a filled box at the rectangle given in points; none when it is empty.
 struct SinePlot {
     PlotWindow *window;
-    SinePlot(const SineData &data, const QRectF &box, int pattern = 1)
+    SinePlot(const SineData &data, const QRectF &box, int pattern = 1, short colour = 7)
         : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false))
     {
         installPlotRebuild();
@@ -99,8 +100,8 @@ struct SinePlot {
             window->setNoUndo(true);
             Attributes black;
             black.fillPattern = short(pattern);
-            black.foreColor = 7;
-            black.backColor = pattern == 1 ? 7 : 0;
+            black.foreColor = colour;
+            black.backColor = pattern == 1 ? colour : 0;
             window->buildAddObject(PlotObject(new BoxObject(plot->MapRectLowToRef(box), black)), 1, -1, false, false);
             plot->recalcAllGroups(1);
             window->setNoUndo(false);
@@ -284,6 +285,64 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         else
             QVERIFY2(!difference.isEmpty(), "the moved drawing went unseen");
+    }
+
+    // A plot exported at an axis frame a few pixels high, its frame and
+    // grid lines wider than the frame, a white box over part of it: the
+    // export's edge cuts the lines' width in the reader's picture as it does
+    // in the window's drawing, where the box leaves no line showing.
+    void thinAxisFrameExportsMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<double>("height"); // hundredths of an inch
+        QTest::addColumn<int>("thickness"); // of the axis frame and grid lines
+        for (const bool pdf : {true, false}) {
+            const char *format = pdf ? "pdf" : "svg";
+            const struct {
+                int percent;
+                double height;
+                int thickness;
+            } cases[] = {{400, 1.677, 1000}, {400, 1.677, 800}, {300, 1.677, 1000}};
+            for (const auto &c : cases)
+                QTest::addRow("%s at %d%%, an axis frame %g hundredths high, lines of %d", format, c.percent,
+                              c.height, c.thickness)
+                    << pdf << c.percent << c.height << c.thickness;
+        }
+    }
+
+    void thinAxisFrameExportsMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(double, height);
+        QFETCH(int, thickness);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.isTransparent = false;
+        settings.sameAsPlotWindow = false;
+        settings.useFrameSize = false;
+        settings.axisSize = QSizeF(400, height);
+        const QString path = dir.filePath(pdf ? QStringLiteral("thin.pdf") : QStringLiteral("thin.svg"));
+        const SineData data;
+        // White, over the whole height of the page and a seventh of the
+        // axis frame's width.
+        SinePlot plot(data, QRectF(150, -200, 60, 1200), 1, 0);
+        Plot *drawn = plot.window->getPlot();
+        AxisOptions &axes = drawn->getPlotSettings().axisOptions;
+        axes.axisThickness = axes.gridThickness = short(thickness);
+        drawn->buildPlot(1, false, false, false, 0);
+        QVERIFY(!saveImageFile(plot.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        const QImage own = plot.drawn(settings);
+        QVERIFY(own.height() < 20 && own.width() > 1000);
+        const QImage read = VectorPictures::readBack(path, pdf, percent * 72.0 / 100, own.size());
+        QVERIFY(!read.isNull());
+        const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // The layout's page exported as PDF or SVG, drawn by the reader, is its
