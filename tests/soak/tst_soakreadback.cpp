@@ -146,6 +146,18 @@ void denseDottedGrid(Plot *plot)
     plot->buildPlot(1, false, false, false, 0);
 }
 
+// The gray (dashed) grid lines of both axes at their widest, ten points.
+void wideDashedGrid(Plot *plot)
+{
+    PlotSettings &settings = plot->getPlotSettings();
+    settings.axisOptions.gridThickness = 1000;
+    settings.axisOptions.x.majorTics.gridKind = settings.axisOptions.y.majorTics.gridKind = ATics::GrayGrid;
+    plot->buildPlot(1, false, false, false, 0);
+}
+
+// The grid a pasted picture is drawn with.
+enum PictureGrid { PlainGrid, DenseDottedGrid, WideDashedGrid };
+
 // A pie of four slices (1, 2, 3 and 4) in a hidden plot window, each slice
 // filled with the variable pattern given, framed in the slices' line colour
 // or outlined in their own fill.
@@ -358,13 +370,13 @@ private slots:
         QTest::addColumn<int>("pattern");
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QSizeF>("frame");
-        QTest::addColumn<bool>("denseGrid");
+        QTest::addColumn<int>("grid");
         for (const bool pdf : {true, false}) {
             const char *format = pdf ? "pdf" : "svg";
             for (const int percent : {100, 300})
                 for (const int pattern : {1, 12, 3})
                     QTest::addRow("%s at %d%%, fill pattern %d, placed plots", format, percent, pattern)
-                        << pdf << percent << pattern << false << QSizeF() << false;
+                        << pdf << percent << pattern << false << QSizeF() << int(PlainGrid);
             // Hundredths of an inch: the page is 558 by 738 points.
             const struct {
                 const char *name;
@@ -377,13 +389,13 @@ private slots:
                     for (const auto &frame : frames)
                         QTest::addRow("%s at %d%%, fill pattern %d, a pasted picture, %s", format, percent, pattern,
                                       frame.name)
-                            << pdf << percent << pattern << true << frame.size << false;
+                            << pdf << percent << pattern << true << frame.size << int(PlainGrid);
             // The dots of a dotted grid, squeezed to half a pixel and less,
             // with the lines closer than two pixels: each device must colour
             // the same pixels for them.
             for (const auto &frame : frames)
                 QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, %s", format, frame.name)
-                    << pdf << 100 << 1 << true << frame.size << true;
+                    << pdf << 100 << 1 << true << frame.size << int(DenseDottedGrid);
             // The legend's frame, a filled outline, squeezed to a band
             // thinner than a pixel that holds no pixel centre: the window
             // must draw it as the reader does.
@@ -394,9 +406,22 @@ private slots:
             for (const auto &thin : thinFrames)
                 QTest::addRow("%s at %d%%, a pasted picture, its legend's frame line squeezed between pixel centres",
                               format, thin.percent)
-                    << pdf << thin.percent << 12 << true << QSizeF(433.071, thin.height) << false;
+                    << pdf << thin.percent << 12 << true << QSizeF(433.071, thin.height) << int(PlainGrid);
+            // Two pictures of a plot with wide dashed grid lines, copied at
+            // two resolutions and pasted over each other, squeezed so that
+            // their dashes are shorter than a pixel: the window must not
+            // draw the lines as stripes with white rows between that the
+            // readers fill.
+            const struct {
+                int percent;
+                double height;
+            } squeezedDashes[] = {{100, 120}, {200, 30}, {200, 78.7402}, {400, 30}, {400, 78.7402}};
+            for (const auto &squeezed : squeezedDashes)
+                QTest::addRow("%s at %d%%, two pasted pictures of a wide dashed grid, a frame %g hundredths high",
+                              format, squeezed.percent, squeezed.height)
+                    << pdf << squeezed.percent << 1 << true << QSizeF(600, squeezed.height) << int(WideDashedGrid);
             QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, a narrow frame", format)
-                << pdf << 100 << 1 << true << QSizeF(100, 314.961) << true;
+                << pdf << 100 << 1 << true << QSizeF(100, 314.961) << int(DenseDottedGrid);
         }
     }
 
@@ -407,7 +432,7 @@ private slots:
         QFETCH(int, pattern);
         QFETCH(bool, pasted);
         QFETCH(QSizeF, frame);
-        QFETCH(bool, denseGrid);
+        QFETCH(int, grid);
         if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
             QSKIP("the reader of the format is not installed");
         if (!GetLayoutWindow())
@@ -417,9 +442,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const SineData data;
-        SinePlot placed(data, denseGrid ? QRectF() : Box, pattern);
-        if (denseGrid)
+        SinePlot placed(data, grid == DenseDottedGrid ? QRectF() : Box, pattern);
+        if (grid == DenseDottedGrid)
             denseDottedGrid(placed.window->getPlot());
+        if (grid == WideDashedGrid)
+            wideDashedGrid(placed.window->getPlot());
         Plot *page = layout->getPlot();
         if (pasted) {
             // Copied at three times the screen's resolution, as a copy of
@@ -428,6 +455,11 @@ private slots:
             copied.scalePercent = 300;
             const QPicture picture = placed.window->getPlot()->drawPlotToPicture(copied);
             QVERIFY(page->addPictureObject(picture, 1, false) > 0);
+            if (grid == WideDashedGrid) {
+                // Its dashes fall between the first picture's.
+                copied.scalePercent = 200;
+                QVERIFY(page->addPictureObject(placed.window->getPlot()->drawPlotToPicture(copied), 1, false) > 0);
+            }
         } else {
             // Twice, arranged in two rows: each frame is smaller than the plot.
             for (int i = 0; i < 2; ++i) {
