@@ -8,6 +8,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPicture>
 #include <QPolygonF>
 #include <QPixmap>
@@ -83,11 +84,14 @@ QPainterPath onPixelCentres(const QPainterPath &path, QPainterPath &dots)
 // output) that lie between two straight edges closer than a pixel and hold
 // no pixel centre: the raster engine colours no pixel for such a band, the
 // readers of the vector formats draw it faint where it falls. Each becomes
-// the row (or column) of whole pixels its middle lies in. Only paths of
-// straight edges along the axes and of few corners are looked at, the
-// outlines a frame or a box is filled as: any edge is paired with every
-// other.
-QPainterPath thinBands(const QPainterPath &path)
+// the row (or column) of whole pixels its middle lies in; with Touched,
+// every row (or column) it reaches into, as a stroke's outline needs, which
+// the PDF reader widens onto whole pixels. Only paths of straight edges
+// along the axes and of few corners are looked at, the outlines a frame or
+// a box is filled as: any edge is paired with every other.
+enum class BandPixels { Middle, Touched };
+
+QPainterPath thinBands(const QPainterPath &path, BandPixels rows = BandPixels::Middle)
 {
     QPainterPath bands;
     bands.setFillRule(Qt::WindingFill);
@@ -128,13 +132,28 @@ QPainterPath thinBands(const QPainterPath &path)
                 if (!path.contains(horizontal ? QPointF(along, middle) : QPointF(middle, along)))
                     continue;
                 const double start = std::floor(from), length = std::floor(to) + 1 - start;
-                bands.addRect(horizontal ? QRectF(start, std::floor(middle), length, 1)
-                                         : QRectF(std::floor(middle), start, 1, length));
+                const double first = rows == BandPixels::Middle ? std::floor(middle) : std::floor(p.at);
+                const double last = rows == BandPixels::Middle ? first : std::max(first, std::ceil(q.at) - 1);
+                bands.addRect(horizontal ? QRectF(start, first, length, last + 1 - first)
+                                         : QRectF(first, start, last + 1 - first, length));
             }
     };
     pair(across, true);
     pair(down, false);
     return bands;
+}
+
+// Whether the path is a few straight segments, whose stroke's outline is
+// worth looking at for thin bands: a curve of a plot is not.
+bool fewStraightPieces(const QPainterPath &path)
+{
+    constexpr int mostPoints = 8;
+    if (path.elementCount() > mostPoints)
+        return false;
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return false;
+    return true;
 }
 
 // An engine that draws nothing itself: every fill, stroke, text and image the
@@ -348,6 +367,22 @@ private:
         }
         if (!stroked)
             return;
+        // So is a short piece of a wide line, such as a dash or a tick, that
+        // the squeeze makes shorter than a pixel along it: its outline is a
+        // band as a frame's is. A line thinner than a pixel across some
+        // piece has that piece drawn a pixel wide below already.
+        const bool wideAcross = !hairline || (!hairlineAlone && path.elementCount() == 2);
+        if (squeezed && wideAcross && !cosmetic && !patternPen && pen.style() == Qt::SolidLine &&
+            pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
+            toPixels.type() <= QTransform::TxScale && fewStraightPieces(path)) {
+            const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+            const QPainterPath bands = thinBands(toPixels.map(outline), BandPixels::Touched);
+            if (!bands.isEmpty()) {
+                target.setTransform(pixels);
+                target.fillPath(bands, pen.color());
+                stale |= DirtyTransform;
+            }
+        }
         if (cosmetic && patternPen) {
             // A cosmetic pen keeps its width on the device: its outline is
             // taken there, its pattern still placed as the picture's.

@@ -993,6 +993,15 @@ private:
         return Crossing;
     }
 
+    // The current pen's width on the device, at its widest.
+    double deviceWidth() const
+    {
+        const QTransform t = state->transform();
+        const QPen pen = state->pen();
+        const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        return pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * scale;
+    }
+
     // The device box of an item of logical box drawn with the current pen.
     QRectF strokedBox(const QRectF &logical) const
     {
@@ -1001,8 +1010,7 @@ private:
         const QPen pen = state->pen();
         if (pen.style() == Qt::NoPen)
             return box.adjusted(-1, -1, 1, 1);
-        const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-        const double width = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * scale;
+        const double width = deviceWidth();
         double reach = std::max(width, 1.0) / 2 * std::sqrt(2.0);
         if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin)
             reach = std::max(reach, std::max(width, 1.0) / 2 * pen.miterLimit());
@@ -1012,7 +1020,10 @@ private:
 
     // A line of a plot's curve may have a million points: its pieces within
     // a clip of a box go on as lines of the same pen, found segment by
-    // segment, where the outline of the whole would take far too long.
+    // segment, where the outline of the whole would take far too long. A
+    // run of segments whose width reaches past the box (a frame or a grid
+    // line along the clip's edge) goes on as its outline cut to the clip,
+    // a few segments at a time: the window's clip cuts the width too.
     void drawPolylineInBox(const QPointF *points, int count)
     {
         bool invertible = false;
@@ -1021,9 +1032,33 @@ private:
             return;
         const QRectF box = back.mapRect(clipBox);
         std::vector<QPointF> piece;
+        // Past the edge by less than half a pixel, a line's width is no
+        // more than the edge's smoothing: a hairline always goes on as it is.
+        const QTransform t = state->transform();
+        const double reach = deviceWidth() / 2 - 0.5;
+        const auto reachesOut = [&](const QPointF &a, const QPointF &b) {
+            return reach > 0 &&
+                   !clipBox.contains(t.mapRect(QRectF(a, b).normalized()).adjusted(-reach, -reach, reach, reach));
+        };
         const auto flush = [&]() {
-            if (piece.size() >= 2)
-                out.drawPolyline(piece.data(), int(piece.size()));
+            constexpr size_t mostCut = 64;
+            size_t from = 0;
+            while (from + 1 < piece.size()) {
+                const bool cutRun = reachesOut(piece[from], piece[from + 1]);
+                size_t to = from + 1;
+                while (to + 1 < piece.size() && reachesOut(piece[to], piece[to + 1]) == cutRun &&
+                       (!cutRun || to - from < mostCut))
+                    ++to;
+                if (cutRun) {
+                    QPainterPath run(piece[from]);
+                    for (size_t i = from + 1; i <= to; ++i)
+                        run.lineTo(piece[i]);
+                    cut(run, false);
+                } else {
+                    out.drawPolyline(piece.data() + from, int(to + 1 - from));
+                }
+                from = to;
+            }
             piece.clear();
         };
         for (int i = 1; i < count; ++i) {

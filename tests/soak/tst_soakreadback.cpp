@@ -10,6 +10,7 @@
 #include "plot/canvas/Plot.h"
 #include "plot/settings/ATics.h"
 #include "plot/settings/Axis.h"
+#include "plot/settings/AxisOptions.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/objects/BoxObject.h"
 #include "plot/objects/TableObject.h"
@@ -89,7 +90,7 @@ void plotColumns(Plot *plot, const Columns &data)
 // and a filled box at the rectangle given in points; none when it is empty.
 struct SinePlot {
     PlotWindow *window;
-    SinePlot(const SineData &data, const QRectF &box, int pattern = 1)
+    SinePlot(const SineData &data, const QRectF &box, int pattern = 1, short colour = 7)
         : window(app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false))
     {
         installPlotRebuild();
@@ -100,8 +101,8 @@ struct SinePlot {
             window->setNoUndo(true);
             Attributes black;
             black.fillPattern = short(pattern);
-            black.foreColor = 7;
-            black.backColor = pattern == 1 ? 7 : 0;
+            black.foreColor = colour;
+            black.backColor = pattern == 1 ? colour : 0;
             window->buildAddObject(PlotObject(new BoxObject(plot->MapRectLowToRef(box), black)), 1, -1, false, false);
             plot->recalcAllGroups(1);
             window->setNoUndo(false);
@@ -145,6 +146,18 @@ void denseDottedGrid(Plot *plot)
     gridded(settings.axisOptions.y, -1, 1, 40);
     plot->buildPlot(1, false, false, false, 0);
 }
+
+// The gray (dashed) grid lines of both axes at their widest, ten points.
+void wideDashedGrid(Plot *plot)
+{
+    PlotSettings &settings = plot->getPlotSettings();
+    settings.axisOptions.gridThickness = 1000;
+    settings.axisOptions.x.majorTics.gridKind = settings.axisOptions.y.majorTics.gridKind = ATics::GrayGrid;
+    plot->buildPlot(1, false, false, false, 0);
+}
+
+// The grid a pasted picture is drawn with.
+enum PictureGrid { PlainGrid, DenseDottedGrid, WideDashedGrid };
 
 // A pie of four slices (1, 2, 3 and 4) in a hidden plot window, each slice
 // filled with the variable pattern given, framed in the slices' line colour
@@ -329,6 +342,64 @@ private slots:
             QVERIFY2(!difference.isEmpty(), "the moved drawing went unseen");
     }
 
+    // A plot exported at an axis frame a few pixels high, its frame and
+    // grid lines wider than the frame, a white box over part of it: the
+    // export's edge cuts the lines' width in the reader's picture as it does
+    // in the window's drawing, where the box leaves no line showing.
+    void thinAxisFrameExportsMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<double>("height"); // hundredths of an inch
+        QTest::addColumn<int>("thickness"); // of the axis frame and grid lines
+        for (const bool pdf : {true, false}) {
+            const char *format = pdf ? "pdf" : "svg";
+            const struct {
+                int percent;
+                double height;
+                int thickness;
+            } cases[] = {{400, 1.677, 1000}, {400, 1.677, 800}, {300, 1.677, 1000}};
+            for (const auto &c : cases)
+                QTest::addRow("%s at %d%%, an axis frame %g hundredths high, lines of %d", format, c.percent,
+                              c.height, c.thickness)
+                    << pdf << c.percent << c.height << c.thickness;
+        }
+    }
+
+    void thinAxisFrameExportsMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(double, height);
+        QFETCH(int, thickness);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.isTransparent = false;
+        settings.sameAsPlotWindow = false;
+        settings.useFrameSize = false;
+        settings.axisSize = QSizeF(400, height);
+        const QString path = dir.filePath(pdf ? QStringLiteral("thin.pdf") : QStringLiteral("thin.svg"));
+        const SineData data;
+        // White, over the whole height of the page and a seventh of the
+        // axis frame's width.
+        SinePlot plot(data, QRectF(150, -200, 60, 1200), 1, 0);
+        Plot *drawn = plot.window->getPlot();
+        AxisOptions &axes = drawn->getPlotSettings().axisOptions;
+        axes.axisThickness = axes.gridThickness = short(thickness);
+        drawn->buildPlot(1, false, false, false, 0);
+        QVERIFY(!saveImageFile(plot.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        const QImage own = plot.drawn(settings);
+        QVERIFY(own.height() < 20 && own.width() > 1000);
+        const QImage read = VectorPictures::readBack(path, pdf, percent * 72.0 / 100, own.size());
+        QVERIFY(!read.isNull());
+        const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     // The layout's page exported as PDF or SVG, drawn by the reader, is its
     // own drawing: a placed plot is drawn scaled to its frame, its fill
     // pattern with it. So is a picture of the plot pasted on the page, also
@@ -342,13 +413,13 @@ private slots:
         QTest::addColumn<int>("pattern");
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QSizeF>("frame");
-        QTest::addColumn<bool>("denseGrid");
+        QTest::addColumn<int>("grid");
         for (const bool pdf : {true, false}) {
             const char *format = pdf ? "pdf" : "svg";
             for (const int percent : {100, 300})
                 for (const int pattern : {1, 12, 3})
                     QTest::addRow("%s at %d%%, fill pattern %d, placed plots", format, percent, pattern)
-                        << pdf << percent << pattern << false << QSizeF() << false;
+                        << pdf << percent << pattern << false << QSizeF() << int(PlainGrid);
             // Hundredths of an inch: the page is 558 by 738 points.
             const struct {
                 const char *name;
@@ -361,13 +432,13 @@ private slots:
                     for (const auto &frame : frames)
                         QTest::addRow("%s at %d%%, fill pattern %d, a pasted picture, %s", format, percent, pattern,
                                       frame.name)
-                            << pdf << percent << pattern << true << frame.size << false;
+                            << pdf << percent << pattern << true << frame.size << int(PlainGrid);
             // The dots of a dotted grid, squeezed to half a pixel and less,
             // with the lines closer than two pixels: each device must colour
             // the same pixels for them.
             for (const auto &frame : frames)
                 QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, %s", format, frame.name)
-                    << pdf << 100 << 1 << true << frame.size << true;
+                    << pdf << 100 << 1 << true << frame.size << int(DenseDottedGrid);
             // The legend's frame, a filled outline, squeezed to a band
             // thinner than a pixel that holds no pixel centre: the window
             // must draw it as the reader does.
@@ -378,9 +449,22 @@ private slots:
             for (const auto &thin : thinFrames)
                 QTest::addRow("%s at %d%%, a pasted picture, its legend's frame line squeezed between pixel centres",
                               format, thin.percent)
-                    << pdf << thin.percent << 12 << true << QSizeF(433.071, thin.height) << false;
+                    << pdf << thin.percent << 12 << true << QSizeF(433.071, thin.height) << int(PlainGrid);
+            // Two pictures of a plot with wide dashed grid lines, copied at
+            // two resolutions and pasted over each other, squeezed so that
+            // their dashes are shorter than a pixel: the window must not
+            // draw the lines as stripes with white rows between that the
+            // readers fill.
+            const struct {
+                int percent;
+                double height;
+            } squeezedDashes[] = {{100, 120}, {200, 30}, {200, 78.7402}, {400, 30}, {400, 78.7402}};
+            for (const auto &squeezed : squeezedDashes)
+                QTest::addRow("%s at %d%%, two pasted pictures of a wide dashed grid, a frame %g hundredths high",
+                              format, squeezed.percent, squeezed.height)
+                    << pdf << squeezed.percent << 1 << true << QSizeF(600, squeezed.height) << int(WideDashedGrid);
             QTest::addRow("%s at 100%%, a pasted picture of a dense dotted grid, a narrow frame", format)
-                << pdf << 100 << 1 << true << QSizeF(100, 314.961) << true;
+                << pdf << 100 << 1 << true << QSizeF(100, 314.961) << int(DenseDottedGrid);
         }
     }
 
@@ -391,15 +475,17 @@ private slots:
         QFETCH(int, pattern);
         QFETCH(bool, pasted);
         QFETCH(QSizeF, frame);
-        QFETCH(bool, denseGrid);
+        QFETCH(int, grid);
         if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
             QSKIP("the reader of the format is not installed");
         LayoutWindow *layout = layoutWindow();
         QVERIFY(layout);
         const SineData data;
-        SinePlot placed(data, denseGrid ? QRectF() : Box, pattern);
-        if (denseGrid)
+        SinePlot placed(data, grid == DenseDottedGrid ? QRectF() : Box, pattern);
+        if (grid == DenseDottedGrid)
             denseDottedGrid(placed.window->getPlot());
+        if (grid == WideDashedGrid)
+            wideDashedGrid(placed.window->getPlot());
         Plot *page = layout->getPlot();
         if (pasted) {
             // Copied at three times the screen's resolution, as a copy of
@@ -408,6 +494,11 @@ private slots:
             copied.scalePercent = 300;
             const QPicture picture = placed.window->getPlot()->drawPlotToPicture(copied);
             QVERIFY(page->addPictureObject(picture, 1, false) > 0);
+            if (grid == WideDashedGrid) {
+                // Its dashes fall between the first picture's.
+                copied.scalePercent = 200;
+                QVERIFY(page->addPictureObject(placed.window->getPlot()->drawPlotToPicture(copied), 1, false) > 0);
+            }
         } else {
             // Twice, arranged in two rows: each frame is smaller than the plot.
             for (int i = 0; i < 2; ++i) {
