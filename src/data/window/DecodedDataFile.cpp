@@ -166,8 +166,12 @@ bool applyDecoded(DataWindow *window, DecodedDataFile &d, short version, bool me
         if (currentLayout) {
             for (int j = 0; c0 + j <= c1 && j < view.columnWidths.size(); ++j)
                 grid->setColumnWidth(c0 + j, view.columnWidths.at(j));
-            grid->setChangedRowSizes(heightsToApply(view, r0, window->getRowCount(),
-                                                    grid->getView(0)->verticalHeader()->defaultSectionSize()));
+            // No list, no call: the grid's resync after a change of sizes
+            // moves its scroll bars, which has the header place all its rows.
+            const QVector<QPoint> heights = heightsToApply(view, r0, window->getRowCount(),
+                                                           grid->getView(0)->verticalHeader()->defaultSectionSize());
+            if (!heights.isEmpty())
+                grid->setChangedRowSizes(heights);
         }
     } else {
         if (needed > window->getRowCount() && window->AddRows(int(needed) - window->getRowCount()) != 0) {
