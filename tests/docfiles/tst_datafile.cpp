@@ -664,6 +664,16 @@ private slots:
         w->buildCellDataChange(0, 0, 1.0, true);
         const QByteArray good = writeWindow(w.get(), 14);
         QTest::newRow("cut short") << good.left(good.size() - 3);
+        // Forty rows whose heights end on a run of one height: cut half-way
+        // through the heights, before the current cell and the two flags.
+        WindowHandle tall(newWindow(3, 100));
+        for (int r = 0; r < 40; ++r)
+            tall->buildCellDataChange(r, 0, r, true);
+        tall->getDataTable()->setRowHeight(3, 33);
+        for (int r = 30; r < 40; ++r)
+            tall->getDataTable()->setRowHeight(r, 44);
+        const QByteArray heights = writeWindow(tall.get(), 14);
+        QTest::newRow("cut inside the row heights") << heights.left(heights.size() - 10 - 4 * 20);
         Bytes rows;
         rows.raw(good.left(512)).i32(1).i16(MP::DoubleType).i32(999999);
         for (int i = 0; i < 999999; ++i)
