@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -168,10 +170,26 @@ BENCHMARK(BM_WriteRawDataSwapped)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Those blocks read back with readRawData into arrays made once, and with
 // swapped also turned into the machine's byte order by a plain loop of byte
-// swaps over each array, as the open must turn the file's big-endian
-// values. The pages are warm, as are the open's new columns, whose pages
+// swaps, as the open must turn the file's big-endian values. The pages are warm, as are the open's new columns, whose pages
 // the allocator has had before; both sides report the page faults of a
 // pass.
+// Swapped, a block of 1 MB at a time is turned while it is in the cache,
+// as a careful plain reader would.
+template <typename Value> void readBlock(QDataStream &stream, Value *values, qint64 count, bool swapped)
+{
+    if (!swapped) {
+        stream.readRawData(reinterpret_cast<char *>(values), int(count * qint64(sizeof(Value))));
+        return;
+    }
+    constexpr qint64 Block = (1 << 20) / sizeof(Value);
+    for (qint64 at = 0; at < count; at += Block) {
+        const qint64 n = std::min(Block, count - at);
+        stream.readRawData(reinterpret_cast<char *>(values + at), int(n * qint64(sizeof(Value))));
+        for (Value *v = values + at, *end = v + n; v != end; ++v)
+            *v = qFromBigEndian(*v);
+    }
+}
+
 void readRawBlocks(benchmark::State &state, bool swapped)
 {
     if (!QFile::exists(blockPath()))
@@ -184,14 +202,8 @@ void readRawBlocks(benchmark::State &state, bool swapped)
         file.open(QIODevice::ReadOnly);
         QDataStream stream(&file);
         for (int c = 0; c < Columns; ++c) {
-            stream.readRawData(reinterpret_cast<char *>(values[c].data()), int(Rows * sizeof(double)));
-            stream.readRawData(reinterpret_cast<char *>(fills[c].data()), int(Rows * sizeof(short)));
-            if (!swapped)
-                continue;
-            for (double &v : values[c])
-                v = qFromBigEndian(v);
-            for (short &v : fills[c])
-                v = qFromBigEndian(v);
+            readBlock(stream, values[c].data(), Rows, swapped);
+            readBlock(stream, fills[c].data(), Rows, swapped);
         }
         benchmark::DoNotOptimize(values.back().back());
         benchmark::ClobberMemory();
