@@ -2,8 +2,10 @@
 // it into a new window (its view state applied at the first show), beside
 // the same doubles and fill words written through a committed QSaveFile and
 // read into plain vectors: value by value through the stream, and as one
-// writeRawData / readRawData block each. The peak resident memory of the
-// process after the open is reported with the open.
+// writeRawData / readRawData block each, with and without the turn between
+// the file's big-endian order and the machine's that the save and open
+// make. The peak resident memory of the process after the open is reported
+// with the open.
 #include "support/MPBenchMain.h"
 
 #include "data/window/DataWindow.h"
@@ -13,6 +15,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -134,12 +139,58 @@ void BM_WriteRawData(benchmark::State &state)
 }
 BENCHMARK(BM_WriteRawData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Those blocks read back with readRawData into arrays made once: warm pages,
-// as the open's new columns mostly get pages the allocator has had before
-// (fresh arrays of this size would each be a new mapping, a page fault for
-// every 4 KB, which the open does not pay). Both sides report the page
-// faults of a pass.
-void BM_ReadRawData(benchmark::State &state)
+// The same blocks in big-endian order, as the save writes them: each array
+// swapped by a plain loop into a buffer made once, then written.
+void BM_WriteRawDataSwapped(benchmark::State &state)
+{
+    DataWindow &w = window();
+    std::vector<double> values(Rows);
+    std::vector<short> fills(Rows);
+    for (auto _ : state) {
+        QSaveFile file(blockPath());
+        file.open(QIODevice::WriteOnly);
+        QDataStream stream(&file);
+        for (int c = 0; c < Columns; ++c) {
+            const AbstractDataColumn &column = w.columnRef(c);
+            const double *from = static_cast<const double *>(column.getDataPtr());
+            for (int r = 0; r < Rows; ++r)
+                values[r] = qToBigEndian(from[r]);
+            stream.writeRawData(reinterpret_cast<const char *>(values.data()), int(Rows * sizeof(double)));
+            const short *fill = column.getFillPtr();
+            for (int r = 0; r < Rows; ++r)
+                fills[r] = qToBigEndian(fill[r]);
+            stream.writeRawData(reinterpret_cast<const char *>(fills.data()), int(Rows * sizeof(short)));
+        }
+        if (!file.commit())
+            state.SkipWithError("the raw write failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(blockPath()).size());
+}
+BENCHMARK(BM_WriteRawDataSwapped)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Those blocks read back with readRawData into arrays made once, and with
+// swapped also turned into the machine's byte order by a plain loop of byte
+// swaps, as the open must turn the file's big-endian values. The pages are warm, as are the open's new columns, whose pages
+// the allocator has had before; both sides report the page faults of a
+// pass.
+// Swapped, a block of 1 MB at a time is turned while it is in the cache,
+// as a careful plain reader would.
+template <typename Value> void readBlock(QDataStream &stream, Value *values, qint64 count, bool swapped)
+{
+    if (!swapped) {
+        stream.readRawData(reinterpret_cast<char *>(values), int(count * qint64(sizeof(Value))));
+        return;
+    }
+    constexpr qint64 Block = (1 << 20) / sizeof(Value);
+    for (qint64 at = 0; at < count; at += Block) {
+        const qint64 n = std::min(Block, count - at);
+        stream.readRawData(reinterpret_cast<char *>(values + at), int(n * qint64(sizeof(Value))));
+        for (Value *v = values + at, *end = v + n; v != end; ++v)
+            *v = qFromBigEndian(*v);
+    }
+}
+
+void readRawBlocks(benchmark::State &state, bool swapped)
 {
     if (!QFile::exists(blockPath()))
         writeRawBlocks(window());
@@ -151,15 +202,26 @@ void BM_ReadRawData(benchmark::State &state)
         file.open(QIODevice::ReadOnly);
         QDataStream stream(&file);
         for (int c = 0; c < Columns; ++c) {
-            stream.readRawData(reinterpret_cast<char *>(values[c].data()), int(Rows * sizeof(double)));
-            stream.readRawData(reinterpret_cast<char *>(fills[c].data()), int(Rows * sizeof(short)));
+            readBlock(stream, values[c].data(), Rows, swapped);
+            readBlock(stream, fills[c].data(), Rows, swapped);
         }
         benchmark::DoNotOptimize(values.back().back());
         benchmark::ClobberMemory();
     }
     state.counters["page_faults"] = double(minorFaults() - faultsBefore) / double(state.iterations());
 }
+
+void BM_ReadRawData(benchmark::State &state)
+{
+    readRawBlocks(state, false);
+}
 BENCHMARK(BM_ReadRawData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadRawDataSwapped(benchmark::State &state)
+{
+    readRawBlocks(state, true);
+}
+BENCHMARK(BM_ReadRawDataSwapped)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenVersion14(benchmark::State &state)
 {

@@ -14,6 +14,14 @@
 #include <memory>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define MP_SWAP_AVX2 1
+#endif
+
 namespace
 {
 
@@ -156,15 +164,73 @@ void readValues(QDataStream &stream, Value *values, int count, Decode decode)
     std::fill(values + done, values + count, Value());
 }
 
-// Reverses the bytes of each Raw-wide value in place, a 64-bit word at a
-// time where several fit in one (no compiler at -O2 vectorises this).
+#if defined(__SSE2__)
+// The bytes of each Raw-wide value of 16 bytes reversed: the two bytes of
+// every 16-bit word exchanged, then the words of each value reversed.
+template <typename Raw> __m128i swappedLanes(__m128i v)
+{
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    if constexpr (sizeof(Raw) == 4) {
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+    } else if constexpr (sizeof(Raw) == 8) {
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    }
+    return v;
+}
+#endif
+
+#if defined(MP_SWAP_AVX2)
+// Reverses the bytes of each Raw-wide value of the first whole 32-byte
+// blocks of size bytes, one byte shuffle a block; returns how many bytes it
+// did. Built for processors with AVX2 whatever the build's baseline, and
+// called only on those.
+template <typename Raw> __attribute__((target("avx2"))) qint64 swapBlocksAvx2(char *bytes, qint64 size)
+{
+    alignas(32) signed char order[32];
+    for (int j = 0; j < 32; ++j)
+        order[j] = static_cast<signed char>(j / int(sizeof(Raw)) * int(sizeof(Raw)) + int(sizeof(Raw)) - 1
+                                            - j % int(sizeof(Raw)));
+    const __m256i shuffle = _mm256_load_si256(reinterpret_cast<const __m256i *>(order));
+    qint64 i = 0;
+    for (; i + 32 <= size; i += 32) {
+        auto *block = reinterpret_cast<__m256i *>(bytes + i);
+        _mm256_storeu_si256(block, _mm256_shuffle_epi8(_mm256_loadu_si256(block), shuffle));
+    }
+    return i;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// Reverses the bytes of each Raw-wide value in place: a byte shuffle of 32
+// bytes at a time on processors that have one, sixteen bytes at a time
+// where the machine has the vector registers, then a 64-bit word at a time
+// where several values fit in one (no compiler at -O2 vectorises a loop of
+// byte swaps).
 template <typename Raw> void swapInPlace(char *bytes, qint64 n)
 {
     static_assert(sizeof(Raw) == 2 || sizeof(Raw) == 4 || sizeof(Raw) == 8);
-    const qint64 words = n * qint64(sizeof(Raw)) / 8;
-    for (qint64 i = 0; i < words; ++i) {
+    const qint64 size = n * qint64(sizeof(Raw));
+    qint64 i = 0;
+#if defined(MP_SWAP_AVX2)
+    if (size >= 32 && hasAvx2())
+        i = swapBlocksAvx2<Raw>(bytes, size);
+#endif
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16) {
+        auto *lanes = reinterpret_cast<__m128i *>(bytes + i);
+        _mm_storeu_si128(lanes, swappedLanes<Raw>(_mm_loadu_si128(lanes)));
+    }
+#endif
+    for (; i + 8 <= size; i += 8) {
         quint64 w;
-        std::memcpy(&w, bytes + i * 8, 8);
+        std::memcpy(&w, bytes + i, 8);
         if constexpr (sizeof(Raw) == 8) {
             w = qbswap(w);
         } else if constexpr (sizeof(Raw) == 4) {
@@ -174,13 +240,13 @@ template <typename Raw> void swapInPlace(char *bytes, qint64 n)
             constexpr quint64 low = 0x00FF00FF00FF00FFull;
             w = ((w >> 8) & low) | ((w & low) << 8);
         }
-        std::memcpy(bytes + i * 8, &w, 8);
+        std::memcpy(bytes + i, &w, 8);
     }
-    for (qint64 i = words * 8 / qint64(sizeof(Raw)); i < n; ++i) {
+    for (; i < size; i += qint64(sizeof(Raw))) {
         Raw v;
-        std::memcpy(&v, bytes + i * qint64(sizeof(Raw)), sizeof v);
+        std::memcpy(&v, bytes + i, sizeof v);
         v = qbswap(v);
-        std::memcpy(bytes + i * qint64(sizeof(Raw)), &v, sizeof v);
+        std::memcpy(bytes + i, &v, sizeof v);
     }
 }
 

@@ -47,6 +47,33 @@ int minimumColumnBytes(short version)
     return version >= 14 ? 10 + 10 : 0;
 }
 
+// The stored heights of count rows, read a block at a time: the last run of
+// one height stays that height and its length, the rows before it a list.
+void readRowHeights(QDataStream &stream, DWinView &view, int count)
+{
+    view.clearRowHeights();
+    constexpr int Block = 4096;
+    int block[Block];
+    int height = 0;
+    int run = 0;
+    for (int done = 0; done < count;) {
+        const int n = std::min(Block, count - done);
+        readInt32Array(stream, block, n);
+        for (int i = 0; i < n; ++i) {
+            if (block[i] == height && run > 0) {
+                ++run;
+                continue;
+            }
+            view.rowHeights.insert(view.rowHeights.end(), run, height);
+            height = block[i];
+            run = 1;
+        }
+        done += n;
+    }
+    view.sameRowHeight = height;
+    view.sameHeightRows = run;
+}
+
 } // namespace
 
 StoredColumns storedColumnsOf(const DataWindow *window)
@@ -273,8 +300,7 @@ bool doReadBinaryDataFormatV50(short version, QDataStream &stream, QVector<DataC
     }
     view.columnWidths.resize(n);
     readInt32Array(stream, view.columnWidths.data(), n);
-    view.rowHeights.resize(largest);
-    readInt32Array(stream, view.rowHeights.data(), largest);
+    readRowHeights(stream, view, largest);
     qint32 row = 0, column = 0;
     stream >> row >> column;
     view.currentCell = DataTableCell(row, column);

@@ -50,7 +50,7 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
         .arg(QString(a.mid(at, 8).toHex()), QString(b.mid(at, 8).toHex()));
 }
 
-enum WindowKind { FiveTypes, MaskedAndEmpty, NonAscii, SplitScrolled, ViewFlags };
+enum WindowKind { FiveTypes, MaskedAndEmpty, NonAscii, SplitScrolled, ViewFlags, TallLastRows, AllRowsTall };
 
 void buildKind(DataWindow *w, int kind)
 {
@@ -83,6 +83,19 @@ void buildKind(DataWindow *w, int kind)
         w->getDataTable()->headerStateChanged(true);
         w->showToolWidget(false);
         w->setCurrentCellCmd(DataTableCell(6, 3), true, false);
+        break;
+    case TallLastRows:
+        // Changed rows before the last stored ones, which end on a run of
+        // one height that is not the default.
+        w->getDataTable()->setRowHeight(0, 25);
+        w->getDataTable()->setRowHeight(2, 35);
+        w->getDataTable()->setRowHeight(3, 35);
+        for (int r = 11; r < 15; ++r)
+            w->getDataTable()->setRowHeight(r, 40);
+        break;
+    case AllRowsTall:
+        for (int r = 0; r < 15; ++r)
+            w->getDataTable()->setRowHeight(r, 30);
         break;
     default:
         break;
@@ -142,6 +155,8 @@ private slots:
             QTest::newRow("non-ASCII name and note " + v) << int(NonAscii) << version;
             QTest::newRow("split both ways and scrolled " + v) << int(SplitScrolled) << version;
             QTest::newRow("sizes, headers, tool strip, current cell " + v) << int(ViewFlags) << version;
+            QTest::newRow("last rows taller " + v) << int(TallLastRows) << version;
+            QTest::newRow("every row taller " + v) << int(AllRowsTall) << version;
         }
     }
 
@@ -586,6 +601,62 @@ private slots:
         QCOMPARE(FullState::of(*target.get()).differenceFrom(before), QString());
     }
 
+    // A merged file's rows take the heights it stored, as one step with its
+    // cells; the rows it does not reach keep theirs, and undo gives back
+    // every height.
+    void mergeTakesTheStoredRowHeights_data()
+    {
+        QTest::addColumn<QVector<int>>("fileHeights"); // row -> height; 0 leaves the default
+        QTest::newRow("all default") << QVector<int>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("changed first rows") << QVector<int>{31, 0, 45, 0, 0, 0};
+        QTest::newRow("taller last rows") << QVector<int>{0, 0, 0, 0, 38, 38};
+        QTest::newRow("every row taller") << QVector<int>{27, 27, 27, 27, 27, 27};
+    }
+
+    void mergeTakesTheStoredRowHeights()
+    {
+        QFETCH(QVector<int>, fileHeights);
+        const int fileRows = fileHeights.size();
+        WindowHandle source(newWindow(2, 100));
+        {
+            DataWindowNoUndo off(source.get());
+            source->changeDataTypeCmd(0, MP::DoubleType, false);
+            for (int r = 0; r < fileRows; ++r)
+                source->setDataValueFM(r, 0, r + 0.5);
+            for (int r = 0; r < fileRows; ++r) {
+                if (fileHeights[r] != 0)
+                    source->getDataTable()->setRowHeight(r, fileHeights[r]);
+            }
+        }
+        const QVector<int> stored = source->getDataTable()->getRowSizes(0, fileRows - 1);
+        const QByteArray file = writeWindow(source.get(), 14);
+
+        // Data in rows 0 .. 9; the file lands below it, on rows 20 .. 25,
+        // among rows of their own heights.
+        WindowHandle target(newWindow(3, 100));
+        {
+            DataWindowNoUndo off(target.get());
+            for (int r = 0; r < 10; ++r)
+                target->setDataValueFM(r, 0, r);
+            target->getDataTable()->setRowHeight(19, 50);
+            target->getDataTable()->setRowHeight(21, 60);
+            target->getDataTable()->setRowHeight(26, 55);
+        }
+        settle(target.get());
+        const QVector<int> before = target->getDataTable()->getRowSizes(0, 99);
+        target->setCurrentCellCmd(DataTableCell(20, 0), true, false);
+        const int history = target->undoStack()->count();
+        QCOMPARE(mergeInto(target.get(), file), 0);
+        QCOMPARE(target->undoStack()->count(), history + 1);
+        QVector<int> expected = before;
+        for (int r = 0; r < fileRows; ++r)
+            expected[20 + r] = stored[r];
+        QCOMPARE(target->getDataTable()->getRowSizes(0, 99), expected);
+        QCOMPARE(target->columnRef(0).getDataValue(25), 5.5);
+        target->doUndo();
+        QCOMPARE(target->getDataTable()->getRowSizes(0, 99), before);
+    }
+
     void failedMergeLeavesTheWindow_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -593,6 +664,16 @@ private slots:
         w->buildCellDataChange(0, 0, 1.0, true);
         const QByteArray good = writeWindow(w.get(), 14);
         QTest::newRow("cut short") << good.left(good.size() - 3);
+        // Forty rows whose heights end on a run of one height: cut half-way
+        // through the heights, before the current cell and the two flags.
+        WindowHandle tall(newWindow(3, 100));
+        for (int r = 0; r < 40; ++r)
+            tall->buildCellDataChange(r, 0, r, true);
+        tall->getDataTable()->setRowHeight(3, 33);
+        for (int r = 30; r < 40; ++r)
+            tall->getDataTable()->setRowHeight(r, 44);
+        const QByteArray heights = writeWindow(tall.get(), 14);
+        QTest::newRow("cut inside the row heights") << heights.left(heights.size() - 10 - 4 * 20);
         Bytes rows;
         rows.raw(good.left(512)).i32(1).i16(MP::DoubleType).i32(999999);
         for (int i = 0; i < 999999; ++i)

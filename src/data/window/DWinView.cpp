@@ -3,6 +3,8 @@
 #include "shell/DataWindowSettings.h"
 #include "shell/MPApplication.h"
 
+#include <algorithm>
+
 DWinView::DWinView(int firstColumn)
 {
     init(firstColumn);
@@ -32,9 +34,10 @@ void DWinView::init(int first)
 void DWinView::clear()
 {
     init(0);
-    viewAnchors.clear();
-    columnWidths.clear();
-    rowHeights.clear();
+    // Assigned empty: clearing a list shared with a copy would copy it first.
+    viewAnchors = QVector<QPoint>();
+    columnWidths = QVector<int>();
+    clearRowHeights();
     fontList.clear();
     currentCell = DataTableCell(0, 0);
 }
@@ -43,4 +46,21 @@ void DWinView::setSplitState(signed char state)
 {
     horizontalSplit = state == 1 || state == 3;
     verticalSplit = state == 2 || state == 3;
+}
+
+void DWinView::clearRowHeights()
+{
+    rowHeights = QVector<int>();
+    sameRowHeight = 0;
+    sameHeightRows = 0;
+}
+
+QVector<int> DWinView::rowHeightsFrom(int first, int count) const
+{
+    first = std::max(first, 0);
+    count = std::clamp(count, 0, std::max(rowHeightCount() - first, 0));
+    QVector<int> heights(count, sameRowHeight);
+    const int listed = std::clamp(rowHeights.size() - first, 0, count);
+    std::copy_n(rowHeights.constData() + std::min(first, rowHeights.size()), listed, heights.data());
+    return heights;
 }

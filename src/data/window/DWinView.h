@@ -26,6 +26,12 @@ public:
     // From an old layout's split code: 1 horizontal, 2 vertical, 3 both,
     // anything else neither.
     void setSplitState(signed char state);
+    // How many rows have a height, and count of those heights from first on
+    // as one list (fewer where the rows end).
+    int rowHeightCount() const { return rowHeights.size() + sameHeightRows; }
+    QVector<int> rowHeightsFrom(int first, int count) const;
+    // No row has a height.
+    void clearRowHeights();
 
     int firstColumn = 0;
     QString note;
@@ -43,7 +49,12 @@ public:
     // Per pane, its horizontal and vertical scroll positions.
     QVector<QPoint> viewAnchors;
     QVector<int> columnWidths;
+    // The heights of the rows from the first on: those of the list, then
+    // sameHeightRows rows of sameRowHeight, so that a file's million rows of
+    // one height need no list.
     QVector<int> rowHeights;
+    int sameRowHeight = 0;
+    int sameHeightRows = 0;
     OldMPFontList fontList;
     DataTableCell currentCell;
 };

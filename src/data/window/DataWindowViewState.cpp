@@ -62,8 +62,8 @@ void DataWindow::applyPendingViewState()
     const DWinView &view = dFileView;
     if (!view.columnWidths.isEmpty())
         grid()->setColumnSizes(view.columnWidths.mid(0, columnCount), 0, true);
-    if (!view.rowHeights.isEmpty())
-        grid()->setRowSizes(view.rowHeights.mid(0, rowCount), 0, true);
+    if (view.rowHeightCount() > 0)
+        grid()->setRowSizes(view.rowHeightsFrom(0, rowCount), 0, true);
     grid()->setSplitState(view.horizontalSplit, view.horizontalSplitSize, view.verticalSplit,
                              view.verticalSplitSize);
     if (!view.viewAnchors.isEmpty())

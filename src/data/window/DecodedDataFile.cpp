@@ -29,12 +29,18 @@ void clampSizes(QVector<int> &sizes)
 // Rows with a height other than the grid's default, as (row, height); only
 // those are given to the grid, so that a million rows of the default height
 // cost nothing.
-QVector<QPoint> heightsToApply(const QVector<int> &heights, int firstRow, int rows, int standard)
+QVector<QPoint> heightsToApply(const DWinView &view, int firstRow, int rows, int standard)
 {
     QVector<QPoint> changed;
+    const QVector<int> &heights = view.rowHeights;
     for (int i = 0; i < heights.size() && firstRow + i < rows; ++i) {
         if (heights.at(i) != standard)
             changed.append(QPoint(firstRow + i, heights.at(i)));
+    }
+    if (view.sameRowHeight != standard) {
+        const int end = int(std::min<qint64>(qint64(firstRow) + view.rowHeightCount(), rows));
+        for (int row = firstRow + heights.size(); row < end; ++row)
+            changed.append(QPoint(row, view.sameRowHeight));
     }
     return changed;
 }
@@ -44,6 +50,8 @@ void clampView(DWinView &view, const DataWindow *window)
 {
     clampSizes(view.columnWidths);
     clampSizes(view.rowHeights);
+    if (view.sameHeightRows > 0)
+        view.sameRowHeight = std::clamp(view.sameRowHeight, 1, LargestSection);
     view.horizontalSplitSize = std::max(view.horizontalSplitSize, 0);
     view.verticalSplitSize = std::max(view.verticalSplitSize, 0);
     for (QPoint &anchor : view.viewAnchors)
@@ -158,8 +166,12 @@ bool applyDecoded(DataWindow *window, DecodedDataFile &d, short version, bool me
         if (currentLayout) {
             for (int j = 0; c0 + j <= c1 && j < view.columnWidths.size(); ++j)
                 grid->setColumnWidth(c0 + j, view.columnWidths.at(j));
-            grid->setChangedRowSizes(heightsToApply(view.rowHeights, r0, window->getRowCount(),
-                                                    grid->getView(0)->verticalHeader()->defaultSectionSize()));
+            // No list, no call: the grid's resync after a change of sizes
+            // moves its scroll bars, which has the header place all its rows.
+            const QVector<QPoint> heights = heightsToApply(view, r0, window->getRowCount(),
+                                                           grid->getView(0)->verticalHeader()->defaultSectionSize());
+            if (!heights.isEmpty())
+                grid->setChangedRowSizes(heights);
         }
     } else {
         if (needed > window->getRowCount() && window->AddRows(int(needed) - window->getRowCount()) != 0) {
@@ -195,10 +207,10 @@ bool applyDecoded(DataWindow *window, DecodedDataFile &d, short version, bool me
             }
         }
         if (currentLayout) {
-            const int count = std::min(int(view.rowHeights.size()), window->getRowCount() - r0);
+            const int count = std::min(view.rowHeightCount(), window->getRowCount() - r0);
             if (count > 0) {
                 const QVector<int> old = grid->getRowSizes(r0, r0 + count - 1);
-                const QVector<int> heights = view.rowHeights.mid(0, count);
+                const QVector<int> heights = view.rowHeightsFrom(0, count);
                 if (old != heights)
                     window->buildVectorRowHeightChange(r0, count, old, heights, range, cell);
             }
@@ -219,10 +231,12 @@ bool applyDecoded(DataWindow *window, DecodedDataFile &d, short version, bool me
         current = view.currentCell;
         window->boundRowColumnIndex(current);
         // The sizes are in the grid already; the first show applies the rest.
+        // Assigned empty, not cleared: a clear of the shared list would copy
+        // a million heights first.
         DWinView pending = view;
-        pending.columnWidths.clear();
-        pending.rowHeights.clear();
-        pending.note.clear();
+        pending.columnWidths = QVector<int>();
+        pending.clearRowHeights();
+        pending.note = QString();
         window->setDFileView(pending);
     }
 

@@ -25,6 +25,8 @@ DWinView filledView()
     view.viewAnchors = {QPoint(1, 2), QPoint(3, 4), QPoint(5, 6), QPoint(7, 8)};
     view.columnWidths = {90, 60, 45};
     view.rowHeights = {20, 30};
+    view.sameRowHeight = 25;
+    view.sameHeightRows = 3;
     view.fontList.addFontListItem(QStringLiteral("Helvetica"));
     view.currentCell = DataTableCell(1, 2);
     return view;
@@ -46,6 +48,8 @@ void compareViews(const DWinView &a, const DWinView &b)
     QCOMPARE(a.viewAnchors, b.viewAnchors);
     QCOMPARE(a.columnWidths, b.columnWidths);
     QCOMPARE(a.rowHeights, b.rowHeights);
+    QCOMPARE(a.sameRowHeight, b.sameRowHeight);
+    QCOMPARE(a.sameHeightRows, b.sameHeightRows);
     QVERIFY(a.fontList == b.fontList);
     QCOMPARE(a.currentCell, b.currentCell);
 }
@@ -107,7 +111,35 @@ private slots:
     void copiesAreIndependent();
     void selfAssignmentKeepsFields();
     void fontListSkipsFamiliesPresent();
+    void rowHeightsFrom_data();
+    void rowHeightsFrom();
 };
+
+void tst_DWinView::rowHeightsFrom_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QVector<int>>("expected");
+    // The list 20, 30, then three rows of 25.
+    QTest::newRow("all") << 0 << 5 << QVector<int>{20, 30, 25, 25, 25};
+    QTest::newRow("more than there are") << 0 << 9 << QVector<int>{20, 30, 25, 25, 25};
+    QTest::newRow("the list's end into the run") << 1 << 2 << QVector<int>{30, 25};
+    QTest::newRow("inside the run") << 3 << 2 << QVector<int>{25, 25};
+    QTest::newRow("the list alone") << 0 << 2 << QVector<int>{20, 30};
+    QTest::newRow("past the end") << 5 << 2 << QVector<int>{};
+    QTest::newRow("none") << 0 << 0 << QVector<int>{};
+}
+
+// A list of heights followed by a run of one height reads as one list.
+void tst_DWinView::rowHeightsFrom()
+{
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(QVector<int>, expected);
+    const DWinView view = filledView();
+    QCOMPARE(view.rowHeightCount(), 5);
+    QCOMPARE(view.rowHeightsFrom(first, count), expected);
+}
 
 void tst_DWinView::constructorDefaults_data()
 {
@@ -143,6 +175,7 @@ void tst_DWinView::initKeepsListsAndCell()
     QCOMPARE(view.viewAnchors, before.viewAnchors);
     QCOMPARE(view.columnWidths, before.columnWidths);
     QCOMPARE(view.rowHeights, before.rowHeights);
+    QCOMPARE(view.rowHeightCount(), before.rowHeightCount());
     QVERIFY(view.fontList == before.fontList);
     QCOMPARE(view.currentCell, DataTableCell(1, 2));
 }
