@@ -1283,6 +1283,11 @@ private slots:
                                      << QByteArray("1\n") + QByteArray("1,").repeated(1100) + "2\n";
         QTest::newRow("a word in a later line") << int(R::Comma) << int(R::One) << false
                                                 << QByteArray("1,2\n3,x\n");
+        QTest::newRow("short decimals at the edges of their exact reading")
+            << int(R::Comma) << int(R::One) << false
+            << QByteArray("9007199254740992,9007199254740993,1e22,1e23\n-0,0e5,-0.000,+.5\n"
+                          "1.5e-21,1.5e-22,0.0000000000000000001,0.00000000000000000001\n"
+                          "123456789012345678,1E+0005,1e00005,-12.625\n");
         QTest::newRow("a first field that is no number") << int(R::Comma) << int(R::One) << false
                                                          << QByteArray("1e,2\n3,4\n");
         QTest::newRow("CR LF split by the first block's end")
