@@ -179,8 +179,11 @@ bool DataWindow::setColumnStyle(const CFData &settings, int column)
 
 namespace {
 
-// Evenly spread rows a bounded fit measures, the first and last among them.
-constexpr int SampledRows = 2000;
+// Evenly spread rows a bounded fit measures, the first and last among them:
+// a margin beside the rows the scan ranks (extremes, most digits, nearest
+// below a power of ten, longest text), which set the widths. At 2,000 their
+// formatting was a sixth of a 10,000-row import.
+constexpr int SampledRows = 500;
 // The characters of a long text measured first: enough to pass the widest
 // column in any font a column shows.
 constexpr int ShownCharacters = 256;
