@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -178,8 +179,11 @@ bool DataWindow::setColumnStyle(const CFData &settings, int column)
 
 namespace {
 
-// Evenly spread rows a bounded fit measures, the first and last among them.
-constexpr int SampledRows = 2000;
+// Evenly spread rows a bounded fit measures, the first and last among them:
+// a margin beside the rows the scan ranks (extremes, most digits, nearest
+// below a power of ten, longest text), which set the widths. At 2,000 their
+// formatting was a sixth of a 10,000-row import.
+constexpr int SampledRows = 500;
 // The characters of a long text measured first: enough to pass the widest
 // column in any font a column shows.
 constexpr int ShownCharacters = 256;
@@ -216,9 +220,24 @@ int digitScore(double value, int integerDigits)
 struct RowScan {
     int low = -1, high = -1, smallest = -1, most = -1, mostScore = -1, longest = -1, longestSize = -1;
     double lowValue = 0, highValue = 0, smallestMagnitude = 0;
+    // For a column of floating-point numbers, by places of sign and
+    // magnitude (octavePlace), the row of the largest magnitude and that
+    // magnitude: they hold the value nearest below each power of ten, which
+    // its format may round up to a text one character longer than any other
+    // of its decade (0.0999999 shown as 0.100000).
+    std::vector<std::pair<int, double>> nearPower;
 
     void join(const RowScan &later)
     {
+        if (nearPower.empty()) {
+            nearPower = later.nearPower;
+        } else {
+            for (size_t i = 0; i < later.nearPower.size() && i < nearPower.size(); ++i) {
+                const auto &theirs = later.nearPower[i];
+                if (theirs.first >= 0 && (nearPower[i].first < 0 || theirs.second > nearPower[i].second))
+                    nearPower[i] = theirs;
+            }
+        }
         if (later.low >= 0 && (low < 0 || later.lowValue < lowValue)) {
             low = later.low;
             lowValue = later.lowValue;
@@ -242,6 +261,38 @@ struct RowScan {
     }
 };
 
+// The places a scan keeps the largest magnitude of: each of a double's
+// 4,096 signs and binary exponents, split in two at the power of ten that
+// its octave holds (if any). Every decade of either sign is whole octave
+// places, a lower part and an upper part, so the largest magnitude below
+// each power of ten is the largest of one of its places.
+constexpr int OctavePlaces = 4096 * 2;
+
+// The power of ten inside each binary octave [2^e, 2^(e+1)), by the
+// exponent's bits; infinity where the octave holds none.
+std::vector<double> octaveTens()
+{
+    std::vector<double> tens(2048, HUGE_VAL);
+    for (int biased = 1; biased < 2047; ++biased) {
+        const int e = biased - 1023;
+        const double low = std::ldexp(1.0, e), high = std::ldexp(1.0, e + 1);
+        const double ten = std::pow(10.0, std::ceil(e * 0.30102999566398120));
+        if (ten >= low && ten < high)
+            tens[size_t(biased)] = ten;
+    }
+    return tens;
+}
+const std::vector<double> OctaveTens = octaveTens();
+
+// The place of a finite value that is not 0, of the given magnitude.
+inline size_t octavePlace(double value, double magnitude)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const size_t signAndExponent = size_t(bits >> 52);
+    return signAndExponent * 2 + (magnitude >= OctaveTens[signAndExponent & 0x7FF]);
+}
+
 // The numbers below this have at most 14 integer digits by digitBound's
 // reckoning, so their bound is their sign and 14: once a row has scored
 // that, they need no ilogb to be passed over.
@@ -251,8 +302,11 @@ constexpr double FourteenDigitsBelow = 70368744177664.0; // 2^46
 // array: the reader's test of the column's kind at every row was most of
 // a scan's cost.
 template <typename Value>
-void scanValues(RowScan &s, const short *fill, const Value *values, int from, int to, bool digits)
+void scanValues(RowScan &s, const short *fill, const Value *values, int from, int to, bool digits,
+                bool rounding)
 {
+    if (rounding && s.nearPower.empty())
+        s.nearPower.assign(size_t(OctavePlaces), {-1, 0.0});
     for (int r = from; r < to; ++r) {
         if (!(fill[r] & AbstractDataColumn::FillBit))
             continue;
@@ -271,6 +325,11 @@ void scanValues(RowScan &s, const short *fill, const Value *values, int from, in
         if (magnitude > 0 && (s.smallest < 0 || magnitude < s.smallestMagnitude)) {
             s.smallest = r;
             s.smallestMagnitude = magnitude;
+        }
+        if (rounding && magnitude > 0) {
+            std::pair<int, double> &near = s.nearPower[octavePlace(value, magnitude)];
+            if (near.first < 0 || magnitude > near.second)
+                near = {r, magnitude};
         }
         if (!digits || (magnitude < FourteenDigitsBelow && (value < 0) + 14 <= s.mostScore))
             continue;
@@ -305,19 +364,19 @@ RowScan scanRows(const AbstractDataColumn &data, int from, int to)
     to = std::min(to, data.getColumnSize());
     // With trailing zeros shown every value has the format's digits, so
     // its sign and magnitude alone set its length.
-    const bool digits = (data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType) &&
-                        !data.getColumnInfo().getNumberFormat().showTrailingZeros();
+    const bool rounding = data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType;
+    const bool digits = rounding && !data.getColumnInfo().getNumberFormat().showTrailingZeros();
     const void *values = data.getDataPtr();
     switch (ColumnRows::kindOf(data.getDataType())) {
     case ColumnRows::FloatValues:
-        scanValues(s, fill, static_cast<const float *>(values), from, to, digits);
+        scanValues(s, fill, static_cast<const float *>(values), from, to, digits, rounding);
         break;
     case ColumnRows::IntegerValues:
-        scanValues(s, fill, static_cast<const int *>(values), from, to, digits);
+        scanValues(s, fill, static_cast<const int *>(values), from, to, digits, rounding);
         break;
     case ColumnRows::DoubleValues:
     case ColumnRows::TextRows:
-        scanValues(s, fill, static_cast<const double *>(values), from, to, digits);
+        scanValues(s, fill, static_cast<const double *>(values), from, to, digits, rounding);
         break;
     }
     return s;
@@ -355,6 +414,9 @@ std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empt
         picked.push_back(s.longest);
     else
         picked.insert(picked.end(), {s.low, s.high, s.smallest, s.most});
+    for (const std::pair<int, double> &near : s.nearPower)
+        if (near.first >= 0)
+            picked.push_back(near.first);
     return picked;
 }
 

@@ -509,6 +509,9 @@ private slots:
             << QByteArray("1,2\n3,4\xEF\xBB\xBF" "5\n") << false;
         QTest::newRow("a mark before the second title")
             << QByteArray("x,\xEF\xBB\xBFy\n1,2\n") << true;
+        QTest::newRow("short decimals beside long ones in each column")
+            << QByteArray("1.5,9007199254740993,-0\n123456789012345678,2.5e-3,1e23\n"
+                          "+.25,5.,1E+0005\n0.00000000000000000001,-7,1e-22\n") << false;
         QTest::newRow("a mark before a date")
             << QByteArray("2020/1/5,1\n\xEF\xBB\xBF" "2020/1/6,2\n") << false;
     }

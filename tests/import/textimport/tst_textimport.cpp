@@ -40,6 +40,7 @@
 #include <QTextCodec>
 #include <QUndoStack>
 
+#include <cmath>
 #include <cstring>
 
 Q_DECLARE_METATYPE(MP::DataTypes)
@@ -122,6 +123,17 @@ DataWindow *frontData()
 {
     return qobject_cast<DataWindow *>(app()->findFrontWindowOfType(DataWindowType, true, true));
 }
+
+// New windows' numbers with their trailing zeros shown or not, while it lives.
+struct TrailingZeros {
+    explicit TrailingZeros(bool shown) : defaults(GetDataWindowDefaults().numberFormat), saved(defaults)
+    {
+        defaults.setFlags(shown ? NumberFormat::ShowTrailingZeros : 0);
+    }
+    ~TrailingZeros() { defaults = saved; }
+    NumberFormat &defaults;
+    const NumberFormat saved;
+};
 
 // The bytes written as a file of the folder and opened as File > Open opens
 // it: the window made (null when the open failed) and the messages shown.
@@ -375,6 +387,52 @@ private slots:
         }
     }
 
+    void sampledWidthsAreThoseOfEveryRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("trailingZeros");
+        QTest::newRow("10,000 rows") << 10000 << false;
+        QTest::newRow("10,000 rows, zeros shown") << 10000 << true;
+        QTest::newRow("200,000 rows") << 200000 << false;
+    }
+
+    // Columns of numbers as a measuring program writes them (an index,
+    // readings of 6 and of 17 significant digits, a signed value of three
+    // decimals, an exponent form), too long for the fit to format every
+    // row: opened through File > Open, each column is as wide as formatting
+    // every row makes it.
+    void sampledWidthsAreThoseOfEveryRow()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, trailingZeros);
+        const TrailingZeros zeros(trailingZeros);
+        QByteArray bytes;
+        for (int r = 0; r < rows; ++r)
+            bytes += QByteArray::number(r) + ',' + QByteArray::number(r * 0.001 + 0.5, 'g', 6) + ',' +
+                     QByteArray::number(std::sin(r * 1e-3) * 100.0, 'g', 17) + ',' +
+                     QByteArray::number(-(r % 1000) / 8.0, 'f', 3) + ',' + QByteArray::number(r * 1.5e-9, 'e', 8) +
+                     '\n';
+        RecordGuard guard;
+        guard.record.delimiter = TextFormatRecord::Comma;
+        guard.record.readTitles = false;
+        QTemporaryDir dir;
+        QStringList messages;
+        DataWindow *opened = openWritten(dir, QStringLiteral("readings.csv"), bytes, messages);
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(opened->getRowCount(), rows);
+        QCOMPARE(opened->getColumnCount(), 5);
+        for (int c = 0; c < 5; ++c) {
+            bool empty = true;
+            const int fitted = opened->getDataTable()->getColumnWidth(c);
+            const int everyRow = opened->getColumnWidth(c, empty);
+            QVERIFY2(fitted == everyRow,
+                     qPrintable(QStringLiteral("column %1: %2 fitted, %3 by every row").arg(c).arg(fitted).arg(everyRow)));
+            QVERIFY(!empty);
+        }
+        QCOMPARE(messages, QStringList());
+    }
+
     // A million rows take widths from a bounded sample of the fit-width rule;
     // the one row whose text is longest sits where no even spread of rows
     // falls, and still fits, as the titles and the first rows do.
@@ -400,10 +458,7 @@ private slots:
         QFETCH(QByteArray, common);
         QFETCH(QByteArray, longest);
         QFETCH(bool, trailingZeros);
-        NumberFormat &defaults = GetDataWindowDefaults().numberFormat;
-        const NumberFormat saved = defaults;
-        defaults.setFlags(trailingZeros ? NumberFormat::ShowTrailingZeros : 0);
-        const auto restore = qScopeGuard([&] { defaults = saved; });
+        const TrailingZeros zeros(trailingZeros);
         constexpr int Rows = 1000000;
         constexpr int Special = 612347;
         QByteArray bytes("n,x,note\n");
@@ -1228,6 +1283,11 @@ private slots:
                                      << QByteArray("1\n") + QByteArray("1,").repeated(1100) + "2\n";
         QTest::newRow("a word in a later line") << int(R::Comma) << int(R::One) << false
                                                 << QByteArray("1,2\n3,x\n");
+        QTest::newRow("short decimals at the edges of their exact reading")
+            << int(R::Comma) << int(R::One) << false
+            << QByteArray("9007199254740992,9007199254740993,1e22,1e23\n-0,0e5,-0.000,+.5\n"
+                          "1.5e-21,1.5e-22,0.0000000000000000001,0.00000000000000000001\n"
+                          "123456789012345678,1E+0005,1e00005,-12.625\n");
         QTest::newRow("a first field that is no number") << int(R::Comma) << int(R::One) << false
                                                          << QByteArray("1e,2\n3,4\n");
         QTest::newRow("CR LF split by the first block's end")
