@@ -13,8 +13,10 @@
 #include "docfiles/PlotFile.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/MacPictObject.h"
+#include "plot/objects/ImageObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "plot/windows/PlotWindowCommands.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "resources/FileTypes.h"
 #include "core/Accessors.h"
@@ -46,6 +48,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +61,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QStyleHints>
 #include <QListWidget>
@@ -67,8 +71,10 @@
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <malloc.h>
 #include <pthread.h>
@@ -2369,21 +2375,97 @@ namespace
 // walks of 700 steps: 1 to 3 MB; a sanitized hour of seed 1001: 7 MB).
 constexpr qint64 IdleHeapGrowthKb = 12 * 1024;
 
-// The bytes of the pictures pasted into a plot or the layout page.
+void countClasses(const QObject *object, QHash<QByteArray, int> &counts)
+{
+    ++counts[QByteArray(object->metaObject()->className())];
+    for (const QObject *child : object->children())
+        countClasses(child, counts);
+}
+
+// The objects liveObjects counts, by their classes.
+QHash<QByteArray, int> liveClasses()
+{
+    QHash<QByteArray, int> counts;
+    countClasses(QCoreApplication::instance(), counts);
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (!window->parent())
+            countClasses(window, counts);
+    return counts;
+}
+
+// The classes whose count changed since the first check with none open,
+// most grown first, for the trace of what stays when the documents go.
+QString classesGrown(const QHash<QByteArray, int> &first, const QHash<QByteArray, int> &now)
+{
+    QVector<QPair<int, QByteArray>> changed;
+    QSet<QByteArray> names;
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        names.insert(it.key());
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        names.insert(it.key());
+    for (const QByteArray &name : names)
+        if (const int by = now.value(name) - first.value(name))
+            changed.append({by, name});
+    std::sort(changed.begin(), changed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList text;
+    for (const auto &c : changed)
+        text << QStringLiteral("%1 %2%3").arg(QString::fromLatin1(c.second)).arg(c.first > 0 ? "+" : "").arg(c.first);
+    return text.join(QStringLiteral(", "));
+}
+
+QHash<QByteArray, int> firstIdleClasses;
+
+// The bytes of a picture pasted into a plot or the layout page, of its
+// recorded drawing or its pixels: a copied plot of many points pastes as a
+// picture of megabytes.
+qint64 objectBytes(const PlotObject &object)
+{
+    if (const auto *pict = dynamic_cast<const MacPictObject *>(object.getObject()))
+        return pict->getPictData().size();
+    if (const auto *picture = dynamic_cast<const PictureObject *>(object.getObject()))
+        return picture->getPicture().size();
+    if (const auto *image = dynamic_cast<const ImageObject *>(object.getObject()))
+        return image->getImage().sizeInBytes();
+    return 0;
+}
+
+// What an undo step keeps of the items it adds or deletes, with its
+// children (a paste is one step of adds). An undone add holds its object
+// off the page; a done one shares it with the page, which counts it.
+qint64 stepBytes(const QUndoCommand *step, bool undone)
+{
+    qint64 bytes = 0;
+    if (const auto *add = dynamic_cast<const PlotCommands::AddItem *>(step)) {
+        if (const PlotObject *object = add->heldObject(); object && undone)
+            bytes += objectBytes(*object);
+    } else if (const auto *deleted = dynamic_cast<const PlotCommands::DeleteItem *>(step)) {
+        bytes += deleted->savedRecord().size();
+    }
+    for (int i = 0; i < step->childCount(); ++i)
+        bytes += stepBytes(step->child(i), undone);
+    return bytes;
+}
+
+// The pictures a plot or the layout page holds, on the page and in its
+// undo history: a paste undone keeps its picture for the redo.
 qint64 pictureBytes(const PlotWindow *window)
 {
     qint64 bytes = 0;
     for (const PlotObject &object : window->getPlot()->getObjects())
-        if (const auto *picture = dynamic_cast<const MacPictObject *>(object.getObject()))
-            bytes += picture->getPictData().size();
+        bytes += objectBytes(object);
+    if (const QUndoStack *history = window->undoStack())
+        for (int i = 0; i < history->count(); ++i)
+            bytes += stepBytes(history->command(i), i >= history->index());
     return bytes;
 }
 
 // What the open documents hold by their sizes, in KB: each data window's
 // cells (a value and its fill word, or a text's string), each plot's points
 // (two coordinates of each column it plots) and the pictures pasted into
-// it and into the layout page, the picture a copy left on the clipboard,
-// and a fixed share of each window for its widgets, grid and canvas pictures.
+// it and into the layout page, with those their undo histories keep, the
+// forms a copy left on the clipboard (a copied plot's picture record of
+// megabytes beside its image), and a fixed share of each window for its
+// widgets, grid and canvas pictures.
 qint64 documentsKb()
 {
     constexpr qint64 NumberCellBytes = 12;
@@ -2418,9 +2500,14 @@ qint64 documentsKb()
         ++windows;
         bytes += pictureBytes(layout);
     }
-    if (const QMimeData *copied = QApplication::clipboard()->mimeData())
+    if (const QMimeData *copied = QApplication::clipboard()->mimeData()) {
+        const QString imageKind = QStringLiteral("application/x-qt-image");
+        for (const QString &kind : copied->formats())
+            if (kind != imageKind)
+                bytes += copied->data(kind).size();
         if (copied->hasImage())
             bytes += qvariant_cast<QImage>(copied->imageData()).sizeInBytes();
+    }
     return bytes / 1024 + windows * WindowKb;
 }
 
@@ -2513,9 +2600,15 @@ void Walk::checkMemory()
             fail(QStringLiteral("with every document closed the resident size grew from %1 MB to %2 MB")
                      .arg(baselineRssKb / 1024)
                      .arg(now / 1024));
-        if (trace)
+        if (trace) {
             std::fprintf(stderr, "soak:   with no documents: resident %lld MB, heap %lld MB, %d objects, %d windows\n",
                          now / 1024, heap / 1024, objects, int(QApplication::topLevelWidgets().size()));
+            if (memoryChecks == 2)
+                firstIdleClasses = liveClasses();
+            else if (memoryChecks > 2)
+                std::fprintf(stderr, "soak:   objects since the first check: %s\n",
+                             qPrintable(classesGrown(firstIdleClasses, liveClasses())));
+        }
         return;
     }
     checkOpenMemory();
