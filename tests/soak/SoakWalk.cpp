@@ -2459,13 +2459,35 @@ qint64 pictureBytes(const PlotWindow *window)
     return bytes;
 }
 
-// What the open documents hold by their sizes, in KB: each data window's
-// cells (a value and its fill word, or a text's string), each plot's points
-// (two coordinates of each column it plots) and the pictures pasted into
-// it and into the layout page, with those their undo histories keep, the
-// forms a copy left on the clipboard (a copied plot's picture record of
-// megabytes beside its image), and a fixed share of each window for its
-// widgets, grid and canvas pictures.
+// The pictures the open documents hold, in KB: those pasted into the plots
+// and the layout page, with those their undo histories keep, and every form
+// a copy left on the clipboard (a copied plot's picture record of megabytes
+// beside its image).
+qint64 picturesKb()
+{
+    qint64 bytes = 0;
+    for (const QPointer<QWidget> &w : GetPlotWindowList())
+        if (auto *window = qobject_cast<PlotWindow *>(w.data());
+            window && window->getPlot() && window != GetLayoutWindow())
+            bytes += pictureBytes(window);
+    if (LayoutWindow *layout = GetLayoutWindow())
+        bytes += pictureBytes(layout);
+    if (const QMimeData *copied = QApplication::clipboard()->mimeData()) {
+        const QString imageKind = QStringLiteral("application/x-qt-image");
+        for (const QString &kind : copied->formats())
+            if (kind != imageKind)
+                bytes += copied->data(kind).size();
+        if (copied->hasImage())
+            bytes += qvariant_cast<QImage>(copied->imageData()).sizeInBytes();
+    }
+    return bytes / 1024;
+}
+
+// What the open documents hold by their sizes besides their pictures, in
+// KB: each data window's cells (a value and its fill word, or a text's
+// string), each plot's points (two coordinates of each column it plots),
+// and a fixed share of each window for its widgets, grid and canvas
+// pictures.
 qint64 documentsKb()
 {
     constexpr qint64 NumberCellBytes = 12;
@@ -2494,30 +2516,20 @@ qint64 documentsKb()
         for (int g = 0; g < selection.m_numGroups && g < PlotSelection::MaxGroups; ++g)
             bytes += qint64(std::max(0, selection.m_endRow[g] - selection.m_startRow[g] + 1)) *
                      std::max<qint64>(1, selection.m_numColumns[g]) * PointBytes;
-        bytes += pictureBytes(window);
     }
-    if (LayoutWindow *layout = GetLayoutWindow()) {
+    if (GetLayoutWindow())
         ++windows;
-        bytes += pictureBytes(layout);
-    }
-    if (const QMimeData *copied = QApplication::clipboard()->mimeData()) {
-        const QString imageKind = QStringLiteral("application/x-qt-image");
-        for (const QString &kind : copied->formats())
-            if (kind != imageKind)
-                bytes += copied->data(kind).size();
-        if (copied->hasImage())
-            bytes += qvariant_cast<QImage>(copied->imageData()).sizeInBytes();
-    }
     return bytes / 1024 + windows * WindowKb;
 }
 
 } // namespace
 
 // With documents open the live heap stays within what the program holds
-// when none is open, the few MB its caches grow, and a multiple of what the
+// when none is open, the few MB its caches grow, a multiple of what the
 // documents hold by their sizes (documentsKb), which leaves room for their
-// undo histories and the copies a command makes while it runs; the walk's
-// own records of first cells are counted apart.
+// undo histories and the copies a command makes while it runs, and a
+// smaller one of their pictures (picturesKb), whose histories are counted
+// with them; the walk's own records of first cells are counted apart.
 void Walk::checkOpenMemory()
 {
     if (memoryChecks < 2)
@@ -2526,22 +2538,31 @@ void Walk::checkOpenMemory()
     for (const Tracked &t : tracked)
         walkKb += t.firstCells.size() / 1024;
     const qint64 documents = documentsKb();
+    const qint64 pictures = picturesKb();
     // Walks of 3,000 steps peaked at 3.5 times the documents' sizes above the
     // heap with none open (seed 5: 66 MB, 10 MB with none open, 16 MB of
     // documents), with their undo histories and the program's windows.
     constexpr qint64 DocumentFactor = 6;
-    const qint64 bound = baselineHeapKb + IdleHeapGrowthKb + walkKb + DocumentFactor * documents;
+    // A picture is held once, shared by the page and the steps that put it
+    // there (seed 11 at step 16624: 50 MB, 17 MB of it the program's own
+    // with none open, 28 MB of pictures on the layout page and in its
+    // history); twice its size leaves room for a copy a paste or a drawing
+    // of it makes.
+    constexpr qint64 PictureFactor = 2;
+    const qint64 bound = baselineHeapKb + IdleHeapGrowthKb + walkKb + DocumentFactor * documents +
+                         PictureFactor * pictures;
     const qint64 heap = liveHeapKb();
     stats.peakHeapOfBound = std::max(stats.peakHeapOfBound, int(heap * 100 / std::max<qint64>(1, bound)));
     if (trace)
-        std::fprintf(stderr, "soak:   heap %lld MB of a bound of %lld MB: documents %lld MB by their sizes, the walk's "
-                             "records %lld MB, %lld MB with none open\n",
-                     heap / 1024, bound / 1024, documents / 1024, walkKb / 1024, baselineHeapKb / 1024);
+        std::fprintf(stderr, "soak:   heap %lld MB of a bound of %lld MB: documents %lld MB by their sizes, pictures "
+                             "%lld MB, the walk's records %lld MB, %lld MB with none open\n",
+                     heap / 1024, bound / 1024, documents / 1024, pictures / 1024, walkKb / 1024,
+                     baselineHeapKb / 1024);
     if (heap > bound)
         fail(QStringLiteral("with documents open the live heap is %1 MB, past its bound of %2 MB (%3 MB with none "
-                            "open, %4 MB of documents by their sizes, the walk's records %5 MB)")
+                            "open, %4 MB of documents by their sizes, %5 MB of pictures, the walk's records %6 MB)")
                  .arg(heap / 1024).arg(bound / 1024).arg(baselineHeapKb / 1024).arg(documents / 1024)
-                 .arg(walkKb / 1024));
+                 .arg(pictures / 1024).arg(walkKb / 1024));
 }
 
 // Now and then every document is closed and the memory they held given back
