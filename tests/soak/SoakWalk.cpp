@@ -13,8 +13,10 @@
 #include "docfiles/PlotFile.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/MacPictObject.h"
+#include "plot/objects/ImageObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "plot/windows/PlotWindowCommands.h"
 #include "plotscript/PlotScriptWindow.h"
 #include "resources/FileTypes.h"
 #include "core/Accessors.h"
@@ -46,6 +48,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +61,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QStyleHints>
 #include <QListWidget>
@@ -67,8 +71,10 @@
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <malloc.h>
 #include <pthread.h>
@@ -2369,21 +2375,119 @@ namespace
 // walks of 700 steps: 1 to 3 MB; a sanitized hour of seed 1001: 7 MB).
 constexpr qint64 IdleHeapGrowthKb = 12 * 1024;
 
-// The bytes of the pictures pasted into a plot or the layout page.
+void countClasses(const QObject *object, QHash<QByteArray, int> &counts)
+{
+    ++counts[QByteArray(object->metaObject()->className())];
+    for (const QObject *child : object->children())
+        countClasses(child, counts);
+}
+
+// The objects liveObjects counts, by their classes.
+QHash<QByteArray, int> liveClasses()
+{
+    QHash<QByteArray, int> counts;
+    countClasses(QCoreApplication::instance(), counts);
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (!window->parent())
+            countClasses(window, counts);
+    return counts;
+}
+
+// The classes whose count changed since the first check with none open,
+// most grown first, for the trace of what stays when the documents go.
+QString classesGrown(const QHash<QByteArray, int> &first, const QHash<QByteArray, int> &now)
+{
+    QVector<QPair<int, QByteArray>> changed;
+    QSet<QByteArray> names;
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        names.insert(it.key());
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        names.insert(it.key());
+    for (const QByteArray &name : names)
+        if (const int by = now.value(name) - first.value(name))
+            changed.append({by, name});
+    std::sort(changed.begin(), changed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList text;
+    for (const auto &c : changed)
+        text << QStringLiteral("%1 %2%3").arg(QString::fromLatin1(c.second)).arg(c.first > 0 ? "+" : "").arg(c.first);
+    return text.join(QStringLiteral(", "));
+}
+
+QHash<QByteArray, int> firstIdleClasses;
+
+// The bytes of a picture pasted into a plot or the layout page, of its
+// recorded drawing or its pixels: a copied plot of many points pastes as a
+// picture of megabytes.
+qint64 objectBytes(const PlotObject &object)
+{
+    if (const auto *pict = dynamic_cast<const MacPictObject *>(object.getObject()))
+        return pict->getPictData().size();
+    if (const auto *picture = dynamic_cast<const PictureObject *>(object.getObject()))
+        return picture->getPicture().size();
+    if (const auto *image = dynamic_cast<const ImageObject *>(object.getObject()))
+        return image->getImage().sizeInBytes();
+    return 0;
+}
+
+// What an undo step keeps of the items it adds or deletes, with its
+// children (a paste is one step of adds). An undone add holds its object
+// off the page; a done one shares it with the page, which counts it.
+qint64 stepBytes(const QUndoCommand *step, bool undone)
+{
+    qint64 bytes = 0;
+    if (const auto *add = dynamic_cast<const PlotCommands::AddItem *>(step)) {
+        if (const PlotObject *object = add->heldObject(); object && undone)
+            bytes += objectBytes(*object);
+    } else if (const auto *deleted = dynamic_cast<const PlotCommands::DeleteItem *>(step)) {
+        bytes += deleted->savedRecord().size();
+    }
+    for (int i = 0; i < step->childCount(); ++i)
+        bytes += stepBytes(step->child(i), undone);
+    return bytes;
+}
+
+// The pictures a plot or the layout page holds, on the page and in its
+// undo history: a paste undone keeps its picture for the redo.
 qint64 pictureBytes(const PlotWindow *window)
 {
     qint64 bytes = 0;
     for (const PlotObject &object : window->getPlot()->getObjects())
-        if (const auto *picture = dynamic_cast<const MacPictObject *>(object.getObject()))
-            bytes += picture->getPictData().size();
+        bytes += objectBytes(object);
+    if (const QUndoStack *history = window->undoStack())
+        for (int i = 0; i < history->count(); ++i)
+            bytes += stepBytes(history->command(i), i >= history->index());
     return bytes;
 }
 
-// What the open documents hold by their sizes, in KB: each data window's
-// cells (a value and its fill word, or a text's string), each plot's points
-// (two coordinates of each column it plots) and the pictures pasted into
-// it and into the layout page, the picture a copy left on the clipboard,
-// and a fixed share of each window for its widgets, grid and canvas pictures.
+// The pictures the open documents hold, in KB: those pasted into the plots
+// and the layout page, with those their undo histories keep, and every form
+// a copy left on the clipboard (a copied plot's picture record of megabytes
+// beside its image).
+qint64 picturesKb()
+{
+    qint64 bytes = 0;
+    for (const QPointer<QWidget> &w : GetPlotWindowList())
+        if (auto *window = qobject_cast<PlotWindow *>(w.data());
+            window && window->getPlot() && window != GetLayoutWindow())
+            bytes += pictureBytes(window);
+    if (LayoutWindow *layout = GetLayoutWindow())
+        bytes += pictureBytes(layout);
+    if (const QMimeData *copied = QApplication::clipboard()->mimeData()) {
+        const QString imageKind = QStringLiteral("application/x-qt-image");
+        for (const QString &kind : copied->formats())
+            if (kind != imageKind)
+                bytes += copied->data(kind).size();
+        if (copied->hasImage())
+            bytes += qvariant_cast<QImage>(copied->imageData()).sizeInBytes();
+    }
+    return bytes / 1024;
+}
+
+// What the open documents hold by their sizes besides their pictures, in
+// KB: each data window's cells (a value and its fill word, or a text's
+// string), each plot's points (two coordinates of each column it plots),
+// and a fixed share of each window for its widgets, grid and canvas
+// pictures.
 qint64 documentsKb()
 {
     constexpr qint64 NumberCellBytes = 12;
@@ -2412,25 +2516,20 @@ qint64 documentsKb()
         for (int g = 0; g < selection.m_numGroups && g < PlotSelection::MaxGroups; ++g)
             bytes += qint64(std::max(0, selection.m_endRow[g] - selection.m_startRow[g] + 1)) *
                      std::max<qint64>(1, selection.m_numColumns[g]) * PointBytes;
-        bytes += pictureBytes(window);
     }
-    if (LayoutWindow *layout = GetLayoutWindow()) {
+    if (GetLayoutWindow())
         ++windows;
-        bytes += pictureBytes(layout);
-    }
-    if (const QMimeData *copied = QApplication::clipboard()->mimeData())
-        if (copied->hasImage())
-            bytes += qvariant_cast<QImage>(copied->imageData()).sizeInBytes();
     return bytes / 1024 + windows * WindowKb;
 }
 
 } // namespace
 
 // With documents open the live heap stays within what the program holds
-// when none is open, the few MB its caches grow, and a multiple of what the
+// when none is open, the few MB its caches grow, a multiple of what the
 // documents hold by their sizes (documentsKb), which leaves room for their
-// undo histories and the copies a command makes while it runs; the walk's
-// own records of first cells are counted apart.
+// undo histories and the copies a command makes while it runs, and a
+// smaller one of their pictures (picturesKb), whose histories are counted
+// with them; the walk's own records of first cells are counted apart.
 void Walk::checkOpenMemory()
 {
     if (memoryChecks < 2)
@@ -2439,22 +2538,31 @@ void Walk::checkOpenMemory()
     for (const Tracked &t : tracked)
         walkKb += t.firstCells.size() / 1024;
     const qint64 documents = documentsKb();
+    const qint64 pictures = picturesKb();
     // Walks of 3,000 steps peaked at 3.5 times the documents' sizes above the
     // heap with none open (seed 5: 66 MB, 10 MB with none open, 16 MB of
     // documents), with their undo histories and the program's windows.
     constexpr qint64 DocumentFactor = 6;
-    const qint64 bound = baselineHeapKb + IdleHeapGrowthKb + walkKb + DocumentFactor * documents;
+    // A picture is held once, shared by the page and the steps that put it
+    // there (seed 11 at step 16624: 50 MB, 17 MB of it the program's own
+    // with none open, 28 MB of pictures on the layout page and in its
+    // history); twice its size leaves room for a copy a paste or a drawing
+    // of it makes.
+    constexpr qint64 PictureFactor = 2;
+    const qint64 bound = baselineHeapKb + IdleHeapGrowthKb + walkKb + DocumentFactor * documents +
+                         PictureFactor * pictures;
     const qint64 heap = liveHeapKb();
     stats.peakHeapOfBound = std::max(stats.peakHeapOfBound, int(heap * 100 / std::max<qint64>(1, bound)));
     if (trace)
-        std::fprintf(stderr, "soak:   heap %lld MB of a bound of %lld MB: documents %lld MB by their sizes, the walk's "
-                             "records %lld MB, %lld MB with none open\n",
-                     heap / 1024, bound / 1024, documents / 1024, walkKb / 1024, baselineHeapKb / 1024);
+        std::fprintf(stderr, "soak:   heap %lld MB of a bound of %lld MB: documents %lld MB by their sizes, pictures "
+                             "%lld MB, the walk's records %lld MB, %lld MB with none open\n",
+                     heap / 1024, bound / 1024, documents / 1024, pictures / 1024, walkKb / 1024,
+                     baselineHeapKb / 1024);
     if (heap > bound)
         fail(QStringLiteral("with documents open the live heap is %1 MB, past its bound of %2 MB (%3 MB with none "
-                            "open, %4 MB of documents by their sizes, the walk's records %5 MB)")
+                            "open, %4 MB of documents by their sizes, %5 MB of pictures, the walk's records %6 MB)")
                  .arg(heap / 1024).arg(bound / 1024).arg(baselineHeapKb / 1024).arg(documents / 1024)
-                 .arg(walkKb / 1024));
+                 .arg(pictures / 1024).arg(walkKb / 1024));
 }
 
 // Now and then every document is closed and the memory they held given back
@@ -2513,9 +2621,15 @@ void Walk::checkMemory()
             fail(QStringLiteral("with every document closed the resident size grew from %1 MB to %2 MB")
                      .arg(baselineRssKb / 1024)
                      .arg(now / 1024));
-        if (trace)
+        if (trace) {
             std::fprintf(stderr, "soak:   with no documents: resident %lld MB, heap %lld MB, %d objects, %d windows\n",
                          now / 1024, heap / 1024, objects, int(QApplication::topLevelWidgets().size()));
+            if (memoryChecks == 2)
+                firstIdleClasses = liveClasses();
+            else if (memoryChecks > 2)
+                std::fprintf(stderr, "soak:   objects since the first check: %s\n",
+                             qPrintable(classesGrown(firstIdleClasses, liveClasses())));
+        }
         return;
     }
     checkOpenMemory();

@@ -364,12 +364,7 @@ int PlotWindow::buildAddLabel(const PlotLabel &label, int group, int position, b
 
 int PlotWindow::buildAddObject(const PlotObject &object, int group, int position, bool select, bool report)
 {
-    const int entry = pushAddStep(new PlotCommands::AddItem(
-        *plot,
-        [=](Plot &p, int at) {
-            return p.doAddObject(object, p.isValidGroupIndex(group) ? group : 1, position, at, select);
-        },
-        -1, PlotCommands::addObjectText(object.getType())));
+    const int entry = pushAddStep(new PlotCommands::AddItem(*plot, object, group, position, select));
     if (report)
         plot->reportTooManyObjects();
     return entry;

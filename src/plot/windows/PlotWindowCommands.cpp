@@ -64,6 +64,15 @@ AddItem::AddItem(Plot &p, Adder adder, int fixedEntry, const QString &title)
 {
 }
 
+AddItem::AddItem(Plot &p, const PlotObject &added, int group, int position, bool select)
+    : AddItem(p, Adder(), -1, addObjectText(added.getType()))
+{
+    object = added;
+    add = [this, group, position, select](Plot &page, int at) {
+        return page.doAddObject(object, page.isValidGroupIndex(group) ? group : 1, position, at, select);
+    };
+}
+
 void AddItem::redo()
 {
     // The first redo takes a free entry; later ones the same again.

@@ -48,17 +48,24 @@ class AddItem : public QUndoCommand
 public:
     using Adder = std::function<int(Plot &, int entry)>;
     AddItem(Plot &plot, Adder add, int entry = -1, const QString &text = QString());
+    // Adds a copy of the object under group (the root once that group is
+    // gone); the step keeps the copy for its redos.
+    AddItem(Plot &plot, const PlotObject &object, int group, int position, bool select);
     void redo() override;
     void undo() override;
     int addedEntry() const { return entry; }
     // The next redo writes the entry it took (or -1) there, once.
     void reportEntryTo(int *out) { report = out; }
+    // The object the step adds, which it holds off the page once undone;
+    // null for a label or a group.
+    const PlotObject *heldObject() const { return object.hasData() ? &object : nullptr; }
 
 private:
     Plot &plot;
     Adder add;
     int entry;
     int *report = nullptr;
+    PlotObject object;
 };
 
 // Deletes an item; undo reads it back at its entry and slots.
@@ -68,6 +75,8 @@ public:
     DeleteItem(PlotWindow &window, int group, int entry, bool reselect = true);
     void redo() override;
     void undo() override;
+    // The record of the deleted item the step keeps for its undo.
+    const QByteArray &savedRecord() const { return saved; }
 
 private:
     PlotWindow &window;

@@ -25,6 +25,7 @@
 #include "plot/objects/PlotLabel.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "plot/windows/PlotWindowCommands.h"
 #include "support/FailingDevice.h"
 #include "support/InkBounds.h"
 #include "support/KeptPictures.h"
@@ -354,6 +355,7 @@ private slots:
     void damagedPictureLeavesThePlot();
     void copiedPlotGroupIsAPicture();
     void pastedPictureIsAPicture();
+    void undonePasteKeepsItsPictureForRedo();
     void pictureObjectPrintsSharp_data();
     void pictureObjectPrintsSharp();
     void plotLimitSavesTheOldest_data();
@@ -714,6 +716,47 @@ void tst_PlotDocuments::pastedPictureIsAPicture()
     QCOMPARE(reopened->getFilePath(), path);
     QCOMPARE(countType(*reopened->getPlot(), PictureObjectType), 1);
     QCOMPARE(differingPixels(rendered(reopened, 417), rendered(second, 417)), 0);
+}
+
+// Edit > Undo takes a pasted picture off the page; its step keeps the
+// picture, which Edit > Redo puts back as it was drawn.
+void tst_PlotDocuments::undonePasteKeepsItsPictureForRedo()
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, 0.5));
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRectF(100, 80, 200, 120));
+    painter.end();
+    picture.setBoundingRect(QRect(100, 80, 201, 121));
+    auto *mime = new QMimeData;
+    mime->setData(GetDataStreams().pictureMime, writeQPictureToBuffer(picture));
+    QApplication::clipboard()->setMimeData(mime);
+    PlotWindow *window = newEmptyPlot();
+    QVERIFY(window);
+    trigger(MenuActionIds::Paste);
+    QCOMPARE(countType(*window->getPlot(), PictureObjectType), 1);
+    window->getPlot()->doClearSelection(1, false);
+    const QImage pasted = rendered(window, 417);
+
+    trigger(MenuActionIds::Undo);
+    QCOMPARE(countType(*window->getPlot(), PictureObjectType), 0);
+    const QUndoStack *history = window->undoStack();
+    QCOMPARE(history->index(), history->count() - 1);
+    const QUndoCommand *paste = history->command(history->count() - 1);
+    const PlotObject *held = nullptr;
+    for (int i = 0; i < paste->childCount() && !held; ++i)
+        if (const auto *add = dynamic_cast<const PlotCommands::AddItem *>(paste->child(i)))
+            held = add->heldObject();
+    QVERIFY(held);
+    const auto *kept = dynamic_cast<const PictureObject *>(held->getObject());
+    QVERIFY(kept);
+    QCOMPARE(kept->getPicture().size(), picture.size());
+
+    trigger(MenuActionIds::Redo);
+    QCOMPARE(countType(*window->getPlot(), PictureObjectType), 1);
+    window->getPlot()->doClearSelection(1, false);
+    QCOMPARE(differingPixels(rendered(window, 417), pasted), 0);
 }
 
 void tst_PlotDocuments::pictureObjectPrintsSharp_data()
