@@ -3,6 +3,8 @@
 #include "shell/FramePlacement.h"
 #include "shell/MPApplication.h"
 
+#include <algorithm>
+
 void placeFloatingWindow(WindowBase *window, const QPoint &saved, FloatingHome home, int lift)
 {
     QWidget *widget = window ? window->getBaseWindowWidget() : nullptr;
@@ -22,20 +24,29 @@ void placeFloatingWindow(WindowBase *window, const QPoint &saved, FloatingHome h
     int padH = 0, padV = 0;
     app->getWindowPadding(padH, padV);
     const int bottom = area.bottom() - frame.height() - padV - lift;
+    QPoint place((area.left() + area.right()) / 2 - frame.width() / 2,
+                 (area.top() + area.bottom()) / 2 - frame.height() / 2);
+    FrameAnchor anchor = FrameAnchor::TopLeft;
     switch (home) {
     case FloatingHome::BottomLeft:
-        placeWindowFrame(widget, QRect(QPoint(area.left() + padH, bottom), frame.size()), FrameAnchor::BottomLeft);
-        return;
+        place = QPoint(area.left() + padH, bottom);
+        anchor = FrameAnchor::BottomLeft;
+        break;
     case FloatingHome::BottomRight:
-        placeWindowFrame(widget, QRect(QPoint(area.right() - frame.width() - padH, bottom), frame.size()),
-                         FrameAnchor::BottomRight);
-        return;
+        place = QPoint(area.right() - frame.width() - padH, bottom);
+        anchor = FrameAnchor::BottomRight;
+        break;
     case FloatingHome::Centre:
         break;
     }
-    placeWindowFrame(widget,
-                     QRect(QPoint((area.left() + area.right()) / 2 - frame.width() / 2,
-                                  (area.top() + area.bottom()) / 2 - frame.height() / 2),
-                           frame.size()),
-                     FrameAnchor::TopLeft);
+    // On a screen too small for the home, the title bar stays on it, where
+    // the window can be moved: a frame above the area's top would be pushed
+    // back by the window system and its place would keep changing. A frame
+    // held at the top grows downwards when it takes its final size.
+    if (place.y() < area.top()) {
+        place.setY(area.top());
+        anchor = anchor == FrameAnchor::BottomRight ? FrameAnchor::TopRight : FrameAnchor::TopLeft;
+    }
+    place.setX(std::max(place.x(), area.left()));
+    placeWindowFrame(widget, QRect(place, frame.size()), anchor);
 }

@@ -12,6 +12,7 @@
 #include "docfiles/FolderChooser.h"
 #include "docfiles/PlotFile.h"
 #include "plot/canvas/Plot.h"
+#include "plot/objects/LayoutObject.h"
 #include "plot/objects/MacPictObject.h"
 #include "plot/objects/ImageObject.h"
 #include "plot/windows/LayoutWindow.h"
@@ -2073,12 +2074,30 @@ QImage drawnPicture(PlotWindow *window)
     return window->getPlot() && window->getPlot()->exportPlotImage(settings, image) == 0 ? image : QImage();
 }
 
+// A page read without its plots shows the open plot at each place its file
+// names; a step that opened or closed plots after the save (a layout opened
+// with plots of its own once the close saved this one) moved the plots to
+// other places. The page read back shows the plots at the places as they
+// were when it was saved, as the page saved does.
+void showPlotsAsSaved(LayoutWindow *page, const QVector<int> &plotIds)
+{
+    Plot *plot = page->getPlot();
+    for (int n = 1; n <= plot->countLayoutObjects(); ++n) {
+        LayoutObject *object = plot->getNthLayoutObject(n);
+        const int place = object ? object->getPlotIndex() : -1;
+        if (place >= 0)
+            object->setPlotWindowId(place < plotIds.size() ? plotIds.at(place) : -1);
+    }
+}
+
 } // namespace
 
 void Walk::keepAsSaved(QWidget *saver)
 {
     AsSaved &kept = savedAsItWas.last();
     if (auto *layout = qobject_cast<LayoutWindow *>(saver)) {
+        for (int n = 0; n < GetPlotWindowListCount(); ++n)
+            kept.plotIds.append(GetPlotWindowIdAtEndPosition(n));
         for (const int version : {int(LayoutFile::CurrentVersion), int(MP::LayoutFileV16), int(MP::LayoutFileV17)})
             for (const bool plots : {true, false})
                 kept.layoutBytes.insert(layoutKey(version, plots), writtenLayout(layout, version, plots));
@@ -2182,8 +2201,11 @@ void Walk::checkLayoutFile()
             if (result == MP::NoError && !older) {
                 // A page read with its plots names the plot windows the read
                 // opened, at other places: its bytes are compared without them.
-                if (!plots)
+                if (!plots) {
                     read = layoutBytes(&scratch, false);
+                    if (savedAsItWas.at(i).page)
+                        showPlotsAsSaved(&scratch, savedAsItWas.at(i).plotIds);
+                }
                 const QImage readPage = drawnPicture(&scratch);
                 const QImage windowPage = drawnPicture(layout);
                 pictures = pictureDifference(readPage, windowPage);

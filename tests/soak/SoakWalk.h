@@ -232,6 +232,9 @@ private:
         // moves every open plot to another place, and the page names its
         // plots by those places.
         QHash<int, QByteArray> layoutBytes;
+        // The ids of the open plots by their places, newest first, as the
+        // page was saved: the places its file names.
+        QVector<int> plotIds;
         QByteArray script;
         QImage scriptTemplate;
         bool kept = false;

@@ -4,7 +4,13 @@
 #include "data/window/DataWindow.h"
 #include "formulaui/FormulaEntry.h"
 #include "formulaui/MacroCalculator.h"
+#include "plotscript/PlotScriptWindow.h"
+#include "prefs/PreferencesFile.h"
 #include "support/MPTestMain.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace MenuActionIds;
 
@@ -211,6 +217,47 @@ private slots:
         app()->do_showHideMacroCalc(true);
         QCOMPARE(MPApplication::windowFrameGeometry(calculator).topLeft(), frame.topLeft() - QPoint(5, 7));
         app()->do_showHideMacroCalc(false);
+    }
+
+    // The Plot Script window's home is well above the lower right corner,
+    // clear of Formula Entry; on a screen too low for that it is shown with
+    // its title bar on the screen, where the user can reach it, and stays
+    // where it was shown: preferences saved at once hold the place it keeps.
+    void thePlotScriptWindowIsShownOnScreenAndStays()
+    {
+        if (!app()->getPlotScriptWindow())
+            app()->createNewPlotScriptWin(false);
+        PlotScriptWindow *script = app()->getPlotScriptWindow();
+        QVERIFY(script);
+        QVERIFY(!script->isVisible());
+        app()->defaultWindowPositions().plotScriptPosition = QPoint(-1, -1);
+        // Tall enough that its home would put its top above the area.
+        script->resize(440, area().height() - 250);
+        app()->getMenuItemAction(ShowPlotScript)->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(script));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("MP Prefs.qprf"));
+        QVERIFY(!SaveMPPreferencesFile(path, true));
+        // Long enough for the frame's watch to have made every correction.
+        QTest::qWait(1500);
+        const QRect frame = MPApplication::windowFrameGeometry(script);
+        QVERIFY2(area().contains(frame), qPrintable(QStringLiteral("the frame at %1, %2 of %3 by %4")
+                                                         .arg(frame.x())
+                                                         .arg(frame.y())
+                                                         .arg(frame.width())
+                                                         .arg(frame.height())));
+        // Its bottom stays clear of the corner Formula Entry has.
+        QVERIFY(frame.bottom() < area().bottom() - 20);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream stream(&file);
+        qint16 version = 0;
+        stream >> version;
+        PreferencesContents stored;
+        QVERIFY(!readMPPreferences(stream, version, stored));
+        QCOMPARE(stored.windows.plotScriptPosition, frame.topLeft());
+        app()->do_showHidePlotScriptWindow(false);
     }
 
     void hidingAFloatingWindowHandsTheKeyboardBack()
