@@ -178,7 +178,7 @@ public:
         // own origin, which a brush placed by a played picture has already
         // put on a whole pixel.
         QTransform onPixels;
-        const QTransform device = painter.deviceTransform();
+        const QTransform device = screenPixelTransform(painter);
         const QPointF origin = (brush.transform() * device).map(QPointF(0, 0));
         if (movesStrokesOnScreenPixels(painter) && device.type() <= QTransform::TxScale &&
             device.m11() != 0 && device.m22() != 0)

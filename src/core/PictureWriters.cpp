@@ -40,10 +40,12 @@ const DataStreams &streams()
     return GetConstDataStreams();
 }
 
-// Set while a drawing goes onto a PDF page whose device units are the
-// export's pixels: a reader drawing the page at the export's resolution
-// then has the window's pixel grid.
+// Set while a drawing goes onto a PDF page laid out in the export's pixels:
+// a reader drawing the page at the export's resolution then has the
+// window's pixel grid. At a resolution of no whole number of dots the page's
+// device units are points, this many of the export's pixels each.
 thread_local bool pdfOnExportPixels = false;
+thread_local double pdfPixelsPerDeviceUnit = 1;
 
 // Qt's own picture data starts with this tag.
 const char PictureDataTag[] = "QPIC";
@@ -492,16 +494,26 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
         // of the reader's pixels, where the screen gives it the row below:
         // a fill drawn after it up to that edge hides it on the page and
         // not in the window. In the export's pixels such lines move onto
-        // the screen's pixels, as in the SVG.
+        // the screen's pixels, as in the SVG, also on a page kept in points
+        // (a squeezed plot's 139% is 100.08 dots an inch).
         const auto drawOn = [&](QPainter &painter) {
             if (!whole)
                 painter.scale(72.0 / resolution, 72.0 / resolution);
             painter.translate(-bounds.left(), -bounds.top());
             struct Gridded {
                 const bool before = pdfOnExportPixels;
-                explicit Gridded(bool on) { pdfOnExportPixels = on; }
-                ~Gridded() { pdfOnExportPixels = before; }
-            } gridded(whole);
+                const double beforeScale = pdfPixelsPerDeviceUnit;
+                Gridded(bool on, double pixels)
+                {
+                    pdfOnExportPixels = on;
+                    pdfPixelsPerDeviceUnit = pixels;
+                }
+                ~Gridded()
+                {
+                    pdfOnExportPixels = before;
+                    pdfPixelsPerDeviceUnit = beforeScale;
+                }
+            } gridded(deviceUnits, whole ? 1.0 : resolution / 72.0);
             draw(painter);
         };
         // PDF/A-1b has no transparency: its writer lays a translucent
@@ -569,7 +581,7 @@ double svgMovedWidth(const QPainter &painter, const QPen &pen)
     if (!movesStrokesOnScreenPixels(painter) || painter.testRenderHint(QPainter::Antialiasing) ||
         pen.style() == Qt::NoPen)
         return 0;
-    const QTransform t = painter.deviceTransform();
+    const QTransform t = screenPixelTransform(painter);
     if (t.type() > QTransform::TxScale || t.m11() == 0 || t.m22() == 0)
         return 0;
     const double deviceWidth = pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * std::fabs(t.m11());
@@ -593,7 +605,7 @@ QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPoint
     // The screen covers the pixels whose centres lie past the near edge of
     // the line's band, up to and on its far edge: the band moves so that its
     // near edge is on the first of them.
-    const QTransform t = painter.deviceTransform();
+    const QTransform t = screenPixelTransform(painter);
     const QPointF at = t.map(onLine);
     const auto along = [w](double centre) {
         const double nearEdge = centre - w / 2;
@@ -1281,6 +1293,15 @@ bool movesStrokesOnScreenPixels(const QPainter &painter)
     const QPaintEngine *engine = painter.paintEngine();
     return engine &&
            (engine->type() == QPaintEngine::SVG || (engine->type() == QPaintEngine::Pdf && pdfOnExportPixels));
+}
+
+QTransform screenPixelTransform(const QPainter &painter)
+{
+    const QTransform device = painter.deviceTransform();
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf || !pdfOnExportPixels || pdfPixelsPerDeviceUnit == 1)
+        return device;
+    return device * QTransform::fromScale(pdfPixelsPerDeviceUnit, pdfPixelsPerDeviceUnit);
 }
 
 bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen)

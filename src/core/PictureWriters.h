@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPicture>
+#include <QTransform>
 
 #include <functional>
 
@@ -101,3 +102,6 @@ bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen);
 // to the whole pixels the raster's lie on, whatever part of a pixel a
 // stroke was moved by.
 bool movesStrokesOnScreenPixels(const QPainter &painter);
+// The painter's transform onto the pixels of the screen whose grid those
+// moves keep to: its device's, or the export's on a PDF page kept in points.
+QTransform screenPixelTransform(const QPainter &painter);

@@ -6,6 +6,7 @@
 #include "core/ImageSettings.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/ImageExport.h"
+#include "docfiles/PlotFile.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
 #include "plot/settings/ATics.h"
@@ -658,6 +659,62 @@ private slots:
         QCOMPARE(drawn.size(), saved.size());
         QVERIFY2(drawn == saved, "the template read back draws another plot");
         QVERIFY2(drawn != moved, "the drawing does not see where the box is");
+    }
+
+    // Stacked columns and bars of values either side of zero, each column
+    // laid on white from the zero line outwards: the window gives the zero
+    // line the pixels right of and below its coordinate, which a column
+    // drawn after it covers where it stands. The PDF drawn by its reader
+    // shows the line where the window does, also at a percentage whose
+    // resolution is no whole number of dots (139%, 110%), where the page's
+    // units are points.
+    // A plot of horizontal bars, hatched on white from the zero line
+    // outwards, some of them two pixels long, its page squeezed into a tall
+    // narrow frame: the window gives the zero line the pixel right of its
+    // coordinate, which those bars cover. The PDF drawn by its reader shows
+    // the line where the window does, also at a percentage whose resolution
+    // is no whole number of dots (139%, 110%), where the page is in points.
+    void zeroLineUnderBarsMatches_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QSizeF>("frame"); // hundredths of an inch; none for the window's size
+        const QSizeF tall(78.7402, 1200);
+        QTest::newRow("139%, a tall frame") << 139 << tall;
+        QTest::newRow("110%, a tall frame") << 110 << tall;
+        QTest::newRow("139%, the window's size") << 139 << QSizeF();
+        QTest::newRow("100%, a tall frame") << 100 << tall;
+        QTest::newRow("300%, a tall frame") << 300 << tall;
+    }
+
+    void zeroLineUnderBarsMatches()
+    {
+        QFETCH(int, percent);
+        QFETCH(QSizeF, frame);
+        if (VectorPictures::tool("pdftoppm").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/bars-over-zero-line.qpc"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        PlotWindow *window =
+            app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
+        bool report = false;
+        int version = 0;
+        const int read = readPlotFile(file, window, report, version);
+        ImageSettings settings = pageSettings(percent, frame);
+        const QString path = dir.filePath(QStringLiteral("bars.pdf"));
+        const bool failed = read != 0 || saveImageFile(window, path, FileTypes::Pdf, settings);
+        QImage own;
+        const bool drawn = !failed && window->getPlot()->exportPlotImage(settings, own) == 0;
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(read, 0);
+        QVERIFY(!failed);
+        QVERIFY(drawn);
+        const QImage page = VectorPictures::readBack(path, true, percent * 72.0 / 100, own.size());
+        QVERIFY(!page.isNull());
+        const QString difference = VectorPictures::difference(page, own, VectorPictures::Tolerance::atPercent(percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // A reader's page a pixel smaller than the drawing (the page kept in
