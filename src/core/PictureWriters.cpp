@@ -1099,8 +1099,10 @@ private:
             addPolyline(points, count);
         else
             held.addPath(path);
-        // Within what a reader takes in one attribute.
-        if (++heldStrokes == 8192)
+        // rsvg-convert's parser gave up on a file of many paths of 8192
+        // subpaths (180 kB each, "huge input lookup"), and read it with them
+        // cut at 4096 or fewer; short ones keep it well clear of that.
+        if (++heldStrokes == 512)
             flushStrokes();
     }
 
