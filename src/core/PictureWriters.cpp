@@ -774,11 +774,20 @@ public:
     explicit ClippingSvgEngine(QPainter &target) : QPaintEngine(QPaintEngine::AllFeatures), out(target) {}
 
     bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
+    bool end() override
+    {
+        flushStrokes();
+        return true;
+    }
     Type type() const override { return QPaintEngine::SVG; }
 
     void updateState(const QPaintEngineState &s) override
     {
+        // A picture sets its state again before every stroke: one set to
+        // what it was keeps the held strokes together.
+        if (heldStrokes > 0 && unchanged(s))
+            return;
+        flushStrokes();
         const DirtyFlags f = s.state();
         if (f & DirtyPen)
             out.setPen(s.pen());
@@ -828,9 +837,15 @@ public:
     {
         switch (where(strokedBox(path.controlPointRect()))) {
         case Inside:
-            out.drawPath(path);
+            if (state->brush().style() == Qt::NoBrush && strokesTogether()) {
+                holdStroke(path, nullptr, 0);
+            } else {
+                flushStrokes();
+                out.drawPath(path);
+            }
             break;
         case Crossing:
+            flushStrokes();
             cut(path, true);
             break;
         case Outside:
@@ -855,6 +870,11 @@ public:
         }
         if (place == Outside)
             return;
+        if (place == Inside && mode == PolylineMode && count > 1 && strokesTogether()) {
+            holdStroke(QPainterPath(), points, count);
+            return;
+        }
+        flushStrokes();
         if (place == Inside) {
             switch (mode) {
             case PolylineMode:
@@ -887,6 +907,7 @@ public:
 
     void drawRects(const QRectF *rects, int count) override
     {
+        flushStrokes();
         if (!clipping) {
             out.drawRects(rects, count);
             return;
@@ -910,6 +931,7 @@ public:
 
     void drawEllipse(const QRectF &rect) override
     {
+        flushStrokes();
         switch (where(strokedBox(rect))) {
         case Inside:
             out.drawEllipse(rect);
@@ -927,6 +949,7 @@ public:
 
     void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override
     {
+        flushStrokes();
         QRectF target = r, source = sr;
         if (crop(target, source))
             out.drawPixmap(target, pm, source);
@@ -934,6 +957,7 @@ public:
 
     void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags flags) override
     {
+        flushStrokes();
         QRectF target = r, source = sr;
         if (crop(target, source))
             out.drawImage(target, image, source, flags);
@@ -941,6 +965,7 @@ public:
 
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
+        flushStrokes();
         const QString text = ti.text();
         const bool carried = !svgCannotCarry(text);
         Place place = Inside;
@@ -1028,6 +1053,109 @@ private:
             reach = std::max(reach, std::max(width, 1.0) / 2 * pen.miterLimit());
         reach += 1;
         return box.adjusted(-reach, -reach, reach, reach);
+    }
+
+    // The generator writes every stroke as an element of its own, and a
+    // picture holds a dashed line as a stroke for every dash: a page of a
+    // million dashes made a file no reader opens (they stop at a million
+    // elements). Strokes of one state, with no fill, one after another,
+    // go on as one path of their subpaths, which strokes the same pixels:
+    // each subpath keeps its own caps and joins, and where two meet, an
+    // opaque ink laid twice is the ink laid once. A translucent one would
+    // show the overlap only when laid twice, so it keeps its strokes.
+    bool unchanged(const QPaintEngineState &s) const
+    {
+        const DirtyFlags f = s.state();
+        if (((f & DirtyPen) && s.pen() != out.pen()) || ((f & DirtyBrush) && s.brush() != out.brush()) ||
+            ((f & DirtyBrushOrigin) && s.brushOrigin() != out.brushOrigin()) ||
+            ((f & DirtyFont) && s.font() != out.font()) ||
+            ((f & DirtyBackground) && s.backgroundBrush() != out.background()) ||
+            ((f & DirtyBackgroundMode) && s.backgroundMode() != out.backgroundMode()) ||
+            ((f & DirtyHints) && s.renderHints() != out.renderHints()) ||
+            ((f & DirtyCompositionMode) && s.compositionMode() != out.compositionMode()) ||
+            ((f & DirtyOpacity) && s.opacity() != out.opacity()) || s.transform() != out.transform())
+            return false;
+        if (!(f & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)))
+            return true;
+        const QPainter *p = painter();
+        if (!p || p->hasClipping() != clipping)
+            return false;
+        return !clipping || p->combinedTransform().map(p->clipPath()) == clip;
+    }
+
+    bool strokesTogether() const
+    {
+        const QPen pen = state->pen();
+        const QBrush ink = pen.brush();
+        return pen.style() == Qt::SolidLine && ink.style() == Qt::SolidPattern && ink.color().alpha() == 255 &&
+               state->opacity() >= 1 && state->compositionMode() == QPainter::CompositionMode_SourceOver;
+    }
+
+    // A stroke held to go on with those after it: a path, or a polyline of
+    // count points. A run of a few goes on as it came, so that the document
+    // stays as the generator writes it; a longer one as one path.
+    void holdStroke(const QPainterPath &path, const QPointF *points, int count)
+    {
+        const int fewStrokes = 8;
+        if (heldStrokes < fewStrokes) {
+            HeldStroke stroke;
+            if (points)
+                stroke.polyline = QVector<QPointF>(points, points + count);
+            else
+                stroke.path = path;
+            heldAlone.push_back(std::move(stroke));
+            if (++heldStrokes < fewStrokes)
+                return;
+            for (const HeldStroke &one : heldAlone) {
+                if (one.polyline.isEmpty())
+                    held.addPath(one.path);
+                else
+                    addPolyline(one.polyline.constData(), one.polyline.size());
+            }
+            heldAlone.clear();
+            return;
+        }
+        if (points)
+            addPolyline(points, count);
+        else
+            held.addPath(path);
+        // rsvg-convert's parser gave up on a file of many paths of 8192
+        // subpaths (180 kB each, "huge input lookup"), and read it with them
+        // cut at 4096 or fewer; short ones keep it well clear of that.
+        if (++heldStrokes == 512)
+            flushStrokes();
+    }
+
+    void addPolyline(const QPointF *points, int count)
+    {
+        held.moveTo(points[0]);
+        for (int i = 1; i < count; ++i)
+            held.lineTo(points[i]);
+    }
+
+    void flushStrokes()
+    {
+        if (heldStrokes == 0)
+            return;
+        if (!heldAlone.empty()) {
+            for (const HeldStroke &one : heldAlone) {
+                if (one.polyline.isEmpty())
+                    out.drawPath(one.path);
+                else
+                    out.drawPolyline(one.polyline.constData(), one.polyline.size());
+            }
+        } else if (out.brush().style() == Qt::NoBrush) {
+            out.drawPath(held);
+        } else {
+            // Polylines fill nothing, whatever brush a filled shape left.
+            out.save();
+            out.setBrush(Qt::NoBrush);
+            out.drawPath(held);
+            out.restore();
+        }
+        heldStrokes = 0;
+        held = QPainterPath();
+        heldAlone.clear();
     }
 
     // A line of a plot's curve may have a million points: its pieces within
@@ -1166,6 +1294,13 @@ private:
     }
 
     QPainter &out;
+    struct HeldStroke {
+        QPainterPath path;
+        QVector<QPointF> polyline;
+    };
+    int heldStrokes = 0;
+    std::vector<HeldStroke> heldAlone;
+    QPainterPath held;
     bool clipping = false;
     bool clipIsBox = true;
     QPainterPath clip; // device units

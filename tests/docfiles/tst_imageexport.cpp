@@ -52,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -1678,6 +1679,110 @@ private slots:
                                 .arg(match.unlike).arg(match.checkered)));
         const QString difference =
             VectorPictures::difference(saved.read, saved.drawn, VectorPictures::Tolerance::atPercent(saved.percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Dashed lines saved as SVG through Save As, a plot's own and those of a
+    // picture of a plot pasted onto another: the file holds a few elements
+    // for the lines, not one for every dash (a page of a million dashes
+    // made a file no reader opens), and rsvg-convert draws the dashes where
+    // the window's drawing has them.
+    void dashedLinesAreFewSvgElements_data()
+    {
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("screen"); // 0 for 100%, 1 for 200%
+        for (const bool pasted : {false, true})
+            for (const int style : {5, 2, int(DottedLineStyle)})
+                for (const int screen : {0, 1})
+                    QTest::addRow("%s, style %d, %d%%", pasted ? "pasted picture" : "plot", style, 100 * (screen + 1))
+                        << pasted << style << screen;
+    }
+
+    void dashedLinesAreFewSvgElements()
+    {
+        QFETCH(bool, pasted);
+        QFETCH(int, style);
+        QFETCH(int, screen);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        const int lineCount = 6;
+        // The page with the dashed lines or without them, saved; its elements.
+        const auto save = [&](bool withLines, const QString &path, SavedAndRead &saved) {
+            BoxPlot source(false);
+            Plot *p = source.window->getPlot();
+            if (withLines) {
+                Attributes dashed;
+                dashed.lineThickness = 2; // a point
+                dashed.lineStyle = short(style);
+                source.window->setNoUndo(true);
+                for (int i = 0; i < lineCount; ++i) {
+                    const double y = 100 + 25 * i;
+                    const QLineF line(p->MapPtLowToRef(QPointF(40, y)), p->MapPtLowToRef(QPointF(520, y)));
+                    source.window->buildAddObject(PlotObject(new LineObject(line, dashed)), 1, -1, false, false);
+                }
+                p->recalcAllGroups(1);
+                source.window->setNoUndo(false);
+            }
+            std::unique_ptr<BoxPlot> target;
+            PlotWindow *saving = source.window;
+            if (pasted) {
+                ImageSettings copySettings;
+                const QPicture picture = p->drawPlotToPicture(copySettings);
+                if (picture.isNull())
+                    return -1;
+                target = std::make_unique<BoxPlot>(false);
+                Plot *canvas = target->window->getPlot();
+                if (canvas->addPictureObject(picture, 1, false) <= 0)
+                    return -1;
+                saving = target->window;
+            }
+            // Save As takes its writers down after it.
+            installImageExport();
+            saved = saveAsAndReadBack(saving, path, QStringLiteral("SVG (*.svg)"), screen, false);
+            QFile file(path);
+            if (saved.failed || !file.open(QIODevice::ReadOnly))
+                return -1;
+            const QByteArray svg = file.readAll();
+            int elements = 0;
+            for (int i = 0; i + 1 < svg.size(); ++i)
+                elements += svg.at(i) == '<' && std::isalpha(uchar(svg.at(i + 1)));
+            return elements;
+        };
+        QTemporaryDir dir;
+        SavedAndRead plain, dashed;
+        const int without = save(false, dir.filePath(QStringLiteral("plain.svg")), plain);
+        const int with = save(true, dir.filePath(QStringLiteral("dashed.svg")), dashed);
+        QVERIFY(without > 0);
+        QVERIFY(with > 0);
+        QCOMPARE(dashed.percent, 100 * (screen + 1));
+        // The dashes the window draws: the starts of dark runs along the
+        // middle row of each line, a band of dark rows.
+        const QImage &drawn = dashed.drawn;
+        int dashes = 0;
+        for (int y = 0; y < drawn.height();) {
+            const auto startsIn = [&drawn](int row) {
+                int starts = 0;
+                for (int x = 1; x < drawn.width(); ++x)
+                    starts += qGray(drawn.pixel(x, row)) < 128 && qGray(drawn.pixel(x - 1, row)) >= 128;
+                return starts;
+            };
+            if (startsIn(y) == 0) {
+                ++y;
+                continue;
+            }
+            int most = 0;
+            for (; y < drawn.height() && startsIn(y) > 0; ++y)
+                most = std::max(most, startsIn(y));
+            dashes += most;
+        }
+        QVERIFY2(dashes >= 12 * lineCount, qPrintable(QStringLiteral("%1 dashes drawn").arg(dashes)));
+        const int added = with - without;
+        QVERIFY2(added <= 10 * lineCount,
+                 qPrintable(QStringLiteral("%1 elements more for %2 dashes").arg(added).arg(dashes)));
+        QVERIFY(!dashed.read.isNull());
+        const QString difference =
+            VectorPictures::difference(dashed.read, dashed.drawn, VectorPictures::Tolerance::atPercent(dashed.percent));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
