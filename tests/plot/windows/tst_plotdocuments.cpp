@@ -336,6 +336,26 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// A black ellipse or box another program put on the clipboard, in the
+// picture form; the picture put there.
+QPicture putPictureOnClipboard(bool ellipse)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, 0.5));
+    painter.setBrush(Qt::black);
+    if (ellipse)
+        painter.drawEllipse(QRectF(100, 80, 200, 120));
+    else
+        painter.drawRect(QRectF(100, 80, 200, 120));
+    painter.end();
+    picture.setBoundingRect(QRect(100, 80, 201, 121));
+    auto *mime = new QMimeData;
+    mime->setData(GetDataStreams().pictureMime, writeQPictureToBuffer(picture));
+    QApplication::clipboard()->setMimeData(mime);
+    return picture;
+}
+
 } // namespace
 
 class tst_PlotDocuments : public QObject
@@ -663,16 +683,7 @@ void tst_PlotDocuments::copiedPlotGroupIsAPicture()
 void tst_PlotDocuments::pastedPictureIsAPicture()
 {
     // Another program's picture on the clipboard, in the picture form.
-    QPicture picture;
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::black, 0.5));
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(100, 80, 200, 120));
-    painter.end();
-    picture.setBoundingRect(QRect(100, 80, 201, 121));
-    auto *mime = new QMimeData;
-    mime->setData(GetDataStreams().pictureMime, writeQPictureToBuffer(picture));
-    QApplication::clipboard()->setMimeData(mime);
+    putPictureOnClipboard(true);
     PlotWindow *window = newEmptyPlot();
     QVERIFY(window);
     const int steps = window->undoStack()->count();
@@ -722,16 +733,7 @@ void tst_PlotDocuments::pastedPictureIsAPicture()
 // picture, which Edit > Redo puts back as it was drawn.
 void tst_PlotDocuments::undonePasteKeepsItsPictureForRedo()
 {
-    QPicture picture;
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::black, 0.5));
-    painter.setBrush(Qt::black);
-    painter.drawRect(QRectF(100, 80, 200, 120));
-    painter.end();
-    picture.setBoundingRect(QRect(100, 80, 201, 121));
-    auto *mime = new QMimeData;
-    mime->setData(GetDataStreams().pictureMime, writeQPictureToBuffer(picture));
-    QApplication::clipboard()->setMimeData(mime);
+    const QPicture picture = putPictureOnClipboard(false);
     PlotWindow *window = newEmptyPlot();
     QVERIFY(window);
     trigger(MenuActionIds::Paste);
