@@ -242,11 +242,58 @@ inline int digitScore(double value, int integerDigits)
     return (value < 0) + integerDigits + k;
 }
 
+// Magnitudes outside [1e-4, 1e14) are shown as a mantissa and an exponent,
+// whose digits the decimals of digitScore do not see (every value below
+// 1e-14 scores 1 there): they are ranked by mantissaScore as well.
+constexpr double MantissaBelow = 1e-4, MantissaFrom = 1e14;
+
+// 10^k for k from -308 to 308, by k + 308.
+std::vector<double> powersOfTen()
+{
+    std::vector<double> powers(617);
+    for (int k = -308; k <= 308; ++k)
+        powers[size_t(k + 308)] = std::pow(10.0, k);
+    return powers;
+}
+const std::vector<double> PowersOfTen = powersOfTen();
+
+// The digits of the exponent a magnitude that is not 0 is shown with.
+inline int exponentDigits(double magnitude)
+{
+    return magnitude < 1e-99 || magnitude >= 1e100 ? 3 : magnitude < 1e-9 || magnitude >= 1e10 ? 2 : 1;
+}
+
+// How many characters a magnitude shown as a mantissa of at most `shown`
+// digits and an exponent is likely to take: its sign, the mantissa's digits
+// (as digitScore counts them, on the rounded mantissa) and the exponent's
+// digits. A ranking, as digitScore is. Rounded, the mantissa of a subnormal
+// leaves off the noise of its few bits.
+int mantissaScore(double value, double magnitude, int shown)
+{
+    int exponent = int(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+    const auto scaled = [&](int e) {
+        // 10^-e may not be a double: below 1e-300 the magnitude is raised first.
+        return e < -300 ? magnitude * 1e300 * PowersOfTen[size_t(-e - 300 + 308)] : magnitude * PowersOfTen[size_t(-e + 308)];
+    };
+    double mantissa = scaled(exponent);
+    if (mantissa >= 10 && exponent < 308)
+        mantissa = scaled(++exponent);
+    const double unit = PowersOfTen[size_t(shown - 1 + 308)];
+    mantissa = nearestWhole(mantissa * unit) / unit;
+    if (mantissa >= 10) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    const int shownExponent = std::abs(exponent);
+    return (value < 0) + (shownExponent >= 100 ? 3 : shownExponent >= 10 ? 2 : 1) + digitScore(mantissa, 1);
+}
+
 // What a scan of a column's rows from..to-1 found for a bounded fit: the
 // first row of each extreme, so that parts scanned apart and joined in
 // order pick the rows one scan of them all would.
 struct RowScan {
     int low = -1, high = -1, smallest = -1, most = -1, mostScore = -1, longest = -1, longestSize = -1;
+    int mostMantissa = -1, mostMantissaScore = -1;
     double lowValue = 0, highValue = 0, smallestMagnitude = 0;
     // For a column of floating-point numbers, by places of sign and
     // magnitude (octavePlace), the row of the largest magnitude and that
@@ -281,6 +328,10 @@ struct RowScan {
         if (later.mostScore > mostScore) {
             most = later.most;
             mostScore = later.mostScore;
+        }
+        if (later.mostMantissaScore > mostMantissaScore) {
+            mostMantissa = later.mostMantissa;
+            mostMantissaScore = later.mostMantissaScore;
         }
         if (later.longestSize > longestSize) {
             longest = later.longest;
@@ -429,7 +480,7 @@ constexpr int PlainBlocksAfterGap = 7;
 // a scan's cost.
 template <typename Value>
 void scanValues(RowScan &s, const short *fill, const Value *values, int from, int to, bool digits,
-                bool rounding)
+                bool rounding, int shownDigits)
 {
     if (rounding && s.nearPower.empty())
         s.nearPower.assign(size_t(OctavePlaces), {-1, 0.0});
@@ -454,6 +505,19 @@ void scanValues(RowScan &s, const short *fill, const Value *values, int from, in
             most = r;
         }
     };
+    int mostMantissa = s.mostMantissa, mostMantissaScore = s.mostMantissaScore;
+    // Called for a magnitude outside [MantissaBelow, MantissaFrom) only: the
+    // test of every row stays in the loop.
+    auto scanMantissa = [&](int r, double value, double magnitude) {
+        // At most its sign, its exponent and every digit its mantissa shows.
+        if ((value < 0) + exponentDigits(magnitude) + shownDigits <= mostMantissaScore)
+            return;
+        const int score = mantissaScore(value, magnitude, shownDigits);
+        if (score > mostMantissaScore) {
+            mostMantissaScore = score;
+            mostMantissa = r;
+        }
+    };
     auto scanRow = [&](int r) {
         if (!(fill[r] & AbstractDataColumn::FillBit))
             return;
@@ -475,8 +539,11 @@ void scanValues(RowScan &s, const short *fill, const Value *values, int from, in
         }
         if (rounding && magnitude > 0)
             scanNear(r, value, magnitude);
-        if (digits)
+        if (digits) {
             scanDigits(r, value, magnitude);
+            if (magnitude > 0 && (magnitude < MantissaBelow || magnitude >= MantissaFrom))
+                scanMantissa(r, value, magnitude);
+        }
     };
     int r = from;
     if constexpr (std::is_same_v<Value, double>) {
@@ -548,6 +615,16 @@ void scanValues(RowScan &s, const short *fill, const Value *values, int from, in
                 if (!ranked)
                     for (int q = r; q < end; ++q)
                         scanDigits(q, values[q], std::fabs(values[q]));
+                const bool mantissas = b.smallest < MantissaBelow || largest >= MantissaFrom;
+                // The exponent's digits are fewest near 1 and grow away from it.
+                const int widestExponent = std::max(b.smallest < HUGE_VAL ? exponentDigits(b.smallest) : 1,
+                                                    exponentDigits(largest));
+                if (mantissas && negative + widestExponent + shownDigits > mostMantissaScore)
+                    for (int q = r; q < end; ++q) {
+                        const double magnitude = std::fabs(values[q]);
+                        if (magnitude > 0 && (magnitude < MantissaBelow || magnitude >= MantissaFrom))
+                            scanMantissa(q, values[q], magnitude);
+                    }
             }
         }
     }
@@ -558,6 +635,8 @@ void scanValues(RowScan &s, const short *fill, const Value *values, int from, in
     s.smallest = smallest;
     s.most = most;
     s.mostScore = mostScore;
+    s.mostMantissa = mostMantissa;
+    s.mostMantissaScore = mostMantissaScore;
     s.lowValue = lowValue;
     s.highValue = highValue;
     s.smallestMagnitude = smallestMagnitude;
@@ -584,18 +663,21 @@ RowScan scanRows(const AbstractDataColumn &data, int from, int to)
     // With trailing zeros shown every value has the format's digits, so
     // its sign and magnitude alone set its length.
     const bool rounding = data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType;
-    const bool digits = rounding && !data.getColumnInfo().getNumberFormat().showTrailingZeros();
+    const NumberFormat &format = data.getColumnInfo().getNumberFormat();
+    const bool digits = rounding && !format.showTrailingZeros();
+    // The most significant digits a mantissa shows.
+    const int shownDigits = std::clamp(int(format.getDigits()), 1, 15);
     const void *values = data.getDataPtr();
     switch (ColumnRows::kindOf(data.getDataType())) {
     case ColumnRows::FloatValues:
-        scanValues(s, fill, static_cast<const float *>(values), from, to, digits, rounding);
+        scanValues(s, fill, static_cast<const float *>(values), from, to, digits, rounding, shownDigits);
         break;
     case ColumnRows::IntegerValues:
-        scanValues(s, fill, static_cast<const int *>(values), from, to, digits, rounding);
+        scanValues(s, fill, static_cast<const int *>(values), from, to, digits, rounding, shownDigits);
         break;
     case ColumnRows::DoubleValues:
     case ColumnRows::TextRows:
-        scanValues(s, fill, static_cast<const double *>(values), from, to, digits, rounding);
+        scanValues(s, fill, static_cast<const double *>(values), from, to, digits, rounding, shownDigits);
         break;
     }
     return s;
@@ -632,7 +714,7 @@ std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empt
     if (data.getDataType() == MP::TextType)
         picked.push_back(s.longest);
     else
-        picked.insert(picked.end(), {s.low, s.high, s.smallest, s.most});
+        picked.insert(picked.end(), {s.low, s.high, s.smallest, s.most, s.mostMantissa});
     for (const std::pair<int, double> &near : s.nearPower)
         if (near.first >= 0)
             picked.push_back(near.first);

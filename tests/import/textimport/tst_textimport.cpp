@@ -463,6 +463,7 @@ private slots:
         QTest::newRow("subnormals") << QByteArray("4e-320;1e-310") << QByteArray("-4e-320") << true;
         // Shown as a mantissa and an exponent: the wide one has more
         // digits in its mantissa than the others, none of them an extreme.
+        QTest::newRow("subnormals, no zeros") << QByteArray("4e-320;1e-310") << QByteArray("1.2345678e-315") << false;
         QTest::newRow("small, no zeros") << QByteArray("1.5e-20;2.5e-20;1e-25") << QByteArray("1.2345e-20") << false;
         QTest::newRow("large, no zeros") << QByteArray("1.5e20;2.5e20;1e25") << QByteArray("1.2345e20") << false;
         QTest::newRow("three exponent digits, no zeros") << QByteArray("1.2345e-50;1e-150;1e-20") << QByteArray("1.2345e-120")
