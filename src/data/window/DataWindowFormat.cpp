@@ -18,7 +18,12 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -188,25 +193,48 @@ constexpr int SampledRows = 500;
 // column in any font a column shows.
 constexpr int ShownCharacters = 256;
 
+// 2^52: a double at least this large is a whole number, and adding it to a
+// smaller one that is not negative rounds that one to a whole number.
+constexpr double WholeAbove = 4503599627370496.0;
+
+// nearbyint of 0 <= x < 2^52 in the default rounding, without the library
+// call that the baseline instruction set makes of it (most of a scan).
+inline double nearestWhole(double x)
+{
+    return (x + WholeAbove) - WholeAbove;
+}
+
 // How many characters a number is likely to show: its sign, its integer
 // digits and the decimals it needs up to a double's precision. A ranking,
 // not a text: it finds the value with the most digits without formatting
 // every row. Bounded by digitBound.
-int digitBound(double value, int &integerDigits)
+inline int digitBound(double value, int &integerDigits)
 {
     const double magnitude = std::fabs(value);
-    integerDigits = magnitude >= 10 ? int((std::ilogb(magnitude) + 1) * 0.30103) + 1 : 1;
+    quint64 bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    // ilogb of a normal magnitude, which every one of 10 or more is.
+    const int exponent = int(bits >> 52) - 1023;
+    integerDigits = magnitude >= 10 ? int((exponent + 1) * 0.30103) + 1 : 1;
     return (value < 0) + std::max(14, integerDigits);
 }
 
-int digitScore(double value, int integerDigits)
+inline int digitScore(double value, int integerDigits)
 {
     double x = std::fabs(value);
-    x -= std::floor(x);
+    if (x < WholeAbove) {
+        double whole = nearestWhole(x);
+        if (whole > x)
+            whole -= 1;
+        x -= whole;
+    } else {
+        x = 0;
+    }
     const int decimals = std::max(0, 14 - integerDigits);
     int k = 0;
+    // x stays below 10^13 here, inside nearestWhole's range.
     for (; k < decimals; ++k) {
-        const double whole = std::nearbyint(x);
+        const double whole = nearestWhole(x);
         if (std::fabs(x - whole) <= 1e-14 * std::max(1.0, x))
             break;
         x *= 10;
@@ -214,11 +242,58 @@ int digitScore(double value, int integerDigits)
     return (value < 0) + integerDigits + k;
 }
 
+// Magnitudes outside [1e-4, 1e14) are shown as a mantissa and an exponent,
+// whose digits the decimals of digitScore do not see (every value below
+// 1e-14 scores 1 there): they are ranked by mantissaScore as well.
+constexpr double MantissaBelow = 1e-4, MantissaFrom = 1e14;
+
+// 10^k for k from -308 to 308, by k + 308.
+std::vector<double> powersOfTen()
+{
+    std::vector<double> powers(617);
+    for (int k = -308; k <= 308; ++k)
+        powers[size_t(k + 308)] = std::pow(10.0, k);
+    return powers;
+}
+const std::vector<double> PowersOfTen = powersOfTen();
+
+// The digits of the exponent a magnitude that is not 0 is shown with.
+inline int exponentDigits(double magnitude)
+{
+    return magnitude < 1e-99 || magnitude >= 1e100 ? 3 : magnitude < 1e-9 || magnitude >= 1e10 ? 2 : 1;
+}
+
+// How many characters a magnitude shown as a mantissa of at most `shown`
+// digits and an exponent is likely to take: its sign, the mantissa's digits
+// (as digitScore counts them, on the rounded mantissa) and the exponent's
+// digits. A ranking, as digitScore is. Rounded, the mantissa of a subnormal
+// leaves off the noise of its few bits.
+int mantissaScore(double value, double magnitude, int shown)
+{
+    int exponent = int(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+    const auto scaled = [&](int e) {
+        // 10^-e may not be a double: below 1e-300 the magnitude is raised first.
+        return e < -300 ? magnitude * 1e300 * PowersOfTen[size_t(-e - 300 + 308)] : magnitude * PowersOfTen[size_t(-e + 308)];
+    };
+    double mantissa = scaled(exponent);
+    if (mantissa >= 10 && exponent < 308)
+        mantissa = scaled(++exponent);
+    const double unit = PowersOfTen[size_t(shown - 1 + 308)];
+    mantissa = nearestWhole(mantissa * unit) / unit;
+    if (mantissa >= 10) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    const int shownExponent = std::abs(exponent);
+    return (value < 0) + (shownExponent >= 100 ? 3 : shownExponent >= 10 ? 2 : 1) + digitScore(mantissa, 1);
+}
+
 // What a scan of a column's rows from..to-1 found for a bounded fit: the
 // first row of each extreme, so that parts scanned apart and joined in
 // order pick the rows one scan of them all would.
 struct RowScan {
     int low = -1, high = -1, smallest = -1, most = -1, mostScore = -1, longest = -1, longestSize = -1;
+    int mostMantissa = -1, mostMantissaScore = -1;
     double lowValue = 0, highValue = 0, smallestMagnitude = 0;
     // For a column of floating-point numbers, by places of sign and
     // magnitude (octavePlace), the row of the largest magnitude and that
@@ -253,6 +328,10 @@ struct RowScan {
         if (later.mostScore > mostScore) {
             most = later.most;
             mostScore = later.mostScore;
+        }
+        if (later.mostMantissaScore > mostMantissaScore) {
+            mostMantissa = later.mostMantissa;
+            mostMantissaScore = later.mostMantissaScore;
         }
         if (later.longestSize > longestSize) {
             longest = later.longest;
@@ -298,50 +377,269 @@ inline size_t octavePlace(double value, double magnitude)
 // that, they need no ilogb to be passed over.
 constexpr double FourteenDigitsBelow = 70368744177664.0; // 2^46
 
+// The extremes of a block of rows that are all filled and finite: the least
+// and largest value and the least magnitude that is not 0 (HUGE_VAL when all
+// are 0). False when a row is empty, infinite or not a number.
+struct BlockSummary {
+    double low = HUGE_VAL, high = -HUGE_VAL, smallest = HUGE_VAL;
+};
+
+bool summarise(BlockSummary &b, const short *fill, const double *values, int n)
+{
+    b = BlockSummary();
+#if defined(__SSE2__)
+    // Two rows at a time, in two lanes each: the block's rows read once.
+    const __m128i fillBit = _mm_set1_epi16(AbstractDataColumn::FillBit);
+    __m128i unfilled = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i *>(fill + i));
+        unfilled = _mm_or_si128(unfilled, _mm_cmpeq_epi16(_mm_and_si128(f, fillBit), _mm_setzero_si128()));
+    }
+    if (_mm_movemask_epi8(unfilled))
+        return false;
+    for (; i < n; ++i)
+        if (!(fill[i] & AbstractDataColumn::FillBit))
+            return false;
+    const __m128d zero = _mm_setzero_pd(), infinity = _mm_set1_pd(HUGE_VAL);
+    const __m128d magnitudeBits = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m128d low0 = infinity, low1 = infinity, high0 = _mm_set1_pd(-HUGE_VAL), high1 = high0;
+    __m128d small0 = infinity, small1 = infinity, finite = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    auto take = [&](__m128d v, __m128d &low, __m128d &high, __m128d &small) {
+        // v - v is 0 only for a finite v.
+        finite = _mm_and_pd(finite, _mm_cmpeq_pd(_mm_sub_pd(v, v), zero));
+        low = _mm_min_pd(low, v);
+        high = _mm_max_pd(high, v);
+        const __m128d magnitude = _mm_and_pd(v, magnitudeBits);
+        small = _mm_min_pd(small, _mm_or_pd(magnitude, _mm_and_pd(_mm_cmpeq_pd(magnitude, zero), infinity)));
+    };
+    i = 0;
+    for (; i + 4 <= n; i += 4) {
+        take(_mm_loadu_pd(values + i), low0, high0, small0);
+        take(_mm_loadu_pd(values + i + 2), low1, high1, small1);
+    }
+    for (; i < n; ++i)
+        take(_mm_set1_pd(values[i]), low0, high0, small0);
+    if (_mm_movemask_pd(finite) != 3)
+        return false;
+    const __m128d low = _mm_min_pd(low0, low1), high = _mm_max_pd(high0, high1), small = _mm_min_pd(small0, small1);
+    b.low = std::min(_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
+    b.high = std::max(_mm_cvtsd_f64(high), _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
+    b.smallest = std::min(_mm_cvtsd_f64(small), _mm_cvtsd_f64(_mm_unpackhi_pd(small, small)));
+    return true;
+#else
+    for (int i = 0; i < n; ++i) {
+        const double value = values[i];
+        if (!(fill[i] & AbstractDataColumn::FillBit) || !std::isfinite(value))
+            return false;
+        b.low = std::min(b.low, value);
+        b.high = std::max(b.high, value);
+        const double magnitude = std::fabs(value);
+        if (magnitude > 0)
+            b.smallest = std::min(b.smallest, magnitude);
+    }
+    return true;
+#endif
+}
+
+// The first row from `from` on whose value is found (its block holds one).
+template <typename Test>
+int firstRow(const double *values, int from, Test found)
+{
+    int r = from;
+    while (!found(values[r]))
+        ++r;
+    return r;
+}
+
+// The fewest binary places, up to most and at most 3, in which every value of a
+// block is whole (0 for whole numbers, 1 for halves, ...); -1 when there
+// is none. A value of p <= 3 places, times 10^p, stays exact.
+int binaryPlaces(const double *values, int n, int most)
+{
+    for (int places = 0; places <= std::min(most, 3); ++places) {
+        const double scale = double(1 << places);
+        bool whole = true;
+        for (int i = 0; i < n && whole; ++i) {
+            const double x = std::fabs(values[i]) * scale;
+            whole = x >= WholeAbove || nearestWhole(x) == x;
+        }
+        if (whole)
+            return places;
+    }
+    return -1;
+}
+
+// Rows summarised at once: enough to pass a block's extremes over at the
+// cost of one comparison, few enough that a block mostly lies in one place.
+constexpr int BlockRows = 64;
+constexpr int PlainBlocksAfterGap = 7;
+
 // The scan of a column of numbers held as Value, read straight from its
 // array: the reader's test of the column's kind at every row was most of
 // a scan's cost.
 template <typename Value>
 void scanValues(RowScan &s, const short *fill, const Value *values, int from, int to, bool digits,
-                bool rounding)
+                bool rounding, int shownDigits)
 {
     if (rounding && s.nearPower.empty())
         s.nearPower.assign(size_t(OctavePlaces), {-1, 0.0});
-    for (int r = from; r < to; ++r) {
+    // Kept in registers for the loop: the stores to s could alias the column.
+    int low = s.low, high = s.high, smallest = s.smallest, most = s.most, mostScore = s.mostScore;
+    double lowValue = s.lowValue, highValue = s.highValue, smallestMagnitude = s.smallestMagnitude;
+    std::pair<int, double> *nearPower = s.nearPower.data();
+    auto scanNear = [&](int r, double value, double magnitude) {
+        std::pair<int, double> &near = nearPower[octavePlace(value, magnitude)];
+        if (near.first < 0 || magnitude > near.second)
+            near = {r, magnitude};
+    };
+    auto scanDigits = [&](int r, double value, double magnitude) {
+        if (magnitude < FourteenDigitsBelow && (value < 0) + 14 <= mostScore)
+            return;
+        int integerDigits = 0;
+        if (digitBound(value, integerDigits) <= mostScore)
+            return;
+        const int score = digitScore(value, integerDigits);
+        if (score > mostScore) {
+            mostScore = score;
+            most = r;
+        }
+    };
+    int mostMantissa = s.mostMantissa, mostMantissaScore = s.mostMantissaScore;
+    // Called for a magnitude outside [MantissaBelow, MantissaFrom) only: the
+    // test of every row stays in the loop.
+    auto scanMantissa = [&](int r, double value, double magnitude) {
+        // At most its sign, its exponent and every digit its mantissa shows.
+        if ((value < 0) + exponentDigits(magnitude) + shownDigits <= mostMantissaScore)
+            return;
+        const int score = mantissaScore(value, magnitude, shownDigits);
+        if (score > mostMantissaScore) {
+            mostMantissaScore = score;
+            mostMantissa = r;
+        }
+    };
+    auto scanRow = [&](int r) {
         if (!(fill[r] & AbstractDataColumn::FillBit))
-            continue;
+            return;
         const double value = double(values[r]);
         if (!std::isfinite(value))
-            continue;
-        if (s.low < 0 || value < s.lowValue) {
-            s.low = r;
-            s.lowValue = value;
+            return;
+        if (low < 0 || value < lowValue) {
+            low = r;
+            lowValue = value;
         }
-        if (s.high < 0 || value > s.highValue) {
-            s.high = r;
-            s.highValue = value;
+        if (high < 0 || value > highValue) {
+            high = r;
+            highValue = value;
         }
         const double magnitude = std::fabs(value);
-        if (magnitude > 0 && (s.smallest < 0 || magnitude < s.smallestMagnitude)) {
-            s.smallest = r;
-            s.smallestMagnitude = magnitude;
+        if (magnitude > 0 && (smallest < 0 || magnitude < smallestMagnitude)) {
+            smallest = r;
+            smallestMagnitude = magnitude;
         }
-        if (rounding && magnitude > 0) {
-            std::pair<int, double> &near = s.nearPower[octavePlace(value, magnitude)];
-            if (near.first < 0 || magnitude > near.second)
-                near = {r, magnitude};
+        if (rounding && magnitude > 0)
+            scanNear(r, value, magnitude);
+        if (digits) {
+            scanDigits(r, value, magnitude);
+            if (magnitude > 0 && (magnitude < MantissaBelow || magnitude >= MantissaFrom))
+                scanMantissa(r, value, magnitude);
         }
-        if (!digits || (magnitude < FourteenDigitsBelow && (value < 0) + 14 <= s.mostScore))
-            continue;
-        int integerDigits = 0;
-        if (digitBound(value, integerDigits) <= s.mostScore)
-            continue;
-        const int score = digitScore(value, integerDigits);
-        if (score > s.mostScore) {
-            s.mostScore = score;
-            s.most = r;
+    };
+    int r = from;
+    if constexpr (std::is_same_v<Value, double>) {
+        // Whole blocks of filled, finite rows are passed by their extremes:
+        // a row of a block is looked at only where the block holds a new
+        // extreme, spans places of more than one magnitude, or has a row
+        // with digits still to rank. Each finds the first row as the scan
+        // of every row does.
+        BlockSummary b;
+        // After a block with an empty or non-finite row, the next few are
+        // scanned row by row without being summarised first: a column with
+        // many such rows would otherwise read every block twice.
+        int plainBlocks = 0;
+        for (; r + BlockRows <= to; r += BlockRows) {
+            const int end = r + BlockRows;
+            if (plainBlocks > 0 || !summarise(b, fill + r, values + r, BlockRows)) {
+                plainBlocks = plainBlocks > 0 ? plainBlocks - 1 : PlainBlocksAfterGap;
+                for (int q = r; q < end; ++q)
+                    scanRow(q);
+                continue;
+            }
+            if (low < 0 || b.low < lowValue) {
+                low = firstRow(values, r, [&](double v) { return v == b.low; });
+                lowValue = values[low];
+            }
+            if (high < 0 || b.high > highValue) {
+                high = firstRow(values, r, [&](double v) { return v == b.high; });
+                highValue = values[high];
+            }
+            if (b.smallest < HUGE_VAL && (smallest < 0 || b.smallest < smallestMagnitude)) {
+                smallest = firstRow(values, r, [&](double v) { return std::fabs(v) == b.smallest; });
+                smallestMagnitude = b.smallest;
+            }
+            if (rounding) {
+                // The places rise with the magnitude for either sign: a block of
+                // one sign whose least and largest magnitudes share a place lies
+                // in that place whole.
+                const bool positive = b.low > 0, negative = b.high < 0;
+                const double least = positive ? b.low : -b.high, largest = positive ? b.high : -b.low;
+                const size_t place = octavePlace(positive ? b.high : b.low, largest);
+                if ((positive || negative) && octavePlace(positive ? b.low : b.high, least) == place) {
+                    std::pair<int, double> &near = nearPower[place];
+                    if (near.first < 0 || largest > near.second)
+                        near = {firstRow(values, r, [&](double v) { return std::fabs(v) == largest; }), largest};
+                } else {
+                    for (int q = r; q < end; ++q) {
+                        const double magnitude = std::fabs(values[q]);
+                        if (magnitude > 0)
+                            scanNear(q, values[q], magnitude);
+                    }
+                }
+            }
+            if (digits) {
+                // Every row passed over at once, as scanDigits would one by one.
+                const double largest = std::max(b.high, -b.low);
+                const bool negative = b.low < 0;
+                bool ranked = largest < FourteenDigitsBelow && negative + 14 <= mostScore;
+                if (!ranked) {
+                    // Or by their bound when they are all whole numbers of
+                    // halves, quarters or eighths: one of those scores its sign, its integer
+                    // digits and at most as many decimals as its binary places.
+                    int integerDigits = 0;
+                    digitBound(largest, integerDigits);
+                    if (negative + integerDigits <= mostScore) {
+                        const int places = binaryPlaces(values + r, BlockRows, mostScore - negative - integerDigits);
+                        ranked = places >= 0 && negative + integerDigits + places <= mostScore;
+                    }
+                }
+                if (!ranked)
+                    for (int q = r; q < end; ++q)
+                        scanDigits(q, values[q], std::fabs(values[q]));
+                const bool mantissas = b.smallest < MantissaBelow || largest >= MantissaFrom;
+                // The exponent's digits are fewest near 1 and grow away from it.
+                const int widestExponent = std::max(b.smallest < HUGE_VAL ? exponentDigits(b.smallest) : 1,
+                                                    exponentDigits(largest));
+                if (mantissas && negative + widestExponent + shownDigits > mostMantissaScore)
+                    for (int q = r; q < end; ++q) {
+                        const double magnitude = std::fabs(values[q]);
+                        if (magnitude > 0 && (magnitude < MantissaBelow || magnitude >= MantissaFrom))
+                            scanMantissa(q, values[q], magnitude);
+                    }
+            }
         }
     }
+    for (; r < to; ++r)
+        scanRow(r);
+    s.low = low;
+    s.high = high;
+    s.smallest = smallest;
+    s.most = most;
+    s.mostScore = mostScore;
+    s.mostMantissa = mostMantissa;
+    s.mostMantissaScore = mostMantissaScore;
+    s.lowValue = lowValue;
+    s.highValue = highValue;
+    s.smallestMagnitude = smallestMagnitude;
 }
 
 RowScan scanRows(const AbstractDataColumn &data, int from, int to)
@@ -365,18 +663,21 @@ RowScan scanRows(const AbstractDataColumn &data, int from, int to)
     // With trailing zeros shown every value has the format's digits, so
     // its sign and magnitude alone set its length.
     const bool rounding = data.getDataType() == MP::DoubleType || data.getDataType() == MP::FloatType;
-    const bool digits = rounding && !data.getColumnInfo().getNumberFormat().showTrailingZeros();
+    const NumberFormat &format = data.getColumnInfo().getNumberFormat();
+    const bool digits = rounding && !format.showTrailingZeros();
+    // The most significant digits a mantissa shows.
+    const int shownDigits = std::clamp(int(format.getDigits()), 1, 15);
     const void *values = data.getDataPtr();
     switch (ColumnRows::kindOf(data.getDataType())) {
     case ColumnRows::FloatValues:
-        scanValues(s, fill, static_cast<const float *>(values), from, to, digits, rounding);
+        scanValues(s, fill, static_cast<const float *>(values), from, to, digits, rounding, shownDigits);
         break;
     case ColumnRows::IntegerValues:
-        scanValues(s, fill, static_cast<const int *>(values), from, to, digits, rounding);
+        scanValues(s, fill, static_cast<const int *>(values), from, to, digits, rounding, shownDigits);
         break;
     case ColumnRows::DoubleValues:
     case ColumnRows::TextRows:
-        scanValues(s, fill, static_cast<const double *>(values), from, to, digits, rounding);
+        scanValues(s, fill, static_cast<const double *>(values), from, to, digits, rounding, shownDigits);
         break;
     }
     return s;
@@ -413,7 +714,7 @@ std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empt
     if (data.getDataType() == MP::TextType)
         picked.push_back(s.longest);
     else
-        picked.insert(picked.end(), {s.low, s.high, s.smallest, s.most});
+        picked.insert(picked.end(), {s.low, s.high, s.smallest, s.most, s.mostMantissa});
     for (const std::pair<int, double> &near : s.nearPower)
         if (near.first >= 0)
             picked.push_back(near.first);

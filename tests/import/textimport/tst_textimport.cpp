@@ -433,6 +433,86 @@ private slots:
         QCOMPARE(messages, QStringList());
     }
 
+    void boundedFitFindsTheWidestRow_data()
+    {
+        QTest::addColumn<QByteArray>("common");
+        QTest::addColumn<QByteArray>("widest");
+        QTest::addColumn<bool>("trailingZeros");
+        // Whole numbers, then one with decimals: shown only where trailing
+        // zeros are left off, and only if its run of rows is ranked one by one
+        // (a larger value of its octave hides it from the other ranks).
+        QTest::newRow("whole numbers, one with decimals") << QByteArray("1;22;333;4444;60") << QByteArray("55.125") << false;
+        QTest::newRow("quarters, one with eighths") << QByteArray("1;22;12.25;60") << QByteArray("55.125") << false;
+        QTest::newRow("halves, one with more decimals") << QByteArray("1.5;-22.5;333;7.5") << QByteArray("4.0625") << false;
+        // Values just below a power of ten round up to one more digit; their
+        // neighbours lie in other binary octaves, of either sign, and the
+        // extremes are elsewhere.
+        QTest::newRow("negative, below a power of ten") << QByteArray("-1.5;-3.25;-7.125") << QByteArray("-9.9999999")
+                                                        << true;
+        QTest::newRow("both signs and 0, below a power of ten") << QByteArray("-1.5;250.5;0") << QByteArray("99.999999")
+                                                               << true;
+        QTest::newRow("both signs and 0, most digits") << QByteArray("-1.5;2.5;0") << QByteArray("-12.34567") << false;
+        QTest::newRow("octaves around a level") << QByteArray("3.9;12.5;7.9;8.1") << QByteArray("9.99999995") << true;
+        QTest::newRow("0 and -0") << QByteArray("0;-0;0.5") << QByteArray("-0.0999999") << true;
+        // Rows left empty among the numbers.
+        QTest::newRow("empty rows") << QByteArray(";1.5;;2.25") << QByteArray("99.999999") << true;
+        QTest::newRow("empty rows, no zeros") << QByteArray(";1.5;;2.25") << QByteArray("-1.0625") << false;
+        QTest::newRow("near 1e-300") << QByteArray("2.5e-300;5e-300") << QByteArray("-1e-300") << true;
+        QTest::newRow("near 1e300") << QByteArray("1e300;2e300") << QByteArray("-1.5e300") << true;
+        QTest::newRow("below 1e100") << QByteArray("1e99;5e98") << QByteArray("9.99999999e99") << true;
+        QTest::newRow("subnormals") << QByteArray("4e-320;1e-310") << QByteArray("-4e-320") << true;
+        // Shown as a mantissa and an exponent: the wide one has more
+        // digits in its mantissa than the others, none of them an extreme.
+        QTest::newRow("subnormals, no zeros") << QByteArray("4e-320;1e-310") << QByteArray("1.2345678e-315") << false;
+        QTest::newRow("small, no zeros") << QByteArray("1.5e-20;2.5e-20;1e-25") << QByteArray("1.2345e-20") << false;
+        QTest::newRow("large, no zeros") << QByteArray("1.5e20;2.5e20;1e25") << QByteArray("1.2345e20") << false;
+        QTest::newRow("three exponent digits, no zeros") << QByteArray("1.2345e-50;1e-150;1e-20") << QByteArray("1.2345e-120")
+                                                         << false;
+        QTest::newRow("dates") << QByteArray("2020/1/2 3:04:05;2020/2/3 4:05:06") << QByteArray("2020/12/28 23:59:59")
+                               << true;
+        QTest::newRow("text") << QByteArray("ab;cd") << QByteArray("a longer text") << true;
+    }
+
+    // A column long enough to be fitted from a sample and scanned in parts,
+    // of values that take turns, and one wider value in a row no even
+    // spread of rows falls on: opened through File > Open, the column is as
+    // wide as formatting every row makes it, and wider than the same rows
+    // without that one.
+    void boundedFitFindsTheWidestRow()
+    {
+        QFETCH(QByteArray, common);
+        QFETCH(QByteArray, widest);
+        QFETCH(bool, trailingZeros);
+        const TrailingZeros zeros(trailingZeros);
+        constexpr int Rows = 300000;
+        constexpr int Widest = 61237;
+        const QList<QByteArray> values = common.split(';');
+        QByteArray bytes;
+        bytes.reserve(Rows * (common.size() + 2));
+        // The second column holds the same rows but the wide one.
+        for (int r = 0; r < Rows; ++r) {
+            const QByteArray &value = values.at(r % values.size());
+            bytes += (r == Widest ? widest : value) + ',' + value + '\n';
+        }
+        RecordGuard guard;
+        guard.record.delimiter = TextFormatRecord::Comma;
+        guard.record.readTitles = false;
+        QTemporaryDir dir;
+        QStringList messages;
+        DataWindow *opened = openWritten(dir, QStringLiteral("column.csv"), bytes, messages);
+        QVERIFY(opened);
+        TestWindow owner(opened);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(opened->getRowCount(), Rows);
+        bool empty = true;
+        const int fitted = opened->getDataTable()->getColumnWidth(0);
+        const int everyRow = opened->getColumnWidth(0, empty);
+        QVERIFY(!empty);
+        QCOMPARE(fitted, everyRow);
+        // The wide row sets the width: without it the column is narrower.
+        QVERIFY2(opened->getColumnWidth(1, empty) < everyRow, "the wide row is not the widest");
+    }
+
     // A million rows take widths from a bounded sample of the fit-width rule;
     // the one row whose text is longest sits where no even spread of rows
     // falls, and still fits, as the titles and the first rows do.
