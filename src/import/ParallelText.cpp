@@ -709,7 +709,8 @@ struct Target {
 };
 
 // A number of the column's plain form standing alone in its field at p,
-// read straight with std::from_chars; p is then after it.
+// read straight: a short decimal in exact arithmetic, any other with
+// std::from_chars, which gives the same bits; p is then after it.
 inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
 {
     const char *const end = r.fileEnd;
@@ -720,11 +721,17 @@ inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
     if (!digit && c != '.' && !sign)
         return false;
     // A plus sign is no part of what std::from_chars reads.
-    const std::from_chars_result read =
-        std::from_chars(c == '+' ? p + 1 : p, end, value, std::chars_format::general);
-    if (read.ec != std::errc() || (read.ptr < end && !(r.classOf(read.ptr) & (Delimiter | LineEnd))))
+    const char *from = c == '+' ? p + 1 : p;
+    const char *after = end - from >= 40 ? shortDecimalAt(from, value) : nullptr;
+    if (!after) {
+        const std::from_chars_result read = std::from_chars(from, end, value, std::chars_format::general);
+        if (read.ec != std::errc())
+            return false;
+        after = read.ptr;
+    }
+    if (after < end && !(r.classOf(after) & (Delimiter | LineEnd)))
         return false;
-    p = read.ptr;
+    p = after;
     return true;
 }
 
