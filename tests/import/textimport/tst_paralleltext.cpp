@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -472,6 +473,60 @@ private slots:
         QCOMPARE(view->verticalHeader()->count(), opened->getRowCount());
         QTRY_VERIFY_WITH_TIMEOUT(!mapsFile(), 5000);
 #endif
+    }
+
+    void plainLinesCountedInBothBlockSizes_data()
+    {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QByteArray>("end");
+        for (bool wide : {true, false}) {
+            const char *blocks = wide ? "blocks of 32" : "blocks of 16";
+            QTest::newRow(qPrintable(QStringLiteral("%1, LF").arg(QLatin1String(blocks)))) << wide << QByteArray("\n");
+            QTest::newRow(qPrintable(QStringLiteral("%1, CR LF").arg(QLatin1String(blocks))))
+                << wide << QByteArray("\r\n");
+        }
+    }
+
+    // Lines of plain numbers, which the first pass counts a block of bytes
+    // at a time, of every length so that their ends fall at each place of a
+    // block and a CR LF straddles blocks; a narrower line every seventh, a
+    // wider one late, and an empty and a quoted line among them: the same
+    // window as the line reader gives, in blocks of 32 bytes and of 16.
+    void plainLinesCountedInBothBlockSizes()
+    {
+        QFETCH(bool, wide);
+        QFETCH(QByteArray, end);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        setTextImportWideBlocks(wide);
+        const auto back = qScopeGuard([] { setTextImportWideBlocks(true); });
+        QRandomGenerator random(wide ? 32 : 16);
+        QByteArray bytes;
+        for (int r = 0; r < 3000; ++r) {
+            if (r == 1200) {
+                bytes += end;
+                continue;
+            }
+            const int fields = r == 2600 ? 5 : r % 7 == 0 ? 2 : 3;
+            for (int k = 0; k < fields; ++k) {
+                if (k > 0)
+                    bytes += ',';
+                bytes += r == 2800 && k == 1 ? QByteArray("\"7\"")
+                                             : QByteArray::number(random.bounded(1, 1 << (1 + random.bounded(30))));
+            }
+            bytes += end;
+        }
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "plain.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        const QStringList lines = openedState(path, -1);
+        // The wide line's last cell, and the quoted one.
+        QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("^2600,4 \\d+ "))).isEmpty());
+        QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("^2800,1 \\d+ 401c000000000000$"))).isEmpty());
+        const int taken = parallelTextImports();
+        for (int threads : {1, 3})
+            QCOMPARE(openedState(path, threads), lines);
+        QCOMPARE(parallelTextImports(), taken + 2);
     }
 
     void quotedLinesAcrossChunkStarts()
