@@ -62,5 +62,9 @@ bool readParallelText(TextImportSteps &steps, QChar delimiter, bool marks, const
 // to the line reader.
 void setTextImportThreads(int threads);
 int textImportThreads();
+// Whether the first pass walks plain lines in blocks of 32 bytes where the
+// processor can (the default); false keeps it to the blocks of 16 of a
+// processor that cannot.
+void setTextImportWideBlocks(bool wide);
 // How many imports of this process this reader took.
 int parallelTextImports();

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -126,7 +127,9 @@ QByteArray randomField(QRandomGenerator &random, char delimiter, bool &oddFile)
     static const char *const numbers[] = {"0", "12", "-7", "+3", "3.25", "-0.5", ".5", "5.", "1e5", "2.5E-3",
                                           "-1.5e+10", "1e400", "1e-400", "0x10", "1,5", "1.2.3", "inf", "-nan",
                                           "00012", "123456789012345678901234567890", "4.9e-324", " 12", "12 ",
-                                          "1e", "$5", "1d3", "3/4", "-0"};
+                                          "1e", "$5", "1d3", "3/4", "-0", "-0.0", "123456789012345",
+                                          "1234567890123456", "99999999999999.9", "1e22", "1e23", "1.5e-22",
+                                          "1.5e-23", "1e+005", "1e0005", "0.30000000000000004"};
     static const char *const dates[] = {"2020/1/5", "2020/12/25 13:4:5", "1999/2/28 0:0:0", "2021/2/30",
                                         "2020/1/5 25:0:0", "2020-01-05", "1/5/2020", "12/31/1999 23:59:59",
                                         "5-Jan-2020", "2020/Jan/5", "3:04", "1:02:03", "04/05/06", "2020/1/5 3:4",
@@ -470,6 +473,60 @@ private slots:
         QCOMPARE(view->verticalHeader()->count(), opened->getRowCount());
         QTRY_VERIFY_WITH_TIMEOUT(!mapsFile(), 5000);
 #endif
+    }
+
+    void plainLinesCountedInBothBlockSizes_data()
+    {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QByteArray>("end");
+        for (bool wide : {true, false}) {
+            const char *blocks = wide ? "blocks of 32" : "blocks of 16";
+            QTest::newRow(qPrintable(QStringLiteral("%1, LF").arg(QLatin1String(blocks)))) << wide << QByteArray("\n");
+            QTest::newRow(qPrintable(QStringLiteral("%1, CR LF").arg(QLatin1String(blocks))))
+                << wide << QByteArray("\r\n");
+        }
+    }
+
+    // Lines of plain numbers, which the first pass counts a block of bytes
+    // at a time, of every length so that their ends fall at each place of a
+    // block and a CR LF straddles blocks; a narrower line every seventh, a
+    // wider one late, and an empty and a quoted line among them: the same
+    // window as the line reader gives, in blocks of 32 bytes and of 16.
+    void plainLinesCountedInBothBlockSizes()
+    {
+        QFETCH(bool, wide);
+        QFETCH(QByteArray, end);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QChar(), TextFormatRecord::One, false});
+        setTextImportWideBlocks(wide);
+        const auto back = qScopeGuard([] { setTextImportWideBlocks(true); });
+        QRandomGenerator random(wide ? 32 : 16);
+        QByteArray bytes;
+        for (int r = 0; r < 3000; ++r) {
+            if (r == 1200) {
+                bytes += end;
+                continue;
+            }
+            const int fields = r == 2600 ? 5 : r % 7 == 0 ? 2 : 3;
+            for (int k = 0; k < fields; ++k) {
+                if (k > 0)
+                    bytes += ',';
+                bytes += r == 2800 && k == 1 ? QByteArray("\"7\"")
+                                             : QByteArray::number(random.bounded(1, 1 << (1 + random.bounded(30))));
+            }
+            bytes += end;
+        }
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "plain.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        const QStringList lines = openedState(path, -1);
+        // The wide line's last cell, and the quoted one.
+        QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("^2600,4 \\d+ "))).isEmpty());
+        QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("^2800,1 \\d+ 401c000000000000$"))).isEmpty());
+        const int taken = parallelTextImports();
+        for (int threads : {1, 3})
+            QCOMPARE(openedState(path, threads), lines);
+        QCOMPARE(parallelTextImports(), taken + 2);
     }
 
     void quotedLinesAcrossChunkStarts()

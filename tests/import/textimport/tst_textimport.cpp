@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
@@ -40,6 +41,7 @@
 #include <QTextCodec>
 #include <QUndoStack>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -1443,6 +1445,99 @@ private slots:
             double value = 0;
             QVERIFY2(!plainDecimalValue(text, text + std::strlen(text), value), text);
         }
+    }
+
+    void shortDecimalsReadAsFromChars_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        // Whether the short road takes it; where it does not, from_chars does.
+        QTest::addColumn<bool>("taken");
+        const struct {
+            const char *text;
+            bool taken;
+        } rows[] = {
+            {"0", true}, {"-0", true}, {"-0.0", true}, {"7", true}, {"5.", true}, {".5", true}, {"-.5", true},
+            {"0.1", true}, {"0.30000000000000004", false}, {"123456789012345", true},
+            {"1234567890123456", false}, {"999999999999999", true}, {"99999999999999.9", true},
+            {"9007199254740993", false}, {"00000000000000012", false}, {"1.50000000e-03", true},
+            {"1e22", true}, {"1e23", false}, {"1e-22", true}, {"1e-23", false}, {"123.456e-20", false},
+            {"1.5e-21", true}, {"1.5e-22", false}, {"1E5", true}, {"1e+005", true}, {"1e0005", false}, {"1e", false},
+            {"1e+", false}, {"1e-x", false}, {"2.5e-3", true}, {"-1.5e+10", true}, {"3.", true}, {".", false},
+            {"-", false}, {"-x", false}, {"1.2.3", true}, {"0x10", true}, {"12 ", true}, {"1d3", true},
+            {"4.9e-324", false}, {"1e400", false}, {"-84.147098480789653", false}, {"0.000000000000001", false}, {"0.00000000000001", true},
+            {"0.0000000000000001", false}, {"1.", true}, {"12345678.1234567", true}, {"1234567.12345678", true},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.text) << QByteArray(row.text) << row.taken;
+    }
+
+    // The short road to a decimal gives the bits and the end that
+    // std::from_chars gives, and leaves it every number it cannot read
+    // exactly: more than 15 digits, a power of ten past 22.
+    void shortDecimalsReadAsFromChars()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, taken);
+        const QByteArray padded = text + ",\n" + QByteArray(40, ' ');
+        const char *begin = padded.constData();
+        const char *end = begin + padded.size();
+        double value = -1;
+        const char *after = shortDecimalAt(begin, value);
+        QCOMPARE(after != nullptr, taken);
+        if (!after)
+            return;
+        double reference = -2;
+        const std::from_chars_result read = std::from_chars(begin, end, reference);
+        QCOMPARE(int(read.ec), 0);
+        QCOMPARE(after - begin, read.ptr - begin);
+        QCOMPARE(std::memcmp(&value, &reference, sizeof value), 0);
+    }
+
+    // Random decimals of every length, point place and exponent, signed or
+    // not: each the short road takes has from_chars' bits, and it takes all
+    // those of at most 15 digits and a power of ten up to 22.
+    void randomShortDecimalsReadAsFromChars()
+    {
+        QRandomGenerator random(103);
+        int taken = 0;
+        for (int i = 0; i < 200000; ++i) {
+            QByteArray text;
+            if (random.bounded(3) == 0)
+                text += '-';
+            const int digits = 1 + random.bounded(18);
+            const int point = random.bounded(digits + 2) - 1; // -1: none
+            int exact = -1;
+            for (int d = 0; d < digits; ++d) {
+                if (d == point)
+                    text += '.';
+                text += char('0' + random.bounded(10));
+            }
+            if (point == digits)
+                text += '.';
+            int exponent = 0;
+            if (random.bounded(3) == 0) {
+                exponent = random.bounded(61) - 30;
+                text += random.bounded(2) ? 'e' : 'E';
+                if (exponent >= 0 && random.bounded(2))
+                    text += '+';
+                text += QByteArray::number(exponent);
+            }
+            const int fraction = point < 0 ? 0 : digits - point;
+            exact = digits <= 15 && std::abs(exponent - fraction) <= 22;
+            const QByteArray padded = text + '\t' + QByteArray(40, '0');
+            const char *begin = padded.constData();
+            double value = 0;
+            const char *after = shortDecimalAt(begin, value);
+            QVERIFY2(bool(after) == bool(exact), text.constData());
+            if (!after)
+                continue;
+            ++taken;
+            double reference = 0;
+            const std::from_chars_result read = std::from_chars(begin, begin + padded.size(), reference);
+            QVERIFY2(read.ptr == after, text.constData());
+            QVERIFY2(std::memcmp(&value, &reference, sizeof value) == 0, text.constData());
+        }
+        QVERIFY(taken > 50000);
     }
 
     // The inputs kept from fuzzing import without a crash, and an undone
